@@ -8,6 +8,7 @@
 // without every part does not start.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -70,6 +71,14 @@ class FieldOps {
   virtual void fields_edited() = 0;
   // The programme editor on the current overlay's folder, modal.
   virtual void show_programme_editor() = 0;
+  // An overlay is open in the field editor (its settings can be saved).
+  virtual bool overlay_open() = 0;
+  // The text of the row being edited taken into its field (a text still in
+  // its box counts as typed), and the unsaved marker as it then stands.
+  virtual void commit_field_edit() = 0;
+  // The files the last save of the settings could not write (none after a
+  // save that wrote them all).
+  virtual QStringList unwritten_files() = 0;
 };
 
 class LoadOps {

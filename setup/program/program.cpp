@@ -57,14 +57,22 @@ MainParts make_main_parts(frmMAIN& window) {
   parts.devices = devices;
   auto* tree = new TreePart(window, owner, *devices);
   parts.tree = tree;
-  auto* fields = new FieldsPart(window, owner, *tree);
+  auto* fields = new FieldsPart(window, owner, window.render_service());
   parts.fields = fields;
   auto* load = new LoadPart(window, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
   parts.load = load;
   parts.pipeline = load;
   follow_earlier_parts(*load, devices, tree);
   auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, *parts.load, window.dialog_busy());
-  parts.treeCommands = new TreeCommandsPart(window, owner, *tree, *wizard, *newOverlays);
+  auto* treeCommands = new TreeCommandsPart(window, owner, *tree, *wizard, *newOverlays);
+  parts.treeCommands = treeCommands;
+  // What the field panel's buttons need of the window and the parts made
+  // after it: the overlay panel shown anew, the load summary, the tree's
+  // "edit template".
+  QObject::connect(fields, &FieldsPart::overlay_panel_wanted, &window, [&window] { window.show_overlay_properties(); });
+  QObject::connect(fields, &FieldsPart::load_results_wanted, load, [load] { load->show_load_results(); });
+  QObject::connect(fields, &FieldsPart::edit_template_wanted, treeCommands,
+                   [treeCommands] { treeCommands->run_tree_command(TreeCommand::kEditTemplate); });
   parts.packages = new PackagesPart(window, owner, *parts.tree, *load, window.dialog_busy());
   new FontWorkaroundPart(window, *tree, owner);
   parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);

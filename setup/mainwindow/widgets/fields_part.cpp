@@ -1,10 +1,13 @@
 #include "setup/mainwindow/widgets/fields_part.h"
 
+#include <QGroupBox>
 #include <QPushButton>
+
+#include <vector>
 
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/programmes/widgets/frm_programme.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_editor_tables.h"
@@ -12,18 +15,39 @@
 
 namespace mainwindow {
 
-FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, TreePart& tree)
-    : QObject(&window), w_(window), owner_(owner) {
-  setObjectName(QStringLiteral("FieldsPart"));
-  connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
-    if (aspect == workspace::Aspect::kFields) w_.fields_changed();
-  });
-  connect(tree.cmdTEMPL_INFO, &QPushButton::clicked, this, [this] { w_.cmdTEMPL_INFO_Click(); });
+namespace {
+
+// The frame and everything in it, in their tab order (the frame's controls
+// follow it there as they were made).
+std::vector<QWidget*> frame_tab_chain(QWidget* frame) {
+  std::vector<QWidget*> chain = {frame};
+  for (QWidget* w = frame->nextInFocusChain(); w != frame && frame->isAncestorOf(w); w = w->nextInFocusChain())
+    chain.push_back(w);
+  return chain;
 }
 
-bool FieldsPart::save_items_enabled() { return w_.cmdSAVEITEMS->isEnabled(); }
-bool FieldsPart::save_items() { return w_.save_items(); }
-bool FieldsPart::settings_unsaved() { return w_.field_editor().settings_changed(); }
+}  // namespace
+
+FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, workspace::RenderService& render)
+    : QObject(&window), w_(window), owner_(owner), render_(render), editor_(std::make_unique<FieldEditor>(owner)) {
+  setObjectName(QStringLiteral("FieldsPart"));
+  build_itemset_frame();
+  // Where the window's design has the panel: after the tree, before the
+  // overlay panel's frame.
+  if (QWidget* next = w_.findChild<QWidget*>(QStringLiteral("framePROPERTIES"))) {
+    for (QWidget* w : frame_tab_chain(frameITEMSET)) place_before(next, {w});
+  }
+  connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
+    if (aspect == workspace::Aspect::kFields) fields_changed();
+  });
+  if (auto* info = w_.findChild<QPushButton*>(QStringLiteral("cmdTEMPL_INFO")))
+    connect(info, &QPushButton::clicked, this, [this] { cmdTEMPL_INFO_Click(); });
+}
+
+FieldsPart::~FieldsPart() = default;
+
+bool FieldsPart::save_items_enabled() { return cmdSAVEITEMS->isEnabled(); }
+bool FieldsPart::settings_unsaved() { return editor_->settings_changed(); }
 
 // Each overlay the tree opens shows its first programme first.
 void FieldsPart::overlay_opening() {
@@ -31,16 +55,25 @@ void FieldsPart::overlay_opening() {
 }
 
 // The tree's open step ends with the panel of what it opened.
-void FieldsPart::field_panel_opened(bool overlayOpen) { w_.open_field_panel(overlayOpen); }
+void FieldsPart::field_panel_opened(bool overlayOpen) { open_field_panel(overlayOpen); }
 
 // Fields changed from outside (the external control): marked. The panel
 // itself follows the owner's kFields.
 void FieldsPart::fields_edited() {
-  w_.field_editor().mark_settings_changed();
-  w_.show_settings_changed();
+  editor_->mark_settings_changed();
+  show_settings_changed();
 }
 
 void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, owner_, workspace::kEditOverlayProgramme); }
+
+bool FieldsPart::overlay_open() { return editor_->overlay_open(); }
+
+void FieldsPart::commit_field_edit() {
+  commit_row_text();
+  show_settings_changed();
+}
+
+QStringList FieldsPart::unwritten_files() { return editor_->last_save().unwritten; }
 
 FieldsPart* fields_part(frmMAIN& window) {
   return window.findChild<FieldsPart*>(QStringLiteral("FieldsPart"), Qt::FindDirectChildrenOnly);

@@ -19,7 +19,6 @@
 
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
-#include "setup/mainwindow/field_editor.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/shared_dialogs.h"
@@ -116,7 +115,7 @@ void frmMAIN::set_mode(int32_t mode) {
   }
   // Every switch while an overlay is open saves its settings.
   if (parts_.fields->save_items_enabled() && !parts_.fields->save_items())
-    workspace::report_unwritten_files(owner_, field_editor().last_save().unwritten);
+    workspace::report_unwritten_files(owner_, parts_.fields->unwritten_files());
 }
 
 void frmMAIN::show_mode(int32_t mode) {
@@ -216,8 +215,7 @@ void frmMAIN::comboLANG_Click() {
 
 bool frmMAIN::Form_Unload() {
   // A text still in its box counts as typed.
-  commit_field_edit();
-  show_settings_changed();
+  parts_.fields->commit_field_edit();
   if (!confirm_close(owner_, parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved())) return false;
   const QPoint topLeft = frameGeometry().topLeft();
   owner_.change(workspace::Aspect::kStartup, [topLeft](workspace::Workspace& w) {

@@ -26,7 +26,6 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
-class QScrollBar;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -40,7 +39,6 @@ class StateOwner;
 namespace mainwindow {
 
 class ClickLabel;
-class FieldEditor;
 
 class frmMAIN : public QWidget {
  public:
@@ -65,8 +63,6 @@ class frmMAIN : public QWidget {
   // a modal window's message loop lets through opens no second one. The
   // parts that launch windows share it (given when they are made).
   bool& dialog_busy() { return dialogBusy_; }
-  // The editor of the overlay field panel, made with the window's owner.
-  FieldEditor& field_editor() { return *fieldEditor_; }
 
   // The start-up. False when the program must end at once (another
   // ZEB-Setup runs).
@@ -106,43 +102,6 @@ class frmMAIN : public QWidget {
   // panel, then the load part's rendered list and load summary.
   void show_overlay_properties();
 
-  // Overlay field editor (frameITEMSET, frm_main_fields.cpp): the rows of
-  // the open overlay's fields over the window's field editor, the
-  // description's Edit button and the buttons around them (the template's
-  // Info button lies in the overlay panel).
-  // The tree opened a node: an overlay (its tables loaded; page 1) or a
-  // folder or the root (nothing to edit or save).
-  void open_field_panel(bool overlayOpen);
-  void build_field_panel();
-  // The fields changed in the state: the panel shown anew (the text being
-  // typed in a row's box stays) unless the change is the panel's own, and
-  // the unsaved marker.
-  void fields_changed();
-  // Commits the text of the row being edited (the focus may still be there).
-  void commit_field_edit();
-  void show_settings_changed();
-  // The open overlay's settings saved and the marker shown as it then
-  // stands; false when a file could not be written (nothing told).
-  bool save_items();
-  // save_items, and a failed save told to the operator.
-  void cmdSAVEITEMS_Click();
-  void cmdMOVEMENT_Click();
-  void cmdEDIT_DESRC_ITEM_Click();
-  void cmdBIND_Click();
-  void cmdTEMPL_INFO_Click();
-  static constexpr int kItemRows = 11;
-  QLabel* labITEM[kItemRows] = {};
-  QLabel* labSELLIST[kItemRows] = {};
-  QComboBox* lstITEM[kItemRows] = {};
-  QComboBox* cmbITEM[kItemRows] = {};
-  QScrollBar* scrollITEMSET = nullptr;
-  QLabel* labNOITEMSETTINGS = nullptr;
-  QLabel* imgUPDATE_SETTINGS = nullptr;
-  QPushButton* cmdSAVEITEMS = nullptr;
-  QPushButton* cmdMOVEMENT = nullptr;
-  QLabel* labCOMMENT_ITEM = nullptr;
-  QPushButton* cmdEDIT_DESRC_ITEM = nullptr;
-  QPushButton* cmdBIND = nullptr;
 
   // Mode buttons and labels.
   ClickLabel* btnSELECT = nullptr;
@@ -163,7 +122,6 @@ class frmMAIN : public QWidget {
   // (the tree part's) and framePLAY (the devices part's) between the field
   // panel and the load frame (the load part's).
   QLabel* labMYOVERLAYS = nullptr;
-  QGroupBox* frameITEMSET = nullptr;
 
   // Scheduling: the place of the playlist and event panels, and the clock.
   QWidget* placeSCHEDULING = nullptr;
@@ -240,7 +198,6 @@ class frmMAIN : public QWidget {
 
   workspace::StateOwner& owner_;
   workspace::RenderService& renderService_;
-  std::unique_ptr<FieldEditor> fieldEditor_;
   MainParts parts_;
   InstanceLock instance_;
   bool loaded_ = false;
@@ -252,20 +209,6 @@ class frmMAIN : public QWidget {
   bool clockBusy_ = false;
   bool timerBusy_[10] = {};
   bool dialogBusy_ = false;
-
-  // Overlay field editor.
-  class FieldKeys;
-  void build_itemset_frame();
-  void field_row_focused(int row);
-  void field_row_left(int row);
-  bool field_row_key(int row, int key);
-  void focus_field_row(int row);
-  void refresh_field_panel();
-  bool typing_in_row(int row) const;
-  void text_committed(int row);
-  bool fillingControls_ = false;  // FillingControls
-  bool ownFieldEdit_ = false;     // the panel writes the operator's edit
-  bool fieldButtonBusy_ = false;
 };
 
 }  // namespace mainwindow

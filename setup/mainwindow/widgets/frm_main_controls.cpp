@@ -12,7 +12,6 @@
 
 #include "setup/mainwindow/main_timers.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/mainwindow/work_modes.h"
@@ -47,7 +46,7 @@ QPlainTextEdit* read_only_text(QWidget* parent, const char* name, int left, int 
 }  // namespace
 
 frmMAIN::frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent)
-    : QWidget(parent), owner_(owner), renderService_(render), fieldEditor_(std::make_unique<FieldEditor>(owner)) {
+    : QWidget(parent), owner_(owner), renderService_(render) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
   setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);
@@ -97,13 +96,10 @@ void frmMAIN::build_overlays_frame() {
   labMYOVERLAYS = make_label(frameSELECT, "labMYOVERLAYS", QStringLiteral("My Overlays:"), 180, 120, 3000, 330);
   set_bold(labMYOVERLAYS, 10);
   // cmdADD_ITEM and cmdADD_ITEM_TEMPL (the new-overlay part's), TreeView1,
-  // txtLISTINFO and labANALYSING (the tree part's) go here.
-  frameITEMSET = make_frame(frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
-  build_itemset_frame();
-  // framePROPERTIES (the tree part's), framePLAY (the devices part's) and
-  // frameLOAD (the load part's) go here. All are shown when the workspace
-  // tree opens an overlay.
-  show_overlay_frames(false);
+  // txtLISTINFO and labANALYSING (the tree part's), frameITEMSET (the fields
+  // part's), framePROPERTIES (the tree part's), framePLAY (the devices
+  // part's) and frameLOAD (the load part's) go here. The parts hide their
+  // frames until the workspace tree opens an overlay.
 }
 
 void frmMAIN::build_scheduling_frame() {

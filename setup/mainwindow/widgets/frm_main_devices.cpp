@@ -22,7 +22,6 @@
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/shared_dialogs.h"
-#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
@@ -75,7 +74,7 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   workspace::restore_bind_ini(owner_);
   // The open overlay stays open; its panels show the bindings and load
   // results as they read now.
-  if (!field_editor().overlay_open()) return;
+  if (!parts_.fields->overlay_open()) return;
   workspace::restore_pellam_results(owner_);
   show_overlay_properties();
 }

@@ -83,7 +83,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   void enable_render_button(bool enable) override { p_.cmdREBUILDLABEL->setEnabled(enable); }
   bool saveItems() override {
     if (fields_.save_items()) return true;
-    workspace::report_unwritten_files(p_.owner_, p_.w_.field_editor().last_save().unwritten);
+    workspace::report_unwritten_files(p_.owner_, fields_.unwritten_files());
     return false;
   }
   // The tree's overlay panel, then this frame's rendered list and summary.

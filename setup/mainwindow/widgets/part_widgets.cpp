@@ -7,15 +7,17 @@ namespace mainwindow {
 namespace {
 
 // QWidget::setTabOrder links only widgets that take the focus; a link to
-// or from a label is made with the label taking it for that moment.
+// or from a label is made with the label taking it for that moment. Only a
+// policy changed here is set back: setting a widget's policy sets it on its
+// focus proxy too (a combo box's text box would pass its own to the box).
 void link_tab_order(QWidget* first, QWidget* second) {
-  const Qt::FocusPolicy firstPolicy = first->focusPolicy();
-  const Qt::FocusPolicy secondPolicy = second->focusPolicy();
-  if (firstPolicy == Qt::NoFocus) first->setFocusPolicy(Qt::TabFocus);
-  if (secondPolicy == Qt::NoFocus) second->setFocusPolicy(Qt::TabFocus);
+  const bool firstLent = first->focusPolicy() == Qt::NoFocus;
+  const bool secondLent = second->focusPolicy() == Qt::NoFocus;
+  if (firstLent) first->setFocusPolicy(Qt::TabFocus);
+  if (secondLent) second->setFocusPolicy(Qt::TabFocus);
   QWidget::setTabOrder(first, second);
-  first->setFocusPolicy(firstPolicy);
-  second->setFocusPolicy(secondPolicy);
+  if (firstLent) first->setFocusPolicy(Qt::NoFocus);
+  if (secondLent) second->setFocusPolicy(Qt::NoFocus);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // turns scheduled execution on or off with the app state.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,9 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void(bool)> fieldPanelOpened = [](bool) {};
   std::function<void()> fieldsEdited = [] {};
   std::function<void()> showProgrammeEditor = [] {};
+  std::function<bool()> overlayIsOpen = [] { return false; };
+  std::function<void()> commitFieldEdit = [] {};
+  std::function<QStringList()> unwrittenFiles = [] { return QStringList(); };
   std::function<void()> rasterStep = [] {};
   std::function<void()> loadClick = [] {};
   std::function<void()> initLanes = [] {};
@@ -125,6 +129,9 @@ class FakeParts : public mainwindow::TreeOps,
   void field_panel_opened(bool overlayOpen) override { fieldPanelOpened(overlayOpen); }
   void fields_edited() override { fieldsEdited(); }
   void show_programme_editor() override { showProgrammeEditor(); }
+  bool overlay_open() override { return overlayIsOpen(); }
+  void commit_field_edit() override { commitFieldEdit(); }
+  QStringList unwritten_files() override { return unwrittenFiles(); }
   void raster_step() override { rasterStep(); }
   void load_click() override { loadClick(); }
   void init_lanes() override { initLanes(); }

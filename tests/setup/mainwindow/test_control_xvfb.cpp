@@ -16,6 +16,7 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/tree_part.h"
@@ -149,20 +150,20 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
   ASSERT_TRUE(c.connect_to(port));
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
   EXPECT_EQ(c.ask("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
-  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   const QString fields = labels() + "Example/fields.ini";
   ASSERT_TRUE(QFile::remove(fields));
   ASSERT_TRUE(QDir().mkpath(fields));
 
   EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS ERR 42 - Disk/file read/write error");
-  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();  // the controller's failure is its reply
 
-  QTest::mouseClick(window->cmdSAVEITEMS, Qt::LeftButton);
+  QTest::mouseClick(mainwindow::fields_part(*window)->cmdSAVEITEMS, Qt::LeftButton);
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << asked[0].toStdString();
   EXPECT_TRUE(asked[0].contains(fields)) << asked[0].toStdString();
-  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
 
   // A render from the controller does not start on settings not on disk.
   c.send("ZEB-RENDER");
@@ -179,7 +180,7 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
 
   ASSERT_TRUE(QDir(fields).removeRecursively());
   EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
-  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   EXPECT_TRUE(read(fields).contains("Selected = 2"));
 }
 
@@ -197,27 +198,27 @@ TEST_F(ControlledProgramTest, TheControllersChangesShowInTheOpenWindow) {
   Controller c;
   ASSERT_TRUE(c.connect_to(port));
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
-  ASSERT_TRUE(window->lstITEM[0]->isVisible());
-  ASSERT_TRUE(window->cmbITEM[1]->isVisible());
-  EXPECT_EQ(window->lstITEM[0]->currentText(), "new");
-  EXPECT_EQ(window->cmbITEM[1]->currentText(), "Evening news");
-  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  ASSERT_TRUE(mainwindow::fields_part(*window)->lstITEM[0]->isVisible());
+  ASSERT_TRUE(mainwindow::fields_part(*window)->cmbITEM[1]->isVisible());
+  EXPECT_EQ(mainwindow::fields_part(*window)->lstITEM[0]->currentText(), "new");
+  EXPECT_EQ(mainwindow::fields_part(*window)->cmbITEM[1]->currentText(), "Evening news");
+  EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());  // two machines, none bound
 
   EXPECT_EQ(c.ask("ZEB-SETTEXT 2,\"Late news\""), "ZEB-SETTEXT 2,\"Late news\"");
-  EXPECT_EQ(window->cmbITEM[1]->currentText(), "Late news");
-  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_EQ(mainwindow::fields_part(*window)->cmbITEM[1]->currentText(), "Late news");
+  EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
 
   // The operator types a title; the controller switches the badge off
   // meanwhile. The typed title stays in its box and is the field's once
   // confirmed.
-  mainwindow_test::click(window->cmbITEM[1]);
-  window->cmbITEM[1]->lineEdit()->selectAll();
-  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Weather");
+  mainwindow_test::click(mainwindow::fields_part(*window)->cmbITEM[1]);
+  mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), "Weather");
   EXPECT_EQ(c.ask("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
-  EXPECT_EQ(window->lstITEM[0]->currentText(), "none");
-  EXPECT_EQ(window->cmbITEM[1]->currentText(), "Weather");
-  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(mainwindow::fields_part(*window)->lstITEM[0]->currentText(), "none");
+  EXPECT_EQ(mainwindow::fields_part(*window)->cmbITEM[1]->currentText(), "Weather");
+  QTest::keyClick(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), Qt::Key_Return);
   const workspace::OverlayField& title = workspace().fields.OverlayFields[2];
   EXPECT_EQ(title.Texts[title.Selected], "Weather");
   EXPECT_EQ(workspace().fields.OverlayFields[1].Selected, 2);

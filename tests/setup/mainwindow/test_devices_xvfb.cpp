@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
@@ -160,7 +161,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
         modal->close();
       },
       bindShown);
-  click(window->cmdBIND);
+  click(mainwindow::fields_part(*window)->cmdBIND);
   ASSERT_TRUE(bindShown);
   ASSERT_EQ(offered.size(), 2);
   EXPECT_TRUE(offered[0].startsWith(workspace().machines.KXmachs[1].Machine + " - ")) << offered[0].toStdString();
@@ -200,7 +201,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWiza
   EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Example");
   EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isVisible());
-  EXPECT_TRUE(window->frameITEMSET->isVisible());
+  EXPECT_TRUE(mainwindow::fields_part(*window)->frameITEMSET->isVisible());
   EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Example");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->text(), "right");
   EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[1]->isHidden());

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
@@ -307,16 +310,18 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   // caption of the bound machines first, the playback panel, the load
   // frame; the rest of the overlay panel after the window's own controls.
   const mainwindow::TreePart* tree = mainwindow::tree_part(*window);
+  const mainwindow::FieldsPart* fields = mainwindow::fields_part(*window);
+  ASSERT_NE(fields, nullptr);
   const QList<const QObject*> stacking = {window->labMYOVERLAYS, plus->cmdADD_ITEM,  plus->cmdADD_ITEM_TEMPL,
                                           tree->TreeView1,       tree->txtLISTINFO,  tree->labANALYSING,
-                                          window->frameITEMSET,  tree->framePROPERTIES, devices->framePLAY,
+                                          fields->frameITEMSET,  tree->framePROPERTIES, devices->framePLAY,
                                           mainwindow::load_part(*window)->frameLOAD};
   EXPECT_EQ(QList<const QObject*>(overlayFrames.begin(), overlayFrames.end()), stacking);
   const QWidget* afterTree = tree->TreeView1->nextInFocusChain();
   while (tree->TreeView1->isAncestorOf(afterTree)) afterTree = afterTree->nextInFocusChain();
   EXPECT_EQ(afterTree, tree->txtLISTINFO);
   EXPECT_EQ(tree->txtLISTINFO->nextInFocusChain(), tree->labANALYSING);
-  EXPECT_EQ(tree->labANALYSING->nextInFocusChain(), window->frameITEMSET);
+  EXPECT_EQ(tree->labANALYSING->nextInFocusChain(), fields->frameITEMSET);
   EXPECT_EQ(tree->TreeView1->focusPolicy(), QTreeWidget().focusPolicy());
   EXPECT_EQ(tree->framePROPERTIES->nextInFocusChain(), tree->labMACHINEPROPERTIES);
   const QWidget* beforePanel = tree->txtITEM_NAME->previousInFocusChain();
@@ -328,6 +333,15 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
             panel.indexOf(mainwindow::font_workaround_part(*window)->cmdFONT_WORKAROUND));
   EXPECT_EQ(tree->labWARNING_TEXT->nextInFocusChain(), mainwindow::font_workaround_part(*window)->cmdFONT_WORKAROUND);
   EXPECT_EQ(tree->mnuITEMS->parent(), window.get());
+  // The field panel between the tree and the overlay panel, every row's
+  // text box right after its row's box.
+  EXPECT_EQ(overlayFrames.indexOf(fields->frameITEMSET) + 1, overlayFrames.indexOf(mainwindow::tree_part(*window)->framePROPERTIES));
+  EXPECT_EQ(fields->cmdBIND->nextInFocusChain(), mainwindow::tree_part(*window)->framePROPERTIES);
+  for (int r = 0; r + 1 < mainwindow::FieldsPart::kItemRows; ++r) {
+    EXPECT_EQ(fields->cmbITEM[r]->lineEdit()->nextInFocusChain(), fields->labITEM[r + 1]) << r;
+    EXPECT_EQ(fields->cmbITEM[r]->focusPolicy(), Qt::WheelFocus) << r;
+  }
+  EXPECT_EQ(fields->cmbITEM[10]->lineEdit()->nextInFocusChain(), fields->scrollITEMSET);
   // The first control of its frame.
   EXPECT_EQ(window->frameSETUP_CONTROL->nextInFocusChain(), control->chkCONTROL_ENABLE);
   EXPECT_EQ(control->chkCONTROL_ENABLE->nextInFocusChain(), control->cmdSETUP_EXT_CONTROL);
@@ -340,6 +354,9 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   const Placed placed[] = {
       {plus->cmdADD_ITEM, window->labMYOVERLAYS, plus->cmdADD_ITEM_TEMPL},
       {plus->cmdADD_ITEM_TEMPL, plus->cmdADD_ITEM, mainwindow::tree_part(*window)->TreeView1},
+      {fields->frameITEMSET, mainwindow::tree_part(*window)->labANALYSING, fields->labITEM[0]},
+      {fields->cmbITEM[0], fields->lstITEM[0], fields->cmbITEM[0]->lineEdit()},
+      {fields->cmdBIND, fields->cmdEDIT_DESRC_ITEM, mainwindow::tree_part(*window)->framePROPERTIES},
       {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, window->cmdMANAG_MACH, window->frameSETUP_CONTROL},
       {mainwindow::packages_part(*window)->cmdIMPORT_AUTO, window->chkIMPORT_AUTO_ENABLE, window->frameSETUP_LANGUAGE},
       {mainwindow::packages_part(*window)->cmdEXPORT_USB, mainwindow::load_part(*window)->cmdSHOW_RENDERED, mainwindow::load_part(*window)->lstRENDERED},
@@ -391,6 +408,28 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
     EXPECT_NE(std::string(e.what()).find("external control"), std::string::npos) << e.what();
   }
   EXPECT_THROW(bare.Form_Load(), std::logic_error);
+}
+
+// The description edited in the field panel shows in the overlay panel at
+// once: the fields part asks for the panel, the program's parts show it.
+TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  window->btnSELECT_Click();
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
+  mainwindow::FieldsPart* fields = mainwindow::fields_part(*window);
+  ASSERT_TRUE(fields->cmdEDIT_DESRC_ITEM->isEnabled());
+  EXPECT_TRUE(fields->imgUPDATE_SETTINGS->isHidden());
+  testsupport::on_next_modal([&](QWidget* modal) {
+    auto* box = dynamic_cast<mainwindow::frmINPUTBOX*>(modal);
+    ASSERT_NE(box, nullptr);
+    box->txtINPUT->setText(QStringLiteral("Studio wall, evening"));
+    box->cmdOK->click();
+  });
+  fields->cmdEDIT_DESRC_ITEM->click();
+  EXPECT_EQ(workspace().fields.OverlayComment, "Studio wall, evening");
+  EXPECT_EQ(window->txtCOMMENT_ITEM->text(), "Studio wall, evening");
+  EXPECT_FALSE(fields->imgUPDATE_SETTINGS->isHidden());
 }
 
 // What the window and its parts show follows the owner's announcements: a
@@ -598,6 +637,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
       // The tree and the overlay panel among the main controls; the tree
       // the mode switch selects in is the stand-in.
       new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
+      // The field panel's widgets (its operations stay the stand-in's).
+      new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
       add_mode_parts(w, parts);
     }));
   }

@@ -27,6 +27,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
@@ -163,7 +164,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   ASSERT_FALSE(workspace::overlay().TemplateFolder.isEmpty());
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
   window->show_overlay_frames(true);
-  window->open_field_panel(true);
+  mainwindow::fields_part(*window)->field_panel_opened(true);
   window->show_overlay_properties();
   mainwindow::devices_part(*window)->online_link().start_online_link();
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
@@ -245,29 +246,29 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   workspace::overlay().OverlayFolder = folder;
   workspace::load_overlay(workspace::owner(), *programRender);
   window->show_overlay_frames(true);
-  window->open_field_panel(true);
+  mainwindow::fields_part(*window)->field_panel_opened(true);
   window->show_overlay_properties();
   testsupport::pump_for(100);
-  EXPECT_EQ(window->labITEM[0]->text(), " 1. Badge");
-  EXPECT_EQ(window->labITEM[1]->text(), " 2. Title line");
-  ASSERT_TRUE(window->lstITEM[0]->isVisible());
-  ASSERT_TRUE(window->cmbITEM[1]->isVisible());
-  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_EQ(mainwindow::fields_part(*window)->labITEM[0]->text(), " 1. Badge");
+  EXPECT_EQ(mainwindow::fields_part(*window)->labITEM[1]->text(), " 2. Title line");
+  ASSERT_TRUE(mainwindow::fields_part(*window)->lstITEM[0]->isVisible());
+  ASSERT_TRUE(mainwindow::fields_part(*window)->cmbITEM[1]->isVisible());
+  EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
 
   // The badge switched off from the keyboard, a new title typed.
-  window->lstITEM[0]->setFocus();
+  mainwindow::fields_part(*window)->lstITEM[0]->setFocus();
   testsupport::pump_for(50);
-  QTest::keyClick(window->lstITEM[0], Qt::Key_Down);
-  EXPECT_EQ(window->lstITEM[0]->currentText(), "none");
-  click(window->cmbITEM[1]);
-  window->cmbITEM[1]->lineEdit()->selectAll();
-  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Late news");
-  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);  // the last field: committed on leaving
-  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  QTest::keyClick(mainwindow::fields_part(*window)->lstITEM[0], Qt::Key_Down);
+  EXPECT_EQ(mainwindow::fields_part(*window)->lstITEM[0]->currentText(), "none");
+  click(mainwindow::fields_part(*window)->cmbITEM[1]);
+  mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), "Late news");
+  QTest::keyClick(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), Qt::Key_Return);  // the last field: committed on leaving
+  EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   shot(QStringLiteral("zeb-setup-field-edited"));
 
-  click(window->cmdSAVEITEMS);
-  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  click(mainwindow::fields_part(*window)->cmdSAVEITEMS);
+  EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   const QByteArray savedFields = read(folder + "fields.ini");
   EXPECT_TRUE(savedFields.contains("List = BADGE\r\nComment = Badge\r\nSelected = 2\r\n"));
   EXPECT_TRUE(savedFields.contains("Selected = 1\r\nText = Late news\r\nText = Evening news\r\nText = Morning\r\n"));
@@ -333,7 +334,7 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
     EXPECT_FALSE(testsupport::save_window_shot(editor, QStringLiteral("zeb-setup-never-rendered-programme")).isEmpty());
     QTest::keyClick(editor, Qt::Key_Escape);
   });
-  click(window->cmdMOVEMENT);
+  click(mainwindow::fields_part(*window)->cmdMOVEMENT);
   EXPECT_EQ(files.size(), 1) << qPrintable(files.join('|'));
   ASSERT_FALSE(entries.isEmpty());
   for (const QString& e : entries) EXPECT_FALSE(e.contains(workspace::MSG(workspace::msg::kNotFound))) << qPrintable(e);
@@ -348,21 +349,21 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   click(window->btnSELECT);
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
   testsupport::pump_for(100);
-  ASSERT_TRUE(window->cmbITEM[1]->isVisible());  // the last field
-  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
-  click(window->cmbITEM[1]);
-  window->cmbITEM[1]->lineEdit()->selectAll();
-  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Weather at six");
-  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);
-  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  ASSERT_TRUE(mainwindow::fields_part(*window)->cmbITEM[1]->isVisible());  // the last field
+  EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
+  click(mainwindow::fields_part(*window)->cmbITEM[1]);
+  mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), "Weather at six");
+  QTest::keyClick(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), Qt::Key_Return);
+  EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   EXPECT_EQ(workspace().fields.OverlayFields[2].Texts[1], "Weather at six");
   shot(QStringLiteral("zeb-setup-last-field-entered"));
 
   // The list field's drop-down: its highlighted entry reads dark on light
   // or light on dark, never white on the row's pale yellow.
-  click(window->lstITEM[0]);
+  click(mainwindow::fields_part(*window)->lstITEM[0]);
   ASSERT_TRUE(testsupport::pump_until([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
-  auto* view = window->lstITEM[0]->view();
+  auto* view = mainwindow::fields_part(*window)->lstITEM[0]->view();
   QTest::keyClick(view, Qt::Key_Down);
   testsupport::pump_for(150);
   EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-field-drop-down")).isEmpty());
@@ -385,7 +386,7 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kChangedButNotSaved)}));
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(ended, 0);
-  click(window->cmdSAVEITEMS);
+  click(mainwindow::fields_part(*window)->cmdSAVEITEMS);
   EXPECT_TRUE(read(labels() + "Example/fields.ini").contains("Text = Weather at six\r\n"));
   asked.clear();
   EXPECT_TRUE(window->close());

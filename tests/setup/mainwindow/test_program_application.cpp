@@ -31,10 +31,10 @@ TEST_F(ProgramApplicationTest, AnIndexSlipInAHandlerIsReportedAndTheSettingsCanS
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
-  window->lstITEM[0]->setFocus();
+  mainwindow::fields_part(*window)->lstITEM[0]->setFocus();
   testsupport::pump_for(50);
-  QTest::keyClick(window->lstITEM[0], Qt::Key_Down);  // the badge: "none"
-  ASSERT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  QTest::keyClick(mainwindow::fields_part(*window)->lstITEM[0], Qt::Key_Down);  // the badge: "none"
+  ASSERT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
 
   asked.clear();
   int after = 0;
@@ -50,9 +50,9 @@ TEST_F(ProgramApplicationTest, AnIndexSlipInAHandlerIsReportedAndTheSettingsCanS
   EXPECT_EQ(ended, 0);
 
   EXPECT_TRUE(window->isVisible());
-  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
-  QTest::mouseClick(window->cmdSAVEITEMS, Qt::LeftButton);
-  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
+  QTest::mouseClick(mainwindow::fields_part(*window)->cmdSAVEITEMS, Qt::LeftButton);
+  EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   EXPECT_TRUE(read(labels() + "Example/fields.ini").contains("List = BADGE\r\nComment = Badge\r\nSelected = 2\r\n"));
 }
 

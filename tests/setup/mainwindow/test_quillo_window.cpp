@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
@@ -36,6 +37,9 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
     restart(arguments);
     window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = fakes.parts();
+      // The field panel's widgets, beside which the Quillo layout sets the
+      // load frame's.
+      new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
       new mainwindow::QuilloPart(w, fakes, *mainwindow_test::add_load_part(w, parts));
       return parts;
     });
@@ -73,7 +77,7 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
   // cmdLOAD under the frame, as high as cmdSAVEITEMS.
   const QRect frame = mainwindow::load_part(*window)->frameQUILLO->geometry();
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->y(), frame.y() + frame.height());
-  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->height(), window->cmdSAVEITEMS->height());
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->height(), mainwindow::fields_part(*window)->cmdSAVEITEMS->height());
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->x(), 180 / mainwindow::kTwipsPerPixel);
 
   // Each shown control of the load frame (and of the Quillo frame) lies

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/owner.h"
@@ -101,7 +102,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   workspace::load_overlay(workspace::owner(), *programRender);
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
   window->show_overlay_frames(true);
-  window->open_field_panel(true);
+  mainwindow::fields_part(*window)->field_panel_opened(true);
   window->show_overlay_properties();
   ASSERT_TRUE(mainwindow::load_part(*window)->frameQUILLO->isVisible());
   QTest::mouseClick(part->chkQUILLO_LOAD, Qt::LeftButton);

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
@@ -45,6 +46,8 @@ void with_tree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
 void with_tree_and_panels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
   parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
   with_tree(w, parts);
+  // The field panel's widgets (its operations stay the stand-in's).
+  new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
   parts.packages =
       new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, *mainwindow::load_part(w), w.dialog_busy());
 }

@@ -30,6 +30,7 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
@@ -179,23 +180,23 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
         click(dialog->cmdOK);
       },
       bindShown);
-  click(window->cmdBIND);
+  click(mainwindow::fields_part(*window)->cmdBIND);
   ASSERT_TRUE(bindShown);
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
   EXPECT_TRUE(read(folder + "bind.ini").contains(("Machine = " + machine).toUtf8()));
 
   // 5. The title typed into the TITLE field, "Save Overlay settings".
-  ASSERT_TRUE(window->cmbITEM[1]->isVisible());
-  EXPECT_EQ(window->labITEM[1]->text(), " 2. Title line");
-  EXPECT_EQ(window->cmbITEM[1]->currentText(), "Evening news");
-  click(window->cmbITEM[1]);
-  window->cmbITEM[1]->lineEdit()->selectAll();
-  QTest::keyClicks(window->cmbITEM[1]->lineEdit(), "Weather at six");
-  QTest::keyClick(window->cmbITEM[1]->lineEdit(), Qt::Key_Return);
-  EXPECT_FALSE(window->imgUPDATE_SETTINGS->isHidden());
+  ASSERT_TRUE(mainwindow::fields_part(*window)->cmbITEM[1]->isVisible());
+  EXPECT_EQ(mainwindow::fields_part(*window)->labITEM[1]->text(), " 2. Title line");
+  EXPECT_EQ(mainwindow::fields_part(*window)->cmbITEM[1]->currentText(), "Evening news");
+  click(mainwindow::fields_part(*window)->cmbITEM[1]);
+  mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), "Weather at six");
+  QTest::keyClick(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), Qt::Key_Return);
+  EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   shot(window.get(), "walkthrough-8-title-typed");
-  click(window->cmdSAVEITEMS);
-  EXPECT_TRUE(window->imgUPDATE_SETTINGS->isHidden());
+  click(mainwindow::fields_part(*window)->cmdSAVEITEMS);
+  EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Weather at six\r\n"));
 
   // 6. "Render now": KX-Pictor draws the title; the rendered list fills.

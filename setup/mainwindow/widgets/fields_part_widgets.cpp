@@ -1,4 +1,4 @@
-// The main window's overlay settings panel (frameITEMSET): eleven rows over
+// The fields part's overlay settings panel (frameITEMSET): eleven rows over
 // the field editor's page, the scroll bar, the unsaved-changes picture, the
 // description and the buttons that save, edit the playback programme, bind
 // the overlay and show the template's information.
@@ -17,6 +17,7 @@
 #include "setup/mainwindow/field_editor.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/forms/widgets/shared_dialogs.h"
@@ -77,9 +78,9 @@ FieldKey field_key(int key) {
 }  // namespace
 
 // Focus and keys of the rows' boxes (their GotFocus, KeyDown and Validate).
-class frmMAIN::FieldKeys : public QObject {
+class FieldsPart::FieldKeys : public QObject {
  public:
-  explicit FieldKeys(frmMAIN& w) : QObject(&w), w_(w) {}
+  explicit FieldKeys(FieldsPart& part) : QObject(&part), part_(part) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -88,18 +89,18 @@ class frmMAIN::FieldKeys : public QObject {
     const int row = index.toInt();
     switch (event->type()) {
       case QEvent::FocusIn:
-        w_.field_row_focused(row);
+        part_.field_row_focused(row);
         break;
       case QEvent::FocusOut:
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
             watched->property("text box").toBool()) {
-          w_.field_row_left(row);
+          part_.field_row_left(row);
         }
         break;
       case QEvent::KeyPress:
         if (watched->property("text box").toBool() &&
             field_key(static_cast<QKeyEvent*>(event)->key()) != FieldKey::kOther) {
-          w_.field_row_key(row, static_cast<QKeyEvent*>(event)->key());
+          part_.field_row_key(row, static_cast<QKeyEvent*>(event)->key());
           return true;
         }
         break;
@@ -110,10 +111,11 @@ class frmMAIN::FieldKeys : public QObject {
   }
 
  private:
-  frmMAIN& w_;
+  FieldsPart& part_;
 };
 
-void frmMAIN::build_itemset_frame() {
+void FieldsPart::build_itemset_frame() {
+  frameITEMSET = make_frame(w_.frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
   auto* keys = new FieldKeys(*this);
   const auto watch = [keys](QWidget* box, int row, bool text_box) {
     for (QObject* o : {static_cast<QObject*>(box), static_cast<QObject*>(static_cast<QComboBox*>(box)->lineEdit())}) {
@@ -147,7 +149,7 @@ void frmMAIN::build_itemset_frame() {
     connect(lstITEM[r], QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, r](int position) {
       if (fillingControls_ || !lstITEM[r]->isVisible()) return;
       const ReentryGuard own(ownFieldEdit_);
-      field_editor().list_click(r, position);
+      editor_->list_click(r, position);
       show_settings_changed();
     });
   }
@@ -159,8 +161,8 @@ void frmMAIN::build_itemset_frame() {
   connect(scrollITEMSET, &QScrollBar::valueChanged, this, [this](int value) {
     if (fillingControls_) return;
     const ReentryGuard own(ownFieldEdit_);
-    commit_field_edit();
-    field_editor().scroll_to(value);
+    commit_row_text();
+    editor_->scroll_to(value);
     build_field_panel();
   });
   labNOITEMSETTINGS = make_label(frameITEMSET, "labNOITEMSETTINGS",
@@ -189,9 +191,11 @@ void frmMAIN::build_itemset_frame() {
   connect(cmdMOVEMENT, &QPushButton::clicked, this, [this] { cmdMOVEMENT_Click(); });
   connect(cmdEDIT_DESRC_ITEM, &QPushButton::clicked, this, [this] { cmdEDIT_DESRC_ITEM_Click(); });
   connect(cmdBIND, &QPushButton::clicked, this, [this] { cmdBIND_Click(); });
+  // Shown when the workspace tree opens an overlay.
+  frameITEMSET->hide();
 }
 
-void frmMAIN::open_field_panel(bool overlayOpen) {
+void FieldsPart::open_field_panel(bool overlayOpen) {
   FieldEditor& editor = field_editor();
   if (overlayOpen) {
     editor.open_overlay();
@@ -203,7 +207,7 @@ void frmMAIN::open_field_panel(bool overlayOpen) {
   show_settings_changed();
 }
 
-void frmMAIN::build_field_panel() {
+void FieldsPart::build_field_panel() {
   fillingControls_ = true;
   const FieldEditor& editor = field_editor();
   const FieldPanel panel = editor.build_field_panel();
@@ -234,14 +238,14 @@ void frmMAIN::build_field_panel() {
   fillingControls_ = false;
 }
 
-void frmMAIN::fields_changed() {
+void FieldsPart::fields_changed() {
   if (!ownFieldEdit_ && field_editor().overlay_open()) refresh_field_panel();
   show_settings_changed();
 }
 
 // A text box the operator is typing in keeps the typed text: it goes into
 // the field when the box is left, as it would have without the refresh.
-void frmMAIN::refresh_field_panel() {
+void FieldsPart::refresh_field_panel() {
   int typingRow = -1;
   QString typed;
   for (int r = 0; r < kItemRows; ++r) {
@@ -260,18 +264,18 @@ void frmMAIN::refresh_field_panel() {
 }
 
 // Typed into since the panel filled the box or its text was committed.
-bool frmMAIN::typing_in_row(int row) const {
+bool FieldsPart::typing_in_row(int row) const {
   const QLineEdit* edit = cmbITEM[row]->lineEdit();
   return edit != nullptr && edit->isModified();
 }
 
-void frmMAIN::text_committed(int row) {
+void FieldsPart::text_committed(int row) {
   if (QLineEdit* edit = cmbITEM[row]->lineEdit()) edit->setModified(false);
 }
 
-void frmMAIN::show_settings_changed() { imgUPDATE_SETTINGS->setVisible(field_editor().settings_changed()); }
+void FieldsPart::show_settings_changed() { imgUPDATE_SETTINGS->setVisible(field_editor().settings_changed()); }
 
-void frmMAIN::field_row_focused(int row) {
+void FieldsPart::field_row_focused(int row) {
   if (fillingControls_) return;
   FieldEditor& editor = field_editor();
   const int before = editor.CurrentField;
@@ -279,7 +283,7 @@ void frmMAIN::field_row_focused(int row) {
   if (editor.CurrentField != before) build_field_panel();
 }
 
-void frmMAIN::field_row_left(int row) {
+void FieldsPart::field_row_left(int row) {
   if (fillingControls_ || !cmbITEM[row]->isVisible()) return;
   const ReentryGuard own(ownFieldEdit_);
   field_editor().commit_text(row, cmbITEM[row]->currentText());
@@ -287,7 +291,7 @@ void frmMAIN::field_row_left(int row) {
   show_settings_changed();
 }
 
-bool frmMAIN::field_row_key(int row, int key) {
+bool FieldsPart::field_row_key(int row, int key) {
   if (fillingControls_ || !cmbITEM[row]->isVisible()) return false;
   const ReentryGuard own(ownFieldEdit_);
   const int next = field_editor().key_down(row, field_key(key), cmbITEM[row]->currentText());
@@ -299,7 +303,7 @@ bool frmMAIN::field_row_key(int row, int key) {
   return true;
 }
 
-void frmMAIN::focus_field_row(int row) {
+void FieldsPart::focus_field_row(int row) {
   if (row < 0 || row >= kItemRows) return;
   QComboBox* box = cmbITEM[row]->isVisible() ? cmbITEM[row] : lstITEM[row];
   fillingControls_ = true;  // the focus moves as the editor already knows
@@ -307,7 +311,7 @@ void frmMAIN::focus_field_row(int row) {
   fillingControls_ = false;
 }
 
-void frmMAIN::commit_field_edit() {
+void FieldsPart::commit_row_text() {
   const ReentryGuard own(ownFieldEdit_);
   for (int r = 0; r < kItemRows; ++r) {
     QComboBox* box = cmbITEM[r];
@@ -318,71 +322,69 @@ void frmMAIN::commit_field_edit() {
   }
 }
 
-namespace {
-
-// What the panel's buttons open: the window's dialogs and its parts.
-class WindowFieldServices : public FieldEditorServices {
+// What the panel's buttons open: the window's dialogs, the part's programme
+// editor, and through the part's signals what the parts made after it show.
+class FieldsPart::PartFieldServices : public FieldEditorServices {
  public:
-  WindowFieldServices(frmMAIN& w, const MainParts& parts) : w_(w), parts_(parts) {}
+  explicit PartFieldServices(FieldsPart& part) : part_(part) {}
 
   QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
-    return show_input_box(&w_, w_.state_owner().state(), {title, prompt, text, maxLength}).value_or(QString());
+    return show_input_box(&part_.w_, part_.owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
   }
-  void programme_editor() override { parts_.fields->show_programme_editor(); }
-  void bind_dialog() override { bind_current_overlay(&w_, w_.state_owner()); }
-  bool template_info() override { return templates::open_template_info(&w_, w_.state_owner()) == workspace::kTemplateInfoEdit; }
-  void edit_template() override { parts_.treeCommands->run_tree_command(TreeCommand::kEditTemplate); }
-  void show_overlay_properties() override { w_.show_overlay_properties(); }
-  void show_load_results() override { parts_.tree->show_load_results(); }
+  void programme_editor() override { part_.show_programme_editor(); }
+  void bind_dialog() override { bind_current_overlay(&part_.w_, part_.owner_); }
+  bool template_info() override {
+    return templates::open_template_info(&part_.w_, part_.owner_) == workspace::kTemplateInfoEdit;
+  }
+  void edit_template() override { emit part_.edit_template_wanted(); }
+  void show_overlay_properties() override { emit part_.overlay_panel_wanted(); }
+  void show_load_results() override { emit part_.load_results_wanted(); }
 
  private:
-  frmMAIN& w_;
-  const MainParts& parts_;
+  FieldsPart& part_;
 };
-
-}  // namespace
 
 // False only when a file could not be written: with no overlay open in the
 // field editor there is nothing to save, and a render or load goes on.
-bool frmMAIN::save_items() {
-  commit_field_edit();
+bool FieldsPart::save_items() {
+  commit_row_text();
   const bool saved = field_editor().save();
   show_settings_changed();
   return saved || field_editor().last_save().ok();
 }
 
-void frmMAIN::cmdSAVEITEMS_Click() {
+void FieldsPart::cmdSAVEITEMS_Click() {
   if (!save_items()) workspace::report_unwritten_files(owner_, field_editor().last_save().unwritten);
 }
 
-void frmMAIN::cmdMOVEMENT_Click() {
+void FieldsPart::cmdMOVEMENT_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
-  commit_field_edit();
-  WindowFieldServices services(*this, parts_);
-  edit_movement(owner_, renderService_, field_editor(), services);
+  commit_row_text();
+  PartFieldServices services(*this);
+  edit_movement(owner_, render_, field_editor(), services);
   show_settings_changed();
 }
 
-void frmMAIN::cmdEDIT_DESRC_ITEM_Click() {
+void FieldsPart::cmdEDIT_DESRC_ITEM_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard) return;
-  WindowFieldServices services(*this, parts_);
-  if (edit_description(owner_, field_editor(), services)) show_overlay_properties();
+  PartFieldServices services(*this);
+  if (edit_description(owner_, field_editor(), services)) emit overlay_panel_wanted();
   show_settings_changed();
 }
 
-void frmMAIN::cmdBIND_Click() {
+void FieldsPart::cmdBIND_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
-  WindowFieldServices services(*this, parts_);
+  PartFieldServices services(*this);
   edit_binding(owner_, services);
 }
 
-void frmMAIN::cmdTEMPL_INFO_Click() {
+void FieldsPart::cmdTEMPL_INFO_Click() {
   const ReentryGuard guard(fieldButtonBusy_);
   if (!guard || !field_editor().overlay_open()) return;
-  WindowFieldServices services(*this, parts_);
+  PartFieldServices services(*this);
   show_template_info(services);
 }
 
