@@ -7,11 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
 #include "common/foldertree.h"
-#include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/state.h"
 #include "platform/files.h"
@@ -61,16 +61,30 @@ void copy_folder_files(const QString& source, const QString& destination, const 
   }
 }
 
-// The finished package goes to its place: moved when the output folder lies
-// on the work folder's file system (flushed first, so that only a whole
-// package ever takes the place of an older one), copied otherwise.
-int place_package(const QString& from, const QString& to) {
-  const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-  const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+// True when the file's bytes have reached the disk.
+bool flushed(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  const bool done = fd >= 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
-  if (flushed && platform::is_folder(platform::parent_folder(to)) && !platform::is_folder(to) &&
-      std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-    return platform::kFileOk;
+  return done;
+}
+
+// The finished package goes to its place: moved when the output folder lies
+// on the work folder's file system, copied otherwise. Only a whole package
+// ever takes the place of an older one: a move over a file waits for the
+// package to reach the disk first; a move to a name that nothing holds (the
+// system refuses it when something does) replaces nothing and need not wait.
+int place_package(const QString& from, const QString& to) {
+  if (platform::is_folder(platform::parent_folder(to))) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+      return platform::kFileOk;
+    }
+    if (errno != EXDEV && !platform::is_folder(to) && flushed(source) &&
+        std::rename(source.constData(), target.constData()) == 0) {
+      return platform::kFileOk;
+    }
   }
   return platform::copy_file_replacing(from, to);
 }
@@ -165,7 +179,8 @@ bool ExportWorker::prepare_data() {
       if (s.SelEvents[i].isEmpty()) continue;
       const QString from = platform::resolve_case(ws.PlaylistsFolder + item_path(s.SelEvents[i]) + QStringLiteral(".KXeve"));
       const QString to = temp + QStringLiteral("events/%1.KXeve").arg(i);
-      if (from.isEmpty() || QFileInfo(from).isSymLink() || platform::copy_file_replacing(from, to) != platform::kFileOk) {
+      if (from.isEmpty() || QFileInfo(from).isSymLink() ||
+          platform::copy_file_replacing(from, to, platform::Flush::kNone) != platform::kFileOk) {
         return fail();
       }
     }
@@ -189,8 +204,13 @@ bool ExportWorker::prepare_data() {
       copy_folder_files(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
     }
   }
-  if (common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(owner_.state().env, s))) != 0)
+  // The catalogue is packed right away and written afresh by every export:
+  // it need not wait for the disk.
+  if (platform::write_file_replacing(platform::resolve_for_write(temp + QLatin1String(kCatalogueFile)),
+                                     catalogue_bytes(catalogue_text(owner_.state().env, s)), -1,
+                                     platform::Flush::kNone) != platform::kFileOk) {
     return fail();
+  }
   view_.show_status(0, StatusPicture::kGood);
   return true;
 }
