@@ -37,11 +37,23 @@ bool makeFolder(const QString& path) { return common::MakePath(path) == common::
 
 // A file of the work folder shares the source's bytes where the file system
 // allows it (a hard link: 7z reads the same bytes, the work folder is only
-// ever removed, never written into); otherwise it is a copy.
+// ever removed, never written into); otherwise it is a copy. `target` is
+// spelt as the write finds it.
 int link_or_copy(const QString& source, const QString& target) {
-  const QString to = platform::resolve_for_write(target);
-  if (::link(QFile::encodeName(source).constData(), QFile::encodeName(to).constData()) == 0) return platform::kFileOk;
-  return platform::copy_file_replacing(source, to, platform::Flush::kNone);
+  if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) return platform::kFileOk;
+  return platform::copy_file_replacing(source, target, platform::Flush::kNone);
+}
+
+// The name a file takes in a folder that holds nothing but the files
+// `placed` there, as a write of the name finds it: the name itself, else
+// the one placed in another letter case (the first in name order).
+QString name_among(const QStringList& placed, const QString& name) {
+  if (placed.contains(name)) return name;
+  QString found;
+  for (const QString& p : placed) {
+    if (QString::compare(p, name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || platform::name_less(p, found))) found = p;
+  }
+  return found.isEmpty() ? name : found;
 }
 
 // Puts the plain files lying directly in `source` that match the mask and
@@ -53,11 +65,22 @@ void copy_folder_files(const QString& source, const QString& destination, const 
   common::FolderTree tree;
   tree.TreeMask = mask;
   tree.scan(source, true, true);
+  // A folder of the emptied work folder holds only what this walk puts
+  // there: the names it took are known without reading the folder for each
+  // file. A folder that holds anything else is looked up name by name.
+  const QString folder = platform::resolve_case(destination);
+  const bool fresh =
+      !folder.isEmpty() && QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  QStringList placed;
   for (int i = 1; i <= tree.TreeFiles.upperBound(); ++i) {
     const QString& path = tree.TreeFiles[i];
     const QString name = platform::last_component(path);
     if (QFileInfo(path).isSymLink() || !keep(name)) continue;
-    if (link_or_copy(path, platform::join_path(destination, name)) != platform::kFileOk) break;
+    const QString taken = fresh ? name_among(placed, name) : QString();
+    const QString target = fresh ? platform::join_path(folder, taken)
+                                 : platform::resolve_for_write(platform::join_path(destination, name));
+    if (link_or_copy(path, target) != platform::kFileOk) break;
+    if (fresh && !placed.contains(taken)) placed << taken;
   }
 }
 

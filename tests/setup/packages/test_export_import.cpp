@@ -149,6 +149,27 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
   EXPECT_EQ(read(elsewhere), QByteArray("not to be written"));
 }
 
+// Two files of a template whose names differ only in letter case go into
+// the work folder as writes of their names do: under the first name, the
+// second replacing the first. A work folder that holds a leftover folder
+// of that name (its hidden file kept it through the emptying) ends the
+// template's files there.
+TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
+  write(templates() + QStringLiteral("Lower Third/LABEL.psd"), "upper");
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  const QString package = out + QStringLiteral("Lower_Third.t.zeb");
+  EXPECT_EQ(archive_entries(package), (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"),
+                                                   QStringLiteral("templates/1"), QStringLiteral("templates/1/LABEL.psd"),
+                                                   QStringLiteral("templates/1/fonts-dic.ini"),
+                                                   QStringLiteral("templates/1/programme.ini")}));
+  EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/LABEL.psd")), QByteArray(4096, 'L'));
+
+  write(temp_folder() + QStringLiteral("templates/1/Label.PSD/.kept"), "hidden");
+  export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view);
+  EXPECT_EQ(testsupport::entries(temp_folder() + QStringLiteral("templates/1")),
+            (QStringList{QStringLiteral("Label.PSD"), QStringLiteral("fonts-dic.ini")}));
+}
+
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
   ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, true, view));
   EXPECT_TRUE(archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
