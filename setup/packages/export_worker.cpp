@@ -188,12 +188,26 @@ bool ExportWorker::prepare_data() {
 
   if (temp.isEmpty() || !common::FolderTree().renew(temp, true)) return fail();
 
+  // The folder of a kind is made and looked up once; an item's folder in it
+  // is named by a number, which has no letter case to look up.
+  QString kindFolder;
+  const auto make_kind_folder = [&](int32_t kind) {
+    const QString path = temp + kind_folder(kind);
+    kindFolder = makeFolder(path) ? platform::resolve_case(path) : QString();
+    return !kindFolder.isEmpty();
+  };
+  const auto make_item_folder = [&kindFolder](int32_t number) {
+    const QString path = platform::join_path(kindFolder, QString::number(number));
+    const bool made = QFileInfo(path).isDir() || (QDir().mkdir(path) && QFileInfo(path).isDir());
+    return made ? platform::with_trailing_separator(path) : QString();
+  };
+
   const auto everything = [](const QString&) { return true; };
   if (!s.SelPlaylists.isEmpty()) {
-    if (!makeFolder(temp + QStringLiteral("playlists"))) return fail();
+    if (!make_kind_folder(workspace::kCataloguePlaylist)) return fail();
     for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) {
-      const QString to = temp + numbered_folder(workspace::kCataloguePlaylist, i);
-      if (!makeFolder(to)) return fail();
+      const QString to = make_item_folder(i);
+      if (to.isEmpty()) return fail();
       copy_folder_files(ws.PlaylistsFolder + item_path(s.SelPlaylists[i]), to, QStringLiteral("*.*"), everything);
     }
   } else if (!s.SelEvents.isEmpty()) {
@@ -209,21 +223,21 @@ bool ExportWorker::prepare_data() {
     }
   }
   if (!s.SelOverlays.isEmpty()) {
-    if (!makeFolder(temp + QStringLiteral("overlays"))) return fail();
+    if (!make_kind_folder(workspace::kCatalogueOverlay)) return fail();
     const bool bindings = s.IncludeBindings;
     for (int i = 1; i <= s.SelOverlays.upperBound(); ++i) {
-      const QString to = temp + numbered_folder(workspace::kCatalogueOverlay, i);
-      if (!makeFolder(to)) return fail();
+      const QString to = make_item_folder(i);
+      if (to.isEmpty()) return fail();
       copy_folder_files(ws.LabelsFolder + item_path(s.SelOverlays[i]), to, QStringLiteral("*.ini"), [bindings](const QString& name) {
         return bindings || name.compare(QLatin1String("bind.ini"), Qt::CaseInsensitive) != 0;
       });
     }
   }
   if (!s.SelTemplates.isEmpty()) {
-    if (!makeFolder(temp + QStringLiteral("templates"))) return fail();
+    if (!make_kind_folder(workspace::kCatalogueTemplate)) return fail();
     for (int i = 1; i <= s.SelTemplates.upperBound(); ++i) {
-      const QString to = temp + numbered_folder(workspace::kCatalogueTemplate, i);
-      if (!makeFolder(to)) return fail();
+      const QString to = make_item_folder(i);
+      if (to.isEmpty()) return fail();
       copy_folder_files(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
     }
   }
