@@ -86,7 +86,9 @@ QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<Unpack
 
 int32_t run_batch(const QString& folder, const QString& name, const QStringList& lines) {
   const QString path = platform::join_path(folder, name);
-  if (platform::write_file_replacing(path, batch_bytes(lines)) != platform::kFileOk) return 5;
+  // A batch file is written afresh for each run and read by it at once: it
+  // need not wait for the disk.
+  if (platform::write_file_replacing(path, batch_bytes(lines), -1, platform::Flush::kNone) != platform::kFileOk) return 5;
   return common::RunAndWait(path, QString(), folder, common::STARTF_USESHOWWINDOW, common::SW_SHOWMINNOACTIVE,
                             kWaitInterval);
 }

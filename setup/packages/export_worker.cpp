@@ -7,11 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
 #include "common/foldertree.h"
-#include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/state.h"
 #include "platform/files.h"
@@ -37,11 +37,23 @@ bool makeFolder(const QString& path) { return common::MakePath(path) == common::
 
 // A file of the work folder shares the source's bytes where the file system
 // allows it (a hard link: 7z reads the same bytes, the work folder is only
-// ever removed, never written into); otherwise it is a copy.
+// ever removed, never written into); otherwise it is a copy. `target` is
+// spelt as the write finds it.
 int link_or_copy(const QString& source, const QString& target) {
-  const QString to = platform::resolve_for_write(target);
-  if (::link(QFile::encodeName(source).constData(), QFile::encodeName(to).constData()) == 0) return platform::kFileOk;
-  return platform::copy_file_replacing(source, to, platform::Flush::kNone);
+  if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) return platform::kFileOk;
+  return platform::copy_file_replacing(source, target, platform::Flush::kNone);
+}
+
+// The name a file takes in a folder that holds nothing but the files
+// `placed` there, as a write of the name finds it: the name itself, else
+// the one placed in another letter case (the first in name order).
+QString name_among(const QStringList& placed, const QString& name) {
+  if (placed.contains(name)) return name;
+  QString found;
+  for (const QString& p : placed) {
+    if (QString::compare(p, name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || platform::name_less(p, found))) found = p;
+  }
+  return found.isEmpty() ? name : found;
 }
 
 // Puts the plain files lying directly in `source` that match the mask and
@@ -53,24 +65,49 @@ void copy_folder_files(const QString& source, const QString& destination, const 
   common::FolderTree tree;
   tree.TreeMask = mask;
   tree.scan(source, true, true);
+  // A folder of the emptied work folder holds only what this walk puts
+  // there: the names it took are known without reading the folder for each
+  // file. A folder that holds anything else is looked up name by name.
+  const QString folder = platform::resolve_case(destination);
+  const bool fresh =
+      !folder.isEmpty() && QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  QStringList placed;
   for (int i = 1; i <= tree.TreeFiles.upperBound(); ++i) {
     const QString& path = tree.TreeFiles[i];
     const QString name = platform::last_component(path);
     if (QFileInfo(path).isSymLink() || !keep(name)) continue;
-    if (link_or_copy(path, platform::join_path(destination, name)) != platform::kFileOk) break;
+    const QString taken = fresh ? name_among(placed, name) : QString();
+    const QString target = fresh ? platform::join_path(folder, taken)
+                                 : platform::resolve_for_write(platform::join_path(destination, name));
+    if (link_or_copy(path, target) != platform::kFileOk) break;
+    if (fresh && !placed.contains(taken)) placed << taken;
   }
 }
 
-// The finished package goes to its place: moved when the output folder lies
-// on the work folder's file system (flushed first, so that only a whole
-// package ever takes the place of an older one), copied otherwise.
-int place_package(const QString& from, const QString& to) {
-  const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-  const bool flushed = fd >= 0 && ::fsync(fd) == 0;
+// True when the file's bytes have reached the disk.
+bool flushed(const QByteArray& path) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  const bool done = fd >= 0 && ::fsync(fd) == 0;
   if (fd >= 0) ::close(fd);
-  if (flushed && platform::is_folder(platform::parent_folder(to)) && !platform::is_folder(to) &&
-      std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
-    return platform::kFileOk;
+  return done;
+}
+
+// The finished package goes to its place: moved when the output folder lies
+// on the work folder's file system, copied otherwise. Only a whole package
+// ever takes the place of an older one: a move over a file waits for the
+// package to reach the disk first; a move to a name that nothing holds (the
+// system refuses it when something does) replaces nothing and need not wait.
+int place_package(const QString& from, const QString& to) {
+  if (platform::is_folder(platform::parent_folder(to))) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+      return platform::kFileOk;
+    }
+    if (errno != EXDEV && !platform::is_folder(to) && flushed(source) &&
+        std::rename(source.constData(), target.constData()) == 0) {
+      return platform::kFileOk;
+    }
   }
   return platform::copy_file_replacing(from, to);
 }
@@ -151,12 +188,26 @@ bool ExportWorker::prepare_data() {
 
   if (temp.isEmpty() || !common::FolderTree().renew(temp, true)) return fail();
 
+  // The folder of a kind is made and looked up once; an item's folder in it
+  // is named by a number, which has no letter case to look up.
+  QString kindFolder;
+  const auto make_kind_folder = [&](int32_t kind) {
+    const QString path = temp + kind_folder(kind);
+    kindFolder = makeFolder(path) ? platform::resolve_case(path) : QString();
+    return !kindFolder.isEmpty();
+  };
+  const auto make_item_folder = [&kindFolder](int32_t number) {
+    const QString path = platform::join_path(kindFolder, QString::number(number));
+    const bool made = QFileInfo(path).isDir() || (QDir().mkdir(path) && QFileInfo(path).isDir());
+    return made ? platform::with_trailing_separator(path) : QString();
+  };
+
   const auto everything = [](const QString&) { return true; };
   if (!s.SelPlaylists.isEmpty()) {
-    if (!makeFolder(temp + QStringLiteral("playlists"))) return fail();
+    if (!make_kind_folder(workspace::kCataloguePlaylist)) return fail();
     for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) {
-      const QString to = temp + numbered_folder(workspace::kCataloguePlaylist, i);
-      if (!makeFolder(to)) return fail();
+      const QString to = make_item_folder(i);
+      if (to.isEmpty()) return fail();
       copy_folder_files(ws.PlaylistsFolder + item_path(s.SelPlaylists[i]), to, QStringLiteral("*.*"), everything);
     }
   } else if (!s.SelEvents.isEmpty()) {
@@ -165,32 +216,38 @@ bool ExportWorker::prepare_data() {
       if (s.SelEvents[i].isEmpty()) continue;
       const QString from = platform::resolve_case(ws.PlaylistsFolder + item_path(s.SelEvents[i]) + QStringLiteral(".KXeve"));
       const QString to = temp + QStringLiteral("events/%1.KXeve").arg(i);
-      if (from.isEmpty() || QFileInfo(from).isSymLink() || platform::copy_file_replacing(from, to) != platform::kFileOk) {
+      if (from.isEmpty() || QFileInfo(from).isSymLink() ||
+          platform::copy_file_replacing(from, to, platform::Flush::kNone) != platform::kFileOk) {
         return fail();
       }
     }
   }
   if (!s.SelOverlays.isEmpty()) {
-    if (!makeFolder(temp + QStringLiteral("overlays"))) return fail();
+    if (!make_kind_folder(workspace::kCatalogueOverlay)) return fail();
     const bool bindings = s.IncludeBindings;
     for (int i = 1; i <= s.SelOverlays.upperBound(); ++i) {
-      const QString to = temp + numbered_folder(workspace::kCatalogueOverlay, i);
-      if (!makeFolder(to)) return fail();
+      const QString to = make_item_folder(i);
+      if (to.isEmpty()) return fail();
       copy_folder_files(ws.LabelsFolder + item_path(s.SelOverlays[i]), to, QStringLiteral("*.ini"), [bindings](const QString& name) {
         return bindings || name.compare(QLatin1String("bind.ini"), Qt::CaseInsensitive) != 0;
       });
     }
   }
   if (!s.SelTemplates.isEmpty()) {
-    if (!makeFolder(temp + QStringLiteral("templates"))) return fail();
+    if (!make_kind_folder(workspace::kCatalogueTemplate)) return fail();
     for (int i = 1; i <= s.SelTemplates.upperBound(); ++i) {
-      const QString to = temp + numbered_folder(workspace::kCatalogueTemplate, i);
-      if (!makeFolder(to)) return fail();
+      const QString to = make_item_folder(i);
+      if (to.isEmpty()) return fail();
       copy_folder_files(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
     }
   }
-  if (common::WriteFileText(temp + QLatin1String(kCatalogueFile), catalogue_bytes(catalogue_text(owner_.state().env, s))) != 0)
+  // The catalogue is packed right away and written afresh by every export:
+  // it need not wait for the disk.
+  if (platform::write_file_replacing(platform::resolve_for_write(temp + QLatin1String(kCatalogueFile)),
+                                     catalogue_bytes(catalogue_text(owner_.state().env, s)), -1,
+                                     platform::Flush::kNone) != platform::kFileOk) {
     return fail();
+  }
   view_.show_status(0, StatusPicture::kGood);
   return true;
 }

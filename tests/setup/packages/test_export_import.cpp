@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <functional>
+#include <vector>
+
 #include "tests/support/fake_services.h"
 #include "tests/support/state_access.h"
 #include "tools/psdwriter/example_template.h"
@@ -92,6 +95,79 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
   EXPECT_EQ(QFileInfo(graphic).lastModified(), before.lastModified());
   EXPECT_EQ(QFileInfo(graphic).permissions(), before.permissions());
   EXPECT_EQ(read(out + QStringLiteral("Lower_Third.t.zeb")).size(), first.size());
+}
+
+// What lies under the package's name in the output folder: nothing, an
+// older package or a link take the package (a link is replaced, never
+// followed); a folder stays as it was and the third stage fails. Nothing of
+// the move is left beside the package.
+TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAFolder) {
+  const QString package = out + QStringLiteral("Lower_Third.t.zeb");
+  const QString elsewhere = base + QStringLiteral("elsewhere.t.zeb");
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool placed;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, true},
+      {"an older package", [&] { write(package, "an older package"); }, true},
+      {"a link to a file",
+       [&] {
+         write(elsewhere, "not to be written");
+         ASSERT_TRUE(QFile::link(elsewhere, package));
+       },
+       true},
+      {"a folder",
+       [&] {
+         QDir().mkpath(package);
+         write(package + QStringLiteral("/inside"), "kept");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    c.before();
+    const bool exported = export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view);
+    EXPECT_EQ(exported, c.placed) << view.result.toStdString();
+    if (c.placed) {
+      EXPECT_FALSE(QFileInfo(package).isSymLink());
+      EXPECT_TRUE(read(package).startsWith("PK"));
+      EXPECT_EQ(archive_entries(package).filter(QStringLiteral("label.psd")), QStringList{QStringLiteral("templates/1/label.psd")});
+      EXPECT_FALSE(QFileInfo::exists(temp_folder() + QStringLiteral("Lower_Third.t.zeb")));
+    } else {
+      EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
+      EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
+                                 workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) +
+                                 QStringLiteral("\r\nPath/File access error"));
+      EXPECT_EQ(read(package + QStringLiteral("/inside")), QByteArray("kept"));
+    }
+    EXPECT_EQ(testsupport::entries(out), QStringList{QStringLiteral("Lower_Third.t.zeb")});
+  }
+  EXPECT_EQ(read(elsewhere), QByteArray("not to be written"));
+}
+
+// Two files of a template whose names differ only in letter case go into
+// the work folder as writes of their names do: under the first name, the
+// second replacing the first. A work folder that holds a leftover folder
+// of that name (its hidden file kept it through the emptying) ends the
+// template's files there.
+TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
+  write(templates() + QStringLiteral("Lower Third/LABEL.psd"), "upper");
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  const QString package = out + QStringLiteral("Lower_Third.t.zeb");
+  EXPECT_EQ(archive_entries(package), (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"),
+                                                   QStringLiteral("templates/1"), QStringLiteral("templates/1/LABEL.psd"),
+                                                   QStringLiteral("templates/1/fonts-dic.ini"),
+                                                   QStringLiteral("templates/1/programme.ini")}));
+  EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/LABEL.psd")), QByteArray(4096, 'L'));
+
+  write(temp_folder() + QStringLiteral("templates/1/Label.PSD/.kept"), "hidden");
+  export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view);
+  EXPECT_EQ(testsupport::entries(temp_folder() + QStringLiteral("templates/1")),
+            (QStringList{QStringLiteral("Label.PSD"), QStringLiteral("fonts-dic.ini")}));
 }
 
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
