@@ -5,8 +5,8 @@
 // (workspace tree, overlay panels, render and load), Scheduling (playlists
 // and events) and Setup & About. Its timers drive every background activity:
 // each tick goes to the part it belongs to. The program gives the window its
-// parts (main_parts.h) before the start-up; they fill the frames and places
-// below.
+// parts (main_parts.h) before the start-up; they build the widgets of the
+// frames and places below.
 //
 // Controls are named as the design names them and are public, as the parts
 // use them; positions are in form units (form_controls.h).
@@ -101,7 +101,6 @@ class frmMAIN : public QWidget {
   // The overlay panels of the current overlay: the tree part's overlay
   // panel, then the load part's rendered list and load summary.
   void show_overlay_properties();
-
 
   // Mode buttons and labels.
   ClickLabel* btnSELECT = nullptr;
