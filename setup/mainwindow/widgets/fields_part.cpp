@@ -3,8 +3,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include <vector>
-
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
@@ -15,19 +13,6 @@
 
 namespace mainwindow {
 
-namespace {
-
-// The frame and everything in it, in their tab order (the frame's controls
-// follow it there as they were made).
-std::vector<QWidget*> frame_tab_chain(QWidget* frame) {
-  std::vector<QWidget*> chain = {frame};
-  for (QWidget* w = frame->nextInFocusChain(); w != frame && frame->isAncestorOf(w); w = w->nextInFocusChain())
-    chain.push_back(w);
-  return chain;
-}
-
-}  // namespace
-
 FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, workspace::RenderService& render)
     : QObject(&window), w_(window), owner_(owner), render_(render), editor_(std::make_unique<FieldEditor>(owner)) {
   setObjectName(QStringLiteral("FieldsPart"));
@@ -35,7 +20,7 @@ FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, workspace:
   // Where the window's design has the panel: after the tree, before the
   // overlay panel's frame.
   if (QWidget* next = w_.findChild<QWidget*>(QStringLiteral("framePROPERTIES"))) {
-    for (QWidget* w : frame_tab_chain(frameITEMSET)) place_before(next, {w});
+    place_chain_before(next, tab_chain(frameITEMSET));
   }
   connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
     if (aspect == workspace::Aspect::kFields) fields_changed();

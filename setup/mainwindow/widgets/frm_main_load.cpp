@@ -46,14 +46,6 @@ QString rgb_style(uint32_t rgb) {
   return QStringLiteral("color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
-// The frame and everything in it (the list's own scroll bars too) in the
-// order of the focus chain, where they follow each other as they were made.
-QList<QWidget*> frame_chain(QWidget* frame) {
-  QList<QWidget*> chain;
-  for (QWidget* w = frame; w == frame || frame->isAncestorOf(w); w = w->nextInFocusChain()) chain << w;
-  return chain;
-}
-
 }  // namespace
 
 // The window as the render and load commands see it: the run flags, the
@@ -126,13 +118,7 @@ LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps&
   build_load_frame();
   // Where the window's design has the frame: the last of the overlay
   // frames, after the playback panel.
-  // Placing the list's viewport hands its focus policy on to the list (its
-  // focus proxy): each policy is put back afterwards, the inner ones first.
-  const QList<QWidget*> chain = frame_chain(frameLOAD);
-  QList<Qt::FocusPolicy> policies;
-  for (QWidget* w : chain) policies << w->focusPolicy();
-  for (QWidget* w : chain) place_before(w_.frameBATCH, {w});
-  for (int i = chain.size() - 1; i >= 0; --i) chain[i]->setFocusPolicy(policies[i]);
+  place_chain_before(w_.frameBATCH, tab_chain(frameLOAD));
   show_progress(false);
   connect_handlers();
   lanes_.Parallel.use_timer(*window.Timer_PARALLEL);

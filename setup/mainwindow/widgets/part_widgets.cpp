@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace mainwindow {
 
 namespace {
@@ -29,6 +31,28 @@ void place_before(QWidget* next, std::initializer_list<QWidget*> widgets) {
     link_tab_order(before, w);
     before = w;
   }
+}
+
+std::vector<QWidget*> tab_chain(QWidget* widget) {
+  std::vector<QWidget*> chain = {widget};
+  for (QWidget* w = widget->nextInFocusChain(); w != widget && widget->isAncestorOf(w); w = w->nextInFocusChain())
+    chain.push_back(w);
+  return chain;
+}
+
+void place_chain_before(QWidget* next, const std::vector<QWidget*>& chain) {
+  using Policies = std::vector<std::pair<QWidget*, Qt::FocusPolicy>>;
+  Policies own;
+  Policies lenders;  // the widgets the chain's widgets lend their focus to
+  for (QWidget* w : chain) {
+    own.emplace_back(w, w->focusPolicy());
+    if (QWidget* proxy = w->focusProxy()) lenders.emplace_back(proxy, proxy->focusPolicy());
+  }
+  for (QWidget* w : chain) place_before(next, {w});
+  // Setting a policy sets it on the focus proxy too: the inner widgets
+  // first, then the widgets around them, then those lent to.
+  for (const Policies* list : {&own, &lenders})
+    for (auto it = list->rbegin(); it != list->rend(); ++it) it->first->setFocusPolicy(it->second);
 }
 
 }  // namespace mainwindow

@@ -27,15 +27,6 @@ QWidget* first_frame(QWidget* frameSelect, std::initializer_list<const char*> na
   return nullptr;
 }
 
-// The widgets a widget is made of (a tree view's viewport, header and
-// scroll bars), in their focus order right after it.
-std::vector<QWidget*> inner_widgets(QWidget* w) {
-  std::vector<QWidget*> inner;
-  for (QWidget* next = w->nextInFocusChain(); next != w && w->isAncestorOf(next); next = next->nextInFocusChain())
-    inner.push_back(next);
-  return inner;
-}
-
 }  // namespace
 
 TreePart::TreePart(frmMAIN& window, workspace::StateOwner& owner, DeviceOps& devices)
@@ -58,14 +49,11 @@ TreePart::~TreePart() = default;
 // chain.
 void TreePart::place_widgets() {
   QWidget* frame = w_.frameSELECT;
-  const std::vector<QWidget*> inner = inner_widgets(TreeView1);
+  std::vector<QWidget*> inner = tab_chain(TreeView1);
+  inner.erase(inner.begin());
   if (QWidget* next = first_frame(frame, {"frameITEMSET", "framePLAY", "frameLOAD"})) {
     place_before(next, {TreeView1, txtLISTINFO, labANALYSING});
-    // The viewport passes a focus policy on to the tree view, its focus
-    // proxy: the tree view keeps its own.
-    const Qt::FocusPolicy policy = TreeView1->focusPolicy();
-    for (QWidget* w : inner) place_before(txtLISTINFO, {w});
-    TreeView1->setFocusPolicy(policy);
+    place_chain_before(txtLISTINFO, inner);
   }
   if (QWidget* next = first_frame(frame, {"framePLAY", "frameLOAD"})) place_before(next, {framePROPERTIES, labMACHINEPROPERTIES});
 }

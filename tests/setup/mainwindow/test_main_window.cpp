@@ -428,7 +428,7 @@ TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
   });
   fields->cmdEDIT_DESRC_ITEM->click();
   EXPECT_EQ(workspace().fields.OverlayComment, "Studio wall, evening");
-  EXPECT_EQ(window->txtCOMMENT_ITEM->text(), "Studio wall, evening");
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtCOMMENT_ITEM->text(), "Studio wall, evening");
   EXPECT_FALSE(fields->imgUPDATE_SETTINGS->isHidden());
 }
 
