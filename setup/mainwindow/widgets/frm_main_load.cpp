@@ -16,7 +16,6 @@
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/shared_dialogs.h"
-#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/overlay_panels.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -294,7 +293,6 @@ void follow_earlier_parts(LoadPart& load, DevicesPart* devices, TreePart* tree) 
   // The tree's overlay panel and binding come with the rendered list and
   // the load summary.
   QObject::connect(tree, &TreePart::load_results_wanted, &load, &LoadPart::show_load_results);
-  QObject::connect(tree, &TreePart::binding_followed, &load, &LoadPart::show_load_results);
   QObject::connect(tree, &TreePart::overlay_panel_shown, &load, [&load] {
     load.show_rendered_list();
     load.show_load_results();

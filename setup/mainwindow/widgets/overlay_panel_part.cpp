@@ -144,7 +144,7 @@ void TreePart::show_bound_machines() {
 
 void TreePart::follow_binding() {
   follow_binding(overlay_panel(owner_.state(), owner_.state().main.Mode));
-  emit binding_followed();
+  emit load_results_wanted();
 }
 
 void TreePart::follow_binding(const OverlayPanel& panel) {

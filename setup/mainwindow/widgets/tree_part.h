@@ -135,11 +135,9 @@ class TreePart : public QObject, public TreeOps {
   // The open step showed the overlay panel of the overlay it opened: the
   // load frame shows its rendered list and load summary.
   void overlay_panel_shown();
-  // The device link and the programme selection followed the binding: the
-  // load frame shows its load summary anew.
-  void binding_followed();
-  // The load summary is to be shown anew (TreeOps::show_load_results: the
-  // load frame shows it).
+  // The load summary is to be shown anew (TreeOps::show_load_results, and
+  // after the device link and the programme selection followed the
+  // binding): the load frame shows it.
   void load_results_wanted();
 
  private:
