@@ -1,10 +1,12 @@
 // pellam-bench: uploads the largest bank file Pellam accepts (32 MiB less
 // 256 KiB, packet length 1024) into bank 0 of the KX machine simulator on
 // 127.0.0.1, once with Pellam's loader in this process and once with a
-// minimal client of its own (a plain POSIX socket that sends the next packet
-// as soon as a reply line arrives). Both times span the upload
-// acknowledgement to the final acknowledgement; the two take turns for three
-// rounds and the fastest run of each counts. The last line is "ratio: X"
+// minimal client of its own (a plain POSIX socket that sleeps in poll until
+// a reply line arrives and then sends the next packet). Both times span the
+// upload acknowledgement to the final acknowledgement; the two take turns for
+// three rounds and the fastest run of each counts. Beside the speeds stand
+// the processor time each client thread used and how many of Pellam's waits
+// looked at the socket before sleeping. The last line is "ratio: X"
 // (Pellam's throughput / the minimal client's) and the cores each side used.
 
 #include "pellam/loader.h"
@@ -18,6 +20,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,6 +41,14 @@ constexpr int kRounds = 3;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The processor time of the calling thread, in seconds.
+double thread_cpu_seconds() {
+  rusage use{};
+  getrusage(RUSAGE_THREAD, &use);
+  return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+         static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
 
 QByteArray pattern(qint64 size) {
   QByteArray bytes(static_cast<int>(size), '\0');
@@ -218,6 +229,9 @@ struct PellamRun {
   int error = 0;
   double transfer = 0;  // from the upload acknowledgement to the final one
   double whole = 0;
+  double cpu = 0;  // the whole run's processor time
+  int looks = 0;   // the waits that looked at the socket before sleeping
+  int missed = 0;  // of those, the ones that found no reply
 };
 
 // Pellam's loader, in automatic mode, playback not restarted.
@@ -230,10 +244,14 @@ PellamRun run_pellam(const QString& folder, int port) {
                      .arg(port)
                      .arg(kPacketLength));
   const Clock::time_point runStart = Clock::now();
+  const double cpuStart = thread_cpu_seconds();
   loader.Run();
   PellamRun run;
   run.whole = seconds_since(runStart);
+  run.cpu = thread_cpu_seconds() - cpuStart;
   run.error = loader.State().ErrorCode;
+  run.looks = loader.State().ReplyLooks;
+  run.missed = loader.State().MissedLooks;
   loader.Finish();
   run.ok = run.error == 0 && view.ended;
   run.transfer = std::chrono::duration<double>(view.transferEnd - view.transferStart).count();
@@ -267,8 +285,9 @@ int main(int argc, char** argv) {
   // fastest run of each counts (a loaded machine slows single runs).
   const std::vector<std::string> packets = build_packets(data, kPacketLength);
   double pellam = 1e18;
-  double pellamRun = 0;
+  PellamRun fastest;
   double minimal = 1e18;
+  double minimalCpu = 0;
   for (int round = 0; round < kRounds; ++round) {
     const PellamRun run = run_pellam(folder, sim.port());
     wait_closed(sim);
@@ -278,13 +297,15 @@ int main(int argc, char** argv) {
     }
     if (run.transfer < pellam) {
       pellam = run.transfer;
-      pellamRun = run.whole;
+      fastest = run;
     }
     std::string error;
     double seconds = -1;
     {
       MinimalClient client(sim.port());
+      const double cpuStart = thread_cpu_seconds();
       seconds = client.upload(packets, kFileSize, error);
+      if (seconds >= 0 && seconds < minimal) minimalCpu = thread_cpu_seconds() - cpuStart;
     }
     wait_closed(sim);
     if (seconds < 0 || !received_whole(sim, data)) {
@@ -298,8 +319,12 @@ int main(int argc, char** argv) {
   std::printf("file: %lld bytes, packet length %d, %zu packets, bank 0\n", static_cast<long long>(kFileSize),
               kPacketLength, packets.size());
   std::printf("Pellam: %.2f MiB/s (%.3f s from acknowledgement to final acknowledgement, %.3f s whole run)\n",
-              mib_per_second(pellam), pellam, pellamRun);
-  std::printf("minimal client: %.2f MiB/s (%.3f s)\n", mib_per_second(minimal), minimal);
+              mib_per_second(pellam), pellam, fastest.whole);
+  std::printf("  its thread used %.3f s of processor time in the whole run; %d waits looked at the socket before "
+              "sleeping, %d of them found no reply\n",
+              fastest.cpu, fastest.looks, fastest.missed);
+  std::printf("minimal client: %.2f MiB/s (%.3f s; its thread used %.3f s of processor time)\n",
+              mib_per_second(minimal), minimal, minimalCpu);
   // Each side runs one client thread against the simulator's thread.
   std::printf("ratio: %.2f (each side on 2 of %u cores: one client thread, one simulated machine)\n", minimal / pellam,
               std::thread::hardware_concurrency());

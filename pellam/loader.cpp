@@ -16,8 +16,11 @@
 #include <QTimer>
 
 #include <poll.h>
+#include <sched.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -104,7 +107,7 @@ void Loader::WaitForReply(int ms) {
     return;
   }
   pollfd p{handle, POLLIN, 0};
-  if (::poll(&p, 1, std::max(ms, 0)) <= 0) {
+  if (!LookForReply(handle) && ::poll(&p, 1, std::max(ms, 0)) <= 0) {
     Pump();
     return;
   }
@@ -117,6 +120,33 @@ void Loader::WaitForReply(int ms) {
   } else {
     WaitForEvents(ms);
   }
+}
+
+// A machine close by answers a packet faster than a sleeping thread wakes
+// up, on a virtual machine by tens of microseconds: the wait looks at the
+// socket without sleeping for up to kReplyLookMicroseconds, and in between
+// gives the processor to any other thread that is ready to run (which may be
+// the one that answers). A look that finds nothing lets the next
+// kLookPauseWaits waits sleep at once, so a machine that answers slowly
+// costs no processor time.
+bool Loader::LookForReply(int handle) {
+  if (rs_.LookPause > 0) {
+    --rs_.LookPause;
+    return false;
+  }
+  ++rs_.ReplyLooks;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kReplyLookMicroseconds);
+  pollfd p{handle, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&p, 1, 0);
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() >= until) break;
+    sched_yield();
+  }
+  ++rs_.MissedLooks;
+  rs_.LookPause = kLookPauseWaits;
+  return false;
 }
 
 bool Loader::AbortRequested() const { return !platform::resolve_case(options_.AbortRequestPath).isEmpty(); }

@@ -83,7 +83,18 @@ struct LoaderRunState {
   int32_t LastPercent = -1;
   int32_t LastStage = -1;
   int32_t LogCalls = 0;
+  // The transfer's looks at the socket before it sleeps: how many, how many
+  // found no reply, and how many waits are still to sleep at once after the
+  // last of those.
+  int32_t ReplyLooks = 0;
+  int32_t MissedLooks = 0;
+  int32_t LookPause = 0;
 };
+
+// A transfer's wait first looks at the socket for this long before it
+// sleeps; after a look that found no reply, this many waits sleep at once.
+constexpr int kReplyLookMicroseconds = 100;
+constexpr int kLookPauseWaits = 64;
 
 // The largest bank file: 32 MiB less 256 KiB.
 constexpr qint64 kMaxFileSize = 33292288;
@@ -163,6 +174,7 @@ class Loader {
   void Sleep(int ms);
   void WaitForEvents(int ms);
   void WaitForReply(int ms);
+  bool LookForReply(int handle);
   // An abort request file is there.
   bool AbortRequested() const;
   qint64 Now() const;

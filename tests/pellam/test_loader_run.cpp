@@ -592,6 +592,22 @@ TEST(LoaderRun, AQuietWaitCostsLittleTime) {
                                     << " ms";
 }
 
+// The transfer's wait looks at the socket before it sleeps only while the
+// machine answers within the look: against a machine that takes 2 ms per
+// reply, one wait in kLookPauseWaits + 1 looks, and none finds the reply.
+TEST(LoaderRun, ASlowMachineIsNotLookedAtBeforeEachWait) {
+  LoadRun r;
+  r.simOptions.faults.replyDelayMs = 2;
+  const QByteArray data = pattern(256 * 144);
+  r.file("a.bin", data);
+  r.go("/a /e /s /p:144 /f:a.bin /b:0");
+  EXPECT_EQ(r.sim->banks()["bank0.ch0"], data.toStdString());
+  const LoaderRunState& s = r.loader->State();
+  EXPECT_GE(s.ReplyLooks, 1);
+  EXPECT_LE(s.ReplyLooks, 256 / (kLookPauseWaits + 1) + 1);
+  EXPECT_EQ(s.MissedLooks, s.ReplyLooks);
+}
+
 // No reply to the start request after a good load: the load stays good and
 // the state file and the log say that the playback may not have started.
 TEST(LoaderRun, NoReplyToTheStartRequestKeepsTheLoadGood) {
