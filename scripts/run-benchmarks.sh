@@ -51,6 +51,9 @@ for entry in "${benchmarks[@]}"; do
   args=()
   [ "$name" = psd-load-bench ] && args=("$build/psd-load-bench.psd")
   echo "== $name =="
+  # The disk writes of the benchmark before (packages, frames, bank files)
+  # are done before this one starts, so they do not fall into its time.
+  sync
   out="$home/$name.out"
   start=$SECONDS
   # timeout stops the benchmark and, with it, the programs it started (one
