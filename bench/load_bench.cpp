@@ -29,6 +29,7 @@
 #include <optional>
 #include <thread>
 
+#include "bench/bench_cpu.h"
 #include "bench/bench_workspace.h"
 #include "common/processes.h"
 #include "platform/names.h"
@@ -89,15 +90,7 @@ struct Cpu {
   double children = 0;
 };
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-
-Cpu cpu_now() {
-  rusage self{};
-  rusage children{};
-  getrusage(RUSAGE_SELF, &self);
-  getrusage(RUSAGE_CHILDREN, &children);
-  return {seconds(self.ru_utime) + seconds(self.ru_stime), seconds(children.ru_utime) + seconds(children.ru_stime)};
-}
+Cpu cpu_now() { return {bench::cpu_seconds(RUSAGE_SELF), bench::cpu_seconds(RUSAGE_CHILDREN)}; }
 
 struct Run {
   Cpu cpu;  // of the run

@@ -9,6 +9,7 @@
 // looked at the socket before sleeping. The last line is "ratio: X"
 // (Pellam's throughput / the minimal client's) and the cores each side used.
 
+#include "bench/bench_cpu.h"
 #include "pellam/loader.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -20,7 +21,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -42,13 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// The processor time of the calling thread, in seconds.
-double thread_cpu_seconds() {
-  rusage use{};
-  getrusage(RUSAGE_THREAD, &use);
-  return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-         static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
+double thread_cpu_seconds() { return bench::cpu_seconds(RUSAGE_THREAD); }
 
 QByteArray pattern(qint64 size) {
   QByteArray bytes(static_cast<int>(size), '\0');
