@@ -1,13 +1,11 @@
 #include "platform/process.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStandardPaths>
-#include <QUrl>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -127,14 +125,6 @@ QString batch_runner_path() {
 
 void set_batch_runner_path(const QString& path) { runner_override() = path; }
 
-bool open_with_desktop(const QString& path) {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-  }
-  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-  return !opener.isEmpty() && start_detached(opener, {path}, QString(), nullptr);
-}
-
 namespace {
 
 // posix_spawn's attributes and folder change, released with the object.
@@ -151,15 +141,23 @@ class SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-  bool prepare(const QByteArray& folder) {
+  // A child of a session of its own (`ownSession`) or of our process group,
+  // with default signal handling and nothing blocked, in `folder` (ours
+  // when empty).
+  bool prepare(const QByteArray& folder, bool ownSession) {
     sigset_t none;
     sigset_t defaults;
     sigemptyset(&none);
     sigfillset(&defaults);
-    const short flags = POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    const short flags = static_cast<short>((ownSession ? POSIX_SPAWN_SETSID : 0) | POSIX_SPAWN_SETSIGMASK |
+                                           POSIX_SPAWN_SETSIGDEF);
     return posix_spawnattr_setflags(&attributes_, flags) == 0 && posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
            posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
            (folder.isEmpty() || posix_spawn_file_actions_addchdir_np(&actions_, folder.constData()) == 0);
+  }
+  // The child's standard input from /dev/null.
+  bool read_nothing() {
+    return posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0;
   }
   const posix_spawnattr_t* attributes() const { return &attributes_; }
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
@@ -178,25 +176,43 @@ void reap_when_ended(pid_t pid) {
   }).detach();
 }
 
-}  // namespace
-
-bool start_detached(const QString& program, const QStringList& arguments, const QString& folder, qint64* pid) {
-  SpawnSetup setup;
-  if (!setup.prepare(QFile::encodeName(folder))) return false;
+// Starts `program` with `arguments` as `setup` says; false when it cannot.
+// A path is taken from our folder, as a name is looked up on the PATH,
+// before the child changes its folder.
+bool spawn(const SpawnSetup& setup, const QString& program, const QStringList& arguments, pid_t& child) {
   std::vector<std::string> texts;
-  // A path is taken from our folder, as a name is looked up on the PATH,
-  // before the child changes its folder.
   const QString path = program.contains(QLatin1Char('/')) ? QFileInfo(program).absoluteFilePath() : program;
   texts.push_back(QFile::encodeName(path).toStdString());
   for (const QString& a : arguments) texts.push_back(QFile::encodeName(a).toStdString());
   std::vector<char*> argv;
   for (std::string& t : texts) argv.push_back(t.data());
   argv.push_back(nullptr);
+  return posix_spawnp(&child, argv[0], setup.actions(), setup.attributes(), argv.data(), environ) == 0;
+}
+
+}  // namespace
+
+bool start_detached(const QString& program, const QStringList& arguments, const QString& folder, qint64* pid) {
+  SpawnSetup setup;
   pid_t child = 0;
-  if (posix_spawnp(&child, argv[0], setup.actions(), setup.attributes(), argv.data(), environ) != 0) return false;
+  if (!setup.prepare(QFile::encodeName(folder), true) || !spawn(setup, program, arguments, child)) return false;
   reap_when_ended(child);
   if (pid != nullptr) *pid = child;
   return true;
+}
+
+int run_and_wait(const QString& program, const QStringList& arguments, const QString& folder) {
+  SpawnSetup setup;
+  pid_t child = 0;
+  if (!setup.prepare(QFile::encodeName(folder), false) || !setup.read_nothing() ||
+      !spawn(setup, program, arguments, child)) {
+    return -1;
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return 255;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 qint64 detached_group(qint64 pid) {

@@ -38,6 +38,13 @@ bool is_batch_file(const QString& name);
 QString batch_runner_path();
 void set_batch_runner_path(const QString& path);
 
+// Runs `program` with `arguments` in `folder` (ours when empty) and waits
+// for it to end. The child reads nothing (its standard input is /dev/null),
+// writes to our standard output and error, and stays in our process group,
+// so whoever ends our group ends it too. Gives its exit code, 255 when a
+// signal ended it, and -1 when it could not be started.
+int run_and_wait(const QString& program, const QStringList& arguments, const QString& folder);
+
 // Hands a file or folder to the desktop's "open"; true when handed over.
 bool open_with_desktop(const QString& path);
 

@@ -76,4 +76,37 @@ TEST(DetachedGroup, StartDetachedRunsInItsFolderAndIsReaped) {
   EXPECT_FALSE(platform::start_detached(QStringLiteral("sh"), {}, folder.filePath(QStringLiteral("gone")), &pid));
 }
 
+// A program run and waited for: its exit code (255 when a signal ended it,
+// -1 when it cannot start), its folder and arguments, nothing on its
+// standard input, and our process group, so that ending the batch runner's
+// group ends what the batch runs.
+TEST(RunAndWait, GivesTheExitCodeAndRunsInOurGroupWithNothingToRead) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct Case {
+    const char* script;
+    int code;
+  };
+  const Case cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"exit 255", 255}, {"kill -9 $$", 255}, {"kill -TERM $$", 255}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::run_and_wait(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)}, QString()),
+              c.code)
+        << c.script;
+  }
+  const QString script = QStringLiteral(
+      "pwd > out.txt; echo \"$1\" >> out.txt; cut -d ' ' -f 5 /proc/$$/stat >> out.txt; "
+      "if read line; then echo read >> out.txt; else echo eof >> out.txt; fi");
+  EXPECT_EQ(platform::run_and_wait(QStringLiteral("sh"),
+                                   {QStringLiteral("-c"), script, QStringLiteral("sh"), QStringLiteral("two words")},
+                                   folder.path()),
+            0);
+  QFile file(folder.filePath(QStringLiteral("out.txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLocal8Bit(file.readAll()), QFileInfo(folder.path()).canonicalFilePath() +
+                                                        QStringLiteral("\ntwo words\n%1\neof\n").arg(::getpgrp()));
+
+  EXPECT_EQ(platform::run_and_wait(folder.filePath(QStringLiteral("missing")), {}, QString()), -1);
+  EXPECT_EQ(platform::run_and_wait(QStringLiteral("sh"), {}, folder.filePath(QStringLiteral("gone"))), -1);
+}
+
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -461,20 +460,13 @@ void BatchRunner::run_program(const QString& line) {
     args = expanded;
   }
 
-  QProcess process;
-  process.setProgram(program);
-  process.setArguments(args);
-  process.setWorkingDirectory(work_);
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.start();
-  if (!process.waitForStarted(-1)) {
+  const int code = platform::run_and_wait(program, args, work_);
+  if (code < 0) {
     fail(QStringLiteral("cannot start %1").arg(program));
     errorLevel_ = kNotRecognized;
     return;
   }
-  process.waitForFinished(-1);
-  errorLevel_ = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 255;
+  errorLevel_ = code;
 }
 
 }  // namespace cmdrun
