@@ -96,6 +96,9 @@ Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* pare
   Timer_start->setObjectName(QStringLiteral("Timer_start"));
   Timer_start->setInterval(500);
   Timer_start->setSingleShot(true);
+  // Half a second, not the 475 to 525 ms of a coarse timer, which Qt lines
+  // up with its other timers.
+  Timer_start->setTimerType(Qt::PreciseTimer);
   Timer_time = new QTimer(this);
   Timer_time->setObjectName(QStringLiteral("Timer_time"));
   Timer_time->setInterval(500);

@@ -1,5 +1,6 @@
 // Pellam's window on the offscreen platform: controls by name, the
-// interactive run with its boxes, and closing the window during a run.
+// interactive run with its boxes, the automatic run's start, and closing
+// the window during a run.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,26 @@ TEST(LoaderForm, ClosingDuringARunStopsItFirst) {
   EXPECT_EQ(r.state_files(), QStringList({"pellam.end.state"}));
   EXPECT_TRUE(r.state().contains("ERROR:03 loading cancelled"));
   EXPECT_TRUE(r.state().contains("finished"));
+}
+
+// An automatic run starts half a second after the window loaded, never
+// sooner (a coarse timer would fire up to 25 ms early, lined up with
+// others), and then connects after its pause of 100 ms.
+TEST(LoaderForm, AnAutomaticRunStartsHalfASecondAfterTheWindowLoads) {
+  FormRun r;
+  QElapsedTimer sinceLoad;
+  sinceLoad.start();
+  r.start("/a");
+  auto* start = r.form->findChild<QTimer*>(QStringLiteral("Timer_start"));
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->interval(), 500);
+  EXPECT_TRUE(start->isSingleShot());
+  EXPECT_EQ(start->timerType(), Qt::PreciseTimer);
+  while (r.sim.connections() == 0 && sinceLoad.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  ASSERT_GT(r.sim.connections(), 0);
+  EXPECT_GE(sinceLoad.elapsed(), 600);
+  while (!r.state().contains("loaded OK") && sinceLoad.elapsed() < 20000) pump_for(20);
+  EXPECT_TRUE(r.state().contains("loaded OK"));
 }
 
 // Objects Qt's offscreen platform keeps until the process ends.
