@@ -541,7 +541,8 @@ void Loader::ParseReplies() {
 
 void Loader::ReleaseNext() {
   // No event processing here: the transfer loop does it, so releases never nest.
-  const bool sent = SendPacket(rs_.Packets[static_cast<size_t>(rs_.PacketIndex - 1)]);
+  const bool sent = SendPacket(rs_.PacketBlock.data() + static_cast<size_t>(rs_.PacketIndex - 1) * rs_.PacketStride,
+                               rs_.PacketStride);
   rs_.LastSend = Now();
   ++rs_.PacketIndex;
   ++rs_.PacketsSent;
@@ -613,12 +614,16 @@ QString Loader::HexDump(const QString& text) {
 
 // ---- the upload --------------------------------------------------------------
 
-QByteArray Loader::BuildPacket(const char* data, int length, int sequence) {
-  QByteArray packet(length + 6, '\0');
+void Loader::WritePacketHeader(char* packet, int length, int sequence) {
   packet[0] = static_cast<char>((sequence / 256) % 256);
   packet[1] = static_cast<char>(sequence % 256);
   packet[2] = static_cast<char>(((length + 2) / 256) % 256);
   packet[3] = static_cast<char>((length + 2) % 256);
+}
+
+QByteArray Loader::BuildPacket(const char* data, int length, int sequence) {
+  QByteArray packet(length + 6, '\0');
+  WritePacketHeader(packet.data(), length, sequence);
   if (length > 0) std::memcpy(packet.data() + 4, data, static_cast<size_t>(length));
   return packet;
 }
@@ -635,37 +640,37 @@ QString Loader::UploadCommand(int bank, int channel, qint64 size) {
 void Loader::PreparePackets(qint64 size) {
   rs_.PacketCount = static_cast<int32_t>(size / options_.PacketLength);
   rs_.RemainderLength = static_cast<int32_t>(size % options_.PacketLength);
-  rs_.Packets.clear();
-  rs_.Packets.reserve(static_cast<size_t>(rs_.PacketCount));
+  rs_.PacketStride = options_.PacketLength + 6;
+  rs_.PacketBlock = platform::BulkBytes();  // the last file's block goes first
+  rs_.PacketBlock = platform::BulkBytes(static_cast<size_t>(rs_.PacketCount) * static_cast<size_t>(rs_.PacketStride));
   rs_.RemainderPacket.clear();
 }
 
+// Each packet is read into its place in the block, which is new and zero:
+// a read that leaves bytes out leaves zeros, never stale memory, and the
+// two bytes after the data stay zero.
 void Loader::ReadPackets(const QString& path) {
   QFile file(path);
   const bool open = !path.isEmpty() && file.open(QIODevice::ReadOnly);
-  // A read that leaves bytes out leaves zeros, never stale memory.
-  QByteArray buffer;
-  auto read = [&](int length) {
-    buffer.fill('\0', length);
-    if (open) file.read(buffer.data(), length);
-  };
   const int length = options_.PacketLength;
   for (int k = 1; k <= rs_.PacketCount; ++k) {
-    read(length);
-    rs_.Packets.push_back(BuildPacket(buffer.constData(), length, k % 65536));
+    char* packet = rs_.PacketBlock.data() + static_cast<size_t>(k - 1) * rs_.PacketStride;
+    WritePacketHeader(packet, length, k % 65536);
+    if (open) file.read(packet + 4, length);
     view_->ShowFileRead(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount), true);
     if (k % 32 == 31) Pump();
   }
   if (rs_.RemainderLength > 0) {
-    read(rs_.RemainderLength);
+    QByteArray buffer(rs_.RemainderLength, '\0');
+    if (open) file.read(buffer.data(), rs_.RemainderLength);
     rs_.RemainderPacket = BuildPacket(buffer.constData(), rs_.RemainderLength, (rs_.PacketCount + 1) % 65536);
   }
 }
 
-bool Loader::SendPacket(const QByteArray& packet) {
+bool Loader::SendPacket(const char* packet, int size) {
   if (options_.DebugView) {
-    QString text = QStringLiteral("(sent ") + QString::number(packet.size()) + QStringLiteral(") ");
-    for (int i = 0; i < packet.size() && i < 100; ++i)
+    QString text = QStringLiteral("(sent ") + QString::number(size) + QStringLiteral(") ");
+    for (int i = 0; i < size && i < 100; ++i)
       text += QString::number(static_cast<unsigned char>(packet[i]), 16).toUpper() + QLatin1Char(' ');
     ShowLog(text, 2);
     files_->WriteLog(text);
@@ -675,12 +680,12 @@ bool Loader::SendPacket(const QByteArray& packet) {
   // The clock is read only when a packet does not go out in one call.
   qint64 deadline = -1;
   int done = 0;
-  while (done < packet.size()) {
+  while (done < size) {
     int sent = 0;
-    const int result = socket_module().SendRaw(packet.constData() + done, packet.size() - done, &sent);
+    const int result = socket_module().SendRaw(packet + done, size - done, &sent);
     if (result != 0 && result != kWsaEwouldblock) return false;
     done += sent;
-    if (done >= packet.size()) break;
+    if (done >= size) break;
     if (deadline < 0) deadline = Now() + Seconds(10);
     const qint64 left = deadline - Now();
     if (left <= 0 || socket_module().RawSocketHandle < 0) return false;
@@ -772,7 +777,7 @@ void Loader::LoadFile(int index) {
   ShowProgress(100);
   if (rs_.RemainderLength > 0) {
     ++rs_.PacketsSent;
-    if (!SendPacket(rs_.RemainderPacket)) {
+    if (!SendPacket(rs_.RemainderPacket.constData(), rs_.RemainderPacket.size())) {
       Fail(kSendFailed);
       return;
     }

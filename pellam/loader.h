@@ -6,6 +6,7 @@
 #include "pellam/loader_files.h"
 #include "pellam/loader_options.h"
 #include "pellam/message_boxes.h"
+#include "platform/bulk_bytes.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -59,7 +60,10 @@ struct LoaderRunState {
   // Upload.
   int32_t PacketCount = 0;
   int32_t RemainderLength = 0;
-  std::vector<QByteArray> Packets;  // index 0 is packet 1
+  // The whole packets of the file, one after the other: packet k (from 1)
+  // begins at (k - 1) * PacketStride.
+  platform::BulkBytes PacketBlock;
+  int32_t PacketStride = 0;
   QByteArray RemainderPacket;
   int32_t PacketIndex = 0;
   bool TransferActive = false;
@@ -143,6 +147,8 @@ class Loader {
 
   static QString HexDump(const QString& text);
   static QByteArray BuildPacket(const char* data, int length, int sequence);
+  // The four bytes before a packet's data: sequence and length + 2.
+  static void WritePacketHeader(char* packet, int length, int sequence);
   static int AckTimeoutSeconds(qint64 size);
   static QString UploadCommand(int bank, int channel, qint64 size);
   // The request text of a playback command before the channel; empty for
@@ -162,7 +168,7 @@ class Loader {
   // The run fails with the code (a LoadErrorCode) and stops.
   void Fail(int32_t code);
   void DataArrival();
-  bool SendPacket(const QByteArray& packet);
+  bool SendPacket(const char* packet, int size);
   void ReleaseNext();
   void TransferCheck();
   void PreparePackets(qint64 size);

@@ -137,7 +137,8 @@ TEST(LoaderRun, PacketLengthsAndBoundarySizes) {
     int packet;
     qint64 size;
     int packets;
-  } cases[] = {{144, 144, 1}, {144, 145, 2}, {1024, 1024, 1}, {1024, 1025, 2}, {144, 1, 1}, {1024, 300000, 293}};
+  } cases[] = {{144, 144, 1},  {144, 145, 2}, {1024, 1024, 1}, {1024, 1025, 2}, {144, 1, 1}, {1024, 300000, 293},
+               {1000, 2 * 1024 * 1024 + 3000, 2101}};
   for (const Case& c : cases) {
     LoadRun r;
     const QByteArray data = pattern(c.size, c.packet);
@@ -147,6 +148,28 @@ TEST(LoaderRun, PacketLengthsAndBoundarySizes) {
     EXPECT_EQ(count(r.sim->transcript(), "PKT "), c.packets) << c.size;
     EXPECT_EQ(r.state().count("loaded OK"), 1) << c.size;
   }
+}
+
+// A file that is shorter when it is read than it was at the start goes out
+// at the size announced, the missing bytes zero: never bytes of the file
+// before it.
+TEST(LoaderRun, AFileThatShrankIsFilledWithZeros) {
+  LoadRun r;
+  const QByteArray first = pattern(5000, 4), second = pattern(5000, 5);
+  r.file("a.bin", first);
+  r.file("b.bin", second);
+  r.sim = std::make_unique<kxsim::Simulator>(r.simOptions);
+  ASSERT_TRUE(r.sim->start());
+  r.loader = std::make_unique<Loader>(r.boxes, nullptr, LoaderTiming{});
+  r.loader->StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /f:a.bin /b:1 /f:b.bin /b:2")
+                        .arg(r.folder)
+                        .arg(r.sim->port()));
+  r.file("b.bin", second.left(1500));
+  r.loader->Run();
+  r.loader->Finish();
+  const auto banks = r.sim->banks();
+  EXPECT_EQ(banks.at("bank1.ch0"), first.toStdString());
+  EXPECT_EQ(banks.at("bank2.ch0"), (second.left(1500) + QByteArray(3500, '\0')).toStdString());
 }
 
 TEST(LoaderRun, PlaybackOptions) {
