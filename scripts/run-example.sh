@@ -87,13 +87,17 @@ free_port() {
   done
   return 1
 }
-# Start-up settings with the external control on, on `port` (the lines up to
-# the port; ZEB-Setup keeps its defaults for the rest and writes them all at
-# its end).
+# Start-up settings with the external control on, on `port`, as ZEB-Setup
+# writes them itself: all 29 lines under its header line (a file of another
+# shape it keeps aside as not its own, and tells the operator so in a box).
 write_startup_settings() {
-  printf '%s\r\n' ';example start-up settings' 'Tongue=EN' 'MainX=0' 'MainY=0' 'NotUsed=0' \
-    'Screen=1920 1080 30' 'LastFolderTemplates=' 'LastFileTypeToAdd=1' 'PlayAfterLoad=1' \
-    'SchedulingEnabled=0' 'LastPlaylist=' 'ControlEnabled=1' "ControlPort=$1" > "$root/KX-Labels_startup.ini"
+  printf '%s\r\n' ';Tolsey ZEB Setup startup configuration file  - written by run-example.sh' \
+    'Tongue=EN' 'MainX=0' 'MainY=0' 'NotUsed=0' 'Screen=1920 1080 30' 'LastFolderTemplates=' \
+    'LastFileTypeToAdd=1' 'PlayAfterLoad=1' 'SchedulingEnabled=0' 'LastPlaylist=' 'ControlEnabled=1' \
+    "ControlPort=$1" 'ControlSN=1' 'LastUSBDrive=' 'LastExportFolder =' 'LastImportFile=' \
+    'ImportAutoEnabled=0' 'ImportAutoScheduleType=1' 'ImportAutoPeriod=01:00:00' 'ImportAutoDailyAt=12:00:00' \
+    'ImportAutoType=1' 'ImportAutoFile=' 'ImportAutoHttp=' 'ImportAutoFtpServer=' 'ImportAutoFtpLogin=' \
+    'ImportAutoFtpPassword=' 'ImportAutoFtpPathFile=' 'ControlAllowed=127.0.0.0/8 ::1' > "$root/KX-Labels_startup.ini"
 }
 # The names of a folder's files matching a pattern, comma-separated.
 files_in() {
@@ -104,7 +108,8 @@ files_in() {
 }
 run_controlled() {
   local connected=""
-  for _ in $(seq 100); do
+  # Up to a minute: a build with sanitizers starts slowly on a busy machine.
+  for _ in $(seq 300); do
     if (exec 6<>"/dev/tcp/127.0.0.1/$control_port") 2>/dev/null; then connected=1; break; fi
     kill -0 "$setup_pid" 2>/dev/null || { echo "ZEB-Setup ended at its start (see $example/zeb-setup.log)" >&2; return 1; }
     sleep 0.2
