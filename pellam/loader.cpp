@@ -541,8 +541,7 @@ void Loader::ParseReplies() {
 
 void Loader::ReleaseNext() {
   // No event processing here: the transfer loop does it, so releases never nest.
-  const bool sent = SendPacket(rs_.PacketBlock.data() + static_cast<size_t>(rs_.PacketIndex - 1) * rs_.PacketStride,
-                               rs_.PacketStride);
+  const bool sent = SendPacket(PacketAt(rs_.PacketIndex), PacketSize());
   rs_.LastSend = Now();
   ++rs_.PacketIndex;
   ++rs_.PacketsSent;
@@ -640,9 +639,8 @@ QString Loader::UploadCommand(int bank, int channel, qint64 size) {
 void Loader::PreparePackets(qint64 size) {
   rs_.PacketCount = static_cast<int32_t>(size / options_.PacketLength);
   rs_.RemainderLength = static_cast<int32_t>(size % options_.PacketLength);
-  rs_.PacketStride = options_.PacketLength + 6;
   rs_.PacketBlock = platform::BulkBytes();  // the last file's block goes first
-  rs_.PacketBlock = platform::BulkBytes(static_cast<size_t>(rs_.PacketCount) * static_cast<size_t>(rs_.PacketStride));
+  rs_.PacketBlock = platform::BulkBytes(static_cast<size_t>(rs_.PacketCount) * static_cast<size_t>(PacketSize()));
   rs_.RemainderPacket.clear();
 }
 
@@ -654,7 +652,7 @@ void Loader::ReadPackets(const QString& path) {
   const bool open = !path.isEmpty() && file.open(QIODevice::ReadOnly);
   const int length = options_.PacketLength;
   for (int k = 1; k <= rs_.PacketCount; ++k) {
-    char* packet = rs_.PacketBlock.data() + static_cast<size_t>(k - 1) * rs_.PacketStride;
+    char* packet = PacketAt(k);
     WritePacketHeader(packet, length, k % 65536);
     if (open) file.read(packet + 4, length);
     view_->ShowFileRead(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount), true);

@@ -60,10 +60,8 @@ struct LoaderRunState {
   // Upload.
   int32_t PacketCount = 0;
   int32_t RemainderLength = 0;
-  // The whole packets of the file, one after the other: packet k (from 1)
-  // begins at (k - 1) * PacketStride.
+  // The whole packets of the file, one after the other (Loader::PacketAt).
   platform::BulkBytes PacketBlock;
-  int32_t PacketStride = 0;
   QByteArray RemainderPacket;
   int32_t PacketIndex = 0;
   bool TransferActive = false;
@@ -169,6 +167,10 @@ class Loader {
   void Fail(int32_t code);
   void DataArrival();
   bool SendPacket(const char* packet, int size);
+  // Whole packets take the packet length and six bytes; packet k (from 1)
+  // begins at (k - 1) of them in the block.
+  int PacketSize() const { return options_.PacketLength + 6; }
+  char* PacketAt(int k) { return rs_.PacketBlock.data() + static_cast<size_t>(k - 1) * PacketSize(); }
   void ReleaseNext();
   void TransferCheck();
   void PreparePackets(qint64 size);

@@ -35,31 +35,23 @@ BulkBytes::BulkBytes(size_t size) : size_(size) {
   data_ = reinterpret_cast<char*>(start);
 }
 
-BulkBytes::~BulkBytes() { release(); }
+BulkBytes::~BulkBytes() {
+  if (mapping_ != nullptr) ::munmap(mapping_, mapped_);
+}
 
-BulkBytes::BulkBytes(BulkBytes&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
-      mapping_(std::exchange(other.mapping_, nullptr)),
-      mapped_(std::exchange(other.mapped_, 0)) {}
+BulkBytes::BulkBytes(BulkBytes&& other) noexcept { swap(other); }
 
+// The block this one held is gone when `other` has been moved in.
 BulkBytes& BulkBytes::operator=(BulkBytes&& other) noexcept {
-  if (this != &other) {
-    release();
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    mapping_ = std::exchange(other.mapping_, nullptr);
-    mapped_ = std::exchange(other.mapped_, 0);
-  }
+  BulkBytes(std::move(other)).swap(*this);
   return *this;
 }
 
-void BulkBytes::release() {
-  if (mapping_ != nullptr) ::munmap(mapping_, mapped_);
-  data_ = nullptr;
-  size_ = 0;
-  mapping_ = nullptr;
-  mapped_ = 0;
+void BulkBytes::swap(BulkBytes& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(mapping_, other.mapping_);
+  std::swap(mapped_, other.mapped_);
 }
 
 }  // namespace platform

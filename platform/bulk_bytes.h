@@ -22,9 +22,7 @@ class BulkBytes {
   char* data() { return data_; }
   const char* data() const { return data_; }
   size_t size() const { return size_; }
-
- private:
-  void release();
+  void swap(BulkBytes& other) noexcept;
 
   char* data_ = nullptr;
   size_t size_ = 0;

@@ -167,12 +167,20 @@ class SpawnSetup {
   posix_spawn_file_actions_t actions_;
 };
 
+// Waits for the child to end and reaps it; false when it is not ours to
+// wait for.
+bool wait_for_end(pid_t pid, int& status) {
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 // Waits for the child in the background, so that it leaves no zombie.
 void reap_when_ended(pid_t pid) {
   std::thread([pid] {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    wait_for_end(pid, status);
   }).detach();
 }
 
@@ -209,10 +217,7 @@ int run_and_wait(const QString& program, const QStringList& arguments, const QSt
     return -1;
   }
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return 255;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+  return wait_for_end(child, status) && WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 qint64 detached_group(qint64 pid) {

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 using namespace pellam;
@@ -60,8 +61,9 @@ struct LoadRun : pellamtest::RunSetting {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_TRUE(f.resize(size));
   }
-  // Starts the simulator (unless `listen` is off) and runs the loader once.
-  void go(const QString& options, bool listen = true) {
+  // Starts the simulator (unless `listen` is off) and runs the loader once;
+  // `beforeRun` comes between the loader's start-up and its run.
+  void go(const QString& options, bool listen = true, const std::function<void()>& beforeRun = {}) {
     int port = 1;
     if (listen) {
       sim = std::make_unique<kxsim::Simulator>(simOptions);
@@ -70,6 +72,7 @@ struct LoadRun : pellamtest::RunSetting {
     }
     loader = std::make_unique<Loader>(boxes, view, LoaderTiming{secondMs});
     loader->StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP ").arg(folder).arg(port) + options);
+    if (beforeRun) beforeRun();
     QElapsedTimer t;
     t.start();
     loader->Run();
@@ -158,15 +161,7 @@ TEST(LoaderRun, AFileThatShrankIsFilledWithZeros) {
   const QByteArray first = pattern(5000, 4), second = pattern(5000, 5);
   r.file("a.bin", first);
   r.file("b.bin", second);
-  r.sim = std::make_unique<kxsim::Simulator>(r.simOptions);
-  ASSERT_TRUE(r.sim->start());
-  r.loader = std::make_unique<Loader>(r.boxes, nullptr, LoaderTiming{});
-  r.loader->StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /f:a.bin /b:1 /f:b.bin /b:2")
-                        .arg(r.folder)
-                        .arg(r.sim->port()));
-  r.file("b.bin", second.left(1500));
-  r.loader->Run();
-  r.loader->Finish();
+  r.go("/a /e /s /f:a.bin /b:1 /f:b.bin /b:2", true, [&] { r.file("b.bin", second.left(1500)); });
   const auto banks = r.sim->banks();
   EXPECT_EQ(banks.at("bank1.ch0"), first.toStdString());
   EXPECT_EQ(banks.at("bank2.ch0"), (second.left(1500) + QByteArray(3500, '\0')).toStdString());
