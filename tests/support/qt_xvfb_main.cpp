@@ -10,7 +10,10 @@
 
 // Real-window tests: each run starts its own Xvfb, puts a QApplication on it
 // through the xcb platform and stops the server at the end. Listing the
-// tests (at build time) needs no display: offscreen then.
+// tests (at build time) needs no display: offscreen then. The windows draw
+// without OpenGL: Qt's GLX integration would load Mesa's software driver,
+// which leaves an allocation behind when it is unloaded at the end (a leak
+// the sanitizer cannot name, since the library is gone by then).
 int main(int argc, char** argv) {
   const testsupport::TestHome home;
   if (!home.ok()) return 1;
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
     }
     qputenv("DISPLAY", server->display().toLatin1());
     qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
   }
   std::unique_ptr<QApplication> app = testsupport::makeApplication(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
