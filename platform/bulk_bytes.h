@@ -24,6 +24,7 @@ class BulkBytes {
   size_t size() const { return size_; }
   void swap(BulkBytes& other) noexcept;
 
+ private:
   char* data_ = nullptr;
   size_t size_ = 0;
   void* mapping_ = nullptr;
