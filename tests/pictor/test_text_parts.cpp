@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "pictor/analysis.h"
 #include "pictor/fonts.h"
 #include "pictor/ini_section.h"
+#include "pictor/statelog.h"
 #include "pictor/text_layer.h"
 #include "tests/support/test_support.h"
 
@@ -36,26 +39,38 @@ TEST(WrapText, Cases) {
       {"aa verylongword bb", 6, {"aa ", "verylongword", "bb"}},  // too wide: alone, uncut
       {"aa\nbb", 20, {"aa", "bb"}},
       {"aa\n\n\nbb", 20, {"aa", "", "", "bb"}},        // one empty line per further break
-      {"aa\r\nbb", 20, {"aa\r", "bb"}},               // a CR stays in the line; CR LF is one break
+      {"aa\r\nbb", 20, {"aa\r", "", "bb"}},           // a CR stays in the line; CR and LF are a break each
       {"aaaa bb", 4, {"aaaa", "bb"}},                 // the word fits only without its blank
       {"aaa b c", 5, {"aaa b", "c"}},                 // ... and then ends its line
+      {"aaa b\n\nc", 5, {"aaa b", "c"}},             // ... without its line breaks
+      {"aa verylongword\n\nbb", 6, {"aa ", "verylongword", "bb"}},  // so does a word too wide
       {"", 10, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.box, bytes_wide), c.lines) << c.text;
 }
 
+TEST(WrapText, AWordTakenWithoutItsSeparatorsEndsTheLine) {
+  // Letters one pixel wide, a blank two, a line feed three: the word before
+  // the separator fits, and the next word would fit in the room the
+  // separator left, but it is not run on to the word before it.
+  auto wide = [](const std::string& s) {
+    double w = 0;
+    for (const char c : s) w += c == ' ' ? 2 : c == '\n' ? 3 : 1;
+    return w;
+  };
+  EXPECT_EQ(wrapText("aa b i", 6, wide), (std::vector<std::string>{"aa b", "i"}));
+  EXPECT_EQ(wrapText("aa b\nc", 6, wide), (std::vector<std::string>{"aa b", "c"}));
+}
+
 // Lines as a word-by-word layout makes them: each word is tried on the
-// line as it stands, then without its separators, then on a new line.
+// line as it stands (a line holding line breaks ends, with one empty line
+// for each CR or LF after the first), then without its separators (which
+// ends the line), then on a new line.
 std::vector<std::string> word_by_word(const std::string& text, double box,
                                     const std::function<double(const std::string&)>& width) {
   auto sep = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   auto breaks = [](const std::string& s) {
-    int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '\n' && i > 0 && s[i - 1] == '\r') continue;
-      n += (s[i] == '\r' || s[i] == '\n') ? 1 : 0;
-    }
-    return n;
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }));
   };
   std::vector<std::string> words;
   std::size_t i = 0;
@@ -85,7 +100,7 @@ std::vector<std::string> word_by_word(const std::string& text, double box,
     while (!t.empty() && sep(t.back())) t.pop_back();
     if (width(line + t) <= box || line.empty()) {
       line += t;
-      close(std::max(1, breaks(words[w])));
+      close(1);
       ++w;
       continue;
     }
@@ -270,4 +285,28 @@ TEST(Analysis, FontsOfTextLayersDrawnAsText) {
   EXPECT_EQ(keys, QStringList({"Field=SUM", "Scope=Text", "Value=", "Field=BRAND", "Scope=Name", "Value=acme"}));
   const pictor::FontDictionary expected = {{"Moved", ""}, {"Token", ""}};
   EXPECT_EQ(fonts.used(), expected);
+}
+
+TEST(TextImages, ALineThatCouldNotBeDrawnIsWarnedEachTimeItsTextIsDrawn) {
+  // A layer's text image is made once for all its frames; the warning of a
+  // line that could not be drawn is still written for every frame.
+  QTemporaryDir dir;
+  Psd::Layer layer(0);
+  layer.text = std::make_unique<Psd::TextInfo>();
+  layer.text->text = "{A}";
+  pictor::TextImageCache cache;
+  pictor::TextImage drawn;
+  drawn.warnings = {"unable to draw the line"};
+  cache.images()[{&layer, 255}] = drawn;
+  {
+    morvo::StatelogFile log;
+    log.open(dir.path().toStdString() + "/", "pictor");
+    const IniSection fields;
+    pictor::FontDictionaries fonts;
+    const QStringList folders;
+    const pictor::TextLayerContext context{fields, fonts, folders, log, 100, 100, &cache};
+    for (int frame = 0; frame < 2; ++frame) EXPECT_NE(pictor::text_image_for(layer, 255, false, context), nullptr);
+  }
+  const QString state = QString::fromUtf8(testsupport::read_file(dir.filePath("pictor.end.state")));
+  EXPECT_EQ(state.count("WARNING: 3000: unable to draw the line\r\n"), 2) << state.toStdString();
 }
