@@ -256,10 +256,11 @@ TEST(Analysis, UsedFilesThatCannotBeWrittenAreReportedNotThrown) {
 }
 
 TEST(Analysis, FontsOfTextLayersDrawnAsText) {
-  // layers: a token text, a moved text without tokens, a still text without tokens
+  // layers: a token text, a moved text without tokens, a still text without
+  // tokens, a text moved in a state of no frame of the document
   Psd::Document doc;
   doc.frames.resize(2);
-  auto add = [&](const std::string& text, const std::string& font, int movedX) {
+  auto add = [&](const std::string& text, const std::string& font, int movedX, std::int32_t frameId = 0) {
     auto layer = std::make_unique<Psd::Layer>(0);
     layer->left = 5;
     layer->text = std::make_unique<Psd::TextInfo>();
@@ -269,12 +270,14 @@ TEST(Analysis, FontsOfTextLayersDrawnAsText) {
     layer->text->styles.push_back(style);
     Psd::LayerFrameState state;
     state.x = movedX;
+    state.frameId = frameId;
     layer->frameStates.push_back(state);
     doc.layers.push_back(std::move(layer));
   };
   add("Sum {SUM}", "Token", 5);
   add("Fixed", "Moved", 9);
   add("Fixed", "Still", 5);
+  add("Fixed", "Elsewhere", 9, 7);
   doc.layers.push_back(std::make_unique<Psd::Layer>(0));  // a pixel layer
   doc.layers.back()->name = "Logo {BRAND=acme}";
   QTemporaryDir dir;
@@ -309,4 +312,17 @@ TEST(TextImages, ALineThatCouldNotBeDrawnIsWarnedEachTimeItsTextIsDrawn) {
   }
   const QString state = QString::fromUtf8(testsupport::read_file(dir.filePath("pictor.end.state")));
   EXPECT_EQ(state.count("WARNING: 3000: unable to draw the line\r\n"), 2) << state.toStdString();
+}
+
+TEST(Analysis, LayerNamesAreReadInTheirCodePage) {
+  // a layer name holds Windows-1252 bytes: "Größe €"
+  Psd::Document doc;
+  doc.layers.push_back(std::make_unique<Psd::Layer>(0));
+  doc.layers.back()->name = "Label {SIZE=Gr\xF6\xDF" "e \x80}";
+  QTemporaryDir dir;
+  pictor::FontDictionaries fonts;
+  fonts.load(dir.path(), dir.path());
+  QStringList keys;
+  pictor::collect_template(doc, fonts, keys);
+  EXPECT_EQ(keys, QStringList({"Field=SIZE", "Scope=Name", QString::fromUtf8("Value=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC")}));
 }
