@@ -218,6 +218,23 @@ TEST(FontDictionaries, FoundInAnyCaseAndTheTemplatesNamesStayInItsFolder) {
   for (const auto& c : cases) EXPECT_EQ(fonts.lookup(c.first), c.second) << c.first;
 }
 
+TEST(FontDictionaries, NamesAndPathsStayInUtf8) {
+  // file names here are UTF-8 bytes: a font path is handed on as such
+  QTemporaryDir dir;
+  const QString sys = dir.filePath("sys"), tpl = dir.filePath(QString::fromUtf8("mod\xC3\xA8le"));
+  QDir().mkpath(sys);
+  QDir().mkpath(tpl);
+  ASSERT_TRUE(write_file(sys + "/fonts-dic.ini", "\xC3\x9Cni=/f/\xC3\xBCni.ttf\r\n"));
+  ASSERT_TRUE(write_file(tpl + "/fonts-dic.ini", "T\xC3\xAFtle=t\xC3\xAFtle.ttf\r\n"));
+  ASSERT_TRUE(write_file(tpl + QString::fromUtf8("/t\xC3\xAFtle.ttf"), "font"));
+  pictor::FontDictionaries fonts;
+  fonts.load(sys, tpl);
+  EXPECT_EQ(fonts.lookup("T\xC3\xAFtle"), (tpl + QString::fromUtf8("/t\xC3\xAFtle.ttf")).toUtf8().toStdString());
+  EXPECT_EQ(fonts.lookup("\xC3\x9Cni"), "/f/\xC3\xBCni.ttf");
+  const pictor::FontDictionary expected = {{"T\xC3\xAFtle", "t\xC3\xAFtle.ttf"}, {"\xC3\x9Cni", "/f/\xC3\xBCni.ttf"}};
+  EXPECT_EQ(fonts.used(), expected);
+}
+
 TEST(Analysis, UsedFilesReplaceOtherCasesAndLinks) {
   QTemporaryDir dir;
   const QString tpl = dir.filePath("tpl"), victim = dir.filePath("victim");
