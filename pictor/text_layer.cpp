@@ -512,7 +512,7 @@ const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRen
   const auto key = std::make_pair(&layer, opacity);
   auto found = images.find(key);
   if (found == images.end()) found = images.emplace(key, render_text(layer, text, opacity, context)).first;
-  // drawn once, the text is still said each time it is drawn
+  // made once, the image still warns of its failed lines in every frame
   for (const std::string& warning : found->second.warnings) context.log.warning(morvo::kMagickError, warning);
   return &found->second;
 }

@@ -126,6 +126,15 @@ psdwriter::TypeLayer box_type_layer(const std::u16string& text, double width = 1
   return layout;
 }
 
+// The same text as point text anchored at (tx, ty).
+psdwriter::TypeLayer point_type_layer(const std::u16string& text, double tx, double ty, int justification = 0) {
+  psdwriter::TypeLayer layout = box_type_layer(text, 200, 40, justification);
+  layout.box.reset();
+  layout.transform[4] = tx;
+  layout.transform[5] = ty;
+  return layout;
+}
+
 }  // namespace
 
 TEST_F(KxPictorText, FieldTokensAreFilledAndDrawnInTheLayersColour) {
@@ -441,11 +450,7 @@ TEST_F(KxPictorText, PointTextStartsAsFarDownAsItsLastLineReachesBelowTheBaselin
   };
   for (const Case& c : cases) {
     auto doc = document(200, 100);
-    psdwriter::TypeLayer layout = box_type_layer(c.text);
-    layout.box.reset();
-    layout.transform[4] = 20;
-    layout.transform[5] = 50;
-    doc.layers.push_back(type_layer("t", 0, 0, 10, 10, layout));
+    doc.layers.push_back(type_layer("t", 0, 0, 10, 10, point_type_layer(c.text, 20, 50)));
     write_template(c.file, doc);
   }
   write_options();
@@ -502,11 +507,7 @@ TEST_F(KxPictorText, PointTextLinesAreAlignedWithTheWidestLine) {
   // lines are centred there, each on its own
   for (const int justification : {1, 2}) {
     auto doc = document(300, 100);
-    psdwriter::TypeLayer layout = box_type_layer(u"{A}WWWWWW\rii", 200, 40, justification);
-    layout.box.reset();
-    layout.transform[4] = 150;
-    layout.transform[5] = 40;
-    doc.layers.push_back(type_layer("t", 10, 10, 200, 40, layout));
+    doc.layers.push_back(type_layer("t", 10, 10, 200, 40, point_type_layer(u"{A}WWWWWW\rii", 150, 40, justification)));
     write_template("p" + QString::number(justification) + ".psd", doc);
   }
   write_options();
@@ -547,12 +548,9 @@ TEST_F(KxPictorText, ScaledPointTextIsPlacedByItsUnscaledWidth) {
   };
   for (const Case& c : cases) {
     auto doc = document(400, 120);
-    psdwriter::TypeLayer layout = box_type_layer(u"{A}WIW", 200, 40, c.justification);
-    layout.box.reset();
+    psdwriter::TypeLayer layout = point_type_layer(u"{A}WIW", 100, 80, c.justification);
     layout.transform[0] = c.xx;
     layout.transform[3] = c.yy;
-    layout.transform[4] = 100;
-    layout.transform[5] = 80;
     doc.layers.push_back(type_layer("t", 10, 10, 200, 40, layout));
     write_template(c.file, doc);
   }
