@@ -84,6 +84,8 @@ class TreePart : public QObject, public TreeOps {
   void reopen_current_node();
   // The context menu's states as the last open step set them.
   const TreeMenuStates& menu_states() const { return menuStates_; }
+  // TreeView1_KeyDown: remembers a letter typed with Ctrl.
+  void tree_key_down(int key, bool ctrl);
   // TreeView1_KeyUp: the selected node opened, then the key's shortcut.
   void tree_key_up(int key, bool ctrl);
   // The overlay panel emptied (a folder or the root is open).
@@ -161,6 +163,7 @@ class TreePart : public QObject, public TreeOps {
   std::unique_ptr<WorkspaceTree> tree_;
   QHash<QString, QTreeWidgetItem*> treeItems_;
   TreeMenuStates menuStates_;
+  TreeShortcutKeys shortcutKeys_;
   QRect previewArea_;
   bool openBusy_ = false;
 };

@@ -70,7 +70,8 @@ QString item_key(const QTreeWidgetItem* item) { return item == nullptr ? QString
 // TreeView1's mouse and key events: a left or right press makes the node
 // under the pointer current (NodeClick), every release runs the open step,
 // so the context menu acts on the node the operator pointed at. A key
-// release opens the node the keyboard moved to and runs its shortcut.
+// release opens the node the keyboard moved to and runs its shortcut (a
+// letter that went down with Ctrl counts with it).
 class TreePart::Events : public QObject {
  public:
   Events(TreePart& part, QTreeWidget* tree) : QObject(tree), part_(part), tree_(tree), viewport_(tree->viewport()) {}
@@ -80,9 +81,15 @@ class TreePart::Events : public QObject {
     if (watched == viewport_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                                  type == QEvent::MouseButtonDblClick))
       return mouse(type, static_cast<QMouseEvent*>(event));
-    if (watched == tree_ && type == QEvent::KeyRelease) {
+    if (watched == tree_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->isAutoRepeat()) part_.tree_key_up(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
+      const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+      if (key->isAutoRepeat()) return false;
+      if (type == QEvent::KeyPress) {
+        part_.tree_key_down(key->key(), ctrl);
+      } else {
+        part_.tree_key_up(key->key(), ctrl);
+      }
     }
     return false;
   }
@@ -357,11 +364,13 @@ void TreePart::set_menu_states(const TreeMenuStates& s) {
   if (s.undoVisible) mnuUNDO->setText(s.undoCaption);
 }
 
+void TreePart::tree_key_down(int key, bool ctrl) { shortcutKeys_.key_down(key, ctrl); }
+
 void TreePart::tree_key_up(int key, bool ctrl) {
+  const TreeCommand command = shortcutKeys_.key_up(key, ctrl);
   if (!TreeView1->isEnabled()) return;
   tree_->CurrentNode = item_key(TreeView1->currentItem());
   tree_open_step(false);
-  const TreeCommand command = tree_shortcut(key, ctrl);
   if (command != TreeCommand::kNone && tree_command_enabled(menuStates_, command)) emit tree_command_chosen(command);
 }
 

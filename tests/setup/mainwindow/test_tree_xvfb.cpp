@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QApplication>
 #include <QCursor>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -254,6 +255,46 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   EXPECT_EQ(item_of("Example"), nullptr);
   EXPECT_NE(item_of("News"), nullptr);
   shot(QStringLiteral("zeb-setup-tree-right-click-deleted"));
+}
+
+// Ctrl+C, Ctrl+V and Ctrl+D typed into the window as input tools type them
+// (and people often do): Ctrl goes down, the letter goes down, Ctrl comes
+// up, then the letter.
+TEST_F(TreeProgramTest, CtrlShortcutsCopyPasteAndDuplicateAlsoWhenCtrlIsLetGoFirst) {
+  ASSERT_TRUE(write(labels() + "Sport/Scores/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
+  window->btnSELECT_Click();
+  window->activateWindow();
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  const auto type_with_ctrl = [&](Qt::Key letter) {
+    ASSERT_TRUE(testsupport::pump_until([&] { return tree.TreeView1->isEnabled(); }, 20000));
+    ASSERT_EQ(QApplication::focusWidget(), tree.TreeView1);
+    QWindow* on = window->windowHandle();
+    QTest::keyPress(on, Qt::Key_Control, Qt::NoModifier);
+    QTest::keyPress(on, letter, Qt::ControlModifier);
+    QTest::keyRelease(on, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyRelease(on, letter, Qt::NoModifier);
+    testsupport::pump_for(100);
+  };
+  const auto current = [&] { return tree.workspace_tree().node_overlay_path(tree.workspace_tree().CurrentNode); };
+
+  click("Example");
+  type_with_ctrl(Qt::Key_C);
+  EXPECT_TRUE(tree.txtLISTINFO->text().endsWith("\r\nExample")) << qPrintable(tree.txtLISTINFO->text());
+  click("Sport");
+  EXPECT_TRUE(tree.mnuPASTE->isEnabled());
+  type_with_ctrl(Qt::Key_V);
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Sport/Example/programme.ini"));
+  EXPECT_EQ(current(), "Sport/Example");
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Example/");
+  type_with_ctrl(Qt::Key_D);
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Sport/Example(1)/programme.ini"));
+  EXPECT_EQ(current(), "Sport/Example(1)");
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
+  shot(QStringLiteral("zeb-setup-tree-keys-copied-pasted-duplicated"));
 }
 
 // After a load from the window's button the tree shows the overlay that was
