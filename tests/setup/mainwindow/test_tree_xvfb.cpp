@@ -7,6 +7,8 @@
 // folder's "screenshots".
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -26,7 +28,9 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/forms/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/job_lane.h"
@@ -255,6 +259,96 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   EXPECT_EQ(item_of("Example"), nullptr);
   EXPECT_NE(item_of("News"), nullptr);
   shot(QStringLiteral("zeb-setup-tree-right-click-deleted"));
+}
+
+// Values typed into the overlay's fields are not lost when the operator
+// clicks another node or moves there with the keyboard: the window asks
+// first. Cancel stays on the overlay with its values, No drops them, Yes
+// saves them.
+TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
+  ASSERT_TRUE(write(labels() + "Sport/Scores/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
+  window->btnSELECT_Click();
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  mainwindow::FieldsPart& fields = *mainwindow::fields_part(*window);
+  click("Example");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  const QByteArray savedFields = read(labels() + "Example/fields.ini");
+  const auto type_title = [&](const QString& text) {
+    QComboBox* box = fields.cmbITEM[1];  // "2. Title line", a text field
+    ASSERT_TRUE(box->isVisible());
+    // The operator's click into the window makes it the active one (the
+    // message box before may have left none active on a display without a
+    // window manager).
+    window->activateWindow();
+    ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), text);
+  };
+  const QString question = MSG(msg::kChangedButNotSaved).split("\r\n").first() + "\r\n\r\nExample\r\n";
+
+  // Cancel, in the real message box: the overlay stays open, selected,
+  // with the text typed and its unsaved marker.
+  type_title("Weather at six");
+  const auto answerInTests = fakeServices.on_ask;
+  bool boxShown = false;
+  fakeServices.on_ask = [&](const QString& text, const QString& title, workspace::Buttons buttons,
+                            workspace::BoxIcon icon) {
+    asked << text;
+    testsupport::on_next_modal([&](QWidget* box) {
+      ASSERT_NE(box, nullptr);
+      boxShown = true;
+      EXPECT_EQ(box->windowTitle(), MSG(msg::kDataNotSaved));
+      testsupport::pump_for(150);
+      EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-tree-leave-unsaved-question")).isEmpty());
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    return mainwindow::QtMessageBoxes().ask(text, title, buttons, icon);
+  };
+  asked.clear();
+  click("Sport/Scores");
+  fakeServices.on_ask = answerInTests;
+  EXPECT_TRUE(boxShown);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].startsWith(question)) << qPrintable(asked[0]);
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(tree.TreeView1->currentItem(), item_of("Example"));
+  EXPECT_EQ(fields.cmbITEM[1]->currentText(), "Weather at six");
+  EXPECT_FALSE(fields.imgUPDATE_SETTINGS->isHidden());
+  shot(QStringLiteral("zeb-setup-tree-leave-unsaved-stayed"));
+
+  // The same question for the arrow keys; Cancel again.
+  answer = workspace::Answer::kCancel;
+  asked.clear();
+  tree.TreeView1->setFocus();
+  QTest::keyClick(tree.TreeView1, Qt::Key_Up);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(tree.TreeView1->currentItem(), item_of("Example"));
+
+  // No: the other overlay opens; the first one's files are as they were.
+  answer = workspace::Answer::kNo;
+  asked.clear();
+  click("Sport/Scores");
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Scores/");
+  EXPECT_EQ(read(labels() + "Example/fields.ini"), savedFields);
+
+  // Back on the first overlay nothing is asked; Yes saves its typed value.
+  asked.clear();
+  click("Example");
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_NE(fields.cmbITEM[1]->currentText(), "Weather at six");
+  type_title("Weather at seven");
+  answer = workspace::Answer::kYes;
+  click("Sport");
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_TRUE(read(labels() + "Example/fields.ini").contains("Text = Weather at seven\r\n"));
+  EXPECT_TRUE(tree.framePROPERTIES->isHidden());  // the folder is open
+  shot(QStringLiteral("zeb-setup-tree-leave-unsaved-saved"));
 }
 
 // Ctrl+C, Ctrl+V and Ctrl+D typed into the window as input tools type them
