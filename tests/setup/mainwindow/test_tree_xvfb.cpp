@@ -37,6 +37,7 @@
 #include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/operator_input.h"
 #include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -349,6 +350,56 @@ TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
   EXPECT_TRUE(read(labels() + "Example/fields.ini").contains("Text = Weather at seven\r\n"));
   EXPECT_TRUE(tree.framePROPERTIES->isHidden());  // the folder is open
   shot(QStringLiteral("zeb-setup-tree-leave-unsaved-saved"));
+}
+
+// A name refused for its characters comes back in the rename box (F2),
+// where the operator corrects it.
+TEST_F(TreeProgramTest, ARenameRefusedForItsCharactersIsCorrectedInTheBox) {
+  ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
+  window->btnSELECT_Click();
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  click("News");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "News/");
+
+  QStringList boxTexts;
+  bool first = false;
+  bool second = false;
+  const auto type_name = [&](QWidget* box, const QString& name) {
+    auto* input = testsupport::control<QLineEdit>(box, "txtINPUT");
+    ASSERT_NE(input, nullptr);
+    boxTexts << input->text();
+    input->selectAll();
+    QTest::keyClicks(input, name);
+  };
+  mainwindow_test::on_modal(
+      "frmINPUTBOX",
+      [&](QWidget* box) {
+        type_name(box, "News: late");
+        mainwindow_test::on_modal(
+            "frmINPUTBOX",
+            [&](QWidget* again) {
+              mainwindow_test::shot(again, QStringLiteral("zeb-setup-tree-rename-refused-name-back"));
+              type_name(again, "News late");
+              mainwindow_test::click(testsupport::control<QPushButton>(again, "cmdOK"));
+            },
+            second);
+        mainwindow_test::click(testsupport::control<QPushButton>(box, "cmdOK"));
+      },
+      first);
+  asked.clear();
+  tree.TreeView1->setFocus();
+  QTest::keyClick(tree.TreeView1, Qt::Key_F2);
+  ASSERT_TRUE(testsupport::pump_until([&] { return second; }, 20000));
+  EXPECT_TRUE(first);
+  EXPECT_EQ(boxTexts, QStringList({"News", "News: late"}));
+  EXPECT_EQ(asked, QStringList({MSG(msg::kCantCreateFolderName)}));
+  EXPECT_TRUE(QFileInfo::exists(labels() + "News late/programme.ini"));
+  EXPECT_FALSE(QFileInfo::exists(labels() + "News"));
+  EXPECT_EQ(tree.workspace_tree().node_overlay_path(tree.workspace_tree().CurrentNode), "News late");
+  shot(QStringLiteral("zeb-setup-tree-renamed-after-correction"));
 }
 
 // Ctrl+C, Ctrl+V and Ctrl+D typed into the window as input tools type them
