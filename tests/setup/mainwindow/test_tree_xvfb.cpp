@@ -104,6 +104,13 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
                       workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = CAM01",
                                             "Machine = CAM02", "Machine = BAR01"})));
   }
+  // The whole program, in the Overlays mode.
+  void open_overlays_mode() {
+    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
+    window->btnSELECT_Click();
+  }
   void click(const QString& path) {
     const QString key = mainwindow::tree_part(*window)->workspace_tree().find_path(path);
     QTreeWidgetItem* item = nullptr;
@@ -268,10 +275,7 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
 // saves them.
 TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
   ASSERT_TRUE(write(labels() + "Sport/Scores/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
-  window->btnSELECT_Click();
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
   mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
   mainwindow::FieldsPart& fields = *mainwindow::fields_part(*window);
   click("Example");
@@ -356,10 +360,7 @@ TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
 // where the operator corrects it.
 TEST_F(TreeProgramTest, ARenameRefusedForItsCharactersIsCorrectedInTheBox) {
   ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
-  window->btnSELECT_Click();
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
   mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
   click("News");
   ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "News/");
@@ -407,10 +408,7 @@ TEST_F(TreeProgramTest, ARenameRefusedForItsCharactersIsCorrectedInTheBox) {
 // up, then the letter.
 TEST_F(TreeProgramTest, CtrlShortcutsCopyPasteAndDuplicateAlsoWhenCtrlIsLetGoFirst) {
   ASSERT_TRUE(write(labels() + "Sport/Scores/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
-  window->btnSELECT_Click();
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
   window->activateWindow();
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
   mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
