@@ -54,6 +54,10 @@ class TreeCommandsHost {
   virtual void fill_tree(const QString& path) = 0;
   // Opens the current node again (its overlay is reloaded).
   virtual void reopen_current_node() = 0;
+  // Before a command opens another node or reloads the open overlay: the
+  // open overlay's unsaved settings saved or dropped as the operator
+  // chooses; false when the operator stays (the command then ends).
+  virtual bool leave_open_overlay() = 0;
   virtual void set_tree_enabled(bool enabled) = 0;
   virtual void set_list_info(const QString& text) = 0;
   virtual void set_clipboard_text(const QString& text) = 0;

@@ -273,7 +273,44 @@ TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
   EXPECT_EQ(read(sample), QByteArray("kept"));
 }
 
-TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAHeaderOnlyProgrammeAndReturnsToTheList) {
+// A template finished without the programme editor renders: one with
+// graphics and no programme entry gets the programme step's one-entry stub.
+TEST_F(StepsTest, TheFinishLeavesAProgrammeThatPlaysTheFirstGraphic) {
+  const QStringList stub = {"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
+                            "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
+                            "y = 0", ""};
+  const QByteArray edited = "[programme 1]\r\nfile = logo.times\r\ndelay = 40\r\n";
+  const struct {
+    const char* name;
+    const char* programme;  // nullptr: none
+    QStringList after;      // the lines after the header; empty: the file as it was
+  } cases[] = {
+      {"no programme file", nullptr, stub},
+      {"the new template's header", "; playback program stub\r\n", stub},
+      {"an edited programme", edited.constData(), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(templatesFolder + "Sport").removeRecursively();
+    view = templates_test::RecordingView();
+    TemplateWizard& w = edit_with_graphics(false);
+    const QString t = templateFolder();
+    QFile::remove(t + "programme.ini");
+    if (c.programme != nullptr) write(t + "programme.ini", c.programme);
+    w.cmdNEXT_EDIT1_Click();
+    ASSERT_EQ(w.step(), kStepProgramme);
+    w.cmdNEXT_EDIT11_Click();
+    w.cmdNEXT_EDIT12_Click();
+    EXPECT_EQ(w.step(), kStepTemplates);
+    if (c.after.isEmpty()) {
+      EXPECT_EQ(read(t + "programme.ini"), QByteArray(c.programme));
+    } else {
+      EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "programme.ini"), "playback program stub"), c.after);
+    }
+  }
+}
+
+TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTheList) {
   TemplateWizard& w = edit_with_graphics(false);
   QFile::remove(templateFolder() + "programme.ini");
   to_finish(w);
@@ -285,7 +322,8 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAHeaderOnlyProgrammeAndReturnsTo
   EXPECT_FALSE(w.closed());
   const QString t = templatesFolder + "Sport/";
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Tor für Zürich").toUtf8());
-  EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "programme.ini"), "playback program stub"), QStringList({""}));
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "programme.ini"), "playback program stub").first(),
+            "file = logo.times");
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
 
   // Shown again on the next entry; a readme without byte-order mark is ANSI.
