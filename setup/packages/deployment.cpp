@@ -44,6 +44,24 @@ QString real_folder_below(const QString& root, const QString& relative) {
   return !found.isEmpty() && platform::is_real_folder(found) && platform::no_link_below(base, found) ? found : QString();
 }
 
+// The folders on the way from `root` to `relative` that do not exist yet,
+// outermost first, each below the spelling on disk of the part that
+// exists. False when a part that exists is not a real folder (a file, a
+// link) or the root is none.
+bool missing_folders(const QString& root, const QString& relative, QStringList* missing) {
+  missing->clear();
+  QString at = platform::resolve_case(root);
+  if (at.isEmpty() || !platform::is_real_folder(at)) return false;
+  for (const QString& part : platform::without_trailing_separator(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    const QString next = platform::join_path(at, part);
+    const QString found = missing->isEmpty() ? platform::resolve_case(next) : QString();
+    if (!found.isEmpty() && !platform::is_real_folder(found)) return false;
+    if (found.isEmpty()) missing->append(next);
+    at = found.isEmpty() ? next : found;
+  }
+  return true;
+}
+
 // The deepest folder that holds both folders (each ending with '/').
 QString common_folder(const QString& a, const QString& b) {
   int end = 0;
@@ -106,8 +124,11 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
         return false;
       }
     }
-    if (!parentKnown) {
-      *error = QStringLiteral("the folder %1 does not exist").arg(item.root + parent);
+    // A parent folder the workspace lacks ("Automatic Templates/" in a new
+    // workspace) is made when the item goes in.
+    QStringList missing;
+    if (!parentKnown && !missing_folders(item.root, parent, &missing)) {
+      *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + parent);
       discard();
       return false;
     }
@@ -153,9 +174,10 @@ QString Deployment::recycle_target(const DeployItem& item) {
 bool Deployment::commit_item(size_t index, QString* error) {
   const DeployItem& item = items_[index];
   const QString parent = platform::parent_folder(item.target);
+  if (!make_parent(item, error)) return false;
   const QString realParent = real_folder_below(item.root, parent);
   if (realParent.isEmpty()) {
-    *error = QStringLiteral("the folder %1 does not exist").arg(item.root + parent);
+    *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + parent);
     return false;
   }
   const QString wanted = platform::join_path(realParent, platform::last_component(item.target));
@@ -215,6 +237,22 @@ bool Deployment::commit_item(size_t index, QString* error) {
     return false;
   }
   done_.push_back({StepKind::kPlaced, staging, to});
+  return true;
+}
+
+bool Deployment::make_parent(const DeployItem& item, QString* error) {
+  QStringList missing;
+  if (!missing_folders(item.root, platform::parent_folder(item.target), &missing)) {
+    *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + platform::parent_folder(item.target));
+    return false;
+  }
+  for (const QString& folder : missing) {
+    if (!QDir().mkdir(folder)) {
+      *error = QStringLiteral("cannot make %1").arg(folder);
+      return false;
+    }
+    done_.push_back({StepKind::kMadeFolder, folder, QString()});
+  }
   return true;
 }
 
