@@ -13,6 +13,7 @@
 
 #include "common/foldertree.h"
 #include "platform/files.h"
+#include "setup/packages/export_worker.h"
 #include "platform/links.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -82,11 +83,19 @@ QStringList plain_files(const QString& folder) {
   return out;
 }
 
-// Moves the file, or copies it when it lies on another file system.
-bool move_file(const QString& from, const QString& to) {
-  if (rename_path(from, to)) return true;
-  if (errno != EXDEV) return false;
-  return platform::copy_file_replacing(from, to) == platform::kFileOk;
+// Moves the file, or copies it when it lies on another file system; 0 or
+// a platform::FileError.
+int move_file(const QString& from, const QString& to) {
+  if (rename_path(from, to)) return platform::kFileOk;
+  if (errno != EXDEV) return platform::file_error_from_errno(errno);
+  return platform::copy_file_replacing(from, to);
+}
+
+// Makes the folder; false with the reason ("cannot make FOLDER: Disk full").
+bool make_folder(const QString& folder, QString* error) {
+  if (::mkdir(native(folder).constData(), 0777) == 0) return true;
+  *error = QStringLiteral("cannot make %1: %2").arg(folder, file_error_text(platform::file_error_from_errno(errno)));
+  return false;
 }
 
 // A deployed file is plain data: read and write for its owner, read for
@@ -135,24 +144,22 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
     const QString stagingRoot = item.root + QLatin1String(kStagingFolder);
     if (std::find(stagingRoots_.begin(), stagingRoots_.end(), stagingRoot) == stagingRoots_.end()) {
       remove_tree(stagingRoot);
-      if (!QDir().mkdir(stagingRoot)) {
-        *error = QStringLiteral("cannot make %1").arg(stagingRoot);
+      if (!make_folder(stagingRoot, error)) {
         discard();
         return false;
       }
       stagingRoots_.push_back(stagingRoot);
     }
     const QString staging = stagingRoot + QLatin1Char('/') + QString::number(i + 1);
-    if (!QDir().mkdir(staging)) {
-      *error = QStringLiteral("cannot make %1").arg(staging);
+    if (!make_folder(staging, error)) {
       discard();
       return false;
     }
     staged_[i] = staging;
     for (const QString& name : plain_files(item.source)) {
       const QString to = staging + QLatin1Char('/') + name;
-      if (!move_file(platform::join_path(item.source, name), to)) {
-        *error = QStringLiteral("cannot copy %1").arg(platform::join_path(item.source, name));
+      if (const int moved = move_file(platform::join_path(item.source, name), to)) {
+        *error = QStringLiteral("cannot write %1 into %2: %3").arg(name, item.root + item.target, file_error_text(moved));
         discard();
         return false;
       }
@@ -203,10 +210,7 @@ bool Deployment::commit_item(size_t index, QString* error) {
       made.prepend(p);
     }
     for (const QString& folder : made) {
-      if (!QDir().mkdir(folder)) {
-        *error = QStringLiteral("cannot make %1").arg(folder);
-        return false;
-      }
+      if (!make_folder(folder, error)) return false;
       done_.push_back({StepKind::kMadeFolder, folder, QString()});
     }
     if (!rename_path(platform::without_trailing_separator(existing), recycled)) {
@@ -247,10 +251,7 @@ bool Deployment::make_parent(const DeployItem& item, QString* error) {
     return false;
   }
   for (const QString& folder : missing) {
-    if (!QDir().mkdir(folder)) {
-      *error = QStringLiteral("cannot make %1").arg(folder);
-      return false;
-    }
+    if (!make_folder(folder, error)) return false;
     done_.push_back({StepKind::kMadeFolder, folder, QString()});
   }
   return true;

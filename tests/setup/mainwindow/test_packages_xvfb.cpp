@@ -1,11 +1,13 @@
 // Packages in the whole program under a real X server: the Export/Import
 // Wizard of Setup & About exports an overlay whose template the template
 // wizard made (under "Automatic Templates/") and imports the package into
-// a new workspace. Screenshots of the wizard's steps and of the main window
-// go to the build folder's "screenshots".
+// a new workspace; an import onto a full disk says so, and names the items
+// it left out of its list. Screenshots of the wizard's steps and of the
+// main window go to the build folder's "screenshots".
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,8 @@
 #include "setup/packages/widgets/frm_export_import_wizard.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/mainwindow/program_fixture.h"
+#include "tests/setup/packages/python_zip.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/state_access.h"
 #include "tools/psdwriter/example_template.h"
 #include "tools/psdwriter/psd_writer.h"
@@ -147,6 +151,65 @@ TEST_F(PackagesProgramTest, AnOverlayOfTheWizardsTemplateGoesIntoANewWorkspace) 
   click(window->btnSELECT);
   EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Promo"));
   shot(window.get(), "packages-program-5-new-workspace");
+}
+
+// The workspace on a small disk of its own: step 6 names the items left
+// out of the list and why; with too little room for the unpacked items the
+// import stops with "Disk full" and the figures, and once the package
+// itself does not fit, step 6 says so, where it used to say that the file
+// cannot be read. The workspace keeps what it had.
+TEST_F(PackagesProgramTest, AnImportOntoAFullDiskSaysSoAndNamesTheItemsLeftOut) {
+  testsupport::SmallDisk disk(root(), 24 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  const QString package = base + "Big.t.zeb";
+  ASSERT_TRUE(packages_test::make_zip(
+      package, "z.writestr('ZEB-Setup_Exported.ini', 'Tolsey\\r\\n\\r\\nTemplate=1,Big\\r\\n"
+               "Template=2,..\\\\Elsewhere\\r\\nOverlay=3,0,machines.ini\\r\\n')\n"
+               "z.writestr('templates/1/big.psd', bytes(3 << 20))\n"
+               "z.writestr('templates/2/label.psd', 'x')\n"
+               "z.writestr('overlays/3/fields.ini', 'x')"));
+  bool firstRun = false;
+  on_modal("frmPREPARING", [](QWidget*) {}, firstRun);
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(disk.leave_free("filler", 1 << 20));
+  QStringList listed;
+  QString leftOut, stopped, refused;
+  ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
+    click(w.selI);
+    QTest::keyClicks(w.txtSELECT_IMPORT_FILE, package);
+    click(w.cmdNEXT_ACTION);
+    for (int i = 0; i < w.lstSELECT_IMPORT->count(); ++i) listed << w.lstSELECT_IMPORT->item(i)->text();
+    ASSERT_TRUE(w.labIMPORT_REFUSED->isVisible());
+    leftOut = w.labIMPORT_REFUSED->text();
+    shot(&w, "packages-program-6-items-left-out");
+    click(w.cmdNEXT_SELECT_IMPORT);
+    ASSERT_TRUE(testsupport::pump_until([&] { return !w.timer_IMPORT->isActive(); }, 60000));
+    stopped = w.labIMPORT_RESULT->text();
+    shot(&w, "packages-program-7-disk-full");
+    // No room left at all, also once the work folder is emptied: the
+    // package cannot even be copied to be read.
+    for (const QString& name : QDir(root() + "001/TEMP").entryList(QDir::Files | QDir::Hidden)) {
+      QFile::remove(root() + "001/TEMP/" + name);
+    }
+    ASSERT_TRUE(disk.leave_free("filler2", 0));
+    click(w.cmdBACK_IMPORT);
+    ASSERT_TRUE(w.labIMPORT_REFUSED->isVisible());
+    refused = w.labIMPORT_REFUSED->text();
+    shot(&w, "packages-program-8-package-does-not-fit");
+    click(w.cmdCANCEL);
+  }));
+  EXPECT_EQ(listed, QStringList{"(t) Big"});
+  EXPECT_EQ(leftOut, "Left out of the list:\n"
+                     "(t) ..\\Elsewhere: a part of the name begins with \".\"\n"
+                     "(o) machines.ini: the labels folder keeps a file of that name for itself");
+  EXPECT_TRUE(stopped.startsWith("Import error\r\nDisk/file read/write error\r\nThe unpacked items cannot be written into "))
+      << qPrintable(stopped);
+  EXPECT_TRUE(stopped.contains(": Disk full (3,072 KB needed, ")) << qPrintable(stopped);
+  EXPECT_TRUE(refused.startsWith("The package cannot be written into ")) << qPrintable(refused);
+  EXPECT_TRUE(refused.contains(": Disk full")) << qPrintable(refused);
+  EXPECT_FALSE(QFileInfo::exists(templates() + "Big"));
+  EXPECT_TRUE(QFileInfo::exists(templates() + "Example/example.psd"));
 }
 
 }  // namespace
