@@ -76,6 +76,17 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
     return text.split(QStringLiteral("\r\n"));
   }
   QString store() const { return workspace::ftp_password_store_path(file()); }
+  // A workspace root holding only a start-up file of these bytes, started
+  // as the program starts: the file kept aside when it is not the
+  // program's own (its copy's path), then read.
+  QString start_with(const QByteArray& bytes) {
+    QDir(root()).removeRecursively();
+    QDir().mkpath(root());
+    EXPECT_TRUE(write(file(), bytes));
+    const QString kept = workspace::keep_foreign_startup_ini(*stateOwner);
+    workspace::restore_startup_ini(*stateOwner);
+    return kept;
+  }
 };
 
 TEST_F(StartupSettingsTest, SaveOfDefaultsGivesGoldenBytes) {
@@ -510,13 +521,9 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QDir(root()).removeRecursively();
-    QDir().mkpath(root());
     told.clear();
-    ASSERT_TRUE(write(file(), c.bytes));
+    const QString kept = start_with(c.bytes);
     EXPECT_EQ(workspace::startup_file_is_own(file()), c.own);
-    const QString kept = workspace::keep_foreign_startup_ini(*stateOwner);
-    workspace::restore_startup_ini(*stateOwner);
     ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
     EXPECT_TRUE(workspace::startup_file_is_own(file()));
     if (c.own) {
@@ -577,13 +584,9 @@ TEST_F(StartupSettingsTest, AFileThatDoesNotReadAsSettingsGivesItsValuesToNothin
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QDir(root()).removeRecursively();
-    QDir().mkpath(root());
     told.clear();
-    ASSERT_TRUE(write(file(), c.bytes));
+    const QString kept = start_with(c.bytes);
     EXPECT_FALSE(workspace::startup_file_is_readable(file()));
-    const QString kept = workspace::keep_foreign_startup_ini(*stateOwner);
-    workspace::restore_startup_ini(*stateOwner);
     const StartupSettings& s = stateOwner->state().startup;
     EXPECT_FALSE(s.StartupFileMissing);
     EXPECT_EQ(s.Tongue, QStringLiteral("EN"));
