@@ -13,10 +13,10 @@
 
 #include "common/foldertree.h"
 #include "platform/files.h"
-#include "setup/packages/export_worker.h"
 #include "platform/links.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/packages/export_worker.h"
 
 namespace packages {
 

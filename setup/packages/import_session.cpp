@@ -221,13 +221,13 @@ CatalogueRead ImportSession::read_package_catalogue() {
   if (copied != platform::kFileOk) {
     // A package that can be read but not written into the work folder is
     // a write failure: a full disk, say.
-    QFile readable(source);
     const QString full = disk_full_text(folder, QFileInfo(source).size(), QStringLiteral("The package"));
     if (copied == platform::kDiskFull || !full.isEmpty()) {
       return refuse(!full.isEmpty() ? full
                                     : QStringLiteral("The package cannot be written into %1: %2")
                                           .arg(platform::native_separators(folder), file_error_text(copied)));
     }
+    QFile readable(source);
     if (!readable.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("the file cannot be read"));
     return refuse(QStringLiteral("The package cannot be copied into %1: %2")
                       .arg(platform::native_separators(folder), file_error_text(copied)));
@@ -447,7 +447,9 @@ bool ImportSession::unpack() {
   const QString shortfall = failed ? QString() : unpack_shortfall(entries);
   if (failed || !shortfall.isEmpty()) {
     qint64 written = 0;
-    for (const ArchiveEntry* e : entries) written += std::min(std::max<qint64>(QFileInfo(unpacked + QLatin1Char('/') + e->path).size(), 0), e->size);
+    for (const ArchiveEntry* e : entries) {
+      written += std::min(QFileInfo(unpacked + QLatin1Char('/') + e->path).size(), e->size);
+    }
     // Less room than what is still to come: the disk filled up.
     QString reason = disk_full_text(unpacked, needed - written, QStringLiteral("The unpacked items"), false);
     if (reason.isEmpty()) {
