@@ -40,6 +40,8 @@ QElapsedTimer& RunClock() {
 int32_t Percent(double value) { return common::ClampLong(0, 100, common::RoundLong(value)); }
 
 const QString kNoStartReplyText = QStringLiteral("playback not started, no reply to the start request");
+const QString kStartRefusedText = QStringLiteral("playback not started, the machine refused the start request: ");
+constexpr int kLongestQuotedReply = 80;
 
 // The pending reply text reads a CR as the end of a line ("|"); LF and NUL
 // are dropped. One pass, and none that copies when there is nothing to mark.
@@ -373,16 +375,7 @@ void Loader::RefuseInvalidFile() {
 // Playback after the load, the command line's commands, the link closed and
 // the time the run took.
 void Loader::CloseRun() {
-  if (!rs_.AbortFlag && !options_.Files.isEmpty() && options_.PlayAfterLoad) {
-    Sleep(200);
-    SendRequest(QStringLiteral("#Y 0,150,1,") + QString::number(options_.Channel));
-    if (!WaitReply(5, QString()) && rs_.ErrorCode == kCommunicationError) {
-      // The banks are loaded; only the playback may not have started. The
-      // line is no error, but the load results show it.
-      files_->WriteLog(QLatin1Char(' ') + kNoStartReplyText);
-      files_->WriteState(QString(), QStringLiteral("done: ") + kNoStartReplyText);
-    }
-  }
+  if (!rs_.AbortFlag && !options_.Files.isEmpty() && options_.PlayAfterLoad) StartPlayback();
   ExecuteCommands();
   poll_->stop();
   Disconnect();
@@ -393,6 +386,34 @@ void Loader::CloseRun() {
   view_->ShowReport(Msg(27) + QStringLiteral(" - ") + QStringLiteral("%1:%2")
                                                           .arg(seconds / 60, 2, 10, QLatin1Char('0'))
                                                           .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+// The banks are loaded; a machine that does not answer the start request,
+// or refuses it, plays nothing. That is no error of the load, but the
+// window, the log and the state file say it, and the load results show it.
+void Loader::StartPlayback() {
+  Sleep(200);
+  SendRequest(QStringLiteral("#Y 0,150,1,") + QString::number(options_.Channel));
+  QString note;
+  if (!WaitReply(5, QString())) {
+    if (rs_.ErrorCode == kCommunicationError) note = kNoStartReplyText;
+  } else if (IsRefusal(rs_.MatchedReply)) {
+    note = kStartRefusedText + QuotedReply(rs_.MatchedReply);
+  }
+  if (note.isEmpty()) return;
+  view_->ShowJob(note);
+  files_->WriteLog(QLatin1Char(' ') + note);
+  files_->WriteState(QString(), QStringLiteral("done: ") + note);
+}
+
+bool Loader::IsRefusal(const QString& reply) { return reply.contains(QLatin1String("ERR")); }
+
+QString Loader::QuotedReply(const QString& reply) {
+  QString out;
+  for (const QChar c : reply.left(kLongestQuotedReply)) {
+    out += c.unicode() >= 0x20 && c.unicode() < 0x7F ? c : QLatin1Char('?');
+  }
+  return out.replace(QStringLiteral("ERROR:"), QStringLiteral("ERROR "));
 }
 
 void Loader::ShowProgress(int percent) {

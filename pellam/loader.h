@@ -153,6 +153,11 @@ class Loader {
   // an unknown name.
   static QString CommandRequest(const LoaderCommand& command);
   static QString FormatSize(double bytes);
+  // A machine's refusal: its reply holds "ERR" ("~01@ERR 003 ...").
+  static bool IsRefusal(const QString& reply);
+  // A machine's reply as the state file quotes it: printable characters
+  // only, at most 80, and never read as one of Pellam's own error lines.
+  static QString QuotedReply(const QString& reply);
 
  private:
   void RunBody();
@@ -163,6 +168,7 @@ class Loader {
   void ShowFileStart(int index);
   void RefuseInvalidFile();
   void CloseRun();
+  void StartPlayback();
   // The run fails with the code (a LoadErrorCode) and stops.
   void Fail(int32_t code);
   void DataArrival();

@@ -47,7 +47,11 @@ Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* pare
   cmdCANCEL = new QPushButton(QStringLiteral("E&xit"), this);
   cmdCANCEL->setObjectName(QStringLiteral("cmdCANCEL"));
   cmdCANCEL->setGeometry(kWidth - 102, 290, 90, 28);
-  txtJOB = label("txtJOB", "-", 12, 8, 300);
+  // Two lines: a note about the playback after the run is longer than the
+  // job texts and error lines.
+  txtJOB = label("txtJOB", "-", 12, 6, kWidth - 84, 34);
+  txtJOB->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  txtJOB->setWordWrap(true);
   txtPROGRESS = label("txtPROGRESS", "0%", kWidth - 60, 8, 48);
   lineDONE = new QFrame(this);
   lineDONE->setObjectName(QStringLiteral("lineDONE"));

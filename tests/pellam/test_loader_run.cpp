@@ -542,8 +542,9 @@ qint64 thread_wakeups() {
 
 // What the run shows, as the window would get it.
 struct RecordingView : LoaderView {
-  QStringList debug, counts, fileRead, osInfo;
+  QStringList debug, counts, fileRead, osInfo, jobs;
   int runsStarted = 0;
+  void ShowJob(const QString& text) override { jobs << text; }
   void ShowDebug(const QString& text, int) override { debug << text; }
   void ShowLogCount(const QString& text) override { counts << text; }
   void RunStarted() override { ++runsStarted; }
@@ -640,6 +641,49 @@ TEST(LoaderRun, NoReplyToTheStartRequestKeepsTheLoadGood) {
                                        "done: playback not started, no reply to the start request", "finished"}));
   EXPECT_TRUE(state_lines(r.folder + "pellam.log").contains(" playback not started, no reply to the start request"));
   EXPECT_EQ(count(requests(*r.sim), "#Y 0,154,2,0"), 1);
+}
+
+// A machine that refuses the start request after a good load (it answers
+// that request, or every request, with an error) is reported as one that
+// does not answer it: the load stays good, and the window, the log and the
+// state file say that the playback did not start, and why.
+TEST(LoaderRun, ARefusedStartIsSaidLikeAnUnansweredOne) {
+  const QString noReply = "playback not started, no reply to the start request";
+  const QString refused = "playback not started, the machine refused the start request: ~01@ERR 003 Y 0,150,1,0";
+  const struct {
+    const char* name;
+    std::vector<std::string> silent, refuse;
+    QString note;
+  } cases[] = {
+      {"no reply", {"start"}, {}, noReply},
+      {"the start refused", {}, {"Y 0,150,1"}, refused},
+      {"every request refused", {}, {"*"}, refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadRun r;
+    RecordingView view;
+    r.view = &view;
+    r.secondMs = kSecondMs;
+    r.simOptions.faults.silentAt = c.silent;
+    r.simOptions.faults.refuse = c.refuse;
+    r.file("a.bin", pattern(3000));
+    r.go("/a /e /l /f:a.bin /b:0");
+    EXPECT_EQ(r.sim->banks()["bank0.ch0"], pattern(3000).toStdString());
+    const QStringList lines = r.state();
+    EXPECT_EQ(lines.filter("ERROR").size(), 0);
+    EXPECT_EQ(lines.mid(2), QStringList({"loading a.bin len 3000", "loaded OK", "done: " + c.note, "finished"}));
+    EXPECT_TRUE(state_lines(r.folder + "pellam.log").contains(" " + c.note));
+    EXPECT_EQ(view.jobs.value(view.jobs.size() - 1), c.note);
+  }
+}
+
+// A refusal quoted in the state file is printable and short, and never
+// reads as one of Pellam's own error lines.
+TEST(LoaderRun, AQuotedRefusalIsNoErrorLineOfPellam) {
+  EXPECT_EQ(Loader::QuotedReply("~01@ERR 003 Y 0,150,1,0"), "~01@ERR 003 Y 0,150,1,0");
+  EXPECT_EQ(Loader::QuotedReply(QString("~01@ERROR:01 a\x01\x7f") + QChar(0xE9)), "~01@ERROR 01 a???");
+  EXPECT_EQ(Loader::QuotedReply(QString(200, 'x')), QString(80, 'x'));
 }
 
 // The debug view: the count of writes always, texts and the list only with
