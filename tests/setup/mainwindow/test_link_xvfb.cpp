@@ -238,7 +238,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   const int answered = lastConnection();
   write(mute, "");  // the second machine falls silent
   ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
-  EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->text(), workspace::MSG(workspace::msg::kConnecting));
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->text(), workspace::MSG(workspace::msg::kMachinesOffline));
   EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->toolTip(), "Connected to 2 devices of 3");
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
   shot(window.get(), "zeb-setup-link-machine-offline");
@@ -260,7 +260,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   EXPECT_TRUE(testsupport::pump_until(
       [&] {
         everOnline = everOnline || shown().led != devices::LedColour::kYellow ||
-                     mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kConnecting);
+                     mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kMachinesOffline);
         return turnsSince(offlineAt) >= 2;
       },
       20000));
@@ -285,6 +285,64 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
   EXPECT_EQ(status_box("zeb-setup-link-machine-back-status").count("on-line - stopped"), 3);
   sim->stop();
+}
+
+// Machines that stop (switched off: the connection goes and nothing listens
+// any more): the one gone reads as offline once its turn has ended, with
+// the other still online the light stays yellow; with both gone it is
+// grey; a machine switched on again is online at its next turn.
+TEST_F(DeviceLinkProgramTest, AMachineThatStopsReadsAsOfflineAndTheLightFollows) {
+  const std::unique_ptr<kxsim::Simulator> first = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
+  ASSERT_NE(first, nullptr);
+  const auto second_on = [&] {
+    kxsim::Options o;
+    kxsim::MachineOptions m;
+    m.address = "127.0.0.3";
+    m.port = first->port();
+    m.profile.model = "KX-100";
+    m.profile.outputs = 1;
+    o.machines.push_back(m);
+    auto sim = std::make_unique<kxsim::Simulator>(o);
+    return sim->start() ? std::move(sim) : nullptr;
+  };
+  std::unique_ptr<kxsim::Simulator> second = second_on();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NO_FATAL_FAILURE(start_online(*first, {"127.0.0.2", "127.0.0.3"}));
+  const auto caption = [&] { return mainwindow::devices_part(*window)->txtONLINE->text(); };
+  const auto tip = [&] { return mainwindow::devices_part(*window)->txtONLINE->toolTip(); };
+
+  second->stop();
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return shown().led == devices::LedColour::kYellow && caption() == workspace::MSG(workspace::msg::kMachinesOffline); },
+      10000))
+      << caption().toStdString();
+  EXPECT_EQ(tip(), "Connected to 1 devices of 2");
+  shot(window.get(), "zeb-setup-link-machine-stopped");
+  // It stays so through the next turns: nothing reads as connecting again.
+  bool connecting = false;
+  testsupport::pump_until(
+      [&] {
+        connecting = connecting || caption() != workspace::MSG(workspace::msg::kMachinesOffline);
+        return false;
+      },
+      3000);
+  EXPECT_FALSE(connecting) << caption().toStdString();
+  const QString status = status_box("zeb-setup-link-machine-stopped-status");
+  EXPECT_TRUE(status.contains("m2 - Wall 2\r\n     off-line") || status.contains("m2 - Wall 2\n     off-line"))
+      << status.toStdString();
+
+  first->stop();
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kGray; }, 10000));
+  EXPECT_EQ(caption(), workspace::MSG(workspace::msg::kMachinesOffline));
+  EXPECT_EQ(tip(), "No connection to 2 devices");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
+  shot(window.get(), "zeb-setup-link-machines-stopped");
+
+  second = second_on();
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
+  EXPECT_EQ(tip(), "Connected to 1 devices of 2");
+  second->stop();
 }
 
 // An overlay with two programmes: the link stands still while the load
