@@ -287,6 +287,42 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   sim->stop();
 }
 
+// The device link runs only while the Overlays mode is on screen: with
+// Setup & About shown the controller's machine queries and playback
+// commands find no machine (also after a load it asked for there), and back
+// in the Overlays mode they reach the machine again.
+TEST_F(DeviceLinkProgramTest, PlaybackFromTheControllerNeedsTheOverlaysMode) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
+  ASSERT_NE(sim, nullptr);
+  ASSERT_NO_FATAL_FAILURE(start_online(*sim, {"127.0.0.2"}));
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().picture == devices::PlayPicture::kStop; }, 10000));
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
+
+  click(window->btnSETUP);
+  EXPECT_FALSE(mainwindow::devices_part(*window)->online_link().timer().isActive());
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 255,OFFLINE OR NOT BOUND");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-PAUSE"), "ZEB-MACHINE-PAUSE ERR 25 - can't execute while in loading state");
+  EXPECT_EQ(controller.ask("ZEB-LOAD"), "ZEB-LOAD 1,STARTED");
+  ASSERT_TRUE(testsupport::pump_until([&] { return controller.lines.contains("ZEB-LOAD 0,FINISHED"); }, 120000));
+  const QString loaded = controller.ask("ZEB-LOADED?");
+  EXPECT_TRUE(loaded.startsWith("ZEB-LOADED ") && loaded.endsWith(",0") && loaded != "ZEB-LOADED 0,0")
+      << loaded.toStdString();
+  testsupport::pump_for(1500);  // the link would have had its turns by now
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 255,OFFLINE OR NOT BOUND");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-PLAY"), "ZEB-MACHINE-PLAY ERR 25 - can't execute while in loading state");
+  shot(window.get(), "zeb-setup-controlled-setup-mode");
+  EXPECT_EQ(mainwindow_test::requests_of(*sim, "127.0.0.2", kPause), 0);
+  EXPECT_EQ(mainwindow_test::requests_of(*sim, "127.0.0.2", kPlay), 0);
+
+  click(window->btnSELECT);
+  ASSERT_TRUE(all_online());
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().picture == devices::PlayPicture::kStop; }, 10000));
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-PAUSE"), "ZEB-MACHINE-PAUSE OK");
+  EXPECT_TRUE(testsupport::pump_until([&] { return mainwindow_test::requests_of(*sim, "127.0.0.2", kPause) == 1; }, 10000));
+  sim->stop();
+}
+
 // Machines that stop (switched off: the connection goes and nothing listens
 // any more): the one gone reads as offline once its turn has ended, with
 // the other still online the light stays yellow; with both gone it is
