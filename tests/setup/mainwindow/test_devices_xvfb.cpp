@@ -389,6 +389,15 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
         auto* usb = dynamic_cast<packages::frmEXPORT_USB*>(modal);
         ASSERT_NE(usb, nullptr);
         files = usb->txtFILES->toPlainText();
+        // The folder box shows the folder "Select" chose; it is no box to
+        // type into and does not look like one.
+        const QString before = usb->txtFOLDER->text();
+        QTest::mouseClick(usb->txtFOLDER, Qt::LeftButton);
+        QTest::keyClicks(usb->txtFOLDER, "/media/stick");
+        EXPECT_EQ(usb->txtFOLDER->text(), before);
+        EXPECT_FALSE(usb->txtFOLDER->hasFocus());
+        EXPECT_EQ(usb->txtFOLDER->palette().color(QPalette::Base), usb->palette().color(QPalette::Window));
+        EXPECT_EQ(usb->txtFOLDER->cursor().shape(), Qt::ArrowCursor);
         on_modal(
             "DPDlg1",
             [&](QWidget* picker) {
