@@ -71,6 +71,7 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
   EXPECT_EQ(text(*r.form, "labFILE"), "Files: 1. Overall: 10 (10)");
   EXPECT_EQ(text(*r.form, "txtMACHINE"), "tag");
   EXPECT_EQ(text(*r.form, "txtROOM"), "studio");
+  EXPECT_EQ(text(*r.form, "txtOS_INFO"), "64-bit OS");  // the time-based transfer check
   for (const char* name : {"txtJOB", "txtPROGRESS", "labFILE_READ", "txtFILE_READ", "labPACKETS", "txtPACKETS",
                            "labCMD", "txtCMD", "labSPEED", "txtSPEED", "labREPORT", "labABOUT", "txtOS_INFO",
                            "lab", "labnn", "lab1", "lab2", "labN"})
@@ -160,7 +161,7 @@ TEST(LoaderForm, AnAutomaticRunStartsHalfASecondAfterTheWindowLoads) {
 
 // While a file waits for the machine's acknowledgement: the percentage is
 // empty (the progress has not moved on), the speeds read 0.00 beside the
-// time the file has taken, and a press of Load answered with Cancel empties
+// time the file has taken (from its second second on), and a press of Load answered with Cancel empties
 // the report and the file-read line and lets the file go on.
 TEST(LoaderForm, WhatTheWindowShowsWhileAFileWaitsForItsAcknowledgement) {
   FormRun r;
@@ -169,10 +170,13 @@ TEST(LoaderForm, WhatTheWindowShowsWhileAFileWaitsForItsAcknowledgement) {
   slowAck.ackDelayMs = 3000;
   r.sim.set_faults(r.sim.machines().front(), slowAck);
   QString progress, speed, reportBefore, reportAfter, readBefore, readAfter;
-  bool speedShown = false, pressed = false;
+  bool speedShown = false, pressed = false, noNumber = false;
   QTimer look;
   look.setInterval(20);
   QObject::connect(&look, &QTimer::timeout, [&] {
+    // In a file's first second there is no speed to divide by.
+    const QString shown = text(*r.form, "txtSPEED");
+    noNumber = noNumber || shown.contains("nan") || shown.contains("inf");
     const LoaderRunState& s = r.form->Run().State();
     if (pressed || !s.Running || s.FileStart < 0 || s.TransferStart >= 0) return;
     auto* speedLabel = r.form->findChild<QLabel*>(QStringLiteral("labSPEED"));
@@ -195,6 +199,7 @@ TEST(LoaderForm, WhatTheWindowShowsWhileAFileWaitsForItsAcknowledgement) {
   ASSERT_TRUE(pressed);
   EXPECT_EQ(progress, QString());
   EXPECT_TRUE(speedShown);
+  EXPECT_FALSE(noNumber);
   const QString zero = QLocale::system().toString(0.0, 'f', 2);
   EXPECT_EQ(speed, "overall " + zero + "\r\nraw " + zero);
   EXPECT_TRUE(reportBefore.startsWith("Elapsed - 0:00:0")) << reportBefore.toStdString();
