@@ -250,6 +250,26 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
   }
 }
 
+// A reply may come in two pieces. The EDID copy's, cut right after its
+// echo: taken at its first piece, its result would be empty, and a copy the
+// device made would read as failed.
+TEST_F(SetupMachineTest, AReplyInTwoPiecesIsTakenOnceItsLineHasEnded) {
+  kxsim::MachineOptions m = machine("127.0.0.21");
+  m.faults.splitReply = true;
+  m.faults.splitPauseMs = 300;
+  m.faults.splitAfter = {"~01@CPEDID 0,"};
+  start_sim({m});
+  read_from("127.0.0.21");
+  open();
+  setup->Timer1_Timer();
+  run([&] { setup->cmdEDID_READ_Click(); });
+  EXPECT_FALSE(setup->state().setup_failed);
+  EXPECT_TRUE(setup->form().labOK.visible);
+  EXPECT_FALSE(setup->form().labERROR.visible);
+  EXPECT_EQ(last_log(), "Sent: #CPEDID 0   reply: ~01@CPEDID 0,OK");
+  EXPECT_EQ(setup->form().lstEDID_TYPE.selected_data(), kEdidCopied);
+}
+
 // On a connection kept open, a reply that comes after its command's wait
 // answers the next command first: that command fails, although its own
 // reply follows.
