@@ -366,6 +366,12 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   ui->click(element("chkOUTSTACK", 3));
   EXPECT_EQ(param(212), 2);
   EXPECT_TRUE(ui->shown(element("boxSTACK", 3)));
+  // Box 3 and the box of the output it stacks on show the marker's colour.
+  for (const int box : {2, 3}) {
+    QWidget* w = (*ui)(element("chkOUTSTACK", box));
+    const QImage seen = w->grab().toImage();
+    EXPECT_EQ(QColor(seen.pixel(seen.width() - 2, 1)), QColor(QRgb(0xFF000000u | unsigned(stack_marker_colour(3))))) << box;
+  }
   EXPECT_FALSE(ui->shown(element("chkOUTSTACK", 5)));  // the type's mask offers outputs 2 to 4
 
   ui->choose("lstEDID_TYPE", 1);
