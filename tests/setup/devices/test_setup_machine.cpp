@@ -356,7 +356,26 @@ TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
   for (int o = 1; o <= 4; ++o) readout().OutputModes[o] = 3;
   open();
   setup->Timer1_Timer();
+  // Between the reset's commands the frames and buttons stay disabled and a
+  // click does nothing: its command would go over the reset's connection,
+  // and its reply would answer the reset's next command.
+  bool looked = false;
+  bool enabledBetween = true;
+  bool clickRan = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    // In the pause after an output's mode: its reply is in the log.
+    if (sim->requests("127.0.0.21").size() < 4 || !last_log().contains("   reply: ")) return;
+    poll.stop();
+    looked = true;
+    enabledBetween = setup->form().FrameOUT.enabled || setup->form().FrameINHDCP.enabled || setup->form().cmdOK.enabled;
+    setup->handle([&] { clickRan = true; });
+  });
+  poll.start(1);
   run([&] { setup->cmdDEFAULT_Click(); });
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(enabledBetween);
+  EXPECT_FALSE(clickRan);
   EXPECT_EQ(requests("127.0.0.21"),
             (std::vector<std::string>{"#Y 0,105,0,0", "#Y 0,201,0", "#Y 0,343,0", "#Y 0,202,0,0", "#Y 0,202,0,1",
                                       "#Y 0,202,0,2", "#Y 0,202,0,3"}));
