@@ -95,6 +95,13 @@ struct Wizard {
   }
   // A click on the middle of a control, as on any other part of it.
   void click_middle(const QString& key) const { mainwindow_test::click_middle(get(key)); }
+  // A click on a line of a list box.
+  void click_line(const QString& key, int line) const {
+    auto* list = get<QListWidget>(key);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), line);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(line)).center());
+  }
 };
 
 TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndTheMainWindowBindsFromThem) {
@@ -202,11 +209,7 @@ TEST_F(DeviceWindowsProgramTest, AKnownAddressTypedInTheWizardIsTestedAndAdded) 
         ui.click_middle("selADD(1)");
         click(ui.get("cmdNEXT_ADD"));
         ASSERT_TRUE(ui.shown("frameSELMACH"));
-        auto* types = ui.get<QListWidget>("lstTYPES");
-        ASSERT_NE(types, nullptr);
-        ASSERT_GE(types->count(), 1);
-        QTest::mouseClick(types->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          types->visualItemRect(types->item(0)).center());
+        ui.click_line("lstTYPES", 0);
         click(ui.get("cmdNEXT1"));
         ASSERT_TRUE(ui.shown("frameMANUAL_METHOD"));
         boxHiddenAtFirst = !ui.shown("txtSTEP0_IP");
@@ -285,11 +288,8 @@ TEST_F(DeviceWindowsProgramTest, TheSettingsWindowTakesAClickAnywhereOnAnOptionO
       [&](QWidget* modal) {
         const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
         ASSERT_NE(ui.w, nullptr);
-        auto* list = ui.get<QListWidget>("lstMACHINES");
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->count(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(0)).center());
+        ASSERT_EQ(lines(ui.get<QListWidget>("lstMACHINES")).size(), 1);
+        ui.click_line("lstMACHINES", 0);
         click(ui.get("cmdTEST_CONNECTION0"));
         click(ui.get("cmdTEST"));  // returns when the test has ended
         tested = ui.get<QLabel>("txtIPTESTED")->text();
@@ -388,11 +388,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
       [&](QWidget* modal) {
         const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
         ASSERT_NE(ui.w, nullptr);
-        auto* list = ui.get<QListWidget>("lstMACHINES");
-        ASSERT_NE(list, nullptr);
-        ASSERT_GE(list->count(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(0)).center());
+        ui.click_line("lstMACHINES", 0);
         ASSERT_TRUE(ui.shown("frameSELECTED_MACHINE"));
         auto* box = ui.get<QLineEdit>("txtBRIEF0");
         ASSERT_NE(box, nullptr);
