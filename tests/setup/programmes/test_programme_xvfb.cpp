@@ -1,7 +1,8 @@
 // The programme editor in the whole program under a real X server: the
 // first run's example overlay rendered from the main window, the editor
 // opened as its button opens it, the entry dragged with the mouse and its
-// position typed, a screenshot, Save && Exit; then the management dialog.
+// position typed, a screenshot, Save && Exit; then the management dialog
+// (a copy and a new programme, each with an id of its own).
 
 #include <QComboBox>
 #include <QLabel>
@@ -105,12 +106,14 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
       control<QListWidget>(manage, "lstPROGRAMS")->setCurrentRow(0);
       click(control<QPushButton>(manage, "cmdDUP"));
       EXPECT_EQ(control<QListWidget>(manage, "lstPROGRAMS")->count(), 2);
+      click(control<QPushButton>(manage, "cmdNEW"));
+      EXPECT_EQ(control<QListWidget>(manage, "lstPROGRAMS")->count(), 3);
       testsupport::pump_for(100);
       EXPECT_FALSE(testsupport::save_window_shot(manage, QStringLiteral("zeb-setup-manage-programs")).isEmpty());
       click(control<QPushButton>(manage, "cmdOK"));
     });
     click(editor->cmdMANAGE_PROGRAMS);
-    EXPECT_EQ(control<QComboBox>(modal, "lstPROGRAMS")->count(), 2);
+    EXPECT_EQ(control<QComboBox>(modal, "lstPROGRAMS")->count(), 3);
     click(editor->cmdSAVEPROGR_EXIT);
     edited = true;
   });
@@ -119,10 +122,13 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   EXPECT_TRUE(asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kRebuildingOverlayImagesTemplate)));
   EXPECT_FALSE(asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kProgrammeNotSavedYet)));  // saved: no question
   const workspace::ProgrammesFile saved = workspace::read_programme_ini(example);
-  ASSERT_EQ(saved.Programmes.count(), 2);
+  ASSERT_EQ(saved.Programmes.count(), 3);
   EXPECT_EQ(saved.Programmes[1].Entries[1].X, 700);
   EXPECT_EQ(saved.Programmes[2].Entries[1].X, 700);
-  EXPECT_EQ(saved.Programmes[2].ProgramID, saved.Programmes[1].ProgramID);  // the copy keeps its id
+  // The copy and the new one, each with an id of its own.
+  EXPECT_NE(saved.Programmes[2].ProgramID, saved.Programmes[1].ProgramID);
+  EXPECT_NE(saved.Programmes[3].ProgramID, saved.Programmes[1].ProgramID);
+  EXPECT_NE(saved.Programmes[3].ProgramID, saved.Programmes[2].ProgramID);
 }
 
 }  // namespace
