@@ -47,20 +47,7 @@ bool quantise_with_key(Bitmap& b, const ColourKey& key) {
   std::vector<char> mask(static_cast<size_t>(b.width()) * static_cast<size_t>(b.height()));
   const int w = b.width();
   for_each_pixel(b, [&](int x, int y, const BYTE* p) { mask[static_cast<size_t>(y) * w + x] = keyed(key, p) ? 1 : 0; });
-  if (!b.replace(FreeImage_ColorQuantizeEx(b.get(), FIQ_WUQUANT, 255, 0, nullptr))) return false;
-  RGBQUAD* palette = FreeImage_GetPalette(b.get());
-  if (palette == nullptr) return false;
-  palette[255] = RGBQUAD{0, 0, 0, 0};
-  const int h = b.height();
-  for (int y = 0; y < h; ++y) {
-    BYTE* line = FreeImage_GetScanLine(b.get(), h - 1 - y);
-    for (int x = 0; x < w; ++x) {
-      if (mask[static_cast<size_t>(y) * w + x] != 0) line[x] = 255;
-    }
-  }
-  FreeImage_SetTransparentIndex(b.get(), 255);
-  FreeImage_SetTransparent(b.get(), TRUE);
-  return true;
+  return quantise_with_mask(b, mask);
 }
 
 bool crop_inside(const ImageEditSettings& e, const Bitmap& b) {
@@ -215,8 +202,9 @@ SampleGif make_sample_gif(const QString& picture, const QString& templateFolder)
     newW = common::RoundLong(static_cast<double>(factor * static_cast<float>(w)));
   }
   if (newW < 1 || newH < 1 || !b.replace(FreeImage_Rescale(b.get(), newW, newH, FILTER_CATMULLROM))) return made;
-  FreeImage_SetTransparent(b.get(), b.bitsPerPixel() < 32 ? FALSE : TRUE);
-  if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return made;
+  // The picture's transparent parts stay transparent in the GIF (a graphic
+  // keyed from a JPG, a PNG with alpha), not black.
+  if (!quantise_keeping_alpha(b)) return made;
   made.written = save_image(kImageGif, b, sample);
   return made;
 }
