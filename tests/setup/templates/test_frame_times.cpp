@@ -196,14 +196,17 @@ TEST_F(FpsTest, ArrowsStepWithinTheLimits) {
   d.step_duration_down();  // held at the minimum
   EXPECT_EQ(d.txtDURATION, "0:04.00");
 
-  // Two frames: the minimum rate shows as 0.000 and stepping down stops there.
+  // Two frames: the minimum rate is the smallest the box shows, 0.001 (not
+  // 0.000, which would give no frame time); stepping down stops there and
+  // the rate gives each frame its time.
   FpsDuration& two = open(2, 50, 100);
-  EXPECT_EQ(two.txtMINFPS, "0.000");
+  EXPECT_EQ(two.txtMINFPS, "0.001");
+  EXPECT_EQ(two.txtMAXDUR, "33:20.00");
   for (int i = 0; i < 40; ++i) two.step_fps_down();
-  EXPECT_EQ(two.txtFPS, "0.000");
+  EXPECT_EQ(two.txtFPS, "0.001");
   two.cmdOK_Click();
-  EXPECT_EQ(result().FpsText, "0.000");
-  EXPECT_EQ(common_frame_time(result(), 2), 0);
+  EXPECT_EQ(result().FpsText, "0.001");
+  EXPECT_EQ(common_frame_time(result(), 2), 1000000);
 }
 
 class FrameTimesStepTest : public GraphicsTest {
