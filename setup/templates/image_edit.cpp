@@ -73,10 +73,10 @@ ColourKey colour_key(const ImageEditSettings& e) {
 }
 
 bool orient(Bitmap& bitmap, int mirror, int turns) {
-  if (!bitmap) return false;
+  if (!bitmap || !turn_clockwise(bitmap, turns)) return false;
   if ((mirror & kMirrorLeftRight) != 0) FreeImage_FlipHorizontal(bitmap.get());
   if ((mirror & kMirrorTopBottom) != 0) FreeImage_FlipVertical(bitmap.get());
-  return turn_clockwise(bitmap, turns);
+  return true;
 }
 
 QSize turned_size(const QSize& source, int turns) { return (turns % 2) != 0 ? source.transposed() : source; }
@@ -85,6 +85,9 @@ QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int tu
   int x = shown.x();
   int y = shown.y();
   const int k = ((turns % 4) + 4) % 4;
+  const QSize turned = turned_size(source, k);
+  if ((mirror & kMirrorLeftRight) != 0) x = turned.width() - 1 - x;
+  if ((mirror & kMirrorTopBottom) != 0) y = turned.height() - 1 - y;
   for (int i = k; i >= 1; --i) {
     // Undo one clockwise turn of a picture whose height before it was h.
     const int h = turned_size(source, i - 1).height();
@@ -92,8 +95,6 @@ QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int tu
     x = y;
     y = h - 1 - before;
   }
-  if ((mirror & kMirrorLeftRight) != 0) x = source.width() - 1 - x;
-  if ((mirror & kMirrorTopBottom) != 0) y = source.height() - 1 - y;
   return QPoint(x, y);
 }
 
@@ -211,6 +212,9 @@ SampleGif make_sample_gif(const QString& picture, const QString& templateFolder)
 
 void turn_crop_clockwise(ImageEditSettings& e) {
   e.QuarterTurns = (e.QuarterTurns + 1) % 4;
+  // The mirror comes after the turns: a picture mirrored left to right and
+  // turned a quarter more is the turned picture mirrored top to bottom.
+  if (e.MirrorMode == kMirrorLeftRight || e.MirrorMode == kMirrorTopBottom) e.MirrorMode = 3 - e.MirrorMode;
   const int left = e.ViewHeight - e.CropTop - e.CropHeight;
   const int top = e.CropLeft;
   std::swap(e.CropWidth, e.CropHeight);

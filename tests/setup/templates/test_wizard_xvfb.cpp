@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -206,6 +207,138 @@ TEST_F(WizardProgramTest, PngSequencesNamedByEditorsAreEachOneAnimatedGraphic) {
     ASSERT_EQ(sample.size(), QSize(400, 200));
     EXPECT_EQ(qAlpha(sample.pixel(100, 100)), 0);
     EXPECT_EQ(qAlpha(sample.pixel(300, 100)), 255);
+  });
+}
+
+// A photo of four coloured quarters (red, green over blue, yellow), 400 x 200.
+QColor quarter(int x, int y) {
+  if (y < 100) return x < 200 ? QColor(220, 30, 30) : QColor(30, 200, 30);
+  return x < 200 ? QColor(30, 30, 220) : QColor(230, 220, 30);
+}
+
+// The colour name of the quarter a pixel shows ("red" ... "yellow", "?").
+QString colour_at(const QImage& image, double fx, double fy) {
+  const QColor c = image.pixelColor(static_cast<int>(fx * image.width()), static_cast<int>(fy * image.height()));
+  const struct {
+    const char* name;
+    QColor colour;
+  } known[] = {{"red", QColor(220, 30, 30)}, {"green", QColor(30, 200, 30)}, {"blue", QColor(30, 30, 220)},
+               {"yellow", QColor(230, 220, 30)}};
+  for (const auto& k : known) {
+    if (std::abs(c.red() - k.colour.red()) + std::abs(c.green() - k.colour.green()) +
+            std::abs(c.blue() - k.colour.blue()) < 60)
+      return QString::fromLatin1(k.name);
+  }
+  return QStringLiteral("?");
+}
+
+// The four quarters of a picture, top left, top right, bottom left, bottom right.
+QStringList quarters(const QImage& image) {
+  return {colour_at(image, 0.25, 0.25), colour_at(image, 0.75, 0.25), colour_at(image, 0.25, 0.75),
+          colour_at(image, 0.75, 0.75)};
+}
+
+// A drag with the left button held, in steps, as a hand makes it: `from`
+// and `to` on the screen, each step where the pointer is over the widget
+// then (a dragged handle moves under the pointer).
+void drag(QWidget* w, const QPoint& from, const QPoint& to) {
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(from));
+  for (int i = 1; i <= 8; ++i) {
+    const QPoint global = from + (to - from) * i / 8;
+    const QPoint at = w->mapFromGlobal(global);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QApplication::processEvents();
+  }
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, w->mapFromGlobal(to));
+  testsupport::pump_for(50);
+}
+QPoint centre_of(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+
+TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
+  const QString photo = source("Photo.jpg", templates_test::jpg_picture(400, 200, quarter));
+  const QString templ = root() + "_Templates_/Automatic Templates/Photos/";
+  in_new_template("Photos", [&](frmTEMPL_WIZARD& wizard) {
+    templates::TemplateWizard& w = wizard.wizard();
+    add_graphic(wizard, wizard.optJPG, photo);
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepImageEdit; }, 20000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
+    shot(&wizard, "template-wizard-image-edit");
+    const auto preview = [&] { return QImage(w.image_edit_step().previewFile); };
+    EXPECT_EQ(quarters(preview()), QStringList({"red", "green", "blue", "yellow"}));
+
+    // Rotate turns the picture as shown clockwise; Mirror then flips it
+    // left to right on the screen, as its picture shows.
+    click(wizard.cmdEDIT_IMG_ROT);
+    ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
+    EXPECT_EQ(quarters(preview()), QStringList({"blue", "red", "yellow", "green"}));
+    click(wizard.cmdEDIT_IMG_MIRROR);
+    ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
+    EXPECT_EQ(quarters(preview()), QStringList({"red", "blue", "green", "yellow"}));
+    click(wizard.cmdEDIT_IMG_ROT);  // and turning goes on clockwise, mirrored
+    ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
+    EXPECT_EQ(quarters(preview()), QStringList({"green", "red", "yellow", "blue"}));
+    shot(&wizard, "template-wizard-image-turned-mirrored");
+
+    // Each handle sits on its edge of the picture.
+    const QRect picture = wizard.pictPREVIEWJ->geometry();
+    const QRect left = wizard.imgHANDLE[0]->geometry();
+    const QRect right = wizard.imgHANDLE[1]->geometry();
+    const QRect top = wizard.imgHANDLE[2]->geometry();
+    const QRect bottom = wizard.imgHANDLE[3]->geometry();
+    EXPECT_NEAR(left.center().x(), picture.left(), 2);
+    EXPECT_NEAR(right.center().x(), picture.right(), 2);
+    EXPECT_NEAR(top.center().y(), picture.top(), 2);
+    EXPECT_NEAR(bottom.center().y(), picture.bottom(), 2);
+    for (const QRect& h : {left, right}) EXPECT_TRUE(picture.contains(QPoint(picture.center().x(), h.center().y()))) << h.y();
+    for (const QRect& h : {top, bottom}) EXPECT_TRUE(picture.contains(QPoint(h.center().x(), picture.center().y()))) << h.x();
+
+    // The right handle dragged a quarter of the way in, the bottom one too.
+    drag(wizard.imgHANDLE[1], centre_of(wizard.imgHANDLE[1]),
+         centre_of(wizard.imgHANDLE[1]) - QPoint(picture.width() / 4, 0));
+    drag(wizard.imgHANDLE[3], centre_of(wizard.imgHANDLE[3]),
+         centre_of(wizard.imgHANDLE[3]) - QPoint(0, picture.height() / 4));
+    const workspace::ImageEditSettings& e = w.state().templates.edit;
+    EXPECT_EQ(e.ViewWidth, 400);  // turned twice
+    EXPECT_EQ(e.ViewHeight, 200);
+    EXPECT_NEAR(e.CropWidth, 300, 6);
+    EXPECT_NEAR(e.CropHeight, 150, 6);
+    EXPECT_NEAR(wizard.imgHANDLE[1]->geometry().center().x(), picture.left() + picture.width() * 3 / 4, 3);
+    shot(&wizard, "template-wizard-image-cropped");
+    const QSize crop(e.CropWidth, e.CropHeight);
+
+    // The resize slider follows the mouse and keeps where it was let go.
+    press(&wizard, "cmdNEXT_EDIT5");
+    ASSERT_EQ(w.step(), templates::kStepResize);
+    QSlider* slider = wizard.scrollRESIZE;
+    const int before = slider->value();
+    EXPECT_EQ(before, 100);
+    const QPoint grip(static_cast<int>((before - slider->minimum()) * 1.0 / (slider->maximum() - slider->minimum()) *
+                                       slider->width()),
+                      slider->height() / 2);
+    drag(slider, slider->mapToGlobal(grip), slider->mapToGlobal(QPoint(slider->width() / 4, slider->height() / 2)));
+    const int after = slider->value();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(e.ResizePercent, after);
+    testsupport::pump_for(200);
+    EXPECT_EQ(slider->value(), after);
+    const QSize resized(qRound(crop.width() * after / 100.0), qRound(crop.height() * after / 100.0));
+    const QString text = wizard.labEDITING6_CURRENT->text();
+    // The sizes agree: the graphic as cropped, and as it will be added.
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 x %2").arg(crop.width()).arg(crop.height()))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 x %2").arg(resized.width()).arg(resized.height()))) << qPrintable(text);
+    shot(&wizard, "template-wizard-image-resize");
+
+    press(&wizard, "cmdNEXT_EDIT6");
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 20000));
+    const QImage added(templ + "photo.0000.png");
+    EXPECT_EQ(added.size(), resized);
+    // As the preview showed it (green, red over yellow, blue), cropped to
+    // its top left: all of the green quarter, a third of the blue one.
+    EXPECT_EQ(colour_at(added, 0.1, 0.1), "green");
+    EXPECT_EQ(colour_at(added, 0.9, 0.1), "red");
+    EXPECT_EQ(colour_at(added, 0.1, 0.9), "yellow");
+    EXPECT_EQ(colour_at(added, 0.9, 0.9), "blue");
   });
 }
 
