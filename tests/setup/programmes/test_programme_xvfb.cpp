@@ -5,6 +5,7 @@
 // (a copy and a new programme, each with an id of its own).
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,6 +77,13 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
     QLabel* image = editor->labPREVIEWIMAGE;
     ASSERT_TRUE(image->isVisible());
     EXPECT_FALSE(editor->pictPREVIEW->pixmap(Qt::ReturnByValue).isNull());
+    // The rendered frame is transparent around the lower third, and so is
+    // its preview (not black).
+    const QImage frame(example + "example.0000.png");
+    const QImage preview = editor->pictPREVIEW->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(qAlpha(frame.pixel(frame.width() / 2, 2)), 0);
+    EXPECT_EQ(qAlpha(preview.pixel(preview.width() / 2, 2)), 0);
 
     // Dragged by 40 pixels to the right and 20 up.
     const QPoint grab = image->rect().center();

@@ -193,7 +193,7 @@ TEST_F(WizardProgramTest, PngSequencesNamedByEditorsAreEachOneAnimatedGraphic) {
       auto* editor = dynamic_cast<programmes::frmPROGRAMME*>(modal);
       ASSERT_NE(editor, nullptr);
       offered = lines(editor->lstFILES);
-      click(editor->cmdEXIT);
+      editor->reject();
     });
     press(&wizard, "cmdPROGRAMME_EDITOR");
     EXPECT_EQ(offered, QStringList{"wave"});
