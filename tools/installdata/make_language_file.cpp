@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -25,11 +26,8 @@
 #include "setup/workspace/message_names.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"
+#include "tools/installdata/offscreen_app.h"
 #include "tools/toolargs/tool_options.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -71,16 +69,7 @@ int main(int argc, char** argv) {
   }
   for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
     qputenv(name, QFile::encodeName(home.path()));
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The offscreen platform never frees its screen objects: what the
-  // application allocates while it starts is left out of leak checks.
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();
-#endif
-  QApplication app(argc, argv);
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_enable();
-#endif
+  const auto app = installdata::start_offscreen_application<QApplication>(argc, argv);
 
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QDir(home.path()).absolutePath() + QLatin1Char('/');
@@ -101,12 +90,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QByteArray bytes = without_message(in.readAll(), workspace::msg::kAbout);
-  const QString part = target + QStringLiteral(".part");
-  QFile out(part);
-  const bool saved = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
-  out.close();
-  if (!saved || (QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(part, target)) {
-    QFile::remove(part);
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
     std::cerr << "make-language-file: cannot write " << target.toStdString() << '\n';
     return 1;
   }
