@@ -153,6 +153,44 @@ TEST_F(PackagesProgramTest, AnOverlayOfTheWizardsTemplateGoesIntoANewWorkspace) 
   shot(window.get(), "packages-program-5-new-workspace");
 }
 
+// The operator types the output folder into the export step's box: the box
+// keeps what was typed, character for character, and the package goes to
+// that folder (the other steps' boxes show it too).
+TEST_F(PackagesProgramTest, AFolderTypedIntoTheExportStepIsTheOutputFolder) {
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  const QString out = base + "typed out";
+  ASSERT_TRUE(QDir().mkpath(out));
+  bool firstRun = false;
+  wizard_template("Promo");
+  on_modal("frmPREPARING", [](QWidget*) {}, firstRun);
+  ASSERT_TRUE(open());
+  QString typed, otherStep, exported;
+  ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
+    click(w.selE_OVL_TEMPL);
+    click(w.cmdNEXT_ACTION);
+    QTreeWidgetItem* promo = child(w.TreeView_OVL->topLevelItem(0), "Promo");
+    ASSERT_NE(promo, nullptr);
+    w.TreeView_OVL->setCurrentItem(promo);
+    QLineEdit* box = w.txtEXPORT_DIR[1];
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, out);
+    typed = box->text();
+    otherStep = w.txtEXPORT_DIR[2]->text();
+    shot(&w, "packages-program-9-folder-typed");
+    click(w.cmdNEXT_SELECT[1]);
+    ASSERT_TRUE(testsupport::pump_until([&] { return !w.timerEXPORT->isActive(); }, 60000));
+    exported = w.labEXPORT_RESULT->text();
+    click(w.cmdCANCEL);
+  }));
+  EXPECT_EQ(typed.toStdString(), out.toStdString());
+  EXPECT_EQ(otherStep.toStdString(), out.toStdString());
+  EXPECT_EQ(stateOwner->state().startup.LastExportFolder.toStdString(), (out + "/").toStdString());
+  EXPECT_EQ(exported.toStdString(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk).toStdString());
+  EXPECT_TRUE(QFileInfo::exists(out + "/Promo.ot.zeb"));
+}
+
 // The workspace on a small disk of its own: step 6 names the items left
 // out of the list and why; with too little room for the unpacked items the
 // import stops with "Disk full" and the figures, and once the package
