@@ -81,6 +81,17 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
                 "|50");
 }
 
+// Opening an overlay lets the message loop run (its template is analysed
+// meanwhile): a controller's command that arrives then must find the
+// program busy, or it would open, render or load another overlay in the
+// middle of the run.
+TEST_F(EventPlayerTest, ControllersFindTheProgramBusyWhileTheRunOpensItsOverlays) {
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_EQ(host.appStateAtOpen, (QList<int32_t>{kAppBusyRenderLoad, kAppBusyRenderLoad}));
+  run_to_end();
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+}
+
 TEST_F(EventPlayerTest, OverlaysWithoutMachinesTreeNodeOrTemplateAreNotRun) {
   overlayFolder("C", {});
   overlayFolder("D", {"M1"});
