@@ -304,6 +304,20 @@ TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines
             QStringLiteral("[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
 }
 
+// Another program may write the keys without blanks around "=" or in other
+// letter case: those lines name the template as well and are retargeted.
+TEST_F(ExportImportTest, TemplateLinesWrittenInAnotherFormAreRetargetedToo) {
+  write(labels() + QStringLiteral("News/tv_descr.ini"),
+        lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("templatetid=0123456789.tid"),
+               QStringLiteral("TEMPLATE=lower third"), QStringLiteral("TemplateTimeStamp=2017-03-05 07:04:09")}));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  use_workspace(other_workspace());
+  make_template(QStringLiteral("Lower Third"));
+  ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
+            QStringLiteral("[DATA]\r\nTITLE = Hello\r\nTemplate = Lower Third(1)\r\n"));
+}
+
 TEST_F(ExportImportTest, LinesTicksAndStates) {
   ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
   use_workspace(other_workspace());

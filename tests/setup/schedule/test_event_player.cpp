@@ -92,6 +92,26 @@ TEST_F(EventPlayerTest, ControllersFindTheProgramBusyWhileTheRunOpensItsOverlays
   EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
 }
 
+// After the schedule ran the retry event, the current event is entry 0:
+// the button fires the event the list shows, never the retry; with no
+// event in the list it fires nothing.
+TEST_F(EventPlayerTest, ThePlayButtonFiresTheListedEventNeverTheRetry) {
+  schedule::record_load_failure(workspace::owner(), "B", 2, now);
+  workspace::workspace().schedule.CurrentEvent = 0;
+  ASSERT_EQ(model().lstEVENTS.selected_line(), "Show");
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_EQ(log_texts(), QStringList{"Manual: Show"});
+  EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
+  run_to_end();
+
+  playlist("Empty");
+  playlist_panel().list_playlists("Empty");
+  ASSERT_EQ(model().lstEVENTS.count(), 0);
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_FALSE(player().running());
+  EXPECT_EQ(chain.queued.size(), 2u);
+}
+
 TEST_F(EventPlayerTest, OverlaysWithoutMachinesTreeNodeOrTemplateAreNotRun) {
   overlayFolder("C", {});
   overlayFolder("D", {"M1"});
