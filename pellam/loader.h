@@ -34,7 +34,9 @@ class LoaderView {
   virtual void ShowJob(const QString& /*text*/) {}
   virtual void ShowProgress(int /*overallPercent*/) {}
   virtual void ShowFileText(const QString& /*text*/) {}
-  virtual void ShowFileRead(const QString& /*text*/, bool /*visible*/) {}
+  // The file-read line's text, and whether it is shown with its label.
+  virtual void ShowFileRead(const QString& /*text*/) {}
+  virtual void ShowFileReadLine(bool /*visible*/) {}
   virtual void ShowOsInfo(const QString& /*text*/) {}
   virtual void ShowPacketLabel(const QString& /*text*/) {}
   // The debug view ("/d" only): a text for debug line 1 or 2 and the list.
@@ -172,6 +174,7 @@ class Loader {
   // The run fails with the code (a LoadErrorCode) and stops.
   void Fail(int32_t code);
   void DataArrival();
+  // True when the whole packet went out.
   bool SendPacket(const char* packet, int size);
   // Whole packets take the packet length and six bytes; packet k (from 1)
   // begins at (k - 1) of them in the block.
@@ -180,7 +183,8 @@ class Loader {
   void ReleaseNext();
   void TransferCheck();
   void PreparePackets(qint64 size);
-  void ReadPackets(const QString& path);
+  // True when the file gave every byte of its packets.
+  bool ReadPackets(const QString& path);
   void SetRunning(bool running);
   void ResetCounters();
   void ShowLog(const QString& text, int line);
