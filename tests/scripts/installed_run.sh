@@ -13,8 +13,9 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-work="$(mktemp -d /tmp/kx-installed.XXXXXX)"
+work="$(mktemp -d "${TMPDIR:-/tmp}/kx-installed.XXXXXX")"
 chmod 755 "$work"
+cd "$work"
 prefix="$work/prefix"
 home="$work/home"
 example="$work"
@@ -74,6 +75,15 @@ fi
 use_home "$home"
 [ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$home" "$sim"
 before="$(installation_listing)"
+touch "$work/started"
+
+# The console launchers start their programs.
+pictor_rc=0
+pictor="$("${as_user[@]}" "$prefix/bin/kx-pictor" 2>&1)" || pictor_rc=$?
+[ "$pictor_rc" -eq 22 ] && [[ "$pictor" == *"No command line parameter"* ]] ||
+  fail "kx-pictor without options: exit code $pictor_rc, $pictor"
+QT_QPA_PLATFORM=offscreen "${as_user[@]}" "$prefix/bin/pellam" /h | grep -q "Command line options for Pellam" ||
+  fail "pellam /h did not print its options"
 
 start_private_display || fail "no private X server"
 start_simulator || fail "no simulated machine"
@@ -97,8 +107,10 @@ screenshot --close "$title" 30000 || fail "no window titled $title"
 for _ in $(seq 150); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.2; done
 ! kill -0 "$setup_pid" 2>/dev/null || fail "ZEB-Setup did not end when its window was closed"
 [ -s "$root/KX-Labels_startup.ini" ] || fail "the first start wrote no start-up settings"
-cmp -s "$bin/_DATA/_Templates_/Example/example.psd" "$root/_Templates_/Example/example.psd" ||
-  fail "the example template is not the installed one"
+# Every file of the installed "_DATA" at its place in the workspace.
+while IFS= read -r -d '' f; do
+  cmp -s "$bin/_DATA/$f" "$root/$f" || fail "the workspace's $f is not the installed one"
+done < <(cd "$bin/_DATA" && find . -type f -printf '%P\0')
 
 # Second start, with the external control on a free port: the example
 # overlay is rendered and loaded into the simulated machine.
@@ -118,4 +130,10 @@ after="$(installation_listing)"
 changed="$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") || true)"
 [ -z "$changed" ] || fail "the run changed the installation:
 $changed"
+# Nor did the operator's programs write outside the operator's folders
+# (seen where the operator is another user than the caller).
+if [ "${#as_user[@]}" -gt 0 ]; then
+  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune -o -user 65534 -newer "$work/started" -print 2>/dev/null | head -n 5)"
+  [ -z "$strays" ] || fail "the operator's programs wrote outside the home folder: $strays"
+fi
 echo "The installed ZEB-Setup prepared its workspace, rendered and loaded the example; the installation is unchanged."
