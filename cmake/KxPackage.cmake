@@ -66,8 +66,8 @@ set(CPACK_PACKAGE_CONTACT "${KX_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "prepare graphic overlays and load them into KX overlay processors")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-ZEB-Setup is the operator's window: a workspace of overlays, templates,
+# The synopsis is the summary; CPack puts the long text below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZEB-Setup is the operator's window: a workspace of overlays, templates,
 machines, programmes, playlists and schedules, with an external control
 over TCP. KX-Pictor fills layered, animated PSD templates with field values
 and writes PNG frames; Pellam uploads the bank files into the machines.")

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # One entry for a fresh Debian machine (as root):
-#   bash scripts/setup.sh run    install what is missing, build, start the main program
-#   bash scripts/setup.sh test   install what is missing, build with sanitizers, run all tests
+#   bash scripts/setup.sh run      install what is missing, build, start the main program
+#   bash scripts/setup.sh test     install what is missing, build with sanitizers, run all tests
 #   bash scripts/setup.sh package  install what is missing, build, make the Debian package in build/
-#                                and check it with lintian
-#   bash scripts/setup.sh bench  install what is missing, build, run the benchmarks
-#   bash scripts/setup.sh tsan   build with ThreadSanitizer, run the tests of the threaded code
-#                                (the work pool, the PSD reader, KX-Pictor's frames)
+#                                  and check it (scripts/make-package.sh)
+#   bash scripts/setup.sh bench    install what is missing, build, run the benchmarks
+#   bash scripts/setup.sh tsan     build with ThreadSanitizer, run the tests of the threaded code
+#                                  (the work pool, the PSD reader, KX-Pictor's frames)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,10 +23,8 @@ packages=(
   pngquant 7zip
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   xvfb xauth libxcb1-dev
-  desktop-file-utils
+  desktop-file-utils lintian
 )
-# What `package` needs besides: the package checker.
-package_tools=(lintian)
 
 # Another install (or an unattended upgrade) may hold the package manager's
 # locks: apt-get then fails at once with "Could not get lock". Waits for them
@@ -51,10 +49,9 @@ apt_get() {
   done
 }
 
-# The project's packages and those named as arguments.
 install_packages() {
   local missing=()
-  for p in "${packages[@]}" "$@"; do
+  for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ "${#missing[@]}" -gt 0 ]; then
@@ -122,16 +119,10 @@ case "$mode" in
     ctest --output-on-failure -j "$jobs" --timeout 600 -R "WorkPool|Psd|FramePlans|PngEncoder|KxPictor"
     ;;
   package)
-    install_packages "${package_tools[@]}"
+    install_packages
     build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF
-    rm -f "$here/build/"*.deb
-    (cd "$here/build" && cpack -G DEB)
-    deb="$(find "$here/build" -maxdepth 1 -name '*.deb' -print -quit)"
-    [ -n "$deb" ] || { echo "cpack made no package" >&2; exit 1; }
-    dpkg-deb --info "$deb"
-    # Errors fail the step; warnings are shown.
-    lintian "$deb"
-    echo "The package: $deb (install it with: apt install $deb)"
+    deb="$(bash "$here/scripts/make-package.sh" "$here/build" | tee /dev/stderr | tail -n 1)"
+    echo "Install it with: apt install $deb"
     ;;
   bench)
     install_packages

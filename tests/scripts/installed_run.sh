@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# installed_run.sh BUILD: the installation as an operator meets it. Installs
-# BUILD with `cmake --install` into a temporary prefix and, as an ordinary
+# installed_run.sh BUILD [PACKAGE.deb]: the installation as an operator meets
+# it. Installs BUILD with `cmake --install` into a temporary prefix (or
+# unpacks the Debian package with `dpkg-deb -x`, its /usr as the prefix;
+# BUILD still gives the screenshot tool) and, as an ordinary
 # user (nobody when run as root; else the caller, with the installation made
 # read-only), starts the installed ZEB-Setup through its launcher on a
 # private Xvfb: its first run prepares the workspace in the user's documents
@@ -11,12 +13,14 @@
 # installed-loaded.png.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
+package="${2:+$(realpath "$2")}"
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kx-installed.XXXXXX")"
 chmod 755 "$work"
 cd "$work"
 prefix="$work/prefix"
+[ -z "$package" ] || prefix="$work/root/usr"
 home="$work/home"
 example="$work"
 root="$home/Documents/Tolsey ZEB Setup"
@@ -50,9 +54,15 @@ installation_listing() {
 }
 
 # The installation, and nothing written outside it.
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install (see above)"
-outside="$(grep -v "^$prefix/" "$build/install_manifest.txt" || true)"
-[ -z "$outside" ] || fail "the install wrote outside its prefix: $outside"
+if [ -n "$package" ]; then
+  dpkg-deb -x "$package" "$work/root" || fail "dpkg-deb -x $package"
+  outside="$(cd "$work/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)"
+  [ -z "$outside" ] || fail "the package holds files outside /usr: $outside"
+else
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install (see above)"
+  outside="$(grep -v "^$prefix/" "$build/install_manifest.txt" || true)"
+  [ -z "$outside" ] || fail "the install wrote outside its prefix: $outside"
+fi
 for f in bin/zeb-setup bin/kx-pictor bin/pellam lib/tolsey-zeb-setup/KX-Labels_EN.lng \
          lib/tolsey-zeb-setup/KX-Machines-Setup.ini lib/tolsey-zeb-setup/_DATA/_Templates_/Example/example.psd \
          share/applications/tolsey-zeb-setup.desktop share/icons/hicolor/256x256/apps/tolsey-zeb-setup.png; do
