@@ -39,6 +39,7 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
+trap 'fail "line $LINENO: a command failed"' ERR
 
 # The build's screenshot tool, run by the caller, with a runtime folder of
 # the caller's own.
@@ -143,7 +144,9 @@ $changed"
 # Nor did the operator's programs write outside the operator's folders
 # (seen where the operator is another user than the caller).
 if [ "${#as_user[@]}" -gt 0 ]; then
-  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune -o -user 65534 -newer "$work/started" -print 2>/dev/null | head -n 5)"
+  # (Folders of others that the caller may not read make find's status 1.)
+  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune -o -user 65534 -newer "$work/started" -print 2>/dev/null |
+            head -n 5 || true)"
   [ -z "$strays" ] || fail "the operator's programs wrote outside the home folder: $strays"
 fi
 echo "The installed ZEB-Setup prepared its workspace, rendered and loaded the example; the installation is unchanged."
