@@ -11,10 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "pictor/errors.h"
 #include "pictor/ini_section.h"
 #include "pictor/raster.h"
-#include "pictor/statelog.h"
 #include "platform/names.h"
 
 namespace pictor {
@@ -408,11 +406,11 @@ TextLines lay_out(TextPen& pen, Magick::Image& image, const std::string& s, cons
 }
 
 // Draws every line that reaches into the area; a line that cannot be drawn
-// blanks the image with a warning. Point text: the first baseline lies at the layer's origin,
+// blanks the image, and what the library said is kept in `failure`. Point text: the first baseline lies at the layer's origin,
 // whatever the descenders of the lines, and every line is aligned within
 // the widest one.
 void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const TextArea& area, Align align,
-               const TextLayerContext& context) {
+               std::string& failed) {
   const MagickCore::GravityType gravity = gravity_of(align, area.boxText);
   int lineY = 0;
   for (std::size_t j = 0; j < t.lines.size(); ++j) {
@@ -431,7 +429,7 @@ void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const Tex
     }
     if (!ok) {
       image.erase();
-      context.log.warning(morvo::kMagickError, failure);
+      if (failed.empty()) failed = failure;
     }
     lineY = toInt(lineY + t.lineStep);
   }
@@ -495,9 +493,12 @@ TextImage render_text(const Psd::Layer& layer, const QString& text, int opacity,
   Magick::Image image = make_canvas(area.width, area.height);
   TextPen pen = pen_for(style, opacity, context);
   const TextLines lines = lay_out(pen, image, drawn_text(text), area, style, yy);
-  drawLines(image, pen, lines, area, align, context);
+  std::string failure;
+  drawLines(image, pen, lines, area, align, failure);
   scale_to_transform(image, area, xx, yy);
-  return cut_to_ink(image, lines, area, align, xx, yy);
+  TextImage out = cut_to_ink(image, lines, area, align, xx, yy);
+  out.failure = failure;
+  return out;
 }
 
 }  // namespace

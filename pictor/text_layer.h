@@ -20,10 +20,6 @@
 
 class IniSection;
 
-namespace morvo {
-class StatelogFile;
-}
-
 namespace pictor {
 
 // Replaces every "{key}" of the text by the field's value (nothing when the
@@ -55,6 +51,9 @@ struct TextImage {
   bool empty = true;
   int cropX = 0, cropY = 0;
   double horizontal = 0, vertical = 0;
+  // What the library said of a line it could not draw; the image is then
+  // blank (the layer is left out where it is drawn).
+  std::string failure = {};
 };
 
 // Text images of the current template by layer and opacity: a layer whose
@@ -72,7 +71,6 @@ struct TextLayerContext {
   const IniSection& fields;
   FontDictionaries& fonts;
   const QStringList& fontFolders;
-  morvo::StatelogFile& log;
   int documentWidth = 0;
   int documentHeight = 0;
   TextImageCache* cache = nullptr;
@@ -81,7 +79,7 @@ struct TextLayerContext {
 // Draws a visible type layer as text when its text holds a field token or
 // the frame moves or fades it (`reRender`); false when it is to be drawn as
 // pixels. Failures throw, except a line that cannot be drawn, which blanks
-// the layer's text with a warning.
+// the layer's text (TextImage::failure says why).
 bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
                    const TextLayerContext& context);
 
