@@ -22,6 +22,7 @@
 #include "pictor/fonts.h"
 #include "pictor/ini_section.h"
 #include "pictor/raster.h"
+#include "pictor/statelog.h"
 #include "pictor/text_layer.h"
 
 namespace {
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
   pictor::FontDictionaries fonts;
   fonts.load(dir.path(), dir.path());
   const QStringList fontFolders;
+  morvo::StatelogFile log;  // not opened: warnings go nowhere
 
   double perByte[2] = {0, 0};
   const std::size_t sizes[2] = {64 * 1024, 1024 * 1024};
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     file.close();
     IniSection fields;
     fields.load(descriptor, "DATA");
-    const pictor::TextLayerContext context{fields, fonts, fontFolders, 1920, 1080, nullptr};
+    const pictor::TextLayerContext context{fields, fonts, fontFolders, log, 1920, 1080, nullptr};
     Magick::Image canvas = pictor::make_canvas(1920, 1080);
     QElapsedTimer timer;
     timer.start();

@@ -2,6 +2,8 @@
 
 #include "platform/cp1252.h"
 
+#include <algorithm>
+
 namespace pictor {
 
 namespace {
@@ -11,10 +13,14 @@ bool has_brace_pair(const std::string& t) {
   return open != std::string::npos && t.find('}', open + 1) != std::string::npos;
 }
 
+// As the frames draw it: a state of one of the document's frames that
+// moves or fades the layer.
 bool moved_or_faded(const Psd::Layer& layer, const Psd::Document& doc) {
   if (doc.frames.size() < 2) return false;
   for (const Psd::LayerFrameState& s : layer.frameStates) {
-    if (s.x != layer.left || s.y != layer.top || s.opacity != layer.opacity) return true;
+    const bool ofAFrame = std::any_of(doc.frames.begin(), doc.frames.end(),
+                                      [&](const Psd::Frame& f) { return f.id == s.frameId; });
+    if (ofAFrame && (s.x != layer.left || s.y != layer.top || s.opacity != layer.opacity)) return true;
   }
   return false;
 }

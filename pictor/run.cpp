@@ -294,16 +294,14 @@ LayerDraw Run::plan_layer(const Psd::Layer& layer, int frame, int frameCount, co
   const bool shows = opacity > 0 && area_at(x, y, layer.width, layer.height).meets({0, 0, doc.width, doc.height});
 
   if (layer.text) {
-    const TextLayerContext context{fields_, fonts_, options_.fontFolders, doc.width, doc.height, &textImages_};
+    const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height, &textImages_, &out_};
     if (const TextImage* text = text_image_for(layer, opacity, reRender, context)) {
       if (frameCount < 2) {
         if (templateFiles_.size() <= 10) progress_.tick();
         out_ << " - processed.";
       }
-      if (!text->failure.empty()) {
-        warn(morvo::kMagickError, layer_failure(layer) + text->failure);
-        leftOut = leftOut || shows;
-      }
+      // a line that could not be drawn has said so, and blanked the text
+      if (!text->warnings.empty()) leftOut = leftOut || shows;
       if (text->empty) return {};
       const auto [tx, ty] = textPosition(layer, x, y, *text);
       return {nullptr, text, tx, ty, 255};

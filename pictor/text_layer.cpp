@@ -11,8 +11,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "pictor/errors.h"
 #include "pictor/ini_section.h"
 #include "pictor/raster.h"
+#include "pictor/statelog.h"
 #include "platform/names.h"
 
 namespace pictor {
@@ -28,14 +30,9 @@ std::string trimmed(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// Line breaks: CR, LF, and CR LF as one.
+// Line breaks: each CR and each LF is one.
 int line_breaks(const std::string& s) {
-  int n = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\n' && i > 0 && s[i - 1] == '\r') continue;
-    n += (s[i] == '\r' || s[i] == '\n') ? 1 : 0;
-  }
-  return n;
+  return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }));
 }
 
 // A layout value cut toward zero; a value no image can hold ends the layer.
@@ -110,14 +107,15 @@ std::string find_font_file(const std::string& name, const QStringList& folders) 
 
 struct Metrics {
   double width = 0, height = 0, ascent = 0, descent = 0;
+  double lowest = 0;  // the lower bound of the ink (negative below the baseline)
 };
 
 // Font settings of one layer, measured and drawn through MagickCore (Magick++
 // keeps a dangling font string after a failed measurement).
 class TextPen {
  public:
-  TextPen(const std::string& font_file, double pointSize, const MagickCore::PixelPacket& fill, double strokeWidth,
-          const MagickCore::PixelPacket* stroke)
+  // The stroke keeps the library's own colour: only its width is set.
+  TextPen(const std::string& font_file, double pointSize, const MagickCore::PixelPacket& fill, double strokeWidth)
       : info_(MagickCore::AcquireDrawInfo(), &MagickCore::DestroyDrawInfo), fontFile_(font_file) {
     MagickCore::DrawInfo* d = info_.get();
     MagickCore::CloneString(&d->font, font_file.c_str());
@@ -125,13 +123,12 @@ class TextPen {
     d->pointsize = pointSize;
     d->fill = fill;
     d->stroke_width = strokeWidth;
-    if (stroke) d->stroke = *stroke;
   }
 
-  // A failure to measure means the font cannot be read.
+  // A failure to measure means the font cannot be read (an empty text is
+  // measured too: the font is opened for it).
   Metrics measure(Magick::Image& image, const std::string& text) {
     Metrics m;
-    if (text.empty()) return m;
     MagickCore::DrawInfo* d = info_.get();
     MagickCore::CloneString(&d->text, text.c_str());
     MagickCore::TypeMetric tm{};
@@ -144,6 +141,7 @@ class TextPen {
     m.height = tm.height;
     m.ascent = tm.ascent;
     m.descent = tm.descent;
+    m.lowest = tm.bounds.y1;
     return m;
   }
 
@@ -223,29 +221,24 @@ std::vector<std::string> wrapText(const std::string& text, double boxWidth,
   auto word = [&](std::size_t w) { return text.substr(starts[w], starts[w + 1] - starts[w]); };
   // The line breaks each word ends in, and for each word the first word
   // from it on that ends in one (`count` when none does).
-  std::vector<int> wordBreaks(count);
+  std::vector<int> breaks(count);
   std::vector<std::size_t> nextBreak(count + 1, count);
   for (std::size_t w = count; w-- > 0;) {
-    wordBreaks[w] = line_breaks(word(w));
-    nextBreak[w] = wordBreaks[w] > 0 ? w : nextBreak[w + 1];
+    breaks[w] = line_breaks(word(w));
+    nextBreak[w] = breaks[w] > 0 ? w : nextBreak[w + 1];
   }
-  auto breaksIn = [&](std::size_t w) { return wordBreaks[w]; };
 
   std::vector<std::string> lines;
   std::string line;
-  // A line that took a word ending in line breaks: the line, then one empty
-  // line per further break.
-  auto closeLine = [&](int breaks) {
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+  auto end_line = [&] {
     lines.push_back(line);
-    for (int k = 1; k < breaks; ++k) lines.emplace_back();
     line.clear();
   };
 
-  // Each line takes the most words that fit, as adding them one at a time
-  // would; the count is guessed from the width per byte seen so far and
-  // then checked by measuring, so each line is measured a few times
-  // whatever its length, and the work grows linearly with the text.
+  // Each line takes the most words that fit as they stand, as adding them
+  // one at a time would; the count is guessed from the width per byte seen
+  // so far and then checked by measuring, so each line is measured a few
+  // times whatever its length, and the work grows linearly with the text.
   double perByte = 0;
   auto fits = [&](std::size_t from, std::size_t n) {
     if (n == 0) return true;
@@ -270,21 +263,26 @@ std::vector<std::string> wrapText(const std::string& text, double boxWidth,
     }
     line = text.substr(starts[w], starts[w + n] - starts[w]);
     w += n;
-    if (n > 0 && breaksIn(w - 1) > 0) {
-      closeLine(breaksIn(w - 1));
+    if (n > 0 && breaks[w - 1] > 0) {
+      // a line that took a line break ends: without the line feeds at its
+      // end, then one empty line for each further CR or LF it holds
+      while (!line.empty() && line.back() == '\n') line.pop_back();
+      end_line();
+      lines.resize(lines.size() + static_cast<std::size_t>(breaks[w - 1] - 1));
       continue;
     }
     if (w == count) break;
-    // The next word does not fit: the line ends here, with that word
-    // (without its separators) when it fits so or the line is empty.
+    // The next word does not fit as it stands. Without its separators (and
+    // so without its line breaks) it ends the line when it fits so, and
+    // stands alone when the line is empty, however wide; the next word
+    // then starts a new line rather than running on without a blank.
+    // Otherwise the line ends before it.
     const std::string t = trimmed(word(w));
     if (line.empty() || width(line + t) <= boxWidth) {
       line += t;
-      closeLine(std::max(1, breaksIn(w)));
       ++w;
-      continue;
     }
-    closeLine(1);
+    end_line();
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
@@ -358,11 +356,8 @@ MagickCore::GravityType gravity_of(Align align, bool boxText) {
 }
 
 TextPen pen_for(const Psd::TextStyle& style, int opacity, const TextLayerContext& context) {
-  const MagickCore::PixelPacket fill = packet(style.fillColor, opacity);
-  const MagickCore::PixelPacket stroke = packet(style.strokeColor, opacity);
   return TextPen(choose_font_file(context.fonts, style.fontName, context.fontFolders),
-                 static_cast<double>(toInt(style.fontSize)), fill, style.outlineWidth,
-                 style.strokeFlag ? &stroke : nullptr);
+                 static_cast<double>(toInt(style.fontSize)), packet(style.fillColor, opacity), style.outlineWidth);
 }
 
 // The text as drawn: UTF-8 up to its first NUL, without one pair of
@@ -382,17 +377,17 @@ struct TextLines {
   double maxWidth = 0;
   double lineStep = 0;
   double fontHeight = 0;
-  Metrics last;  // of the last line measured: its ascent and descent place the image
+  // The last measurement (of the last line; of the whole text when there
+  // are no lines): its ascent, descent and lower bound place the lines.
+  Metrics last;
 };
 
 TextLines lay_out(TextPen& pen, Magick::Image& image, const std::string& s, const TextArea& area,
                  const Psd::TextStyle& style, double yy) {
   TextLines t;
+  // The line height is that of the whole text.
+  t.last = pen.measure(image, s);
   t.lines = wrapText(s, area.width, [&](const std::string& candidate) { return pen.measure(image, candidate).width; });
-  // The library's height, ascent and descent are the font's, whatever the
-  // text: one line is measured for them, not the whole text.
-  const auto sample = std::find_if(t.lines.begin(), t.lines.end(), [](const std::string& l) { return !l.empty(); });
-  t.last = pen.measure(image, sample == t.lines.end() ? s : *sample);
   const double textHeight = t.last.height;
   t.fontHeight = textHeight;
   const double lineHeight = style.autoLeading ? textHeight : std::max(style.leading, textHeight);
@@ -406,13 +401,15 @@ TextLines lay_out(TextPen& pen, Magick::Image& image, const std::string& s, cons
 }
 
 // Draws every line that reaches into the area; a line that cannot be drawn
-// blanks the image, and what the library said is kept in `failure`. Point text: the first baseline lies at the layer's origin,
-// whatever the descenders of the lines, and every line is aligned within
-// the widest one.
-void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const TextArea& area, Align align,
-               std::string& failed) {
+// blanks the image, and its warning is returned. Point text starts as far
+// down as the last line reaches below its baseline, and every line is
+// aligned within the widest one: right-aligned lines end with it, centred
+// ones are centred on it.
+std::vector<std::string> drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const TextArea& area,
+                                   Align align) {
   const MagickCore::GravityType gravity = gravity_of(align, area.boxText);
-  int lineY = 0;
+  std::vector<std::string> warnings;
+  int lineY = area.boxText || t.last.lowest >= 0 ? 0 : toInt(-t.last.lowest);
   for (std::size_t j = 0; j < t.lines.size(); ++j) {
     std::string failure;
     bool ok = true;
@@ -429,17 +426,20 @@ void drawLines(Magick::Image& image, TextPen& pen, const TextLines& t, const Tex
     }
     if (!ok) {
       image.erase();
-      if (failed.empty()) failed = failure;
+      warnings.push_back(failure);
     }
     lineY = toInt(lineY + t.lineStep);
   }
+  return warnings;
 }
 
-// The layer's scale applied to the drawn area.
+// The layer's scale applied to the drawn area, keeping its aspect ratio (a
+// side of 0 is left to the other); a mirrored layer is scaled by the size
+// of its scale.
 void scale_to_transform(Magick::Image& image, const TextArea& area, double xx, double yy) {
   const int scaledWidth = toInt(area.width * std::fabs(xx));
   const int scaledHeight = toInt(std::fabs(area.height * yy));
-  if (scaledWidth > 0 && scaledHeight > 0 && (scaledWidth != area.width || scaledHeight != area.height)) {
+  if ((scaledWidth != area.width || scaledHeight != area.height) && (scaledWidth > 0 || scaledHeight > 0)) {
     image.resize(Magick::Geometry(static_cast<std::size_t>(scaledWidth), static_cast<std::size_t>(scaledHeight)));
   }
 }
@@ -464,8 +464,10 @@ TextImage cut_to_ink(Magick::Image& image, const TextLines& t, const TextArea& a
                    double yy) {
   TextImage out;
   out.vertical = area.boxText ? t.last.descent : -t.last.ascent * yy;
-  if (!area.boxText && align == Align::Centre) out.horizontal = -t.maxWidth * std::fabs(xx) / 2;
-  if (!area.boxText && align == Align::Right) out.horizontal = -t.maxWidth * std::fabs(xx);
+  // Left-aligned text keeps its place across the frames' horizontal shifts.
+  out.shiftsHorizontally = align != Align::Left;
+  if (!area.boxText && align == Align::Centre) out.horizontal = -t.maxWidth * xx / 2;
+  if (!area.boxText && align == Align::Right) out.horizontal = -t.maxWidth;
   ExceptionGuard exception;
   const MagickCore::RectangleInfo ink = MagickCore::GetImageBoundingBox(image.constImage(), exception.get());
   out.empty = exception.raised() || ink.width == 0 || ink.height == 0;
@@ -493,11 +495,10 @@ TextImage render_text(const Psd::Layer& layer, const QString& text, int opacity,
   Magick::Image image = make_canvas(area.width, area.height);
   TextPen pen = pen_for(style, opacity, context);
   const TextLines lines = lay_out(pen, image, drawn_text(text), area, style, yy);
-  std::string failure;
-  drawLines(image, pen, lines, area, align, failure);
+  std::vector<std::string> warnings = drawLines(image, pen, lines, area, align);
   scale_to_transform(image, area, xx, yy);
   TextImage out = cut_to_ink(image, lines, area, align, xx, yy);
-  out.failure = failure;
+  out.warnings = std::move(warnings);
   return out;
 }
 
@@ -511,12 +512,16 @@ const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRen
   const auto key = std::make_pair(&layer, opacity);
   auto found = images.find(key);
   if (found == images.end()) found = images.emplace(key, render_text(layer, text, opacity, context)).first;
+  // made once, the image still warns of its failed lines in every frame
+  for (const std::string& warning : found->second.warnings) {
+    context.log.warning(morvo::kMagickError, warning);
+    if (context.console) *context.console << '\n' << morvo::warning_line(morvo::kMagickError, warning);
+  }
   return &found->second;
 }
 
 std::pair<int, int> textPosition(const Psd::Layer& layer, int x, int y, const TextImage& image) {
-  // Left-aligned text follows the frame's horizontal shift like any other.
-  const double dx = x - layer.left;
+  const double dx = image.shiftsHorizontally ? x - layer.left : 0;
   const double dy = y - layer.top;
   const double tx = layer.text->transform[4];
   const double ty = layer.text->transform[5];

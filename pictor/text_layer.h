@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <utility>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@
 
 class IniSection;
 
+namespace morvo {
+class StatelogFile;
+}
+
 namespace pictor {
 
 // Replaces every "{key}" of the text by the field's value (nothing when the
@@ -27,7 +32,10 @@ namespace pictor {
 QString replace_fields(const QString& text, const IniSection& fields, bool& replaced);
 
 // Breaks UTF-8 text into lines whose width, as `width` measures it, fits
-// `boxWidth`; a word wider than the box stands alone on its line.
+// `boxWidth`; a word wider than the box stands alone on its line. A line
+// that takes a word with line breaks ends there, and each further CR or LF
+// of the word gives an empty line; a word that fits only without its
+// separators ends its line without them.
 std::vector<std::string> wrapText(const std::string& text, double boxWidth,
                                   const std::function<double(const std::string&)>& width);
 
@@ -42,18 +50,18 @@ std::string choose_font_file(FontDictionaries& fonts, const std::string& fontNam
 std::string fallback_font_file();
 
 // A type layer's text image, cut to its ink, with the offsets that place it
-// (the frame's shift added when it is composited). The image is kept as
-// plain samples (red, green, blue, alpha; full quantum range), so that it
-// can be composited onto frames on any thread, each making its own image.
+// (the frame's shift added when it is composited: the horizontal one only
+// to text that is not left-aligned). The image is kept as plain samples
+// (red, green, blue, alpha; full quantum range), so that it can be
+// composited onto frames on any thread, each making its own image.
 struct TextImage {
   int width = 0, height = 0;
   std::vector<std::uint16_t> rgba;
   bool empty = true;
   int cropX = 0, cropY = 0;
   double horizontal = 0, vertical = 0;
-  // What the library said of a line it could not draw; the image is then
-  // blank (the layer is left out where it is drawn).
-  std::string failure = {};
+  bool shiftsHorizontally = true;
+  std::vector<std::string> warnings = {};  // of the lines that could not be drawn
 };
 
 // Text images of the current template by layer and opacity: a layer whose
@@ -71,21 +79,25 @@ struct TextLayerContext {
   const IniSection& fields;
   FontDictionaries& fonts;
   const QStringList& fontFolders;
+  morvo::StatelogFile& log;
   int documentWidth = 0;
   int documentHeight = 0;
   TextImageCache* cache = nullptr;
+  std::ostream* console = nullptr;  // where warnings are said as well (none: only the log)
 };
 
 // Draws a visible type layer as text when its text holds a field token or
 // the frame moves or fades it (`reRender`); false when it is to be drawn as
 // pixels. Failures throw, except a line that cannot be drawn, which blanks
-// the layer's text (TextImage::failure says why).
+// the layer's text with a warning.
 bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
                    const TextLayerContext& context);
 
 // The first half of draw_text_layer: the text image the layer is drawn with
 // at this opacity, from the context's cache (made there on first use), or
-// nullptr when the layer is to be drawn as pixels. The cache is required.
+// nullptr when the layer is to be drawn as pixels; the warnings of its
+// lines go to the log (and the console) at every call. The cache is
+// required.
 const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context);
 
 // Where the top left of the layer's text image goes when the frame puts

@@ -220,6 +220,20 @@ bool FieldEditor::save() {
   return true;
 }
 
+LeaveOverlay ask_leave_overlay(workspace::StateOwner& owner, const QString& overlayName) {
+  const workspace::MessageTable& messages = owner.state().messages;
+  const QString crlf = QStringLiteral("\r\n");
+  const QString text = MSG(messages, msg::kChangedButNotSaved).split(crlf).value(0) + crlf + crlf + overlayName + crlf +
+                       crlf + QStringLiteral("Save the changes before another node opens?") + crlf +
+                       QStringLiteral("Yes: save them. No: drop them. Cancel: stay on this overlay.");
+  switch (owner.services().ask(text, MSG(messages, msg::kDataNotSaved), workspace::Buttons::kYesNoCancel,
+                               workspace::BoxIcon::kExclamation)) {
+    case workspace::Answer::kYes: return LeaveOverlay::kSave;
+    case workspace::Answer::kNo: return LeaveOverlay::kDiscard;
+    default: return LeaveOverlay::kStay;
+  }
+}
+
 bool edit_description(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services) {
   if (!editor.overlay_open()) return false;
   const workspace::Workspace& w = owner.state();

@@ -136,6 +136,13 @@ class FieldEditorServices {
   virtual void show_load_results() = 0;
 };
 
+// What the operator chose for the open overlay's unsaved settings before
+// the tree opens another node.
+enum class LeaveOverlay { kSave, kDiscard, kStay };
+// The question (Yes saves, No drops, Cancel stays; Yes is the default):
+// the first line of message 5 and the overlay's name, under message 4.
+LeaveOverlay ask_leave_overlay(workspace::StateOwner& owner, const QString& overlayName);
+
 // cmdEDIT_DESRC_ITEM: asks for the description; true when it changed.
 bool edit_description(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services);
 // cmdMOVEMENT: the template's times files (through `render`), the programme

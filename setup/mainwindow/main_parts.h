@@ -35,6 +35,11 @@ class TreeOps {
   // The same for an overlay node only (false for a folder).
   virtual bool select_tree_overlay(const QString& path) = 0;
   virtual QString current_node_path() = 0;  // "" for the root or no node
+  // Before the operator leaves the open overlay (another node, or a command
+  // that opens one): its unsaved settings are saved or dropped as the
+  // operator chooses. False when the operator stays on it, or when its
+  // settings could not be saved (said); true when nothing was unsaved.
+  virtual bool leave_open_overlay() = 0;
   // The overlay panel: the overlay's name, template, preview and bound
   // machines (show_overlay_properties without its rendered list), and the
   // load summary (show_load_results, which the load part shows).

@@ -133,9 +133,13 @@ void TreeCommands::paste_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
   const TreeNode node = normalised(host_.current_node());
-  if (copied_.isEmpty() || node.overlay) return;
+  if (copied_.isEmpty() || node.overlay || !host_.leave_open_overlay()) return;
   host_.set_tree_enabled(false);
   add_and_open(labels().pasteItem(copied_, node.path), true);
+}
+
+QString delete_question(const workspace::MessageTable& table, const QString& nodePath) {
+  return nodePath + QStringLiteral("\r\n\r\n") + MSG(table, msg::kDeleteOverlayAllFiles);
 }
 
 void TreeCommands::delete_item() {
@@ -145,7 +149,7 @@ void TreeCommands::delete_item() {
   if (node.root) return;
   if (!node.overlay && templates::holds_template(labels().path(node.path))) return;
   workspace::Services& services = owner_.services();
-  if (services.ask(MSG(owner_.state().messages, msg::kDeleteOverlayAllFiles),
+  if (services.ask(delete_question(owner_.state().messages, node.path),
                    MSG(owner_.state().messages, msg::kCrucialOperation), workspace::Buttons::kOkCancel,
                    workspace::BoxIcon::kExclamation) != workspace::Answer::kOk) {
     return;
@@ -168,68 +172,78 @@ void TreeCommands::undo_delete() {
   const TreeNode node = normalised(host_.current_node());
   if (node.overlay) return;
   const QString recycled = labels().lastRecycled();
-  if (recycled.isEmpty()) return;
+  if (recycled.isEmpty() || !host_.leave_open_overlay()) return;
   host_.set_tree_enabled(false);
   add_and_open(labels().restore(recycled, node.path), true);
 }
 
+// A refused name comes back in the box, to be corrected or cancelled.
 void TreeCommands::rename_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
   const TreeNode node = normalised(host_.current_node());
-  if (node.root) return;
-  const QString prompt = node.hasChildren ? MSG(owner_.state().messages, msg::kChangeNameFolder)
-                                          : MSG(owner_.state().messages, msg::kChangeNameOverlay);
-  const QString name =
-      host_.ask_text(MSG(owner_.state().messages, msg::kRename), prompt, node.text, kNameLength).trimmed();
-  if (name.isEmpty()) return;
-  if (!templates::acceptable_name(name)) {
-    refuse_name();
-    return;
-  }
-  if (name != node.text) {
+  if (node.root || !host_.leave_open_overlay()) return;
+  const workspace::MessageTable& messages = owner_.state().messages;
+  const QString prompt = MSG(messages, node.hasChildren ? msg::kChangeNameFolder : msg::kChangeNameOverlay);
+  QString typed = node.text;
+  for (;;) {
+    const QString name = host_.ask_text(MSG(messages, msg::kRename), prompt, typed, kNameLength).trimmed();
+    if (name.isEmpty()) return;
+    typed = name;
+    if (!templates::acceptable_name(name)) {
+      refuse_name();
+      continue;
+    }
+    if (name == node.text) break;
     if (labels().rename(node.path, name)) {
       host_.fill_tree(child_path(parent_path(node.path), name));
-    } else {
-      refuse_name();
+      break;
     }
+    refuse_name();
+    host_.show_overlay_properties();
   }
   host_.show_overlay_properties();
 }
 
+// A refused name comes back in the box, as for a rename.
 void TreeCommands::make_folder() {
   const ReentryGuard guard(busy_);
-  if (!guard) return;
+  if (!guard || !host_.leave_open_overlay()) return;
   if (normalised(host_.current_node()).overlay) host_.select_parent_node();
   const TreeNode node = normalised(host_.current_node());
   const workspace::MessageTable& messages = owner_.state().messages;
-  const QString name = host_.ask_text(MSG(messages, msg::kCreateNewFolder), MSG(messages, msg::kEnterNameNewOverlayFolder),
-                                     QString(), kNameLength)
-                           .trimmed();
-  if (name.isEmpty()) return;
-  const QString folder = platform::join_path(labels().path(node.path), name);
-  const bool recycleName =
-      node.root && name.compare(QLatin1String(templates::kRecycleFolderName), Qt::CaseInsensitive) == 0;
-  if (!templates::acceptable_name(name) || recycleName || holds_files(folder) ||
-      platform::isFile(platform::resolve_case(folder))) {
-    refuse_name();
+  QString typed;
+  for (;;) {
+    const QString name = host_.ask_text(MSG(messages, msg::kCreateNewFolder), MSG(messages, msg::kEnterNameNewOverlayFolder),
+                                       typed, kNameLength)
+                             .trimmed();
+    if (name.isEmpty()) return;
+    typed = name;
+    const QString folder = platform::join_path(labels().path(node.path), name);
+    const bool recycleName =
+        node.root && name.compare(QLatin1String(templates::kRecycleFolderName), Qt::CaseInsensitive) == 0;
+    if (!templates::acceptable_name(name) || recycleName || holds_files(folder) ||
+        platform::isFile(platform::resolve_case(folder))) {
+      refuse_name();
+      continue;
+    }
+    host_.set_tree_enabled(false);
+    const QString existing = platform::resolve_case(folder);
+    if (existing.isEmpty() && !platform::make_folders(folder)) {
+      host_.set_tree_enabled(true);
+      refuse_name();
+      continue;
+    }
+    add_and_open(existing.isEmpty() ? name : platform::last_component(existing), false);
     return;
   }
-  host_.set_tree_enabled(false);
-  const QString existing = platform::resolve_case(folder);
-  if (existing.isEmpty() && !platform::make_folders(folder)) {
-    host_.set_tree_enabled(true);
-    refuse_name();
-    return;
-  }
-  add_and_open(existing.isEmpty() ? name : platform::last_component(existing), false);
 }
 
 void TreeCommands::duplicate_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
   const TreeNode node = normalised(host_.current_node());
-  if (!node.overlay) return;
+  if (!node.overlay || !host_.leave_open_overlay()) return;
   host_.select_parent_node();
   const TreeNode parent = normalised(host_.current_node());
   host_.set_tree_enabled(false);
@@ -246,6 +260,7 @@ void TreeCommands::edit_template() {
                           workspace::BoxIcon::kExclamation);
     return;
   }
+  if (!host_.leave_open_overlay()) return;
   host_.edit_template_wizard(templateName);
   workspace::scan_templates(owner_);
   host_.reopen_current_node();

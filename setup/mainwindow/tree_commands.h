@@ -23,6 +23,7 @@
 
 namespace workspace {
 class StateOwner;
+struct MessageTable;
 }
 
 namespace mainwindow {
@@ -35,6 +36,10 @@ struct TreeNode {
   bool root = false;
   bool hasChildren = false;
 };
+
+// The delete question: the node's path in the tree, an empty line, then
+// message 177 (which names neither the overlay nor the folder).
+QString delete_question(const workspace::MessageTable& table, const QString& nodePath);
 
 // What the commands ask of the tree and the window.
 class TreeCommandsHost {
@@ -54,6 +59,10 @@ class TreeCommandsHost {
   virtual void fill_tree(const QString& path) = 0;
   // Opens the current node again (its overlay is reloaded).
   virtual void reopen_current_node() = 0;
+  // Before a command opens another node or reloads the open overlay: the
+  // open overlay's unsaved settings saved or dropped as the operator
+  // chooses; false when the operator stays (the command then ends).
+  virtual bool leave_open_overlay() = 0;
   virtual void set_tree_enabled(bool enabled) = 0;
   virtual void set_list_info(const QString& text) = 0;
   virtual void set_clipboard_text(const QString& text) = 0;

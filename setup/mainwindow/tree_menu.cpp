@@ -57,4 +57,18 @@ TreeCommand tree_shortcut(int key, bool ctrl) {
   }
 }
 
+void TreeShortcutKeys::key_down(int key, bool ctrl) {
+  if (ctrl && tree_shortcut(key, true) != tree_shortcut(key, false)) {
+    ctrlLetter_ = key;
+  } else if (key == ctrlLetter_) {
+    ctrlLetter_ = 0;
+  }
+}
+
+TreeCommand TreeShortcutKeys::key_up(int key, bool ctrl) {
+  const bool withCtrl = ctrl || (key != 0 && key == ctrlLetter_);
+  if (key == ctrlLetter_) ctrlLetter_ = 0;
+  return tree_shortcut(key, withCtrl);
+}
+
 }  // namespace mainwindow

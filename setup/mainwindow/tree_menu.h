@@ -85,4 +85,18 @@ bool tree_command_enabled(const TreeMenuStates& states, TreeCommand command);
 // other key. Delete and F2 work with any modifier.
 TreeCommand tree_shortcut(int key, bool ctrl);
 
+// The shortcuts as the operator types them: a letter counts with Ctrl when
+// Ctrl was held as the letter went down, so Ctrl+C, Ctrl+V and Ctrl+D run at
+// the letter's release also when Ctrl was let go first (as people and
+// input tools often do).
+class TreeShortcutKeys {
+ public:
+  void key_down(int key, bool ctrl);
+  // The shortcut of the released key (kNone for other keys).
+  TreeCommand key_up(int key, bool ctrl);
+
+ private:
+  int ctrlLetter_ = 0;  // the letter that went down with Ctrl, 0 none
+};
+
 }  // namespace mainwindow

@@ -153,6 +153,7 @@ void PackageWizard::read_catalogue() {
   const CatalogueRead read = import_.read_package_catalogue();
   importView_.nothingFound = !read.ok;
   importView_.refusal = read.reason;
+  importView_.leftOut = read.leftOut;
   updating_ = true;
   view_.refresh(WizardPart::kImportList);
   updating_ = false;

@@ -59,6 +59,7 @@ class PackageWizardView {
 struct ImportListView {
   bool nothingFound = false;  // labIMPORT_SELECT_NOTHING
   QString refusal;            // why the package was refused, when it was
+  QStringList leftOut;        // the items left out of the list, each with why
   int currentLine = -1;       // none
   ItemLineState option;       // the option frame of the current line
 };

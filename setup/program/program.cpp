@@ -83,6 +83,7 @@ MainParts make_main_parts(frmMAIN& window) {
 }
 
 void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands, FieldOps& fields) {
+  tree.follow_fields(fields);
   QObject::connect(&tree, &TreePart::tree_command_chosen, &window,
                    [&commands](TreeCommand command) { commands.run_tree_command(command); });
   QObject::connect(&tree, &TreePart::overlay_loaded, &window, [&fields] { fields.overlay_opening(); });

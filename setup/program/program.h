@@ -26,7 +26,8 @@ MainParts make_main_parts(frmMAIN& window);
 
 // What the parts made after the tree part do for it, on its signals: the
 // tree's commands run through `commands`, an opened node goes to the field
-// panel of `fields` (each outlives the tree part; `window` is the
+// panel of `fields`, whose unsaved settings the tree asks about before the
+// operator leaves the open overlay (each outlives the tree part; `window` is the
 // connections' context). The load part follows the overlay panel and the
 // binding itself (follow_earlier_parts).
 void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands, FieldOps& fields);

@@ -37,8 +37,8 @@ namespace msg = workspace::msg;
 
 namespace {
 
-bool any_programme_entry(const workspace::Workspace& w) {
-  for (const workspace::Programme& p : w.programmes.Programmes) {
+bool any_programme_entry(const workspace::List<workspace::Programme>& programmes) {
+  for (const workspace::Programme& p : programmes) {
     if (p.Entries.upperBound() >= 1) return true;
   }
   return false;
@@ -91,7 +91,7 @@ void TemplateWizard::prepare_programme_step() {
     }
   }
   workspace::restore_programme_ini(owner_, work);
-  if (!any_programme_entry(owner_.state()) && !t.TemplateGraphics.isEmpty() &&
+  if (!any_programme_entry(owner_.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
       !writeProgrammeStub(owner_.env(), work, t.TemplateGraphics[1].BaseName)) {
     workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
   }
@@ -201,7 +201,14 @@ bool TemplateWizard::finish_template() {
   }
   services_.process_events();
   QStringList unwritten;
-  if (platform::existing_file(folder + QStringLiteral("programme.ini")).isEmpty() && !write_programme_stub(owner_.env(), folder)) {
+  // A template with graphics but no programme entry (the programme editor
+  // was never opened) gets the programme step's one-entry stub, so that
+  // an overlay made from it renders; one without graphics gets a header.
+  const common::List<workspace::TemplateGraphic>& graphics = owner_.state().templates.TemplateGraphics;
+  if (!graphics.isEmpty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
+    if (!writeProgrammeStub(owner_.env(), folder, graphics[1].BaseName)) unwritten << folder + QStringLiteral("programme.ini");
+  } else if (platform::existing_file(folder + QStringLiteral("programme.ini")).isEmpty() &&
+             !write_programme_stub(owner_.env(), folder)) {
     unwritten << folder + QStringLiteral("programme.ini");
   }
   if (!workspace::save_fields_ini(owner_.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "pictor/analysis.h"
 #include "pictor/fonts.h"
 #include "pictor/ini_section.h"
+#include "pictor/statelog.h"
 #include "pictor/text_layer.h"
 #include "tests/support/test_support.h"
 
@@ -36,26 +39,38 @@ TEST(WrapText, Cases) {
       {"aa verylongword bb", 6, {"aa ", "verylongword", "bb"}},  // too wide: alone, uncut
       {"aa\nbb", 20, {"aa", "bb"}},
       {"aa\n\n\nbb", 20, {"aa", "", "", "bb"}},        // one empty line per further break
-      {"aa\r\nbb", 20, {"aa\r", "bb"}},               // a CR stays in the line; CR LF is one break
+      {"aa\r\nbb", 20, {"aa\r", "", "bb"}},           // a CR stays in the line; CR and LF are a break each
       {"aaaa bb", 4, {"aaaa", "bb"}},                 // the word fits only without its blank
       {"aaa b c", 5, {"aaa b", "c"}},                 // ... and then ends its line
+      {"aaa b\n\nc", 5, {"aaa b", "c"}},             // ... without its line breaks
+      {"aa verylongword\n\nbb", 6, {"aa ", "verylongword", "bb"}},  // so does a word too wide
       {"", 10, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.box, bytes_wide), c.lines) << c.text;
 }
 
+TEST(WrapText, AWordTakenWithoutItsSeparatorsEndsTheLine) {
+  // Letters one pixel wide, a blank two, a line feed three: the word before
+  // the separator fits, and the next word would fit in the room the
+  // separator left, but it is not run on to the word before it.
+  auto wide = [](const std::string& s) {
+    double w = 0;
+    for (const char c : s) w += c == ' ' ? 2 : c == '\n' ? 3 : 1;
+    return w;
+  };
+  EXPECT_EQ(wrapText("aa b i", 6, wide), (std::vector<std::string>{"aa b", "i"}));
+  EXPECT_EQ(wrapText("aa b\nc", 6, wide), (std::vector<std::string>{"aa b", "c"}));
+}
+
 // Lines as a word-by-word layout makes them: each word is tried on the
-// line as it stands, then without its separators, then on a new line.
+// line as it stands (a line holding line breaks ends, with one empty line
+// for each CR or LF after the first), then without its separators (which
+// ends the line), then on a new line.
 std::vector<std::string> word_by_word(const std::string& text, double box,
                                     const std::function<double(const std::string&)>& width) {
   auto sep = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   auto breaks = [](const std::string& s) {
-    int n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '\n' && i > 0 && s[i - 1] == '\r') continue;
-      n += (s[i] == '\r' || s[i] == '\n') ? 1 : 0;
-    }
-    return n;
+    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }));
   };
   std::vector<std::string> words;
   std::size_t i = 0;
@@ -85,7 +100,7 @@ std::vector<std::string> word_by_word(const std::string& text, double box,
     while (!t.empty() && sep(t.back())) t.pop_back();
     if (width(line + t) <= box || line.empty()) {
       line += t;
-      close(std::max(1, breaks(words[w])));
+      close(1);
       ++w;
       continue;
     }
@@ -203,6 +218,23 @@ TEST(FontDictionaries, FoundInAnyCaseAndTheTemplatesNamesStayInItsFolder) {
   for (const auto& c : cases) EXPECT_EQ(fonts.lookup(c.first), c.second) << c.first;
 }
 
+TEST(FontDictionaries, NamesAndPathsStayInUtf8) {
+  // file names here are UTF-8 bytes: a font path is handed on as such
+  QTemporaryDir dir;
+  const QString sys = dir.filePath("sys"), tpl = dir.filePath(QString::fromUtf8("mod\xC3\xA8le"));
+  QDir().mkpath(sys);
+  QDir().mkpath(tpl);
+  ASSERT_TRUE(write_file(sys + "/fonts-dic.ini", "\xC3\x9Cni=/f/\xC3\xBCni.ttf\r\n"));
+  ASSERT_TRUE(write_file(tpl + "/fonts-dic.ini", "T\xC3\xAFtle=t\xC3\xAFtle.ttf\r\n"));
+  ASSERT_TRUE(write_file(tpl + QString::fromUtf8("/t\xC3\xAFtle.ttf"), "font"));
+  pictor::FontDictionaries fonts;
+  fonts.load(sys, tpl);
+  EXPECT_EQ(fonts.lookup("T\xC3\xAFtle"), (tpl + QString::fromUtf8("/t\xC3\xAFtle.ttf")).toUtf8().toStdString());
+  EXPECT_EQ(fonts.lookup("\xC3\x9Cni"), "/f/\xC3\xBCni.ttf");
+  const pictor::FontDictionary expected = {{"T\xC3\xAFtle", "t\xC3\xAFtle.ttf"}, {"\xC3\x9Cni", "/f/\xC3\xBCni.ttf"}};
+  EXPECT_EQ(fonts.used(), expected);
+}
+
 TEST(Analysis, UsedFilesReplaceOtherCasesAndLinks) {
   QTemporaryDir dir;
   const QString tpl = dir.filePath("tpl"), victim = dir.filePath("victim");
@@ -241,10 +273,11 @@ TEST(Analysis, UsedFilesThatCannotBeWrittenAreReportedNotThrown) {
 }
 
 TEST(Analysis, FontsOfTextLayersDrawnAsText) {
-  // layers: a token text, a moved text without tokens, a still text without tokens
+  // layers: a token text, a moved text without tokens, a still text without
+  // tokens, a text moved in a state of no frame of the document
   Psd::Document doc;
   doc.frames.resize(2);
-  auto add = [&](const std::string& text, const std::string& font, int movedX) {
+  auto add = [&](const std::string& text, const std::string& font, int movedX, std::int32_t frameId = 0) {
     auto layer = std::make_unique<Psd::Layer>(0);
     layer->left = 5;
     layer->text = std::make_unique<Psd::TextInfo>();
@@ -254,12 +287,14 @@ TEST(Analysis, FontsOfTextLayersDrawnAsText) {
     layer->text->styles.push_back(style);
     Psd::LayerFrameState state;
     state.x = movedX;
+    state.frameId = frameId;
     layer->frameStates.push_back(state);
     doc.layers.push_back(std::move(layer));
   };
   add("Sum {SUM}", "Token", 5);
   add("Fixed", "Moved", 9);
   add("Fixed", "Still", 5);
+  add("Fixed", "Elsewhere", 9, 7);
   doc.layers.push_back(std::make_unique<Psd::Layer>(0));  // a pixel layer
   doc.layers.back()->name = "Logo {BRAND=acme}";
   QTemporaryDir dir;
@@ -270,4 +305,41 @@ TEST(Analysis, FontsOfTextLayersDrawnAsText) {
   EXPECT_EQ(keys, QStringList({"Field=SUM", "Scope=Text", "Value=", "Field=BRAND", "Scope=Name", "Value=acme"}));
   const pictor::FontDictionary expected = {{"Moved", ""}, {"Token", ""}};
   EXPECT_EQ(fonts.used(), expected);
+}
+
+TEST(TextImages, ALineThatCouldNotBeDrawnIsWarnedEachTimeItsTextIsDrawn) {
+  // A layer's text image is made once for all its frames; the warning of a
+  // line that could not be drawn is still written for every frame.
+  QTemporaryDir dir;
+  Psd::Layer layer(0);
+  layer.text = std::make_unique<Psd::TextInfo>();
+  layer.text->text = "{A}";
+  pictor::TextImageCache cache;
+  pictor::TextImage drawn;
+  drawn.warnings = {"unable to draw the line"};
+  cache.images()[{&layer, 255}] = drawn;
+  {
+    morvo::StatelogFile log;
+    log.open(dir.path().toStdString() + "/", "pictor");
+    const IniSection fields;
+    pictor::FontDictionaries fonts;
+    const QStringList folders;
+    const pictor::TextLayerContext context{fields, fonts, folders, log, 100, 100, &cache};
+    for (int frame = 0; frame < 2; ++frame) EXPECT_NE(pictor::text_image_for(layer, 255, false, context), nullptr);
+  }
+  const QString state = QString::fromUtf8(testsupport::read_file(dir.filePath("pictor.end.state")));
+  EXPECT_EQ(state.count("WARNING: 3000: unable to draw the line\r\n"), 2) << state.toStdString();
+}
+
+TEST(Analysis, LayerNamesAreReadInTheirCodePage) {
+  // a layer name holds Windows-1252 bytes: "Größe €"
+  Psd::Document doc;
+  doc.layers.push_back(std::make_unique<Psd::Layer>(0));
+  doc.layers.back()->name = "Label {SIZE=Gr\xF6\xDF" "e \x80}";
+  QTemporaryDir dir;
+  pictor::FontDictionaries fonts;
+  fonts.load(dir.path(), dir.path());
+  QStringList keys;
+  pictor::collect_template(doc, fonts, keys);
+  EXPECT_EQ(keys, QStringList({"Field=SIZE", "Scope=Name", QString::fromUtf8("Value=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC")}));
 }

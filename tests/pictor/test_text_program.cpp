@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/entangle.h"
 #include "platform/shortpath.h"
 #include "tests/pictor/program_helpers.h"
@@ -29,14 +31,16 @@ struct Ink {
   bool any() const { return left >= 0; }
   double centre_x() const { return (left + right) / 2.0; }
   int width() const { return any() ? right - left + 1 : 0; }
+  int height() const { return any() ? bottom - top + 1 : 0; }
 };
 
-Ink ink_of(const QString& png) {
+// The ink of the frame, or of its rows from `fromRow` up to (not with) `toRow`.
+Ink ink_of(const QString& png, int fromRow = 0, int toRow = std::numeric_limits<int>::max()) {
   Ink ink;
   const QImage img = QImage(png).convertToFormat(QImage::Format_ARGB32);
   int best = 0;
   bool previousRow = false;
-  for (int y = 0; y < img.height(); ++y) {
+  for (int y = std::max(0, fromRow); y < std::min(img.height(), toRow); ++y) {
     bool row = false;
     for (int x = 0; x < img.width(); ++x) {
       const QColor c = img.pixelColor(x, y);
@@ -119,6 +123,15 @@ psdwriter::TypeLayer box_type_layer(const std::u16string& text, double width = 1
   layout.transform[4] = 10;
   layout.transform[5] = 10;
   layout.box = std::vector<double>{0, 0, width - 1, height - 1};
+  return layout;
+}
+
+// The same text as point text anchored at (tx, ty).
+psdwriter::TypeLayer point_type_layer(const std::u16string& text, double tx, double ty, int justification = 0) {
+  psdwriter::TypeLayer layout = box_type_layer(text, 200, 40, justification);
+  layout.box.reset();
+  layout.transform[4] = tx;
+  layout.transform[5] = ty;
   return layout;
 }
 
@@ -236,25 +249,44 @@ TEST_F(KxPictorText, JustificationPlacesTheInk) {
 }
 
 TEST_F(KxPictorText, FrameStateMovesATypeLayerWithoutTokensAsText) {
-  auto doc = document(200, 60);
-  psdwriter::Layer layer = type_layer("t", 10, 10, 180, 40, box_type_layer(u"Moved"));
-  psdwriter::LayerState still, moved;
-  still.frames = {1};
-  moved.frames = {2};
-  moved.dx = 20;
-  moved.dy = 0;
-  layer.blocks.push_back(psdwriter::frame_state_block({still, moved}));
-  doc.layers = {layer};
-  doc.resources.push_back(psdwriter::animation_resource({{1, 10}, {2, 10}}));
-  write_template("m.psd", doc);
+  // Frame 1 keeps the layer as it is (its stored pixels), frame 2 moves it
+  // by (20, 15), frame 3 only fades it, so it is drawn as text in place
+  // (both fade it alike, so the text is the same).
+  // Left-aligned text keeps its horizontal place; other text follows.
+  for (const int justification : {0, 2}) {
+    auto doc = document(200, 80);
+    psdwriter::Layer layer = type_layer("t", 10, 10, 180, 40, box_type_layer(u"Moved", 180, 40, justification));
+    psdwriter::LayerState still, moved, faded;
+    still.frames = {1};
+    moved.frames = {2};
+    moved.dx = 20;
+    moved.dy = 15;
+    moved.opacityPercent = 99;
+    faded.frames = {3};
+    faded.dx = 0;
+    faded.dy = 0;
+    faded.opacityPercent = 99;
+    layer.blocks.push_back(psdwriter::frame_state_block({still, moved, faded}));
+    doc.layers = {layer};
+    doc.resources.push_back(psdwriter::animation_resource({{1, 10}, {2, 10}, {3, 10}}));
+    write_template("m" + QString::number(justification) + ".psd", doc);
+  }
   write_options();
   write_descriptor("");
   run();
-  const Ink first = ink_of(at("m.0000.png"));
-  const Ink second = ink_of(at("m.0001.png"));
-  EXPECT_EQ(first.strongest, QColor(0, 0, 255));  // stored pixels
-  EXPECT_NEAR(second.strongest.red(), 255, 1);      // drawn as text
-  EXPECT_NEAR(second.left, 30, 3);                  // moved by 20 px
+  for (const int justification : {0, 2}) {
+    SCOPED_TRACE(justification);
+    const QString base = "m" + QString::number(justification);
+    const Ink first = ink_of(at(base + ".0000.png"));
+    const Ink moved = ink_of(at(base + ".0001.png"));
+    const Ink inPlace = ink_of(at(base + ".0002.png"));
+    EXPECT_EQ(first.strongest, QColor(0, 0, 255));  // stored pixels
+    EXPECT_NEAR(moved.strongest.red(), 255, 1);       // drawn as text
+    EXPECT_NEAR(inPlace.strongest.red(), 255, 1);
+    EXPECT_EQ(moved.top, inPlace.top + 15);
+    EXPECT_EQ(moved.left, inPlace.left + (justification == 0 ? 0 : 20));
+    EXPECT_EQ(moved.width(), inPlace.width());
+  }
 }
 
 TEST_F(KxPictorText, FieldValuesAreDrawnLiterally) {
@@ -280,10 +312,15 @@ TEST_F(KxPictorText, UnreadableFontsAreReportedAndUnknownFontsFallBack) {
   struct Case {
     const char* file;
     std::u16string font;
-  } cases[] = {{"1bad.psd", u"Bad"}, {"2gone.psd", u"Gone"}, {"3lib.psd", u"Lib"}, {"4unknown.psd", u"NoSuchFont"}};
+    std::u16string text = u"Font {A}";
+  } cases[] = {{"1bad.psd", u"Bad"},
+               {"2gone.psd", u"Gone"},
+               {"3lib.psd", u"Lib"},
+               {"4unknown.psd", u"NoSuchFont"},
+               {"5bad-empty.psd", u"Bad", u"{EMPTY}"}};  // the font is read for an empty text too
   for (const Case& c : cases) {
     auto doc = document(200, 60);
-    psdwriter::TypeLayer layout = box_type_layer(u"Font {A}");
+    psdwriter::TypeLayer layout = box_type_layer(c.text);
     layout.fonts = {c.font};
     doc.layers.push_back(type_layer("t", 10, 10, 180, 40, layout));
     write_template(c.file, doc);
@@ -293,13 +330,14 @@ TEST_F(KxPictorText, UnreadableFontsAreReportedAndUnknownFontsFallBack) {
   run();
   const QStringList lines = state();
   QStringList errors = lines.filter("ERROR");
-  ASSERT_EQ(errors.size(), 2) << lines.join('\n').toStdString();
+  ASSERT_EQ(errors.size(), 3) << lines.join('\n').toStdString();
   for (const QString& e : errors) {
     EXPECT_TRUE(e.startsWith("ERROR: 3000 ")) << e.toStdString();
     EXPECT_TRUE(e.contains(" UnableToReadFont ")) << e.toStdString();
   }
   EXPECT_TRUE(errors[0].contains("bad.ttf"));
   EXPECT_TRUE(errors[1].contains("gone.ttf"));
+  EXPECT_TRUE(errors[2].contains("bad.ttf"));
   EXPECT_EQ(lines.last(), "END");
   // an unknown font draws in Liberation Sans
   const Ink lib = ink_of(at("3lib.0000.png"));
@@ -397,15 +435,23 @@ TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {
   EXPECT_FALSE(ink_of(at("4quote.0000.png")).any());
 }
 
-TEST_F(KxPictorText, PointTextKeepsItsBaselineWithDescenders) {
-  for (const char* file : {"1flat.psd", "2deep.psd"}) {
-    auto doc = document(200, 80);
-    psdwriter::TypeLayer layout = box_type_layer(file[0] == '1' ? u"Ma {A}xx" : u"Ma {A}gy");
-    layout.box.reset();
-    layout.transform[4] = 20;
-    layout.transform[5] = 50;
-    doc.layers.push_back(type_layer("t", 0, 0, 10, 10, layout));
-    write_template(file, doc);
+TEST_F(KxPictorText, PointTextStartsAsFarDownAsItsLastLineReachesBelowTheBaseline) {
+  // The first line's baseline lies at the layer's origin, lowered by the
+  // depth of the last line's descenders.
+  struct Case {
+    const char* file;
+    std::u16string text;
+    bool lowered;
+  } cases[] = {
+      {"1flat.psd", u"Ma {A}xx", false},
+      {"2deep.psd", u"Ma {A}gy", true},
+      {"3deepfirst.psd", u"Ma {A}gy\rMa xx", false},
+      {"4deeplast.psd", u"Ma {A}xx\rMa gy", true},
+  };
+  for (const Case& c : cases) {
+    auto doc = document(200, 100);
+    doc.layers.push_back(type_layer("t", 0, 0, 10, 10, point_type_layer(c.text, 20, 50)));
+    write_template(c.file, doc);
   }
   write_options();
   write_descriptor("");
@@ -413,8 +459,13 @@ TEST_F(KxPictorText, PointTextKeepsItsBaselineWithDescenders) {
   const Ink flat = ink_of(at("1flat.0000.png"));
   const Ink deep = ink_of(at("2deep.0000.png"));
   EXPECT_NEAR(flat.bottom, 50, 2);
-  EXPECT_EQ(deep.top, flat.top);
-  EXPECT_GT(deep.bottom, flat.bottom + 3);
+  const int depth = deep.height() - flat.height();  // of the descenders
+  EXPECT_GE(depth, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Ink ink = ink_of(at(QString(c.file).replace(".psd", ".0000.png")));
+    EXPECT_NEAR(ink.top, flat.top + (c.lowered ? depth : 0), 1);
+  }
 }
 
 TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
@@ -449,4 +500,163 @@ TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
       EXPECT_TRUE(ink_of(at(QString(c.file).replace(".psd", ".0000.png"))).any()) << c.file;
     }
   }
+}
+
+TEST_F(KxPictorText, PointTextLinesAreAlignedWithTheWidestLine) {
+  // point text anchored at x 150: right-aligned lines end there, centred
+  // lines are centred there, each on its own
+  for (const int justification : {1, 2}) {
+    auto doc = document(300, 100);
+    doc.layers.push_back(type_layer("t", 10, 10, 200, 40, point_type_layer(u"{A}WWWWWW\rii", 150, 40, justification)));
+    write_template("p" + QString::number(justification) + ".psd", doc);
+  }
+  write_options();
+  write_descriptor("");
+  run();
+  for (const int justification : {1, 2}) {
+    SCOPED_TRACE(justification);
+    const QString png = at("p" + QString::number(justification) + ".0000.png");
+    const Ink wide = ink_of(png, 0, 45);  // the first line, baseline at 40
+    const Ink narrow = ink_of(png, 45);   // the second, one line lower
+    ASSERT_TRUE(wide.any());
+    ASSERT_TRUE(narrow.any());
+    EXPECT_GT(wide.width(), 4 * narrow.width());
+    if (justification == 1) {
+      EXPECT_NEAR(wide.right, 150, 2.5);
+      EXPECT_NEAR(narrow.right, 150, 4);  // "i" ends 2 px before its advance
+    } else {
+      EXPECT_NEAR(wide.centre_x(), 150, 2.5);
+      EXPECT_NEAR(narrow.centre_x(), 150, 2.5);
+    }
+  }
+}
+
+TEST_F(KxPictorText, ScaledPointTextIsPlacedByItsUnscaledWidth) {
+  // Point text "WIW" anchored at x 100: the image is scaled by the layer's
+  // transform (a mirrored one by the size of its scale, a side of 0 left to
+  // the other), right-aligned text is moved left by its unscaled width,
+  // centred text by half its width times the horizontal scale.
+  struct Case {
+    const char* file;
+    int justification;
+    double xx, yy;
+  } cases[] = {
+      {"1right.psd", 1, 1, 1},      // the unscaled reference
+      {"2right-double.psd", 1, 2, 2},
+      {"3centre-mirrored.psd", 2, -1, 1},
+      {"4left-flat.psd", 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    auto doc = document(400, 120);
+    psdwriter::TypeLayer layout = point_type_layer(u"{A}WIW", 100, 80, c.justification);
+    layout.transform[0] = c.xx;
+    layout.transform[3] = c.yy;
+    doc.layers.push_back(type_layer("t", 10, 10, 200, 40, layout));
+    write_template(c.file, doc);
+  }
+  write_options();
+  write_descriptor("");
+  run();
+  const Ink reference = ink_of(at("1right.0000.png"));
+  ASSERT_TRUE(reference.any());
+  EXPECT_NEAR(reference.right, 100, 2);
+  const double width = 100 - reference.left;  // the line's width, near enough
+  const Ink doubled = ink_of(at("2right-double.0000.png"));
+  EXPECT_NEAR(doubled.width(), 2 * reference.width(), 3);
+  EXPECT_NEAR(doubled.right, 100 + width, 3);
+  const Ink mirrored = ink_of(at("3centre-mirrored.0000.png"));
+  EXPECT_EQ(mirrored.width(), reference.width());
+  EXPECT_NEAR(mirrored.centre_x(), 100 + width, 3);
+  const Ink flat = ink_of(at("4left-flat.0000.png"));
+  EXPECT_NEAR(flat.height(), 2 * reference.height(), 3);
+  EXPECT_NEAR(flat.left, 100, 3);
+  EXPECT_FALSE(state().join('\n').contains("ERROR")) << state().join('\n').toStdString();
+}
+
+TEST_F(KxPictorText, AnOutlineKeepsTheLibrarysStrokeColour) {
+  // a style run with a green stroke 3 px wide draws as the same run without
+  // one: the stroke's colour is not taken from the style
+  psdwriter::EngineValue green = psdwriter::EngineValue::dict(
+      {{"Type", psdwriter::EngineValue::integer(1)},
+       {"Values", psdwriter::EngineValue::array({psdwriter::EngineValue::real(1), psdwriter::EngineValue::real(0),
+                                                 psdwriter::EngineValue::real(1), psdwriter::EngineValue::real(0)})}});
+  for (const bool outlined : {false, true}) {
+    auto doc = document(220, 60);
+    psdwriter::TypeLayer layout = box_type_layer(u"Outline {A}");
+    if (outlined) {
+      layout.runs[0].extra = {{"StrokeFlag", psdwriter::EngineValue::boolean(true)},
+                              {"StrokeColor", green},
+                              {"OutlineWidth", psdwriter::EngineValue::real(3)}};
+    }
+    doc.layers.push_back(type_layer("t", 10, 10, 180, 40, layout));
+    write_template(outlined ? "2outlined.psd" : "1plain.psd", doc);
+  }
+  write_options();
+  write_descriptor("");
+  run();
+  const QImage plain(at("1plain.0000.png"));
+  const QImage outlined(at("2outlined.0000.png"));
+  ASSERT_TRUE(ink_of(at("1plain.0000.png")).any());
+  EXPECT_EQ(outlined.convertToFormat(QImage::Format_ARGB32), plain.convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST_F(KxPictorText, LinesStepByTheFontsHeightOrALargerLeading) {
+  // DejaVu Sans at 20 pt is 23 px high; lines step by that, or by a larger
+  // leading when automatic leading is off
+  struct Case {
+    const char* file;
+    std::u16string text;
+    bool autoLeading;
+    double leading;
+    int step;
+  } cases[] = {
+      {"1auto.psd", u"{A}WWW\rWWW", true, 40, 23},
+      {"2leading.psd", u"{A}WWW\rWWW", false, 40, 40},
+      {"3small.psd", u"{A}WWW\rWWW", false, 10, 23},
+      {"4emptyfirst.psd", u"{A}\rWWW\rWWW", false, 40, 40},
+  };
+  for (const Case& c : cases) {
+    auto doc = document(200, 160);
+    psdwriter::TypeLayer layout = box_type_layer(c.text, 180, 150);
+    layout.runs[0].extra = {{"AutoLeading", psdwriter::EngineValue::boolean(c.autoLeading)},
+                            {"Leading", psdwriter::EngineValue::real(c.leading)}};
+    doc.layers.push_back(type_layer("t", 10, 10, 180, 150, layout));
+    write_template(c.file, doc);
+  }
+  write_options();
+  write_descriptor("");
+  run();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Ink ink = ink_of(at(QString(c.file).replace(".psd", ".0000.png")));
+    ASSERT_EQ(ink.bands, 2);
+    // the two lines of "WWW" are equally high: the second ends one step lower
+    const Ink first = ink_of(at(QString(c.file).replace(".psd", ".0000.png")), 0, ink.top + 20);
+    EXPECT_EQ(ink.bottom - first.bottom, c.step);
+  }
+}
+
+TEST_F(KxPictorText, CharactersBeyondTheBasicPlaneAreDrawn) {
+  // U+1D400 (a bold capital A for mathematics) draws as the font's bold A
+  const QString serifBold = font_file("DejaVu Serif:bold");
+  ASSERT_TRUE(serifBold.endsWith("DejaVuSerif-Bold.ttf")) << serifBold.toStdString();
+  ASSERT_TRUE(write_file(QDir(system).filePath("fonts-dic.ini"), "SerifBold=" + serifBold.toUtf8() + "\r\n"));
+  for (const char* file : {"1latin.psd", "2math.psd"}) {
+    auto doc = document(200, 60);
+    psdwriter::TypeLayer layout = box_type_layer(file[0] == '1' ? u"{A}A" : u"{A}\U0001D400");
+    layout.fonts = {u"SerifBold"};
+    doc.layers.push_back(type_layer("t", 10, 10, 180, 40, layout));
+    write_template(file, doc);
+  }
+  write_options();
+  write_descriptor("");
+  run();
+  const Ink latin = ink_of(at("1latin.0000.png"));
+  const Ink math = ink_of(at("2math.0000.png"));
+  ASSERT_TRUE(latin.any());
+  ASSERT_TRUE(math.any());
+  EXPECT_NEAR(math.left, latin.left, 1);
+  EXPECT_NEAR(math.right, latin.right, 1);
+  EXPECT_NEAR(math.top, latin.top, 1);
+  EXPECT_NEAR(math.bottom, latin.bottom, 1);
 }

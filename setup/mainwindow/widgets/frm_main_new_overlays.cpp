@@ -73,7 +73,7 @@ NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, Tr
 void NewOverlayPart::cmdADD_ITEM_Click() {
   if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
-  if (!guard) return;
+  if (!guard || !tree_.leave_open_overlay()) return;
   const QString target = new_overlay_target(tree_);
   templates::WindowNewOverlayServices windows(&w_, owner_, wizard_);
   show_new_overlay(owner_.state().messages, tree_, target, templates::add_overlay_from_template(owner_, target, windows));
@@ -82,7 +82,7 @@ void NewOverlayPart::cmdADD_ITEM_Click() {
 void NewOverlayPart::cmdADD_ITEM_TEMPL_Click() {
   if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
-  if (!guard) return;
+  if (!guard || !tree_.leave_open_overlay()) return;
   const QString target = new_overlay_target(tree_);
   templates::WindowNewOverlayServices windows(&w_, owner_, wizard_);
   show_new_overlay(owner_.state().messages, tree_, target, templates::add_overlay_from_scratch(owner_, target, windows));

@@ -59,6 +59,10 @@ class TreePart : public QObject, public TreeOps {
   bool select_tree_node(const QString& path) override;
   bool select_tree_overlay(const QString& path) override;
   QString current_node_path() override;
+  bool leave_open_overlay() override;
+  // The field editor whose unsaved settings leave_open_overlay asks about
+  // (it outlives the part; without one nothing counts as unsaved).
+  void follow_fields(FieldOps& fields);
   // The overlay panel of the current overlay, without the load frame's
   // rendered list and load summary.
   void show_overlay_properties() override;
@@ -80,10 +84,16 @@ class TreePart : public QObject, public TreeOps {
   // The open step for CurrentNode (TreeView1_MouseUp); the right button
   // then shows the context menu and the chosen command is asked for.
   void tree_open_step(bool rightButton = false);
+  // The same for a node the operator clicked or reached with the keyboard:
+  // leaving an overlay with unsaved settings asks first; when the operator
+  // stays, the open node is selected again and false is returned.
+  bool operator_open_step(bool rightButton);
   // Opens the current node again, also when it is the open one.
   void reopen_current_node();
   // The context menu's states as the last open step set them.
   const TreeMenuStates& menu_states() const { return menuStates_; }
+  // TreeView1_KeyDown: remembers a letter typed with Ctrl.
+  void tree_key_down(int key, bool ctrl);
   // TreeView1_KeyUp: the selected node opened, then the key's shortcut.
   void tree_key_up(int key, bool ctrl);
   // The overlay panel emptied (a folder or the root is open).
@@ -158,9 +168,11 @@ class TreePart : public QObject, public TreeOps {
   frmMAIN& w_;
   workspace::StateOwner& owner_;
   DeviceOps& devices_;
+  FieldOps* fields_ = nullptr;
   std::unique_ptr<WorkspaceTree> tree_;
   QHash<QString, QTreeWidgetItem*> treeItems_;
   TreeMenuStates menuStates_;
+  TreeShortcutKeys shortcutKeys_;
   QRect previewArea_;
   bool openBusy_ = false;
 };

@@ -16,11 +16,13 @@
 #include "platform/paths.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_folders.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/owner.h"
@@ -70,7 +72,8 @@ QString item_key(const QTreeWidgetItem* item) { return item == nullptr ? QString
 // TreeView1's mouse and key events: a left or right press makes the node
 // under the pointer current (NodeClick), every release runs the open step,
 // so the context menu acts on the node the operator pointed at. A key
-// release opens the node the keyboard moved to and runs its shortcut.
+// release opens the node the keyboard moved to and runs its shortcut (a
+// letter that went down with Ctrl counts with it).
 class TreePart::Events : public QObject {
  public:
   Events(TreePart& part, QTreeWidget* tree) : QObject(tree), part_(part), tree_(tree), viewport_(tree->viewport()) {}
@@ -80,9 +83,15 @@ class TreePart::Events : public QObject {
     if (watched == viewport_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
                                  type == QEvent::MouseButtonDblClick))
       return mouse(type, static_cast<QMouseEvent*>(event));
-    if (watched == tree_ && type == QEvent::KeyRelease) {
+    if (watched == tree_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->isAutoRepeat()) part_.tree_key_up(key->key(), key->modifiers().testFlag(Qt::ControlModifier));
+      const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+      if (key->isAutoRepeat()) return false;
+      if (type == QEvent::KeyPress) {
+        part_.tree_key_down(key->key(), ctrl);
+      } else {
+        part_.tree_key_up(key->key(), ctrl);
+      }
     }
     return false;
   }
@@ -98,7 +107,7 @@ class TreePart::Events : public QObject {
       return right;
     }
     if (type == QEvent::MouseButtonRelease && (right || m->button() == Qt::LeftButton)) {
-      part_.tree_open_step(right);
+      part_.operator_open_step(right);
       return right;
     }
     return right;
@@ -278,6 +287,40 @@ void TreePart::tree_open_step(bool rightButton) {
   if (command != TreeCommand::kNone) emit tree_command_chosen(command);
 }
 
+bool TreePart::operator_open_step(bool rightButton) {
+  if (tree_->CurrentNode != tree_->OpenedNode && !leave_open_overlay()) {
+    // The open overlay stays open and selected.
+    set_current_node(tree_->OpenedNode);
+    TreeView1->setFocus();
+    return false;
+  }
+  tree_open_step(rightButton);
+  return true;
+}
+
+void TreePart::follow_fields(FieldOps& fields) { fields_ = &fields; }
+
+bool TreePart::leave_open_overlay() {
+  const WorkspaceNode* opened = tree_->node(tree_->OpenedNode);
+  if (fields_ == nullptr || opened == nullptr || !opened->overlay()) return true;
+  // A text still in its box counts as typed.
+  fields_->commit_field_edit();
+  if (!fields_->settings_unsaved()) return true;
+  const QString openedKey = opened->key;
+  const LeaveOverlay choice = ask_leave_overlay(owner_, opened->text);
+  // The question's wait may have let another part open a node meanwhile:
+  // what is open now stays.
+  if (tree_->OpenedNode != openedKey) return false;
+  switch (choice) {
+    case LeaveOverlay::kDiscard: return true;
+    case LeaveOverlay::kStay: return false;
+    case LeaveOverlay::kSave: break;
+  }
+  if (fields_->save_items()) return true;
+  workspace::report_unwritten_files(owner_, fields_->unwritten_files());
+  return false;
+}
+
 TreeCommand TreePart::open_step(bool rightButton) {
   TreeView1->setEnabled(false);
   const WorkspaceNode* current = tree_->node(tree_->CurrentNode);
@@ -357,11 +400,13 @@ void TreePart::set_menu_states(const TreeMenuStates& s) {
   if (s.undoVisible) mnuUNDO->setText(s.undoCaption);
 }
 
+void TreePart::tree_key_down(int key, bool ctrl) { shortcutKeys_.key_down(key, ctrl); }
+
 void TreePart::tree_key_up(int key, bool ctrl) {
+  const TreeCommand command = shortcutKeys_.key_up(key, ctrl);
   if (!TreeView1->isEnabled()) return;
   tree_->CurrentNode = item_key(TreeView1->currentItem());
-  tree_open_step(false);
-  const TreeCommand command = tree_shortcut(key, ctrl);
+  if (!operator_open_step(false)) return;
   if (command != TreeCommand::kNone && tree_command_enabled(menuStates_, command)) emit tree_command_chosen(command);
 }
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +19,9 @@
 namespace workspace {
 
 namespace {
+
+// When a shown window is never drawn, the copy starts all the same.
+constexpr int kLatestCopyStartMs = 2000;
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = QString()) {
   auto* l = new QLabel(text, parent);
@@ -103,10 +107,26 @@ void frmPREPARING::Form_Load() {
   labINFO->setText(MSG(owner_.state().messages, msg::kVersion));
   imgBRAND1->setPixmap(readPicture(first_run_logo_path(owner_.state())));
   if (flow_.load() == FirstRunFlow::Stage::Armed) {
-    timerSTART->start();
+    startWhenDrawn_ = true;
   } else {
     frameFOUND->show();
   }
+}
+
+void frmPREPARING::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (startWhenDrawn_) QTimer::singleShot(kLatestCopyStartMs, this, [this] { arm_copy_timer(); });
+}
+
+void frmPREPARING::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  arm_copy_timer();
+}
+
+void frmPREPARING::arm_copy_timer() {
+  if (!startWhenDrawn_) return;
+  startWhenDrawn_ = false;
+  timerSTART->start();
 }
 
 void frmPREPARING::cmdUPDATE_Click() {
@@ -122,6 +142,8 @@ void frmPREPARING::timerSTART_Timer() {
     timerSTART->stop();
     frameFOUND->hide();
     labWAIT->show();
+    // The wait text is on the screen while the copy runs.
+    if (layout() != nullptr) layout()->activate();
     if (isVisible()) repaint();
   });
   if (flow_.stage() != FirstRunFlow::Stage::Closed) return;

@@ -31,8 +31,16 @@ class frmPREPARING : public QDialog {
   // question is shown and are ignored once the copy is due.
   void reject() override;
 
+ protected:
+  // The copy that needs no question starts 200 ms after the window is
+  // first drawn on the screen (a window system may show it only some time
+  // after it was made), or 2 s after it was shown when it is never drawn.
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void Form_Load();
+  void arm_copy_timer();
 
   StateOwner& owner_;
   FirstRunFlow flow_;
@@ -47,6 +55,7 @@ class frmPREPARING : public QDialog {
   QTimer* timerSTART = nullptr;
   QLabel* Picture1 = nullptr;
   QLabel* Picture2 = nullptr;
+  bool startWhenDrawn_ = false;
 };
 
 }  // namespace workspace

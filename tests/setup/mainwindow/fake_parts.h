@@ -59,6 +59,7 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<bool(const QString&)> selectTreeNode = [](const QString&) { return false; };
   std::function<bool(const QString&)> selectTreeOverlay = [](const QString&) { return false; };
   std::function<QString()> currentNodePath = [] { return QString(); };
+  std::function<bool()> leaveOpenOverlay = [] { return true; };
   std::function<void()> showOverlayProperties = [] {};
   std::function<void()> showLoadResults = [] {};
   std::function<void()> followBinding = [] {};
@@ -117,6 +118,7 @@ class FakeParts : public mainwindow::TreeOps,
   bool select_tree_node(const QString& path) override { return selectTreeNode(path); }
   bool select_tree_overlay(const QString& path) override { return selectTreeOverlay(path); }
   QString current_node_path() override { return currentNodePath(); }
+  bool leave_open_overlay() override { return leaveOpenOverlay(); }
   void show_overlay_properties() override { showOverlayProperties(); }
   // The tree's and the load part's load summary alike.
   void show_load_results() override { showLoadResults(); }

@@ -418,6 +418,39 @@ class ChildProgramTest : public ::testing::Test {
   QProcessEnvironment environment;
 };
 
+// On a fresh home the built program shows its first-run window before the
+// main window, drawn with its text, and the window closes by itself once
+// the example is copied in.
+TEST_F(ChildProgramTest, OnAFreshHomeTheFirstRunWindowShowsBeforeTheMainWindow) {
+  xwindows::OtherWindows display;
+  QProcess program;
+  run(program, {});
+  const QString title = QStringLiteral("Preparing...");
+  QScreen* screen = QGuiApplication::primaryScreen();
+  // Xvfb's root is black; the window's face is not.
+  const auto drawn = [screen] {
+    const QImage image = screen->grabWindow(0).toImage();
+    for (int y = 0; y < image.height(); y += 8)
+      for (int x = 0; x < image.width(); x += 8)
+        if (image.pixelColor(x, y) != QColor(Qt::black)) return true;
+    return false;
+  };
+  ASSERT_TRUE(testsupport::pump_until([&] { return display.find(title) != 0; }, 30000));
+  // Drawn before the copy: the window is seen while the example is not in yet.
+  ASSERT_TRUE(testsupport::pump_until(drawn, 30000));
+  EXPECT_NE(display.find(title), 0u);
+  EXPECT_FALSE(QFileInfo::exists(workspace_root() + "001/LABELS/Example/programme.ini"));
+  EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-fresh-home-first-run")).isEmpty());
+  EXPECT_TRUE(testsupport::pump_until(
+      [&] { return display.find(title) == 0 && QFileInfo::exists(workspace_root() + "001/LABELS/Example/programme.ini"); },
+      30000));
+  EXPECT_TRUE(testsupport::pump_until(
+      [&] { return screen->grabWindow(0, 0, 0, 200, 60).toImage().pixelColor(100, 30) != QColor(Qt::black); }, 30000));
+  EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-fresh-home-main-window")).isEmpty());
+  program.terminate();
+  program.waitForFinished(10000);
+}
+
 // The built program on the test's display: its window appears, the first
 // run fills the workspace; a machine-list run shows the machine wizard and
 // ends once it is closed.

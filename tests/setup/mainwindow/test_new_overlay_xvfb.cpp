@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,10 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/names.h"
+#include "platform/process.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
+#include "setup/pipeline/render_command.h"
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/support/state_access.h"
 #include "tools/psdwriter/psd_writer.h"
@@ -28,22 +34,7 @@ namespace {
 
 using templates::frmTEMPL_WIZARD;
 
-// Runs `action` once the active modal window is `name` (an objectName, or
-// a class name), checked every 20 ms for at most 20 s; null when it never came.
-void when_modal(const char* name, std::function<void(QWidget*)> action) {
-  auto* timer = new QTimer;
-  auto waited = std::make_shared<int>(0);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool found = modal != nullptr && (modal->objectName() == QLatin1String(name) || modal->inherits(name));
-    if (!found && (*waited += 20) < 20000) return;
-    timer->stop();
-    timer->deleteLater();
-    action(found ? modal : nullptr);
-  });
-  timer->start();
-}
+using testsupport::when_modal;
 
 class NewOverlayProgramTest : public mainwindow_test::MainWindowTest {
  protected:
@@ -64,10 +55,19 @@ class NewOverlayProgramTest : public mainwindow_test::MainWindowTest {
   static void press(QWidget* wizard, const char* button) { click(testsupport::control<QPushButton>(wizard, button)); }
 };
 
-TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
+// The wizard is finished without opening "Movement && Trasparency"; the
+// overlay made from the new template then renders and loads into a
+// simulated machine from the window's button.
+TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRendersAndLoads) {
   const QString psd = base + "sources/Promo title.psd";
   ASSERT_TRUE(QDir().mkpath(base + "sources"));
   ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(), QFile::encodeName(psd).toStdString()));
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = promo-sim", "Comment = Simulated KX machine", "Group = kx_1",
+                              QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
   ASSERT_TRUE(window);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
@@ -170,6 +170,30 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfIt) {
   EXPECT_FALSE(QFileInfo::exists(overlay + "bind.ini"));
   EXPECT_EQ(workspace::workspace().overlay.OverlayFolder, overlay);
   shot(window.get(), "new-overlay-made");
+
+  // Bound to the machine and opened again, it renders and loads.
+  write(overlay + "bind.ini", workspace_test::crlf({";binding", "", "Product = Promo", "", "Machine = promo-sim"}));
+  mainwindow::tree_part(*window)->reopen_current_node();
+  mainwindow::LoadPart& load = *mainwindow::load_part(*window);
+  ASSERT_TRUE(testsupport::pump_until([&] { return load.cmdLOAD->isEnabled(); }, 20000));
+  asked.clear();
+  click(load.cmdLOAD);
+  EXPECT_FALSE(asked.contains(workspace::MSG(workspace::msg::kCannotRenderDataError))) << qPrintable(asked.join('|'));
+  EXPECT_EQ(load.render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_TRUE(workspace::workspace().pipeline.render.RenderErrors.isEmpty());
+  EXPECT_FALSE(platform::list_folder(overlay, "*.png").isEmpty());
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", overlay + "temp/");
+  EXPECT_EQ(workspace::workspace().schedule.tally.LoadsFinished, 1);
+  const common::StringList& errors = workspace::workspace().results.ResultErrors;
+  EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
+  EXPECT_TRUE(testsupport::pump_until(
+      [&] {
+        return mainwindow::devices_part(*window)->txtONLINE->text() ==
+               workspace::MSG(workspace::msg::kMachinesOnlineOk);
+      },
+      20000));
+  shot(window.get(), "new-overlay-rendered-and-loaded");
+  sim->stop();
 }
 
 }  // namespace

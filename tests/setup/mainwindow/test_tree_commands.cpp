@@ -31,6 +31,8 @@ class FakeTree : public mainwindow::TreeCommandsHost {
   QString clipboard;
   QString listInfo;
   bool enabled = true;
+  int leaves = 0;     // the questions before the open overlay is left
+  bool stay = false;  // the operator stays on the open overlay
 
   TreeNode current_node() override { return node; }
   void select_parent_node() override {
@@ -53,6 +55,10 @@ class FakeTree : public mainwindow::TreeCommandsHost {
     enabled = true;
   }
   void reopen_current_node() override { calls << "reopen:" + node.path; }
+  bool leave_open_overlay() override {
+    ++leaves;
+    return !stay;
+  }
   void set_tree_enabled(bool on) override { enabled = on; }
   void set_list_info(const QString& text) override { listInfo = text; }
   void set_clipboard_text(const QString& text) override { clipboard = text; }
@@ -250,7 +256,8 @@ TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles)
   const auto before = snapshot(labels + "Promo");
   tree.node = overlay("Promo");
   commands->delete_item();
-  EXPECT_EQ(asked, QStringList{MSG(msg::kCrucialOperation) + ": " + MSG(msg::kDeleteOverlayAllFiles)});
+  EXPECT_EQ(asked, QStringList{MSG(msg::kCrucialOperation) + ": " + mainwindow::delete_question(stateOwner->state().messages, "Promo")});
+  EXPECT_TRUE(asked[0].contains("Promo\r\n\r\n" + MSG(msg::kDeleteOverlayAllFiles)));  // it names what goes
   EXPECT_EQ(tree.calls, QStringList{"remove:Promo"});
   EXPECT_FALSE(exists("Promo"));
   EXPECT_FALSE(exists("_recycled_/Old"));  // only the last deleted item is kept
@@ -379,6 +386,81 @@ TEST_F(TreeCommandsTest, RenameRefusesUnsafeAndTakenNamesAndRebuildsTheTreeOnSuc
   tree.node = root();
   commands->rename_item();
   EXPECT_TRUE(tree.prompts.isEmpty());
+}
+
+// A refused name comes back in the box, to be corrected there.
+TEST_F(TreeCommandsTest, ARefusedNameComesBackInTheBoxToBeCorrected) {
+  const struct {
+    const char* name;
+    TreeNode node;
+    void (TreeCommands::*command)();
+    QStringList typed;      // in turn
+    QStringList boxTexts;   // the box's text each time it opened
+    int refusals;
+    QString made;           // the folder afterwards
+  } cases[] = {
+      {"rename, a character", overlay("Promo"), &TreeCommands::rename_item, {"Pro:mo", "Pro-mo"},
+       {"Promo", "Pro:mo"}, 1, "Pro-mo/programme.ini"},
+      {"rename, a taken name", overlay("Pro-mo"), &TreeCommands::rename_item, {"My Show", "My Show 2"},
+       {"Pro-mo", "My Show"}, 1, "My Show 2/programme.ini"},
+      {"rename, given up", overlay("News/Local"), &TreeCommands::rename_item, {"a*b", ""}, {"Local", "a*b"}, 1,
+       "News/Local/programme.ini"},
+      {"new folder", root(), &TreeCommands::make_folder, {"Old?", "Notes", "Old"}, {"", "Old?", "Notes"}, 2, "Old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tree.prompts.clear();
+    asked.clear();
+    tree.node = c.node;
+    tree.answers = c.typed;
+    ((*commands).*c.command)();
+    QStringList texts;
+    for (const QString& p : tree.prompts) texts << p.section('|', 2, 2);
+    EXPECT_EQ(texts, c.boxTexts);
+    EXPECT_EQ(asked.size(), c.refusals);
+    EXPECT_TRUE(exists(c.made));
+  }
+}
+
+// A command that opens another node, or reloads the open overlay, first
+// lets the operator keep the open overlay's unsaved settings: staying ends
+// it before anything is asked or changed.
+TEST_F(TreeCommandsTest, CommandsThatLeaveTheOpenOverlayEndWhenTheOperatorStays) {
+  workspace::overlay().TemplateName = "news";
+  tree.node = overlay("Promo");
+  commands->copy_item();  // copying leaves nothing
+  EXPECT_EQ(tree.leaves, 0);
+  const QMap<QString, QByteArray> before = snapshot(labels);
+  tree.stay = true;
+  const struct {
+    const char* name;
+    TreeNode node;
+    void (TreeCommands::*command)();
+  } cases[] = {
+      {"paste", folder("Sport"), &TreeCommands::paste_item},      {"undo", root(), &TreeCommands::undo_delete},
+      {"rename", overlay("Promo"), &TreeCommands::rename_item},   {"new folder", overlay("Promo"), &TreeCommands::make_folder},
+      {"duplicate", overlay("Promo"), &TreeCommands::duplicate_item},
+      {"edit template", overlay("Promo"), &TreeCommands::edit_template},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int leaves = tree.leaves;
+    tree.node = c.node;
+    tree.calls.clear();
+    tree.prompts.clear();
+    tree.answers = QStringList{"Other"};
+    ((*commands).*c.command)();
+    EXPECT_EQ(tree.leaves, leaves + 1);
+    EXPECT_TRUE(tree.calls.isEmpty()) << qPrintable(tree.calls.join(','));
+    EXPECT_TRUE(tree.prompts.isEmpty());
+  }
+  EXPECT_EQ(snapshot(labels), before);
+  // Let go, the command runs.
+  tree.stay = false;
+  tree.node = overlay("Promo");
+  tree.calls.clear();
+  commands->duplicate_item();
+  EXPECT_EQ(tree.calls, (QStringList{"parent:", "add-overlay:Promo(1)"}));
 }
 
 TEST_F(TreeCommandsTest, NewFolderGoesBesideAnOverlayAndRefusesBadNames) {

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "common/foldertree.h"
@@ -251,6 +254,40 @@ TEST_F(TreeLogicTest, ContextMenuRules) {
               {Qt::Key_D, true, TreeCommand::kDuplicate},    {Qt::Key_X, true, TreeCommand::kNone},
               {Qt::Key_Down, false, TreeCommand::kNone}};
   for (const auto& k : keys) EXPECT_EQ(mainwindow::tree_shortcut(k.key, k.ctrl), k.command) << k.key;
+}
+
+// Keys as people and input tools type them: Ctrl is often let go before
+// the letter.
+TEST_F(TreeLogicTest, ALetterTypedWithCtrlCountsAlsoWhenCtrlIsLetGoFirst) {
+  const struct {
+    const char* name;
+    std::vector<std::tuple<bool, int, bool>> keys;  // down, key, Ctrl held
+    TreeCommand command;                            // of the last release
+  } cases[] = {
+      {"Ctrl let go first", {{true, Qt::Key_Control, true}, {true, Qt::Key_C, true}, {false, Qt::Key_Control, true},
+                             {false, Qt::Key_C, false}}, TreeCommand::kCopy},
+      {"the letter let go first", {{true, Qt::Key_V, true}, {false, Qt::Key_V, true}}, TreeCommand::kPaste},
+      {"D without Ctrl", {{true, Qt::Key_D, false}, {false, Qt::Key_D, false}}, TreeCommand::kNone},
+      {"D again without Ctrl", {{true, Qt::Key_D, true}, {false, Qt::Key_D, false}, {true, Qt::Key_D, false},
+                                {false, Qt::Key_D, false}}, TreeCommand::kNone},
+      {"Ctrl+D, then another letter", {{true, Qt::Key_D, true}, {true, Qt::Key_X, false}, {false, Qt::Key_X, false},
+                                       {false, Qt::Key_D, false}}, TreeCommand::kDuplicate},
+      {"a letter of no shortcut", {{true, Qt::Key_X, true}, {false, Qt::Key_X, false}}, TreeCommand::kNone},
+      {"F2", {{true, Qt::Key_F2, false}, {false, Qt::Key_F2, false}}, TreeCommand::kRename},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mainwindow::TreeShortcutKeys keys;
+    TreeCommand last = TreeCommand::kNone;
+    for (const auto& [down, key, ctrl] : c.keys) {
+      if (down) {
+        keys.key_down(key, ctrl);
+      } else {
+        last = keys.key_up(key, ctrl);
+      }
+    }
+    EXPECT_EQ(last, c.command);
+  }
 }
 
 // ---- overlay panel ----

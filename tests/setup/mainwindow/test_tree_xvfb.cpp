@@ -7,6 +7,8 @@
 // folder's "screenshots".
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QApplication>
 #include <QCursor>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -25,13 +28,16 @@
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
 #include "setup/mainwindow/workspace_tree.h"
+#include "setup/forms/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
+#include "tests/setup/mainwindow/operator_input.h"
 #include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -97,6 +103,13 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
     ASSERT_TRUE(write(labels() + "Example/bind.ini",
                       workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = CAM01",
                                             "Machine = CAM02", "Machine = BAR01"})));
+  }
+  // The whole program, in the Overlays mode.
+  void open_overlays_mode() {
+    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
+    window->btnSELECT_Click();
   }
   void click(const QString& path) {
     const QString key = mainwindow::tree_part(*window)->workspace_tree().find_path(path);
@@ -247,13 +260,184 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   QCursor::setPos(mainwindow::tree_part(*window)->TreeView1->viewport()->mapToGlobal(at));
   QTest::mouseRelease(mainwindow::tree_part(*window)->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
   ASSERT_TRUE(menuShown);
-  EXPECT_EQ(asked, QStringList({MSG(msg::kDeleteOverlayAllFiles)}));
+  EXPECT_EQ(asked, QStringList({"Example\r\n\r\n" + MSG(msg::kDeleteOverlayAllFiles)}));  // it names the overlay
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "_recycled_/Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "News/programme.ini"));
   EXPECT_EQ(item_of("Example"), nullptr);
   EXPECT_NE(item_of("News"), nullptr);
   shot(QStringLiteral("zeb-setup-tree-right-click-deleted"));
+}
+
+// Values typed into the overlay's fields are not lost when the operator
+// clicks another node or moves there with the keyboard: the window asks
+// first. Cancel stays on the overlay with its values, No drops them, Yes
+// saves them.
+TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
+  ASSERT_TRUE(write(labels() + "Sport/Scores/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  mainwindow::FieldsPart& fields = *mainwindow::fields_part(*window);
+  click("Example");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  const QByteArray savedFields = read(labels() + "Example/fields.ini");
+  const auto type_title = [&](const QString& text) {
+    QComboBox* box = fields.cmbITEM[1];  // "2. Title line", a text field
+    ASSERT_TRUE(box->isVisible());
+    // The operator's click into the window makes it the active one (the
+    // message box before may have left none active on a display without a
+    // window manager).
+    window->activateWindow();
+    ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), text);
+  };
+  const QString question = MSG(msg::kChangedButNotSaved).split("\r\n").first() + "\r\n\r\nExample\r\n";
+
+  // Cancel, in the real message box: the overlay stays open, selected,
+  // with the text typed and its unsaved marker.
+  type_title("Weather at six");
+  const auto answerInTests = fakeServices.on_ask;
+  bool boxShown = false;
+  fakeServices.on_ask = [&](const QString& text, const QString& title, workspace::Buttons buttons,
+                            workspace::BoxIcon icon) {
+    asked << text;
+    testsupport::on_next_modal([&](QWidget* box) {
+      ASSERT_NE(box, nullptr);
+      boxShown = true;
+      EXPECT_EQ(box->windowTitle(), MSG(msg::kDataNotSaved));
+      testsupport::pump_for(150);
+      EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-tree-leave-unsaved-question")).isEmpty());
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    return mainwindow::QtMessageBoxes().ask(text, title, buttons, icon);
+  };
+  asked.clear();
+  click("Sport/Scores");
+  fakeServices.on_ask = answerInTests;
+  EXPECT_TRUE(boxShown);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].startsWith(question)) << qPrintable(asked[0]);
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(tree.TreeView1->currentItem(), item_of("Example"));
+  EXPECT_EQ(fields.cmbITEM[1]->currentText(), "Weather at six");
+  EXPECT_FALSE(fields.imgUPDATE_SETTINGS->isHidden());
+  shot(QStringLiteral("zeb-setup-tree-leave-unsaved-stayed"));
+
+  // The same question for the arrow keys; Cancel again.
+  answer = workspace::Answer::kCancel;
+  asked.clear();
+  tree.TreeView1->setFocus();
+  QTest::keyClick(tree.TreeView1, Qt::Key_Up);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(tree.TreeView1->currentItem(), item_of("Example"));
+
+  // No: the other overlay opens; the first one's files are as they were.
+  answer = workspace::Answer::kNo;
+  asked.clear();
+  click("Sport/Scores");
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Scores/");
+  EXPECT_EQ(read(labels() + "Example/fields.ini"), savedFields);
+
+  // Back on the first overlay nothing is asked; Yes saves its typed value.
+  asked.clear();
+  click("Example");
+  EXPECT_TRUE(asked.isEmpty());
+  EXPECT_NE(fields.cmbITEM[1]->currentText(), "Weather at six");
+  type_title("Weather at seven");
+  answer = workspace::Answer::kYes;
+  click("Sport");
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_TRUE(read(labels() + "Example/fields.ini").contains("Text = Weather at seven\r\n"));
+  EXPECT_TRUE(tree.framePROPERTIES->isHidden());  // the folder is open
+  shot(QStringLiteral("zeb-setup-tree-leave-unsaved-saved"));
+}
+
+// A name refused for its characters comes back in the rename box (F2),
+// where the operator corrects it.
+TEST_F(TreeProgramTest, ARenameRefusedForItsCharactersIsCorrectedInTheBox) {
+  ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  click("News");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "News/");
+
+  QStringList boxTexts;
+  bool first = false;
+  bool second = false;
+  const auto type_name = [&](QWidget* box, const QString& name) {
+    auto* input = testsupport::control<QLineEdit>(box, "txtINPUT");
+    ASSERT_NE(input, nullptr);
+    boxTexts << input->text();
+    input->selectAll();
+    QTest::keyClicks(input, name);
+  };
+  mainwindow_test::on_modal(
+      "frmINPUTBOX",
+      [&](QWidget* box) {
+        type_name(box, "News: late");
+        mainwindow_test::on_modal(
+            "frmINPUTBOX",
+            [&](QWidget* again) {
+              mainwindow_test::shot(again, QStringLiteral("zeb-setup-tree-rename-refused-name-back"));
+              type_name(again, "News late");
+              mainwindow_test::click(testsupport::control<QPushButton>(again, "cmdOK"));
+            },
+            second);
+        mainwindow_test::click(testsupport::control<QPushButton>(box, "cmdOK"));
+      },
+      first);
+  asked.clear();
+  tree.TreeView1->setFocus();
+  QTest::keyClick(tree.TreeView1, Qt::Key_F2);
+  ASSERT_TRUE(testsupport::pump_until([&] { return second; }, 20000));
+  EXPECT_TRUE(first);
+  EXPECT_EQ(boxTexts, QStringList({"News", "News: late"}));
+  EXPECT_EQ(asked, QStringList({MSG(msg::kCantCreateFolderName)}));
+  EXPECT_TRUE(QFileInfo::exists(labels() + "News late/programme.ini"));
+  EXPECT_FALSE(QFileInfo::exists(labels() + "News"));
+  EXPECT_EQ(tree.workspace_tree().node_overlay_path(tree.workspace_tree().CurrentNode), "News late");
+  shot(QStringLiteral("zeb-setup-tree-renamed-after-correction"));
+}
+
+// Ctrl+C, Ctrl+V and Ctrl+D typed into the window as input tools type them
+// (and people often do): Ctrl goes down, the letter goes down, Ctrl comes
+// up, then the letter.
+TEST_F(TreeProgramTest, CtrlShortcutsCopyPasteAndDuplicateAlsoWhenCtrlIsLetGoFirst) {
+  ASSERT_TRUE(write(labels() + "Sport/Scores/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
+  window->activateWindow();
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  const auto type_with_ctrl = [&](Qt::Key letter) {
+    ASSERT_TRUE(testsupport::pump_until([&] { return tree.TreeView1->isEnabled(); }, 20000));
+    ASSERT_EQ(QApplication::focusWidget(), tree.TreeView1);
+    QWindow* on = window->windowHandle();
+    QTest::keyPress(on, Qt::Key_Control, Qt::NoModifier);
+    QTest::keyPress(on, letter, Qt::ControlModifier);
+    QTest::keyRelease(on, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyRelease(on, letter, Qt::NoModifier);
+    testsupport::pump_for(100);
+  };
+  const auto current = [&] { return tree.workspace_tree().node_overlay_path(tree.workspace_tree().CurrentNode); };
+
+  click("Example");
+  type_with_ctrl(Qt::Key_C);
+  EXPECT_TRUE(tree.txtLISTINFO->text().endsWith("\r\nExample")) << qPrintable(tree.txtLISTINFO->text());
+  click("Sport");
+  EXPECT_TRUE(tree.mnuPASTE->isEnabled());
+  type_with_ctrl(Qt::Key_V);
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Sport/Example/programme.ini"));
+  EXPECT_EQ(current(), "Sport/Example");
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Example/");
+  type_with_ctrl(Qt::Key_D);
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Sport/Example(1)/programme.ini"));
+  EXPECT_EQ(current(), "Sport/Example(1)");
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
+  shot(QStringLiteral("zeb-setup-tree-keys-copied-pasted-duplicated"));
 }
 
 // After a load from the window's button the tree shows the overlay that was

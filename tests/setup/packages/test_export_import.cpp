@@ -211,11 +211,10 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
             "Playlist=1,Promo\r\nOverlay=1,1,News\r\nOverlay=2,2,Sport/Scores\r\nTemplate=1,Lower Third\r\n"
             "Template=2,Sub/Big One\r\n");
 
-  // A fresh workspace: everything lands under its own name (the folders of
-  // nested names must exist).
+  // A fresh workspace: everything lands under its own name, the folders of
+  // nested names made.
   use_workspace(other_workspace());
-  QDir().mkpath(labels() + QStringLiteral("Sport"));
-  QDir().mkpath(templates() + QStringLiteral("Sub"));
+  ASSERT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Sub")));
   ASSERT_TRUE(import_package(*stateOwner, package, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
   EXPECT_EQ(view.progress, (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
@@ -300,8 +299,10 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   // keeps naming the workspace's template.
   s.set_ticked(1, false);
   EXPECT_FALSE(s.click_line(1).showOptions);
-  // Without the overlay's parent folder the import fails and changes nothing.
+  // A file where the overlay's parent folder should be: the import fails
+  // and changes nothing.
   QDir(labels() + QStringLiteral("Sport")).removeRecursively();
+  write(labels() + QStringLiteral("Sport"), "a file");
   const auto before = fingerprint(other_workspace(), temp_folder());
   s.start_import();
   while (s.tick()) {
@@ -309,7 +310,7 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   EXPECT_EQ(workspace::workspace().packages.ImportState, workspace::kImportFailed);
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(fingerprint(other_workspace(), temp_folder()), before);
-  QDir().mkpath(labels() + QStringLiteral("Sport"));
+  QFile::remove(labels() + QStringLiteral("Sport"));
   s.start_import();
   while (s.tick()) {
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 
 #include "common/strings.h"
 #include "setup/templates/image_bitmap.h"
@@ -239,6 +240,30 @@ TEST_F(StepsTest, TheSamplePictureHasALongerSideOf400Pixels) {
   }
 }
 
+// The transparent parts of the picture (a PNG's alpha, a JPG graphic's
+// colour key saved as alpha) stay transparent in the sample, not black.
+TEST_F(StepsTest, TheSamplePictureKeepsThePicturesTransparency) {
+  ImageSelection next;
+  services.selectImage = [&] { return std::optional<ImageSelection>(next); };
+  TemplateWizard& w = edit_with_graphics(false);
+  to_finish(w);
+  next.ImportFile = source("half.png", templates_test::png_picture(
+                                           200, 100,
+                                           [](int x, int) { return x < 100 ? QColor(0, 0, 0, 0) : QColor(30, 160, 40); },
+                                           true));
+  w.cmdSELECT_IMAGE_Click();
+  const QImage sample(templateFolder() + "sample.gif");
+  ASSERT_EQ(sample.size(), QSize(400, 200));
+  EXPECT_EQ(qAlpha(sample.pixel(40, 100)), 0);
+  EXPECT_EQ(qAlpha(sample.pixel(360, 100)), 255);
+  EXPECT_NEAR(qGreen(sample.pixel(360, 100)), 160, 8);
+  // A picture without transparency stays opaque everywhere.
+  next.ImportFile = source("flat.png", templates_test::flat_png(200, 100));
+  w.cmdSELECT_IMAGE_Click();
+  const QImage opaque(templateFolder() + "sample.gif");
+  EXPECT_EQ(qAlpha(opaque.pixel(40, 100)), 255);
+}
+
 TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
   ImageSelection next;
   services.selectImage = [&] { return std::optional<ImageSelection>(next); };
@@ -273,7 +298,44 @@ TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
   EXPECT_EQ(read(sample), QByteArray("kept"));
 }
 
-TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAHeaderOnlyProgrammeAndReturnsToTheList) {
+// A template finished without the programme editor renders: one with
+// graphics and no programme entry gets the programme step's one-entry stub.
+TEST_F(StepsTest, TheFinishLeavesAProgrammeThatPlaysTheFirstGraphic) {
+  const QStringList stub = {"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
+                            "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
+                            "y = 0", ""};
+  const QByteArray edited = "[programme 1]\r\nfile = logo.times\r\ndelay = 40\r\n";
+  const struct {
+    const char* name;
+    const char* programme;  // nullptr: none
+    QStringList after;      // the lines after the header; empty: the file as it was
+  } cases[] = {
+      {"no programme file", nullptr, stub},
+      {"the new template's header", "; playback program stub\r\n", stub},
+      {"an edited programme", edited.constData(), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(templatesFolder + "Sport").removeRecursively();
+    view = templates_test::RecordingView();
+    TemplateWizard& w = edit_with_graphics(false);
+    const QString t = templateFolder();
+    QFile::remove(t + "programme.ini");
+    if (c.programme != nullptr) write(t + "programme.ini", c.programme);
+    w.cmdNEXT_EDIT1_Click();
+    ASSERT_EQ(w.step(), kStepProgramme);
+    w.cmdNEXT_EDIT11_Click();
+    w.cmdNEXT_EDIT12_Click();
+    EXPECT_EQ(w.step(), kStepTemplates);
+    if (c.after.isEmpty()) {
+      EXPECT_EQ(read(t + "programme.ini"), QByteArray(c.programme));
+    } else {
+      EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "programme.ini"), "playback program stub"), c.after);
+    }
+  }
+}
+
+TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTheList) {
   TemplateWizard& w = edit_with_graphics(false);
   QFile::remove(templateFolder() + "programme.ini");
   to_finish(w);
@@ -285,7 +347,8 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAHeaderOnlyProgrammeAndReturnsTo
   EXPECT_FALSE(w.closed());
   const QString t = templatesFolder + "Sport/";
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Tor für Zürich").toUtf8());
-  EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "programme.ini"), "playback program stub"), QStringList({""}));
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "programme.ini"), "playback program stub").first(),
+            "file = logo.times");
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
 
   // Shown again on the next entry; a readme without byte-order mark is ANSI.

@@ -17,6 +17,7 @@
 #include "tests/support/fake_services.h"
 #include "tests/support/image_fixture.h"
 #include "tests/support/state_access.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(FirstRunTest, DecisionAndWindowStateByWorkspace) {
     frmPREPARING dlg(*stateOwner);
     const bool ask = c.expected == FirstRunDecision::Ask;
     EXPECT_EQ(dlg.flow().stage(), ask ? FirstRunFlow::Stage::Question : FirstRunFlow::Stage::Armed);
-    EXPECT_EQ(control<QTimer>(dlg, "timerSTART")->isActive(), !ask);
+    EXPECT_FALSE(control<QTimer>(dlg, "timerSTART")->isActive());  // a copy waits for the window on the screen
     EXPECT_EQ(control<QGroupBox>(dlg, "frameFOUND")->isHidden(), !ask);
     EXPECT_TRUE(control<QLabel>(dlg, "labWAIT")->isHidden());
   }
@@ -173,6 +174,23 @@ TEST_F(FirstRunTest, EmptyWorkspaceIsFilledWithoutAQuestion) {
   EXPECT_EQ(run_window(dlg), QDialog::Accepted);
   EXPECT_TRUE(dlg.flow().copied());
   EXPECT_EQ(dlg.flow().result().copied, 3);
+  EXPECT_EQ(listing(root()), listing(data()));
+}
+
+// The copy that needs no question runs only once the window is on the
+// screen, so that the operator sees what the first run does.
+TEST_F(FirstRunTest, TheCopyWaitsUntilTheWindowIsOnTheScreen) {
+  writeData();
+  frmPREPARING dlg(*stateOwner);
+  ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Armed);
+  testsupport::pump_for(600);
+  EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Armed);
+  EXPECT_FALSE(QFileInfo::exists(root() + "001/LABELS/Example/programme.ini"));
+  bool drawnBeforeCopy = false;
+  EXPECT_EQ(run_window(dlg, [&] { drawnBeforeCopy = dlg.isVisible() && !dlg.flow().copied(); }), QDialog::Accepted);
+  EXPECT_TRUE(drawnBeforeCopy);
+  EXPECT_TRUE(dlg.flow().copied());
+  EXPECT_FALSE(control<QLabel>(dlg, "labWAIT")->isHidden());
   EXPECT_EQ(listing(root()), listing(data()));
 }
 
