@@ -499,14 +499,14 @@ QString ImportSession::rewrite_references() {
               .arg(playlist.Name, common::GetBaseName(name), overlay);
         }
       }
-      const bool renamed = rename_event_overlays(owner_.env(), file, [&](const QString& overlay) {
+      const QString why = rename_event_overlays(owner_.env(), file, [&](const QString& overlay) {
         const CatalogueItem* item = targetOf(overlays, overlay);
         return item != nullptr ? item->TargetName : overlay;
       });
       // An event left naming overlays under their old names would play others.
-      if (!renamed) {
-        return QStringLiteral("(p) %1: the event %2 could not be given the overlays' new names")
-            .arg(playlist.Name, common::GetBaseName(name));
+      if (!why.isEmpty()) {
+        return QStringLiteral("(p) %1: the event %2 could not be given the overlays' new names: %3")
+            .arg(playlist.Name, common::GetBaseName(name), why);
       }
     }
   }

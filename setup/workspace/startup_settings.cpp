@@ -31,10 +31,16 @@ QString stored_folder(const QString& value) {
   return platform::with_trailing_separator(platform::native_separators(value));
 }
 
+// The first `count` characters; a character outside the basic plane (two
+// UTF-16 units) counts as one and is never cut in two.
 QString first_characters(const QString& value, int count) {
-  QString out = value.left(count);
-  if (out.size() == count && out.at(count - 1).isHighSurrogate()) out.chop(1);
-  return out;
+  int units = 0;
+  for (int taken = 0; taken < count && units < value.size(); ++taken) {
+    const bool pair = value.at(units).isHighSurrogate() && units + 1 < value.size() &&
+                      value.at(units + 1).isLowSurrogate();
+    units += pair ? 2 : 1;
+  }
+  return value.left(units);
 }
 
 QString read_private_file(const QString& path) {

@@ -478,11 +478,18 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   click(mainwindow::devices_part(*window)->cmdNEXT_PROGRAM);  // round to the first
   click(mainwindow::devices_part(*window)->cmdSET_NEXT_PROGRAM);
   EXPECT_TRUE(both("#Y 0,155,0,0"));
+  // The panel says which programme comes next, while the second plays.
+  QLabel* next = mainwindow::devices_part(*window)->labNEXT_SET;
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_EQ(next->toolTip(), "Next: 1. Example");
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtCURR_PROGRAM->text(), "2. Second");
+  shot(window.get(), "zeb-setup-link-programme-set-next");
 
   EXPECT_EQ(controller.ask("ZEB-PROGRAM 1"), "ZEB-PROGRAM 1,\"Example\"");
   EXPECT_TRUE(both("#Y 0,154,0,0"));
   EXPECT_TRUE(testsupport::pump_until([&] { return controller.ask("ZEB-PROGRAM?") == "ZEB-PROGRAM 1,\"Example\""; },
                                      10000));
+  EXPECT_FALSE(next->isVisible());  // played now: nothing is set next any more
   EXPECT_EQ(controller.ask("ZEB-PLAN-PROGRAM 2"), "ZEB-PLAN-PROGRAM 2,\"Second\"");
   EXPECT_TRUE(both("#Y 0,155,1,0"));
   EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->currentIndex(), 1);

@@ -68,6 +68,26 @@ class PackagesProgramTest : public mainwindow_test::ProgramTest {
                                                           "TemplateTimeStamp = 2017-03-05 07:04:09"}));
   }
 
+  // The program opened on a workspace that holds the wizard's template and
+  // its overlay, with the batch runner beside the programs; false when the
+  // window did not open.
+  bool open_with_wizard_template(const QString& name) {
+    platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+    wizard_template(name);
+    bool firstRun = false;
+    on_modal("frmPREPARING", [](QWidget*) {}, firstRun);
+    return open();
+  }
+
+  // Step 3 of the wizard with the overlay of that name chosen.
+  static void choose_overlay(frmEXPORT_IMPORT_WIZARD& w, const QString& name) {
+    click(w.selE_OVL_TEMPL);
+    click(w.cmdNEXT_ACTION);
+    QTreeWidgetItem* overlay = child(w.TreeView_OVL->topLevelItem(0), name);
+    ASSERT_NE(overlay, nullptr);
+    w.TreeView_OVL->setCurrentItem(overlay);
+  }
+
   // Runs `steps` on the Export/Import Wizard opened from Setup & About;
   // false when it never came.
   bool with_wizard(const std::function<void(frmEXPORT_IMPORT_WIZARD&)>& steps) {
@@ -90,22 +110,14 @@ class PackagesProgramTest : public mainwindow_test::ProgramTest {
 // "Automatic Templates/" folder until the import makes it: the overlay and
 // its template land under their names and the tree shows the overlay.
 TEST_F(PackagesProgramTest, AnOverlayOfTheWizardsTemplateGoesIntoANewWorkspace) {
-  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   const QString out = base + "packages/";
   ASSERT_TRUE(QDir().mkpath(out));
-  bool firstRun = false;
-  wizard_template("Promo");
-  on_modal("frmPREPARING", [](QWidget*) {}, firstRun);
-  ASSERT_TRUE(open());
+  ASSERT_TRUE(open_with_wizard_template("Promo"));
   // The folder the last export went to, which the wizard offers.
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.LastExportFolder = out; });
   QString exported;
   ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
-    click(w.selE_OVL_TEMPL);
-    click(w.cmdNEXT_ACTION);
-    QTreeWidgetItem* promo = child(w.TreeView_OVL->topLevelItem(0), "Promo");
-    ASSERT_NE(promo, nullptr);
-    w.TreeView_OVL->setCurrentItem(promo);
+    ASSERT_NO_FATAL_FAILURE(choose_overlay(w, "Promo"));
     ASSERT_EQ(w.txtEXPORT_DIR[1]->text(), out);
     ASSERT_TRUE(w.labINFO_OVL->text().contains("Automatic Templates/Promo")) << qPrintable(w.labINFO_OVL->text());
     shot(&w, "packages-program-1-export-overlay");
@@ -123,6 +135,7 @@ TEST_F(PackagesProgramTest, AnOverlayOfTheWizardsTemplateGoesIntoANewWorkspace) 
   ASSERT_TRUE(window->close());
   ASSERT_TRUE(QDir().rename(root(), base + "old workspace"));
   restart();
+  bool firstRun = false;
   on_modal("frmPREPARING", [](QWidget*) {}, firstRun);
   ASSERT_TRUE(open());
   EXPECT_TRUE(firstRun);
@@ -151,6 +164,36 @@ TEST_F(PackagesProgramTest, AnOverlayOfTheWizardsTemplateGoesIntoANewWorkspace) 
   click(window->btnSELECT);
   EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Promo"));
   shot(window.get(), "packages-program-5-new-workspace");
+}
+
+// The operator types the output folder into the export step's box: the box
+// keeps what was typed, character for character, and the package goes to
+// that folder (the other steps' boxes show it too).
+TEST_F(PackagesProgramTest, AFolderTypedIntoTheExportStepIsTheOutputFolder) {
+  const QString out = base + "typed out";
+  ASSERT_TRUE(QDir().mkpath(out));
+  ASSERT_TRUE(open_with_wizard_template("Promo"));
+  QString typed, otherStep, exported;
+  ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
+    ASSERT_NO_FATAL_FAILURE(choose_overlay(w, "Promo"));
+    QLineEdit* box = w.txtEXPORT_DIR[1];
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, out);
+    typed = box->text();
+    otherStep = w.txtEXPORT_DIR[2]->text();
+    shot(&w, "packages-program-9-folder-typed");
+    click(w.cmdNEXT_SELECT[1]);
+    ASSERT_TRUE(testsupport::pump_until([&] { return !w.timerEXPORT->isActive(); }, 60000));
+    exported = w.labEXPORT_RESULT->text();
+    click(w.cmdCANCEL);
+  }));
+  EXPECT_EQ(typed.toStdString(), out.toStdString());
+  EXPECT_EQ(otherStep.toStdString(), out.toStdString());
+  EXPECT_EQ(stateOwner->state().startup.LastExportFolder.toStdString(), (out + "/").toStdString());
+  EXPECT_EQ(exported.toStdString(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk).toStdString());
+  EXPECT_TRUE(QFileInfo::exists(out + "/Promo.ot.zeb"));
 }
 
 // The workspace on a small disk of its own: step 6 names the items left

@@ -77,6 +77,13 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
       {"z.writestr('elsewhere.txt', 'x')", "outside"},
       {"z.writestr('templates/1/label.psd', 'x')\nz.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\nOverlay=1,1,Gone\\r\\n')",
        "does not hold"},
+      // Two items for one workspace folder.
+      {"z.writestr('templates/1/label.psd', 'x')\nz.writestr('templates/2/label.psd', 'y')\n"
+       "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,Lower\\r\\nTemplate=2,LOWER\\r\\n')",
+       "differ only in case"},
+      {"z.writestr('templates/1/label.psd', 'x')\n"
+       "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\nTemplate=1,U\\r\\n')",
+       "twice"},
   };
   for (const auto& c : cases) {
     QFile::remove(package);

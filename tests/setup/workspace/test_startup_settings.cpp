@@ -178,6 +178,11 @@ struct ReadCase {
 
 TEST_F(StartupSettingsTest, ReadsByLinePosition) {
   const QString sn25 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+  // Characters of two UTF-16 units each: 25 of them, and 19 plain letters
+  // before one of them.
+  QString astral25;
+  for (int i = 0; i < 25; ++i) astral25 += QString::fromUcs4(U"\U0001F600");
+  const QString split = QString(19, QLatin1Char('s')) + QString::fromUcs4(U"\U0001D11E") + QStringLiteral("tail");
   const QStringList upToScreen{QStringLiteral("Tongue=EN"), QStringLiteral("MainX=0"),
                                QStringLiteral("MainY=0"), QStringLiteral("NotUsed=0")};
   const auto screen = [&](const QString& value) {
@@ -224,6 +229,7 @@ TEST_F(StartupSettingsTest, ReadsByLinePosition) {
          EXPECT_EQ(s.ControlSN, QStringLiteral("1"));
          EXPECT_EQ(s.ImportAutoPeriod, QStringLiteral("01:00:00"));
          EXPECT_EQ(s.ImportAutoDailyAt, QStringLiteral("12:00:00"));
+         EXPECT_EQ(s.ControlAllowed, QStringLiteral("127.0.0.0/8 ::1"));  // this computer only
        }},
       {"ControlPort as the second line goes into Tongue",
        {QStringLiteral("ControlPort=5001"), QStringLiteral("Tongue=DE")},
@@ -275,6 +281,11 @@ TEST_F(StartupSettingsTest, ReadsByLinePosition) {
        }},
       {"ControlSN keeps 20 characters", withLine(14, QStringLiteral("ControlSN=") + sn25),
        [&](const StartupSettings& s) { EXPECT_EQ(s.ControlSN, sn25.left(20)); }},
+      {"ControlSN counts a character beyond the basic plane as one",
+       withLine(14, QStringLiteral("ControlSN=") + astral25),
+       [&](const StartupSettings& s) { EXPECT_EQ(s.ControlSN, astral25.left(40)); }},
+      {"ControlSN keeps its 20th character whole", withLine(14, QStringLiteral("ControlSN=") + split),
+       [&](const StartupSettings& s) { EXPECT_EQ(s.ControlSN, split.left(21)); }},
       {"non-numbers clamp", typeAndPort(QStringLiteral("abc"), QStringLiteral("x")),
        [](const StartupSettings& s) {
          EXPECT_EQ(s.LastFileTypeToAdd, 1);
@@ -425,6 +436,19 @@ TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_FALSE(read(file()).contains(scrambled.toUtf8()));
   EXPECT_EQ(read(store()), password.toUtf8());
+}
+
+// A save that cannot write the file says so (the window tells the operator)
+// and leaves the file saved before as it was.
+TEST_F(StartupSettingsTest, AFailedSaveSaysSoAndKeepsTheFileSavedBefore) {
+  ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
+  const QByteArray before = read(file());
+  // A folder where the new file would be made: the write cannot happen.
+  const QFileInfo target(file());
+  ASSERT_TRUE(QDir().mkpath(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part")));
+  stateOwner->change(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("DE"); });
+  EXPECT_FALSE(workspace::save_startup_ini(*stateOwner));
+  EXPECT_EQ(read(file()), before);
 }
 
 TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
