@@ -136,12 +136,9 @@ bool DeviceConnection::waitFor(int seconds, const std::function<bool(const QStri
       }
     }
     if (accepted || aborted_ || clock_() / 1000 > deadline) break;
-    if (!isConnected()) {
-      // Nothing more can come: what the buffer still holds is all there is.
-      if (rule_ == ReplyRule::kWizardLines) wizardLines_.split();
-      if (!has_line()) break;
-      continue;
-    }
+    // A connection that is gone leaves the wait to its deadline, as one
+    // that stays silent: the outcome is the same.
+    if (rule_ == ReplyRule::kWizardLines && !isConnected()) wizardLines_.split();
     pump_until([this] { return has_line(); }, 2);
   }
   --waitDepth_;

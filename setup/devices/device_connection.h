@@ -94,8 +94,7 @@ class DeviceConnection : public QObject {
   // wait of n seconds ends between n and n + 1 seconds after it began. On
   // success last_reply() holds the line trimmed and the status is left as it
   // was; otherwise the status becomes kLinkNoReply. A wait also ends at once
-  // when the connection is gone and no line is left, and when it was
-  // aborted.
+  // when it was aborted; a connection lost meanwhile waits its time.
   bool wait_reply(int seconds, const QString& prefix);
   // The same with a test of its own: the first line `accept` takes ends the
   // wait (trimmed into last_reply()); the lines before it are dropped.

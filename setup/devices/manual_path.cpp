@@ -9,6 +9,7 @@
 #include "setup/devices/device_commands.h"
 #include "setup/devices/machine_types.h"
 #include "setup/devices/scan_range_page.h"
+#include "setup/forms/reentry.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -249,19 +250,20 @@ void ManualPath::show_default_address() {
 }
 
 void ManualPath::cmdNEXT5_Click() {
-  if (w_.closing || w_.link->waiting()) return;
+  // The page's buttons stay live while the change waits on the device; a
+  // press of NEXT then starts no second change over the first's connection.
+  mainwindow::ReentryGuard guard(changing_);
+  if (!guard || w_.closing || w_.link->waiting()) return;
   const workspace::MessageTable& table = owner_.state().messages;
   if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(table, workspace::msg::kChangingIpAddress))) return;
   WizardForm& f = w_.form;
   DeviceConnection& link = *w_.link;
   f.labSETUPBAD.visible = false;
   f.txtIPSELECTED.text = f.txtFROMIP.text;
-  f.cmdNEXT5.enabled = false;
   w_.view->show_form();
   link.clear_abort();
   const bool answered = link.connect_to(f.txtIPSELECTED.text, owner_.state().settings.DevicePort, kDeviceTries) &&
                         link.send(probe_request()) && link.wait_reply(kProbeSeconds, QString());
-  f.cmdNEXT5.enabled = true;
   if (!answered) {
     // Not reached, or no answer to the probe: the operator goes back and
     // resets the device. A connection that answered nothing stays open

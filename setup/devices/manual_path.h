@@ -57,6 +57,7 @@ class ManualPath {
 
   workspace::StateOwner& owner_;
   WizardState& w_;
+  bool changing_ = false;  // cmdNEXT5_Click runs
 };
 
 // The rectangle of a picture of the given size fitted into a box, keeping

@@ -151,9 +151,7 @@ void NetworkScan::list_device(const QString& ip, int type, const QString& model,
 }
 
 void NetworkScan::cmdSTOP_SCAN_Click() {
-  if (!running_) return;
-  w_.stop_requested = true;
-  w_.link->abort_waits();
+  if (running_) w_.stop_requested = true;
 }
 
 void NetworkScan::lstFOUND_Click(int line, bool ticked) {

@@ -27,8 +27,8 @@ class NetworkScan {
   // scan has ended; the message loop runs meanwhile.
   void scan_machines();
   bool running() const { return running_; }
-  // "Stop scanning": no further address is tried, and the check of the
-  // address in progress ends at once (it adds no entry).
+  // "Stop scanning": no further address is tried; the check of the
+  // address in progress goes to its end (and lists what it finds).
   void cmdSTOP_SCAN_Click();
   // The operator ticked or unticked a line of the found list.
   void lstFOUND_Click(int line, bool ticked);

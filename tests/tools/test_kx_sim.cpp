@@ -252,6 +252,12 @@ TEST(KxSimFaults, DeviceSideSwitches) {
       {"no reply to another", [](kxsim::Faults& f) { f.noReply = {"NAME?"}; }, "#MODEL?", {"~01@MODEL KX-400\r\n"}},
       {"deaf", [](kxsim::Faults& f) { f.deaf = true; }, "#MODEL?", {}},
       {"split", [](kxsim::Faults& f) { f.splitReply = true; }, "#MODEL?", {"~01@MODEL", " KX-400\r\n"}},
+      {"split after a text",
+       [](kxsim::Faults& f) {
+         f.splitReply = true;
+         f.splitAfter = {"~01@NAME ", "~01@MODEL "};
+       },
+       "#MODEL?", {"~01@MODEL ", "KX-400\r\n"}},
       {"wrong prefix", [](kxsim::Faults& f) { f.replyPrefix = "~02@"; }, "#MODEL?", {"~02@MODEL KX-400\r\n"}},
       {"wrong case", [](kxsim::Faults& f) { f.wrongCase = true; }, "#MODEL?", {"~01@model kx-400\r\n"}},
       {"lf only", [](kxsim::Faults& f) { f.lfOnly = true; }, "#MODEL?", {"~01@MODEL KX-400\n"}},

@@ -184,13 +184,23 @@ struct Simulator::Session {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     } else if (faults.splitReply && bytes.size() > 1) {
-      const size_t half = bytes.size() / 2;
-      if (!send_all(fd, bytes.substr(0, half))) return;
+      const size_t cut = split_point(bytes);
+      if (!send_all(fd, bytes.substr(0, cut))) return;
       pause(faults.splitPauseMs);
-      send_all(fd, bytes.substr(half));
+      send_all(fd, bytes.substr(cut));
     } else {
       send_all(fd, bytes);
     }
+  }
+
+  // Where a split reply is cut: after the first splitAfter text it holds,
+  // else in its middle.
+  size_t split_point(const std::string& bytes) const {
+    for (const std::string& t : faults.splitAfter) {
+      const size_t at = bytes.find(t);
+      if (!t.empty() && at != std::string::npos && at + t.size() < bytes.size()) return at + t.size();
+    }
+    return bytes.size() / 2;
   }
 
   std::string line_end() const { return faults.lfOnly ? "\n" : "\r\n"; }

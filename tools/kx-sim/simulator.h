@@ -50,6 +50,10 @@ struct Faults {
   std::vector<std::string> refuseEcho;  // answered with the normal reply + ",ERR 003"
   bool splitReply = false;   // each reply in two writes, splitPauseMs apart
   int splitPauseMs = 30;
+  // With splitReply: the first write ends right after the first of these
+  // texts the reply holds ("~01@Y 1,150," cuts between the echo and the
+  // value); a reply that holds none is cut in its middle.
+  std::vector<std::string> splitAfter;
   bool pairReplies = false;  // a reply waits for the next one; both go in one write
   std::string replyPrefix = "~01@";  // a wrong prefix for every reply
   bool wrongCase = false;    // the reply after the prefix in small letters

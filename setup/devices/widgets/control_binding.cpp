@@ -59,8 +59,10 @@ void set_colour(QWidget* w, int colour) {
     w->setAutoFillBackground(false);
     return;
   }
+  // The role the widget fills its background with: Window for a frame,
+  // Button for a check box.
   QPalette p = w->palette();
-  p.setColor(QPalette::Window, QColor(QRgb(0xFF000000u | unsigned(colour))));
+  p.setColor(w->backgroundRole(), QColor(QRgb(0xFF000000u | unsigned(colour))));
   w->setPalette(p);
   w->setAutoFillBackground(true);
 }

@@ -19,6 +19,7 @@
 
 namespace devices {
 
+using mainwindow::caption_wide;
 using mainwindow::make_button;
 using mainwindow::make_check;
 using mainwindow::make_frame;
@@ -96,8 +97,10 @@ frmSETUP_MACHINE::~frmSETUP_MACHINE() = default;
 QGroupBox* frmSETUP_MACHINE::build_hdcp_frame() {
   QGroupBox* frame = make_frame(this, "FrameINHDCP", QStringLiteral("Input HDCP"));
   auto* box = new QVBoxLayout(frame);
-  box->addWidget(make_option(frame, "selINHDCP_ON", QStringLiteral("Enable HDCP (default)")));
-  box->addWidget(make_option(frame, "selINHDCP_OFF", QStringLiteral("Disable HDCP")));
+  // Options and check boxes as wide as their captions: a click anywhere on
+  // one takes it.
+  box->addWidget(caption_wide(make_option(frame, "selINHDCP_ON", QStringLiteral("Enable HDCP (default)"))));
+  box->addWidget(caption_wide(make_option(frame, "selINHDCP_OFF", QStringLiteral("Disable HDCP"))));
   return frame;
 }
 
@@ -139,6 +142,7 @@ QGroupBox* frmSETUP_MACHINE::build_stacking_frame() {
     const int c = (i - 1) % 8;
     QCheckBox* box = make_check(frame, "chkOUTSTACK", QString::number(i), QString(), i);
     box->setAutoFillBackground(false);
+    caption_wide(box);
     grid->addWidget(box, r, c);
     auto* marker = new QFrame(frame);
     marker->setObjectName(QStringLiteral("boxSTACK"));

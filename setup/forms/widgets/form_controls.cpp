@@ -204,6 +204,13 @@ QRadioButton* make_option(QWidget* parent, const char* name, const QString& text
   return o;
 }
 
+QAbstractButton* caption_wide(QAbstractButton* button) {
+  QSizePolicy policy = button->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Fixed);
+  button->setSizePolicy(policy);
+  return button;
+}
+
 QListWidget* make_list(QWidget* parent, const char* name, const QString& tip, bool ticks) {
   auto* l = named(new QListWidget(parent), name);
   l->setToolTip(tip);

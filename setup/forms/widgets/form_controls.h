@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -126,6 +127,11 @@ QCheckBox* make_check(QWidget* parent, const char* name, const QString& text, co
 // An option; the options of one parent untick each other.
 QRadioButton* make_option(QWidget* parent, const char* name, const QString& text, const QString& tip = QString(),
                           int index = -1);
+// Keeps a laid-out option button or check box as wide as its caption, so
+// that a click anywhere on it takes it: Qt takes a click on the box and the
+// caption only, and a control stretched over its row or cell ignores a
+// click on the rest. The button itself is returned, for the layout.
+QAbstractButton* caption_wide(QAbstractButton* button);
 // A list; `ticks` marks one whose lines carry check boxes.
 QListWidget* make_list(QWidget* parent, const char* name, const QString& tip = QString(), bool ticks = false);
 // A frame with a title (a group box).

@@ -175,14 +175,18 @@ TEST_F(DeviceConnectionTest, RefusedConnectionsAndUnusableAddresses) {
   EXPECT_TRUE(usable_host("ROOM-LEFT-7"));
 }
 
-TEST_F(DeviceConnectionTest, AConnectionLostMidRunEndsTheWaitAtOnce) {
+// A connection the machine closes instead of answering gives no reply, as
+// a silent one does, when the wait's deadline has passed.
+TEST_F(DeviceConnectionTest, AConnectionLostMidRunGivesNoReplyAtTheDeadline) {
   kxsim::Faults f;
   f.closeAfterRequests = 1;
   connected(f);
+  link.set_clock(devices_test::fast_clock(10));
   QElapsedTimer t;
   t.start();
   EXPECT_EQ(link.query(identity_query("MODEL"), "~01@MODEL"), "");
-  EXPECT_LT(t.elapsed(), 1500);
+  EXPECT_EQ(link.status(), kLinkNoReply);
+  EXPECT_GE(t.elapsed(), 200);  // the wait's 2 s on a clock ten times as fast
   EXPECT_FALSE(link.isConnected());
 }
 

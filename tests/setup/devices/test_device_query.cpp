@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <functional>
 
@@ -265,6 +266,34 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
   change();  // Cancel at the question sends nothing
   EXPECT_EQ(sim->connections(), 0);
   EXPECT_EQ(state().current_step, kStepHighPart);
+}
+
+// While the change waits on the device the page's buttons stay live: NEXT
+// stays enabled, and a press of it then starts no second change.
+TEST_F(AddressChangeTest, NextStaysLiveWhileTheChangeWaits) {
+  kxsim::MachineOptions m = machine("127.0.0.250");
+  m.faults.lateReply = {{" ", 400}};  // the probe "# "
+  start_sim({m});
+  to_high_part("127.0.1");
+  bool enabledDuringTheWait = false;
+  bool pressedDuringTheWait = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (sim->requests("127.0.0.250").empty()) return;
+    poll.stop();
+    enabledDuringTheWait = form().cmdNEXT5.enabled;
+    pressedDuringTheWait = wizard->link().waiting();
+    wizard->manual().cmdNEXT5_Click();
+  });
+  poll.start(5);
+  change();
+  EXPECT_TRUE(enabledDuringTheWait);
+  EXPECT_TRUE(pressedDuringTheWait);
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_EQ(requests("127.0.0.250"), (std::vector<std::string>{"# ", "#NET-IP 127.0.1.250"}));
+  EXPECT_EQ(sim->connections(), 1);
+  EXPECT_EQ(state().current_step, kStepTest);
+  EXPECT_TRUE(form().cmdNEXT5.enabled);
 }
 
 TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "setup/devices/machine_types.h"
+#include "setup/devices/manual_path.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
 #include "tests/setup/devices/wizard_fixture.h"
@@ -274,6 +275,44 @@ TEST_F(WizardWindowTest, ConfigureOpensTheSettingsWindowAndTestsAgain) {
   EXPECT_EQ(page(), "frameMACHINES");
 }
 
+// The address change waits on the device with the page's buttons live.
+// A click on them meanwhile does nothing: "< BACK" would set the page back to
+// the default address, and the device would be told another address than
+// the one the operator confirmed.
+TEST_F(WizardWindowTest, TheHighPartPagesButtonsTakeNoClickWhileTheChangeWaits) {
+  kxsim::MachineOptions m = machine("127.0.0.250");
+  m.faults.lateReply = {{" ", 400}};  // the probe "# "
+  start_sim({m});
+  open(1);
+  MachineWizard& w = window->wizard();
+  w.handle([&] {
+    w.form().chkWANTCHANGEIPHIGH.checked = true;
+    w.show_wizard_step(kStepDipAddress);
+    w.manual().cmdNEXT3_Click();
+    w.cmdNEXT4_Click();
+  });
+  ASSERT_EQ(page(), "frameSETIPHIGH2");
+  ui->type("txtSETIPHIGH", "127.0.1");
+  EXPECT_EQ(ui->text("txtRESULTIP"), "127.0.1.250");
+  answers = {workspace::Answer::kOk, workspace::Answer::kOk};
+  QString pageAfterClicks;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (sim->requests("127.0.0.250").empty()) return;
+    poll.stop();
+    ui->click("cmdBACK5");
+    ui->click("cmdNEXT5");
+    pageAfterClicks = page();
+  });
+  poll.start(5);
+  ui->click("cmdNEXT5");
+  EXPECT_EQ(pageAfterClicks, "frameSETIPHIGH2");
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_EQ(requests("127.0.0.250"), (std::vector<std::string>{"# ", "#NET-IP 127.0.1.250"}));
+  EXPECT_EQ(page(), "frameTEST");
+  EXPECT_EQ(ui->text("txtIPSELECTED"), "127.0.1.250");
+}
+
 // ---- The settings window ----
 
 const int kFourOutputs = 3;  // "KX-400 four" of the fixture: stacking 7, EDID 0, 1 and 255
@@ -327,6 +366,12 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   ui->click(element("chkOUTSTACK", 3));
   EXPECT_EQ(param(212), 2);
   EXPECT_TRUE(ui->shown(element("boxSTACK", 3)));
+  // Box 3 and the box of the output it stacks on show the marker's colour.
+  for (const int box : {2, 3}) {
+    QWidget* w = (*ui)(element("chkOUTSTACK", box));
+    const QImage seen = w->grab().toImage();
+    EXPECT_EQ(QColor(seen.pixel(seen.width() - 2, 1)), QColor(QRgb(0xFF000000u | unsigned(stack_marker_colour(3))))) << box;
+  }
   EXPECT_FALSE(ui->shown(element("chkOUTSTACK", 5)));  // the type's mask offers outputs 2 to 4
 
   ui->choose("lstEDID_TYPE", 1);

@@ -141,6 +141,24 @@ TEST_F(NetworkScanTest, StopEndsTheScanWithoutTryingFurther) {
   EXPECT_EQ(state().current_step, kStepSelectAdd);
 }
 
+// The stop is looked at before each address: pressed while an address is
+// checked, that check goes to its end and lists what it finds.
+TEST_F(NetworkScanTest, StopPressedDuringACheckLetsItEnd) {
+  kxsim::Faults slow;
+  slow.lateReply = {{"MODEL?", 100}};
+  sim->set_faults("127.0.0.6", slow);
+  view.shown = [this] {
+    if (form().txtCHEKING_IP.text.contains("127.0.0.6 ")) {
+      QTimer::singleShot(50, wizard.get(), [this] { wizard->handle([this] { scan().cmdSTOP_SCAN_Click(); }); });
+    }
+  };
+  run_scan();
+  EXPECT_EQ(found().lines,
+            (QStringList{"127.0.0.2:  KX-400", "localhost - 127.0.0.4 (DHCP):  KX-200", "127.0.0.6:  KX-400"}));
+  EXPECT_EQ(sim->connections("127.0.0.7") + sim->connections("127.0.0.8"), 0);
+  EXPECT_FALSE(scan().running());
+}
+
 TEST_F(NetworkScanTest, ClosingTheWizardDuringAScanEndsItFirst) {
   bool ready = false;
   QObject::connect(wizard.get(), &MachineWizard::closeReady, [&] { ready = true; });

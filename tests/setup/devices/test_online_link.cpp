@@ -2,7 +2,7 @@
 // online and playback state per machine, pending actions reaching the right
 // machines, a silent machine going offline and coming back, stopping for a
 // load, a connect failure that starts the cycle again, a refused connection
-// that waits its ten ticks, and replies that come late or oddly.
+// that waits its ten ticks, and replies that come late, oddly or in pieces.
 
 #include <memory>
 
@@ -308,6 +308,33 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
     link->stop_online_link();
     sim->stop();
   }
+}
+
+// A reply may come in two pieces, cut where its value begins. The link
+// takes a reply once its line has ended; read at the first piece, the echo
+// alone would give an empty value: a paused machine shown stopped, its
+// programme as the first and its model empty.
+TEST_F(OnlineLinkTest, AReplyCutBetweenItsEchoAndItsValueIsReadWhole) {
+  kxsim::MachineOptions m = machine(kHall, "KX-400", 1);
+  m.profile.params["150.0"] = 3;
+  m.profile.params["154.0"] = 2;
+  m.faults.splitReply = true;
+  m.faults.splitPauseMs = 250;  // beyond the next tick
+  m.faults.splitAfter = {"~01@Y 1,150,", "~01@Y 1,154,", "~01@MODEL "};
+  start_sim({m});
+  bind("SOLO01", "", ip_settings("127.0.0.2", 0));
+  link->timer().setInterval(OnlineLink::kTickMs);
+  QList<PlayPicture> pictures;
+  QObject::connect(link.get(), &OnlineLink::displayChanged, [&] { pictures << shown().picture; });
+  link->start_online_link();
+  ASSERT_TRUE(pump_until([&] {
+    return mach(1).Model == "KX-400" && mach(1).PlayState == workspace::kPaused && mach(1).CurrentProgramme == 3 &&
+           shown().picture == PlayPicture::kPause;
+  }, 10000));
+  EXPECT_FALSE(pictures.contains(PlayPicture::kStop));
+  EXPECT_EQ(mach(1).Online, 1);
+  EXPECT_EQ(state().online_program, 3);
+  EXPECT_GE(received(kHall, "#Y 1,150,0"), 1);
 }
 
 TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {

@@ -250,6 +250,26 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
   }
 }
 
+// A reply may come in two pieces. The EDID copy's, cut right after its
+// echo: taken at its first piece, its result would be empty, and a copy the
+// device made would read as failed.
+TEST_F(SetupMachineTest, AReplyInTwoPiecesIsTakenOnceItsLineHasEnded) {
+  kxsim::MachineOptions m = machine("127.0.0.21");
+  m.faults.splitReply = true;
+  m.faults.splitPauseMs = 300;
+  m.faults.splitAfter = {"~01@CPEDID 0,"};
+  start_sim({m});
+  read_from("127.0.0.21");
+  open();
+  setup->Timer1_Timer();
+  run([&] { setup->cmdEDID_READ_Click(); });
+  EXPECT_FALSE(setup->state().setup_failed);
+  EXPECT_TRUE(setup->form().labOK.visible);
+  EXPECT_FALSE(setup->form().labERROR.visible);
+  EXPECT_EQ(last_log(), "Sent: #CPEDID 0   reply: ~01@CPEDID 0,OK");
+  EXPECT_EQ(setup->form().lstEDID_TYPE.selected_data(), kEdidCopied);
+}
+
 // On a connection kept open, a reply that comes after its command's wait
 // answers the next command first: that command fails, although its own
 // reply follows.
@@ -336,7 +356,26 @@ TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
   for (int o = 1; o <= 4; ++o) readout().OutputModes[o] = 3;
   open();
   setup->Timer1_Timer();
+  // Between the reset's commands the frames and buttons stay disabled and a
+  // click does nothing: its command would go over the reset's connection,
+  // and its reply would answer the reset's next command.
+  bool looked = false;
+  bool enabledBetween = true;
+  bool clickRan = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    // In the pause after an output's mode: its reply is in the log.
+    if (sim->requests("127.0.0.21").size() < 4 || !last_log().contains("   reply: ")) return;
+    poll.stop();
+    looked = true;
+    enabledBetween = setup->form().FrameOUT.enabled || setup->form().FrameINHDCP.enabled || setup->form().cmdOK.enabled;
+    setup->handle([&] { clickRan = true; });
+  });
+  poll.start(1);
   run([&] { setup->cmdDEFAULT_Click(); });
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(enabledBetween);
+  EXPECT_FALSE(clickRan);
   EXPECT_EQ(requests("127.0.0.21"),
             (std::vector<std::string>{"#Y 0,105,0,0", "#Y 0,201,0", "#Y 0,343,0", "#Y 0,202,0,0", "#Y 0,202,0,1",
                                       "#Y 0,202,0,2", "#Y 0,202,0,3"}));

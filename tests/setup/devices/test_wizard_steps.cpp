@@ -110,7 +110,9 @@ TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
   EXPECT_FALSE(form().txtSTEP0_IP.visible);
   manual().selSTEP0_Click(1);
   EXPECT_TRUE(form().txtSTEP0_IP.visible && form().cmdSTEP0_DEFAULT.visible && form().labIP[37].visible);
-  for (const char* wrong : {"127.0.0.0", "127.0.0.255", "127.0.0", "x"}) {
+  // A part with a fraction is wrong too: the known address goes on as typed,
+  // and no connection could use "127.0.0.7,4".
+  for (const char* wrong : {"127.0.0.0", "127.0.0.255", "127.0.0", "x", "127.0.0.7,4"}) {
     manual().txtSTEP0_IP_Change(wrong);
     EXPECT_TRUE(form().labSTEP0_WRONG.visible) << wrong;
     EXPECT_FALSE(form().cmdNEXT0.enabled) << wrong;

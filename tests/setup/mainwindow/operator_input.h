@@ -30,6 +30,14 @@ inline void click(QWidget* w) {
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, box ? QPoint(8, w->height() / 2) : w->rect().center());
 }
 
+// A click on the middle of a shown control, as on any other part of it
+// (an option button or check box too, beside its box).
+inline void click_middle(QWidget* w) {
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
 inline void shot(QWidget* w, const QString& name) {
   testsupport::pump_for(150);
   EXPECT_FALSE(testsupport::save_window_shot(w, name).isEmpty()) << qPrintable(name);

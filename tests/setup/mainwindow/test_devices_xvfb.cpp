@@ -26,6 +26,7 @@
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
+#include "setup/devices/widgets/frm_setup_machine.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
@@ -42,6 +43,7 @@
 namespace {
 
 using mainwindow_test::click;
+using mainwindow_test::click_middle;
 using mainwindow_test::machines;
 using mainwindow_test::on_modal;
 using mainwindow_test::requests_of;
@@ -92,11 +94,13 @@ struct Wizard {
     return widget != nullptr && widget->isVisibleTo(w);
   }
   // A click on the middle of a control, as on any other part of it.
-  void click_middle(const QString& key) const {
-    QWidget* widget = get(key);
-    ASSERT_NE(widget, nullptr);
-    ASSERT_TRUE(widget->isVisible()) << key.toStdString();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  void click_middle(const QString& key) const { mainwindow_test::click_middle(get(key)); }
+  // A click on a line of a list box.
+  void click_line(const QString& key, int line) const {
+    auto* list = get<QListWidget>(key);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), line);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(line)).center());
   }
 };
 
@@ -205,11 +209,7 @@ TEST_F(DeviceWindowsProgramTest, AKnownAddressTypedInTheWizardIsTestedAndAdded) 
         ui.click_middle("selADD(1)");
         click(ui.get("cmdNEXT_ADD"));
         ASSERT_TRUE(ui.shown("frameSELMACH"));
-        auto* types = ui.get<QListWidget>("lstTYPES");
-        ASSERT_NE(types, nullptr);
-        ASSERT_GE(types->count(), 1);
-        QTest::mouseClick(types->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          types->visualItemRect(types->item(0)).center());
+        ui.click_line("lstTYPES", 0);
         click(ui.get("cmdNEXT1"));
         ASSERT_TRUE(ui.shown("frameMANUAL_METHOD"));
         boxHiddenAtFirst = !ui.shown("txtSTEP0_IP");
@@ -255,6 +255,81 @@ TEST_F(DeviceWindowsProgramTest, AKnownAddressTypedInTheWizardIsTestedAndAdded) 
   const QByteArray file = read(labels() + "machines.ini");
   EXPECT_TRUE(file.contains(QStringLiteral("127.0.0.5:%1 TCP 0").arg(sim->port()).toLatin1())) << file.toStdString();
   sim->stop();
+}
+
+// The settings window opened from the wizard's test page: its option
+// buttons and the output stacking boxes are as wide as their captions, so a
+// click on the middle of one (for a box in a wide cell, beside its caption)
+// takes it and the simulated machine gets the setting.
+TEST_F(DeviceWindowsProgramTest, TheSettingsWindowTakesAClickAnywhereOnAnOptionOrABox) {
+  kxsim::Options o;
+  kxsim::MachineOptions m;
+  m.address = "127.0.0.6";
+  m.profile.model = "KX-400";
+  m.profile.outputs = 4;
+  o.machines.push_back(m);
+  kxsim::Simulator sim(o);
+  ASSERT_TRUE(sim.start());
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = hall01", "Comment = out01", "Group = KX-400_hall_20170305070409",
+                              QStringLiteral("IP Settings = 127.0.0.6:%1 TCP 0").arg(sim.port())}));
+  ASSERT_TRUE(open());
+  workspace::settings().DevicePort = sim.port();
+
+  bool wizardShown = false;
+  bool settingsShown = false;
+  QString tested;
+  QStringList notCaptionWide;
+  long hdcpOff = -1;
+  long stacked = -1;
+  long hdcpOn = -1;
+  on_modal(
+      "frmMACHINE_WIZARD",
+      [&](QWidget* modal) {
+        const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
+        ASSERT_NE(ui.w, nullptr);
+        ASSERT_EQ(lines(ui.get<QListWidget>("lstMACHINES")).size(), 1);
+        ui.click_line("lstMACHINES", 0);
+        click(ui.get("cmdTEST_CONNECTION0"));
+        click(ui.get("cmdTEST"));  // returns when the test has ended
+        tested = ui.get<QLabel>("txtIPTESTED")->text();
+        on_modal(
+            "frmSETUP_MACHINE",
+            [&](QWidget* settings) {
+              auto* setup = dynamic_cast<devices::frmSETUP_MACHINE*>(settings);
+              ASSERT_NE(setup, nullptr);
+              const auto control = [&](const QString& key) { return setup->binding().widget(key); };
+              // The first tick shows the values read by the test.
+              ASSERT_TRUE(testsupport::pump_until([&] { return control("FrameOUTSTACK")->isVisible(); }, 5000));
+              for (const QString& key : {QStringLiteral("selINHDCP_ON"), QStringLiteral("selINHDCP_OFF"),
+                                         QStringLiteral("chkOUTSTACK(2)"), QStringLiteral("chkOUTSTACK(3)")}) {
+                QWidget* w = control(key);
+                if (w == nullptr || w->width() > w->sizeHint().width()) notCaptionWide << key;
+              }
+              click_middle(control("selINHDCP_OFF"));
+              hdcpOff = sim.param("127.0.0.6", devices::kParamInputHdcp);
+              click_middle(control("chkOUTSTACK(3)"));
+              stacked = sim.param("127.0.0.6", devices::kParamStacking);
+              shot(settings, "machine-settings-clicked-anywhere");
+              click_middle(control("selINHDCP_ON"));
+              hdcpOn = sim.param("127.0.0.6", devices::kParamInputHdcp);
+              click(control("cmdOK"));
+            },
+            settingsShown);
+        click(ui.get("cmdCONFIGURE"));
+        click(ui.get("cmdCLOSE"));
+      },
+      wizardShown);
+  click(window->btnSETUP);
+  click(window->cmdMANAG_MACH);
+  ASSERT_TRUE(wizardShown);
+  EXPECT_EQ(tested, "ok");
+  ASSERT_TRUE(settingsShown);
+  EXPECT_EQ(notCaptionWide.join(' ').toStdString(), "");
+  EXPECT_EQ(hdcpOff, 1);
+  EXPECT_EQ(stacked, 2);  // box 3: bit 1
+  EXPECT_EQ(hdcpOn, 0);
+  sim.stop();
 }
 
 // A machine renamed away while the wizard is open no longer counts as bound
@@ -313,11 +388,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
       [&](QWidget* modal) {
         const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
         ASSERT_NE(ui.w, nullptr);
-        auto* list = ui.get<QListWidget>("lstMACHINES");
-        ASSERT_NE(list, nullptr);
-        ASSERT_GE(list->count(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(0)).center());
+        ui.click_line("lstMACHINES", 0);
         ASSERT_TRUE(ui.shown("frameSELECTED_MACHINE"));
         auto* box = ui.get<QLineEdit>("txtBRIEF0");
         ASSERT_NE(box, nullptr);
