@@ -200,13 +200,27 @@ TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
   EXPECT_EQ(asked, 2);
 }
 
+// The automatic import's label follows the external control's switch, not
+// its own: the program runs no import of its own.
 TEST_F(MainLogicTest, StatusTextsOfTheSetupSwitches) {
-  EXPECT_EQ(control_state_text(workspace::owner().state()), "");
-  workspace().startup.ControlEnabled = true;
-  EXPECT_EQ(control_state_text(workspace::owner().state()), workspace::MSG(workspace::msg::kControllerNotConnected));
-  EXPECT_EQ(import_auto_state_text(workspace::owner().state()), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
-  workspace().startup.ImportAutoEnabled = true;
-  EXPECT_EQ(import_auto_state_text(workspace::owner().state()), "");
+  const QString notConnected = workspace::MSG(workspace::msg::kControllerNotConnected);
+  const QString importNotUsed = workspace::MSG(workspace::msg::kAutomaticImportNotUsed);
+  const struct {
+    bool control, importAuto;
+    QString controlText, importText;
+  } cases[] = {
+      {false, false, "", ""},
+      {false, true, "", ""},
+      {true, false, notConnected, importNotUsed},
+      {true, true, notConnected, importNotUsed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("control %1, import %2").arg(c.control).arg(c.importAuto).toStdString());
+    workspace().startup.ControlEnabled = c.control;
+    workspace().startup.ImportAutoEnabled = c.importAuto;
+    EXPECT_EQ(control_state_text(workspace::owner().state()), c.controlText);
+    EXPECT_EQ(import_auto_state_text(workspace::owner().state()), c.importText);
+  }
 }
 
 TEST_F(MainLogicTest, OneInstanceAtATime) {

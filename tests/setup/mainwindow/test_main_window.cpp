@@ -172,6 +172,8 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_TRUE(mainwindow::packages_part(w)->cmdIMPORT_AUTO->isHidden());
   EXPECT_TRUE(mainwindow::control_part(w)->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(mainwindow::control_part(w)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  // The automatic import's label follows the external control's switch.
+  EXPECT_EQ(w.txtIMPORT_AUTO_STATE->text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(mainwindow::tree_part(w)->labMACHINEPROPERTIES->isHidden());
   EXPECT_EQ(mainwindow::load_part(w)->chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
@@ -208,8 +210,11 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   restart();
   ASSERT_TRUE(start_with(add_control_part));
   const bool playAfter = mainwindow::load_part(*window)->chkPLAYAFTER->isChecked();
+  EXPECT_EQ(window->txtIMPORT_AUTO_STATE->text(), "");  // the control is off
   mainwindow::load_part(*window)->chkPLAYAFTER->click();
   mainwindow::control_part(*window)->chkCONTROL_ENABLE->click();
+  // The automatic import's label is set at start-up only.
+  EXPECT_EQ(window->txtIMPORT_AUTO_STATE->text(), "");
   ASSERT_TRUE(window->close());
   restart();
   ASSERT_TRUE(start_with(add_control_part));
@@ -217,6 +222,7 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   EXPECT_TRUE(mainwindow::control_part(*window)->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(),
             workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(window->txtIMPORT_AUTO_STATE->text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
 }
 
 // The temp folder replaced by a link to a folder outside the workspace: the
