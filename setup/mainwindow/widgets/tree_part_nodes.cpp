@@ -206,17 +206,25 @@ void TreePart::fill_tree(const QString& keyToSelect) {
   *tree_ = std::move(fresh);
   fill_tree_items();
   txtLISTINFO->setText(tree_info_text(owner_.state().messages, sweep_empty_folders(labels)));
-  // The information panel is emptied before the selection opens a node, so
-  // an overlay selected here keeps its panel.
-  show_overlay_info();
   select_node(keyToSelect.isEmpty() ? tree_->root_key() : keyToSelect);
+  // The information panel refreshed last: a caller that selected an overlay
+  // here shows its panel afterwards (the rename does).
+  show_overlay_info();
 }
 
 QString TreePart::add_tree_node(const QString& parentKey, const QString& text, char tag) {
   QTreeWidgetItem* parent = treeItems_.value(parentKey);
   if (parent == nullptr) return QString();
   const QString key = parentKey + text + QLatin1Char('/');
-  if (!tree_->add(parentKey, text, tag)) return tree_->contains(key) ? key : QString();
+  if (!tree_->add(parentKey, text, tag)) {
+    if (!tree_->contains(key)) return QString();
+    // A folder shown until now that has become an overlay (a paste, an undo
+    // or a new overlay into it) is shown and opened as one.
+    if (tag == kOverlayNode && !tree_->node(key)->overlay() && tree_->set_tag(key, kOverlayNode)) {
+      if (QTreeWidgetItem* item = treeItems_.value(key)) style_tree_item(item, kOverlayNode);
+    }
+    return key;
+  }
   auto* item = new TreeItem();
   item->setText(0, text);
   item->setData(0, kKeyRole, key);
