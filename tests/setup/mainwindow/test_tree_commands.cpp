@@ -241,6 +241,8 @@ TEST_F(TreeCommandsTest, CopyRemembersTheOverlayAndPasteTakesTheFirstFreeName) {
   EXPECT_TRUE(tree.calls.isEmpty());
 }
 
+// Nothing is left to paste: no empty folder is made and shown as an
+// overlay.
 TEST_F(TreeCommandsTest, PasteOfAnOverlayThatIsGoneMakesNothing) {
   tree.node = overlay("My Show");
   commands->copy_item();
@@ -250,6 +252,36 @@ TEST_F(TreeCommandsTest, PasteOfAnOverlayThatIsGoneMakesNothing) {
   EXPECT_TRUE(tree.calls.isEmpty());
   EXPECT_TRUE(tree.enabled);
   EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Copy remembers the overlay until the next Copy. Deleted, it is still
+// offered for pasting, and the paste makes nothing; brought back where it
+// was by Undo, it pastes again.
+TEST_F(TreeCommandsTest, TheCopiedOverlayIsRememberedUntilTheNextCopy) {
+  tree.node = overlay("My Show");
+  commands->copy_item();
+  commands->delete_item();
+  ASSERT_FALSE(exists("My Show"));
+  EXPECT_EQ(commands->copied_path(), "My Show");
+  EXPECT_TRUE(commands->menu_state(folder("Empty")).paste);
+  tree.calls.clear();
+  tree.node = folder("Empty");
+  commands->paste_item();
+  EXPECT_TRUE(tree.calls.isEmpty());
+  EXPECT_TRUE(tree.enabled);
+  EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+  tree.node = root();
+  commands->undo_delete();
+  ASSERT_TRUE(exists("My Show/programme.ini"));
+  tree.calls.clear();
+  tree.node = folder("Empty");
+  commands->paste_item();
+  EXPECT_EQ(tree.calls, QStringList{"add-overlay:My Show"});
+  EXPECT_EQ(snapshot(labels + "Empty/My Show"), snapshot(labels + "My Show"));
+  tree.node = overlay("Promo");
+  commands->copy_item();
+  EXPECT_EQ(commands->copied_path(), "Promo");
 }
 
 TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles) {
@@ -324,7 +356,9 @@ TEST_F(TreeCommandsTest, AFailingFileOperationLeavesEveryOverlayWhole) {
     commands->delete_item();
     EXPECT_TRUE(tree.calls.isEmpty());
     EXPECT_TRUE(tree.enabled);
-    EXPECT_EQ(asked.size(), 2);
+    // The question, then the failure said: nothing moved.
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], MSG(msg::kCrucialOperation) + ": " + MSG(msg::kOperationCantDone));
     EXPECT_EQ(snapshot(labels + "Promo"), promo);
     EXPECT_EQ(snapshot(labels + "_recycled_"), recycledEarlier);
   }
