@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/strings.h"
 #include "platform/cp1252.h"
 #include "setup/mainwindow/bind_lists.h"
 #include "setup/mainwindow/branding.h"
@@ -96,7 +97,7 @@ TEST_F(MainLogicTest, ClockTextsAcrossMidnight) {
   // The locale's own separator and weekday names.
   const QLocale finnish(QLocale::Finnish, QLocale::Finland);
   const ClockTexts fi = clock_texts(QDateTime(QDate(2017, 3, 6), QTime(7, 4, 9)), finnish);
-  EXPECT_EQ(fi.time, QStringLiteral("7") + time_separator(finnish) + "04" + time_separator(finnish) + "09");
+  EXPECT_EQ(fi.time, QStringLiteral("7") + common::time_separator(finnish) + "04" + common::time_separator(finnish) + "09");
   EXPECT_EQ(fi.weekday, finnish.dayName(1));
 }
 

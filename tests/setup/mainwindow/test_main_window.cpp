@@ -25,6 +25,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/strings.h"
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
@@ -716,8 +717,8 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-05");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(7));
-  EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + mainwindow::time_separator(QLocale::system()) +
-                                              "59" + mainwindow::time_separator(QLocale::system()) + "59");
+  EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + common::time_separator(QLocale::system()) +
+                                              "59" + common::time_separator(QLocale::system()) + "59");
   EXPECT_TRUE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isHidden());
   now = now.addSecs(1);
   for (const char* name : {"One", "Two", "Three"}) {
