@@ -156,6 +156,22 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_EQ(built, 1);
   EXPECT_EQ(workspace::overlay().OverlayName, "marker");
 
+  // The expand mark of the folder around it only closes and opens the
+  // folder's branch: the overlay stays current and open.
+  QTreeWidgetItem* sport = item("Sport");
+  ASSERT_NE(sport, nullptr);
+  ASSERT_TRUE(sport->isExpanded());
+  const QRect row = tree->visualItemRect(sport);
+  const QPoint mark(row.left() - tree->indentation() / 2, row.center().y());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+  EXPECT_FALSE(sport->isExpanded());
+  EXPECT_EQ(current(), "Sport/Scores");
+  EXPECT_EQ(built, 1);
+  EXPECT_FALSE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+  EXPECT_TRUE(sport->isExpanded());
+  EXPECT_EQ(current(), "Sport/Scores");
+
   // A folder empties the panel and stops the link.
   click("Sport");
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
