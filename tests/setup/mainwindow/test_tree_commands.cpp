@@ -338,6 +338,26 @@ TEST_F(TreeCommandsTest, DeleteAsksFirstAndSparesTheRootAndFoldersHoldingOverlay
   EXPECT_TRUE(tree.calls.isEmpty());
 }
 
+// An overlay lying in the recycle folder itself (put there by hand) has no
+// name to be restored under: its files would be copied into the folder
+// right-clicked, over that folder's own ("bind.ini" of the labels folder).
+// Undo is not offered for it and restores nothing.
+TEST_F(TreeCommandsTest, AnOverlayLyingInTheRecycleFolderItselfIsNotRestored) {
+  QDir(labels + "_recycled_").removeRecursively();
+  ASSERT_TRUE(write(labels + "_recycled_/programme.ini", "stray programme"));
+  ASSERT_TRUE(write(labels + "_recycled_/bind.ini", "stray binding"));
+  ASSERT_TRUE(write(labels + "bind.ini", "the labels folder's binding"));
+  const auto before = snapshot(labels);
+  EXPECT_FALSE(commands->menu_state(root()).undoVisible);
+  EXPECT_FALSE(commands->menu_state(folder("Sport")).undoVisible);
+  for (const TreeNode& n : {root(), folder("Sport")}) {
+    tree.node = n;
+    commands->undo_delete();
+  }
+  EXPECT_TRUE(tree.calls.isEmpty());
+  EXPECT_EQ(snapshot(labels), before);
+}
+
 TEST_F(TreeCommandsTest, AFailingFileOperationLeavesEveryOverlayWhole) {
   FailingFiles files;
   common::set_tree_file_system(&files);
