@@ -179,6 +179,18 @@ TEST_F(MainLogicTest, MachineListRunReadsShowsAndWritesBack) {
   workspace().machines.KXmachs.clear();
   workspace::restore_machines_ini(workspace::owner());
   EXPECT_EQ(workspace().machines.KXmachs.count(), 2);
+
+  // A list that cannot be written (a folder stands under its name) is said
+  // before the program ends.
+  const QString blocked = base + "blocked.ini";
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  workspace().options.MachinesFileRun = blocked;
+  testsupport::fake_services().informed.clear();
+  machine_list_run(workspace::owner(), [] {});
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(told[0]);
+  EXPECT_TRUE(told[0].contains("blocked.ini")) << qPrintable(told[0]);
 }
 
 TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
