@@ -51,6 +51,19 @@ bool StateFile::moveTo(const QString& stage) {
   return true;
 }
 
+bool StateFile::remake(const QString& stage, const QByteArray& firstBytes) {
+  if (stage.isEmpty()) return false;
+  const QString target = path_of(stage);
+  if (stage == QLatin1String(kFinalStage)) {
+    remove_matching(platform::last_component(target));
+  } else if (!platform::resolve_case(target).isEmpty()) {
+    return false;
+  }
+  if (platform::write_file_replacing(target, firstBytes) != platform::kFileOk) return false;
+  stage_ = stage;
+  return true;
+}
+
 bool StateFile::append(const QByteArray& bytes) {
   return !stage_.isEmpty() && platform::append_to_file(path(), bytes) == platform::kFileOk;
 }

@@ -9,7 +9,8 @@
 //   new name exists (in any case), the run stays at its present stage,
 //   except for the final stage "end", which a reader must find as this
 //   run's: an older end file is replaced;
-// - lines are appended to the run's own file, wherever it stands.
+// - lines are appended to the run's own file, wherever it stands;
+// - a run whose own file has gone may make its stage's file anew.
 // Failures of the file system are reported by the result and change
 // nothing.
 
@@ -31,6 +32,12 @@ class StateFile {
 
   // Moves the run's file to the stage; true when it moved.
   bool moveTo(const QString& stage);
+
+  // Makes the stage's file anew with `firstBytes` and goes on there, leaving
+  // every other file of the prefix alone: for a run whose own file has gone.
+  // A file of the stage's name (in any case) stops it, except for the final
+  // stage, which replaces it. True when the run is at the stage afterwards.
+  bool remake(const QString& stage, const QByteArray& firstBytes);
 
   // Appends the bytes to the run's file; false when there is none.
   bool append(const QByteArray& bytes);

@@ -1,5 +1,7 @@
 #include "common/switches.h"
 
+#include "common/strings.h"
+
 namespace common {
 
 QStringList SplitOptions(const QString& text) {
@@ -21,7 +23,7 @@ QStringList SplitOptions(const QString& text) {
 std::vector<CommandSwitch> ParseSwitches(const QString& text) {
   std::vector<CommandSwitch> switches;
   for (const QString& raw : SplitOptions(text)) {
-    const QString token = raw.trimmed();
+    const QString token = TrimBlanks(raw);
     if (token.isEmpty()) continue;
     switches.push_back(CommandSwitch{token.left(2).toLower(), token.mid(2)});
   }

@@ -22,7 +22,8 @@ struct CommandSwitch {
   QString value;
 };
 
-// The switches of the text in order, each token trimmed of blanks and tabs;
+// The switches of the text in order, each token trimmed of blanks (a tab is
+// part of the token);
 // empty tokens (and an empty text before the first switch) are left out.
 std::vector<CommandSwitch> ParseSwitches(const QString& text);
 

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringView>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 
@@ -40,6 +40,8 @@ QElapsedTimer& RunClock() {
 int32_t Percent(double value) { return common::ClampLong(0, 100, common::RoundLong(value)); }
 
 const QString kNoStartReplyText = QStringLiteral("playback not started, no reply to the start request");
+const QString kStartRefusedText = QStringLiteral("playback not started, the machine refused the start request: ");
+constexpr int kLongestQuotedReply = 80;
 
 // The pending reply text reads a CR as the end of a line ("|"); LF and NUL
 // are dropped. One pass, and none that copies when there is nothing to mark.
@@ -59,7 +61,18 @@ void mark_line_ends(QString& text) {
   text.truncate(kept);
 }
 
-QString NowText() { return QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat); }
+// A date and time in the system's general form: its short date and its
+// long time (without the zone, which the system's clock texts leave out).
+QString GeneralDateText(const QDateTime& moment) {
+  const QLocale locale = QLocale::system();
+  static const QRegularExpression zone(QStringLiteral("\\s*\\bt\\b"));
+  QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+  timeFormat.remove(zone);
+  return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+         locale.toString(moment.time(), timeFormat.trimmed());
+}
+
+QString NowText() { return GeneralDateText(QDateTime::currentDateTime()); }
 
 }  // namespace
 
@@ -227,6 +240,10 @@ QString Loader::LogCountText() const {
 // ---- the run ---------------------------------------------------------------
 
 void Loader::Run() {
+  // Between the files of a run, and before or after them, a press is ignored.
+  if (inRun_ && !rs_.Running) return;
+  view_->ShowReport(QString());
+  view_->ShowFileRead(QString());
   if (rs_.Running) {
     if (boxes_.Confirm(Msg(9), Msg(8))) {
       Fail(kLoadCancelled);
@@ -234,7 +251,6 @@ void Loader::Run() {
     }
     return;
   }
-  if (inRun_) return;
   // Also when a step throws (the failure is reported where the event loop
   // handed over the press): the next press starts a new run.
   struct RunScope {
@@ -249,8 +265,6 @@ void Loader::Run() {
 }
 
 void Loader::RunBody() {
-  view_->ShowReport(QString());
-  view_->ShowFileRead(QString(), false);
   if (!ReadyToLoad()) return;
   OpenLink();
   if (!StopPlayback()) return;
@@ -309,7 +323,7 @@ bool Loader::LoadFiles() {
   for (int i = 0; i < count; ++i) {
     if (i >= static_cast<int>(options_.Banks.size())) break;
     rs_.AbortFlag = false;
-    SetRunning(true);
+    rs_.Running = true;
     ShowFileStart(i);
     const qint64 bytes = rs_.FileSizes[static_cast<size_t>(i)];
     if (options_.Files[i].isEmpty() || bytes < 1 || bytes > kMaxFileSize) {
@@ -319,7 +333,6 @@ bool Loader::LoadFiles() {
     Pump();
     LoadFile(i);
     SetRunning(false);
-    view_->ShowFileRead(QString(), false);
     if (!rs_.AbortFlag && rs_.ErrorCode == kNoLoadError) {
       files_->WriteLog(QStringLiteral(" file loaded OK"));
       files_->WriteState(QString(), QStringLiteral("loaded OK"));
@@ -341,6 +354,9 @@ void Loader::ShowFileStart(int i) {
   rs_.ProgressStart = Percent(100.0 - (total - rs_.DoneBytes) / total * 100.0);
   rs_.ProgressEnd = Percent(100.0 - (total - rs_.DoneBytes - size) / total * 100.0);
   ShowProgress(-2);
+  // The file's controls: the load button reads "Stop", the percentage is
+  // empty until the progress moves on.
+  view_->RunningChanged(true);
   view_->ShowJob(Msg(1));
   const QString name = options_.Files[i];
   files_->WriteState(QString(), QStringLiteral("loading ") + name + QStringLiteral(" len ") + FormatSize(size));
@@ -373,16 +389,7 @@ void Loader::RefuseInvalidFile() {
 // Playback after the load, the command line's commands, the link closed and
 // the time the run took.
 void Loader::CloseRun() {
-  if (!rs_.AbortFlag && !options_.Files.isEmpty() && options_.PlayAfterLoad) {
-    Sleep(200);
-    SendRequest(QStringLiteral("#Y 0,150,1,") + QString::number(options_.Channel));
-    if (!WaitReply(5, QString()) && rs_.ErrorCode == kCommunicationError) {
-      // The banks are loaded; only the playback may not have started. The
-      // line is no error, but the load results show it.
-      files_->WriteLog(QLatin1Char(' ') + kNoStartReplyText);
-      files_->WriteState(QString(), QStringLiteral("done: ") + kNoStartReplyText);
-    }
-  }
+  if (!rs_.AbortFlag && !options_.Files.isEmpty() && options_.PlayAfterLoad) StartPlayback();
   ExecuteCommands();
   poll_->stop();
   Disconnect();
@@ -393,6 +400,34 @@ void Loader::CloseRun() {
   view_->ShowReport(Msg(27) + QStringLiteral(" - ") + QStringLiteral("%1:%2")
                                                           .arg(seconds / 60, 2, 10, QLatin1Char('0'))
                                                           .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+// The banks are loaded; a machine that does not answer the start request,
+// or refuses it, plays nothing. That is no error of the load, but the
+// window, the log and the state file say it, and the load results show it.
+void Loader::StartPlayback() {
+  Sleep(200);
+  SendRequest(QStringLiteral("#Y 0,150,1,") + QString::number(options_.Channel));
+  QString note;
+  if (!WaitReply(5, QString())) {
+    if (rs_.ErrorCode == kCommunicationError) note = kNoStartReplyText;
+  } else if (IsRefusal(rs_.MatchedReply)) {
+    note = kStartRefusedText + QuotedReply(rs_.MatchedReply);
+  }
+  if (note.isEmpty()) return;
+  view_->ShowJob(note);
+  files_->WriteLog(QLatin1Char(' ') + note);
+  files_->WriteState(QString(), QStringLiteral("done: ") + note);
+}
+
+bool Loader::IsRefusal(const QString& reply) { return reply.contains(QLatin1String("ERR")); }
+
+QString Loader::QuotedReply(const QString& reply) {
+  QString out;
+  for (const QChar c : reply.left(kLongestQuotedReply)) {
+    out += c.unicode() >= 0x20 && c.unicode() < 0x7F ? c : QLatin1Char('?');
+  }
+  return out.replace(QStringLiteral("ERROR:"), QStringLiteral("ERROR "));
 }
 
 void Loader::ShowProgress(int percent) {
@@ -526,7 +561,7 @@ void Loader::ParseReplies() {
   const int bar = pending.indexOf(QLatin1Char('|'));
   // Outside a transfer a line waits until the one before it was taken.
   if (bar >= 0 && (rs_.TransferActive || rs_.LastLine.isEmpty())) {
-    rs_.LastLine = QStringView(pending).left(bar).trimmed().toString();
+    rs_.LastLine = common::TrimBlanks(pending.left(bar));
     pending.remove(0, bar + 1);
     if (!rs_.LastLine.isEmpty()) {
       ++rs_.ReplyLines;
@@ -541,20 +576,22 @@ void Loader::ParseReplies() {
 
 void Loader::ReleaseNext() {
   // No event processing here: the transfer loop does it, so releases never nest.
-  const bool sent = SendPacket(PacketAt(rs_.PacketIndex), PacketSize());
+  // A packet that did not go out shows as the stalled transfer it leaves.
+  (void)SendPacket(PacketAt(rs_.PacketIndex), PacketSize());
   rs_.LastSend = Now();
   ++rs_.PacketIndex;
   ++rs_.PacketsSent;
-  if (!sent) Fail(kSendFailed);
 }
 
 bool Loader::WaitReply(int seconds, const QString& prefix) {
   rs_.MatchedReply.clear();
-  const qint64 deadline = Now() + Seconds(seconds > 0 ? seconds : 10);
-  const QString deadlineText =
-      QLocale::system().toString(QDateTime::currentDateTime().addMSecs(deadline - Now()), QLocale::ShortFormat);
+  // The deadline is a whole second of the clock; the wait fails once the
+  // clock's second is past it.
+  const qint64 second = timing_.msPerSecond;
+  const qint64 deadline = Now() / second + (seconds > 0 ? seconds : 10);
+  const QString deadlineText = GeneralDateText(QDateTime::currentDateTime().addMSecs(deadline * second - Now()));
   for (;;) {
-    if (Now() > deadline) break;
+    if (Now() / second > deadline) break;
     view_->ShowOsInfo(QStringLiteral("e: ") + NowText() + QStringLiteral("  ") + deadlineText +
                       QStringLiteral("  ") + prefix);
     Pump();
@@ -562,7 +599,7 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
     bool lineWaiting = false;
     if (!rs_.LastLine.isEmpty()) {
       if (prefix.isEmpty() || rs_.LastLine.startsWith(prefix)) {
-        rs_.MatchedReply = rs_.LastLine.trimmed();
+        rs_.MatchedReply = common::TrimBlanks(rs_.LastLine);
         rs_.LastLine.clear();
         files_->WriteLog(rs_.MatchedReply);
         return true;
@@ -574,7 +611,7 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
     // the wait busy.
     if (!rs_.AbortFlag && AbortRequested()) Fail(kLoadCancelled);
     if (rs_.AbortFlag) break;
-    if (!lineWaiting) WaitForEvents(static_cast<int>(std::min<qint64>(deadline - Now() + 1, 100)));
+    if (!lineWaiting) WaitForEvents(static_cast<int>(std::min<qint64>((deadline + 1) * second - Now(), 100)));
   }
   ++rs_.WaitFailures;
   // A stop keeps its own code: the wait ended because of it.
@@ -647,22 +684,24 @@ void Loader::PreparePackets(qint64 size) {
 // Each packet is read into its place in the block, which is new and zero:
 // a read that leaves bytes out leaves zeros, never stale memory, and the
 // two bytes after the data stay zero.
-void Loader::ReadPackets(const QString& path) {
+bool Loader::ReadPackets(const QString& path) {
   QFile file(path);
   const bool open = !path.isEmpty() && file.open(QIODevice::ReadOnly);
+  bool whole = open;
   const int length = options_.PacketLength;
   for (int k = 1; k <= rs_.PacketCount; ++k) {
     char* packet = PacketAt(k);
     WritePacketHeader(packet, length, k % 65536);
-    if (open) file.read(packet + 4, length);
-    view_->ShowFileRead(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount), true);
+    if (open && file.read(packet + 4, length) != length) whole = false;
+    view_->ShowFileRead(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount));
     if (k % 32 == 31) Pump();
   }
   if (rs_.RemainderLength > 0) {
     QByteArray buffer(rs_.RemainderLength, '\0');
-    if (open) file.read(buffer.data(), rs_.RemainderLength);
+    if (open && file.read(buffer.data(), rs_.RemainderLength) != rs_.RemainderLength) whole = false;
     rs_.RemainderPacket = BuildPacket(buffer.constData(), rs_.RemainderLength, (rs_.PacketCount + 1) % 65536);
   }
+  return whole;
 }
 
 bool Loader::SendPacket(const char* packet, int size) {
@@ -673,9 +712,11 @@ bool Loader::SendPacket(const char* packet, int size) {
     ShowLog(text, 2);
     files_->WriteLog(text);
   }
-  // The whole packet goes out, or the upload fails: a part would shift every
-  // later packet.
-  // The clock is read only when a packet does not go out in one call.
+  // The whole packet goes out: what a full socket does not take at once is
+  // sent as soon as it has room, for at most 10 s (a part alone would stall
+  // the machine). False when it did not go out whole; the caller goes on, and
+  // the missing reply ends the file. The clock is read only when a packet
+  // does not go out in one call.
   qint64 deadline = -1;
   int done = 0;
   while (done < size) {
@@ -700,9 +741,8 @@ void Loader::TransferCheck() {
   ShowProgress(common::RoundLong(static_cast<double>(rs_.PacketIndex) / rs_.PacketCount * 100.0));
   if (AbortRequested()) Fail(kLoadCancelled);
   const QDateTime lastSend = QDateTime::currentDateTime().addMSecs(rs_.LastSend - Now());
-  view_->ShowOsInfo(QStringLiteral("c: ") + NowText() + QStringLiteral("  ") +
-                    QLocale::system().toString(lastSend, QLocale::ShortFormat) + QStringLiteral("  ") +
-                    QString::number(rs_.PacketIndex));
+  view_->ShowOsInfo(QStringLiteral("c: ") + NowText() + QStringLiteral("  ") + GeneralDateText(lastSend) +
+                    QStringLiteral("  ") + QString::number(rs_.PacketIndex));
   if (Now() - rs_.LastSend >= Seconds(10)) Fail(kSendFailed);
 }
 
@@ -727,9 +767,12 @@ void Loader::LoadFile(int index) {
 
   SendRequest(UploadCommand(bank, options_.Channel, size));
   ++rs_.CommandsSent;
-  view_->ShowFileRead(QString(), true);
+  view_->ShowFileReadLine(true);
   PreparePackets(size);
-  ReadPackets(platform::resolve_case(options_.Folder + options_.Files[index]));
+  // A file that gives fewer bytes than it had at the start (changed or gone
+  // since) goes out at the size announced, the missing bytes zero, and ends
+  // as an invalid file: the bank does not hold it.
+  const bool whole = ReadPackets(platform::resolve_case(options_.Folder + options_.Files[index]));
   const QString prefix = bank < kFirstAuxBank ? QStringLiteral("~01@LDIM") : QStringLiteral("~01@LDAUX");
   WaitReply(AckTimeoutSeconds(size), prefix);
   ++rs_.CommandReplies;
@@ -770,23 +813,25 @@ void Loader::LoadFile(int index) {
     }
   }
   rs_.TransferActive = false;
-  view_->ShowFileRead(QString(), false);
+  view_->ShowFileReadLine(false);
   if (rs_.AbortFlag) return;
   ShowProgress(100);
   if (rs_.RemainderLength > 0) {
+    // One that does not go out leaves its reply missing.
+    (void)SendPacket(rs_.RemainderPacket.constData(), rs_.RemainderPacket.size());
     ++rs_.PacketsSent;
-    if (!SendPacket(rs_.RemainderPacket.constData(), rs_.RemainderPacket.size())) {
-      Fail(kSendFailed);
-      return;
-    }
-    rs_.LastSend = Now();
     WaitReply(0, QString());
     ++rs_.ReplyLines;
   }
   WaitReply(10, prefix);
   ++rs_.CommandReplies;
+  if (rs_.AbortFlag) return;
   // A flash error reported at the end is a failed load.
-  if (!rs_.AbortFlag && rs_.MatchedReply.contains(QLatin1String("ERROR"))) Fail(kFlashError);
+  if (rs_.MatchedReply.contains(QLatin1String("ERROR"))) {
+    Fail(kFlashError);
+  } else if (!whole) {
+    Fail(kInvalidFile);
+  }
 }
 
 QString Loader::FormatSize(double v) {

@@ -34,7 +34,9 @@ class LoaderView {
   virtual void ShowJob(const QString& /*text*/) {}
   virtual void ShowProgress(int /*overallPercent*/) {}
   virtual void ShowFileText(const QString& /*text*/) {}
-  virtual void ShowFileRead(const QString& /*text*/, bool /*visible*/) {}
+  // The file-read line's text, and whether it is shown with its label.
+  virtual void ShowFileRead(const QString& /*text*/) {}
+  virtual void ShowFileReadLine(bool /*visible*/) {}
   virtual void ShowOsInfo(const QString& /*text*/) {}
   virtual void ShowPacketLabel(const QString& /*text*/) {}
   // The debug view ("/d" only): a text for debug line 1 or 2 and the list.
@@ -153,6 +155,11 @@ class Loader {
   // an unknown name.
   static QString CommandRequest(const LoaderCommand& command);
   static QString FormatSize(double bytes);
+  // A machine's refusal: its reply holds "ERR" ("~01@ERR 003 ...").
+  static bool IsRefusal(const QString& reply);
+  // A machine's reply as the state file quotes it: printable characters
+  // only, at most 80, and never read as one of Pellam's own error lines.
+  static QString QuotedReply(const QString& reply);
 
  private:
   void RunBody();
@@ -163,9 +170,11 @@ class Loader {
   void ShowFileStart(int index);
   void RefuseInvalidFile();
   void CloseRun();
+  void StartPlayback();
   // The run fails with the code (a LoadErrorCode) and stops.
   void Fail(int32_t code);
   void DataArrival();
+  // True when the whole packet went out.
   bool SendPacket(const char* packet, int size);
   // Whole packets take the packet length and six bytes; packet k (from 1)
   // begins at (k - 1) of them in the block.
@@ -174,7 +183,8 @@ class Loader {
   void ReleaseNext();
   void TransferCheck();
   void PreparePackets(qint64 size);
-  void ReadPackets(const QString& path);
+  // True when the file gave every byte of its packets.
+  bool ReadPackets(const QString& path);
   void SetRunning(bool running);
   void ResetCounters();
   void ShowLog(const QString& text, int line);

@@ -48,10 +48,13 @@ QString StateFiles::LogPath() const { return folder_ + prefix_ + QStringLiteral(
 
 void StateFiles::WriteState(const QString& stage, const QString& message) {
   if (!stage.isEmpty() && stage != file_.stage()) {
+    const QByteArray header = platform::to_ansi(StateHeaderLine() + QStringLiteral("\r\n"));
     if (file_.stage().isEmpty()) {
-      file_.start(stage, platform::to_ansi(StateHeaderLine() + QStringLiteral("\r\n")));
-    } else {
-      file_.moveTo(stage);
+      file_.start(stage, header);
+    } else if (!file_.moveTo(stage) && platform::resolve_case(file_.path()).isEmpty()) {
+      // The run's file has gone (someone removed it): the stage's file is
+      // made anew with its header.
+      file_.remake(stage, header);
     }
   }
   if (!message.isEmpty() && !file_.stage().isEmpty()) {
@@ -63,7 +66,7 @@ void StateFiles::WriteStartState(const QString& commandLine) {
   // The start removes every leftover: a second one would carry old lines
   // into this run.
   file_ = common::StateFile(folder_, prefix_);
-  if (!commandLine.trimmed().isEmpty())
+  if (!common::TrimBlanks(commandLine).isEmpty())
     WriteState(QStringLiteral("start"), QStringLiteral("launched ok, command_line: ") + commandLine);
   else
     WriteState(QStringLiteral("start"), QStringLiteral("launched ok, no command_line"));

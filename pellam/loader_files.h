@@ -33,7 +33,8 @@ class StateFiles {
   StateFiles(const QString& folder, const QString& prefix, bool logEnabled);
 
   // Moves the state file to `stage` (when not empty and new; by the rules of
-  // common/state_file.h), then appends `message` (when not empty) to the
+  // common/state_file.h; a run whose file has gone makes the stage's file
+  // anew with its header), then appends `message` (when not empty) to the
   // run's file. Errors are ignored.
   void WriteState(const QString& stage, const QString& message);
   // Removes every old state file of the prefix and writes stage "start".

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <limits>
+
 namespace pellam {
 
 void WidgetBoxes::Inform(const QString& text, const QString& title) {
@@ -47,7 +49,11 @@ Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* pare
   cmdCANCEL = new QPushButton(QStringLiteral("E&xit"), this);
   cmdCANCEL->setObjectName(QStringLiteral("cmdCANCEL"));
   cmdCANCEL->setGeometry(kWidth - 102, 290, 90, 28);
-  txtJOB = label("txtJOB", "-", 12, 8, 300);
+  // Two lines: a note about the playback after the run is longer than the
+  // job texts and error lines.
+  txtJOB = label("txtJOB", "-", 12, 6, kWidth - 84, 34);
+  txtJOB->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  txtJOB->setWordWrap(true);
   txtPROGRESS = label("txtPROGRESS", "0%", kWidth - 60, 8, 48);
   lineDONE = new QFrame(this);
   lineDONE->setObjectName(QStringLiteral("lineDONE"));
@@ -89,6 +95,9 @@ Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* pare
   lstLOG = new QListWidget(this);
   lstLOG->setObjectName(QStringLiteral("lstLOG"));
   lstLOG->setGeometry(kWidth + 8, 72, kLogWidth - 16, 246);
+  // One line per entry: the list lays out a new entry without measuring the
+  // others again, also when it holds thousands.
+  lstLOG->setUniformItemSizes(true);
   lstLOG->hide();
   for (QLabel* l : {labPACKETS, labCMD, labSPEED}) l->hide();
 
@@ -181,11 +190,16 @@ void Loader_Form::Timer_time_Timer() {
     labCMD->show();
     txtCMD->setText(QStringLiteral("%1/%2").arg(s.CommandsSent).arg(s.CommandReplies));
     const qint64 now = loader_->Elapsed();
-    const qint64 sinceTransfer = (now - (s.TransferStart < 0 ? 0 : s.TransferStart)) / 1000;
+    // A transfer not begun yet began at the earliest time there is: its
+    // seconds are more than 5 and its raw speed is 0.
+    const bool transferBegun = s.TransferStart >= 0;
+    const qint64 sinceTransfer = transferBegun ? (now - s.TransferStart) / 1000 : std::numeric_limits<qint64>::max();
     const qint64 sinceFile = (now - s.FileStart) / 1000;
+    // In the first second of a file there is no speed to show (it would be
+    // a division by zero).
     if (sinceTransfer > 5 && sinceFile > 0) {
       const float bytes = static_cast<float>(s.PacketIndex) * static_cast<float>(loader_->Options().PacketLength);
-      const float raw = bytes / static_cast<float>(sinceTransfer) / 1024.0f;
+      const float raw = transferBegun ? bytes / static_cast<float>(sinceTransfer) / 1024.0f : 0.0f;
       const float overall = bytes / static_cast<float>(sinceFile) / 1024.0f;
       labSPEED->show();
       // Two decimals with the system's decimal separator, as the size texts.
@@ -219,8 +233,9 @@ void Loader_Form::ShowProgress(int n) {
 
 void Loader_Form::ShowFileText(const QString& text) { labFILE->setText(text); }
 
-void Loader_Form::ShowFileRead(const QString& text, bool visible) {
-  if (!text.isEmpty()) txtFILE_READ->setText(text);
+void Loader_Form::ShowFileRead(const QString& text) { txtFILE_READ->setText(text); }
+
+void Loader_Form::ShowFileReadLine(bool visible) {
   labFILE_READ->setVisible(visible);
   txtFILE_READ->setVisible(visible);
 }
@@ -235,9 +250,9 @@ void Loader_Form::ShowDebug(const QString& sent, int line) {
   while (!text.isEmpty() && text.back() < QLatin1Char(' ')) text.chop(1);
   labN->setText(QString::number(loader_->State().LogCalls));
   if (chkLOGLIST->isChecked()) {
-    if (lstLOG->count() > 10000) lstLOG->clear();
     lstLOG->addItem(text);
     lstLOG->setCurrentRow(lstLOG->count() - 1);
+    if (lstLOG->count() > 10000) lstLOG->clear();
   }
   (line == 1 ? lab1 : lab2)->setText(text);
 }
@@ -245,9 +260,7 @@ void Loader_Form::ShowDebug(const QString& sent, int line) {
 void Loader_Form::ShowLogCount(const QString& text) { labnn->setText(text); }
 
 void Loader_Form::RunStarted() {
-  if (!loader_->Options().DebugView) return;
-  lstLOG->clear();
-  labN->setText(QStringLiteral("0"));
+  if (loader_->Options().DebugView) lstLOG->clear();
 }
 
 void Loader_Form::ShowReport(const QString& text) { labREPORT->setText(text); }

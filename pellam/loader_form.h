@@ -45,7 +45,8 @@ class Loader_Form : public QWidget, private LoaderView {
   void ShowJob(const QString& text) override;
   void ShowProgress(int overallPercent) override;
   void ShowFileText(const QString& text) override;
-  void ShowFileRead(const QString& text, bool visible) override;
+  void ShowFileRead(const QString& text) override;
+  void ShowFileReadLine(bool visible) override;
   void ShowOsInfo(const QString& text) override;
   void ShowPacketLabel(const QString& text) override;
   void ShowDebug(const QString& text, int line) override;

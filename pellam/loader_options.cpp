@@ -31,7 +31,7 @@ std::optional<int32_t> ReadNumber(const QString& value) {
 QString Unquoted(const QString& value) {
   QString text = value;
   text.replace(QLatin1Char('"'), QLatin1Char(' '));
-  text = text.trimmed();
+  text = common::TrimBlanks(text);
   text.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return text;
 }
@@ -90,11 +90,11 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
       command.Operand = common::RoundLong(common::LeadingNumber(rest));
       o.Commands.push_back(command);
     } else if (key == QLatin1String("i:")) {
-      o.LinkSettings = value.trimmed().toUpper();
+      o.LinkSettings = common::TrimBlanks(value).toUpper();
     } else if (key == QLatin1String("r:")) {
-      o.Room = value.trimmed();
+      o.Room = common::TrimBlanks(value);
     } else if (key == QLatin1String("m:")) {
-      o.Machine = value.trimmed();
+      o.Machine = common::TrimBlanks(value);
     }
   }
   return o;

@@ -8,6 +8,35 @@ Area LayerDraw::area() const {
   return {};
 }
 
+bool LayerDraw::shows_in(const Area& whole) const {
+  if (pixels) {
+    const Area& ink = pixels->ink;
+    const Area cut = area_at(static_cast<std::int64_t>(x) + ink.left, static_cast<std::int64_t>(y) + ink.top,
+                             ink.right - ink.left, ink.bottom - ink.top)
+                         .within(whole);
+    for (int row = cut.top; row < cut.bottom; ++row) {
+      const std::uint8_t* a = pixels->rgba.data() +
+                              (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(pixels->width) +
+                               static_cast<std::size_t>(cut.left - x)) * 4 + 3;
+      for (int col = cut.left; col < cut.right; ++col, a += 4) {
+        if (*a * opacity / 255 > 0) return true;
+      }
+    }
+    return false;
+  }
+  if (!text || text->empty) return false;
+  const Area cut = area().within(whole);
+  for (int row = cut.top; row < cut.bottom; ++row) {
+    const std::uint16_t* a = text->rgba.data() +
+                             (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(text->width) +
+                              static_cast<std::size_t>(cut.left - x)) * 4 + 3;
+    for (int col = cut.left; col < cut.right; ++col, a += 4) {
+      if (*a > 0) return true;
+    }
+  }
+  return false;
+}
+
 Area changed_area(const FramePlan& before, const FramePlan& now, const Area& whole) {
   if (before.size() != now.size()) return whole;
   Area changed;

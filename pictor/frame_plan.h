@@ -30,6 +30,9 @@ struct LayerDraw {
 
   // The pixels it covers (empty when not drawn).
   Area area() const;
+  // Whether it puts a pixel that is not fully transparent into `whole` (the
+  // canvas). Pixels made by layer_pixels know where their ink lies.
+  bool shows_in(const Area& whole) const;
 };
 
 // A frame: one entry per layer of the template, bottom first. Two frames

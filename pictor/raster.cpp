@@ -1,7 +1,5 @@
 #include "pictor/raster.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -19,36 +17,10 @@ Quantum from_byte(std::uint8_t v) { return static_cast<Quantum>(v * (QuantumRang
 
 }  // namespace
 
-void RasterCache::reset(const std::string& path) {
-  path_ = path;
-  decoded_ = false;
-  images_.clear();
-  masked_.clear();
-}
-
-const LayerPixels& RasterCache::masked(int index, const Psd::Layer& layer) {
-  const auto found = masked_.find(index);
-  if (found != masked_.end()) return found->second;
-  // A layer that cannot be masked is tried again when it is drawn again.
-  LayerPixels pixels = with_alpha(image(index), layer_alpha(layer));
-  return masked_.emplace(index, std::move(pixels)).first->second;
-}
-
-const Magick::Image& RasterCache::image(int index) {
-  if (!decoded_) {
-    decoded_ = true;
-    QFile file(QString::fromStdString(path_));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path_);
-    const QByteArray bytes = file.readAll();
-    Magick::Blob blob(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    Magick::ReadOptions options;
-    options.quiet(true);
-    Magick::readImages(&images_, blob, options);
-  }
-  if (index < 0 || static_cast<std::size_t>(index) >= images_.size()) {
-    throw std::runtime_error("no layer image " + std::to_string(index) + " in " + path_);
-  }
-  return images_[static_cast<std::size_t>(index)];
+const LayerPixels& RasterCache::pixels(const Psd::Layer& layer) {
+  const auto found = made_.find(&layer);
+  if (found != made_.end()) return found->second;
+  return made_.emplace(&layer, layer_pixels(layer)).first->second;
 }
 
 Magick::Image make_canvas(int width, int height) {
@@ -58,27 +30,107 @@ Magick::Image make_canvas(int width, int height) {
   return canvas;
 }
 
-std::vector<std::uint8_t> layer_alpha(const Psd::Layer& layer) {
-  const std::size_t n = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+namespace {
+
+// The samples of one channel of a layer, row after row, as 8-bit values:
+// 8-bit ones as they stand, 16-bit ones (big-endian) rounded to the
+// nearest, 1-bit ones 0 or 255 (bit set: 255, or 0 with `invertBits`).
+class Samples {
+ public:
+  Samples(const Psd::Channel& channel, int width, int height, int depth, bool invertBits)
+      : data_(channel.data), width_(width), depth_(depth), invert_(invertBits) {
+    rowBytes_ = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 7) / 8;
+    if (data_.size() < rowBytes_ * static_cast<std::size_t>(height)) {
+      throw std::runtime_error("channel " + std::to_string(channel.id) + " holds less than the layer");
+    }
+  }
+
+  // Writes the samples to every `stride`-th byte of `out`.
+  void copy_to(std::uint8_t* out, std::size_t stride, int height) const {
+    const std::uint8_t* row = data_.data();
+    for (int y = 0; y < height; ++y, row += rowBytes_) {
+      for (int x = 0; x < width_; ++x, out += stride) *out = sample(row, x);
+    }
+  }
+
+ private:
+  std::uint8_t sample(const std::uint8_t* row, int x) const {
+    if (depth_ == 8) return row[x];
+    if (depth_ == 16) {
+      const unsigned v = static_cast<unsigned>(row[2 * x] << 8 | row[2 * x + 1]);
+      return static_cast<std::uint8_t>((v * 255 + 32767) / 65535);
+    }
+    const bool set = (row[x / 8] >> (7 - x % 8) & 1) != 0;
+    return set != invert_ ? 255 : 0;
+  }
+
+  const std::vector<std::uint8_t>& data_;
+  int width_;
+  int depth_;
+  bool invert_;
+  std::size_t rowBytes_ = 0;
+};
+
+int drawable_depth(const Psd::Layer& layer) {
   const int depth = layer.document ? layer.document->depth : 8;
   if (depth > 16) throw std::runtime_error("layers of " + std::to_string(depth) + "-bit documents are not drawn");
-  const std::size_t sampleBytes = depth == 16 ? 2 : 1;
-  std::vector<std::uint8_t> alpha(n, 255);
-  for (const Psd::Channel& ch : layer.channels) {
-    if (ch.id != -1) continue;
-    if (ch.data.size() < n * sampleBytes) throw std::runtime_error("transparency data too short");
-    if (sampleBytes == 1) {
-      std::copy(ch.data.begin(), ch.data.begin() + static_cast<std::ptrdiff_t>(n), alpha.begin());
-    } else {
-      // 16-bit samples, big-endian, rounded to the nearest 8-bit value
-      for (std::size_t i = 0; i < n; ++i) {
-        const unsigned v = static_cast<unsigned>(ch.data[2 * i] << 8 | ch.data[2 * i + 1]);
-        alpha[i] = static_cast<std::uint8_t>((v * 255 + 32767) / 65535);
-      }
-    }
-    break;
+  if (depth != 1 && depth != 8 && depth != 16) {
+    throw std::runtime_error("layers of " + std::to_string(depth) + "-bit samples are not drawn");
   }
-  return alpha;
+  return depth;
+}
+
+std::size_t pixel_count(const Psd::Layer& layer) {
+  if (layer.width <= 0 || layer.height <= 0) throw std::runtime_error("the layer's rectangle is inverted");
+  return static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height);
+}
+
+const Psd::Channel* find_channel(const Psd::Layer& layer, std::int16_t id) {
+  for (const Psd::Channel& ch : layer.channels) {
+    if (ch.id == id) return &ch;
+  }
+  return nullptr;
+}
+
+// The bounding box of the pixels whose transparency is not 0.
+Area ink_of(const LayerPixels& p) {
+  Area ink{p.width, p.height, 0, 0};
+  const std::uint8_t* a = p.rgba.data() + 3;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x, a += 4) {
+      if (*a == 0) continue;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x + 1);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = y + 1;
+    }
+  }
+  return ink.empty() ? Area{} : ink;
+}
+
+}  // namespace
+
+LayerPixels layer_pixels(const Psd::Layer& layer) {
+  const std::size_t n = pixel_count(layer);
+  const int depth = drawable_depth(layer);
+  LayerPixels out;
+  out.width = layer.width;
+  out.height = layer.height;
+  out.rgba.assign(n * 4, 0);
+  const bool bitmap = layer.document && layer.document->colorMode == 0;
+  for (std::int16_t id = 0; id < 3; ++id) {
+    // a bitmap document's one channel is grey, and its set bits are black
+    const Psd::Channel* ch = find_channel(layer, bitmap ? 0 : id);
+    if (ch) Samples(*ch, layer.width, layer.height, depth, bitmap).copy_to(out.rgba.data() + id, 4, layer.height);
+  }
+  const Psd::Channel* alpha = find_channel(layer, -1);
+  if (alpha) {
+    Samples(*alpha, layer.width, layer.height, depth, false).copy_to(out.rgba.data() + 3, 4, layer.height);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) out.rgba[i * 4 + 3] = 255;
+  }
+  out.ink = ink_of(out);
+  return out;
 }
 
 Area Area::joined(const Area& a) const {
@@ -116,19 +168,6 @@ void clear_canvas(Magick::Image& canvas, const Area& area) {
     }
   }
   canvas.syncPixels();
-}
-
-LayerPixels with_alpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha) {
-  LayerPixels out;
-  out.width = static_cast<int>(layerImage.columns());
-  out.height = static_cast<int>(layerImage.rows());
-  const std::size_t n = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
-  if (alpha.size() < n) throw std::runtime_error("layer image larger than its layer");
-  out.rgba.resize(n * 4);
-  Magick::Image source = layerImage;  // a shared handle; write() is not const
-  source.write(0, 0, source.columns(), source.rows(), "RGBA", Magick::CharPixel, out.rgba.data());
-  for (std::size_t i = 0; i < n; ++i) out.rgba[i * 4 + 3] = alpha[i];
-  return out;
 }
 
 void composite_over(Magick::Image& canvas, const LayerPixels& layer, int x, int y, int opacity, const Area& area) {

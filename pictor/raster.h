@@ -1,5 +1,5 @@
 #pragma once
-// Pixel layers through ImageMagick's PSD decoder, composited onto a frame.
+// Pixel layers made from the PSD reader's channels, composited onto a frame.
 
 #include <Magick++.h>
 
@@ -42,45 +42,41 @@ Area whole_canvas(const Magick::Image& canvas);
 // Makes every pixel of the area fully transparent white again.
 void clear_canvas(Magick::Image& canvas, const Area& area);
 
-// A layer's pixels as 8-bit RGBA, its transparency applied.
+// A layer's pixels as 8-bit RGBA, its transparency applied, and the part
+// of them that is not fully transparent (in the layer's own coordinates).
 struct LayerPixels {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;
+  Area ink = {};
 };
 
-// The decoded images of one template's file: image 0 is the composite, then
-// one image per layer with a non-empty rectangle, in file order. The file is
-// decoded once, on first use, from its bytes (so no character of its name is
-// read as a pattern).
+// The pixel layers of one template, each made once from its channels, on
+// first use. The pixels stay where they are until the next clear, and are
+// only read after they are made, so frames may be composited from them on
+// any thread.
 class RasterCache {
  public:
-  void reset(const std::string& path);
-  const Magick::Image& image(int index);
-
-  // The layer image with its own transparency, made once per layer (its
-  // opacity in a frame is applied as it is composited). The pixels stay
-  // where they are until the next reset, and are only read after they are
-  // made, so frames may be composited from them on any thread.
-  const LayerPixels& masked(int index, const Psd::Layer& layer);
+  void clear() { made_.clear(); }
+  // A layer that cannot be made throws, and is tried again when it is drawn
+  // again.
+  const LayerPixels& pixels(const Psd::Layer& layer);
 
  private:
-  std::string path_;
-  bool decoded_ = false;
-  std::vector<Magick::Image> images_;
-  std::map<int, LayerPixels> masked_;
+  std::map<const Psd::Layer*, LayerPixels> made_;
 };
 
 // A fully transparent white canvas.
 Magick::Image make_canvas(int width, int height);
 
-// The layer's 8-bit transparency: its transparency channel (16-bit samples
-// rounded to 8 bits); fully opaque when it has none. Layers of 32-bit
-// documents are refused (std::runtime_error).
-std::vector<std::uint8_t> layer_alpha(const Psd::Layer& layer);
-
-// The layer image's colours with `alpha` as their transparency.
-LayerPixels with_alpha(const Magick::Image& layerImage, const std::vector<std::uint8_t>& alpha);
+// The layer's pixels: the colour channels 0, 1 and 2 (a bitmap document's
+// one channel 0 as grey; a colour channel the layer lacks is 0) with the
+// transparency channel -1, wherever it stands among the channels (fully
+// opaque when there is none); 16-bit samples are rounded to 8 bits, 32-bit
+// layers refused (std::runtime_error); extra channels (spot and alpha channels,
+// masks) are left out. A layer whose rectangle is inverted or whose
+// channels hold less than its rectangle is refused (std::runtime_error).
+LayerPixels layer_pixels(const Psd::Layer& layer);
 
 // Composites the pixels over the canvas with their top left at (x, y), their
 // transparency scaled by opacity (truncating); only what lies in `area`

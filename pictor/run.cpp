@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -53,6 +54,10 @@ void write_whole_file(const QString& path, const std::string& bytes) {
   }
 }
 
+// The beginning of the line of a layer left out of a frame; the reason
+// follows.
+std::string layer_failure(const Psd::Layer& layer) { return " layer '" + layer.name + "s' failed: "; }
+
 // The name of the request that asks a running generator to stop, beside
 // its state file in the working folder.
 const QString kAbortRequest = QStringLiteral("pictor.abort.request");
@@ -70,8 +75,11 @@ class Run {
   void set_up_progress();
   void renderTemplate(const QString& fileName);
   void render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount);
-  FramePlan plan_frame(const Psd::Document& doc, int frame, int frameCount);
-  LayerDraw plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter);
+  FramePlan plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameName);
+  LayerDraw plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter,
+                       bool& leftOut);
+  LayerDraw pixel_draw(const Psd::Layer& layer, int x, int y, int opacity, int frameCount, bool& failed);
+  void warn(int code, const std::string& text);
   void report_template_error(const char* heading, int code, const std::string& text);
   void report_run_error(const char* banner, int code, const std::string& text);
   bool abort_requested();
@@ -184,13 +192,14 @@ void Run::renderTemplate(const QString& fileName) {
     log_.writeLine("FILE: " + utf8(fileName));
     const std::string loadPath = utf8(in_folder(templateFolder_, fileName));
     auto doc = std::make_unique<Psd::Document>();
-    // The colours come from the library's decode; the run reads only the
-    // transparency of each layer.
-    doc->decodesChannel = [](std::int16_t id) { return id == -1; };
+    // Pixel layers are drawn from their colour and transparency channels;
+    // masks and extra channels are only checked. The analysis draws nothing.
+    const bool analysis = options_.analysis;
+    doc->decodesChannel = [analysis](std::int16_t id) { return !analysis && id >= -1 && id <= 2; };
     if (doc->load(QFile::encodeName(QString::fromStdString(loadPath)).toStdString()) != 0) {
       throw morvo::Exception(morvo::kPsdOpenError, loadPath);
     }
-    raster_.reset(loadPath);
+    raster_.clear();
     textImages_.clear();
     const int frameCount = doc->frames.empty() ? 1 : static_cast<int>(doc->frames.size());
     out_ << "\n\nPsd: " << loadPath << "\nLayers: " << doc->layers.size();
@@ -226,19 +235,28 @@ void Run::renderTemplate(const QString& fileName) {
 void Run::render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount) {
   FrameWriter frames(threads_, doc.width, doc.height, write_whole_file);
   for (int i = 0; i < frameCount && !abort_requested(); ++i) {
-    FramePlan plan = plan_frame(doc, i, frameCount);
-    frames.add(std::move(plan), in_folder(options_.descriptorFolder, QString::fromStdString(frame_file_name(fileName, i))));
+    const std::string frameName = frame_file_name(fileName, i);
+    FramePlan plan = plan_frame(doc, i, frameCount, frameName);
+    frames.add(std::move(plan), in_folder(options_.descriptorFolder, QString::fromStdString(frameName)));
   }
   frames.finish();
 }
 
-FramePlan Run::plan_frame(const Psd::Document& doc, int frame, int frameCount) {
+FramePlan Run::plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameName) {
   if (frameCount > 1) out_ << "\nFrame: " << frame;
   FramePlan plan;
   int counter = 0;
+  bool leftOut = false;
   for (const auto& layer : doc.layers) {
     if (frameCount < 2) out_ << "\nLayer #" << counter;
-    plan.push_back(plan_layer(*layer, frame, frameCount, doc, counter));
+    plan.push_back(plan_layer(*layer, frame, frameCount, doc, counter, leftOut));
+  }
+  // Each layer left out has said so; a frame that shows nothing at all
+  // because of them says so once more.
+  const Area whole{0, 0, doc.width, doc.height};
+  if (leftOut && std::none_of(plan.begin(), plan.end(), [&](const LayerDraw& d) { return d.shows_in(whole); })) {
+    warn(morvo::kEmptyFrame,
+         "frame " + frameName + " is fully transparent although it has visible layers with pixels");
   }
   // drawn or not, every frame is written as an 8-bit RGBA PNG
   if (templateFiles_.size() <= 10 && frameCount > 1) progress_.tick();
@@ -246,7 +264,10 @@ FramePlan Run::plan_frame(const Psd::Document& doc, int frame, int frameCount) {
 }
 
 // How the layer is drawn in the frame (not at all: an empty draw).
-LayerDraw Run::plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter) {
+// `leftOut` is set when a layer visible in the frame, with pixels on the
+// canvas, could not be drawn.
+LayerDraw Run::plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter,
+                          bool& leftOut) {
   if (layer.width == 0 || layer.height == 0) return {};
   int x = layer.left;
   int y = layer.top;
@@ -269,28 +290,45 @@ LayerDraw Run::plan_layer(const Psd::Layer& layer, int frame, int frameCount, co
   }
   ++counter;
   if (!layer_is_drawn(layer.name, visible, fields_)) return {};
+  // Whether the layer, were it left out, would have shown in the frame.
+  const bool shows = opacity > 0 && area_at(x, y, layer.width, layer.height).meets({0, 0, doc.width, doc.height});
 
   if (layer.text) {
-    const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height, &textImages_};
+    const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height, &textImages_, &out_};
     if (const TextImage* text = text_image_for(layer, opacity, reRender, context)) {
       if (frameCount < 2) {
         if (templateFiles_.size() <= 10) progress_.tick();
         out_ << " - processed.";
       }
+      // a line that could not be drawn has said so, and blanked the text
+      if (!text->warnings.empty()) leftOut = leftOut || shows;
       if (text->empty) return {};
       const auto [tx, ty] = textPosition(layer, x, y, *text);
       return {nullptr, text, tx, ty, 255};
     }
   }
 
-  const std::string failed = " layer '" + layer.name + "s' failed: ";
+  bool failed = false;
+  const LayerDraw draw = pixel_draw(layer, x, y, opacity, frameCount, failed);
+  leftOut = leftOut || (failed && shows);
+  return draw;
+}
+
+// A pixel layer's draw; a layer whose pixels cannot be made is left out
+// with its line in the state log and on the console (`failed`).
+LayerDraw Run::pixel_draw(const Psd::Layer& layer, int x, int y, int opacity, int frameCount, bool& failed) {
+  const std::string message = layer_failure(layer);
   const LayerPixels* image = nullptr;
-  if (const auto failure = catch_failure([&] { image = &raster_.masked(counter, layer); })) {
+  if (const auto failure = catch_failure([&] { image = &raster_.pixels(layer); })) {
+    failed = true;
     switch (failure->kind) {
-      case Failure::kMagick: log_.warning(morvo::kUnknownPsdError, failed + failure->text); break;
+      case Failure::kMagick: warn(morvo::kUnknownPsdError, message + failure->text); break;
       case Failure::kMorvo:
-      case Failure::kStd: log_.warning(morvo::kLayerFailure, failed + failure->text); break;
-      case Failure::kUnknown: log_.error(morvo::kUnknownFailure, failed); break;
+      case Failure::kStd: warn(morvo::kLayerFailure, message + failure->text); break;
+      case Failure::kUnknown:
+        log_.error(morvo::kUnknownFailure, message);
+        out_ << '\n' << morvo::error_line(morvo::kUnknownFailure, message);
+        break;
     }
     return {};
   }
@@ -299,6 +337,12 @@ LayerDraw Run::plan_layer(const Psd::Layer& layer, int frame, int frameCount, co
     out_ << " - copied.";
   }
   return {image, nullptr, x, y, opacity};
+}
+
+// A warning line in the state log, and the same line on the console.
+void Run::warn(int code, const std::string& text) {
+  log_.warning(code, text);
+  out_ << '\n' << morvo::warning_line(code, text);
 }
 
 void Run::report_template_error(const char* heading, int code, const std::string& text) {

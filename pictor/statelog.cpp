@@ -56,16 +56,20 @@ void StatelogFile::writeLine(const std::string& text) {
   file_->append(QByteArray(line.data(), static_cast<int>(line.size())));
 }
 
-void StatelogFile::error(int code, const std::string& text) {
+void StatelogFile::error(int code, const std::string& text) { writeLine(error_line(code, text)); }
+
+void StatelogFile::warning(int code, const std::string& text) { writeLine(warning_line(code, text)); }
+
+std::string error_line(int code, const std::string& text) {
   std::string s = intToString(code);
   if (!text.empty()) s += " " + text;
-  writeLine("ERROR: " + s);
+  return "ERROR: " + s;
 }
 
-void StatelogFile::warning(int code, const std::string& text) {
+std::string warning_line(int code, const std::string& text) {
   std::string s = intToString(code);
   if (!text.empty()) s += ": " + text;
-  writeLine("WARNING: " + s);
+  return "WARNING: " + s;
 }
 
 StatelogFile& the_statelog() {

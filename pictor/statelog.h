@@ -59,6 +59,10 @@ bool Statelog(int stage);
 
 std::string intToString(int value);
 
+// The text of an ERROR and a WARNING line, without the time stamp.
+std::string error_line(int code, const std::string& text);
+std::string warning_line(int code, const std::string& text);
+
 // "YYYY-MM-DD HH:MM:SS " (with the trailing blank).
 std::string timestampText(const QDateTime& localTime);
 std::string timestamp_now();

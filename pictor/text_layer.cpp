@@ -513,7 +513,10 @@ const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRen
   auto found = images.find(key);
   if (found == images.end()) found = images.emplace(key, render_text(layer, text, opacity, context)).first;
   // made once, the image still warns of its failed lines in every frame
-  for (const std::string& warning : found->second.warnings) context.log.warning(morvo::kMagickError, warning);
+  for (const std::string& warning : found->second.warnings) {
+    context.log.warning(morvo::kMagickError, warning);
+    if (context.console) *context.console << '\n' << morvo::warning_line(morvo::kMagickError, warning);
+  }
   return &found->second;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <utility>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ struct TextLayerContext {
   int documentWidth = 0;
   int documentHeight = 0;
   TextImageCache* cache = nullptr;
+  std::ostream* console = nullptr;  // where warnings are said as well (none: only the log)
 };
 
 // Draws a visible type layer as text when its text holds a field token or
@@ -94,7 +96,8 @@ bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool re
 // The first half of draw_text_layer: the text image the layer is drawn with
 // at this opacity, from the context's cache (made there on first use), or
 // nullptr when the layer is to be drawn as pixels; the warnings of its
-// lines go to the log at every call. The cache is required.
+// lines go to the log (and the console) at every call. The cache is
+// required.
 const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context);
 
 // Where the top left of the layer's text image goes when the frame puts

@@ -14,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/names.h"
@@ -28,11 +29,7 @@ constexpr int kBusyWaitMs = 5000;
 
 QByteArray fsPath(const QString& path) { return QFile::encodeName(path); }
 
-int error_of_errno(int e) {
-  if (e == EACCES || e == EPERM || e == EROFS) return kPermissionDenied;
-  if (e == ENOENT || e == ENOTDIR) return kPathNotFound;
-  return kPathFileAccess;
-}
+int error_of_errno(int e) { return file_error_from_errno(e); }
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -85,7 +82,7 @@ class Temporary {
   // replaced, never followed); the temporary is gone either way.
   int commit(const QString& target, Flush flush = Flush::kToDisk) {
     int err = kFileOk;
-    if (flush == Flush::kToDisk && ::fsync(fd_) != 0) err = kPathFileAccess;
+    if (flush == Flush::kToDisk && ::fsync(fd_) != 0) err = error_of_errno(errno);
     if (err == kFileOk && ::rename(name_.constData(), fsPath(target).constData()) != 0) err = error_of_errno(errno);
     if (err != kFileOk) ::unlink(name_.constData());
     ::close(fd_);
@@ -128,15 +125,17 @@ class Temporary {
   int fd_ = -1;
 };
 
-bool write_all(int fd, const char* data, qint64 size) {
+// 0 when every byte is written, else the FileError of the failed write.
+int write_all(int fd, const char* data, qint64 size) {
   qint64 done = 0;
   while (done < size) {
     const ssize_t n = ::write(fd, data + done, static_cast<size_t>(size - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return error_of_errno(errno);
+    if (n == 0) return kPathFileAccess;
     done += n;
   }
-  return true;
+  return kFileOk;
 }
 
 // Copies the rest of `in` to `out` without passing the bytes through this
@@ -167,6 +166,19 @@ bool folder_of(const QString& path) {
 
 }  // namespace
 
+int file_error_from_errno(int e) {
+  if (e == EACCES || e == EPERM || e == EROFS) return kPermissionDenied;
+  if (e == ENOENT || e == ENOTDIR) return kPathNotFound;
+  if (e == ENOSPC || e == EDQUOT) return kDiskFull;
+  return kPathFileAccess;
+}
+
+qint64 free_space(const QString& folder) {
+  struct statvfs fs {};
+  if (folder.isEmpty() || ::statvfs(fsPath(folder).constData(), &fs) != 0) return -1;
+  return static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize);
+}
+
 QString resolve_for_write(const QString& path) {
   const QString existing = resolve_case(path);
   if (!existing.isEmpty()) return existing;
@@ -195,7 +207,8 @@ int copy_file_replacing(const QString& source, const QString& target, Flush flus
     while (err == kFileOk) {
       const ssize_t n = ::read(in, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 || (n > 0 && !write_all(out.fd(), buffer, n))) err = kPathFileAccess;
+      if (n < 0) err = kPathFileAccess;  // the source cannot be read
+      if (n > 0) err = write_all(out.fd(), buffer, n);
       if (n <= 0) break;
     }
   }
@@ -217,15 +230,16 @@ int write_file_replacing(const QString& path, const QByteArray& bytes, int mode,
   const mode_t wanted = given ? static_cast<mode_t>(mode & 07777) : old.st_mode & 07777;
   // The mode is set before the bytes go in (the creation mask may have narrowed it).
   if ((given || replaces) && ::fchmod(out.fd(), wanted) != 0) return kPathFileAccess;
-  if (!write_all(out.fd(), bytes.constData(), bytes.size())) return kPathFileAccess;
+  if (const int err = write_all(out.fd(), bytes.constData(), bytes.size())) return err;
   return out.commit(path, flush);
 }
 
 int append_to_file(const QString& path, const QByteArray& bytes) {
   const int fd = ::open(fsPath(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return error_of_errno(errno);
-  const bool written = write_all(fd, bytes.constData(), bytes.size());
-  return ::close(fd) == 0 && written ? kFileOk : kPathFileAccess;
+  const int written = write_all(fd, bytes.constData(), bytes.size());
+  if (::close(fd) != 0 && written == kFileOk) return error_of_errno(errno);
+  return written;
 }
 
 bool is_protected_folder(const QString& folder) {

@@ -10,10 +10,18 @@ namespace platform {
 enum FileError : int {
   kFileOk = 0,
   kFileNotFound = 53,
+  kDiskFull = 61,  // no space left on the device, or the user's quota used up
   kPermissionDenied = 70,
   kPathFileAccess = 75,
   kPathNotFound = 76,
 };
+
+// The FileError of a system error number (errno).
+int file_error_from_errno(int error);
+
+// The bytes an unprivileged user may still write on the file system that
+// holds `folder`; -1 when it cannot be told.
+qint64 free_space(const QString& folder);
 
 // The path to write `path` to: an existing spelling without regard to case,
 // else the path under its resolved folder, else the path itself.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # One entry for a fresh Debian machine (as root):
-#   bash scripts/setup.sh run    install what is missing, build, start the main program
-#   bash scripts/setup.sh test   install what is missing, build with sanitizers, run all tests
-#   bash scripts/setup.sh bench  install what is missing, build, run the benchmarks
-#   bash scripts/setup.sh tsan   build with ThreadSanitizer, run the tests of the threaded code
-#                                (the work pool, the PSD reader, KX-Pictor's frames)
+#   bash scripts/setup.sh run      install what is missing, build, start the main program
+#   bash scripts/setup.sh test     install what is missing, build with sanitizers, run all tests
+#   bash scripts/setup.sh package  install what is missing, build, make the Debian package in build/
+#                                  and check it (scripts/make-package.sh)
+#   bash scripts/setup.sh bench    install what is missing, build, run the benchmarks
+#   bash scripts/setup.sh tsan     build with ThreadSanitizer, run the tests of the threaded code
+#                                  (the work pool, the PSD reader, KX-Pictor's frames)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,6 +23,7 @@ packages=(
   pngquant 7zip
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   xvfb xauth libxcb1-dev
+  desktop-file-utils lintian
 )
 
 # Another install (or an unattended upgrade) may hold the package manager's
@@ -115,13 +118,19 @@ case "$mode" in
     cd "$here/build-tsan"
     ctest --output-on-failure -j "$jobs" --timeout 600 -R "WorkPool|Psd|FramePlans|PngEncoder|KxPictor"
     ;;
+  package)
+    install_packages
+    build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF
+    deb="$(bash "$here/scripts/make-package.sh" "$here/build" | tee /dev/stderr | tail -n 1)"
+    echo "Install it with: apt install $deb"
+    ;;
   bench)
     install_packages
     build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF
     bash "$here/scripts/run-benchmarks.sh" "$here/build"
     ;;
   *)
-    echo "usage: bash scripts/setup.sh run|test|bench|tsan" >&2
+    echo "usage: bash scripts/setup.sh run|test|package|bench|tsan" >&2
     exit 2
     ;;
 esac

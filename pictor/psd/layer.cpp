@@ -11,6 +11,9 @@ namespace Psd {
 
 namespace {
 
+// Layer mask flags: the mask was rendered from vector data.
+constexpr std::uint8_t kMaskFromVectorData = 8;
+
 Rect read_rect(Reader& r) {
   Rect rect;
   rect.top = r.i32();
@@ -107,8 +110,11 @@ bool Layer::read_mask_data(Reader& mask) {
   // then holds the real flags, real background and the real user mask's
   // rectangle; mask parameters (flags bit 4) and padding follow. 20 bytes
   // are the short form, other lengths come from other writers: each part is
-  // read when there. A 36-byte block whose real flags differ from its flags
-  // is damaged.
+  // read when there. In a layer with both a vector mask and a pixel mask the
+  // first rectangle and flags are the rendered vector mask's (flags bit 3,
+  // "made from vector data") and the real ones the pixel mask's, with flags
+  // of their own; otherwise both describe one mask, and a 36-byte block
+  // whose real flags differ from its flags is damaged.
   if (mask.size() < 16) return true;
   maskRect = read_rect(mask);
   if (mask.size() < 36) return true;
@@ -116,7 +122,8 @@ bool Layer::read_mask_data(Reader& mask) {
   const std::uint8_t maskFlags = mask.u8();
   const std::uint8_t realFlags = mask.u8();
   mask.skip(1);
-  if (mask.size() == 36 && realFlags != maskFlags) return false;
+  const bool fromVectorData = (maskFlags & kMaskFromVectorData) != 0;
+  if (mask.size() == 36 && !fromVectorData && realFlags != maskFlags) return false;
   realMaskRect = read_rect(mask);
   return true;
 }

@@ -38,6 +38,21 @@ int MachineList::outputs_of(const DeviceEntry& e) const {
   return t != nullptr ? t->noutputs : e.outputs.count();
 }
 
+// A device is named by its outputs' own names, as "machines.ini" and every
+// other window give them: the first one, and for a device of several
+// outputs its last one (the type's last number after the device's name
+// while the table holds only its first). `lastInFull` false gives only the
+// last one's two closing characters ("LOBBY01...02").
+QString MachineList::output_names(const DeviceEntry& e, const QString& between, bool lastInFull) const {
+  const common::List<workspace::KXmach>& table = owner_.state().machines.KXmachs;
+  const auto name = [&](int k) { return table[e.outputs[k]].Machine; };
+  const QString first = e.outputs.isEmpty() ? e.name + QStringLiteral("01") : name(1);
+  const int n = outputs_of(e);
+  if (n < 2) return first;
+  const QString last = e.outputs.count() >= 2 ? name(e.outputs.upperBound()) : e.name + two_digits(n);
+  return first + between + (lastInFull ? last : last.right(2));
+}
+
 void MachineList::fill_machine_list() {
   w_.form.frameSELECTED_MACHINE.visible = false;
   w_.form.cmdMACHINE_DEL.visible = false;
@@ -66,11 +81,7 @@ void MachineList::fill_machine_list() {
   ListState& list = w_.form.lstMACHINES;
   list.clear();
   for (int d = 1; d <= w_.device_list.upperBound(); ++d) {
-    const DeviceEntry& e = w_.device_list[d];
-    const int n = outputs_of(e);
-    QString text = e.name + QStringLiteral("01");
-    if (n >= 2) text += QStringLiteral(" ... ") + e.name + two_digits(n);
-    list.add(text, d);
+    list.add(output_names(w_.device_list[d], QStringLiteral(" ... "), true), d);
   }
   if (w_.selected_position > 0) {
     if (w_.selected_position <= list.count()) {
@@ -169,11 +180,9 @@ void MachineList::cmdTEST_CONNECTION0_Click() {
 
 QString MachineList::device_display_name(int d) const {
   const DeviceEntry& e = w_.device_list[d];
-  const int n = outputs_of(e);
   const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
-  QString text = e.name + QStringLiteral("01");
-  if (n > 1) text += QStringLiteral("...") + two_digits(n);
-  return text + QStringLiteral(" - ") + (t != nullptr ? t->machinename : QString());
+  return output_names(e, QStringLiteral("..."), false) + QStringLiteral(" - ") +
+         (t != nullptr ? t->machinename : QString());
 }
 
 }  // namespace devices

@@ -32,14 +32,16 @@ class MachineList {
   void cmdMACHINE_DEL_Click();
   void cmdTEST_CONNECTION0_Click();
 
-  // name + "01", "..." + the number of outputs when there are several, " - "
-  // + the type's name (the already-installed entries of the scan).
+  // The first output's name, "..." + the last output's number when there
+  // are several, " - " + the type's name (the already-installed entries of
+  // the scan).
   QString device_display_name(int d) const;
 
  private:
   DeviceEntry& selected();
   void show_device(int d);
   int outputs_of(const DeviceEntry& e) const;
+  QString output_names(const DeviceEntry& e, const QString& between, bool lastInFull) const;
 
   bool ask_ok_cancel(const QString& text, const QString& title) const;
 

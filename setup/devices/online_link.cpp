@@ -108,6 +108,7 @@ void OnlineLink::start_online_link() {
     stop_online_link();
     return;
   }
+  tried_.clear();
   set_link_state(workspace::kLinkStartCycle);
   timer_.start();
 }
@@ -192,7 +193,10 @@ void OnlineLink::next_machine() {
     return;
   }
   KXmach* m = machine_at(online_cursor);
-  if (m == nullptr) return;  // a stale binding: the next step takes the next machine
+  if (m == nullptr) {  // a stale binding: the next step takes the next machine
+    mark_tried(online_cursor);
+    return;
+  }
   online_query_countdown = kQuerySteps;
   link_.replies().clear();
   const workspace::MachAddress a = workspace::parse_machine_address(owner_.state(), work_.machines.BoundMachines[online_cursor]);
@@ -206,6 +210,7 @@ void OnlineLink::next_machine() {
       // Not even tried: this machine is offline and the polling cycle starts
       // again, which clears every pending action.
       m->Online = 0;
+      mark_tried(online_cursor);
       LinkDisplay d = display_;
       d.toolTip = workspace::MSG(owner_.state().messages, workspace::msg::kNetworkErrorCheckSettings);
       set_display(d);
@@ -287,6 +292,7 @@ bool OnlineLink::evaluate_lines() {
   while (link_.replies().has_line()) recognised = apply_line(link_.replies().take_line()) || recognised;
   if (recognised) {
     if (KXmach* m = machine_at(online_cursor)) m->Online = 1;
+    mark_tried(online_cursor);
   }
   return recognised;
 }
@@ -317,6 +323,17 @@ bool OnlineLink::apply_line(const QString& line) {
 void OnlineLink::machine_offline() {
   KXmach* m = machine_at(online_cursor);
   if (m != nullptr) m->Online = 0;
+  mark_tried(online_cursor);
+}
+
+void OnlineLink::mark_tried(int position) {
+  if (position < 1) return;
+  if (tried_.size() <= static_cast<size_t>(position)) tried_.resize(static_cast<size_t>(position) + 1, false);
+  tried_[static_cast<size_t>(position)] = true;
+}
+
+bool OnlineLink::tried(int position) const {
+  return position >= 1 && static_cast<size_t>(position) < tried_.size() && tried_[static_cast<size_t>(position)];
 }
 
 void OnlineLink::summarize() {
@@ -330,6 +347,7 @@ void OnlineLink::summarize() {
   const int32_t start_program = first != nullptr && hasProgrammes ? first->CurrentProgramme : 0;
   s.online_program = start_program;
   int online = 0;
+  int untried = 0;
   for (int i = 1; i <= bound; ++i) {
     const KXmach* m = machine_at(i);
     const bool isOnline = m != nullptr && m->Online == 1;
@@ -340,13 +358,14 @@ void OnlineLink::summarize() {
     } else {
       s.online_play_state = workspace::kPlayNotReported;
       s.online_program = 0;
+      if (!tried(i)) ++untried;
     }
     if (m != nullptr) s.OnlineStatusText += machine_block(owner_.state().messages, *m, isOnline, s.online_program);
   }
-  showSummary(online, bound);
+  showSummary(online, bound, untried);
 }
 
-void OnlineLink::showSummary(int online, int bound) {
+void OnlineLink::showSummary(int online, int bound, int untried) {
   LinkDisplay d = display_;
   d.loadEnabled = online >= 1;
   if (online == bound && bound > 0) {
@@ -354,8 +373,11 @@ void OnlineLink::showSummary(int online, int bound) {
     d.caption = workspace::MSG(owner_.state().messages, workspace::msg::kMachinesOnlineOk);
     d.toolTip = bound219(owner_.state().messages, online, bound);
   } else if (online > 0) {
+    // Some online: "Connecting" while a machine is still to have its first
+    // turn, "Machine(s) offline" once every missing one has had it.
     d.led = LedColour::kYellow;
-    d.caption = workspace::MSG(owner_.state().messages, workspace::msg::kConnecting);
+    d.caption = workspace::MSG(owner_.state().messages,
+                               untried > 0 ? workspace::msg::kConnecting : workspace::msg::kMachinesOffline);
     d.toolTip = bound219(owner_.state().messages, online, bound);
   } else {
     d.led = LedColour::kGray;

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <vector>
 
 #include "setup/devices/device_connection.h"
 #include "setup/workspace/devices_tables.h"
@@ -92,13 +93,19 @@ class OnlineLink : public QObject {
   void read_replies(bool fromTimer);
 
   void summarize();
-  void showSummary(int online, int bound);
+  // `untried`: machines offline that have not had a turn since the link
+  // started (they may still come up).
+  void showSummary(int online, int bound, int untried);
   bool send_pending_or_query();
   // Applies every complete reply line to the current machine; true when one
   // of the three recognised replies was among them.
   bool evaluate_lines();
   bool apply_line(const QString& line);
   void machine_offline();
+  // The bound machine `position` has had a turn that ended (answered or not)
+  // since the link started.
+  void mark_tried(int position);
+  bool tried(int position) const;
   void set_display(const LinkDisplay& d);
   void set_link_state(int32_t state);
   // The bound machine `position` of the step's copy; nullptr when none.
@@ -126,6 +133,7 @@ class OnlineLink : public QObject {
   int32_t online_cursor = 0;
   QString online_last_address;
   int32_t channel_ = 0;  // of the machine being served
+  std::vector<bool> tried_;  // by bound position, since start_online_link
 };
 
 }  // namespace devices

@@ -24,6 +24,7 @@ int ProgrammeSelection::programme_count() const { return owner_.state().programm
 
 void ProgrammeSelection::fill_program_list() {
   view_ = View();
+  nextIndex_ = -1;
   for (int i = 1; i <= programme_count(); ++i) view_.entries << entry_text(owner_.state(), i);
   set_online_program(0);
   emit changed();
@@ -48,16 +49,34 @@ void ProgrammeSelection::cmdNEXT_PROGRAM_Click() {
 
 void ProgrammeSelection::lstNEXT_PROGRAM_Click(int index) { select(index); }
 
-void ProgrammeSelection::cmdAPPLY_PROGRAM_Click() { queue_programme(owner_, view_.selected, false); }
+void ProgrammeSelection::cmdAPPLY_PROGRAM_Click() { queue(view_.selected, false); }
 
-void ProgrammeSelection::cmdSET_NEXT_PROGRAM_Click() { queue_programme(owner_, view_.selected, true); }
+void ProgrammeSelection::cmdSET_NEXT_PROGRAM_Click() { queue(view_.selected, true); }
+
+// Queued on every bound machine; the panel shows what was set next.
+void ProgrammeSelection::queue(int index, bool next) {
+  queue_programme(owner_, index, next);
+  const bool shown = next && index >= 0 && index < programme_count();
+  nextIndex_ = shown ? index : -1;
+  const QString caption = shown ? entry_text(owner_.state(), index + 1) : QString();
+  if (caption == view_.nextSet) return;
+  view_.nextSet = caption;
+  emit changed();
+}
+
+void ProgrammeSelection::programme_reported() {
+  if (nextIndex_ < 0 || owner_.state().devices.link.online_program != nextIndex_ + 1) return;
+  nextIndex_ = -1;
+  view_.nextSet.clear();
+  emit changed();
+}
 
 bool ProgrammeSelection::controller_program(int32_t n, bool next) {
   if (n < 1 || n > programme_count()) return false;
   if (view_.entries.size() != programme_count()) fill_program_list();  // a stale or empty list
   set_online_program(n);
   cmdTHIS_PROGRAM_Click();
-  queue_programme(owner_, view_.selected, next);
+  queue(view_.selected, next);
   return true;
 }
 

@@ -29,6 +29,9 @@ class ProgrammeSelection : public QObject {
     QStringList entries;          // lstNEXT_PROGRAM: "n. name"
     int selected = -1;            // the entry selected, -1 none
     bool actionsEnabled = false;  // cmdAPPLY_PROGRAM and cmdSET_NEXT_PROGRAM
+    // The programme "Set next" queued ("n. name"), until the machines play
+    // it, "Apply now" queues another or the list is filled again; "" none.
+    QString nextSet;
   };
 
   explicit ProgrammeSelection(workspace::StateOwner& owner, QObject* parent = nullptr);
@@ -58,6 +61,10 @@ class ProgrammeSelection : public QObject {
   // False, and nothing changed, when n is not one of the overlay's
   // programmes.
   bool controller_program(int32_t n, bool next);
+  // The machines' programme as the device link last reported it
+  // (online_program): the programme set next is no longer shown once they
+  // play it.
+  void programme_reported();
 
  signals:
   void changed();
@@ -66,6 +73,8 @@ class ProgrammeSelection : public QObject {
   void select(int index);
   void set_online_program(int32_t n);
   int programme_count() const;
+  void queue(int index, bool next);
+  int nextIndex_ = -1;  // the entry of view_.nextSet
 
   workspace::StateOwner& owner_;
   View view_;

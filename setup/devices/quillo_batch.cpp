@@ -1,6 +1,9 @@
 #include "setup/devices/quillo_batch.h"
 
+#include "platform/paths.h"
 #include "setup/workspace/load_results.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/quillo_file.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -29,7 +32,28 @@ bool load_unattended(StateOwner& owner, QuilloBatchHost& host) {
   return loaded;
 }
 
+// Nothing to replay: a run would send nothing and still report success.
+void refuse_without_recording(StateOwner& owner, QuilloBatchHost& host) {
+  host.show_light(QuilloLight::kRed);
+  const QString file = platform::native_separators(workspace::quillo_ini_path(owner.state().settings));
+  owner.services().inform(QStringLiteral("No device setting is recorded in %1, so there is nothing to configure.\r\n"
+                                         "Set up the first device by hand in the machine wizard's \"Set up\" window "
+                                         "while ZEB-Setup runs in the Quillo mode; its settings are recorded there.")
+                              .arg(file),
+                          workspace::MSG(owner.state().messages, workspace::msg::kOperationFailure));
+}
+
 }  // namespace
+
+bool quillo_recording_present(const workspace::QuilloSettings& q) {
+  for (const QString* command : {&q.HdcpIn, &q.CpEdid, &q.EdidMode, &q.OutputStacking}) {
+    if (!command->isEmpty()) return true;
+  }
+  for (const QString& mode : q.DviModes) {
+    if (!mode.isEmpty()) return true;
+  }
+  return false;
+}
 
 QString quillo_device_address(const workspace::Workspace& ws) {
   const common::LongList& bound = ws.machines.BoundMachines;
@@ -66,6 +90,10 @@ bool every_bound_machine_loaded(const workspace::Workspace& ws) {
 
 bool cmdQUILLO_Click(StateOwner& owner, QuilloBatchHost& host) {
   if (owner.state().options.QuilloBatchRunning || host.run_active()) return false;
+  if (!quillo_recording_present(owner.state().quillo)) {
+    refuse_without_recording(owner, host);
+    return true;
+  }
   mark_running(owner, true);
   prepare_quillo_readout(owner);
   host.show_light(QuilloLight::kYellow);

@@ -10,6 +10,7 @@
 
 namespace workspace {
 class StateOwner;
+struct QuilloSettings;
 struct Workspace;
 }  // namespace workspace
 
@@ -46,8 +47,15 @@ void prepare_quillo_readout(workspace::StateOwner& owner);
 // error in `ws` (false when none is bound).
 bool every_bound_machine_loaded(const workspace::Workspace& ws);
 
+// A setting is recorded that the replay sends (the no-signal setting is
+// recorded but not replayed).
+bool quillo_recording_present(const workspace::QuilloSettings& q);
+
 // cmdQUILLO_Click. False when it did nothing: a run is going on, or the
-// button's run has not ended yet (a second press through ALT+A).
+// button's run has not ended yet (a second press through ALT+A). With no
+// recording to replay, the light turns red and the operator is told where
+// the recording is missing; the settings window does not open and nothing
+// is loaded.
 bool cmdQUILLO_Click(workspace::StateOwner& owner, QuilloBatchHost& host);
 
 }  // namespace devices

@@ -140,6 +140,10 @@ void TreeCommands::paste_item() {
   add_and_open(labels().pasteItem(copied_, node.path), true);
 }
 
+QString delete_question(const workspace::MessageTable& table, const QString& nodePath) {
+  return nodePath + QStringLiteral("\r\n\r\n") + MSG(table, msg::kDeleteOverlayAllFiles);
+}
+
 void TreeCommands::delete_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
@@ -147,7 +151,7 @@ void TreeCommands::delete_item() {
   if (node.root) return;
   if (!node.overlay && templates::holds_template(labels().path(node.path))) return;
   workspace::Services& services = owner_.services();
-  if (services.ask(MSG(owner_.state().messages, msg::kDeleteOverlayAllFiles),
+  if (services.ask(delete_question(owner_.state().messages, node.path),
                    MSG(owner_.state().messages, msg::kCrucialOperation), workspace::Buttons::kOkCancel,
                    workspace::BoxIcon::kExclamation) != workspace::Answer::kOk) {
     return;

@@ -23,6 +23,7 @@
 
 namespace workspace {
 class StateOwner;
+struct MessageTable;
 }
 
 namespace mainwindow {
@@ -35,6 +36,10 @@ struct TreeNode {
   bool root = false;
   bool hasChildren = false;
 };
+
+// The delete question: the node's path in the tree, an empty line, then
+// message 177 (which names neither the overlay nor the folder).
+QString delete_question(const workspace::MessageTable& table, const QString& nodePath);
 
 // What the commands ask of the tree and the window.
 class TreeCommandsHost {

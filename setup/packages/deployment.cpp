@@ -16,6 +16,7 @@
 #include "platform/links.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/packages/export_worker.h"
 
 namespace packages {
 
@@ -44,6 +45,24 @@ QString real_folder_below(const QString& root, const QString& relative) {
   return !found.isEmpty() && platform::is_real_folder(found) && platform::no_link_below(base, found) ? found : QString();
 }
 
+// The folders on the way from `root` to `relative` that do not exist yet,
+// outermost first, each below the spelling on disk of the part that
+// exists. False when a part that exists is not a real folder (a file, a
+// link) or the root is none.
+bool missing_folders(const QString& root, const QString& relative, QStringList* missing) {
+  missing->clear();
+  QString at = platform::resolve_case(root);
+  if (at.isEmpty() || !platform::is_real_folder(at)) return false;
+  for (const QString& part : platform::without_trailing_separator(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    const QString next = platform::join_path(at, part);
+    const QString found = missing->isEmpty() ? platform::resolve_case(next) : QString();
+    if (!found.isEmpty() && !platform::is_real_folder(found)) return false;
+    if (found.isEmpty()) missing->append(next);
+    at = found.isEmpty() ? next : found;
+  }
+  return true;
+}
+
 // The deepest folder that holds both folders (each ending with '/').
 QString common_folder(const QString& a, const QString& b) {
   int end = 0;
@@ -64,11 +83,19 @@ QStringList plain_files(const QString& folder) {
   return out;
 }
 
-// Moves the file, or copies it when it lies on another file system.
-bool move_file(const QString& from, const QString& to) {
-  if (rename_path(from, to)) return true;
-  if (errno != EXDEV) return false;
-  return platform::copy_file_replacing(from, to) == platform::kFileOk;
+// Moves the file, or copies it when it lies on another file system; 0 or
+// a platform::FileError.
+int move_file(const QString& from, const QString& to) {
+  if (rename_path(from, to)) return platform::kFileOk;
+  if (errno != EXDEV) return platform::file_error_from_errno(errno);
+  return platform::copy_file_replacing(from, to);
+}
+
+// Makes the folder; false with the reason ("cannot make FOLDER: Disk full").
+bool make_folder(const QString& folder, QString* error) {
+  if (::mkdir(native(folder).constData(), 0777) == 0) return true;
+  *error = QStringLiteral("cannot make %1: %2").arg(folder, file_error_text(platform::file_error_from_errno(errno)));
+  return false;
 }
 
 // A deployed file is plain data: read and write for its owner, read for
@@ -106,32 +133,33 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
         return false;
       }
     }
-    if (!parentKnown) {
-      *error = QStringLiteral("the folder %1 does not exist").arg(item.root + parent);
+    // A parent folder the workspace lacks ("Automatic Templates/" in a new
+    // workspace) is made when the item goes in.
+    QStringList missing;
+    if (!parentKnown && !missing_folders(item.root, parent, &missing)) {
+      *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + parent);
       discard();
       return false;
     }
     const QString stagingRoot = item.root + QLatin1String(kStagingFolder);
     if (std::find(stagingRoots_.begin(), stagingRoots_.end(), stagingRoot) == stagingRoots_.end()) {
       remove_tree(stagingRoot);
-      if (!QDir().mkdir(stagingRoot)) {
-        *error = QStringLiteral("cannot make %1").arg(stagingRoot);
+      if (!make_folder(stagingRoot, error)) {
         discard();
         return false;
       }
       stagingRoots_.push_back(stagingRoot);
     }
     const QString staging = stagingRoot + QLatin1Char('/') + QString::number(i + 1);
-    if (!QDir().mkdir(staging)) {
-      *error = QStringLiteral("cannot make %1").arg(staging);
+    if (!make_folder(staging, error)) {
       discard();
       return false;
     }
     staged_[i] = staging;
     for (const QString& name : plain_files(item.source)) {
       const QString to = staging + QLatin1Char('/') + name;
-      if (!move_file(platform::join_path(item.source, name), to)) {
-        *error = QStringLiteral("cannot copy %1").arg(platform::join_path(item.source, name));
+      if (const int moved = move_file(platform::join_path(item.source, name), to)) {
+        *error = QStringLiteral("cannot write %1 into %2: %3").arg(name, item.root + item.target, file_error_text(moved));
         discard();
         return false;
       }
@@ -153,9 +181,10 @@ QString Deployment::recycle_target(const DeployItem& item) {
 bool Deployment::commit_item(size_t index, QString* error) {
   const DeployItem& item = items_[index];
   const QString parent = platform::parent_folder(item.target);
+  if (!make_parent(item, error)) return false;
   const QString realParent = real_folder_below(item.root, parent);
   if (realParent.isEmpty()) {
-    *error = QStringLiteral("the folder %1 does not exist").arg(item.root + parent);
+    *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + parent);
     return false;
   }
   const QString wanted = platform::join_path(realParent, platform::last_component(item.target));
@@ -181,10 +210,7 @@ bool Deployment::commit_item(size_t index, QString* error) {
       made.prepend(p);
     }
     for (const QString& folder : made) {
-      if (!QDir().mkdir(folder)) {
-        *error = QStringLiteral("cannot make %1").arg(folder);
-        return false;
-      }
+      if (!make_folder(folder, error)) return false;
       done_.push_back({StepKind::kMadeFolder, folder, QString()});
     }
     if (!rename_path(platform::without_trailing_separator(existing), recycled)) {
@@ -215,6 +241,19 @@ bool Deployment::commit_item(size_t index, QString* error) {
     return false;
   }
   done_.push_back({StepKind::kPlaced, staging, to});
+  return true;
+}
+
+bool Deployment::make_parent(const DeployItem& item, QString* error) {
+  QStringList missing;
+  if (!missing_folders(item.root, platform::parent_folder(item.target), &missing)) {
+    *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + platform::parent_folder(item.target));
+    return false;
+  }
+  for (const QString& folder : missing) {
+    if (!make_folder(folder, error)) return false;
+    done_.push_back({StepKind::kMadeFolder, folder, QString()});
+  }
   return true;
 }
 

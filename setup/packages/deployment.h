@@ -29,9 +29,10 @@ class Deployment {
   Deployment& operator=(const Deployment&) = delete;
 
   // Stages every item (its files moved, or copied across file systems, out
-  // of its source). Each item's parent folder must exist or be the target
-  // of an earlier item. The workspace itself does not change. False with
-  // the reason when an item cannot be staged; the staging is then removed.
+  // of its source). An item's parent folders that do not exist are made
+  // when it goes in; those that exist must be real folders (no file, no
+  // link). The workspace itself does not change. False with the reason
+  // when an item cannot be staged; the staging is then removed.
   bool prepare(const std::vector<DeployItem>& items, QString* error);
 
   // Puts the staged items in place in order, calling `before` with each
@@ -51,6 +52,8 @@ class Deployment {
   };
 
   bool commit_item(size_t index, QString* error);
+  // Makes the item's parent folders that do not exist, each a step to undo.
+  bool make_parent(const DeployItem& item, QString* error);
   void rollback();
   QString recycle_target(const DeployItem& item);
 

@@ -24,10 +24,10 @@ bool event_overlay_names(const workspace::Environment& env, const QString& path,
   return true;
 }
 
-bool rename_event_overlays(const workspace::Environment& env, const QString& path,
-                           const std::function<QString(const QString&)>& rename) {
+QString rename_event_overlays(const workspace::Environment& env, const QString& path,
+                              const std::function<QString(const QString&)>& rename) {
   schedule::EventFileRead read = read_event(env, path);
-  if (!read.found || !read.readable || !read.badLines.isEmpty()) return false;
+  if (!read.found || !read.readable) return QStringLiteral("it cannot be read");
   bool changed = false;
   for (workspace::EventOverlay& o : read.event.Overlays) {
     const QString renamed = rename(o.Name);
@@ -35,8 +35,15 @@ bool rename_event_overlays(const workspace::Environment& env, const QString& pat
     o.Name = renamed;
     changed = true;
   }
-  if (!changed) return true;
-  return workspace::write_line_file(path, schedule::event_file_lines(env, read.event));
+  if (!changed) return QString();
+  if (!read.badLines.isEmpty()) {
+    const schedule::BadEventLine& bad = read.badLines.first();
+    return QStringLiteral("its line %1 cannot be read (%2)").arg(bad.number).arg(bad.text.trimmed());
+  }
+  if (!workspace::write_line_file(path, schedule::event_file_lines(env, read.event))) {
+    return QStringLiteral("it cannot be written");
+  }
+  return QString();
 }
 
 }  // namespace packages

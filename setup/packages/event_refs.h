@@ -22,11 +22,12 @@ namespace packages {
 bool event_overlay_names(const workspace::Environment& env, const QString& path, QStringList* overlays);
 
 // Writes the event file anew with every overlay name passed through
-// `rename`, replacing it only by a complete new file. False when nothing was
-// written: the file cannot be read, holds a line whose value could not be
-// taken (a rewrite would lose it), or cannot be written. A file whose names
-// all stay is left as it is (true).
-[[nodiscard]] bool rename_event_overlays(const workspace::Environment& env, const QString& path,
-                                          const std::function<QString(const QString&)>& rename);
+// `rename`, replacing it only by a complete new file. A file whose names all
+// stay is left as it is, also one with a line whose value cannot be taken.
+// Returns why the names could not be changed: the file cannot be read,
+// holds a line whose value could not be taken (a rewrite would lose it), or
+// cannot be written; empty when done.
+[[nodiscard]] QString rename_event_overlays(const workspace::Environment& env, const QString& path,
+                                             const std::function<QString(const QString&)>& rename);
 
 }  // namespace packages

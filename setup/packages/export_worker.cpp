@@ -117,6 +117,7 @@ int place_package(const QString& from, const QString& to) {
 QString file_error_text(int error) {
   switch (error) {
     case platform::kFileNotFound: return QStringLiteral("File not found");
+    case platform::kDiskFull: return QStringLiteral("Disk full");
     case platform::kPermissionDenied: return QStringLiteral("Permission denied");
     case platform::kPathNotFound: return QStringLiteral("Path not found");
     case platform::kPathFileAccess: return QStringLiteral("Path/File access error");

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -18,6 +20,7 @@
 #include "setup/packages/batch_files.h"
 #include "setup/packages/deployment.h"
 #include "setup/packages/event_refs.h"
+#include "setup/packages/export_worker.h"
 #include "setup/packages/package_layout.h"
 #include "setup/workspace/catalogue.h"
 #include "setup/workspace/messages.h"
@@ -97,6 +100,38 @@ QByteArray retarget_descriptor(const QByteArray& text, const QString& target) {
     out += line + "\r\n";
   }
   return out + "Template = " + target.toUtf8() + "\r\n";
+}
+
+// A size for the operator: kilobytes, rounded up.
+QString kilobytes(qint64 bytes) {
+  return QStringLiteral("%1 KB").arg(QLocale::system().toString((bytes + 1023) / 1024));
+}
+
+// A name as the operator may read it: printable characters only, not too long.
+QString shown_name(const QString& name) {
+  constexpr int kLongest = 100;
+  QString out;
+  for (const QChar c : name.left(kLongest)) out += c.isPrint() ? c : QLatin1Char('?');
+  return name.size() > kLongest ? out + QStringLiteral("...") : out;
+}
+
+// Why the folder cannot take `needed` more bytes: its disk is full; empty
+// when it can (or its free space cannot be told). With the figures when
+// asked.
+QString disk_full_text(const QString& folder, qint64 needed, const QString& what, bool figures = true) {
+  const qint64 free = platform::free_space(folder);
+  if (free < 0 || free >= needed) return QString();
+  const QString text = QStringLiteral("%1 cannot be written into %2: %3")
+                           .arg(what, platform::native_separators(folder), file_error_text(platform::kDiskFull));
+  return figures ? text + QStringLiteral(" (%1 needed, %2 free)").arg(kilobytes(needed), kilobytes(free)) : text;
+}
+
+// The size the listing declares for the catalogue; -1 when it lists none.
+qint64 listed_catalogue_size(const ArchiveListing& listing) {
+  for (const ArchiveEntry& e : listing.entries) {
+    if (!e.folder && e.path.compare(QLatin1String(kCatalogueFile), Qt::CaseInsensitive) == 0) return e.size;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -181,23 +216,51 @@ CatalogueRead ImportSession::read_package_catalogue() {
   const QString copy = folder + QLatin1String(kPackageCopy);
   // The work copy holds still while it is checked and unpacked; it is made
   // afresh by every import, so it need not reach the disk.
-  if (source.isEmpty() || !QFileInfo(source).isFile() ||
-      platform::copy_file_replacing(source, copy, platform::Flush::kNone) != platform::kFileOk) {
-    return refuse(QStringLiteral("the file cannot be read"));
+  if (source.isEmpty() || !QFileInfo(source).isFile()) return refuse(QStringLiteral("the file cannot be read"));
+  const int copied = platform::copy_file_replacing(source, copy, platform::Flush::kNone);
+  if (copied != platform::kFileOk) {
+    // A package that can be read but not written into the work folder is
+    // a write failure: a full disk, say.
+    const QString full = disk_full_text(folder, QFileInfo(source).size(), QStringLiteral("The package"));
+    if (copied == platform::kDiskFull || !full.isEmpty()) {
+      return refuse(!full.isEmpty() ? full
+                                    : QStringLiteral("The package cannot be written into %1: %2")
+                                          .arg(platform::native_separators(folder), file_error_text(copied)));
+    }
+    QFile readable(source);
+    if (!readable.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("the file cannot be read"));
+    return refuse(QStringLiteral("The package cannot be copied into %1: %2")
+                      .arg(platform::native_separators(folder), file_error_text(copied)));
   }
   const QString programFolder = owner_.env().programFolder;
-  const ArchiveListing listing = list_archive(seven_zip_program(programFolder), copy, limits_);
+  listing_ = list_archive(seven_zip_program(programFolder), copy, limits_);
+  const ArchiveListing& listing = listing_;
   QString problem = check_listing(listing, limits_);
   if (problem.isEmpty()) problem = check_entry_modes(copy, limits_);
   if (!problem.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(problem));
 
+  const qint64 catalogueSize = listed_catalogue_size(listing);
+  const QString noRoom = disk_full_text(folder, catalogueSize, QStringLiteral("The package's catalogue"));
+  if (!noRoom.isEmpty()) return refuse(noRoom);
   const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
   const QString path = file_in(folder, QLatin1String(kCatalogueFile));
-  if (run != 0 || path.isEmpty() || QFileInfo(path).size() > kMaxCatalogueBytes) return refuse(QString());
+  const qint64 size = path.isEmpty() ? -1 : QFileInfo(path).size();
+  if (run != 0 || path.isEmpty() || size > kMaxCatalogueBytes || (catalogueSize >= 0 && size != catalogueSize)) {
+    // A catalogue cut short by a full disk would list fewer items.
+    const QString full =
+        disk_full_text(folder, catalogueSize - std::max<qint64>(size, 0), QStringLiteral("The package's catalogue"), false);
+    return refuse(full);
+  }
 
   common::List<CatalogueItem> valid;
   for (const CatalogueItem& item : workspace::read_catalogue_ini(path)) {
-    if (valid_item_name(item.Name) && !reserved_item_name(item.Kind, item.Name)) valid.append(item);
+    QString why = invalid_name_reason(item.Name);
+    if (why.isEmpty()) why = reserved_name_reason(item.Kind, item.Name);
+    if (why.isEmpty()) {
+      valid.append(item);
+    } else {
+      result.leftOut << kind_prefix(item.Kind) + shown_name(item.Name) + QStringLiteral(": ") + why;
+    }
   }
   owner_.change(workspace::Aspect::kCatalogue, [&valid](workspace::Workspace& w) { w.PackageCatalogue = valid; });
   const QString wrong = catalogue_problem(listing);
@@ -323,6 +386,37 @@ void ImportSession::fail(int row, const QString& reason) {
   view_.show_result(text);
 }
 
+std::vector<const ArchiveEntry*> ImportSession::unpacked_entries(const std::vector<UnpackPart>& parts) const {
+  QStringList prefixes;
+  for (const UnpackPart& part : parts) {
+    if (part.kind == workspace::kCataloguePlaylist) prefixes << kind_folder(part.kind) + QLatin1Char('/');
+    if (part.kind == workspace::kCatalogueOverlay || part.kind == workspace::kCatalogueTemplate) {
+      prefixes << numbered_folder(part.kind, part.number);
+    }
+  }
+  std::vector<const ArchiveEntry*> out;
+  for (const ArchiveEntry& e : listing_.entries) {
+    if (e.folder) continue;
+    for (const QString& prefix : prefixes) {
+      if (e.path.startsWith(prefix)) {
+        out.push_back(&e);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+QString ImportSession::unpack_shortfall(const std::vector<const ArchiveEntry*>& entries) const {
+  const QString unpacked = temp() + QLatin1String(kUnpackFolder) + QLatin1Char('/');
+  for (const ArchiveEntry* e : entries) {
+    const QFileInfo file(unpacked + e->path);
+    if (!file.isFile()) return QStringLiteral("%1 is missing").arg(e->path);
+    if (file.size() != e->size) return QStringLiteral("%1 holds %2 of its %3 bytes").arg(e->path).arg(file.size()).arg(e->size);
+  }
+  return QString();
+}
+
 bool ImportSession::unpack() {
   const QString folder = temp();
   std::vector<UnpackPart> parts;
@@ -337,10 +431,32 @@ bool ImportSession::unpack() {
     fail(0, QString());
     return false;
   }
+  const std::vector<const ArchiveEntry*> entries = unpacked_entries(parts);
+  qint64 needed = 0;
+  for (const ArchiveEntry* e : entries) needed += e->size;
+  const QString noRoom = disk_full_text(unpacked, needed, QStringLiteral("The unpacked items"));
+  if (!noRoom.isEmpty()) {
+    fail(0, noRoom);
+    return false;
+  }
   const int32_t run = run_batch(folder, QLatin1String(kUnzip2Batch),
                                 unzip2_batch_lines(seven_zip_batch_name(owner_.env().programFolder), parts));
-  if (run != 0 || !platform::resolve_case(folder + QLatin1String(kUnzip2Error)).isEmpty()) {
-    fail(0, QString());
+  // On a full disk the batch may not even leave its error file: what was
+  // unpacked is checked against the listing.
+  const bool failed = run != 0 || !platform::resolve_case(folder + QLatin1String(kUnzip2Error)).isEmpty();
+  const QString shortfall = failed ? QString() : unpack_shortfall(entries);
+  if (failed || !shortfall.isEmpty()) {
+    qint64 written = 0;
+    for (const ArchiveEntry* e : entries) {
+      written += std::min(QFileInfo(unpacked + QLatin1Char('/') + e->path).size(), e->size);
+    }
+    // Less room than what is still to come: the disk filled up.
+    QString reason = disk_full_text(unpacked, needed - written, QStringLiteral("The unpacked items"), false);
+    if (reason.isEmpty()) {
+      reason = shortfall.isEmpty() ? QStringLiteral("7z could not unpack the package")
+                                   : QStringLiteral("7z could not unpack the package whole: %1").arg(shortfall);
+    }
+    fail(0, reason);
     return false;
   }
   const QString problem = check_unpacked(unpacked, limits_);
@@ -383,14 +499,14 @@ QString ImportSession::rewrite_references() {
               .arg(playlist.Name, common::GetBaseName(name), overlay);
         }
       }
-      const bool renamed = rename_event_overlays(owner_.env(), file, [&](const QString& overlay) {
+      const QString why = rename_event_overlays(owner_.env(), file, [&](const QString& overlay) {
         const CatalogueItem* item = targetOf(overlays, overlay);
         return item != nullptr ? item->TargetName : overlay;
       });
       // An event left naming overlays under their old names would play others.
-      if (!renamed) {
-        return QStringLiteral("(p) %1: the event %2 could not be given the overlays' new names")
-            .arg(playlist.Name, common::GetBaseName(name));
+      if (!why.isEmpty()) {
+        return QStringLiteral("(p) %1: the event %2 could not be given the overlays' new names: %3")
+            .arg(playlist.Name, common::GetBaseName(name), why);
       }
     }
   }
@@ -412,8 +528,10 @@ QString ImportSession::rewrite_references() {
     if (tmpl == nullptr) continue;
     // A descriptor that already names its target as the rewrite would stays untouched.
     const QByteArray retargeted = retarget_descriptor(text, tmpl->TargetName);
-    if (retargeted != text && platform::write_file_replacing(path, retargeted) != platform::kFileOk) {
-      return QStringLiteral("(o) %1: its description could not be given the template's new name").arg(overlay->Name);
+    const int written = retargeted == text ? platform::kFileOk : platform::write_file_replacing(path, retargeted);
+    if (written != platform::kFileOk) {
+      return QStringLiteral("(o) %1: its description could not be given the template's new name: %2")
+          .arg(overlay->Name, file_error_text(written));
     }
   }
   return QString();

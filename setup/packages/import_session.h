@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "setup/packages/archive_check.h"
+#include "setup/packages/batch_files.h"
 #include "setup/packages/worker_view.h"
 #include "setup/workspace/tables.h"
 
@@ -28,6 +29,8 @@ namespace packages {
 struct CatalogueRead {
   bool ok = false;
   QString reason;  // why the package is refused (empty when it simply holds no item)
+  // The items left out of the list, each "(t) NAME: why".
+  QStringList leftOut;
 };
 
 // The state shown for one line when it is clicked.
@@ -87,6 +90,11 @@ class ImportSession {
 
  private:
   bool unpack();
+  // The listed files the ticked parts unpack.
+  std::vector<const ArchiveEntry*> unpacked_entries(const std::vector<UnpackPart>& parts) const;
+  // Why the unpacked tree lacks what the listing holds for the parts;
+  // empty when every file is there whole.
+  QString unpack_shortfall(const std::vector<const ArchiveEntry*>& entries) const;
   bool deploy();
   QString rewrite_references();
   void fail(int row, const QString& reason);
@@ -99,6 +107,7 @@ class ImportSession {
   workspace::StateOwner& owner_;
   WorkerView& view_;
   const ArchiveLimits limits_;
+  ArchiveListing listing_;  // of the package read last
   std::vector<bool> ticked_;
   bool ignoreBindings_ = false;
   bool busy_ = false;

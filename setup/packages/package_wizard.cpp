@@ -81,7 +81,7 @@ QString PackageWizard::export_folder() const { return owner_.state().startup.Las
 bool PackageWizard::include_bindings() const { return owner_.state().packages.selection.IncludeBindings; }
 
 void PackageWizard::fill_tree() {
-  folder_edited(export_folder());
+  set_export_folder(export_folder());
   selection_.enter_step(step_);
   const workspace::Workspace& state = owner_.state();
   if (step_ == kStepTemplate) tree_ = template_tree(state);
@@ -105,10 +105,26 @@ void PackageWizard::name_edited(const QString& text) {
   view_.refresh(WizardPart::kExportFields);
 }
 
+// The box being typed in keeps what was typed: a separator put in after
+// each character would end up between the characters.
 void PackageWizard::folder_edited(const QString& text) {
   if (updating_) return;
   const QString folder = folder_value(text);
   owner_.change(Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
+  folderText_ = text;
+  view_.refresh(WizardPart::kExportFields);
+}
+
+void PackageWizard::folder_finished() {
+  if (updating_ || folderText_ == export_folder()) return;
+  folderText_ = export_folder();
+  view_.refresh(WizardPart::kExportFields);
+}
+
+void PackageWizard::set_export_folder(const QString& text) {
+  const QString folder = folder_value(text);
+  owner_.change(Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
+  folderText_ = folder;
   view_.refresh(WizardPart::kExportFields);
 }
 
@@ -116,7 +132,7 @@ void PackageWizard::cmdEXPORT_DIR_Click() {
   const QString folder = export_folder();
   const QString start = folder.size() > 1 && platform::is_folder(folder) ? folder : QString();
   const QString chosen = services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectFolder), start);
-  if (!chosen.isEmpty()) folder_edited(chosen);
+  if (!chosen.isEmpty()) set_export_folder(chosen);
 }
 
 void PackageWizard::set_include_bindings(bool on) {
@@ -153,6 +169,7 @@ void PackageWizard::read_catalogue() {
   const CatalogueRead read = import_.read_package_catalogue();
   importView_.nothingFound = !read.ok;
   importView_.refusal = read.reason;
+  importView_.leftOut = read.leftOut;
   updating_ = true;
   view_.refresh(WizardPart::kImportList);
   updating_ = false;

@@ -59,6 +59,7 @@ class PackageWizardView {
 struct ImportListView {
   bool nothingFound = false;  // labIMPORT_SELECT_NOTHING
   QString refusal;            // why the package was refused, when it was
+  QStringList leftOut;        // the items left out of the list, each with why
   int currentLine = -1;       // none
   ItemLineState option;       // the option frame of the current line
 };
@@ -91,11 +92,19 @@ class PackageWizard {
   // Steps 2, 3 and 4.
   const WizardTree& tree() const { return tree_; }
   const ExportStepsView& export_view() const { return selection_.view(); }
+  // The output folder as kept (LastExportFolder, with its final separator).
   QString export_folder() const;
+  // What the folder boxes show: what the operator types, as typed, while
+  // typing; the folder as kept once the box is left, a step is entered or a
+  // folder is picked.
+  QString export_folder_text() const { return folderText_; }
   bool include_bindings() const;
   void choose_node(const QString& key);
   void name_edited(const QString& text);
+  // Typing in a folder box.
   void folder_edited(const QString& text);
+  // The folder box was left.
+  void folder_finished();
   void cmdEXPORT_DIR_Click();
   void set_include_bindings(bool on);
   // "EXPORT >": a package of that name in the output folder is replaced only
@@ -132,6 +141,8 @@ class PackageWizard {
 
  private:
   void show_step(int step);
+  // The folder kept and shown in the three boxes as kept.
+  void set_export_folder(const QString& text);
   void fill_tree();
   void read_catalogue();
 
@@ -142,6 +153,7 @@ class PackageWizard {
   ExportWorker export_;
   ImportSession import_;
   WizardTree tree_;
+  QString folderText_;
   ImportListView importView_;
   WizardAction action_ = WizardAction::kNone;
   int step_ = 0;

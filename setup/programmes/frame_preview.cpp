@@ -1,6 +1,5 @@
 #include "setup/programmes/frame_preview.h"
 
-#include <FreeImage.h>
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -19,14 +18,11 @@ QString base_of(const QString& folder, const workspace::FrameSet& set) {
   return common::AddSlash(folder) + common::GetBaseName(set.TimesFile) + QLatin1Char('.');
 }
 
-// The GIF form of the PNG: its colours reduced to a palette of 256.
+// The GIF form of the PNG: its colours reduced to a palette of 256, its
+// transparent parts transparent (a rendered frame is mostly transparent).
 bool write_gif(const QString& png, const QString& gif) {
   templates::Bitmap b = templates::load_image(templates::kImagePng, png);
-  if (!b) return false;
-  if (b.bitsPerPixel() != 8) {
-    if (b.bitsPerPixel() != 24 && !b.replace(FreeImage_ConvertTo24Bits(b.get()))) return false;
-    if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return false;
-  }
+  if (!templates::quantise_keeping_alpha(b)) return false;
   return templates::save_image(templates::kImageGif, b, gif);
 }
 

@@ -47,6 +47,21 @@ void ManageProgrammes::cmdDOWN_Click() {
   selected_ = n;
 }
 
+// The machine's catalogue tells the programmes apart by their ids (one byte
+// each): an added programme takes the smallest id no other one has, as long
+// as one is free.
+int32_t free_programme_id(const common::List<Programme>& table, int32_t otherwise) {
+  constexpr int32_t kIds = 256;
+  bool used[kIds] = {};
+  for (const Programme& p : table) {
+    if (p.ProgramID >= 0 && p.ProgramID < kIds) used[p.ProgramID] = true;
+  }
+  for (int32_t id = 0; id < kIds; ++id) {
+    if (!used[id]) return id;
+  }
+  return otherwise;
+}
+
 bool ManageProgrammes::duplicate(int n) {
   if (table().count() + 1 > kMaxProgrammes) {
     owner_.services().ask(
@@ -54,8 +69,12 @@ bool ManageProgrammes::duplicate(int n) {
         workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return false;
   }
-  // An exact copy: its name, id, repetitions and entries.
-  change_table([&](common::List<Programme>& t) { insert_at(t, n + 1, Programme(t[n])); });
+  // A copy of its name, repetitions and entries, with an id of its own.
+  change_table([&](common::List<Programme>& t) {
+    Programme copy(t[n]);
+    copy.ProgramID = free_programme_id(t, copy.ProgramID);
+    insert_at(t, n + 1, copy);
+  });
   return true;
 }
 
@@ -71,8 +90,12 @@ void ManageProgrammes::cmdNEW_Click() {
   const int last = table().count();
   selected_ = last - 1;
   if (!duplicate(last)) return;
-  // No name, id 0, endless, no entries.
-  change_table([&](common::List<Programme>& t) { t[last + 1] = Programme(); });
+  // No name, an id of its own, endless, no entries.
+  change_table([&](common::List<Programme>& t) {
+    t[last + 1] = Programme();
+    t[last + 1].ProgramID = -1;  // not one of the ids taken
+    t[last + 1].ProgramID = free_programme_id(t, 0);
+  });
   list_programs();
   selected_ = last;
 }

@@ -20,6 +20,10 @@ namespace programmes {
 inline constexpr int kMaxProgrammes = 2047;
 inline constexpr int kMaxProgrammeName = 24;
 
+// The smallest programme id (0 to 255) that no programme of `table` has;
+// `otherwise` when every one is taken.
+int32_t free_programme_id(const common::List<workspace::Programme>& table, int32_t otherwise);
+
 class ManageProgrammes {
  public:
   // On the programmes of the state of `owner`; asks for names through the

@@ -118,9 +118,13 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   for (size_t i = 1; i < table.size(); ++i) {
     const QDateTime start = table[i].NextStart;
     if (!start.isValid()) continue;
-    if (due < 0 && within_due_window(lateness(start, now)) && select_in_list(static_cast<int>(i), table[i].Name)) {
-      due = static_cast<int>(i);
-      start_due(due, now);
+    if (due < 0 && within_due_window(lateness(start, now))) {
+      // Due: it starts when its line is found; else it is tried again at the
+      // next evaluation, and is no next start meanwhile.
+      if (select_in_list(static_cast<int>(i), table[i].Name)) {
+        due = static_cast<int>(i);
+        start_due(due, now);
+      }
       continue;
     }
     if (start < nearest) {
@@ -170,12 +174,14 @@ void ScheduleEvaluator::start_due(int index, const QDateTime& now) {
   s_.player().run_event();
 }
 
-// Selects the event's line (its own, else the first of exactly that name)
-// and makes it the current event; false when the list has no such line.
+// Selects the event's own line (list position index - 1 shows entry index)
+// and makes it the current event; false when that line does not show its
+// name. A line of another event of the same name is never taken: the other
+// event would run in its place.
 bool ScheduleEvaluator::select_in_list(int index, const QString& name) {
   ListState& list = s_.model().lstEVENTS;
-  const int k = list.lines.value(index - 1) == name ? index - 1 : list.lines.indexOf(name);
-  if (k < 0) return false;
+  const int k = index - 1;
+  if (k < 0 || list.lines.value(k) != name) return false;
   s_.event_view_busy = true;
   list.selected = k;
   s_.event_view_busy = false;

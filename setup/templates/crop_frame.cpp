@@ -34,9 +34,11 @@ void CropFrame::layout(workspace::ImageEditSettings& e) {
   QPoint& rt = handles_[static_cast<int>(CropHandle::kRight)];
   QPoint& up = handles_[static_cast<int>(CropHandle::kTop)];
   QPoint& dn = handles_[static_cast<int>(CropHandle::kBottom)];
-  lt = QPoint(L + k(e.CropLeft) - hw / 2, T - hh);
+  // Each handle sits on the middle of its edge of the crop rectangle, so
+  // the four never overlap and each one is where its edge is.
+  lt = QPoint(L + k(e.CropLeft) - hw / 2, T + k(e.CropTop) + k(e.CropHeight) / 2 - hh / 2);
   rt = QPoint(lt.x() + k(e.CropWidth), lt.y());
-  up = QPoint(L - hw, T + k(e.CropTop) - hh / 2);
+  up = QPoint(L + k(e.CropLeft) + k(e.CropWidth) / 2 - hw / 2, T + k(e.CropTop) - hh / 2);
   dn = QPoint(up.x(), up.y() + k(e.CropHeight));
 
   const int m = kMargin;

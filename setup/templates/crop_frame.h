@@ -1,6 +1,6 @@
 #pragma once
-// The crop frame of the image editing step: four handles just outside the
-// preview, one on each crop edge, and four shapes shading what is cut away.
+// The crop frame of the image editing step: four handles, one on the middle
+// of each crop edge, and four shapes shading what is cut away.
 // Positions are in the window's units; the crop rectangle in pixels of the
 // shown picture. A handle moves while it is dragged; the crop rectangle
 // changes when it is released.

@@ -11,6 +11,7 @@ namespace templates {
 namespace {
 
 constexpr double kMaxFrameRatio = 65535;  // the longest duration in seconds per frame count
+constexpr double kLeastShownFps = 0.001;  // the smallest rate of three decimals
 
 // Rounded to `decimals` places, halves to the even neighbour.
 double round_to(double value, int decimals) {
@@ -74,7 +75,9 @@ void FpsDuration::Form_Load() {
   if (maxFps_ != rate) txtMODE += QStringLiteral(" (") + format_fps_text(maxFps_) + QLatin1Char(')');
   frames_ = std::max(1, frameCount_);
   txtFRAMES = QString::number(frames_);
-  minFps_ = frames_ / kMaxFrameRatio;
+  // No rate below what the rate box can show (three decimals): a minimum
+  // shown as 0.000 would hand back a rate that gives no frame time.
+  minFps_ = std::max(frames_ / kMaxFrameRatio, kLeastShownFps);
   txtMINFPS = format_fps_text(minFps_);
   txtMAXFPS = format_fps_text(maxFps_);
   minDuration_ = frames_ / maxFps_ * 1000;

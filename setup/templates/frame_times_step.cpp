@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/templates/frame_times.h"
+#include "setup/templates/graphic_import.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/template_names.h"
 #include "setup/templates/template_wizard.h"
@@ -119,11 +120,10 @@ void TemplateWizard::cmdEDIT_THIS_FRAME_Click() {
   if (!file.isEmpty() && plain_file_in(folder, file)) services_.shell_open(file);
 }
 
-// The times file of the sequence, the list rebuilt on step 7.
-void TemplateWizard::save_frame_times() {
+// The times file of the sequence `base`, the list rebuilt on step 7.
+void TemplateWizard::save_frame_times(const QString& base) {
   owner_.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
   const workspace::TemplatesState& t = owner_.state().templates;
-  const QString base = common::CutRight(t.FrameNames[1], kSequenceSuffix).toLower();
   const QString times = owner_.state().overlay.TemplateFolder + base + QStringLiteral(".times");
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(owner_, {times});
   treeNeedsRefresh_ = true;
@@ -131,24 +131,27 @@ void TemplateWizard::save_frame_times() {
 }
 
 void TemplateWizard::cmdNEXT_EDIT4_EDIT_Click() {
-  if (owner_.state().templates.FrameNames.isEmpty()) return;
-  save_frame_times();
+  const common::List<QString>& names = owner_.state().templates.FrameNames;
+  if (names.isEmpty()) return;
+  save_frame_times(common::CutRight(names[1], kSequenceSuffix).toLower());
 }
 
-// The frames come into the template under lower-case names; a sequence of
-// that name already there is replaced only when the operator says so.
+// The frames come into the template as one sequence, whatever their names
+// in the folder they come from ("run_001.png", "run0001.png"): as
+// base.0000.png, base.0001.png ... beside base.times (sequence_base); a
+// sequence of that name already there is replaced only when the operator
+// says so.
 void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   const workspace::TemplatesState& t = owner_.state().templates;
   if (t.FrameNames.isEmpty()) return;
-  for (const QString& frame : t.FrameNames) {
-    if (!acceptable_name(frame)) {
-      wizard_box(owner_, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
-      return;
-    }
+  const QString base = sequence_base(t.FrameNames[1]);
+  const QString first = sequence_frame_name(base, 0);
+  if (!acceptable_name(first)) {
+    wizard_box(owner_, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
+    return;
   }
   const QString folder = owner_.state().overlay.TemplateFolder;
-  const QString first = t.FrameNames[1].toLower();
-  const QString times = common::CutRight(first, kSequenceSuffix) + QStringLiteral(".times");
+  const QString times = base + QStringLiteral(".times");
   if (!platform::resolve_case(folder + first).isEmpty() || !platform::resolve_case(folder + times).isEmpty()) {
     QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), first);
@@ -156,15 +159,16 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   }
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
   QStringList unwritten;
-  for (const QString& frame : t.FrameNames) {
-    if (!copy_into_folder(from + frame, folder, frame.toLower())) unwritten << folder + frame.toLower();
+  for (int i = 1; i <= t.FrameNames.upperBound(); ++i) {
+    const QString target = sequence_frame_name(base, i - 1);
+    if (!copy_into_folder(from + t.FrameNames[i], folder, target)) unwritten << folder + target;
   }
   // A sequence with frames missing gets no times file: the step stays.
   if (!unwritten.isEmpty()) {
     workspace::report_unwritten_files(owner_, unwritten);
     return;
   }
-  save_frame_times();
+  save_frame_times(base);
 }
 
 }  // namespace templates

@@ -24,7 +24,9 @@ const GraphicFormat kGraphicFormats[5] = {
      "PNG Animation: Supports frame-by-frame animation and transparency. You will need several PNG files for "
      "animation. Your first file must have name like FILENAME.0000.png, every next frame must be named sequentally "
      "(FILENAME.0001.png, FILENAME.0002.png, etc.)",
-     msg::kAddFilePngSelect, "*.0000.png|*.0000.png"},
+     // The first frame as the template names it, or as an editor does
+     // ("run_0001.png", "run001.png").
+     msg::kAddFilePngSelect, "*.0000.png|*.0000.png|*.png|*.png"},
     {workspace::kAddJpg, "optJPG", "JPG, JPEG - Any photo or other image", "labJPG",
      "JPG, JPEG: We will import this to static PNG file. You will be allowed to Crop, Rotate, Scale, and set "
      "Transparent areas for your image.",
@@ -38,15 +40,37 @@ const GraphicFormat& graphic_format(int code) {
   return kGraphicFormats[0];
 }
 
+namespace {
+
+constexpr int kPngSuffix = 4;       // ".png"
+constexpr int kMostFrames = 10000;  // the template's names hold four digits
+
+// The frame number at the end of a frame's name ("run_007.png": 7 in 3
+// digits); false when the name holds no number before ".png".
+bool frame_number(const QString& name, int& number, int& digits) {
+  if (!name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) return false;
+  const QString stem = common::CutRight(name, kPngSuffix);
+  digits = 0;
+  while (digits < stem.size() && stem.at(stem.size() - 1 - digits).isDigit()) ++digits;
+  if (digits == 0 || digits > 9) return false;
+  number = stem.right(digits).toInt();
+  return true;
+}
+
+}  // namespace
+
 SequenceFrames collect_png_sequence(const QString& firstFrame) {
   SequenceFrames s;
-  if (!firstFrame.endsWith(QStringLiteral("0000.png"), Qt::CaseInsensitive)) return s;
+  int first = 0;
+  int digits = 0;
+  if (!frame_number(common::GetFileName(firstFrame), first, digits)) return s;
   s.names.append(common::GetFileName(firstFrame));
   s.times.append(0);
   s.count = 1;
-  const QString stem = common::CutRight(firstFrame, 8);
-  for (int n = 1; n <= 9999; ++n) {
-    const QString found = platform::resolve_case(stem + QStringLiteral("%1.png").arg(n, 4, 10, QLatin1Char('0')));
+  const QString stem = common::CutRight(firstFrame, kPngSuffix + digits);
+  for (int n = first + 1; s.count < kMostFrames; ++n) {
+    const QString found =
+        platform::resolve_case(stem + QStringLiteral("%1.png").arg(n, digits, 10, QLatin1Char('0')));
     if (found.isEmpty() || !platform::isFile(found)) break;
     if (s.total == 0) {
       s.total = 100;
@@ -58,6 +82,19 @@ SequenceFrames collect_png_sequence(const QString& firstFrame) {
     ++s.count;
   }
   return s;
+}
+
+QString sequence_base(const QString& frameName) {
+  int number = 0;
+  int digits = 0;
+  QString base = common::GetFileName(frameName);
+  base = frame_number(base, number, digits) ? common::CutRight(base, kPngSuffix + digits) : common::GetBaseName(base);
+  while (!base.isEmpty() && QStringLiteral("._- ").contains(base.at(base.size() - 1))) base.chop(1);
+  return base.isEmpty() ? QStringLiteral("sequence") : base.toLower();
+}
+
+QString sequence_frame_name(const QString& base, int index) {
+  return base + QStringLiteral(".%1.png").arg(index, 4, 10, QLatin1Char('0'));
 }
 
 QString import_information(const workspace::MessageTable& table, int format, int frames, int width, int height,

@@ -31,11 +31,13 @@ extern const GraphicFormat kGraphicFormats[5];
 // The format of the code; any other value gives PSD.
 const GraphicFormat& graphic_format(int code);
 
-// The frames of a PNG sequence: the first frame, then stem + "0001.png",
-// stem + "0002.png" ... up to the first number not found (names found
-// without regard to case, kept as stored). Every frame starts at 100 ms; a
-// single frame keeps delay 0 and total 0. Empty names when `firstFrame`
-// does not end in "0000.png".
+// The frames of a PNG sequence as editors write them: the chosen frame's
+// name ends in its number before ".png" ("run.0000.png", "run_0001.png",
+// "run001.png"); the next frames follow with the numbers after it, in as
+// many digits, up to the first number not found (names found without
+// regard to case, kept as stored; at most 10000 frames). Every frame
+// starts at 100 ms; a single frame keeps delay 0 and total 0. Empty names
+// when the chosen name holds no number.
 struct SequenceFrames {
   common::StringList names;
   common::LongList times;
@@ -43,6 +45,16 @@ struct SequenceFrames {
   int32_t count = 0;
 };
 SequenceFrames collect_png_sequence(const QString& firstFrame);
+
+// The name a sequence has in the template, from the name of one of its
+// frames: without the frame number and ".png", and without the separator
+// before the number, in lower case ("Run_0007.png" and "run.0000.png" give
+// "run"); "sequence" when nothing is left.
+QString sequence_base(const QString& frameName);
+// The name of frame `index` (from 0) of the sequence `base` in the
+// template: base + "." + four digits + ".png", the form the graphics list,
+// the render and the programme editor know.
+QString sequence_frame_name(const QString& base, int index);
 
 // The information text of a file analysed as `format`, from `table`.
 QString import_information(const workspace::MessageTable& table, int format, int frames, int width, int height,

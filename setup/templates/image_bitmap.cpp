@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <mutex>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -61,6 +62,50 @@ Bitmap load_image(int type, const QString& path) {
 }
 
 Bitmap load_image(const QString& path) { return load_image(image_file_type(path), path); }
+
+bool quantise_with_mask(Bitmap& b, const std::vector<char>& transparent) {
+  const int w = b.width();
+  const int h = b.height();
+  if (!b || b.bitsPerPixel() != 24 || transparent.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
+  if (!b.replace(FreeImage_ColorQuantizeEx(b.get(), FIQ_WUQUANT, 255, 0, nullptr))) return false;
+  RGBQUAD* palette = FreeImage_GetPalette(b.get());
+  if (palette == nullptr) return false;
+  palette[kTransparentIndex] = RGBQUAD{0, 0, 0, 0};
+  for (int y = 0; y < h; ++y) {
+    BYTE* line = FreeImage_GetScanLine(b.get(), h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      if (transparent[static_cast<size_t>(y) * w + x] != 0) line[x] = kTransparentIndex;
+    }
+  }
+  FreeImage_SetTransparentIndex(b.get(), kTransparentIndex);
+  FreeImage_SetTransparent(b.get(), TRUE);
+  return true;
+}
+
+bool quantise_keeping_alpha(Bitmap& b) {
+  if (!b) return false;
+  if (b.bitsPerPixel() == 8) return true;
+  std::vector<char> transparent;
+  bool any = false;
+  if (b.bitsPerPixel() == 32) {
+    const int w = b.width();
+    const int h = b.height();
+    transparent.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+      const BYTE* line = FreeImage_GetScanLine(b.get(), h - 1 - y);
+      for (int x = 0; x < w; ++x) {
+        const bool clear = line[static_cast<ptrdiff_t>(x) * 4 + FI_RGBA_ALPHA] < 128;
+        transparent[static_cast<size_t>(y) * w + x] = clear ? 1 : 0;
+        any = any || clear;
+      }
+    }
+  }
+  if (b.bitsPerPixel() != 24 && !b.replace(FreeImage_ConvertTo24Bits(b.get()))) return false;
+  if (any) return quantise_with_mask(b, transparent);
+  if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return false;
+  FreeImage_SetTransparent(b.get(), FALSE);
+  return true;
+}
 
 Bitmap load_image_24(int type, const QString& path) {
   Bitmap bitmap = load_image(type, path);

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 struct FIBITMAP;
 
@@ -50,6 +51,21 @@ int image_file_type(const QString& path);
 
 // The file loaded as `type` (load flags 0); empty when it cannot be read.
 Bitmap load_image(int type, const QString& path);
+
+// The palette entry a quantised picture keeps for its transparent pixels.
+inline constexpr int kTransparentIndex = 255;
+
+// A 24-bit bitmap reduced to 255 colours (Wu's quantizer), the pixels that
+// `transparent` marks (one entry per pixel, rows from the top) on the
+// transparent entry kTransparentIndex; false and possibly empty when it
+// cannot be made.
+bool quantise_with_mask(Bitmap& b, const std::vector<char>& transparent);
+
+// A bitmap reduced to 8 bits for a GIF, its transparency kept: the pixels
+// of a 32-bit bitmap less than half opaque become transparent (a GIF has
+// no partial transparency); a bitmap without such pixels gets 256 colours
+// and no transparent entry; an 8-bit bitmap stays as it is.
+bool quantise_keeping_alpha(Bitmap& b);
 
 // The file loaded as the type its content shows; empty for an unknown type.
 Bitmap load_image(const QString& path);

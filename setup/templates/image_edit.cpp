@@ -47,20 +47,7 @@ bool quantise_with_key(Bitmap& b, const ColourKey& key) {
   std::vector<char> mask(static_cast<size_t>(b.width()) * static_cast<size_t>(b.height()));
   const int w = b.width();
   for_each_pixel(b, [&](int x, int y, const BYTE* p) { mask[static_cast<size_t>(y) * w + x] = keyed(key, p) ? 1 : 0; });
-  if (!b.replace(FreeImage_ColorQuantizeEx(b.get(), FIQ_WUQUANT, 255, 0, nullptr))) return false;
-  RGBQUAD* palette = FreeImage_GetPalette(b.get());
-  if (palette == nullptr) return false;
-  palette[255] = RGBQUAD{0, 0, 0, 0};
-  const int h = b.height();
-  for (int y = 0; y < h; ++y) {
-    BYTE* line = FreeImage_GetScanLine(b.get(), h - 1 - y);
-    for (int x = 0; x < w; ++x) {
-      if (mask[static_cast<size_t>(y) * w + x] != 0) line[x] = 255;
-    }
-  }
-  FreeImage_SetTransparentIndex(b.get(), 255);
-  FreeImage_SetTransparent(b.get(), TRUE);
-  return true;
+  return quantise_with_mask(b, mask);
 }
 
 bool crop_inside(const ImageEditSettings& e, const Bitmap& b) {
@@ -86,10 +73,10 @@ ColourKey colour_key(const ImageEditSettings& e) {
 }
 
 bool orient(Bitmap& bitmap, int mirror, int turns) {
-  if (!bitmap) return false;
+  if (!bitmap || !turn_clockwise(bitmap, turns)) return false;
   if ((mirror & kMirrorLeftRight) != 0) FreeImage_FlipHorizontal(bitmap.get());
   if ((mirror & kMirrorTopBottom) != 0) FreeImage_FlipVertical(bitmap.get());
-  return turn_clockwise(bitmap, turns);
+  return true;
 }
 
 QSize turned_size(const QSize& source, int turns) { return (turns % 2) != 0 ? source.transposed() : source; }
@@ -98,6 +85,9 @@ QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int tu
   int x = shown.x();
   int y = shown.y();
   const int k = ((turns % 4) + 4) % 4;
+  const QSize turned = turned_size(source, k);
+  if ((mirror & kMirrorLeftRight) != 0) x = turned.width() - 1 - x;
+  if ((mirror & kMirrorTopBottom) != 0) y = turned.height() - 1 - y;
   for (int i = k; i >= 1; --i) {
     // Undo one clockwise turn of a picture whose height before it was h.
     const int h = turned_size(source, i - 1).height();
@@ -105,8 +95,6 @@ QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int tu
     x = y;
     y = h - 1 - before;
   }
-  if ((mirror & kMirrorLeftRight) != 0) x = source.width() - 1 - x;
-  if ((mirror & kMirrorTopBottom) != 0) y = source.height() - 1 - y;
   return QPoint(x, y);
 }
 
@@ -215,14 +203,18 @@ SampleGif make_sample_gif(const QString& picture, const QString& templateFolder)
     newW = common::RoundLong(static_cast<double>(factor * static_cast<float>(w)));
   }
   if (newW < 1 || newH < 1 || !b.replace(FreeImage_Rescale(b.get(), newW, newH, FILTER_CATMULLROM))) return made;
-  FreeImage_SetTransparent(b.get(), b.bitsPerPixel() < 32 ? FALSE : TRUE);
-  if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return made;
+  // The picture's transparent parts stay transparent in the GIF (a graphic
+  // keyed from a JPG, a PNG with alpha), not black.
+  if (!quantise_keeping_alpha(b)) return made;
   made.written = save_image(kImageGif, b, sample);
   return made;
 }
 
 void turn_crop_clockwise(ImageEditSettings& e) {
   e.QuarterTurns = (e.QuarterTurns + 1) % 4;
+  // The mirror comes after the turns: a picture mirrored left to right and
+  // turned a quarter more is the turned picture mirrored top to bottom.
+  if (e.MirrorMode == kMirrorLeftRight || e.MirrorMode == kMirrorTopBottom) e.MirrorMode = 3 - e.MirrorMode;
   const int left = e.ViewHeight - e.CropTop - e.CropHeight;
   const int top = e.CropLeft;
   std::swap(e.CropWidth, e.CropHeight);

@@ -1,10 +1,10 @@
 #pragma once
 // The edit of one still image before it joins a template, on FreeImage
-// bitmaps: orientation (the mirror first, then the quarter turns, in the
-// preview, the colour pick and the save alike), the colour key, the preview
-// GIF of the editing step and the 32-bit picture the resize step saves; the
-// crop rectangle's turn with the picture and the resize step's starting
-// percentage.
+// bitmaps: orientation (the quarter turns first, then the mirror of the
+// picture as they show it, in the preview, the colour pick and the save
+// alike), the colour key, the preview GIF of the editing step and the 32-bit
+// picture the resize step saves; the crop rectangle's turn with the picture
+// and the resize step's starting percentage.
 
 #include <QPoint>
 #include <QSize>
@@ -32,8 +32,9 @@ struct ColourKey {
 };
 ColourKey colour_key(const workspace::ImageEditSettings& e);
 
-// The picture mirrored by `mirror`, then turned `turns` quarter turns
-// clockwise; false and empty when FreeImage gives no bitmap.
+// The picture turned `turns` quarter turns clockwise, then mirrored by
+// `mirror` as it is then shown; false and empty when FreeImage gives no
+// bitmap.
 bool orient(Bitmap& bitmap, int mirror, int turns);
 
 // The size of a picture of `source` size once turned.
@@ -79,7 +80,10 @@ struct SampleGif {
 };
 SampleGif make_sample_gif(const QString& picture, const QString& templateFolder);
 
-// "Rotate": the crop rectangle and the view size turn with the picture.
+// "Rotate": the shown picture turns a quarter clockwise, the crop
+// rectangle and the view size with it; a mirror of the picture as it was
+// shown becomes the other mirror of the turned one (left-right and
+// top-bottom swap), so the picture is the one shown before, turned.
 void turn_crop_clockwise(workspace::ImageEditSettings& e);
 
 // "NEXT SETTINGS>": a crop side of 0 becomes 1, the percentage that fits the

@@ -24,7 +24,7 @@ namespace msg = workspace::msg;
 
 namespace {
 
-constexpr int kHandleRoom = 16;  // room for the crop handles above and left of the preview
+constexpr int kHandleRoom = 16;  // room for half a crop handle beyond the preview's edges
 
 QString size_text(int width, int height) { return QString::number(width) + QStringLiteral(" x ") + QString::number(height); }
 
@@ -188,7 +188,9 @@ void TemplateWizard::show_resize_step() {
   resize_.imageText = 2 * e.ResizePercent <= resize_.maximum ? resize_.factor : QString();
   QString current = MSG(messages(), msg::kScreenAndGraphicsSize);
   current.replace(QLatin1Char('$'), size_text(s.ScreenWidth, s.ScreenHeight));
-  current.replace(QLatin1Char('#'), size_text(e.ViewWidth, e.ViewHeight));
+  // The graphic as it is now (turned and cropped), so that the two sizes
+  // agree at 100 %.
+  current.replace(QLatin1Char('#'), size_text(e.CropWidth, e.CropHeight));
   current.replace(QLatin1Char('^'), size_text(size.width(), size.height()));
   resize_.current = current;
   view_.refresh(WizardPart::kResize);

@@ -332,7 +332,7 @@ class TemplateWizard {
   // Steps 10 to 12.
   void fill_frame_times_list();
   void show_sequence_duration();
-  void save_frame_times();
+  void save_frame_times(const QString& base);
   void build_edit_preview();
   void fail_edit_preview();
   void show_resize_step();

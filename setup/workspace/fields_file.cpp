@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
-
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "platform/names.h"
@@ -79,11 +77,14 @@ FieldsFile read_fields_ini(const QString& folder) {
     }
   });
 
-  // Selected never passes the texts that exist; a field without texts keeps
-  // the stored value, so a read and a save leave the file as it was.
-  for (int i = 0; i <= f.OverlayFields.upperBound(); ++i) {
+  // A text field whose selection lies past its texts shows its first text
+  // in the field editor: that text is its value, so the frames show what
+  // the operator sees. A list field so stored selects no choice.
+  for (int i = 1; i <= f.OverlayFields.upperBound(); ++i) {
     OverlayField& field = f.OverlayFields[i];
-    if (field.Texts.upperBound() > 0) field.Selected = std::min(field.Selected, field.Texts.upperBound());
+    if (field.Type != 2 && field.Texts.upperBound() > 0 && field.Selected > field.Texts.upperBound()) {
+      field.Selected = 1;
+    }
   }
   out.ScreenWidth = screen.ScreenWidth;
   out.ScreenHeight = screen.ScreenHeight;

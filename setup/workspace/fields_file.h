@@ -23,9 +23,10 @@ struct FieldsFile {
 };
 
 // "fields.ini" in `folder` (which ends with '/'); a missing file gives no
-// fields, no description and 1920 x 1080 at 60 frames per second. A Selected
-// beyond a field's texts reads as its Count; a field without texts keeps the
-// Selected it was stored with.
+// fields, no description and 1920 x 1080 at 60 frames per second. Selected
+// is held to 0..100; a text field's Selected past its texts reads as 1 (the
+// text the field editor shows). A field key that starts a field again after
+// an empty one keeps that element's texts, and Count counts them.
 FieldsFile read_fields_ini(const QString& folder);
 
 // Replaces OverlayFields, OverlayComment and the screen format with

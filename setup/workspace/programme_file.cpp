@@ -19,12 +19,12 @@ namespace {
 const QString kProgrammeFile = QStringLiteral("programme.ini");
 
 // Sets the field to the value as a whole number within low..high when the
-// value begins with a number (blanks aside); any other value leaves it.
+// value is a number as a whole (a sign, digits with an optional decimal
+// point, an optional exponent); any other value ("", a word, "3abc")
+// leaves it.
 void set_number(int32_t& field, const QString& value, int32_t low, int32_t high) {
-  static const QRegularExpression starts_with_number(QStringLiteral("^[+-]?\\.?[0-9]"));
-  QString bare = value;
-  bare.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-  if (!starts_with_number.match(bare).hasMatch()) return;
+  static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+  if (!number.match(common::TrimBlanks(value)).hasMatch()) return;
   field = clamped_number(value, low, high);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/linefiles.h"
+#include "platform/files.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/owner.h"
@@ -35,7 +36,7 @@ std::vector<std::pair<const char*, QString*>> single_fields(QuilloSettings& q) {
 
 QString quillo_ini_path(const WorkspaceSettings& settings) {
   const QString folder = settings.LabelsFolder;
-  return folder.isEmpty() ? QString() : folder + QStringLiteral("quillo.ini");
+  return folder.isEmpty() ? QString() : platform::resolve_for_write(folder + QStringLiteral("quillo.ini"));
 }
 
 QuilloSettings read_quillo_ini(const QString& path) {

@@ -11,7 +11,8 @@ namespace workspace {
 class StateOwner;
 struct Workspace;
 
-// LabelsFolder + "quillo.ini" ("" without a labels folder).
+// LabelsFolder + "quillo.ini" as spelt on disk (without regard to case; the
+// name as given when there is none yet); "" without a labels folder.
 QString quillo_ini_path(const WorkspaceSettings& settings);
 
 // The recording in the file at `path`; empty for a missing file or path.

@@ -31,10 +31,16 @@ QString stored_folder(const QString& value) {
   return platform::with_trailing_separator(platform::native_separators(value));
 }
 
+// The first `count` characters; a character outside the basic plane (two
+// UTF-16 units) counts as one and is never cut in two.
 QString first_characters(const QString& value, int count) {
-  QString out = value.left(count);
-  if (out.size() == count && out.at(count - 1).isHighSurrogate()) out.chop(1);
-  return out;
+  int units = 0;
+  for (int taken = 0; taken < count && units < value.size(); ++taken) {
+    const bool pair = value.at(units).isHighSurrogate() && units + 1 < value.size() &&
+                      value.at(units + 1).isLowSurrogate();
+    units += pair ? 2 : 1;
+  }
+  return value.left(units);
 }
 
 QString read_private_file(const QString& path) {
@@ -110,11 +116,54 @@ void apply_line(StartupSettings& s, int line, const QString& value, const QStrin
   }
 }
 
+bool strict_utf8(const QByteArray& bytes, QString* text) {
+  QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+  *text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+  return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+// The file's text without its byte-order mark: false when it is larger
+// than a start-up file, cannot be read or is not UTF-8.
+bool startup_text(const QString& path, QString* text) {
+  QFile file(path);
+  if (path.isEmpty() || file.size() > kMaxStartupBytes || !file.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = file.read(kMaxStartupBytes + 1);
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  return bytes.size() <= kMaxStartupBytes && strict_utf8(bytes, text);
+}
+
+bool key_value_line(const QString& line) {
+  const int eq = line.indexOf(QLatin1Char('='));
+  const QString key = line.left(eq).trimmed();
+  return eq > 0 && !key.isEmpty() && !key.startsWith(QLatin1Char(';'));
+}
+
+// A line of a settings file: empty, a comment, or a key with "=" and a
+// value; no control character but a tab.
+bool settings_line(const QString& line) {
+  for (const QChar c : line) {
+    if (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) return false;
+  }
+  return line.trimmed().isEmpty() || line.trimmed().startsWith(QLatin1Char(';')) || line.contains(QLatin1Char('='));
+}
+
+// The text of a settings file: a comment line first, then settings lines
+// (line ends CR LF or LF).
+bool settings_text(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (lines.last().isEmpty()) lines.removeLast();
+  for (QString& line : lines) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  }
+  return !lines.isEmpty() && lines[0].startsWith(QLatin1Char(';')) && std::all_of(lines.begin(), lines.end(), settings_line);
+}
+
 // Reads lines 2 to 29 by position; false when the file is missing or empty.
+// A file that does not read as a start-up settings file gives nothing.
 bool read_startup_file(StartupSettings& s, const QString& path) {
   if (path.isEmpty()) return false;
   const QString existing = platform::existing_file(path);
-  if (!existing.isEmpty() && QFileInfo(existing).size() > kMaxStartupBytes) return true;
+  if (!existing.isEmpty() && QFileInfo(existing).size() > 0 && !startup_file_is_readable(existing)) return true;
   common::LineFile f;
   f.open_in(path, common::kTextUtf8Bom);
   if (!f.ok()) return false;
@@ -133,18 +182,6 @@ bool read_startup_file(StartupSettings& s, const QString& path) {
 constexpr int kOldLineCount = 28;
 const QString kKeptSuffix = QStringLiteral(".damaged");
 
-bool strict_utf8(const QByteArray& bytes, QString* text) {
-  QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
-  *text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-  return state.invalidChars == 0 && state.remainingChars == 0;
-}
-
-bool key_value_line(const QString& line) {
-  const int eq = line.indexOf(QLatin1Char('='));
-  const QString key = line.left(eq).trimmed();
-  return eq > 0 && !key.isEmpty() && !key.startsWith(QLatin1Char(';'));
-}
-
 // A name beside the file that nothing holds yet.
 QString free_kept_name(const QString& path) {
   for (int n = 0;; ++n) {
@@ -153,7 +190,7 @@ QString free_kept_name(const QString& path) {
   }
 }
 
-QString kept_text(const QString& path, const QString& kept) {
+QString kept_text(const QString& path, const QString& kept, bool readable) {
   const QString file = platform::native_separators(path);
   if (kept.isEmpty()) {
     return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program, and no copy "
@@ -161,21 +198,22 @@ QString kept_text(const QString& path, const QString& kept) {
         .arg(file);
   }
   return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program. It is kept as "
-                        "%2; the settings it does not hold start at their defaults.")
-      .arg(file, platform::native_separators(kept));
+                        "%2; %3")
+      .arg(file, platform::native_separators(kept),
+           readable ? QStringLiteral("the settings it does not hold start at their defaults.")
+                    : QStringLiteral("none of its values is used: every setting starts at its default."));
 }
 
 }  // namespace
 
-bool startup_file_is_own(const QString& path) {
-  QFile file(path);
-  if (path.isEmpty() || file.size() > kMaxStartupBytes || !file.open(QIODevice::ReadOnly)) return false;
-  QByteArray bytes = file.read(kMaxStartupBytes + 1);
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+bool startup_file_is_readable(const QString& path) {
   QString text;
-  if (bytes.size() > kMaxStartupBytes || !strict_utf8(bytes, &text) || !text.endsWith(QLatin1String("\r\n"))) {
-    return false;
-  }
+  return startup_text(path, &text) && settings_text(text);
+}
+
+bool startup_file_is_own(const QString& path) {
+  QString text;
+  if (!startup_text(path, &text) || !text.endsWith(QLatin1String("\r\n")) || !settings_text(text)) return false;
   QStringList lines = text.split(QStringLiteral("\r\n"));
   lines.removeLast();
   if (lines.size() != kOldLineCount && lines.size() != kLineCount) return false;
@@ -190,7 +228,7 @@ QString keep_foreign_startup_ini(const StateOwner& owner) {
   if (path.isEmpty() || QFileInfo(path).size() == 0 || startup_file_is_own(path)) return QString();
   QString kept = free_kept_name(path);
   if (platform::copy_file_replacing(path, kept) != platform::kFileOk) kept.clear();
-  report_handler_failure(owner, kept_text(path, kept));
+  report_handler_failure(owner, kept_text(path, kept, startup_file_is_readable(path)));
   return kept;
 }
 
@@ -286,7 +324,14 @@ bool save_startup_ini(const StateOwner& owner) {
       QStringLiteral("ImportAutoFtpPathFile=") + s.ImportAutoFtpPathFile,
       QStringLiteral("ControlAllowed=") + s.ControlAllowed,
   };
-  for (QString& line : lines) line = one_line_value(line);
+  // One line each, and no control character: the file reads as the
+  // program's own at the next start.
+  for (QString& line : lines) {
+    line = one_line_value(line);
+    for (QChar& c : line) {
+      if (c.category() == QChar::Other_Control && c != QLatin1Char('\t')) c = QLatin1Char(' ');
+    }
+  }
   return write_line_file(path, lines);
 }
 

@@ -36,17 +36,26 @@ QString startup_ini_path(const WorkspaceSettings& settings);
 // ".ftp-password". Empty when `startupPath` is empty.
 QString ftp_password_store_path(const QString& startupPath);
 
-// Defaults, then the file at `path`; StartupFileMissing when the file is
-// missing or empty (or the path is empty).
+// Defaults, then the file at `path` when it is readable
+// (startup_file_is_readable); StartupFileMissing when the file is missing
+// or empty (or the path is empty).
 StartupSettings read_startup_ini(const QString& path);
 
 // The largest start-up file that is read; a larger one is not this
 // program's (its lines are short) and leaves every field at its default.
 inline constexpr qint64 kMaxStartupBytes = 64 * 1024;
 
-// True when the file at `path` reads as one save_startup_ini wrote: at most
-// kMaxStartupBytes of UTF-8, the header line of a start-up file first, then
-// 27 or 28 lines, each a key and a value.
+// True when the file at `path` reads as a start-up settings file: at most
+// kMaxStartupBytes of UTF-8 text without control characters (but tabs), a
+// comment line first, then lines that are empty, comments or hold "=". Such
+// a file gives its values by position, also when it is not all of one the
+// program wrote (fewer lines, a comment among them); any other file gives
+// none: every setting keeps its default.
+bool startup_file_is_readable(const QString& path);
+
+// True when the file at `path` reads as one save_startup_ini wrote: a
+// readable file with the header line of a start-up file first, then 27 or
+// 28 lines, each a key and a value, each ended by CR LF.
 bool startup_file_is_own(const QString& path);
 
 // When the start-up file exists and does not read as this program's own
@@ -62,7 +71,8 @@ QString keep_foreign_startup_ini(const StateOwner& owner);
 // off. Announces kStartup.
 void restore_startup_ini(StateOwner& owner);
 
-// Writes the 28 lines (the old file is replaced only by a complete new one)
+// Writes the 28 lines (the old file is replaced only by a complete new one;
+// a control character of a value is written as a blank)
 // and the password's private store. A store that cannot be written keeps
 // the password saved before and is reported (report_handler_failure).
 // Nothing happens without a RootFolder. False when the file could not be

@@ -142,7 +142,8 @@ TEST(Switches, OneParserForEveryCommandLine) {
       {"/a /e", {"a|", "e|"}},
       {"/f:/tmp/A b.bin /B:3", {"f:|/tmp/A b.bin", "b:|3"}},   // a "/" inside a value stays
       {"lead /I:Some.INI", {"le|ad", "i:|Some.INI"}},          // text before the first switch
-      {"  /qu1  /c:1\t", {"qu|1", "c:|1"}},                    // tokens trimmed
+      {"  /qu1  /c:1\t", {"qu|1", "c:|1\t"}},                  // tokens trimmed of blanks only
+      {"/a\t /e", {"a\t|", "e|"}},                             // "a" and a tab is no "/a"
       {"/ / x/y", {"x/|y"}},                                   // empty switches left out
       {"", {}},
   };

@@ -48,8 +48,10 @@ TEST(LoaderFiles, ErrorTexts) {
 TEST(LoaderFiles, StagesRenameOneFileThatCollectsLines) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";
-  // Leftovers of earlier runs, in any case: all go.
-  write_file(folder + "pellamm1.100.state", "old\r\n");
+  // Leftovers of earlier runs, in any case: all go. Were one left, the first
+  // stage would carry its lines, its error among them, into this run's file,
+  // where the reader takes them for this run's.
+  write_file(folder + "pellamm1.100.state", "ERROR:04 KX machine flash memory error 2026-01-01 10:00:00\r\n");
   write_file(folder + "PELLAMM1.end.State", "old\r\n");
   write_file(folder + "pellamm2.end.state", "other machine\r\n");
   StateFiles files(folder, "pellamm1", false);
@@ -93,6 +95,39 @@ TEST(LoaderFiles, ExistingTargetStopsTheRenameAndLinesStayInTheRunsFile) {
   files.WriteState("end", "finished");
   EXPECT_EQ(entries(folder), QStringList({"pellamx.end.state", "pellamx.zz.state"}));
   EXPECT_EQ(lines_of(folder + "pellamx.end.state").value(3), "finished");
+}
+
+// A stage moves the run's own file, never another one of the prefix that
+// turned up meanwhile (one that comes first in the folder, say): the other
+// stays as it is and the run's lines stay in its own file.
+TEST(LoaderFiles, TheRunMovesItsOwnFileNotAnother) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  StateFiles files(folder, "pellamx", false);
+  files.WriteStartState("/m:x");
+  write_file(folder + "pellamx.50.state", "other run\r\n");
+  files.WriteState("0", "line");
+  EXPECT_EQ(entries(folder), QStringList({"pellamx.0.state", "pellamx.50.state"}));
+  EXPECT_EQ(read_file(folder + "pellamx.50.state"), "other run\r\n");
+  EXPECT_EQ(lines_of(folder + "pellamx.0.state"),
+            QStringList({";Pellam state mark - this file was generated automatically",
+                         "launched ok, command_line: /m:x", "line"}));
+}
+
+// A run whose file was removed makes the next stage's file anew, with its
+// header, and carries on there.
+TEST(LoaderFiles, AFileRemovedDuringTheRunIsMadeAgainWithItsHeader) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  StateFiles files(folder, "pellamx", false);
+  files.WriteStartState("/m:x");
+  ASSERT_TRUE(QFile::remove(folder + "pellamx.start.state"));
+  files.WriteState("10", QString());
+  files.WriteState("end", "finished");
+  EXPECT_EQ(files.CurrentStage(), "end");
+  EXPECT_EQ(entries(folder), QStringList({"pellamx.end.state"}));
+  EXPECT_EQ(lines_of(folder + "pellamx.end.state"),
+            QStringList({";Pellam state mark - this file was generated automatically", "finished"}));
 }
 
 TEST(LoaderFiles, MissingFolderIsIgnored) {

@@ -10,12 +10,17 @@
 #include "tools/kx-sim/simulator.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QLocale>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <functional>
 
 using namespace pellam;
 
@@ -66,6 +71,7 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
   EXPECT_EQ(text(*r.form, "labFILE"), "Files: 1. Overall: 10 (10)");
   EXPECT_EQ(text(*r.form, "txtMACHINE"), "tag");
   EXPECT_EQ(text(*r.form, "txtROOM"), "studio");
+  EXPECT_EQ(text(*r.form, "txtOS_INFO"), "64-bit OS");  // the time-based transfer check
   for (const char* name : {"txtJOB", "txtPROGRESS", "labFILE_READ", "txtFILE_READ", "labPACKETS", "txtPACKETS",
                            "labCMD", "txtCMD", "labSPEED", "txtSPEED", "labREPORT", "labABOUT", "txtOS_INFO",
                            "lab", "labnn", "lab1", "lab2", "labN"})
@@ -85,15 +91,20 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
   EXPECT_TRUE(r.state().contains("loaded OK"));
   EXPECT_TRUE(r.form->isVisible());
   EXPECT_EQ(r.sim.banks().at("bank0.ch3"), std::string(10, 'a'));
-  // The job line goes with the file; an error after a file shows in it.
+  // The job line goes with the file; an error after a file shows in it. The
+  // file-read line goes when the transfer is over, and stays when the
+  // machine refused the file before it.
   auto* job = r.form->findChild<QLabel*>(QStringLiteral("txtJOB"));
+  auto* fileRead = r.form->findChild<QLabel*>(QStringLiteral("labFILE_READ"));
   EXPECT_FALSE(job->isVisibleTo(r.form.get()));
+  EXPECT_FALSE(fileRead->isVisibleTo(r.form.get()));
   kxsim::Faults flash;
   flash.ackError = true;
   r.sim.set_faults(r.sim.machines().front(), flash);
   r.button("cmdLOAD")->click();
   EXPECT_TRUE(job->isVisibleTo(r.form.get()));
   EXPECT_EQ(job->text(), "ERROR:04 KX machine flash memory error");
+  EXPECT_TRUE(fileRead->isVisibleTo(r.form.get()));
   r.form->close();
   EXPECT_EQ(r.state_files(), QStringList({"pellamtag.end.state"}));
 }
@@ -146,6 +157,96 @@ TEST(LoaderForm, AnAutomaticRunStartsHalfASecondAfterTheWindowLoads) {
   EXPECT_GE(sinceLoad.elapsed(), 600);
   while (!r.state().contains("loaded OK") && sinceLoad.elapsed() < 20000) pump_for(20);
   EXPECT_TRUE(r.state().contains("loaded OK"));
+}
+
+// While a file waits for the machine's acknowledgement: the percentage is
+// empty (the progress has not moved on), the speeds read 0.00 beside the
+// time the file has taken (from its second second on), and a press of Load answered with Cancel empties
+// the report and the file-read line and lets the file go on.
+TEST(LoaderForm, WhatTheWindowShowsWhileAFileWaitsForItsAcknowledgement) {
+  FormRun r;
+  r.start("/a", 4096);
+  kxsim::Faults slowAck;
+  slowAck.ackDelayMs = 3000;
+  r.sim.set_faults(r.sim.machines().front(), slowAck);
+  QString progress, speed, reportBefore, reportAfter, readBefore, readAfter;
+  bool speedShown = false, pressed = false, noNumber = false;
+  QTimer look;
+  look.setInterval(20);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    // In a file's first second there is no speed to divide by.
+    const QString shown = text(*r.form, "txtSPEED");
+    noNumber = noNumber || shown.contains("nan") || shown.contains("inf");
+    const LoaderRunState& s = r.form->Run().State();
+    if (pressed || !s.Running || s.FileStart < 0 || s.TransferStart >= 0) return;
+    auto* speedLabel = r.form->findChild<QLabel*>(QStringLiteral("labSPEED"));
+    if (!speedLabel->isVisibleTo(r.form.get()) && r.form->Run().Elapsed() - s.FileStart < 2400) return;
+    pressed = true;
+    progress = text(*r.form, "txtPROGRESS");
+    speedShown = speedLabel->isVisibleTo(r.form.get());
+    speed = text(*r.form, "txtSPEED");
+    reportBefore = text(*r.form, "labREPORT");
+    readBefore = text(*r.form, "txtFILE_READ");
+    r.boxes.answer = false;  // Load pressed: "Stop", answered Cancel
+    r.button("cmdLOAD")->click();
+    reportAfter = text(*r.form, "labREPORT");
+    readAfter = text(*r.form, "txtFILE_READ");
+  });
+  look.start();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 20000 && !r.state().contains("loaded OK")) pump_for(20);
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(progress, QString());
+  EXPECT_TRUE(speedShown);
+  EXPECT_FALSE(noNumber);
+  const QString zero = QLocale::system().toString(0.0, 'f', 2);
+  EXPECT_EQ(speed, "overall " + zero + "\r\nraw " + zero);
+  EXPECT_TRUE(reportBefore.startsWith("Elapsed - 0:00:0")) << reportBefore.toStdString();
+  EXPECT_EQ(readBefore, "4 / 4");
+  EXPECT_EQ(reportAfter, QString());
+  EXPECT_EQ(readAfter, QString());
+  EXPECT_TRUE(r.boxes.shown.contains("Stop loading file|"));
+  EXPECT_TRUE(r.state().contains("loaded OK"));
+  EXPECT_FALSE(r.state().contains("ERROR"));
+}
+
+// The debug view: the count of writes stands when a run begins, until the
+// next write, and the list empties once it holds more than 10000 entries.
+TEST(LoaderForm, TheDebugCountAndListKeepTheirCourse) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  testsupport::write_file(folder + "a.bin", QByteArray(10, 'a'));
+  kxsim::Simulator sim{kxsim::Options{}};
+  ASSERT_TRUE(sim.start());
+  struct Boxes : MessageBoxes {
+    std::function<void(const QString&)> onInform;
+    void Inform(const QString& text, const QString&) override {
+      if (onInform) onInform(text);
+    }
+    bool Confirm(const QString&, const QString&) override { return true; }
+  } boxes;
+  Loader_Form form(boxes, LoaderTiming{150});
+  form.show();
+  form.Form_Load(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /d /f:a.bin /b:0").arg(folder).arg(sim.port()));
+  form.findChild<QCheckBox*>(QStringLiteral("chkLOGLIST"))->setChecked(true);
+  auto* list = form.findChild<QListWidget*>(QStringLiteral("lstLOG"));
+  form.findChild<QPushButton*>(QStringLiteral("cmdLOAD"))->click();
+  const int entries = list->count();
+  ASSERT_EQ(entries, form.Run().State().LogCalls);
+  ASSERT_EQ(entries % 2, 1);  // a request writes two entries
+  for (int i = 0; i < (10001 - entries) / 2; ++i) form.Run().SendStrMV5(QStringLiteral("# \r\n"));
+  EXPECT_EQ(form.Run().State().LogCalls, 10001);
+  EXPECT_EQ(list->count(), 0);
+
+  sim.stop();
+  QString countWhenTheLinkFailed;
+  boxes.onInform = [&](const QString& text) {
+    if (text.startsWith("IP link failure")) countWhenTheLinkFailed = form.findChild<QLabel*>(QStringLiteral("labN"))->text();
+  };
+  form.findChild<QPushButton*>(QStringLiteral("cmdLOAD"))->click();
+  EXPECT_EQ(countWhenTheLinkFailed, "10001");
+  form.close();
 }
 
 // Objects Qt's offscreen platform keeps until the process ends.

@@ -68,6 +68,21 @@ TEST(LoaderOptions, SwitchesValuesAndCase) {
   EXPECT_EQ(ParseCommandLine("/x:.\\").Folder, "./");
 }
 
+// Options and values are trimmed of blanks only: a tab stays, so "/a" with
+// a tab is no "/a", and the tag keeps its tabs (which its file names do not
+// take).
+TEST(LoaderOptions, ValuesAreTrimmedOfBlanksOnly) {
+  LoaderOptions o = ParseCommandLine("/a\t /m: \tTag\t  /r:\tStudio /i: 10.0.0.1:5000 udp\t");
+  EXPECT_FALSE(o.AutoStart);
+  EXPECT_EQ(o.Machine, "\ttag\t");
+  EXPECT_EQ(o.Room, "\tstudio");
+  EXPECT_EQ(o.LinkSettings, "10.0.0.1:5000 UDP\t");
+  DeriveFileSettings(o);
+  DeriveLinkSettings(o);
+  EXPECT_EQ(o.StatePrefix, "pellam_tag_");
+  EXPECT_TRUE(o.UseTcp);  // the word is "udp" and a tab
+}
+
 TEST(LoaderOptions, SlashInsideValueBelongsToTheValue) {
   const LoaderOptions o = ParseCommandLine("/x:/tmp/work dir /f:a/b.bin /a");
   EXPECT_EQ(o.Folder, "/tmp/work dir/");

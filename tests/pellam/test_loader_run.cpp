@@ -153,18 +153,29 @@ TEST(LoaderRun, PacketLengthsAndBoundarySizes) {
   }
 }
 
-// A file that is shorter when it is read than it was at the start goes out
-// at the size announced, the missing bytes zero: never bytes of the file
-// before it.
+// A file that is shorter when it is read than it was at the start, or gone,
+// goes out at the size announced, the missing bytes zero (never bytes of the
+// file before it), and ends as an invalid file: the bank does not hold it.
 TEST(LoaderRun, AFileThatShrankIsFilledWithZeros) {
-  LoadRun r;
-  const QByteArray first = pattern(5000, 4), second = pattern(5000, 5);
-  r.file("a.bin", first);
-  r.file("b.bin", second);
-  r.go("/a /e /s /f:a.bin /b:1 /f:b.bin /b:2", true, [&] { r.file("b.bin", second.left(1500)); });
-  const auto banks = r.sim->banks();
-  EXPECT_EQ(banks.at("bank1.ch0"), first.toStdString());
-  EXPECT_EQ(banks.at("bank2.ch0"), (second.left(1500) + QByteArray(3500, '\0')).toStdString());
+  for (bool gone : {false, true}) {
+    LoadRun r;
+    const QByteArray first = pattern(5000, 4), second = pattern(5000, 5);
+    r.file("a.bin", first);
+    r.file("b.bin", second);
+    r.go("/a /e /s /f:a.bin /b:1 /f:b.bin /b:2", true, [&] {
+      if (gone) {
+        ASSERT_TRUE(QFile::remove(r.folder + "b.bin"));
+      } else {
+        r.file("b.bin", second.left(1500));
+      }
+    });
+    const auto banks = r.sim->banks();
+    EXPECT_EQ(banks.at("bank1.ch0"), first.toStdString()) << gone;
+    const QByteArray kept = gone ? QByteArray() : second.left(1500);
+    EXPECT_EQ(banks.at("bank2.ch0"), (kept + QByteArray(5000 - kept.size(), '\0')).toStdString()) << gone;
+    EXPECT_EQ(r.state().count("loaded OK"), 1) << gone;
+    EXPECT_EQ(r.state().filter("ERROR:"), QStringList({"ERROR:05 invalid file"})) << gone;
+  }
 }
 
 TEST(LoaderRun, PlaybackOptions) {
@@ -310,6 +321,13 @@ TEST(LoaderRun, InvalidFiles) {
     EXPECT_EQ(r.state().filter("ERROR:"), QStringList({"ERROR:05 invalid file"}));
     EXPECT_EQ(count(requests(*r.sim), "#LDIM"), 0);
   }
+  {  // A file of 4 GiB and 100 bytes is that large, not 100 bytes.
+    LoadRun r;
+    r.sparse("huge.bin", (qint64(1) << 32) + 100);
+    r.go("/a /e /f:huge.bin /b:0");
+    EXPECT_EQ(r.state().filter("ERROR:"), QStringList({"ERROR:05 invalid file"}));
+    EXPECT_EQ(count(requests(*r.sim), "#LDIM"), 0);
+  }
   {  // Nothing to load at all is a failure too.
     LoadRun r;
     r.go("/a /e /f:none.bin /b:0");
@@ -437,6 +455,7 @@ TEST(LoaderRun, ReplyLineEndsAndTheTextAfterThem) {
       {"P\n", "Q\rR", "PQ", "R"},
       {"", "abc\n", "", "abc"},
       {"", "x|y\r", "x", "y|"},
+      {"", "\tA\t \r", "\tA\t", ""},  // only blanks are trimmed
       {"", "", "", ""},
   };
   for (const Case& c : cases) {
@@ -542,12 +561,13 @@ qint64 thread_wakeups() {
 
 // What the run shows, as the window would get it.
 struct RecordingView : LoaderView {
-  QStringList debug, counts, fileRead, osInfo;
+  QStringList debug, counts, fileRead, osInfo, jobs;
   int runsStarted = 0;
+  void ShowJob(const QString& text) override { jobs << text; }
   void ShowDebug(const QString& text, int) override { debug << text; }
   void ShowLogCount(const QString& text) override { counts << text; }
   void RunStarted() override { ++runsStarted; }
-  void ShowFileRead(const QString& text, bool) override {
+  void ShowFileRead(const QString& text) override {
     if (!text.isEmpty()) fileRead << text;
   }
   void ShowOsInfo(const QString& text) override {
@@ -642,6 +662,49 @@ TEST(LoaderRun, NoReplyToTheStartRequestKeepsTheLoadGood) {
   EXPECT_EQ(count(requests(*r.sim), "#Y 0,154,2,0"), 1);
 }
 
+// A machine that refuses the start request after a good load (it answers
+// that request, or every request, with an error) is reported as one that
+// does not answer it: the load stays good, and the window, the log and the
+// state file say that the playback did not start, and why.
+TEST(LoaderRun, ARefusedStartIsSaidLikeAnUnansweredOne) {
+  const QString noReply = "playback not started, no reply to the start request";
+  const QString refused = "playback not started, the machine refused the start request: ~01@ERR 003 Y 0,150,1,0";
+  const struct {
+    const char* name;
+    std::vector<std::string> silent, refuse;
+    QString note;
+  } cases[] = {
+      {"no reply", {"start"}, {}, noReply},
+      {"the start refused", {}, {"Y 0,150,1"}, refused},
+      {"every request refused", {}, {"*"}, refused},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadRun r;
+    RecordingView view;
+    r.view = &view;
+    r.secondMs = kSecondMs;
+    r.simOptions.faults.silentAt = c.silent;
+    r.simOptions.faults.refuse = c.refuse;
+    r.file("a.bin", pattern(3000));
+    r.go("/a /e /l /f:a.bin /b:0");
+    EXPECT_EQ(r.sim->banks()["bank0.ch0"], pattern(3000).toStdString());
+    const QStringList lines = r.state();
+    EXPECT_EQ(lines.filter("ERROR").size(), 0);
+    EXPECT_EQ(lines.mid(2), QStringList({"loading a.bin len 3000", "loaded OK", "done: " + c.note, "finished"}));
+    EXPECT_TRUE(state_lines(r.folder + "pellam.log").contains(" " + c.note));
+    EXPECT_EQ(view.jobs.value(view.jobs.size() - 1), c.note);
+  }
+}
+
+// A refusal quoted in the state file is printable and short, and never
+// reads as one of Pellam's own error lines.
+TEST(LoaderRun, AQuotedRefusalIsNoErrorLineOfPellam) {
+  EXPECT_EQ(Loader::QuotedReply("~01@ERR 003 Y 0,150,1,0"), "~01@ERR 003 Y 0,150,1,0");
+  EXPECT_EQ(Loader::QuotedReply(QString("~01@ERROR:01 a\x01\x7f") + QChar(0xE9)), "~01@ERROR 01 a???");
+  EXPECT_EQ(Loader::QuotedReply(QString(200, 'x')), QString(80, 'x'));
+}
+
 // The debug view: the count of writes always, texts and the list only with
 // "/d"; the file-read line for every packet; the transfer check's time of
 // the last packet as a date and time.
@@ -670,6 +733,116 @@ TEST(LoaderRun, DebugViewCountsAndTexts) {
     ASSERT_FALSE(checks.isEmpty()) << debug;
     const QStringList parts = checks.first().mid(3).split("  ");
     ASSERT_EQ(parts.size(), 3) << checks.first().toStdString();
-    EXPECT_TRUE(QLocale::system().toDateTime(parts[1], QLocale::ShortFormat).isValid()) << parts[1].toStdString();
+    EXPECT_TRUE(parts[1].contains(QRegularExpression("\\d:\\d\\d:\\d\\d"))) << parts[1].toStdString();
   }
+}
+
+// A run after one that was cancelled at its confirmation, or after one that
+// failed, starts afresh: the earlier stop does not end its first wait before
+// a machine that takes its time could answer.
+TEST(LoaderRun, ARunAfterACancelledOrFailedOneLoads) {
+  for (bool failed : {false, true}) {
+    LoadRun r;
+    r.secondMs = kSecondMs;
+    r.simOptions.faults.replyDelayMs = 15;
+    if (failed) r.simOptions.faults.silentAt = {"stop"};
+    const QByteArray data = pattern(3000);
+    r.file("a.bin", data);
+    r.go("/f:a.bin /b:2", true, [&] {
+      r.boxes.answer = failed;  // Cancel, or OK and no answer to the stop request
+      r.loader->Run();
+      r.boxes.answer = true;
+      kxsim::Faults slow;
+      slow.replyDelayMs = 15;
+      r.sim->set_faults(r.sim->machines().front(), slow);
+    });
+    EXPECT_EQ(r.sim->banks()["bank2.ch0"], data.toStdString()) << failed;
+    const QStringList lines = r.state();
+    EXPECT_EQ(lines.count("loaded OK"), 1) << failed;
+    EXPECT_EQ(lines.count("stopped at preamble commands"), failed ? 1 : 0) << failed;
+  }
+}
+
+// A packet that cannot go out (the socket takes nothing more) is not noticed
+// by itself: the transfer stalls and ends 10 s after its last packet, or the
+// last short packet's reply does not come within its 10 s.
+TEST(LoaderRun, APacketThatCannotGoOutEndsTheFileAsAStall) {
+  for (int size : {2100, 100}) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    ASSERT_TRUE(write_file(folder + "a.bin", pattern(size)));
+    std::atomic<bool> done{false};
+    loopback::TcpPeer peer;
+    peer.start([&](int fd) {
+      const QByteArray nul(1, '\0');
+      const QByteArray upload = "#LDIM " + QByteArray::number(size) + ",1\r\n";
+      for (const QByteArray& request : {QByteArray("#Y 0,150,0,0\r\n"), QByteArray("# \r\n"), upload}) {
+        if (loopback::recv_exactly(fd, request.size() + 1) != request + nul) return;
+        // From the acknowledgement on, the loader's socket sends nothing.
+        if (request == upload) ::shutdown(socket_module().RawSocketHandle, SHUT_WR);
+        loopback::send_all(fd, QByteArray("~01@") + request.mid(1, request.size() - 3) + "\r\n");
+      }
+      loopback::wait_flag(done, 30000);
+    });
+    ScriptedBoxes boxes;
+    Loader loader(boxes, nullptr, LoaderTiming{kSecondMs});
+    loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /f:a.bin /b:1").arg(folder).arg(peer.port()));
+    QElapsedTimer t;
+    t.start();
+    loader.Run();
+    const qint64 took = t.elapsed();
+    loader.Finish();
+    done = true;
+    peer.join();
+    const QStringList lines = state_lines(folder + "pellam.end.state");
+    EXPECT_EQ(lines.filter("ERROR:"), QStringList({"ERROR:02 communication error"})) << size;
+    EXPECT_EQ(lines.count("loaded OK"), 0) << size;
+    EXPECT_EQ(loader.State().ErrorCode, size > 1024 ? kSendFailed : kCommunicationError) << size;
+    EXPECT_GE(took, 10 * kSecondMs) << size;
+  }
+}
+
+// A wait's deadline is a whole second of the clock: a wait of one second
+// that begins just after a second began ends once the second after it is
+// over, and never sooner than its second.
+TEST(LoaderRun, AWaitEndsInTheSecondAfterItsDeadline) {
+  constexpr int kSecond = 200;
+  ScriptedBoxes boxes;
+  Loader loader(boxes, nullptr, LoaderTiming{kSecond});
+  for (int phase : {0, 150}) {
+    QElapsedTimer patience;
+    patience.start();
+    while (!(loader.Elapsed() % kSecond >= phase && loader.Elapsed() % kSecond < phase + 20) &&
+           patience.elapsed() < 10000)
+      usleep(500);
+    const qint64 begun = loader.Elapsed();
+    EXPECT_FALSE(loader.WaitReply(1, QStringLiteral("~01@X")));
+    const qint64 took = loader.Elapsed() - begun;
+    EXPECT_GE(took, kSecond) << phase;
+    if (phase == 0) {
+      EXPECT_GE(took, 2 * kSecond - 30);
+    }
+    EXPECT_LT(took, 4 * kSecond) << phase;
+    EXPECT_EQ(loader.State().ErrorCode, kCommunicationError);
+    loader.State().AbortFlag = false;
+  }
+}
+
+// The times of the window's wait and check lines are the system's general
+// form, the seconds included, also where its short form has none.
+TEST(LoaderRun, TheWaitLineShowsItsTimesWithTheirSeconds) {
+  qputenv("LC_ALL", "en_US.UTF-8");
+  qputenv("LANG", "en_US.UTF-8");
+  struct OsView : LoaderView {
+    QStringList lines;
+    void ShowOsInfo(const QString& text) override { lines << text; }
+  } view;
+  ScriptedBoxes boxes;
+  Loader loader(boxes, &view, LoaderTiming{20});
+  EXPECT_FALSE(loader.WaitReply(1, QStringLiteral("~01@X")));
+  ASSERT_FALSE(view.lines.isEmpty());
+  const QStringList parts = view.lines.first().mid(3).split("  ");
+  ASSERT_EQ(parts.size(), 3) << view.lines.first().toStdString();
+  for (int i : {0, 1}) EXPECT_TRUE(parts[i].contains(QRegularExpression("\\d:\\d\\d:\\d\\d"))) << parts[i].toStdString();
+  EXPECT_EQ(parts[2], "~01@X");
 }

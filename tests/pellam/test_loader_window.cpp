@@ -107,3 +107,16 @@ TEST(LoaderWindow, WithoutDebugViewOnlyTheCountIsWritten) {
   EXPECT_EQ(text(r.form.get(), "lab1"), "-");
   r.form->close();
 }
+
+// A machine that refuses the start request after the load: the job line
+// says that the playback did not start, and why.
+TEST(LoaderWindow, ARefusedStartIsShownOnTheJobLine) {
+  WindowRun r;
+  r.simOptions.faults.refuse = {"Y 0,150,1"};
+  r.run("", "pellam-start-refused");
+  const QString note = "playback not started, the machine refused the start request: ~01@ERR 003 Y 0,150,1,0";
+  EXPECT_TRUE(r.state().contains("done: " + note));
+  EXPECT_EQ(text(r.form.get(), "txtJOB"), note);
+  testsupport::save_window_shot(r.form.get(), "pellam-start-refused-after");
+  r.form->close();
+}

@@ -154,6 +154,26 @@ TEST(PellamProgram, FaultsAndAbortEndWithTheirErrorLine) {
   }
 }
 
+// The program against a machine that answers every request with an error
+// (the uploads take the data): the files load, and the state file and the
+// log say that the playback did not start and why.
+TEST(PellamProgram, AMachineThatRefusesTheStartIsReported) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/";
+  const QByteArray image = pattern(5000, 7);
+  write_file(folder + "temp.image", image);
+  SimProcess sim(folder, {"--refuse", "*"});
+  ASSERT_GT(sim.port(), 0);
+  const ProgramRun run =
+      run_pellam(folder, QStringLiteral("/x:.\\ /a /e /l /i:127.0.0.1:%1 TCP /m:M1 /f:temp.image /b:0").arg(sim.port()));
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(sim.bank("bank0.ch0"), image);
+  const QString note = "playback not started, the machine refused the start request: ~01@ERR 003 Y 0,150,1,0";
+  EXPECT_EQ(state_lines(folder + "pellamm1.end.state").mid(2),
+            QStringList({"loading temp.image len 5000", "loaded OK", "done: " + note, "finished"}));
+  EXPECT_TRUE(state_lines(folder + "pellamm1.log").contains(" " + note));
+}
+
 TEST(PellamProgram, LargestFileSparse) {
   QTemporaryDir dir;
   const QString folder = dir.path() + "/";

@@ -111,6 +111,8 @@ TEST(SocketListen, ConnectionNobodyAcceptsIsClosed) {
   EXPECT_EQ(server.RemoteHostIP(), QString());
   EXPECT_EQ(server.Tag(), QStringLiteral("listener"));
   EXPECT_EQ(socket_module().ReferenceCount(), 1);  // the holder is gone
+  // The closed connection's handle is nowhere a raw send could use it.
+  EXPECT_EQ(socket_module().RawSocketHandle, -1);
 }
 
 TEST(SocketListen, AcceptRefusesHandlesItWasNotOffered) {

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <numeric>
+#include <stdexcept>
 
 using namespace pellam;
 using loopback::pump_until;
@@ -608,6 +609,33 @@ TEST(SocketTcp, ReceiveArrivedTakesDataWithoutTheMessageLoop) {
   EXPECT_EQ(socket.GetData(text), 11);
   EXPECT_EQ(text, QStringLiteral("~01@PKT 1\r\n"));
   done = true;
+  socket.CloseSck();
+  peer.join();
+}
+
+// A handler that fails with an exception of its own ends the handling of that
+// one notification: the program goes on and the next data still arrives.
+TEST(SocketTcp, AHandlerThatThrowsEndsOnlyItsNotification) {
+  loopback::TcpPeer peer;
+  std::atomic<bool> sendMore{false};
+  peer.start([&](int fd) {
+    loopback::send_all(fd, QByteArray("one"));
+    if (!loopback::wait_flag(sendMore)) return;
+    loopback::send_all(fd, QByteArray("two"));
+    loopback::wait_closed(fd);
+  });
+  CSocketUnit socket;
+  int arrivals = 0;
+  socket.events.DataArrival = [&](int) {
+    if (++arrivals == 1) throw std::runtime_error("the owner's own failure");
+  };
+  ASSERT_TRUE(connect_to(socket, peer.port()));
+  ASSERT_TRUE(pump_until([&] { return arrivals == 1; }));
+  sendMore = true;
+  ASSERT_TRUE(pump_until([&] { return arrivals == 2; }));
+  QString text;
+  EXPECT_EQ(socket.GetData(text), 6);
+  EXPECT_EQ(text, QStringLiteral("onetwo"));
   socket.CloseSck();
   peer.join();
 }

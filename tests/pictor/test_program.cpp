@@ -15,62 +15,15 @@
 
 using testsupport::entries;
 using testsupport::read_file;
-using testsupport::run_program;
 using pictortest::state_lines;
 
 namespace {
 
 const char kParseError[] = "An Error occurred during parsing command line options... Won't work.\n";
 
-// Bit depth and colour type of a PNG file (IHDR).
-std::pair<int, int> png_format(const QString& path) {
-  const QByteArray b = read_file(path);
-  if (b.size() < 26) return {-1, -1};
-  return {static_cast<unsigned char>(b[24]), static_cast<unsigned char>(b[25])};
-}
-
-class KxPictorProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    overlay = dir.filePath("overlay");
-    templates = dir.filePath("tpl root");
-    ASSERT_TRUE(QDir().mkpath(overlay));
-    ASSERT_TRUE(QDir().mkpath(templates));
-  }
-  void write_command_file(const QString& text, const QString& name = "pictor.bin") {
-    const std::string line = entangle::scramble_bytes(text.toUtf8().toStdString());
-    ASSERT_TRUE(testsupport::write_file(QDir(overlay).filePath(name), QByteArray::fromStdString(line)));
-  }
-  // The usual options: automatic, this overlay, the template root through
-  // its blank-free alias (option values cannot hold blanks).
-  void write_render_options() { write_command_file("/a /f:. /t:" + platform::ShortPath(templates + "/")); }
-  void write_descriptor(const QString& lines) {
-    ASSERT_TRUE(testsupport::write_file(QDir(overlay).filePath("tv_descr.ini"),
-                                       (";Product description for Tavrin - this file was generated automatically\r\n[DATA]\r\n" + lines)
-                                           .toUtf8()));
-  }
-  void write_template(const QString& folder, const QString& file, const psdwriter::Document& doc) {
-    const QString path = QDir(templates).filePath(folder);
-    ASSERT_TRUE(QDir().mkpath(path));
-    ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(QDir(path).filePath(file)).toStdString()));
-  }
-  testsupport::RunResult run(const QStringList& args = {"/c", "pictor.bin"}) {
-    return run_program("KX-Pictor", args, overlay);
-  }
-  QString at(const QString& name) const { return QDir(overlay).filePath(name); }
-
-  QTemporaryDir dir;
-  QString overlay;
-  QString templates;
-};
-
-psdwriter::Document canvas(int w = 16, int h = 8) {
-  psdwriter::Document doc;
-  doc.width = static_cast<std::uint32_t>(w);
-  doc.height = static_cast<std::uint32_t>(h);
-  return doc;
-}
+using KxPictorProgram = pictortest::ProgramTest;
+using pictortest::canvas;
+using pictortest::png_format;
 
 }  // namespace
 

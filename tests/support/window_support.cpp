@@ -30,6 +30,21 @@ void on_next_modal(std::function<void(QWidget*)> action, int timeoutMs) {
   timer->start();
 }
 
+void when_modal(const char* name, std::function<void(QWidget*)> action) {
+  auto* timer = new QTimer;
+  auto waited = std::make_shared<int>(0);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool found = modal != nullptr && (modal->objectName() == QLatin1String(name) || modal->inherits(name));
+    if (!found && (*waited += 20) < 20000) return;
+    timer->stop();
+    timer->deleteLater();
+    action(found ? modal : nullptr);
+  });
+  timer->start();
+}
+
 namespace {
 
 QString save_pixmap(const QPixmap& pixmap, const QString& name) {

@@ -15,6 +15,9 @@ namespace testsupport {
 // every 20 ms, for at most `timeoutMs`); call it before the click that
 // opens the window. `action` gets null when none appeared in time.
 void on_next_modal(std::function<void(QWidget*)> action, int timeoutMs = 10000);
+// The same for the modal window named `name` (an objectName, or a class
+// name), for at most 20 s: another modal window shown first is waited past.
+void when_modal(const char* name, std::function<void(QWidget*)> action);
 
 // The child of `root` with this objectName, cast to W (null when none).
 template <typename W = QWidget>

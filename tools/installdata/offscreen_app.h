@@ -12,14 +12,16 @@
 
 namespace installdata {
 
-inline std::unique_ptr<QGuiApplication> start_offscreen_application(int& argc, char** argv) {
+// `App` is QGuiApplication, or QApplication for a tool that makes widgets.
+template <typename App = QGuiApplication>
+std::unique_ptr<App> start_offscreen_application(int& argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // The offscreen platform never frees its screen objects: what the
   // application allocates while it starts is left out of leak checks.
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();
 #endif
-  auto app = std::make_unique<QGuiApplication>(argc, argv);
+  auto app = std::make_unique<App>(argc, argv);
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_enable();
 #endif

@@ -91,8 +91,21 @@ InfoBlock section_block(std::int32_t type) {
   return {"lsct", w.take()};
 }
 
+namespace {
+
+// Photoshop stores a divider with the four channels of a pixel layer, each
+// holding only its compression field.
+std::vector<Channel> empty_channels() {
+  std::vector<Channel> out;
+  for (const std::int16_t id : {-1, 0, 1, 2}) out.push_back({id, 0, {}, {}});
+  return out;
+}
+
+}  // namespace
+
 Layer boundingDivider(const std::string& name) {
   Layer layer;
+  layer.channels = empty_channels();
   layer.name = name;
   layer.unicodeName = latin1(name);
   layer.blocks.push_back(section_block(3));
@@ -101,6 +114,7 @@ Layer boundingDivider(const std::string& name) {
 
 Layer group_folder(const std::string& name, std::uint8_t opacity, bool visible) {
   Layer layer;
+  layer.channels = empty_channels();
   layer.name = name;
   layer.unicodeName = latin1(name);
   layer.opacity = opacity;
@@ -343,6 +357,124 @@ bool write_psd_file(const Document& doc, const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+}  // namespace psdwriter
+
+namespace psdwriter {
+
+LayerMask vector_and_pixel_mask(const MaskRect& vectorRect, const MaskRect& pixelRect, std::uint8_t pixelFlags) {
+  LayerMask mask;
+  mask.rect = vectorRect;
+  mask.colour = 255;
+  mask.flags = 8;  // made from vector data
+  mask.realRect = pixelRect;
+  mask.realFlags = pixelFlags;
+  mask.realColour = 0;
+  return mask;
+}
+
+namespace {
+
+// One path record of a vector mask: a selector and 24 bytes.
+void path_record(ByteWriter& w, std::uint16_t selector, const std::vector<std::int32_t>& values) {
+  w.u16(selector);
+  for (const std::int32_t v : values) w.i32(v);
+  w.zeros(24 - 4 * values.size());
+}
+
+// A point of a path: vertical, then horizontal, in 8.24 fixed point of the
+// canvas's size; here a fraction given in 1/256.
+std::int32_t fixed(int fraction256) { return fraction256 << 16; }
+
+InfoBlock rectangle_vector_mask() {
+  ByteWriter w;
+  w.u32(3);  // version
+  w.u32(0);  // flags: not inverted, linked, enabled
+  path_record(w, 6, {});    // path fill rule
+  path_record(w, 8, {});    // initial fill rule
+  w.u16(0);                 // closed subpath of four knots
+  w.u16(4);
+  w.zeros(22);
+  const int corners[4][2] = {{64, 64}, {64, 192}, {192, 192}, {192, 64}};
+  for (const auto& c : corners) {
+    const std::int32_t v = fixed(c[0]), h = fixed(c[1]);
+    path_record(w, 1, {v, h, v, h, v, h});  // linked knot: control points on it
+  }
+  return {"vmsk", w.take()};
+}
+
+Channel filled_channel(std::int16_t id, const MaskRect& r, std::uint8_t value) {
+  const auto n = static_cast<std::size_t>(r.right - r.left) * static_cast<std::size_t>(r.bottom - r.top);
+  Channel ch{id, 1, Bytes(n, value), {}};
+  ch.width = r.right - r.left;
+  ch.height = r.bottom - r.top;
+  return ch;
+}
+
+}  // namespace
+
+void add_vector_and_pixel_mask(Layer& layer, const MaskRect& vectorRect, const MaskRect& pixelRect,
+                           std::uint8_t value) {
+  layer.maskData = maskData(vector_and_pixel_mask(vectorRect, pixelRect));
+  layer.channels.push_back(filled_channel(-2, vectorRect, value));
+  layer.channels.push_back(filled_channel(-3, pixelRect, value));
+  layer.blocks.push_back(rectangle_vector_mask());
+}
+
+void order_channels(Layer& layer, const std::vector<std::int16_t>& ids) {
+  std::vector<Channel> ordered;
+  for (const std::int16_t id : ids) {
+    for (const Channel& ch : layer.channels) {
+      if (ch.id == id) ordered.push_back(ch);
+    }
+  }
+  layer.channels = std::move(ordered);
+}
+
+void add_extra_channels(Layer& layer, int total, std::uint8_t value) {
+  const auto n = static_cast<std::size_t>(layer.width()) * static_cast<std::size_t>(layer.height());
+  for (std::int16_t id = 3; static_cast<int>(layer.channels.size()) < total; ++id) {
+    layer.channels.push_back({id, 1, Bytes(n, value), {}});
+  }
+}
+
+void widen_to_16_bits(Layer& layer) {
+  for (Channel& ch : layer.channels) {
+    Bytes wide;
+    wide.reserve(ch.samples.size() * 2);
+    for (const std::uint8_t v : ch.samples) {
+      wide.push_back(v);  // v * 257 is v in both bytes
+      wide.push_back(v);
+    }
+    ch.samples = std::move(wide);
+  }
+}
+
+std::vector<Layer> in_group(const std::string& name, const std::vector<Layer>& inner, std::uint8_t opacity,
+                            bool visible, const std::optional<MaskRect>& bounds) {
+  Layer below = boundingDivider();
+  Layer folder = group_folder(name, opacity, visible);
+  if (bounds) {
+    for (Layer* record : {&below, &folder}) {
+      *record = [&] {
+        Layer framed = solid_layer(record->name, bounds->left, bounds->top, bounds->right - bounds->left,
+                                   bounds->bottom - bounds->top, 0, 0, 0, 0);
+        framed.opacity = record->opacity;
+        framed.flags = record->flags;
+        framed.blocks = record->blocks;
+        return framed;
+      }();
+    }
+  }
+  std::vector<Layer> out = {below};
+  out.insert(out.end(), inner.begin(), inner.end());
+  out.push_back(folder);
+  return out;
+}
+
+InfoBlock layer_list_block(const std::string& key, const std::vector<Layer>& layers, int depth) {
+  return {key, write_layer_list(layers, static_cast<std::int16_t>(-static_cast<int>(layers.size())), depth)};
 }
 
 }  // namespace psdwriter

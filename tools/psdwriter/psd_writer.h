@@ -130,7 +130,7 @@ std::u16string latin1(const std::string& bytes);
 InfoBlock section_block(std::int32_t type);
 
 // The record that closes a group from below, and the group's folder record
-// (stored above the group's layers).
+// (stored above the group's layers), each with four empty channels.
 Layer boundingDivider(const std::string& name = "</Layer group>");
 Layer group_folder(const std::string& name, std::uint8_t opacity = 255, bool visible = true);
 
@@ -143,6 +143,41 @@ Bytes pack_bits(const std::uint8_t* row, std::size_t length);
 // An RGBA pixel layer filled with one colour, transparency channel first.
 Layer solid_layer(const std::string& name, int left, int top, int width, int height,
                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+
+// Forms that image editors write beside the plain ones above.
+
+// The mask data of a layer with both a vector mask and a pixel mask, as
+// Photoshop writes it (36 bytes): the rendered vector mask's rectangle,
+// colour and flags with bit 3 ("made from vector data"), then the pixel
+// mask's own flags, background and rectangle.
+LayerMask vector_and_pixel_mask(const MaskRect& vectorRect, const MaskRect& pixelRect, std::uint8_t pixelFlags = 0);
+
+// Gives the layer that mask data and its two mask channels (-2 of the
+// first rectangle's size, -3 of the real rectangle's), every sample
+// `value`; a "vmsk" block holds the vector mask's path (a rectangle).
+void add_vector_and_pixel_mask(Layer& layer, const MaskRect& vectorRect, const MaskRect& pixelRect,
+                           std::uint8_t value);
+
+// Stores the layer's channels in the order of `ids` (colour first and the
+// transparency last, say); ids the layer has not are left out.
+void order_channels(Layer& layer, const std::vector<std::int16_t>& ids);
+
+// Adds the extra channels (ids 3, 4, ...) of a document with spot or alpha
+// channels until the layer has `total` channels, every sample `value`.
+void add_extra_channels(Layer& layer, int total, std::uint8_t value);
+
+// 8-bit samples as 16-bit ones (v * 257, big-endian), for 16-bit documents.
+void widen_to_16_bits(Layer& layer);
+
+// The layers inside a group, as stored bottom first: the bounding divider,
+// the layers, the group's folder record. Groups nest by passing the result
+// as `inner` of another. Photoshop gives both records an empty rectangle;
+// other editors give them the group's `bounds`, with transparent channels.
+std::vector<Layer> in_group(const std::string& name, const std::vector<Layer>& inner, std::uint8_t opacity = 255,
+                            bool visible = true, const std::optional<MaskRect>& bounds = std::nullopt);
+
+// An "Lr16" or "Lr32" block: the layer list of a 16- or 32-bit document.
+InfoBlock layer_list_block(const std::string& key, const std::vector<Layer>& layers, int depth);
 
 Bytes write_psd(const Document& doc);
 

@@ -110,7 +110,9 @@ void frmSETUP_EXT_CONTROL::build_controls() {
 }
 
 // The key rules of the two boxes; a paste is held to their length by the
-// validation when the box is left.
+// validation when the box is left. Ctrl+A selects the whole text in both:
+// in the port box it is the one way from the keyboard to type a port over
+// a full one (a digit typed into five is dropped).
 bool frmSETUP_EXT_CONTROL::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
@@ -121,7 +123,7 @@ bool frmSETUP_EXT_CONTROL::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
   }
   const QChar typed = key->text().at(0);
-  if (edit == txtCONTROL_SN && typed == QChar(1)) {  // Ctrl+A
+  if (typed == QChar(1) || key->matches(QKeySequence::SelectAll)) {  // Ctrl+A
     edit->selectAll();
     return true;
   }

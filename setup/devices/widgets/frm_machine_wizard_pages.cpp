@@ -157,7 +157,7 @@ void frmMACHINE_WIZARD::build_method_page() {
   QGroupBox* page = addPage(kStepSelectAdd, "frameSELECT_ADD", QString(), body);
   headings(page, body, kStepSelectAdd, QStringLiteral("Adding Machine"), QStringLiteral("Please select a method"));
   body->addWidget(make_option(page, "selADD", QStringLiteral("Automatic Detection and Adding of Machine(s) (static IP, or DHCP)"),
-                              QStringLiteral("The application will try to find all supported Machines in your network."), 0));
+                              QStringLiteral("The application will try to find all supported Machines in your network."), 0), 0, Qt::AlignLeft);
 
   QGroupBox* range = make_frame(page, "frameDETECT_RANGE", QString());
   auto* grid = new QGridLayout(range);
@@ -167,7 +167,7 @@ void frmMACHINE_WIZARD::build_method_page() {
   grid->addWidget(make_warning(range, "labIP1_WRONG", QStringLiteral("Wrong address")), 1, 2);
   grid->addWidget(make_check(range, "chkLOOKUP2", QStringLiteral("Check all IP Addresses up to the following:"),
                              QStringLiteral("Enables scanning of the pool of the addresses in your network.")),
-                  2, 0, 1, 3);
+                  2, 0, 1, 3, Qt::AlignLeft);
   grid->addWidget(make_edit(range, "txtLOOKUP2"), 3, 0);
   grid->addWidget(defaultButton(range, "cmdLOOKUP2_DEFAULT", QStringLiteral("Restore the default upper bound for check.")), 3, 1);
   grid->addWidget(make_warning(range, "labIP2_WRONG", QStringLiteral("Wrong address")), 3, 2);
@@ -182,7 +182,7 @@ void frmMACHINE_WIZARD::build_method_page() {
   indent->addWidget(range, 1);
   body->addLayout(indent);
   body->addWidget(make_option(page, "selADD", QStringLiteral("Manual adding and configuring of a Machine (static IP address)"),
-                              QStringLiteral("Use manual step-by-step selection and configuring of a Machine."), 1));
+                              QStringLiteral("Use manual step-by-step selection and configuring of a Machine."), 1), 0, Qt::AlignLeft);
   add_step_buttons(page, body, "cmdBACK_ADD", "cmdNEXT_ADD");
 }
 
@@ -207,14 +207,18 @@ void frmMACHINE_WIZARD::build_type_page() {
 }
 
 // ---- Step 5: the installation method ----
+//
+// Option buttons and check boxes of the pages keep the width of their
+// caption (Qt::AlignLeft), so that the whole control takes a click: one
+// stretched across the page would ignore a click on its blank right part.
 
 void frmMACHINE_WIZARD::build_manual_method_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = addPage(kStepMethod, "frameMANUAL_METHOD", QString(), body);
   headings(page, body, kStepMethod, QStringLiteral("Machine Add & Configure"),
            QStringLiteral("Select the installation method for your device"));
-  body->addWidget(make_option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0));
-  body->addWidget(make_option(page, "selSTEP0", QStringLiteral("I already know the address of the device"), QString(), 1));
+  body->addWidget(make_option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0), 0, Qt::AlignLeft);
+  body->addWidget(make_option(page, "selSTEP0", QStringLiteral("I already know the address of the device"), QString(), 1), 0, Qt::AlignLeft);
   auto* grid = new QGridLayout;
   grid->setContentsMargins(28, 0, 0, 0);
   grid->addWidget(make_plain_label(page, "labIP", QStringLiteral("Enter the correct device IP address:"), 37), 0, 0, 1, 3);
@@ -241,7 +245,7 @@ void frmMACHINE_WIZARD::build_default_address_page() {
   address->addStretch(1);
   body->addLayout(address);
   body->addSpacing(12);
-  body->addWidget(make_check(page, "chkWANTCHANGEIP", QStringLiteral("I want to change the IP address")));
+  body->addWidget(make_check(page, "chkWANTCHANGEIP", QStringLiteral("I want to change the IP address")), 0, Qt::AlignLeft);
   add_step_buttons(page, body, "cmdBACK2", "cmdNEXT2");
 }
 
@@ -283,7 +287,7 @@ void frmMACHINE_WIZARD::build_dip_page() {
   body->addLayout(switches);
   body->addWidget(make_plain_label(page, "labDHCP_HINT", kDhcpHint));
   body->addSpacing(8);
-  body->addWidget(make_check(page, "chkWANTCHANGEIPHIGH", QStringLiteral("I want to change other part of IP address")));
+  body->addWidget(make_check(page, "chkWANTCHANGEIPHIGH", QStringLiteral("I want to change other part of IP address")), 0, Qt::AlignLeft);
   add_step_buttons(page, body, "cmdBACK3", "cmdNEXT3");
 }
 
@@ -427,10 +431,10 @@ void frmMACHINE_WIZARD::build_scan_pages() {
   body->addSpacing(8);
   body->addWidget(make_option(prepare, "selLAN_FAST", QStringLiteral("I have fast LAN connections"),
                               QStringLiteral("Scanning will be quick, but for some slow networks some of the devices may be  "
-                                             "missed.")));
+                                             "missed.")), 0, Qt::AlignLeft);
   body->addWidget(make_option(prepare, "selLAN_SLOW", QStringLiteral("I have slow LAN connections (including Wi-Fi)"),
                               QStringLiteral("Scanning will be slow, but the devices will be found at any type of network, for "
-                                             "sure.")));
+                                             "sure.")), 0, Qt::AlignLeft);
   add_step_buttons(prepare, body, "cmdBACK20", "cmdNEXT20");
 
   QGroupBox* scan = addPage(kStepScan, "frameSCAN", QString(), body);

@@ -85,6 +85,7 @@ class DevicesPart : public QObject, public DeviceOps {
   QPushButton* cmdSET_NEXT_PROGRAM = nullptr;
   QLabel* labCURR_PROGRAM = nullptr;
   QLabel* txtCURR_PROGRAM = nullptr;
+  QLabel* labNEXT_SET = nullptr;  // the programme "Set next" queued
 
  signals:
   // After every change of the link's display (the load frame's cmdLOAD and

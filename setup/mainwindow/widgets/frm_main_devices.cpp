@@ -88,7 +88,7 @@ DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& di
   place_before(w_.frameBATCH, {framePLAY, ledONLINE, txtONLINE, cmdINFO_ONLINE, imgSTATE_PLAY, imgSTATE_STOP,
                               imgSTATE_PAUSE, cmdPLAY, cmdPAUSE, cmdSTOP, frameSELECT_PROGRAM, labNEXT_PROGRAM,
                               lstNEXT_PROGRAM, cmdPREV_PROGRAM, cmdNEXT_PROGRAM, cmdTHIS_PROGRAM, cmdAPPLY_PROGRAM,
-                              cmdSET_NEXT_PROGRAM, labCURR_PROGRAM, txtCURR_PROGRAM});
+                              cmdSET_NEXT_PROGRAM, labNEXT_SET, labCURR_PROGRAM, txtCURR_PROGRAM});
 
   link_ = std::make_unique<devices::OnlineLink>(owner_, this);
   connect(link_.get(), &devices::OnlineLink::displayChanged, this, [this] { show_link_display(); });
@@ -168,9 +168,12 @@ void DevicesPart::build_programme_frame() {
       make_button(frameSELECT_PROGRAM, "cmdSET_NEXT_PROGRAM", QStringLiteral("Set next"), 3750, 480, 1890, 390);
   labCURR_PROGRAM =
       make_label(frameSELECT_PROGRAM, "labCURR_PROGRAM", QStringLiteral("Current program:"), 60, 900, 1740, 270);
-  txtCURR_PROGRAM = make_label(frameSELECT_PROGRAM, "txtCURR_PROGRAM", QString(), 1800, 900, 3840, 270);
+  txtCURR_PROGRAM = make_label(frameSELECT_PROGRAM, "txtCURR_PROGRAM", QString(), 1800, 900, 1890, 270);
   set_bold(txtCURR_PROGRAM);
   labCURR_PROGRAM->hide();
+  // What "Set next" queued, under it, until the machines play it.
+  labNEXT_SET = make_label(frameSELECT_PROGRAM, "labNEXT_SET", QString(), 3750, 900, 1890, 270);
+  labNEXT_SET->hide();
   // Shown by the overlay panel when the overlay has several programmes.
   frameSELECT_PROGRAM->hide();
 }
@@ -184,6 +187,7 @@ void DevicesPart::show_programme_frame(bool shown) { frameSELECT_PROGRAM->setVis
 bool DevicesPart::controller_programme(int32_t n, bool next) { return programmes_->controller_program(n, next); }
 
 void DevicesPart::show_current_programme() {
+  programmes_->programme_reported();
   const QString programme = devices::current_programme_caption(owner_.state());
   txtCURR_PROGRAM->setText(programme);
   labCURR_PROGRAM->setVisible(!programme.isEmpty());
@@ -230,6 +234,10 @@ void DevicesPart::show_programme_selection() {
   lstNEXT_PROGRAM->setCurrentIndex(v.selected);
   cmdAPPLY_PROGRAM->setEnabled(v.actionsEnabled);
   cmdSET_NEXT_PROGRAM->setEnabled(v.actionsEnabled);
+  const QString next = v.nextSet.isEmpty() ? QString() : QStringLiteral("Next: ") + v.nextSet;
+  labNEXT_SET->setText(labNEXT_SET->fontMetrics().elidedText(next, Qt::ElideRight, labNEXT_SET->width()));
+  labNEXT_SET->setToolTip(next);
+  labNEXT_SET->setVisible(!next.isEmpty());
   // fill_program_list empties the current programme until the clock's
   // next second.
   if (v.entries.isEmpty() || owner_.state().devices.link.online_program == 0) {

@@ -40,12 +40,12 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOp
   connect(cmdIMPORT_AUTO, &QPushButton::clicked, this, [this] { cmdIMPORT_AUTO_Click(); });
   connect(cmdEXPORT_USB, &QPushButton::clicked, this, [this] { cmdEXPORT_USB_Click(); });
   // The automatic import's button is there only when the command line
-  // allows it; the USB export only for a render that made bank files.
+  // allows it (the options are made anew at each start, so it follows them
+  // both ways); the USB export only for a render that made bank files.
   connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
     const workspace::Workspace& w = owner_.state();
-    if ((aspect == workspace::Aspect::kOptions || aspect == workspace::Aspect::kEverything) &&
-        !w.options.ImportAutoAllowed)
-      cmdIMPORT_AUTO->hide();
+    if (aspect == workspace::Aspect::kOptions || aspect == workspace::Aspect::kEverything)
+      cmdIMPORT_AUTO->setHidden(!w.options.ImportAutoAllowed);
     if (aspect == workspace::Aspect::kResults)
       cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled);
   });

@@ -61,10 +61,17 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, Pack
       this, "labFOLDER",
       QStringLiteral("Select the root of your USB Drive. You may save the ZEB files to any folder, for later transfer to the USB "
                      "Drive with any method."));
+  // The folder is chosen with "Select" only: the box shows it (shortened)
+  // on the window's colour and with the arrow, so that it does not look
+  // like a box to type a folder into.
   txtFOLDER = new QLineEdit(this);
   txtFOLDER->setObjectName(QStringLiteral("txtFOLDER"));
   txtFOLDER->setReadOnly(true);
   txtFOLDER->setFocusPolicy(Qt::NoFocus);
+  txtFOLDER->setCursor(Qt::ArrowCursor);
+  QPalette shown = txtFOLDER->palette();
+  shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+  txtFOLDER->setPalette(shown);
   cmdFOLDER = make_button(this, "cmdFOLDER", QStringLiteral("Select"));
   QLabel* labFILES = make_label(
       this, "labFILES",

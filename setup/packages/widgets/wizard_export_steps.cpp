@@ -124,7 +124,7 @@ void frmEXPORT_IMPORT_WIZARD::build_export_step(int step) {
   });
   connect(txtEXPORT_NAME[i], &QLineEdit::textEdited, this, [this](const QString& t) { wizard_->name_edited(t); });
   connect(txtEXPORT_DIR[i], &QLineEdit::textEdited, this, [this](const QString& t) { wizard_->folder_edited(t); });
-  connect(txtEXPORT_DIR[i], &QLineEdit::editingFinished, this, [this] { refresh_export_fields(); });
+  connect(txtEXPORT_DIR[i], &QLineEdit::editingFinished, this, [this] { wizard_->folder_finished(); });
   connect(cmdEXPORT_DIR[i], &QPushButton::clicked, this, [this] { wizard_->cmdEXPORT_DIR_Click(); });
   connect(cmdBACK_SELECT[i], &QPushButton::clicked, this, [this] { wizard_->back(); });
   connect(cmdNEXT_SELECT[i], &QPushButton::clicked, this, [this] { wizard_->cmdEXPORT_Click(); });
@@ -177,7 +177,7 @@ void frmEXPORT_IMPORT_WIZARD::refresh_export_fields() {
     labEXPORT_EXT[i]->setText(v.extension);
     labEXPORT_NAME_ERROR[i]->setText(v.errorText);
     labEXPORT_NAME_ERROR[i]->setVisible(v.errorVisible);
-    showText(txtEXPORT_DIR[i], wizard_->export_folder());
+    showText(txtEXPORT_DIR[i], wizard_->export_folder_text());
     cmdNEXT_SELECT[i]->setEnabled(v.exportEnabled[i]);
   }
   labINFO_OVL->setText(v.infoOverlay);

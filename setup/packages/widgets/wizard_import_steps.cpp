@@ -43,6 +43,21 @@ QLabel* result_label(QWidget* parent, const char* name) {
   return l;
 }
 
+// Why the package was refused, then the items left out of its list (the
+// first few of them).
+QString refused_text(const ImportListView& v) {
+  constexpr int kShownLeftOut = 6;
+  QStringList lines;
+  if (!v.refusal.isEmpty()) lines << v.refusal;
+  if (!v.leftOut.isEmpty()) {
+    lines << QStringLiteral("Left out of the list:") << v.leftOut.mid(0, kShownLeftOut);
+    if (v.leftOut.size() > kShownLeftOut) {
+      lines << QStringLiteral("and %1 more").arg(v.leftOut.size() - kShownLeftOut);
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 void frmEXPORT_IMPORT_WIZARD::build_run_step(int step) {
@@ -139,6 +154,7 @@ void frmEXPORT_IMPORT_WIZARD::build_select_import_step() {
       QStringLiteral("Sorry, no items found in this file (or file error). Please select another file to import."));
   labIMPORT_SELECT_NOTHING->setStyleSheet(QStringLiteral("color: #b00000;"));
   labIMPORT_REFUSED = make_label(frame, "labIMPORT_REFUSED");
+  labIMPORT_REFUSED->setWordWrap(true);
   cmdBACK_SELECT_IMPORT = make_button(frame, "cmdBACK_SELECT_IMPORT", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_SELECT_IMPORT = make_button(frame, "cmdNEXT_SELECT_IMPORT", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
 
@@ -189,8 +205,8 @@ void frmEXPORT_IMPORT_WIZARD::refresh_import_list() {
   }
   lstSELECT_IMPORT->setCurrentRow(-1);
   labIMPORT_SELECT_NOTHING->setVisible(v.nothingFound);
-  labIMPORT_REFUSED->setText(v.refusal);
-  labIMPORT_REFUSED->setVisible(!v.refusal.isEmpty());
+  labIMPORT_REFUSED->setText(refused_text(v));
+  labIMPORT_REFUSED->setVisible(!labIMPORT_REFUSED->text().isEmpty());
   cmdNEXT_SELECT_IMPORT->setEnabled(wizard_->import_next_enabled());
   filling_ = false;
 }

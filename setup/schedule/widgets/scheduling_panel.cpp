@@ -270,8 +270,15 @@ void SchedulingPanel::attach_gap_arrows(workspace::AutoRepeat& repeat) {
   EventList& e = scheduling_->event_list();
   ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
   repeat_ = &repeat;
-  repeat.attach(f->cmdGAP_UP, [&e] { e.step_gaps(1); });
-  repeat.attach(f->cmdGAP_DN, [&e] { e.step_gaps(-1); });
+  // The arrows take no focus, so a gap typed into the box is not yet the
+  // event's when one is pressed: it is taken first and the arrow steps from
+  // it, rather than from the gap before it.
+  const auto step = [this, &e, f](int delta) {
+    if (f->txtGAPS->text() != scheduling_->model().txtGAPS.text) e.txtGAPS_Validate(f->txtGAPS->text());
+    e.step_gaps(delta);
+  };
+  repeat.attach(f->cmdGAP_UP, [step] { step(1); });
+  repeat.attach(f->cmdGAP_DN, [step] { step(-1); });
 }
 
 workspace::AutoRepeat* SchedulingPanel::gap_arrows_repeat() const { return repeat_; }

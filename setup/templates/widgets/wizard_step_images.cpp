@@ -444,7 +444,9 @@ void frmTEMPL_WIZARD::refresh_resize() {
   labPREVIEWIMAGE->setText(r.imageText);
   labPREVIEWIMAGE->setGeometry(r.image.translated(boxPREVIEWSCREEN->pos()));
   labPREVIEWIMAGE->raise();
-  {
+  // While the operator drags the slider it keeps where the mouse holds
+  // it: its value follows at the release.
+  if (!scrollRESIZE->isSliderDown()) {
     const QSignalBlocker blocker(scrollRESIZE);
     scrollRESIZE->setMaximum(r.maximum);
     scrollRESIZE->setValue(wizard_->state().templates.edit.ResizePercent);

@@ -86,11 +86,15 @@ QString ask_existing_file(QWidget* owner, const QString& title, const QString& f
 }
 
 QString dialog_filter(const QString& filter) {
-  const int bar = filter.indexOf(QLatin1Char('|'));
-  const QString description = bar < 0 ? filter : filter.left(bar);
-  QString patterns = bar < 0 ? filter : filter.mid(bar + 1);
-  patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-  return description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList choices;
+  for (int i = 0; i < parts.size(); i += 2) {
+    const QString& description = parts[i];
+    QString patterns = i + 1 < parts.size() ? parts[i + 1] : description;
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    choices << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return choices.join(QStringLiteral(";;"));
 }
 
 }  // namespace templates

@@ -56,7 +56,8 @@ class WindowWizardServices : public QObject, public WizardServices {
 // folder) with the filter below; an empty text when cancelled.
 QString ask_existing_file(QWidget* owner, const QString& title, const QString& filter, const QString& startPath);
 
-// "*.jpg;*.jpeg|*.jpg;*.jpeg" as a file-dialog filter: "*.jpg;*.jpeg (*.jpg *.jpeg)".
+// "*.jpg;*.jpeg|*.jpg;*.jpeg" as a file-dialog filter: "*.jpg;*.jpeg (*.jpg *.jpeg)"; further
+// "|description|patterns" pairs become further choices, after ";;".
 QString dialog_filter(const QString& filter);
 
 }  // namespace templates

@@ -12,6 +12,7 @@ inline Bytes rich_template() {
   layout.resources = {{1005, "res", Bytes(5, 1)}, psdwriter::animation_resource({{1, 10}, {2, 20}})};
   psdwriter::Layer raw = psdwriter::solid_layer("raw", 0, 0, 3, 2, 1, 2, 3, 200);
   for (auto& ch : raw.channels) ch.compression = 0;
+  psdwriter::add_vector_and_pixel_mask(raw, {0, 0, 1, 2}, {0, 1, 2, 3}, 9);
   psdwriter::Layer packed = psdwriter::solid_layer("packed", 1, 1, 4, 2, 9, 8, 7);
   psdwriter::Layer zip = psdwriter::solid_layer("zip", 2, 0, 3, 3, 4, 5, 6);
   for (std::size_t i = 0; i < zip.channels.size(); ++i) zip.channels[i].compression = i % 2 ? 2 : 3;

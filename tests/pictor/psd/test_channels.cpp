@@ -208,6 +208,25 @@ TEST(PsdChannels, RealUserMaskHasItsRectanglesSize) {
   }
 }
 
+TEST(PsdChannels, VectorAndPixelMaskChannelsHaveTheirRectanglesSizes) {
+  // Photoshop's record of a layer with both masks: -2 is the rendered
+  // vector mask of the first rectangle, -3 the pixel mask of the real one.
+  Layer l = psdwriter::solid_layer("both", 0, 0, 4, 4, 1, 2, 3);
+  psdwriter::add_vector_and_pixel_mask(l, {0, 1, 2, 4}, {1, 0, 4, 3}, 7);
+  psdwriter::Document layout = canvas();
+  layout.layers = {l, psdwriter::solid_layer("next", 1, 1, 2, 1, 9, 9, 9)};
+  const Loaded r = load(layout);
+  ASSERT_EQ(r.rc, 0);
+  const Psd::Layer& both = *r.doc->layers[0];
+  EXPECT_EQ(both.maskRect.right, 4);
+  EXPECT_EQ(both.realMaskRect.bottom, 4);
+  ASSERT_EQ(both.channels.size(), 6u);
+  EXPECT_EQ(both.channels[4].data, Bytes(6, 7));
+  EXPECT_EQ(both.channels[5].data, Bytes(9, 7));
+  EXPECT_EQ(both.infoBlocks.back().key, "vmsk");
+  EXPECT_EQ(r.doc->layers[1]->channels[1].data, Bytes(2, 9));
+}
+
 TEST(PsdChannels, EmptyMaskRectangleHasNoSamples) {
   // Fill layers: a 20-byte mask of rectangle 0 0 0 0 whose channel holds
   // only its compression field, whatever the layer's own size.

@@ -139,6 +139,10 @@ TEST(PsdLayers, MaskData) {
       {maskData(20, 0, 0), 0},
       {maskData(36, 4, 4), 0},
       {maskData(36, 4, 5), 1003},
+      // a vector mask (flags bit 3) beside a pixel mask with flags of its own
+      {maskData(36, 8, 0), 0},
+      {maskData(36, 10, 1), 0},
+      {maskData(36, 0, 8), 1003},
       {maskData(24, 0, 0), 0},  // other writers' lengths read soundly
       {maskData(28, 0, 0), 0},
       {Bytes(8, 0), 0},

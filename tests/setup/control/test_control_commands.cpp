@@ -6,6 +6,7 @@
 
 #include "setup/control/control_commands.h"
 #include "setup/control/control_protocol.h"
+#include "setup/workspace/fields_file.h"
 #include "tests/setup/control/control_fixture.h"
 #include "tests/support/state_access.h"
 
@@ -120,6 +121,19 @@ TEST_F(ControlCommandsTest, FieldTextsAndLists) {
   // A settings file that cannot be written is an error of the command.
   host.saveFails = true;
   EXPECT_EQ(reply("zeb-save-settings"), "ZEB-SAVE-SETTINGS ERR 42 - Disk/file read/write error");
+}
+
+// A list read from "fields.ini" whose key follows an empty one keeps the
+// choices written under the empty key: the controller may pick each of them.
+TEST_F(ControlCommandsTest, AListReadFromItsFileTakesEveryChoiceItHolds) {
+  open("News");
+  ASSERT_TRUE(write(workspace::overlay().OverlayFolder + "fields.ini",
+                    workspace_test::crlf({"List =", "Text = red", "Text = blue", "List = COLOR"}, true)));
+  workspace::restore_fields_ini(workspace::owner());
+  ASSERT_EQ(workspace().fields.OverlayFields.upperBound(), 1);
+  EXPECT_EQ(reply("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
+  EXPECT_EQ(workspace().fields.OverlayFields[1].Selected, 2);
+  EXPECT_EQ(reply("ZEB-SETLIST 1,3"), "ZEB-SETLIST ERR 3 - invalid parameter");
 }
 
 TEST_F(ControlCommandsTest, BindingChangesOnlyWhenTheRequestIsGood) {

@@ -56,6 +56,12 @@ TEST_F(SetupExtControlTest, PortBox) {
   EXPECT_EQ(port->text(), "6");
   type(port, QString(QChar(8)));
   EXPECT_EQ(port->text(), "");
+
+  // Ctrl+A selects the whole port, so a new one is typed over it.
+  port->setText("5000");
+  port->end(false);
+  type(port, QString(QChar(1)) + "47123");
+  EXPECT_EQ(port->text(), "47123");
 }
 
 TEST_F(SetupExtControlTest, IdentifierBoxAndCancel) {

@@ -56,6 +56,19 @@ TEST_F(MachineListTest, OutputsAreGroupedIntoDevices) {
   EXPECT_EQ(machines().device_display_name(3), "AB01 - KX-100 one");
 }
 
+// Outputs whose names do not end in "01": each entry and each installed
+// device of the scan is named as the table names its outputs.
+TEST_F(MachineListTest, EntriesUseTheOutputsOwnNames) {
+  workspace::workspace().machines.KXmachs.clear();
+  add_record("sim95", "", "127.0.0.5:5000 TCP 0", "KX-100_sim_20170305070409");
+  add_record("hall07", "left", "127.0.0.6:5000 TCP 0", "KX-200_hall_20170305070409");
+  add_record("hall08", "right", "127.0.0.6:5000 TCP 1", "KX-200_hall_20170305070409");
+  wizard->show_wizard_step(kStepMachines);
+  EXPECT_EQ(list().lines, (QStringList{"sim95", "hall07 ... hall08"}));
+  EXPECT_EQ(machines().device_display_name(1), "sim95 - KX-100 one");
+  EXPECT_EQ(machines().device_display_name(2), "hall07...08 - KX-200 two");
+}
+
 TEST_F(MachineListTest, TheTypeOfAModelWithAnUnderscoreSurvivesARestart) {
   ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
   workspace::restore_machines_ini(*stateOwner);

@@ -120,8 +120,17 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
   deaf.deaf = true;
   standard_machines(deaf);
   link->start_online_link();
-  ASSERT_TRUE(pump_until([&] { return mach(1).Online == 1 && mach(2).Online == 1 && sim->connections(kBar) >= 2; },
-                        10000));
+  // Until the silent machine has had its turn, the others online read as
+  // "Connecting".
+  bool connectingBeforeItsTurn = false;
+  ASSERT_TRUE(pump_until(
+      [&] {
+        if (shown().led == LedColour::kYellow && sim->connections(kBar) == 0)
+          connectingBeforeItsTurn = shown().caption == "Connecting";
+        return mach(1).Online == 1 && mach(2).Online == 1 && sim->connections(kBar) >= 2;
+      },
+      10000));
+  EXPECT_TRUE(connectingBeforeItsTurn);
   // One turn of the silent machine: programme, playback state, then the
   // model until ten evaluations recognised nothing.
   std::vector<std::string> firstTurn;
@@ -134,7 +143,7 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
 
   ASSERT_TRUE(pump_until([&] { return shown().led == LedColour::kYellow && mach(1).Model == "KX-200"; }));
   EXPECT_EQ(mach(3).Online, 0);
-  EXPECT_EQ(shown().caption, "Connecting");
+  EXPECT_EQ(shown().caption, "Machine(s) offline");  // its turn ended without an answer
   EXPECT_EQ(shown().toolTip, "Connected to 2 devices of 3");
   EXPECT_EQ(state().online_play_state, workspace::kPlayNotReported);
   EXPECT_EQ(state().online_program, 0);

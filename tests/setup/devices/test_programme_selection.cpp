@@ -47,6 +47,34 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
   std::unique_ptr<ProgrammeSelection> panel;
 };
 
+// What "Set next" queued shows until the machines play it; "Apply now",
+// another overlay's list and the controller's "now" take it away.
+TEST_F(ProgrammeSelectionTest, TheProgrammeSetNextShowsUntilItPlays) {
+  panel->fill_program_list();
+  onlineProgram(1);
+  panel->lstNEXT_PROGRAM_Click(2);
+  panel->cmdSET_NEXT_PROGRAM_Click();
+  EXPECT_EQ(panel->view().nextSet, "3. Night");
+  panel->programme_reported();  // still the first
+  EXPECT_EQ(panel->view().nextSet, "3. Night");
+  onlineProgram(3);
+  panel->programme_reported();
+  EXPECT_EQ(panel->view().nextSet, "");
+
+  panel->lstNEXT_PROGRAM_Click(1);
+  panel->cmdSET_NEXT_PROGRAM_Click();
+  EXPECT_EQ(panel->view().nextSet, "2. Noon");
+  panel->cmdAPPLY_PROGRAM_Click();
+  EXPECT_EQ(panel->view().nextSet, "");
+  panel->cmdSET_NEXT_PROGRAM_Click();
+  panel->fill_program_list();
+  EXPECT_EQ(panel->view().nextSet, "");
+  ASSERT_TRUE(panel->controller_program(2, true));
+  EXPECT_EQ(panel->view().nextSet, "2. Noon");
+  ASSERT_TRUE(panel->controller_program(1, false));
+  EXPECT_EQ(panel->view().nextSet, "");
+}
+
 TEST_F(ProgrammeSelectionTest, TheListAndTheSelectionRoundIt) {
   onlineProgram(2);
   panel->fill_program_list();

@@ -168,6 +168,33 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
   }
 }
 
+// With nothing recorded (no "quillo.ini", or one without a setting the
+// replay sends) the press says so and turns the light red: no settings
+// window, no load.
+TEST_F(QuilloBatchTest, NothingRecordedIsNoSuccess) {
+  workspace::QuilloSettings none;
+  none.NoSignalOut = "#Y 0,215,2,0";  // recorded, but never replayed
+  none.DviModes.append(QString());
+  none.DviModeReplies.append(QString());
+  for (const workspace::QuilloSettings& recorded : {workspace::QuilloSettings(), none}) {
+    workspace::workspace().quillo = recorded;
+    lights.clear();
+    int opened = 0;
+    hooks.openSetupMachine = [&] { return ++opened > 0; };
+    testsupport::fake_services().informed.clear();
+    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(lights, std::vector<QuilloLight>{QuilloLight::kRed});
+    const QStringList told = testsupport::fake_services().informed_texts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("quillo.ini")) << qPrintable(told[0]);
+    EXPECT_FALSE(workspace::workspace().options.QuilloBatchRunning);
+  }
+  workspace::workspace().quillo.EdidMode = "#Y 0,120,3,0";
+  EXPECT_TRUE(quillo_recording_present(workspace::workspace().quillo));
+}
+
 TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   hooks.runActive = [] { return true; };
   EXPECT_FALSE(cmdQUILLO_Click(*stateOwner, hooks));

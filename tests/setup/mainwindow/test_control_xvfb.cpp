@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/render_command.h"
@@ -235,6 +236,51 @@ TEST_F(ControlledProgramTest, TheControllersChangesShowInTheOpenWindow) {
   EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->text(), "wall-a");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[1]->text(), "wall-b");
   EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[1]->isHidden());
+}
+
+// The port changed in "Setup External control...": Ctrl+A and the new
+// number typed over the old one, OK; the server keeps its port until it is
+// switched off and on, then listens on the new one.
+TEST_F(ControlledProgramTest, ANewPortTypedInTheSettingsWindowIsTheServersOnceSwitchedOffAndOn) {
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  const quint16 next = mainwindow_test::free_port();
+  ASSERT_NE(next, 0);
+  ASSERT_NE(next, port);
+  mainwindow::ControlPart* part = mainwindow::control_part(*window);
+  mainwindow_test::click(window->btnSETUP);
+
+  bool shown = false;
+  QString typed;
+  mainwindow_test::on_modal(
+      "frmSETUP_EXT_CONTROL",
+      [&](QWidget* modal) {
+        auto* box = modal->findChild<QLineEdit*>("txtCONTROL_PORT");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString::number(port));
+        mainwindow_test::click(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number(next));
+        typed = box->text();
+        mainwindow_test::shot(modal, "zeb-setup-external-control-port");
+        mainwindow_test::click(modal->findChild<QPushButton*>("cmdOK"));
+      },
+      shown);
+  mainwindow_test::click(part->cmdSETUP_EXT_CONTROL);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(typed, QString::number(next));
+  EXPECT_EQ(workspace().startup.ControlPort, next);
+  testsupport::pump_for(300);
+  EXPECT_EQ(part->server().port(), port);  // until the server opens again
+
+  mainwindow_test::click(part->chkCONTROL_ENABLE);
+  ASSERT_TRUE(testsupport::pump_until([&] { return !part->server().listening(); }, 5000));
+  mainwindow_test::click(part->chkCONTROL_ENABLE);
+  ASSERT_TRUE(testsupport::pump_until([&] { return part->server().listening(); }, 5000));
+  EXPECT_EQ(part->server().port(), next);
+  Controller c;
+  ASSERT_TRUE(c.connect_to(next));
+  EXPECT_EQ(c.ask("#"), "OK");
 }
 
 }  // namespace

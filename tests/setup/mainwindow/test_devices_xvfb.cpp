@@ -91,6 +91,13 @@ struct Wizard {
     QWidget* widget = get(key);
     return widget != nullptr && widget->isVisibleTo(w);
   }
+  // A click on the middle of a control, as on any other part of it.
+  void click_middle(const QString& key) const {
+    QWidget* widget = get(key);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(widget->isVisible()) << key.toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  }
 };
 
 TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndTheMainWindowBindsFromThem) {
@@ -166,6 +173,87 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
   ASSERT_EQ(offered.size(), 2);
   EXPECT_TRUE(offered[0].startsWith(workspace().machines.KXmachs[1].Machine + " - ")) << offered[0].toStdString();
   EXPECT_TRUE(offered[1].startsWith(workspace().machines.KXmachs[2].Machine + " - ")) << offered[1].toStdString();
+  sim->stop();
+}
+
+// The manual path with a known address: choosing "I already know the
+// address of the device" (a click anywhere on the option) shows the address
+// box; the typed address of a simulated machine is the one the test step
+// reaches, and the machine added at the end has it.
+TEST_F(DeviceWindowsProgramTest, AKnownAddressTypedInTheWizardIsTestedAndAdded) {
+  const std::unique_ptr<kxsim::Simulator> sim = machines({"127.0.0.5"}, "KX-100");
+  ASSERT_NE(sim, nullptr);
+  ASSERT_TRUE(open());
+  workspace::settings().DevicePort = sim->port();
+
+  bool wizardShown = false;
+  bool boxHiddenAtFirst = false;
+  bool boxShown = false;
+  bool wrongShown = false;
+  bool nextWhileWrong = true;
+  QString selected;
+  bool defaultMark = true;
+  QString tested;
+  QString model;
+  QStringList listed;
+  on_modal(
+      "frmMACHINE_WIZARD",
+      [&](QWidget* modal) {
+        const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
+        ASSERT_NE(ui.w, nullptr);
+        click(ui.get("cmdADD_NEW_MACHINE"));
+        ui.click_middle("selADD(1)");
+        click(ui.get("cmdNEXT_ADD"));
+        ASSERT_TRUE(ui.shown("frameSELMACH"));
+        auto* types = ui.get<QListWidget>("lstTYPES");
+        ASSERT_NE(types, nullptr);
+        ASSERT_GE(types->count(), 1);
+        QTest::mouseClick(types->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          types->visualItemRect(types->item(0)).center());
+        click(ui.get("cmdNEXT1"));
+        ASSERT_TRUE(ui.shown("frameMANUAL_METHOD"));
+        boxHiddenAtFirst = !ui.shown("txtSTEP0_IP");
+        ui.click_middle("selSTEP0(1)");
+        boxShown = ui.shown("txtSTEP0_IP") && ui.shown("cmdSTEP0_DEFAULT") && ui.shown("labIP(37)");
+        ASSERT_TRUE(boxShown);
+        ui.type("txtSTEP0_IP", "127.0.0.255");
+        wrongShown = ui.shown("labSTEP0_WRONG");
+        nextWhileWrong = ui.get("cmdNEXT0")->isEnabled();
+        shot(modal, "machine-wizard-known-address-wrong");
+        ui.type("txtSTEP0_IP", "127.0.0.5");
+        EXPECT_FALSE(ui.shown("labSTEP0_WRONG"));
+        shot(modal, "machine-wizard-known-address");
+        click(ui.get("cmdNEXT0"));
+        ASSERT_TRUE(ui.shown("frameTEST"));
+        selected = ui.get<QLabel>("txtIPSELECTED")->text();
+        defaultMark = ui.shown("labDEFAULT");
+        click(ui.get("cmdTEST"));  // returns when the test has ended
+        tested = ui.get<QLabel>("txtIPTESTED")->text();
+        model = ui.get<QLineEdit>("txtREAD0")->text();
+        shot(modal, "machine-wizard-known-address-tested");
+        click(ui.get("cmdNEXT6"));
+        ui.type("txtLOGICALNAME", "STAGE");
+        click(ui.get("cmdNEXT7"));
+        ASSERT_TRUE(ui.shown("frameMACHINES"));
+        listed = lines(ui.get<QListWidget>("lstMACHINES"));
+        click(ui.get("cmdCLOSE"));
+      },
+      wizardShown);
+  click(window->btnSETUP);
+  click(window->cmdMANAG_MACH);
+  ASSERT_TRUE(wizardShown);
+  EXPECT_TRUE(boxHiddenAtFirst);
+  EXPECT_TRUE(boxShown);
+  EXPECT_TRUE(wrongShown);
+  EXPECT_FALSE(nextWhileWrong);
+  EXPECT_EQ(selected, "127.0.0.5");
+  EXPECT_FALSE(defaultMark);
+  EXPECT_EQ(tested, "ok");
+  EXPECT_EQ(model, "KX-100");
+  EXPECT_GT(requests_of(*sim, "127.0.0.5", "#MODEL?"), 0);
+  EXPECT_EQ(listed.size(), 1) << listed.join('|').toStdString();
+  const QByteArray file = read(labels() + "machines.ini");
+  EXPECT_TRUE(file.contains(QStringLiteral("127.0.0.5:%1 TCP 0").arg(sim->port()).toLatin1())) << file.toStdString();
   sim->stop();
 }
 
@@ -301,6 +389,15 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
         auto* usb = dynamic_cast<packages::frmEXPORT_USB*>(modal);
         ASSERT_NE(usb, nullptr);
         files = usb->txtFILES->toPlainText();
+        // The folder box shows the folder "Select" chose; it is no box to
+        // type into and does not look like one.
+        const QString before = usb->txtFOLDER->text();
+        QTest::mouseClick(usb->txtFOLDER, Qt::LeftButton);
+        QTest::keyClicks(usb->txtFOLDER, "/media/stick");
+        EXPECT_EQ(usb->txtFOLDER->text(), before);
+        EXPECT_FALSE(usb->txtFOLDER->hasFocus());
+        EXPECT_EQ(usb->txtFOLDER->palette().color(QPalette::Base), usb->palette().color(QPalette::Window));
+        EXPECT_EQ(usb->txtFOLDER->cursor().shape(), Qt::ArrowCursor);
         on_modal(
             "DPDlg1",
             [&](QWidget* picker) {

@@ -344,6 +344,23 @@ TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {
   for (const mainwindow::FieldRow& r : p.rows) EXPECT_FALSE(r.visible);
 }
 
+// A "fields.ini" whose selections lie past their texts: the text field
+// shows its first text and the descriptor takes that text; the list shows
+// no choice and gives an empty value, and keeps its stored selection.
+TEST_F(FieldEditorTest, ASelectionStoredPastItsTextsRendersWhatThePanelShows) {
+  open({{"TITLE", false, {"Evening news", "Late"}, 7, {}}, {"COLOR", true, {"red", "blue"}, 5, {}}});
+  const mainwindow::FieldPanel p = editor->build_field_panel();
+  ASSERT_EQ(p.rows[0].position, 0);
+  EXPECT_EQ(p.rows[0].entries.value(p.rows[0].position), "Evening news");
+  EXPECT_EQ(p.rows[1].position, -1);
+  ASSERT_TRUE(editor->save());
+  const QByteArray descriptor = read(folder + "tv_descr.ini");
+  EXPECT_TRUE(descriptor.contains("title = Evening news\r\n")) << descriptor.toStdString();
+  EXPECT_TRUE(descriptor.contains("color = \r\n")) << descriptor.toStdString();
+  EXPECT_EQ(read(folder + "fields.ini"),
+            fields_file({{"TITLE", false, {"Evening news", "Late"}, 1, {}}, {"COLOR", true, {"red", "blue"}, 5, {}}}));
+}
+
 TEST_F(FieldEditorTest, SavingWorksOnlyOnTheOpenOverlayAndFeedsTheRender) {
   open({{"TITLE", false, {"News"}, 1, {}}});
   editor->commit_text(0, "Late news");

@@ -238,7 +238,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   const int answered = lastConnection();
   write(mute, "");  // the second machine falls silent
   ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
-  EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->text(), workspace::MSG(workspace::msg::kConnecting));
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->text(), workspace::MSG(workspace::msg::kMachinesOffline));
   EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->toolTip(), "Connected to 2 devices of 3");
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
   shot(window.get(), "zeb-setup-link-machine-offline");
@@ -260,7 +260,7 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   EXPECT_TRUE(testsupport::pump_until(
       [&] {
         everOnline = everOnline || shown().led != devices::LedColour::kYellow ||
-                     mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kConnecting);
+                     mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kMachinesOffline);
         return turnsSince(offlineAt) >= 2;
       },
       20000));
@@ -285,6 +285,100 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
   EXPECT_EQ(status_box("zeb-setup-link-machine-back-status").count("on-line - stopped"), 3);
   sim->stop();
+}
+
+// The device link runs only while the Overlays mode is on screen: with
+// Setup & About shown the controller's machine queries and playback
+// commands find no machine (also after a load it asked for there), and back
+// in the Overlays mode they reach the machine again.
+TEST_F(DeviceLinkProgramTest, PlaybackFromTheControllerNeedsTheOverlaysMode) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
+  ASSERT_NE(sim, nullptr);
+  ASSERT_NO_FATAL_FAILURE(start_online(*sim, {"127.0.0.2"}));
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().picture == devices::PlayPicture::kStop; }, 10000));
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
+
+  click(window->btnSETUP);
+  EXPECT_FALSE(mainwindow::devices_part(*window)->online_link().timer().isActive());
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 255,OFFLINE OR NOT BOUND");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-PAUSE"), "ZEB-MACHINE-PAUSE ERR 25 - can't execute while in loading state");
+  EXPECT_EQ(controller.ask("ZEB-LOAD"), "ZEB-LOAD 1,STARTED");
+  ASSERT_TRUE(testsupport::pump_until([&] { return controller.lines.contains("ZEB-LOAD 0,FINISHED"); }, 120000));
+  const QString loaded = controller.ask("ZEB-LOADED?");
+  EXPECT_TRUE(loaded.startsWith("ZEB-LOADED ") && loaded.endsWith(",0") && loaded != "ZEB-LOADED 0,0")
+      << loaded.toStdString();
+  testsupport::pump_for(1500);  // the link would have had its turns by now
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 255,OFFLINE OR NOT BOUND");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-PLAY"), "ZEB-MACHINE-PLAY ERR 25 - can't execute while in loading state");
+  shot(window.get(), "zeb-setup-controlled-setup-mode");
+  EXPECT_EQ(mainwindow_test::requests_of(*sim, "127.0.0.2", kPause), 0);
+  EXPECT_EQ(mainwindow_test::requests_of(*sim, "127.0.0.2", kPlay), 0);
+
+  click(window->btnSELECT);
+  ASSERT_TRUE(all_online());
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().picture == devices::PlayPicture::kStop; }, 10000));
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-PAUSE"), "ZEB-MACHINE-PAUSE OK");
+  EXPECT_TRUE(testsupport::pump_until([&] { return mainwindow_test::requests_of(*sim, "127.0.0.2", kPause) == 1; }, 10000));
+  sim->stop();
+}
+
+// Machines that stop (switched off: the connection goes and nothing listens
+// any more): the one gone reads as offline once its turn has ended, with
+// the other still online the light stays yellow; with both gone it is
+// grey; a machine switched on again is online at its next turn.
+TEST_F(DeviceLinkProgramTest, AMachineThatStopsReadsAsOfflineAndTheLightFollows) {
+  const std::unique_ptr<kxsim::Simulator> first = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
+  ASSERT_NE(first, nullptr);
+  const auto second_on = [&] {
+    kxsim::Options o;
+    kxsim::MachineOptions m;
+    m.address = "127.0.0.3";
+    m.port = first->port();
+    m.profile.model = "KX-100";
+    m.profile.outputs = 1;
+    o.machines.push_back(m);
+    auto sim = std::make_unique<kxsim::Simulator>(o);
+    return sim->start() ? std::move(sim) : nullptr;
+  };
+  std::unique_ptr<kxsim::Simulator> second = second_on();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NO_FATAL_FAILURE(start_online(*first, {"127.0.0.2", "127.0.0.3"}));
+  const auto caption = [&] { return mainwindow::devices_part(*window)->txtONLINE->text(); };
+  const auto tip = [&] { return mainwindow::devices_part(*window)->txtONLINE->toolTip(); };
+
+  second->stop();
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return shown().led == devices::LedColour::kYellow && caption() == workspace::MSG(workspace::msg::kMachinesOffline); },
+      10000))
+      << caption().toStdString();
+  EXPECT_EQ(tip(), "Connected to 1 devices of 2");
+  shot(window.get(), "zeb-setup-link-machine-stopped");
+  // It stays so through the next turns: nothing reads as connecting again.
+  bool connecting = false;
+  testsupport::pump_until(
+      [&] {
+        connecting = connecting || caption() != workspace::MSG(workspace::msg::kMachinesOffline);
+        return false;
+      },
+      3000);
+  EXPECT_FALSE(connecting) << caption().toStdString();
+  const QString status = status_box("zeb-setup-link-machine-stopped-status");
+  EXPECT_TRUE(status.contains("m2 - Wall 2\r\n     off-line") || status.contains("m2 - Wall 2\n     off-line"))
+      << status.toStdString();
+
+  first->stop();
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kGray; }, 10000));
+  EXPECT_EQ(caption(), workspace::MSG(workspace::msg::kMachinesOffline));
+  EXPECT_EQ(tip(), "No connection to 2 devices");
+  EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
+  shot(window.get(), "zeb-setup-link-machines-stopped");
+
+  second = second_on();
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
+  EXPECT_EQ(tip(), "Connected to 1 devices of 2");
+  second->stop();
 }
 
 // An overlay with two programmes: the link stands still while the load
@@ -384,11 +478,18 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   click(mainwindow::devices_part(*window)->cmdNEXT_PROGRAM);  // round to the first
   click(mainwindow::devices_part(*window)->cmdSET_NEXT_PROGRAM);
   EXPECT_TRUE(both("#Y 0,155,0,0"));
+  // The panel says which programme comes next, while the second plays.
+  QLabel* next = mainwindow::devices_part(*window)->labNEXT_SET;
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_EQ(next->toolTip(), "Next: 1. Example");
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtCURR_PROGRAM->text(), "2. Second");
+  shot(window.get(), "zeb-setup-link-programme-set-next");
 
   EXPECT_EQ(controller.ask("ZEB-PROGRAM 1"), "ZEB-PROGRAM 1,\"Example\"");
   EXPECT_TRUE(both("#Y 0,154,0,0"));
   EXPECT_TRUE(testsupport::pump_until([&] { return controller.ask("ZEB-PROGRAM?") == "ZEB-PROGRAM 1,\"Example\""; },
                                      10000));
+  EXPECT_FALSE(next->isVisible());  // played now: nothing is set next any more
   EXPECT_EQ(controller.ask("ZEB-PLAN-PROGRAM 2"), "ZEB-PLAN-PROGRAM 2,\"Second\"");
   EXPECT_TRUE(both("#Y 0,155,1,0"));
   EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->currentIndex(), 1);

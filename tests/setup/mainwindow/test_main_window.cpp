@@ -566,6 +566,25 @@ TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning)
   EXPECT_EQ(workspace().startup.MainY, at.y() * 15);
 }
 
+// A start-up file that cannot be written at the close is said in a box that
+// names it; the program ends all the same and the file saved before stays.
+TEST_F(MainWindowStartTest, AStartupFileThatCannotBeSavedIsSaidAtTheClose) {
+  write_startup_file(0, 0);
+  restart();
+  ASSERT_TRUE(start());
+  const QByteArray before = read(startup_file());
+  const QFileInfo target(startup_file());
+  ASSERT_TRUE(QDir().mkpath(target.path() + "/." + target.fileName() + ".part"));  // the new file cannot be made
+  asked.clear();
+  window->move(40, 40);
+  EXPECT_TRUE(window->close());
+  EXPECT_EQ(ended, 1);
+  ASSERT_EQ(asked.size(), 1) << qPrintable(asked.join(" | "));
+  EXPECT_TRUE(asked[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(asked[0]);
+  EXPECT_TRUE(asked[0].contains(startup_file())) << qPrintable(asked[0]);
+  EXPECT_EQ(read(startup_file()), before);
+}
+
 TEST_F(MainWindowStartTest, SecondProgramEndsAtOnce) {
   mainwindow::InstanceLock other;
   ASSERT_TRUE(other.acquire());

@@ -35,22 +35,7 @@ namespace {
 
 using templates::frmTEMPL_WIZARD;
 
-// Runs `action` once the active modal window is `name` (an objectName, or
-// a class name), checked every 20 ms for at most 20 s; null when it never came.
-void when_modal(const char* name, std::function<void(QWidget*)> action) {
-  auto* timer = new QTimer;
-  auto waited = std::make_shared<int>(0);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool found = modal != nullptr && (modal->objectName() == QLatin1String(name) || modal->inherits(name));
-    if (!found && (*waited += 20) < 20000) return;
-    timer->stop();
-    timer->deleteLater();
-    action(found ? modal : nullptr);
-  });
-  timer->start();
-}
+using testsupport::when_modal;
 
 class NewOverlayProgramTest : public mainwindow_test::MainWindowTest {
  protected:

@@ -106,6 +106,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   workspace().machines.BoundMachines.clear();
   workspace().machines.BoundMachines.append(1);
   workspace().machines.Address.Address = QStringLiteral("127.0.0.9");
+  workspace().quillo.HdcpIn = QStringLiteral("#Y 0,105,1,0");  // what the first device's set-up recorded
   EXPECT_FALSE(part->light_shown());
 
   struct Case {

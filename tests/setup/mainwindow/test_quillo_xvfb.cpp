@@ -4,7 +4,8 @@
 // machine; ALT+A with "...and loading" ticked replays the recording onto
 // the machine through the device settings window and loads the overlay
 // without a question; a machine that refuses the replay turns the light
-// red and gets no load. Screenshots of the Quillo frame go to the build
+// red and gets no load; without a recording the press says so and sends
+// nothing. Screenshots of the Quillo frame go to the build
 // folder's "screenshots".
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/workspace/overlay_loading.h"
@@ -71,39 +73,47 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     return done;
   }
 
+  // A simulated machine bound to the example overlay, the recording
+  // `quillo` as "quillo.ini" (none when empty), the program started in the
+  // Quillo mode with the overlay open; its Quillo part (null when the
+  // program did not come up).
+  mainwindow::QuilloPart* open_quillo_mode(const QStringList& quillo) {
+    sim = mainwindow_test::playing_machine(kMachine, "KX-200");
+    if (sim == nullptr) return nullptr;
+    write(labels() + "machines.ini",
+          workspace_test::crlf({";machines", "", "Machine = QUILLO1", "Comment = Next device of the batch",
+                                "Group = kx_1",
+                                "IP Settings = " + QString::fromLatin1(kMachine) + ":" + QString::number(sim->port()) +
+                                    " TCP 0"}));
+    write(labels() + "Example/bind.ini",
+          workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = QUILLO1"}));
+    if (!quillo.isEmpty()) write(labels() + "quillo.ini", workspace_test::crlf(quillo));
+    platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+    restart(QStringLiteral("/qu"));
+    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    if (window == nullptr || !testsupport::pump_until([&] { return window->isVisible(); }, 10000)) return nullptr;
+    // The device settings window talks to the machines on the device port.
+    workspace::owner().change(workspace::Aspect::kSettings,
+                              [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
+    workspace::overlay().OverlayFolder = labels() + "Example/";
+    workspace::load_overlay(workspace::owner(), *programRender);
+    window->show_overlay_frames(true);
+    mainwindow::fields_part(*window)->field_panel_opened(true);
+    window->show_overlay_properties();
+    return mainwindow::quillo_part(*window);
+  }
+
   std::unique_ptr<kxsim::Simulator> sim;
 };
 
 TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQuestion) {
-  sim = mainwindow_test::playing_machine(kMachine, "KX-200");
-  ASSERT_NE(sim, nullptr);
-  const QString port = QString::number(sim->port());
-  write(labels() + "machines.ini",
-        workspace_test::crlf({";machines", "", "Machine = QUILLO1", "Comment = Next device of the batch",
-                              "Group = kx_1", "IP Settings = " + QString::fromLatin1(kMachine) + ":" + port + " TCP 0"}));
-  write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = QUILLO1"}));
   // What the operator set by hand on the first device.
-  write(labels() + "quillo.ini",
-        workspace_test::crlf({";quillo mode configuration", "HDCP_IN=#Y 0,105,1,0", "HDCP_IN_reply=~01@Y 0,105,",
-                              "DVI_MODE=#Y 0,202,3,0", "DVI_MODE_reply=~01@Y 0,202,"}));
-  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  restart(QStringLiteral("/qu"));
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
-  mainwindow::QuilloPart* part = mainwindow::quillo_part(*window);
+  mainwindow::QuilloPart* part =
+      open_quillo_mode({";quillo mode configuration", "HDCP_IN=#Y 0,105,1,0", "HDCP_IN_reply=~01@Y 0,105,",
+                        "DVI_MODE=#Y 0,202,3,0", "DVI_MODE_reply=~01@Y 0,202,"});
   ASSERT_NE(part, nullptr);
   ASSERT_EQ(workspace().quillo.DviModes.count(), 1);
-  // The device settings window talks to the machines on the device port.
-  workspace::owner().change(workspace::Aspect::kSettings,
-                            [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
-
-  workspace::overlay().OverlayFolder = labels() + "Example/";
-  workspace::load_overlay(workspace::owner(), *programRender);
   ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
-  window->show_overlay_frames(true);
-  mainwindow::fields_part(*window)->field_panel_opened(true);
-  window->show_overlay_properties();
   ASSERT_TRUE(mainwindow::load_part(*window)->frameQUILLO->isVisible());
   QTest::mouseClick(part->chkQUILLO_LOAD, Qt::LeftButton);
   ASSERT_TRUE(part->chkQUILLO_LOAD->isChecked());
@@ -146,6 +156,32 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   EXPECT_EQ(asked, QStringList({MSG(msg::kErrorConfiguringDeviceCheck)}));  // the replay's failure, nothing of a load
   EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
   shot(QStringLiteral("zeb-setup-quillo-refused"));
+  sim->stop();
+}
+
+// Nothing recorded yet ("quillo.ini" missing): the press tells the operator
+// so and turns the light red; nothing reaches the machine and nothing is
+// loaded. The playback panel shows no link in the Quillo mode (the device
+// link does not run there), while the load button stays usable.
+TEST_F(QuilloProgramTest, WithoutARecordingThePressSaysSoAndSendsNothing) {
+  mainwindow::QuilloPart* part = open_quillo_mode({});
+  ASSERT_NE(part, nullptr);
+  testsupport::pump_for(500);
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  EXPECT_FALSE(mainwindow::devices_part(*window)->ledONLINE->isVisible());
+  EXPECT_TRUE(load->cmdLOAD->isEnabled());
+
+  QTest::mouseClick(part->chkQUILLO_LOAD, Qt::LeftButton);
+  asked.clear();
+  QTest::mouseClick(part->cmdQUILLO, Qt::LeftButton);
+  ASSERT_TRUE(testsupport::pump_until([&] { return part->light_shown(); }, 10000));
+  EXPECT_EQ(part->light(), QuilloLight::kRed);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains("quillo.ini")) << qPrintable(asked[0]);
+  testsupport::pump_for(500);
+  EXPECT_TRUE(requests().empty());  // neither a setting nor a bank
+  EXPECT_FALSE(workspace().options.QuilloBatchRunning);
+  shot(QStringLiteral("zeb-setup-quillo-nothing-recorded"));
   sim->stop();
 }
 

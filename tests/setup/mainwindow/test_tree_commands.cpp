@@ -288,7 +288,8 @@ TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles)
   const auto before = snapshot(labels + "Promo");
   tree.node = overlay("Promo");
   commands->delete_item();
-  EXPECT_EQ(asked, QStringList{MSG(msg::kCrucialOperation) + ": " + MSG(msg::kDeleteOverlayAllFiles)});
+  EXPECT_EQ(asked, QStringList{MSG(msg::kCrucialOperation) + ": " + mainwindow::delete_question(stateOwner->state().messages, "Promo")});
+  EXPECT_TRUE(asked[0].contains("Promo\r\n\r\n" + MSG(msg::kDeleteOverlayAllFiles)));  // it names what goes
   EXPECT_EQ(tree.calls, QStringList{"remove:Promo"});
   EXPECT_FALSE(exists("Promo"));
   EXPECT_FALSE(exists("_recycled_/Old"));  // only the last deleted item is kept

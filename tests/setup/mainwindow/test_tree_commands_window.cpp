@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "setup/mainwindow/tree_commands.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
@@ -113,7 +114,7 @@ TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBri
   answer = workspace::Answer::kOk;
   asked.clear();
   key(Qt::Key_Delete);
-  EXPECT_EQ(asked, QStringList({MSG(msg::kDeleteOverlayAllFiles)}));
+  EXPECT_EQ(asked, QStringList({mainwindow::delete_question(stateOwner->state().messages, "News")}));
   EXPECT_FALSE(overlay_on_disk("News"));
   EXPECT_FALSE(in_tree("News"));
   EXPECT_EQ(current(), "");

@@ -260,7 +260,7 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   QCursor::setPos(mainwindow::tree_part(*window)->TreeView1->viewport()->mapToGlobal(at));
   QTest::mouseRelease(mainwindow::tree_part(*window)->TreeView1->viewport(), Qt::RightButton, Qt::NoModifier, at);
   ASSERT_TRUE(menuShown);
-  EXPECT_EQ(asked, QStringList({MSG(msg::kDeleteOverlayAllFiles)}));
+  EXPECT_EQ(asked, QStringList({"Example\r\n\r\n" + MSG(msg::kDeleteOverlayAllFiles)}));  // it names the overlay
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "_recycled_/Example/programme.ini"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "News/programme.ini"));

@@ -26,6 +26,7 @@
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 #include "setup/workspace/workspace_folders.h"
+#include "tests/setup/packages/python_zip.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/state_access.h"
@@ -139,22 +140,7 @@ class PackageTest : public workspace_test::WorkspaceTest {
     return out;
   }
 
-  // Runs Python with a zip file `z` open for writing at `path`; `body` is
-  // the Python code that fills it (zipfile and stat are imported).
-  static bool make_zip(const QString& path, const QString& body) {
-    const QString script = QStringLiteral(
-                               "import sys, zipfile, stat\n"
-                               "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
-                               "def link(name, target):\n"
-                               "    zi = zipfile.ZipInfo(name)\n"
-                               "    zi.create_system = 3\n"
-                               "    zi.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
-                               "    z.writestr(zi, target)\n") +
-                           body + QStringLiteral("\nz.close()\n");
-    QProcess p;
-    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  }
+  static bool make_zip(const QString& path, const QString& body) { return packages_test::make_zip(path, body); }
 
   // Answers every question with `answer` and counts them.
   void answer_questions(workspace::Answer answer) {

@@ -58,16 +58,38 @@ TEST_F(DeploymentTest, FolderWithoutFilesTakesTheFilesAndKeepsItsSubfolders) {
   EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Sport/Scores/programme.ini")));
 }
 
-TEST_F(DeploymentTest, NestedTargetNeedsItsParent) {
+// A nested target gets the parent folders the workspace lacks (a new
+// workspace has no "Automatic Templates/"); an item after it that fails
+// takes them away again. A parent that is a file refuses the item.
+TEST_F(DeploymentTest, NestedTargetGetsTheParentFoldersItLacks) {
   QString error;
-  EXPECT_FALSE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("a.ini")}), QStringLiteral("Missing/Inner"), false)}, &error));
-  EXPECT_TRUE(error.contains(QLatin1String("does not exist")));
-  // An earlier item of the same import may make the parent.
-  ASSERT_TRUE(deploy({item(source(QStringLiteral("2"), {QStringLiteral("a.ini")}), QStringLiteral("Outer"), false),
-                      item(source(QStringLiteral("3"), {QStringLiteral("b.ini")}), QStringLiteral("Outer/Inner"), false)},
+  ASSERT_TRUE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("a.ini")}), QStringLiteral("Missing/Deeper/Inner"), false)},
                      &error))
       << error.toStdString();
-  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Outer/Inner/b.ini")));
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Missing/Deeper/Inner/a.ini")));
+  // The part that exists keeps its own spelling.
+  ASSERT_TRUE(deploy({item(source(QStringLiteral("2"), {QStringLiteral("b.ini")}), QStringLiteral("missing/Other/Inner"), false)},
+                     &error))
+      << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Missing/Other/Inner/b.ini")));
+  // An earlier item of the same import may make the parent.
+  ASSERT_TRUE(deploy({item(source(QStringLiteral("3"), {QStringLiteral("a.ini")}), QStringLiteral("Outer"), false),
+                      item(source(QStringLiteral("4"), {QStringLiteral("b.ini")}), QStringLiteral("Outer/Mid/Inner"), false)},
+                     &error))
+      << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Outer/Mid/Inner/b.ini")));
+
+  make_overlay(QStringLiteral("Locked"), QStringLiteral("T"));
+  const auto before = fingerprint(root(), temp_folder());
+  EXPECT_FALSE(deploy({item(source(QStringLiteral("5"), {QStringLiteral("a.ini")}), QStringLiteral("New/Inner"), false),
+                       item(source(QStringLiteral("6"), {QStringLiteral("b.ini")}), QStringLiteral("Locked"), false)},
+                      &error));
+  EXPECT_EQ(fingerprint(root(), temp_folder()), before);
+  EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("New")));
+  write(labels() + QStringLiteral("Plain"), "a file");
+  EXPECT_FALSE(deploy({item(source(QStringLiteral("7"), {QStringLiteral("a.ini")}), QStringLiteral("Plain/Inner"), false)}, &error));
+  EXPECT_TRUE(error.contains(QLatin1String("not a plain folder"))) << error.toStdString();
+  EXPECT_EQ(read(labels() + QStringLiteral("Plain")), "a file");
 }
 
 TEST_F(DeploymentTest, FailureLeavesTheWorkspaceAsItWas) {

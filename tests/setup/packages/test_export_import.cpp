@@ -211,11 +211,10 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
             "Playlist=1,Promo\r\nOverlay=1,1,News\r\nOverlay=2,2,Sport/Scores\r\nTemplate=1,Lower Third\r\n"
             "Template=2,Sub/Big One\r\n");
 
-  // A fresh workspace: everything lands under its own name (the folders of
-  // nested names must exist).
+  // A fresh workspace: everything lands under its own name, the folders of
+  // nested names made.
   use_workspace(other_workspace());
-  QDir().mkpath(labels() + QStringLiteral("Sport"));
-  QDir().mkpath(templates() + QStringLiteral("Sub"));
+  ASSERT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Sub")));
   ASSERT_TRUE(import_package(*stateOwner, package, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
   EXPECT_EQ(view.progress, (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
@@ -265,6 +264,33 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   EXPECT_TRUE(QFileInfo::exists(templates() + QStringLiteral("_recycled_/Lower Third/programme.ini")));
 }
 
+// An event of the playlist holds a line this workspace cannot read (a date
+// no calendar has). Where its overlays keep their names, it lands as it is.
+// Where they land under new names, a rewrite would lose the line, and the
+// file left as it is would name the workspace's own overlays: the import is
+// refused, naming the line, and nothing changes.
+TEST_F(ExportImportTest, AnEventThatCannotTakeTheOverlaysNewNamesRefusesTheImport) {
+  const QByteArray damaged = QByteArray("\xEF\xBB\xBF") + lines({QStringLiteral(";event"), QString(),
+                                                                 QStringLiteral("from_date = 31.13.2024"),
+                                                                 QStringLiteral("overlay = News")});
+  write(playlists() + QStringLiteral("Promo/Damaged.KXeve"), damaged);
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  const QString package = out + QStringLiteral("Promo.peot.zeb");
+
+  use_workspace(other_workspace());
+  ASSERT_TRUE(import_package(*stateOwner, package, view)) << view.result.toStdString();
+  EXPECT_EQ(read(playlists() + QStringLiteral("Promo/Damaged.KXeve")), damaged);
+
+  const auto before = fingerprint(other_workspace(), temp_folder());
+  EXPECT_FALSE(import_package(*stateOwner, package, view));
+  const workspace::MessageTable& table = stateOwner->state().messages;
+  EXPECT_EQ(view.result, workspace::MSG(table, workspace::msg::kImportError) + QStringLiteral("\r\n") +
+                             workspace::MSG(table, workspace::msg::kDiskFileReadWrite) +
+                             QStringLiteral("\r\n(p) Promo: the event Damaged could not be given the overlays' new "
+                                            "names: its line 3 cannot be read (from_date = 31.13.2024)"));
+  EXPECT_EQ(fingerprint(other_workspace(), temp_folder()), before);
+}
+
 TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines) {
   write(labels() + QStringLiteral("News/tv_descr.ini"),
         lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("TemplateTID = 0123456789.tid"),
@@ -276,6 +302,20 @@ TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines
   ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
             QStringLiteral("[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
+}
+
+// Another program may write the keys without blanks around "=" or in other
+// letter case: those lines name the template as well and are retargeted.
+TEST_F(ExportImportTest, TemplateLinesWrittenInAnotherFormAreRetargetedToo) {
+  write(labels() + QStringLiteral("News/tv_descr.ini"),
+        lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("templatetid=0123456789.tid"),
+               QStringLiteral("TEMPLATE=lower third"), QStringLiteral("TemplateTimeStamp=2017-03-05 07:04:09")}));
+  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  use_workspace(other_workspace());
+  make_template(QStringLiteral("Lower Third"));
+  ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
+            QStringLiteral("[DATA]\r\nTITLE = Hello\r\nTemplate = Lower Third(1)\r\n"));
 }
 
 TEST_F(ExportImportTest, LinesTicksAndStates) {
@@ -300,8 +340,10 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   // keeps naming the workspace's template.
   s.set_ticked(1, false);
   EXPECT_FALSE(s.click_line(1).showOptions);
-  // Without the overlay's parent folder the import fails and changes nothing.
+  // A file where the overlay's parent folder should be: the import fails
+  // and changes nothing.
   QDir(labels() + QStringLiteral("Sport")).removeRecursively();
+  write(labels() + QStringLiteral("Sport"), "a file");
   const auto before = fingerprint(other_workspace(), temp_folder());
   s.start_import();
   while (s.tick()) {
@@ -309,7 +351,7 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   EXPECT_EQ(workspace::workspace().packages.ImportState, workspace::kImportFailed);
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(fingerprint(other_workspace(), temp_folder()), before);
-  QDir().mkpath(labels() + QStringLiteral("Sport"));
+  QFile::remove(labels() + QStringLiteral("Sport"));
   s.start_import();
   while (s.tick()) {
   }

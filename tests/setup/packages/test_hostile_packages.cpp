@@ -77,6 +77,13 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
       {"z.writestr('elsewhere.txt', 'x')", "outside"},
       {"z.writestr('templates/1/label.psd', 'x')\nz.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\nOverlay=1,1,Gone\\r\\n')",
        "does not hold"},
+      // Two items for one workspace folder.
+      {"z.writestr('templates/1/label.psd', 'x')\nz.writestr('templates/2/label.psd', 'y')\n"
+       "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,Lower\\r\\nTemplate=2,LOWER\\r\\n')",
+       "differ only in case"},
+      {"z.writestr('templates/1/label.psd', 'x')\n"
+       "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\nTemplate=1,U\\r\\n')",
+       "twice"},
   };
   for (const auto& c : cases) {
     QFile::remove(package);
@@ -127,6 +134,35 @@ TEST_F(HostilePackageTest, CatalogueNamesThatLeaveTheWorkspaceAreNeverListed) {
                 "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n')\n"
                 "for n in range(1, 6): z.writestr('templates/%d/label.psd' % n, 'x')")),
             QStringList{QStringLiteral("(t) ok")});
+}
+
+// Every item left out of the list is named with the reason, for step 6 to
+// show: names that would leave the workspace or cannot be file names, and
+// names the workspace keeps for itself.
+TEST_F(HostilePackageTest, EveryItemLeftOutOfTheListIsNamedWithItsReason) {
+  ASSERT_TRUE(make_zip(package, QStringLiteral(
+                  "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,..\\\\x\\r\\n"
+                  "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n"
+                  "Template=6,a\\\\\\\\b\\r\\nTemplate=7,t\\x07ab\\r\\nOverlay=8,0,machines.ini\\r\\n"
+                  "Template=9,_recycled_/old\\r\\nPlaylist=10,\\r\\n')\n"
+                  "for n in range(1, 10): z.writestr('templates/%d/label.psd' % n, 'x')\n"
+                  "z.writestr('overlays/8/fields.ini', 'x')")));
+  RecordingView view;
+  workspace::startup().LastImportFile = package;
+  packages::ImportSession session(*stateOwner, view);
+  const packages::CatalogueRead read = session.read_package_catalogue();
+  ASSERT_TRUE(read.ok) << read.reason.toStdString();
+  EXPECT_EQ(session.lines(), QStringList{QStringLiteral("(t) ok")});
+  EXPECT_EQ(read.leftOut,
+            (QStringList{QStringLiteral("(t) ..\\x: a part of the name begins with \".\""),
+                         QStringLiteral("(t) \\abs: the name begins with a folder separator"),
+                         QStringLiteral("(t) c:x: the name holds \":\""),
+                         QStringLiteral("(t) a?b: the name holds \"?\", which a file name cannot hold"),
+                         QStringLiteral("(t) a\\\\b: a part of the name is empty"),
+                         QStringLiteral("(t) t?ab: the name holds the control character U+0007, which a file name cannot hold"),
+                         QStringLiteral("(o) machines.ini: the labels folder keeps a file of that name for itself"),
+                         QStringLiteral("(t) _recycled_/old: the workspace keeps \"_recycled_\" for what it recycles"),
+                         QStringLiteral("(p) : the name is empty")}));
 }
 
 // Entries whose stored unix mode bits make them links or devices are

@@ -138,6 +138,11 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   // where it is when that folder exists.
   wizard->folder_edited(" " + out.chopped(1) + " ");
   EXPECT_EQ(wizard->export_folder(), out);
+  // The boxes show what is typed as it is typed, and the folder as kept once
+  // the box is left.
+  EXPECT_EQ(wizard->export_folder_text(), " " + out.chopped(1) + " ");
+  wizard->folder_finished();
+  EXPECT_EQ(wizard->export_folder_text(), out);
   wizard->cmdEXPORT_DIR_Click();
   EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFolder) + "|" + out);
   wizard->folder_edited(base + "missing/");

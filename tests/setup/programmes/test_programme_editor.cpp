@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -410,6 +411,25 @@ TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
   answers = {workspace::Answer::kCancel};
   EXPECT_FALSE(editor().may_close());
   EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
+}
+
+// A rendered frame is mostly transparent: its preview is transparent there,
+// not black.
+TEST_F(EditorTest, ThePreviewOfAFrameKeepsItsTransparency) {
+  programme_file(kTwoEntries);
+  QImage frame(200, 100, QImage::Format_ARGB32);
+  frame.fill(Qt::transparent);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 100; x < 200; ++x) frame.setPixel(x, y, qRgb(200, 30, 30));
+  ASSERT_TRUE(frame.save(folder + "logo.0000.png"));
+  open();
+  editor().lstFILES_Click(1);
+  ASSERT_FALSE(f().preview.picture.isEmpty());
+  const QImage gif(f().preview.picture);
+  ASSERT_FALSE(gif.isNull());
+  EXPECT_EQ(qAlpha(gif.pixel(20, 50)), 0);
+  EXPECT_EQ(qAlpha(gif.pixel(150, 50)), 255);
+  EXPECT_NEAR(qRed(gif.pixel(150, 50)), 200, 8);
 }
 
 TEST_F(EditorTest, PreviewOfFrameSets) {

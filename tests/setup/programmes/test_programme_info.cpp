@@ -336,7 +336,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P2", "P3"}));
   EXPECT_EQ(dialog().selected(), 2);
   EXPECT_EQ(programme(3).Entries[1].frames.Duration, 200);
-  EXPECT_EQ(ids(), (QList<int>{1, 2, 2, 3}));  // an exact copy, its id included
+  EXPECT_EQ(ids(), (QList<int>{1, 2, 0, 3}));  // a copy with an id of its own, the smallest free
 
   dialog().select(0);
   dialog().cmdUP_Click();  // the first stays
@@ -358,7 +358,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   EXPECT_EQ(dialog().selected(), 4);
   EXPECT_TRUE(programme(5).Entries.isEmpty());
   EXPECT_EQ(programme(5).ProgramRepeat, 0);
-  EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 2, 0}));
+  EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 0, 4}));
 
   answers = {workspace::Answer::kCancel};
   dialog().cmdDELETE_Click();
@@ -373,6 +373,23 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   dialog().cmdCANCEL_Click();
   EXPECT_EQ(names(), QStringList({"P1", "P2", "P3"}));
   EXPECT_EQ(programme(2).Entries[1].frames.Duration, 200);
+}
+
+// Every id taken (the catalogue holds one byte per programme): a copy keeps
+// its id and a new programme gets 0, as the table can hold more programmes
+// than there are ids.
+TEST_F(ManageTest, AddedProgrammesTakeAFreeIdWhileThereIsOne) {
+  table(256);
+  for (int i = 1; i <= 256; ++i) workspace::workspace().programmes.Programmes[i].ProgramID = 256 - i;
+  workspace::workspace().programmes.Programmes[3].ProgramID = 7;  // 253 is free
+  dialog().load();
+  dialog().select(0);
+  dialog().cmdDUP_Click();
+  EXPECT_EQ(programme(2).ProgramID, 253);
+  dialog().cmdDUP_Click();  // of that copy: none is free now, so its id stays
+  EXPECT_EQ(programme(3).ProgramID, 253);
+  dialog().cmdNEW_Click();
+  EXPECT_EQ(programme(259).ProgramID, 0);
 }
 
 TEST_F(ManageTest, LimitsOfTheTable) {

@@ -1,9 +1,11 @@
 // The programme editor in the whole program under a real X server: the
 // first run's example overlay rendered from the main window, the editor
 // opened as its button opens it, the entry dragged with the mouse and its
-// position typed, a screenshot, Save && Exit; then the management dialog.
+// position typed, a screenshot, Save && Exit; then the management dialog
+// (a copy and a new programme, each with an id of its own).
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,6 +77,13 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
     QLabel* image = editor->labPREVIEWIMAGE;
     ASSERT_TRUE(image->isVisible());
     EXPECT_FALSE(editor->pictPREVIEW->pixmap(Qt::ReturnByValue).isNull());
+    // The rendered frame is transparent around the lower third, and so is
+    // its preview (not black).
+    const QImage frame(example + "example.0000.png");
+    const QImage preview = editor->pictPREVIEW->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(qAlpha(frame.pixel(frame.width() / 2, 2)), 0);
+    EXPECT_EQ(qAlpha(preview.pixel(preview.width() / 2, 2)), 0);
 
     // Dragged by 40 pixels to the right and 20 up.
     const QPoint grab = image->rect().center();
@@ -105,12 +114,14 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
       control<QListWidget>(manage, "lstPROGRAMS")->setCurrentRow(0);
       click(control<QPushButton>(manage, "cmdDUP"));
       EXPECT_EQ(control<QListWidget>(manage, "lstPROGRAMS")->count(), 2);
+      click(control<QPushButton>(manage, "cmdNEW"));
+      EXPECT_EQ(control<QListWidget>(manage, "lstPROGRAMS")->count(), 3);
       testsupport::pump_for(100);
       EXPECT_FALSE(testsupport::save_window_shot(manage, QStringLiteral("zeb-setup-manage-programs")).isEmpty());
       click(control<QPushButton>(manage, "cmdOK"));
     });
     click(editor->cmdMANAGE_PROGRAMS);
-    EXPECT_EQ(control<QComboBox>(modal, "lstPROGRAMS")->count(), 2);
+    EXPECT_EQ(control<QComboBox>(modal, "lstPROGRAMS")->count(), 3);
     click(editor->cmdSAVEPROGR_EXIT);
     edited = true;
   });
@@ -119,10 +130,13 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   EXPECT_TRUE(asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kRebuildingOverlayImagesTemplate)));
   EXPECT_FALSE(asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kProgrammeNotSavedYet)));  // saved: no question
   const workspace::ProgrammesFile saved = workspace::read_programme_ini(example);
-  ASSERT_EQ(saved.Programmes.count(), 2);
+  ASSERT_EQ(saved.Programmes.count(), 3);
   EXPECT_EQ(saved.Programmes[1].Entries[1].X, 700);
   EXPECT_EQ(saved.Programmes[2].Entries[1].X, 700);
-  EXPECT_EQ(saved.Programmes[2].ProgramID, saved.Programmes[1].ProgramID);  // the copy keeps its id
+  // The copy and the new one, each with an id of its own.
+  EXPECT_NE(saved.Programmes[2].ProgramID, saved.Programmes[1].ProgramID);
+  EXPECT_NE(saved.Programmes[3].ProgramID, saved.Programmes[1].ProgramID);
+  EXPECT_NE(saved.Programmes[3].ProgramID, saved.Programmes[2].ProgramID);
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ class FakeHost : public schedule::SchedulingHost {
   QString current_tree_overlay() override { return treeCurrent; }
   bool open_tree_overlay(const QString& name) override {
     opened << name;
+    appStateAtOpen << workspace::workspace().control.AppState;
     if (!tree.contains(name)) return false;
     workspace::overlay().OverlayName = name;
     workspace::overlay().TemplateName = withoutTemplate.contains(name) ? QString() : QStringLiteral("Lower third");
@@ -88,6 +89,8 @@ class FakeHost : public schedule::SchedulingHost {
   QSet<QString> tree;             // overlay nodes of the workspace tree
   QSet<QString> withoutTemplate;  // overlay nodes without a template
   QStringList opened;
+  // The app state a controller is told while each overlay is opened.
+  QList<int32_t> appStateAtOpen;
   int rootSelected = 0;
   QStringList saved;
 };

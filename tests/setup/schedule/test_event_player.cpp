@@ -81,6 +81,37 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
                 "|50");
 }
 
+// Opening an overlay lets the message loop run (its template is analysed
+// meanwhile): a controller's command that arrives then must find the
+// program busy, or it would open, render or load another overlay in the
+// middle of the run.
+TEST_F(EventPlayerTest, ControllersFindTheProgramBusyWhileTheRunOpensItsOverlays) {
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_EQ(host.appStateAtOpen, (QList<int32_t>{kAppBusyRenderLoad, kAppBusyRenderLoad}));
+  run_to_end();
+  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+}
+
+// After the schedule ran the retry event, the current event is entry 0:
+// the button fires the event the list shows, never the retry; with no
+// event in the list it fires nothing.
+TEST_F(EventPlayerTest, ThePlayButtonFiresTheListedEventNeverTheRetry) {
+  schedule::record_load_failure(workspace::owner(), "B", 2, now);
+  workspace::workspace().schedule.CurrentEvent = 0;
+  ASSERT_EQ(model().lstEVENTS.selected_line(), "Show");
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_EQ(log_texts(), QStringList{"Manual: Show"});
+  EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
+  run_to_end();
+
+  playlist("Empty");
+  playlist_panel().list_playlists("Empty");
+  ASSERT_EQ(model().lstEVENTS.count(), 0);
+  player().cmdEVENT_PLAY_Click();
+  EXPECT_FALSE(player().running());
+  EXPECT_EQ(chain.queued.size(), 2u);
+}
+
 TEST_F(EventPlayerTest, OverlaysWithoutMachinesTreeNodeOrTemplateAreNotRun) {
   overlayFolder("C", {});
   overlayFolder("D", {"M1"});

@@ -93,6 +93,30 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:30:00\r\nShow");
 }
 
+// A due event starts from its own line of the list, never from the line of
+// another event of the same name (two file names that trim alike). While
+// its line does not show it, it does not start and is no next start; it
+// starts at the next evaluation that finds its line while it is still due.
+TEST_F(ScheduleEvaluatorTest, ADueEventStartsFromItsOwnLineOrWaitsForIt) {
+  // "Show .KXeve" is listed before "Show.KXeve".
+  schedule_on({{"Show ", event_lines({"B"}, once_at("18:00:00"))}, {"Show", event_lines({"A"}, loop15())}}, monday(6, 0));
+  ASSERT_EQ(model().lstEVENTS.lines, (QStringList{"Show", "Show"}));
+  ASSERT_EQ(table()[2].Overlays[1].Name, "A");
+  evaluate_at(monday(10, 15, 1));
+  EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 2);
+  EXPECT_EQ(model().lstEVENTS.selected, 1);
+  EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{2, 1}}));
+  run_through();
+
+  model().lstEVENTS.lines[1] = "Renamed";  // the list no longer shows it
+  evaluate_at(monday(10, 30, 1));
+  EXPECT_EQ(chain.queued.size(), 1u);
+  EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 18:00:00\r\nShow");
+  model().lstEVENTS.lines[1] = "Show";
+  evaluate_at(monday(10, 30, 3));
+  EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{2, 1}, {2, 1}}));
+}
+
 TEST_F(ScheduleEvaluatorTest, NothingPlanned) {
   schedule_on({{"Show", event_lines({"A"}, once_at("09:00:00"))}}, monday(6, 0));
   evaluate_at(monday(10, 0));

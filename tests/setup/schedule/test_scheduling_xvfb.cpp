@@ -5,9 +5,11 @@
 // keyboard, fires the event, which renders the overlay and loads it into
 // the machine through the load part's job chain on the window's timers,
 // stops a second run while its load is under way, schedules the event and
-// switches scheduled execution on and off. Screenshots go to the build
-// folder's "screenshots".
+// switches scheduled execution on and off; a looping event's gap is stepped
+// with the arrows beside its box. Screenshots go to the build folder's
+// "screenshots".
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,9 +18,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +268,51 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
 // window locked for it and the next start of the first playlist shown from
 // the window's schedule timer; at its time the event runs by itself and
 // loads its overlay into the machine.
+// The arrows beside "Repeat Every (hours:minutes):" of a looping event: a
+// click steps the gap by a minute, a held arrow goes on stepping until it
+// is let go; a gap typed into the box is where the arrow steps from; the
+// saved event holds the gap shown. With "Once" the arrows are off.
+TEST_F(SchedulingProgramTest, TheGapArrowsStepTheGapShownAndTheSavedEventHoldsIt) {
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  const QString file = workspace::settings().PlaylistsFolder + "A loop/Loop.KXeve";
+  write(file, workspace_test::crlf({"description = Every half hour", "enabled = 1", "till_mode = 1", "gaps = 30"}, true));
+  click(window->labBATCH);
+  ASSERT_EQ(mode(), "frameBATCH");
+  ASSERT_EQ(panel->frameEVENT->lstEVENTS->currentText(), "Loop");
+  schedule::ScheduleFrame* f = panel->frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
+  ASSERT_TRUE(f->isVisible());
+  ASSERT_EQ(f->txtGAPS->text(), "0:30");
+
+  click(f->cmdGAP_UP);
+  EXPECT_EQ(f->txtGAPS->text(), "0:31");
+  QTest::mousePress(f->cmdGAP_UP, Qt::LeftButton, Qt::NoModifier, f->cmdGAP_UP->rect().center());
+  testsupport::pump_for(1000);  // the first step at once, then every 100 ms after half a second
+  QTest::mouseRelease(f->cmdGAP_UP, Qt::LeftButton, Qt::NoModifier, f->cmdGAP_UP->rect().center());
+  const QString held = f->txtGAPS->text();
+  EXPECT_GE(held.mid(2).toInt(), 34) << held.toStdString();
+  testsupport::pump_for(500);
+  EXPECT_EQ(f->txtGAPS->text(), held);  // let go: no more steps
+  click(f->cmdGAP_DN);
+  EXPECT_EQ(f->txtGAPS->text(), QStringLiteral("0:%1").arg(held.mid(2).toInt() - 1));
+
+  // A gap typed, then an arrow: it steps from what was typed.
+  f->txtGAPS->setFocus();
+  f->txtGAPS->selectAll();
+  QTest::keyClicks(f->txtGAPS, "1:00");
+  click(f->cmdGAP_UP);
+  EXPECT_EQ(f->txtGAPS->text(), "1:01");
+  click(f->cmdGAP_UP);
+  EXPECT_EQ(f->txtGAPS->text(), "1:02");
+  EXPECT_FALSE(panel->frameEVENT->frameEVENT_PROP->imgUPDATE_EV->isHidden());
+  shot(QStringLiteral("zeb-setup-event-gap-arrows"));
+  click(panel->frameEVENT->frameEVENT_PROP->cmdSAVE_EV);
+  EXPECT_TRUE(read(file).contains("gaps = 62\r\n")) << read(file).toStdString();
+
+  click(f->selONCE);
+  EXPECT_FALSE(f->cmdGAP_UP->isEnabled());
+  EXPECT_FALSE(f->cmdGAP_DN->isEnabled());
+}
+
 TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 
 #include "common/strings.h"
 #include "setup/templates/image_bitmap.h"
@@ -237,6 +238,30 @@ TEST_F(StepsTest, TheSamplePictureHasALongerSideOf400Pixels) {
     EXPECT_EQ(w.finish_step().picture, templateFolder() + "sample.gif");
     EXPECT_FALSE(w.finish_step().pictureRect.isEmpty());
   }
+}
+
+// The transparent parts of the picture (a PNG's alpha, a JPG graphic's
+// colour key saved as alpha) stay transparent in the sample, not black.
+TEST_F(StepsTest, TheSamplePictureKeepsThePicturesTransparency) {
+  ImageSelection next;
+  services.selectImage = [&] { return std::optional<ImageSelection>(next); };
+  TemplateWizard& w = edit_with_graphics(false);
+  to_finish(w);
+  next.ImportFile = source("half.png", templates_test::png_picture(
+                                           200, 100,
+                                           [](int x, int) { return x < 100 ? QColor(0, 0, 0, 0) : QColor(30, 160, 40); },
+                                           true));
+  w.cmdSELECT_IMAGE_Click();
+  const QImage sample(templateFolder() + "sample.gif");
+  ASSERT_EQ(sample.size(), QSize(400, 200));
+  EXPECT_EQ(qAlpha(sample.pixel(40, 100)), 0);
+  EXPECT_EQ(qAlpha(sample.pixel(360, 100)), 255);
+  EXPECT_NEAR(qGreen(sample.pixel(360, 100)), 160, 8);
+  // A picture without transparency stays opaque everywhere.
+  next.ImportFile = source("flat.png", templates_test::flat_png(200, 100));
+  w.cmdSELECT_IMAGE_Click();
+  const QImage opaque(templateFolder() + "sample.gif");
+  EXPECT_EQ(qAlpha(opaque.pixel(40, 100)), 255);
 }
 
 TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {

@@ -7,6 +7,7 @@
 
 #include "setup/templates/fps_duration.h"
 #include "setup/templates/frame_times.h"
+#include "setup/templates/graphic_import.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
 #include "tests/support/state_access.h"
@@ -195,14 +196,17 @@ TEST_F(FpsTest, ArrowsStepWithinTheLimits) {
   d.step_duration_down();  // held at the minimum
   EXPECT_EQ(d.txtDURATION, "0:04.00");
 
-  // Two frames: the minimum rate shows as 0.000 and stepping down stops there.
+  // Two frames: the minimum rate is the smallest the box shows, 0.001 (not
+  // 0.000, which would give no frame time); stepping down stops there and
+  // the rate gives each frame its time.
   FpsDuration& two = open(2, 50, 100);
-  EXPECT_EQ(two.txtMINFPS, "0.000");
+  EXPECT_EQ(two.txtMINFPS, "0.001");
+  EXPECT_EQ(two.txtMAXDUR, "33:20.00");
   for (int i = 0; i < 40; ++i) two.step_fps_down();
-  EXPECT_EQ(two.txtFPS, "0.000");
+  EXPECT_EQ(two.txtFPS, "0.001");
   two.cmdOK_Click();
-  EXPECT_EQ(result().FpsText, "0.000");
-  EXPECT_EQ(common_frame_time(result(), 2), 0);
+  EXPECT_EQ(result().FpsText, "0.001");
+  EXPECT_EQ(common_frame_time(result(), 2), 1000000);
 }
 
 class FrameTimesStepTest : public GraphicsTest {
@@ -254,6 +258,56 @@ TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
   EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicPngSequence);
   EXPECT_EQ(state().TemplateGraphics[1].Frames, 3);
+}
+
+// Sequences as editors name their frames: the frame number in any width
+// after "_" or nothing, the first one 0 or 1. Each comes into the template
+// as one animated graphic under the name without its number, and its
+// deletion takes every frame and the times file.
+TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
+  struct Case {
+    const char* pattern;  // %1: the frame number
+    int first;
+    int digits;
+    const char* base;
+  };
+  const Case cases[] = {{"seq_%1.png", 0, 4, "seq"}, {"seq_%1.png", 1, 3, "seq"}, {"Wave%1.PNG", 1, 2, "wave"}};
+  TemplateWizard& w = editTemplate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const auto name = [&](int n) { return QString::fromLatin1(c.pattern).arg(n, c.digits, 10, QLatin1Char('0')); };
+    QDir(sources).removeRecursively();
+    for (int n = c.first; n < c.first + 4; ++n) source(name(n), templates_test::flat_png(16, 8));
+    source(name(c.first + 5), templates_test::flat_png(16, 8));  // after a gap: not a frame
+    w.cmdGRAPHIC_ADD_Click();
+    w.optFORMAT_Click(workspace::kAddPngSequence);
+    chosen.push_back(sources + name(c.first));
+    w.cmdNEXT_EDIT2_Click();
+    ASSERT_EQ(w.step(), kStepFrameTimes);
+    EXPECT_EQ(state().FrameCount, 4);
+    EXPECT_EQ(w.chosen_text(1).properties,
+              MSG(messages(), workspace::msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 4 frames.");
+    w.cmdNEXT_EDIT4_ADD_Click();
+    ASSERT_EQ(w.step(), kStepGraphics);
+    const QString stored = QString::fromLatin1(c.base);
+    EXPECT_EQ(QDir(templateFolder()).entryList({"*.png", "*.times"}, QDir::Files, QDir::Name),
+              QStringList({stored + ".0000.png", stored + ".0001.png", stored + ".0002.png", stored + ".0003.png",
+                           stored + ".times"}));
+    EXPECT_EQ(read(templateFolder() + stored + ".times"), QByteArray("16 8\r\n100\r\n100\r\n100\r\n100\r\n"));
+    ASSERT_EQ(state().TemplateGraphics.count(), 1);
+    EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicPngSequence);
+    EXPECT_EQ(state().TemplateGraphics[1].Frames, 4);
+
+    w.lstGRAPHIC_Click(1);
+    answers = {workspace::Answer::kOk};
+    w.cmdGRAPHIC_DEL_Click();
+    EXPECT_TRUE(QDir(templateFolder()).entryList({"*.png", "*.times"}, QDir::Files).isEmpty());
+    EXPECT_EQ(state().TemplateGraphics.count(), 0);
+  }
+  // A name without a frame number is no sequence.
+  EXPECT_EQ(collect_png_sequence(source("still.png", templates_test::flat_png(4, 4))).count, 0);
+  EXPECT_EQ(sequence_base("0000.png"), "sequence");
+  EXPECT_EQ(sequence_base("Run.0000.png"), "run");
 }
 
 TEST_F(FrameTimesStepTest, ArrowsStepTheSelectedFrameWithinTheLimits) {

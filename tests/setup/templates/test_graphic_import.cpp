@@ -48,7 +48,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   const Case cases[] = {{workspace::kAddPsd, 130, "*.psd|*.psd"},
                         {workspace::kAddGif, 131, "*.gif|*.gif"},
                         {workspace::kAddPng, 132, "*.png|*.png"},
-                        {workspace::kAddPngSequence, 133, "*.0000.png|*.0000.png"},
+                        {workspace::kAddPngSequence, 133, "*.0000.png|*.0000.png|*.png|*.png"},
                         {workspace::kAddJpg, 134, "*.jpg;*.jpeg|*.jpg;*.jpeg"}};
   for (const Case& c : cases) {
     w.optFORMAT_Click(c.code);

@@ -51,7 +51,8 @@ class ImageEditTest : public GraphicsTest {
 TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
   const QString file = source("marked.png", templates_test::png_picture(4, 3, marked));
   // What the top-left and the top-right corner of the result show of the
-  // source: the mirror first, then the clockwise turns.
+  // source: the clockwise turns first, then the mirror of the picture as
+  // they show it.
   struct Case {
     int mirror;
     int turns;
@@ -60,8 +61,8 @@ TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
   };
   const Case cases[] = {
       {0, 0, {0, 0}, {3, 0}}, {0, 1, {0, 2}, {0, 0}}, {0, 2, {3, 2}, {0, 2}}, {0, 3, {3, 0}, {3, 2}},
-      {1, 0, {3, 0}, {0, 0}}, {1, 1, {3, 2}, {3, 0}}, {2, 0, {0, 2}, {3, 2}}, {2, 1, {0, 0}, {0, 2}},
-      {2, 3, {3, 2}, {3, 0}},
+      {1, 0, {3, 0}, {0, 0}}, {1, 1, {0, 0}, {0, 2}}, {2, 0, {0, 2}, {3, 2}}, {2, 1, {3, 2}, {3, 0}},
+      {2, 3, {0, 0}, {0, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("mirror %1 turns %2").arg(c.mirror).arg(c.turns).toStdString());
@@ -169,15 +170,15 @@ TEST_F(ImageEditTest, TheColourKeyClearsTheMatchingPixelsOfAJpegOnly) {
 TEST_F(ImageEditTest, AlphaSurvivesAndPalettePicturesBecomeOpaque) {
   const auto half = [](int x, int) { return x < 8 ? QColor(0, 200, 0, 0) : QColor(0, 0, 200, 255); };
   const QString rgba = source("alpha.png", templates_test::png_picture(16, 8, half, true));
-  ImageEditSettings e = whole_picture(16, 8, 1, 1);  // left-right, then a quarter turn: 8 x 16
+  ImageEditSettings e = whole_picture(16, 8, 1, 1);  // a quarter turn, then left-right: 8 x 16
   e.UseTransparency = 1;
   e.ResizePercent = 200;
   const Bitmap b = edited(rgba, e);
   ASSERT_TRUE(b);
   EXPECT_EQ(QSize(b.width(), b.height()), QSize(16, 32));
-  // Mirrored: the transparent half is on the right, then it turns to the bottom.
-  EXPECT_EQ(pixel_at(b, 8, 4).alpha(), 255);
-  EXPECT_EQ(pixel_at(b, 8, 28).alpha(), 0);
+  // Turned: the transparent half goes to the top, where the mirror keeps it.
+  EXPECT_EQ(pixel_at(b, 8, 4).alpha(), 0);
+  EXPECT_EQ(pixel_at(b, 8, 28).alpha(), 255);
 
   // An 8-bit picture with a transparent palette entry is made 24 bits first.
   FIBITMAP* dib = FreeImage_Allocate(6, 4, 8);
@@ -215,6 +216,27 @@ TEST(ImageEdit, RotateTurnsTheCropAndFourTurnsGiveItBack) {
   EXPECT_EQ(e.QuarterTurns, 0);
   EXPECT_EQ(QRect(e.CropLeft, e.CropTop, e.CropWidth, e.CropHeight), QRect(10, 20, 100, 50));
   EXPECT_EQ(QSize(e.ViewWidth, e.ViewHeight), QSize(400, 300));
+}
+
+// "Rotate" on a mirrored picture turns the picture as shown a quarter
+// clockwise: the mirror swaps, so Mirror then Rotate and Rotate then the
+// other Mirror give the same picture.
+TEST_F(ImageEditTest, RotateTurnsAMirroredPictureAsShown) {
+  const QString file = source("marked.png", templates_test::png_picture(4, 3, marked));
+  for (const int mirror : {kMirrorLeftRight, kMirrorTopBottom}) {
+    SCOPED_TRACE(mirror);
+    ImageEditSettings e = whole_picture(4, 3, mirror, 0);
+    const Bitmap before = edited(file, e);
+    turn_crop_clockwise(e);
+    EXPECT_EQ(e.QuarterTurns, 1);
+    EXPECT_EQ(e.MirrorMode, 3 - mirror);
+    const Bitmap after = edited(file, e);
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(QSize(after.width(), after.height()), QSize(3, 4));
+    // Shown (x, y) after the turn is (y, 2 - x) of what was shown before.
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(pixel_at(after, x, y), pixel_at(before, y, 2 - x)) << x << "," << y;
+  }
 }
 
 TEST(ImageEdit, TheStartingPercentageFitsTheCropIntoTheDesignSize) {
@@ -263,10 +285,11 @@ class CropTest : public ::testing::Test {
 
 TEST_F(CropTest, HandlesSitOnTheCropEdgesAndShadesCoverTheRest) {
   EXPECT_TRUE(frame.visible());
-  EXPECT_EQ(frame.handle(CropHandle::kLeft), QRect(16 + 10 - 6, 4, 12, 12));
-  EXPECT_EQ(frame.handle(CropHandle::kRight), QRect(16 + 110 - 6, 4, 12, 12));
-  EXPECT_EQ(frame.handle(CropHandle::kTop), QRect(4, 16 + 20 - 6, 12, 12));
-  EXPECT_EQ(frame.handle(CropHandle::kBottom), QRect(4, 16 + 70 - 6, 12, 12));
+  // Each on the middle of its crop edge.
+  EXPECT_EQ(frame.handle(CropHandle::kLeft), QRect(16 + 10 - 6, 16 + 20 + 25 - 6, 12, 12));
+  EXPECT_EQ(frame.handle(CropHandle::kRight), QRect(16 + 110 - 6, 16 + 20 + 25 - 6, 12, 12));
+  EXPECT_EQ(frame.handle(CropHandle::kTop), QRect(16 + 10 + 50 - 6, 16 + 20 - 6, 12, 12));
+  EXPECT_EQ(frame.handle(CropHandle::kBottom), QRect(16 + 10 + 50 - 6, 16 + 70 - 6, 12, 12));
   EXPECT_EQ(frame.shade(CropHandle::kLeft), QRect(15, 15, 11, 302));
   EXPECT_EQ(frame.shade(CropHandle::kRight), QRect(126, 15, 291, 302));
   EXPECT_EQ(frame.shade(CropHandle::kTop), QRect(15, 15, 402, 21));
@@ -373,7 +396,7 @@ TEST_F(EditStepsTest, TheResizeDrawingAndTextsFollowThePercentage) {
   EXPECT_EQ(w.resize_step().maximum, 720);
   w.scrollRESIZE_Change(200);
   EXPECT_EQ(w.resize_step().current,
-            "Current screen resolution 1920 x 1080\r\nCurrent graphics size 800 x 600\r\nResized graphics will be 800 x 600");
+            "Current screen resolution 1920 x 1080\r\nCurrent graphics size 400 x 300\r\nResized graphics will be 800 x 600");
   EXPECT_EQ(w.resize_step().imageText, "200%");
   w.scrollRESIZE_Change(400);
   EXPECT_EQ(w.resize_step().imageText, QString());

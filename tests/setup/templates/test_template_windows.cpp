@@ -165,6 +165,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
 TEST(DialogFilter, TheCommonFilterFormBecomesQts) {
   EXPECT_EQ(dialog_filter("*.psd|*.psd"), "*.psd (*.psd)");
   EXPECT_EQ(dialog_filter("*.jpg;*.jpeg|*.jpg;*.jpeg"), "*.jpg;*.jpeg (*.jpg *.jpeg)");
+  EXPECT_EQ(dialog_filter("*.0000.png|*.0000.png|*.png|*.png"), "*.0000.png (*.0000.png);;*.png (*.png)");
 }
 
 }  // namespace

@@ -177,19 +177,24 @@ TEST_F(FieldsTest, ScreenLines) {
   }
 }
 
-TEST_F(FieldsTest, SelectedIsClampedAndNeverPassesTheTexts) {
-  QStringList many;
-  for (int i = 0; i < 120; ++i) many << QStringLiteral("x");
+// Selected is held to 0..100 and kept as stored, also past the texts (a list
+// then selects no choice), but for a text field with texts: past them it is
+// 1, the text that the field editor shows and the frames then show too.
+TEST_F(FieldsTest, SelectedIsClampedAndATextFieldPastItsTextsUsesItsFirst) {
   const struct {
+    const char* key;  // "List" or "Field"
     const char* selected;
     int texts;
     int expected;
   } cases[] = {
-      {"250", 120, 100}, {"-3", 5, 0}, {"3", 5, 3}, {"9", 5, 5}, {"1", 0, 1}, {"0", 0, 0}, {"7", 0, 7}, {"2.5", 5, 2}, {"none", 5, 0},
+      {"List", "250", 120, 100}, {"List", "-3", 5, 0},   {"List", "3", 5, 3},     {"List", "9", 5, 9},
+      {"List", "1", 0, 1},       {"List", "0", 0, 0},    {"List", "7", 0, 7},     {"List", "2.5", 5, 2},
+      {"List", "none", 5, 0},    {"Field", "9", 5, 1},   {"Field", "5", 5, 5},    {"Field", "0", 5, 0},
+      {"Field", "7", 0, 7},      {"Field", "250", 120, 100},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.selected);
-    QStringList lines{"List = K", QStringLiteral("Selected = ") + c.selected};
+    SCOPED_TRACE(std::string(c.key) + " " + c.selected + " of " + std::to_string(c.texts));
+    QStringList lines{QString::fromLatin1(c.key) + " = K", QStringLiteral("Selected = ") + c.selected};
     for (int i = 1; i <= c.texts; ++i) lines << QStringLiteral("Text = t%1").arg(i);
     lines << "TextComment = last";
     load(lines);
@@ -204,6 +209,11 @@ TEST_F(FieldsTest, SelectedIsClampedAndNeverPassesTheTexts) {
       EXPECT_EQ(f.TextComments[100], "last");
     }
   }
+  // A list's stored selection past its choices is written back as it was.
+  load({kHeader, "", "Screen = 1920 1080 60", "", "List = K", "Selected = 9", "Text = a", "Text = b"});
+  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "List = K", "Selected = 9", "Text = a",
+                           "Text = b"},
+                          true));
 }
 
 TEST_F(FieldsTest, AFieldWithAnEmptyKeyIsReusedAndNotWritten) {
@@ -215,6 +225,12 @@ TEST_F(FieldsTest, AFieldWithAnEmptyKeyIsReusedAndNotWritten) {
   EXPECT_EQ(f.Count, 2);
   EXPECT_EQ(f.Texts[1], "carried");
   EXPECT_EQ(f.Texts[2], "own");
+
+  // The kept texts of a reused element count: a list names each of them.
+  load({"List =", "Text = a", "Text = b", "List = COLOR"});
+  ASSERT_EQ(table().upperBound(), 1);
+  EXPECT_EQ(table()[1].Count, 2);
+  EXPECT_EQ(table()[1].Texts.upperBound(), 2);
 
   load({"Field = A", "Field =", "Text = orphan"});
   ASSERT_EQ(table().upperBound(), 2);
@@ -234,7 +250,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
         "Text = blue"});
   List<OverlayField> first = table();
   ASSERT_EQ(first.upperBound(), 3);
-  EXPECT_EQ(first[1].Selected, 2);
+  EXPECT_EQ(first[1].Selected, 1);  // past the texts of a text field: its first
   EXPECT_EQ(first[2].Selected, 1);  // no texts: the value read stays
   const QByteArray bytes = saved();
   ASSERT_TRUE(write(folder + "fields.ini", bytes));

@@ -198,6 +198,28 @@ TEST_F(BindFileTest, FileNameCaseAndNoOverlay) {
   EXPECT_FALSE(save_bind_ini(stateOwner->state()));
 }
 
+// A machine list or a binding that cannot be written is no save: the
+// writer says so and the file saved before stays as it was.
+TEST_F(BindFileTest, AFailedSaveOfEitherFileSaysSoAndKeepsTheFileSavedBefore) {
+  machs()[1].Comment = "saved";
+  workspace::workspace().machines.BoundMachines.append(1);
+  ASSERT_TRUE(save_machines_ini(stateOwner->state()));
+  ASSERT_TRUE(save_bind_ini(stateOwner->state()));
+  const QString machines = settings().LabelsFolder + "machines.ini";
+  const QByteArray machinesBefore = read(machines);
+  const QByteArray bindBefore = read(bind_file());
+  for (const QString& file : {machines, bind_file()}) {
+    const QFileInfo target(file);
+    ASSERT_TRUE(QDir().mkpath(target.path() + "/." + target.fileName() + ".part"));  // the new file cannot be made
+  }
+  machs()[1].Comment = "changed";
+  workspace::workspace().machines.BoundMachines.append(2);
+  EXPECT_FALSE(save_machines_ini(stateOwner->state()));
+  EXPECT_FALSE(save_bind_ini(stateOwner->state()));
+  EXPECT_EQ(read(machines), machinesBefore);
+  EXPECT_EQ(read(bind_file()), bindBefore);
+}
+
 }  // namespace
 
 // A read of one workspace file whose handling waits (the event loop runs)

@@ -103,6 +103,20 @@ TEST_F(QuilloFileTest, GoldenBytesAndRoundTrip) {
   EXPECT_TRUE(q.DviModeReplies[1].isEmpty());
 }
 
+// A recording written under another spelling (a workspace copied from
+// Windows) is read, and the next save replaces it rather than adding a
+// second file.
+TEST_F(QuilloFileTest, TheFileIsFoundWithoutRegardToCase) {
+  const QString spelt = base + QStringLiteral("labels/Quillo.INI");
+  ASSERT_TRUE(write(spelt, workspace_test::crlf({QStringLiteral("HDCP_IN=#HDCP-MOD 0,1")}, true)));
+  workspace::restore_quillo_ini(*stateOwner);
+  EXPECT_EQ(workspace().quillo.HdcpIn, QStringLiteral("#HDCP-MOD 0,1"));
+  workspace().quillo.HdcpIn = QStringLiteral("#HDCP-MOD 0,0");
+  ASSERT_TRUE(workspace::save_quillo_ini(stateOwner->state()));
+  EXPECT_EQ(QDir(base + QStringLiteral("labels")).entryList(QDir::Files), QStringList{QStringLiteral("Quillo.INI")});
+  EXPECT_TRUE(read(spelt).contains("HDCP_IN=#HDCP-MOD 0,0\r\n"));
+}
+
 TEST_F(QuilloFileTest, MissingFileOrFolderLeavesEverythingEmpty) {
   workspace().quillo.HdcpIn = QStringLiteral("old");
   workspace().quillo.DviModes.append(QStringLiteral("old"));

@@ -76,6 +76,17 @@ class StartupSettingsTest : public workspace_test::WorkspaceTest {
     return text.split(QStringLiteral("\r\n"));
   }
   QString store() const { return workspace::ftp_password_store_path(file()); }
+  // A workspace root holding only a start-up file of these bytes, started
+  // as the program starts: the file kept aside when it is not the
+  // program's own (its copy's path), then read.
+  QString start_with(const QByteArray& bytes) {
+    QDir(root()).removeRecursively();
+    QDir().mkpath(root());
+    EXPECT_TRUE(write(file(), bytes));
+    const QString kept = workspace::keep_foreign_startup_ini(*stateOwner);
+    workspace::restore_startup_ini(*stateOwner);
+    return kept;
+  }
 };
 
 TEST_F(StartupSettingsTest, SaveOfDefaultsGivesGoldenBytes) {
@@ -167,6 +178,11 @@ struct ReadCase {
 
 TEST_F(StartupSettingsTest, ReadsByLinePosition) {
   const QString sn25 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY");
+  // Characters of two UTF-16 units each: 25 of them, and 19 plain letters
+  // before one of them.
+  QString astral25;
+  for (int i = 0; i < 25; ++i) astral25 += QString::fromUcs4(U"\U0001F600");
+  const QString split = QString(19, QLatin1Char('s')) + QString::fromUcs4(U"\U0001D11E") + QStringLiteral("tail");
   const QStringList upToScreen{QStringLiteral("Tongue=EN"), QStringLiteral("MainX=0"),
                                QStringLiteral("MainY=0"), QStringLiteral("NotUsed=0")};
   const auto screen = [&](const QString& value) {
@@ -213,6 +229,7 @@ TEST_F(StartupSettingsTest, ReadsByLinePosition) {
          EXPECT_EQ(s.ControlSN, QStringLiteral("1"));
          EXPECT_EQ(s.ImportAutoPeriod, QStringLiteral("01:00:00"));
          EXPECT_EQ(s.ImportAutoDailyAt, QStringLiteral("12:00:00"));
+         EXPECT_EQ(s.ControlAllowed, QStringLiteral("127.0.0.0/8 ::1"));  // this computer only
        }},
       {"ControlPort as the second line goes into Tongue",
        {QStringLiteral("ControlPort=5001"), QStringLiteral("Tongue=DE")},
@@ -264,6 +281,11 @@ TEST_F(StartupSettingsTest, ReadsByLinePosition) {
        }},
       {"ControlSN keeps 20 characters", withLine(14, QStringLiteral("ControlSN=") + sn25),
        [&](const StartupSettings& s) { EXPECT_EQ(s.ControlSN, sn25.left(20)); }},
+      {"ControlSN counts a character beyond the basic plane as one",
+       withLine(14, QStringLiteral("ControlSN=") + astral25),
+       [&](const StartupSettings& s) { EXPECT_EQ(s.ControlSN, astral25.left(40)); }},
+      {"ControlSN keeps its 20th character whole", withLine(14, QStringLiteral("ControlSN=") + split),
+       [&](const StartupSettings& s) { EXPECT_EQ(s.ControlSN, split.left(21)); }},
       {"non-numbers clamp", typeAndPort(QStringLiteral("abc"), QStringLiteral("x")),
        [](const StartupSettings& s) {
          EXPECT_EQ(s.LastFileTypeToAdd, 1);
@@ -416,6 +438,19 @@ TEST_F(StartupSettingsTest, OlderScrambledPasswordIsReadAndMovedOut) {
   EXPECT_EQ(read(store()), password.toUtf8());
 }
 
+// A save that cannot write the file says so (the window tells the operator)
+// and leaves the file saved before as it was.
+TEST_F(StartupSettingsTest, AFailedSaveSaysSoAndKeepsTheFileSavedBefore) {
+  ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
+  const QByteArray before = read(file());
+  // A folder where the new file would be made: the write cannot happen.
+  const QFileInfo target(file());
+  ASSERT_TRUE(QDir().mkpath(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part")));
+  stateOwner->change(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("DE"); });
+  EXPECT_FALSE(workspace::save_startup_ini(*stateOwner));
+  EXPECT_EQ(read(file()), before);
+}
+
 TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.LastPlaylist = QStringLiteral("a\r\nControlPort=1"); });
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlPort = 6000; });
@@ -510,13 +545,9 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    QDir(root()).removeRecursively();
-    QDir().mkpath(root());
     told.clear();
-    ASSERT_TRUE(write(file(), c.bytes));
+    const QString kept = start_with(c.bytes);
     EXPECT_EQ(workspace::startup_file_is_own(file()), c.own);
-    const QString kept = workspace::keep_foreign_startup_ini(*stateOwner);
-    workspace::restore_startup_ini(*stateOwner);
     ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
     EXPECT_TRUE(workspace::startup_file_is_own(file()));
     if (c.own) {
@@ -542,6 +573,65 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
   EXPECT_EQ(workspace::keep_foreign_startup_ini(*stateOwner), QString());
   ASSERT_TRUE(write(file(), ""));
   EXPECT_EQ(workspace::keep_foreign_startup_ini(*stateOwner), QString());
+}
+
+// A file that does not read as a start-up settings file (random bytes,
+// control bytes among the program's own lines, another program's file)
+// gives its values to nothing: the state holds the defaults, the next save
+// writes them and no control byte, and the operator is told that none of
+// its values is used.
+TEST_F(StartupSettingsTest, AFileThatDoesNotReadAsSettingsGivesItsValuesToNothing) {
+  QStringList told;
+  testsupport::fake_services().on_inform = [&told](const QString& text, const QString&) { told << text; };
+  QByteArray random(4096, '\0');
+  quint32 seed = 20170305;
+  for (char& c : random) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  // Lines of garbage with a '=' in each, as a disk's damaged block may hold.
+  QByteArray lines;
+  for (int i = 0; i < 40; ++i) lines += random.mid(i * 50, 40).replace('=', 'x') + "=" + random.mid(i * 50 + 40, 8) + "\r\n";
+  QStringList controls = default_lines();
+  controls[1] = QStringLiteral("Tongue=CN\x01\x02");
+  controls[13] = QStringLiteral("ControlPort=1\x1b[2J");
+  controls[14] = QStringLiteral("ControlSN=\x07\x08\x7f");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"4 KB of random bytes", random},
+      {"lines of random bytes", lines},
+      {"the program's lines with control bytes", crlf(controls, true)},
+      {"another program's file", crlf({QStringLiteral("[settings]"), QStringLiteral("Tongue=CN"),
+                                       QStringLiteral("ControlPort=1"), QStringLiteral("ControlSN=x")})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    told.clear();
+    const QString kept = start_with(c.bytes);
+    EXPECT_FALSE(workspace::startup_file_is_readable(file()));
+    const StartupSettings& s = stateOwner->state().startup;
+    EXPECT_FALSE(s.StartupFileMissing);
+    EXPECT_EQ(s.Tongue, QStringLiteral("EN"));
+    EXPECT_EQ(s.ControlPort, 5000);
+    EXPECT_EQ(s.ControlSN, QStringLiteral("1"));
+    ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
+    EXPECT_EQ(read(file()), crlf(default_lines(), true));
+    EXPECT_EQ(read(kept), c.bytes);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("every setting starts at its default"))) << told[0].toStdString();
+  }
+}
+
+// A control character in a value is saved as a blank, so the file reads as
+// the program's own at the next start.
+TEST_F(StartupSettingsTest, AControlCharacterOfAValueIsSavedAsABlank) {
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [](workspace::Workspace& w) { w.startup.LastPlaylist = QStringLiteral("News\x1b\x01 at\tnine"); });
+  ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
+  EXPECT_TRUE(workspace::startup_file_is_own(file()));
+  EXPECT_EQ(saved_lines().value(10), QStringLiteral("LastPlaylist=News   at\tnine"));
 }
 
 // A file past the size limit is not read at all: every field keeps its

@@ -1,0 +1,94 @@
+// The English language file of the installation, written from the program's
+// own windows: it holds every window's texts and every message, and loading
+// it changes none of them.
+
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+
+#include "setup/program/language_template.h"
+#include "setup/program/program_services.h"
+#include "setup/workspace/languages.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/widgets/language_widgets.h"
+#include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/state_access.h"
+
+namespace {
+
+// A text as a language file gives it back: trimmed, its line breaks CR LF.
+QString as_read(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return text.trimmed();
+}
+
+// Every text of the window and of its controls, one line each, as a
+// language file gives it back.
+QStringList texts_of(QWidget* window) {
+  if (window == nullptr) return {QStringLiteral("(no window)")};
+  workspace::WidgetLanguageWindow w(window);
+  QStringList out = {w.name() + " " + as_read(w.caption()) + " " + as_read(w.tag())};
+  for (workspace::LanguageControl* c : w.controls())
+    out << QStringLiteral("%1 %2 [%3] [%4] [%5]")
+               .arg(c->name())
+               .arg(c->index())
+               .arg(as_read(c->caption()), as_read(c->tooltip()), as_read(c->tag()));
+  return out;
+}
+
+class LanguageTemplateTest : public workspace_test::WorkspaceTest {
+ protected:
+  // Each window of the template made on the state as it stands, its texts
+  // by its name; the main window as its start-up translates it.
+  std::map<QString, QStringList> window_texts() {
+    std::map<QString, QStringList> out;
+    mainwindow::ProgramRender render(*stateOwner);
+    mainwindow::LanguageWindows windows(*stateOwner, render);
+    for (const char* name : workspace::kLanguageTemplateWindows) {
+      windows.with_window(QString::fromLatin1(name), [&](QWidget* window) {
+        if (name == QLatin1String("frmMAIN")) workspace::translate_form(stateOwner->state().language, window);
+        out[QString::fromLatin1(name)] = texts_of(window);
+      });
+    }
+    return out;
+  }
+  QStringList messages() {
+    workspace::load_default_MSG(*stateOwner);
+    QStringList out;
+    for (int n = 0; n < workspace::kMessageCount; ++n) out << stateOwner->state().messages.text[n];
+    return out;
+  }
+};
+
+TEST_F(LanguageTemplateTest, TheInstalledEnglishFileHoldsEveryTextAndChangesNone) {
+  env.programFolder = testsupport::bin_dir() + "/";
+  renew_owner();
+  load_settings();
+  // The messages first, as at the program's start.
+  const QStringList defaults = messages();
+  const std::map<QString, QStringList> own = window_texts();
+
+  workspace::restore_language_file(*stateOwner, QStringLiteral("EN"));
+  const workspace::LanguageState english = stateOwner->state().language;
+  int chapters = 0;
+  for (const workspace::LanguageEntry& e : english.LanguageEntries) chapters += e.Name == e.Chapter;
+  EXPECT_EQ(chapters, 19);
+  EXPECT_GT(english.LanguageEntries.count(), 700);
+  EXPECT_GT(english.LanguageMessages.count(), 300);
+  const std::map<QString, QStringList> translated = window_texts();
+  const QStringList english_messages = messages();
+  for (int n = 0; n < workspace::kMessageCount; ++n)
+    EXPECT_EQ(english_messages[n].toStdString(), defaults[n].toStdString()) << n;
+  for (const auto& [name, texts] : own) {
+    ASSERT_EQ(translated.count(name), 1u) << qPrintable(name);
+    const QStringList& other = translated.at(name);
+    for (int i = 0; i < std::max(texts.size(), other.size()); ++i) {
+      const QString was = texts.value(i);
+      const QString translatedText = other.value(i);
+      EXPECT_EQ(translatedText.toStdString(), was.toStdString()) << qPrintable(name);
+    }
+  }
+}
+
+}  // namespace
