@@ -109,6 +109,39 @@ QString TimeStamp(const QDateTime& moment) {
   return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// The characters after the first run of `letter` (either case) up to the
+// next letter of the format.
+QString separator_after(const QString& format, QChar letter) {
+  int i = 0;
+  while (i < format.size() && format[i].toLower() != letter) ++i;
+  while (i < format.size() && format[i].toLower() == letter) ++i;
+  QString separator;
+  while (i < format.size() && !format[i].isLetter()) separator += format[i++];
+  return separator;
+}
+
+}  // namespace
+
+QString time_separator(const QLocale& locale) {
+  const QString separator = separator_after(locale.timeFormat(QLocale::ShortFormat), QLatin1Char('h'));
+  return separator.isEmpty() ? QStringLiteral(":") : separator;
+}
+
+QString date_separator(const QLocale& locale) {
+  const QString format = locale.dateFormat(QLocale::ShortFormat);
+  QChar first;
+  for (const QChar c : format) {
+    if (c.isLetter()) {
+      first = c.toLower();
+      break;
+    }
+  }
+  const QString separator = first.isNull() ? QString() : TrimBlanks(separator_after(format, first));
+  return separator.isEmpty() ? QStringLiteral("/") : separator;
+}
+
 int32_t HexVal(const QString& text) {
   uint32_t v = 0;
   for (const QChar c : text) {

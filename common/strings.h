@@ -3,6 +3,7 @@
 // otherwise; a blank is U+0020 only and trimming never removes tabs.
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -49,6 +50,12 @@ QString Quoted(const QString& text);
 
 // "YYYY-MM-DD HH:MM:SS" in local time.
 QString TimeStamp(const QDateTime& moment);
+
+// The locale's separators, read from its short formats: between hours and
+// minutes (":" when it names none), and between the numbers of a date ("/"
+// when it names none; blanks around it dropped).
+QString time_separator(const QLocale& locale);
+QString date_separator(const QLocale& locale);
 
 // The number of the hexadecimal digits at the start of the text (either
 // case); 0 when there are none.

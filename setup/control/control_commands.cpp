@@ -80,9 +80,18 @@ bool plain_relative_folder(const QString& folder) {
 
 // --- Queries -----------------------------------------------------------
 
+// "/" and ":" stand for the locale's date and time separators.
 QString build_date() {
   const QDateTime built = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-  return QStringLiteral("BUILD-DATE ") + built.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+  const QLocale locale;
+  const QString d = common::date_separator(locale);
+  const QString t = common::time_separator(locale);
+  const auto two = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+  const QDate day = built.date();
+  const QTime time = built.time();
+  return QStringLiteral("BUILD-DATE ") + QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')) + d +
+         two(day.month()) + d + two(day.day()) + QLatin1Char(' ') + two(time.hour()) + t + two(time.minute()) + t +
+         two(time.second());
 }
 
 QString app_state(const Command& c) {

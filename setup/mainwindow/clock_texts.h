@@ -15,9 +15,8 @@ struct ClockTexts {
   QString time;     // "7:04:09": hours without a leading zero, 24 hours
 };
 
-// The locale's separator between hours and minutes (":" when it names none).
-QString time_separator(const QLocale& locale);
-
+// The time between hours, minutes and seconds carries the locale's
+// separator (common::time_separator).
 ClockTexts clock_texts(const QDateTime& now, const QLocale& locale);
 
 }  // namespace mainwindow

@@ -19,15 +19,27 @@ using workspace::OverlayField;
 
 namespace {
 
-// The most texts a field keeps (the fields file reads no more).
-constexpr int kMaxTexts = 100;
-
 int text_count(const OverlayField& f) { return f.Texts.upperBound(); }
 
 QStringList entries_of(const OverlayField& f) {
   QStringList entries;
   for (int i = 1; i <= text_count(f); ++i) entries << f.Texts[i];
   return entries;
+}
+
+// The entry of a text field's box that `text` stands for (from 1), as the
+// panel filled the box: the entry shown selected when the text is its, else
+// the first of the field's texts that reads so (a text typed as an entry
+// reads is that entry); 0 for a typed text. A field without texts shows one
+// empty entry, which counts only where the panel selected it.
+int32_t box_entry(const OverlayField& f, const QString& text) {
+  const int count = text_count(f);
+  const int32_t shown = f.Selected > std::max(count, 1) ? 1 : f.Selected;
+  if (shown >= 1 && (count == 0 ? QString() : f.Texts[shown]) == text) return shown;
+  for (int i = 1; i <= count; ++i) {
+    if (f.Texts[i] == text) return i;
+  }
+  return 0;
 }
 
 QString caption_of(int n, const OverlayField& f) {
@@ -145,17 +157,7 @@ void FieldEditor::commit_text(int row, const QString& text) {
   const int n = row_field(row);
   if (n == 0 || fields()[n].Type == 2) return;
   const OverlayField& f = fields()[n];
-  // The entry the box shows: the selected one when the text is its, else
-  // the first entry of that text.
-  int32_t selected = 0;
-  if (f.Selected >= 1 && f.Selected <= text_count(f) && f.Texts[f.Selected] == text) {
-    selected = f.Selected;
-  } else {
-    for (int i = 1; i <= text_count(f) && selected == 0; ++i) {
-      if (f.Texts[i] == text) selected = i;
-    }
-  }
-  if (selected == 0 && text.isEmpty() && text_count(f) == 0) return;  // the one empty entry
+  const int32_t selected = box_entry(f, text);
   if (selected != 0) {
     if (selected != f.Selected) {
       set_selected(n, selected);
@@ -187,7 +189,7 @@ void FieldEditor::store_text(int field, const QString& text) {
     common::StringList comments;
     texts.append(text);
     comments.append(QString());
-    for (int i = 1; i <= g.Texts.upperBound() && texts.upperBound() < kMaxTexts; ++i) {
+    for (int i = 1; i <= g.Texts.upperBound(); ++i) {
       texts.append(g.Texts[i]);
       comments.append(i <= g.TextComments.upperBound() ? g.TextComments[i] : QString());
     }

@@ -85,7 +85,8 @@ class FieldEditor {
   // The drop-down list of row `row` chose `position` (-1 none).
   void list_click(int row, int position);
   // The text box of row `row` was left holding `text`: an existing entry
-  // is chosen, or a typed text stored as text 1.
+  // is chosen, or a typed text stored as text 1 (also an empty text left
+  // where the box showed nothing chosen).
   void commit_text(int row, const QString& text);
 
   // The description: a text that is not empty replaces it (cut to 60

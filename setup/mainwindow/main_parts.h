@@ -23,7 +23,8 @@ namespace mainwindow {
 class TreeOps {
  public:
   virtual ~TreeOps() = default;
-  // Rebuilds the tree from disk and selects the node of the key ("" the root).
+  // Rebuilds the tree from disk and selects the node of the key ("" the
+  // root); the overlay panel is emptied last.
   virtual void fill_tree(const QString& keyToSelect) = 0;
   virtual void select_current_node() = 0;  // opens it again
   virtual bool current_node_is_overlay() = 0;
@@ -34,6 +35,11 @@ class TreeOps {
   virtual bool select_tree_node(const QString& path) = 0;
   // The same for an overlay node only (false for a folder).
   virtual bool select_tree_overlay(const QString& path) = 0;
+  // A new overlay `name` made in the folder `folder` (relative to the labels
+  // folder, "" the root): its node added below the folder's node, then
+  // selected and opened. False, and nothing changes, when the tree holds no
+  // node of the folder.
+  virtual bool add_overlay_node(const QString& folder, const QString& name) = 0;
   virtual QString current_node_path() = 0;  // "" for the root or no node
   // Before the operator leaves the open overlay (another node, or a command
   // that opens one): its unsaved settings are saved or dropped as the

@@ -74,7 +74,7 @@ QString caption_with_file(const QString& caption, const QString& path) {
 }
 
 QString import_auto_state_text(const workspace::Workspace& ws) {
-  return ws.startup.ImportAutoEnabled ? QString() : workspace::MSG(ws.messages, workspace::msg::kAutomaticImportNotUsed);
+  return ws.startup.ControlEnabled ? workspace::MSG(ws.messages, workspace::msg::kAutomaticImportNotUsed) : QString();
 }
 
 QString control_state_text(const workspace::Workspace& ws) {

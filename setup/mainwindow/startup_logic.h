@@ -53,8 +53,9 @@ bool confirm_close(workspace::StateOwner& owner, bool somethingUnsaved);
 // A label's design caption with " (" + the file's name + ")" appended.
 QString caption_with_file(const QString& caption, const QString& path);
 
-// The status label of the automatic import, set once at start-up: message
-// 252 while the automatic import is switched off, else "".
+// The status label of the automatic import, set once at start-up and by
+// nothing else: message 252 ("Automatic import is not used": the program
+// runs no import of its own) while the external control is on, else "".
 QString import_auto_state_text(const workspace::Workspace& ws);
 // The status label of the external control at start-up: message 250 while
 // the control is on, else "".

@@ -135,6 +135,8 @@ void TreeCommands::paste_item() {
   const TreeNode node = normalised(host_.current_node());
   if (copied_.isEmpty() || node.overlay || !host_.leave_open_overlay()) return;
   host_.set_tree_enabled(false);
+  // A copied overlay that is gone (deleted or renamed since) makes nothing:
+  // no empty folder shown as an overlay.
   add_and_open(labels().pasteItem(copied_, node.path), true);
 }
 
@@ -155,8 +157,9 @@ void TreeCommands::delete_item() {
     return;
   }
   host_.set_tree_enabled(false);
+  // The copied overlay stays remembered until the next copy (an undo may
+  // bring it back where it was).
   if (labels().recycle(node.path)) {
-    if (copied_ == node.path) copied_.clear();
     host_.remove_current_node();
     return;
   }

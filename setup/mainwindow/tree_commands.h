@@ -105,7 +105,7 @@ class TreeCommands {
   void duplicate_item();
   void edit_template();
 
-  // The overlay remembered by Copy ("" none).
+  // The overlay remembered by Copy ("" none); it stays until the next Copy.
   const QString& copied_path() const { return copied_; }
 
  private:

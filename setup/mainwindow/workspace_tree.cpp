@@ -61,6 +61,13 @@ void WorkspaceTree::remove(const QString& key) {
   reindex();
 }
 
+bool WorkspaceTree::set_tag(const QString& key, char tag) {
+  const auto it = index_.constFind(key);
+  if (it == index_.constEnd() || is_root(key)) return false;
+  nodes_[static_cast<size_t>(*it)].tag = tag;
+  return true;
+}
+
 void WorkspaceTree::reindex() {
   index_.clear();
   childIndex_.clear();

@@ -43,6 +43,8 @@ class WorkspaceTree {
   bool add(const QString& parentKey, const QString& text, char tag);
   // Removes the node and everything below it; the root stays.
   void remove(const QString& key);
+  // Gives the node another tag; false for the root and unknown keys.
+  bool set_tag(const QString& key, char tag);
 
   const QString& root_key() const { return rootKey_; }
   // RootKeyLength: where a node's folder begins in its key (from 1).

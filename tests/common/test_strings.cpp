@@ -55,6 +55,25 @@ TEST(Strings, TakeToken) {
   EXPECT_EQ(text, QStringLiteral("y z"));
 }
 
+// The separators come from the locale's own short formats.
+TEST(Strings, LocaleSeparators) {
+  const struct {
+    QLocale locale;
+    const char* date;
+    const char* time;
+  } cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), "/", ":"},
+      {QLocale(QLocale::German, QLocale::Germany), ".", ":"},
+      {QLocale(QLocale::Swedish, QLocale::Sweden), "-", ":"},
+      {QLocale(QLocale::Finnish, QLocale::Finland), ".", "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    EXPECT_EQ(date_separator(c.locale), QString::fromLatin1(c.date));
+    EXPECT_EQ(time_separator(c.locale), QString::fromLatin1(c.time));
+  }
+}
+
 TEST(Strings, SmallTextRoutines) {
   EXPECT_EQ(CutRight(QStringLiteral("abcdef"), 2), QStringLiteral("abcd"));
   EXPECT_EQ(CutRight(QStringLiteral("ab"), 3), QString());

@@ -1,6 +1,6 @@
 // "+" and "++": a new overlay in the tree's current folder (the folder
 // around it when an overlay is selected), made through the add-overlay
-// dialog or the template wizard, then shown selected in a refilled tree.
+// dialog or the template wizard, then added to the tree and shown selected.
 
 #include <QFrame>
 #include <QLabel>
@@ -13,7 +13,6 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/new_overlays.h"
 #include "setup/templates/widgets/open_new_overlay.h"
-#include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 
 namespace mainwindow {
@@ -32,23 +31,11 @@ QString new_overlay_target(TreeOps& tree) {
   return path;
 }
 
-// The tree's key of an overlay: the root's text and "/", then each level of
-// its folder and "/".
-QString overlay_node_key(const workspace::MessageTable& messages, const QString& target, const QString& name) {
-  QString key = workspace::MSG(messages, workspace::msg::kAllOverlays) + QLatin1Char('/');
-  if (!target.isEmpty()) key += target + QLatin1Char('/');
-  return key + name + QLatin1Char('/');
-}
-
-// A new overlay is shown selected (which opens it); without one the node
-// that was current opens again, so the open overlay has its own tables back.
-void show_new_overlay(const workspace::MessageTable& messages, TreeOps& tree, const QString& target,
-                      const QString& name) {
-  if (name.isEmpty()) {
-    tree.select_current_node();
-    return;
-  }
-  tree.fill_tree(overlay_node_key(messages, target, name));
+// A new overlay is added to the tree below its folder and shown selected
+// (which opens it); without one the node that was current opens again, so
+// the open overlay has its own tables back.
+void show_new_overlay(TreeOps& tree, const QString& target, const QString& name) {
+  if (name.isEmpty() || !tree.add_overlay_node(target, name)) tree.select_current_node();
 }
 
 }  // namespace
@@ -76,7 +63,7 @@ void NewOverlayPart::cmdADD_ITEM_Click() {
   if (!guard || !tree_.leave_open_overlay()) return;
   const QString target = new_overlay_target(tree_);
   templates::WindowNewOverlayServices windows(&w_, owner_, wizard_);
-  show_new_overlay(owner_.state().messages, tree_, target, templates::add_overlay_from_template(owner_, target, windows));
+  show_new_overlay(tree_, target, templates::add_overlay_from_template(owner_, target, windows));
 }
 
 void NewOverlayPart::cmdADD_ITEM_TEMPL_Click() {
@@ -85,7 +72,7 @@ void NewOverlayPart::cmdADD_ITEM_TEMPL_Click() {
   if (!guard || !tree_.leave_open_overlay()) return;
   const QString target = new_overlay_target(tree_);
   templates::WindowNewOverlayServices windows(&w_, owner_, wizard_);
-  show_new_overlay(owner_.state().messages, tree_, target, templates::add_overlay_from_scratch(owner_, target, windows));
+  show_new_overlay(tree_, target, templates::add_overlay_from_scratch(owner_, target, windows));
 }
 
 NewOverlayPart* new_overlay_part(frmMAIN& window) {

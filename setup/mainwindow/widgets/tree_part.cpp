@@ -80,6 +80,16 @@ void TreePart::show_current_node() {
 bool TreePart::select_tree_node(const QString& path) { return select_path(path, false); }
 bool TreePart::select_tree_overlay(const QString& path) { return select_path(path, true); }
 
+bool TreePart::add_overlay_node(const QString& folder, const QString& name) {
+  const QString parent = tree_->find_path(folder);
+  if (!tree_->contains(parent)) return false;
+  set_current_node(parent);
+  const QString key = add_tree_node(parent, name, kOverlayNode);
+  if (key.isEmpty()) return false;
+  select_node(key);
+  return true;
+}
+
 QString TreePart::current_node_path() { return tree_->node_overlay_path(tree_->CurrentNode); }
 
 void TreePart::show_load_results() { emit load_results_wanted(); }

@@ -50,14 +50,16 @@ class TreePart : public QObject, public TreeOps {
   TreePart(frmMAIN& window, workspace::StateOwner& owner, DeviceOps& devices);
   ~TreePart() override;
 
-  // Rebuilds the tree from disk (with the empty-folder sweep) and selects
-  // the node of the key, the root when it is "".
+  // Rebuilds the tree from disk (with the empty-folder sweep), selects the
+  // node of the key (the root when it is "") and then empties the overlay
+  // panel: a caller that selects an overlay shows its panel afterwards.
   void fill_tree(const QString& keyToSelect) override;
   void select_current_node() override;
   bool current_node_is_overlay() override;
   void show_current_node() override;
   bool select_tree_node(const QString& path) override;
   bool select_tree_overlay(const QString& path) override;
+  bool add_overlay_node(const QString& folder, const QString& name) override;
   QString current_node_path() override;
   bool leave_open_overlay() override;
   // The field editor whose unsaved settings leave_open_overlay asks about
@@ -77,7 +79,8 @@ class TreePart : public QObject, public TreeOps {
   // Makes the node current and selected without opening it.
   void set_current_node(const QString& key);
   // Adds a node below the parent, styled for its tag; its key, or "" when
-  // the parent is unknown. An existing key keeps its node.
+  // the parent is unknown. An existing key keeps its node; a folder node
+  // asked for as an overlay becomes one (its folder now holds an overlay).
   QString add_tree_node(const QString& parentKey, const QString& text, char tag);
   // Removes the node with everything below it.
   void remove_tree_node(const QString& key);

@@ -71,9 +71,11 @@ QString item_key(const QTreeWidgetItem* item) { return item == nullptr ? QString
 
 // TreeView1's mouse and key events: a left or right press makes the node
 // under the pointer current (NodeClick), every release runs the open step,
-// so the context menu acts on the node the operator pointed at. A key
-// release opens the node the keyboard moved to and runs its shortcut (a
-// letter that went down with Ctrl counts with it).
+// so the context menu acts on the node the operator pointed at. A press on
+// a node's expand mark (left of its text) only opens or closes its branch:
+// the current node stays. A key release opens the node the keyboard moved
+// to and runs its shortcut (a letter that went down with Ctrl counts with
+// it).
 class TreePart::Events : public QObject {
  public:
   Events(TreePart& part, QTreeWidget* tree) : QObject(tree), part_(part), tree_(tree), viewport_(tree->viewport()) {}
@@ -101,6 +103,7 @@ class TreePart::Events : public QObject {
     const bool right = m->button() == Qt::RightButton;
     if (type == QEvent::MouseButtonPress && (right || m->button() == Qt::LeftButton)) {
       QTreeWidgetItem* item = tree_->itemAt(m->pos());
+      if (item != nullptr && m->pos().x() < tree_->visualItemRect(item).left()) item = nullptr;  // the expand mark
       if (item != nullptr) part_.tree_->CurrentNode = item_key(item);
       // The right button selects here; the tree's own handling is the left's.
       if (right && item != nullptr) tree_->setCurrentItem(item);
@@ -206,17 +209,25 @@ void TreePart::fill_tree(const QString& keyToSelect) {
   *tree_ = std::move(fresh);
   fill_tree_items();
   txtLISTINFO->setText(tree_info_text(owner_.state().messages, sweep_empty_folders(labels)));
-  // The information panel is emptied before the selection opens a node, so
-  // an overlay selected here keeps its panel.
-  show_overlay_info();
   select_node(keyToSelect.isEmpty() ? tree_->root_key() : keyToSelect);
+  // The information panel refreshed last: a caller that selected an overlay
+  // here shows its panel afterwards (the rename does).
+  show_overlay_info();
 }
 
 QString TreePart::add_tree_node(const QString& parentKey, const QString& text, char tag) {
   QTreeWidgetItem* parent = treeItems_.value(parentKey);
   if (parent == nullptr) return QString();
   const QString key = parentKey + text + QLatin1Char('/');
-  if (!tree_->add(parentKey, text, tag)) return tree_->contains(key) ? key : QString();
+  if (!tree_->add(parentKey, text, tag)) {
+    if (!tree_->contains(key)) return QString();
+    // A folder shown until now that has become an overlay (a paste, an undo
+    // or a new overlay into it) is shown and opened as one.
+    if (tag == kOverlayNode && !tree_->node(key)->overlay() && tree_->set_tag(key, kOverlayNode)) {
+      if (QTreeWidgetItem* item = treeItems_.value(key)) style_tree_item(item, kOverlayNode);
+    }
+    return key;
+  }
   auto* item = new TreeItem();
   item->setText(0, text);
   item->setData(0, kKeyRole, key);
@@ -324,7 +335,7 @@ bool TreePart::leave_open_overlay() {
 TreeCommand TreePart::open_step(bool rightButton) {
   TreeView1->setEnabled(false);
   const WorkspaceNode* current = tree_->node(tree_->CurrentNode);
-  // A press on a node's expand mark makes it current without selecting it.
+  // The tree's selection shows the current node.
   if (QTreeWidgetItem* item = treeItems_.value(tree_->CurrentNode); item != nullptr && item != TreeView1->currentItem())
     TreeView1->setCurrentItem(item);
   if (tree_->OpenedNode.isEmpty() || tree_->OpenedNode != tree_->CurrentNode) {

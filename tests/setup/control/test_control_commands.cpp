@@ -1,6 +1,7 @@
 // The command set against a fake main window: every query and command with
 // its checks in order, its effect on the tables and its exact reply.
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include "setup/control/control_commands.h"
@@ -35,7 +36,15 @@ TEST_F(ControlCommandsTest, QueriesWithoutAnOverlay) {
       {"CANT", "ERR 6 - application can not execute commands while in non-idle mode"},
   };
   for (const auto& c : cases) EXPECT_EQ(reply(c.first), c.second) << c.first;
+  // The date and time separators are the locale's: an English one's as
+  // written, a Finnish one's dots.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   EXPECT_TRUE(QRegularExpression("^BUILD-DATE \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(reply("BUILD-DATE?")).hasMatch());
+  QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
+  const QString finnish = reply("BUILD-DATE?");
+  QLocale::setDefault(QLocale::system());
+  EXPECT_TRUE(QRegularExpression("^BUILD-DATE \\d{4}\\.\\d\\d\\.\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d$").match(finnish).hasMatch())
+      << finnish.toStdString();
   for (const char* word : {"ZEB-OVERLAY?", "ZEB-BIND?", "ZEB-RENDERED?", "ZEB-LOADED?", "ZEB-MACHINE-STATE?",
                            "ZEB-PROGRAM?", "ZEB-PROGRAMS?", "ZEB-PROGRAM-DETAILS?", "ZEB-SETTEXT", "ZEB-SETLIST",
                            "ZEB-SAVE-SETTINGS", "ZEB-BIND", "ZEB-RENDER", "ZEB-LOAD", "ZEB-LOAD-PLAY", "ZEB-PROGRAM",

@@ -58,6 +58,9 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> showCurrentNode = [] {};
   std::function<bool(const QString&)> selectTreeNode = [](const QString&) { return false; };
   std::function<bool(const QString&)> selectTreeOverlay = [](const QString&) { return false; };
+  std::function<bool(const QString&, const QString&)> addOverlayNode = [](const QString&, const QString&) {
+    return false;
+  };
   std::function<QString()> currentNodePath = [] { return QString(); };
   std::function<bool()> leaveOpenOverlay = [] { return true; };
   std::function<void()> showOverlayProperties = [] {};
@@ -117,6 +120,7 @@ class FakeParts : public mainwindow::TreeOps,
   void show_current_node() override { showCurrentNode(); }
   bool select_tree_node(const QString& path) override { return selectTreeNode(path); }
   bool select_tree_overlay(const QString& path) override { return selectTreeOverlay(path); }
+  bool add_overlay_node(const QString& folder, const QString& name) override { return addOverlayNode(folder, name); }
   QString current_node_path() override { return currentNodePath(); }
   bool leave_open_overlay() override { return leaveOpenOverlay(); }
   void show_overlay_properties() override { showOverlayProperties(); }

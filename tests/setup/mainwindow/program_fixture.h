@@ -88,6 +88,18 @@ class ProgramTest : public MainWindowTest {
     return window != nullptr && testsupport::pump_until([&] { return window->isVisible(); }, 10000);
   }
 
+  // The start-up settings written at the last shutdown take a free port of
+  // 127.0.0.1 as the control port; that port, 0 when there is none.
+  quint16 give_the_control_a_free_port() {
+    const quint16 port = free_port();
+    QString startup = QString::fromUtf8(read(startup_file()));
+    const QRegularExpression portLine(QStringLiteral("ControlPort=\\d+"));
+    if (port == 0 || !startup.contains(portLine)) return 0;
+    startup.replace(portLine, QStringLiteral("ControlPort=%1").arg(port));
+    write(startup_file(), startup.toUtf8());
+    return port;
+  }
+
   // The program as "/c:1" starts it, its control server listening on a free
   // port of 127.0.0.1: the first run writes the example overlay and, at its
   // shutdown, the start-up settings, which then take the port. 0 when the
@@ -96,12 +108,8 @@ class ProgramTest : public MainWindowTest {
     window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
     if (window == nullptr) return 0;
     EXPECT_TRUE(window->close());
-    const quint16 port = free_port();
-    QString startup = QString::fromUtf8(read(startup_file()));
-    const QRegularExpression portLine(QStringLiteral("ControlPort=\\d+"));
-    if (port == 0 || !startup.contains(portLine)) return 0;
-    startup.replace(portLine, QStringLiteral("ControlPort=%1").arg(port));
-    write(startup_file(), startup.toUtf8());
+    const quint16 port = give_the_control_a_free_port();
+    if (port == 0) return 0;
 
     restart(QStringLiteral("/c:1"));
     asked.clear();

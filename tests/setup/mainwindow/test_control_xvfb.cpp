@@ -135,6 +135,9 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   window->btnSETUP_Click();
   testsupport::pump_for(300);
   EXPECT_TRUE(mainwindow::control_part(*window)->txtCONTOL_STATE->text().contains("ZEB-LOADED?")) << mainwindow::control_part(*window)->txtCONTOL_STATE->text().toStdString();
+  // Under the control's state, the automatic import's label (set at
+  // start-up, the control on).
+  EXPECT_EQ(window->txtIMPORT_AUTO_STATE->text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
   EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-controlled-setup")).isEmpty());
   sim->stop();
 }

@@ -270,6 +270,26 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
   }
 }
 
+// A binding file that cannot be written (a folder stands under its name)
+// is said, with its path; the binding counts as changed all the same.
+TEST_F(BindDialogTest, ABindingFileThatCannotBeWrittenIsSaid) {
+  ASSERT_TRUE(QDir().mkpath(overlay + "bind.ini"));
+  testsupport::on_next_modal([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<frmBIND_OVERLAY*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    select(dialog->lstMACHINES, "beta - out beta");
+    dialog->lstMACHINES_Click();
+    dialog->cmdBIND->click();
+    dialog->cmdOK->click();
+  });
+  EXPECT_TRUE(bind_current_overlay(nullptr, *stateOwner));
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(told[0]);
+  EXPECT_TRUE(told[0].contains("bind.ini")) << qPrintable(told[0]);
+  EXPECT_TRUE(workspace().main.BindingsChanged);
+}
+
 TEST_F(BindDialogTest, SelectionSwitchesButtonsAndShowsTheMachine) {
   workspace().machines.BoundMachines.append(2);
   frmBIND_OVERLAY dialog(nullptr, workspace());

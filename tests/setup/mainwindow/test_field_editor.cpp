@@ -242,14 +242,61 @@ TEST_F(FieldEditorTest, EachOpeningAddsAtMostOneTypedText) {
   editor->commit_text(0, "Third");
   EXPECT_EQ(texts(1), (QStringList{"Third", "Second", "News"}));
   EXPECT_EQ(field(1).Selected, 1);
-  // A field keeps at most 100 texts: the oldest goes.
+  // A field of 100 texts gets its 101st at the top; the fields file reads
+  // back 100 of them, so the oldest goes then.
   QStringList hundred;
   for (int i = 1; i <= 100; ++i) hundred << QString("t%1").arg(i);
   open({{"TITLE", false, hundred, 1, {}}});
   editor->commit_text(0, "new");
+  EXPECT_EQ(texts(1).size(), 101);
+  EXPECT_EQ(texts(1).first(), "new");
+  EXPECT_EQ(texts(1).last(), "t100");
+  ASSERT_TRUE(editor->save());
+  reopen();
   EXPECT_EQ(texts(1).size(), 100);
   EXPECT_EQ(texts(1).first(), "new");
   EXPECT_EQ(texts(1).last(), "t99");
+}
+
+// Leaving a text field's box stores what it holds against what the panel
+// showed: where it showed nothing chosen, even an empty box is a typed
+// text (the empty text becomes text 1, chosen, and the change is marked);
+// where it showed an entry chosen, that entry is kept.
+TEST_F(FieldEditorTest, LeavingABoxThatShowedNothingChosenStoresItsText) {
+  const struct {
+    const char* name;
+    QStringList texts;
+    int selected;  // as the field stands when the box is left
+    QString left;  // the box's text
+    QStringList after;
+    int selectedAfter;
+    bool marked;
+  } cases[] = {
+      {"no texts, nothing chosen, left empty", {}, 0, "", {""}, 1, true},
+      {"no texts, the empty entry chosen", {}, 1, "", {}, 1, false},
+      {"no texts, a number beyond them", {}, 5, "", {}, 1, true},
+      {"texts, nothing chosen, left empty", {"News"}, 0, "", {"", "News"}, 1, true},
+      {"no texts, a text typed", {}, 1, "Late", {"Late"}, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open({{"TITLE", false, c.texts, 1, {}}});
+    workspace::workspace().fields.OverlayFields[1].Selected = c.selected;
+    editor->commit_text(0, c.left);
+    EXPECT_EQ(texts(1), c.after);
+    EXPECT_EQ(field(1).Selected, c.selectedAfter);
+    EXPECT_EQ(editor->settings_changed(), c.marked);
+  }
+  // Saved and read again, the empty text is the field's chosen text 1; left
+  // empty again, nothing changes.
+  open({{"TITLE", false, {}, 0, {}}});
+  editor->commit_text(0, "");
+  ASSERT_TRUE(editor->save());
+  EXPECT_TRUE(read(folder + "fields.ini").contains("Field = TITLE\r\nSelected = 1\r\nText = \r\n"));
+  reopen();
+  editor->commit_text(0, "");
+  EXPECT_EQ(texts(1), QStringList{""});
+  EXPECT_FALSE(editor->settings_changed());
 }
 
 TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {

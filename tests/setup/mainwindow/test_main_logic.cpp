@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/strings.h"
 #include "platform/cp1252.h"
 #include "setup/mainwindow/bind_lists.h"
 #include "setup/mainwindow/branding.h"
@@ -96,7 +97,7 @@ TEST_F(MainLogicTest, ClockTextsAcrossMidnight) {
   // The locale's own separator and weekday names.
   const QLocale finnish(QLocale::Finnish, QLocale::Finland);
   const ClockTexts fi = clock_texts(QDateTime(QDate(2017, 3, 6), QTime(7, 4, 9)), finnish);
-  EXPECT_EQ(fi.time, QStringLiteral("7") + time_separator(finnish) + "04" + time_separator(finnish) + "09");
+  EXPECT_EQ(fi.time, QStringLiteral("7") + common::time_separator(finnish) + "04" + common::time_separator(finnish) + "09");
   EXPECT_EQ(fi.weekday, finnish.dayName(1));
 }
 
@@ -178,6 +179,18 @@ TEST_F(MainLogicTest, MachineListRunReadsShowsAndWritesBack) {
   workspace().machines.KXmachs.clear();
   workspace::restore_machines_ini(workspace::owner());
   EXPECT_EQ(workspace().machines.KXmachs.count(), 2);
+
+  // A list that cannot be written (a folder stands under its name) is said
+  // before the program ends.
+  const QString blocked = base + "blocked.ini";
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  workspace().options.MachinesFileRun = blocked;
+  testsupport::fake_services().informed.clear();
+  machine_list_run(workspace::owner(), [] {});
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(told[0]);
+  EXPECT_TRUE(told[0].contains("blocked.ini")) << qPrintable(told[0]);
 }
 
 TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
@@ -200,13 +213,27 @@ TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
   EXPECT_EQ(asked, 2);
 }
 
+// The automatic import's label follows the external control's switch, not
+// its own: the program runs no import of its own.
 TEST_F(MainLogicTest, StatusTextsOfTheSetupSwitches) {
-  EXPECT_EQ(control_state_text(workspace::owner().state()), "");
-  workspace().startup.ControlEnabled = true;
-  EXPECT_EQ(control_state_text(workspace::owner().state()), workspace::MSG(workspace::msg::kControllerNotConnected));
-  EXPECT_EQ(import_auto_state_text(workspace::owner().state()), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
-  workspace().startup.ImportAutoEnabled = true;
-  EXPECT_EQ(import_auto_state_text(workspace::owner().state()), "");
+  const QString notConnected = workspace::MSG(workspace::msg::kControllerNotConnected);
+  const QString importNotUsed = workspace::MSG(workspace::msg::kAutomaticImportNotUsed);
+  const struct {
+    bool control, importAuto;
+    QString controlText, importText;
+  } cases[] = {
+      {false, false, "", ""},
+      {false, true, "", ""},
+      {true, false, notConnected, importNotUsed},
+      {true, true, notConnected, importNotUsed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("control %1, import %2").arg(c.control).arg(c.importAuto).toStdString());
+    workspace().startup.ControlEnabled = c.control;
+    workspace().startup.ImportAutoEnabled = c.importAuto;
+    EXPECT_EQ(control_state_text(workspace::owner().state()), c.controlText);
+    EXPECT_EQ(import_auto_state_text(workspace::owner().state()), c.importText);
+  }
 }
 
 TEST_F(MainLogicTest, OneInstanceAtATime) {

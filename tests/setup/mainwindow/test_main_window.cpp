@@ -25,6 +25,7 @@
 #include <iterator>
 #include <string>
 
+#include "common/strings.h"
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
@@ -172,6 +173,8 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_TRUE(mainwindow::packages_part(w)->cmdIMPORT_AUTO->isHidden());
   EXPECT_TRUE(mainwindow::control_part(w)->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(mainwindow::control_part(w)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  // The automatic import's label follows the external control's switch.
+  EXPECT_EQ(w.txtIMPORT_AUTO_STATE->text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(mainwindow::tree_part(w)->labMACHINEPROPERTIES->isHidden());
   EXPECT_EQ(mainwindow::load_part(w)->chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
@@ -208,8 +211,11 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   restart();
   ASSERT_TRUE(start_with(add_control_part));
   const bool playAfter = mainwindow::load_part(*window)->chkPLAYAFTER->isChecked();
+  EXPECT_EQ(window->txtIMPORT_AUTO_STATE->text(), "");  // the control is off
   mainwindow::load_part(*window)->chkPLAYAFTER->click();
   mainwindow::control_part(*window)->chkCONTROL_ENABLE->click();
+  // The automatic import's label is set at start-up only.
+  EXPECT_EQ(window->txtIMPORT_AUTO_STATE->text(), "");
   ASSERT_TRUE(window->close());
   restart();
   ASSERT_TRUE(start_with(add_control_part));
@@ -217,6 +223,7 @@ TEST_F(MainWindowStartTest, SwitchesSavedAtTheEndComeBackAtTheNextStart) {
   EXPECT_TRUE(mainwindow::control_part(*window)->chkCONTROL_ENABLE->isChecked());
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(),
             workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(window->txtIMPORT_AUTO_STATE->text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
 }
 
 // The temp folder replaced by a link to a folder outside the workspace: the
@@ -729,8 +736,8 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-05");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(7));
-  EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + mainwindow::time_separator(QLocale::system()) +
-                                              "59" + mainwindow::time_separator(QLocale::system()) + "59");
+  EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + common::time_separator(QLocale::system()) +
+                                              "59" + common::time_separator(QLocale::system()) + "59");
   EXPECT_TRUE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isHidden());
   now = now.addSecs(1);
   for (const char* name : {"One", "Two", "Three"}) {

@@ -340,6 +340,42 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
   for (const QString& e : entries) EXPECT_FALSE(e.contains(workspace::MSG(workspace::msg::kNotFound))) << qPrintable(e);
 }
 
+// A text field without texts, its box left empty where the panel showed
+// nothing chosen: the empty text is taken as the field's text 1, chosen,
+// and the marker shows the change.
+TEST_F(WholeProgramTest, AFieldWithoutTextsLeftEmptyTakesTheEmptyText) {
+  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
+  // The first run's example overlay, given a third field without texts.
+  const QString fields = labels() + "Example/fields.ini";
+  QByteArray bytes = read(fields);
+  ASSERT_FALSE(bytes.isEmpty());
+  if (!bytes.endsWith("\r\n")) bytes += "\r\n";
+  ASSERT_TRUE(write(fields, bytes + "\r\nField = SUBTITLE\r\nComment = Subtitle\r\nSelected = 0\r\n"));
+  click(window->btnSELECT);
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
+  testsupport::pump_for(100);
+  mainwindow::FieldsPart& panel = *mainwindow::fields_part(*window);
+  ASSERT_TRUE(panel.cmbITEM[2]->isVisible());
+  EXPECT_EQ(panel.labITEM[2]->text(), " 3. Subtitle");
+  EXPECT_EQ(panel.cmbITEM[2]->currentText(), "");
+  EXPECT_TRUE(panel.imgUPDATE_SETTINGS->isHidden());
+  window->activateWindow();
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
+  click(panel.cmbITEM[2]);
+  ASSERT_TRUE(testsupport::pump_until([&] { return panel.cmbITEM[2]->lineEdit()->hasFocus(); }, 5000));
+  click(panel.cmbITEM[1]);  // the box is left for another row's
+  ASSERT_TRUE(testsupport::pump_until([&] { return panel.cmbITEM[1]->lineEdit()->hasFocus(); }, 5000));
+  EXPECT_FALSE(panel.imgUPDATE_SETTINGS->isHidden());
+  const workspace::OverlayField& subtitle = workspace().fields.OverlayFields[3];
+  ASSERT_EQ(subtitle.Texts.upperBound(), 1);
+  EXPECT_EQ(subtitle.Texts[1], "");
+  EXPECT_EQ(subtitle.Selected, 1);
+  EXPECT_EQ(workspace().fields.OverlayFields[2].Selected, 1);  // the title keeps its text
+  shot(QStringLiteral("zeb-setup-empty-field-left"));
+}
+
 // A text typed into the last field and confirmed with Enter is taken: the
 // marker shows, and closing the window asks before the text is lost.
 TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {

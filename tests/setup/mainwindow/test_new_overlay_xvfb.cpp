@@ -21,6 +21,7 @@
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
@@ -151,6 +152,9 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
     });
     click(testsupport::control<QPushButton>(box, "cmdOK"));
   });
+  // A folder made empty since the start (as "Create folder" leaves one):
+  // the new overlay joins the tree without a rebuild, so it stays.
+  ASSERT_TRUE(QDir().mkpath(labels() + "Later"));
   click(mainwindow::new_overlay_part(*window)->cmdADD_ITEM_TEMPL);
   ASSERT_TRUE(named);
   ASSERT_EQ(walked, 1);
@@ -169,6 +173,10 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
   EXPECT_TRUE(stub.contains(QRegularExpression("\r\nTemplateTID = [^\r\n]+\\.tid\r\n"))) << qPrintable(stub);
   EXPECT_FALSE(QFileInfo::exists(overlay + "bind.ini"));
   EXPECT_EQ(workspace::workspace().overlay.OverlayFolder, overlay);
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  EXPECT_EQ(tree.current_node_path(), "Promo");
+  EXPECT_TRUE(tree.current_node_is_overlay());
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Later"));
   shot(window.get(), "new-overlay-made");
 
   // Bound to the machine and opened again, it renders and loads.

@@ -235,7 +235,10 @@ TEST_F(SetupPageProgramTest, ALanguageFileMadeFromTheEnglishOneShowsItsTextsAfte
   EXPECT_TRUE(window->close());
   EXPECT_TRUE(QString::fromUtf8(read(startup_file())).contains("\r\nTongue=XX\r\n"));
 
-  ASSERT_TRUE(open_setup(QStringLiteral("/b")));
+  // With the external control on, the automatic import's label shows its
+  // message.
+  ASSERT_NE(give_the_control_a_free_port(), 0);
+  ASSERT_TRUE(open_setup(QStringLiteral("/b /c:1")));
   EXPECT_EQ(window->comboLANG->currentText(), "XX XX Testish");
   EXPECT_EQ(window->cmdMANAG_MACH->text(), "Machines of XX...");
   EXPECT_EQ(window->labSETUP->text(), "XX Setup");

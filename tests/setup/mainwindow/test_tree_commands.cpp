@@ -241,6 +241,8 @@ TEST_F(TreeCommandsTest, CopyRemembersTheOverlayAndPasteTakesTheFirstFreeName) {
   EXPECT_TRUE(tree.calls.isEmpty());
 }
 
+// Nothing is left to paste: no empty folder is made and shown as an
+// overlay.
 TEST_F(TreeCommandsTest, PasteOfAnOverlayThatIsGoneMakesNothing) {
   tree.node = overlay("My Show");
   commands->copy_item();
@@ -250,6 +252,36 @@ TEST_F(TreeCommandsTest, PasteOfAnOverlayThatIsGoneMakesNothing) {
   EXPECT_TRUE(tree.calls.isEmpty());
   EXPECT_TRUE(tree.enabled);
   EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// Copy remembers the overlay until the next Copy. Deleted, it is still
+// offered for pasting, and the paste makes nothing; brought back where it
+// was by Undo, it pastes again.
+TEST_F(TreeCommandsTest, TheCopiedOverlayIsRememberedUntilTheNextCopy) {
+  tree.node = overlay("My Show");
+  commands->copy_item();
+  commands->delete_item();
+  ASSERT_FALSE(exists("My Show"));
+  EXPECT_EQ(commands->copied_path(), "My Show");
+  EXPECT_TRUE(commands->menu_state(folder("Empty")).paste);
+  tree.calls.clear();
+  tree.node = folder("Empty");
+  commands->paste_item();
+  EXPECT_TRUE(tree.calls.isEmpty());
+  EXPECT_TRUE(tree.enabled);
+  EXPECT_EQ(QDir(labels + "Empty").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
+  tree.node = root();
+  commands->undo_delete();
+  ASSERT_TRUE(exists("My Show/programme.ini"));
+  tree.calls.clear();
+  tree.node = folder("Empty");
+  commands->paste_item();
+  EXPECT_EQ(tree.calls, QStringList{"add-overlay:My Show"});
+  EXPECT_EQ(snapshot(labels + "Empty/My Show"), snapshot(labels + "My Show"));
+  tree.node = overlay("Promo");
+  commands->copy_item();
+  EXPECT_EQ(commands->copied_path(), "Promo");
 }
 
 TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles) {
@@ -307,6 +339,26 @@ TEST_F(TreeCommandsTest, DeleteAsksFirstAndSparesTheRootAndFoldersHoldingOverlay
   EXPECT_TRUE(tree.calls.isEmpty());
 }
 
+// An overlay lying in the recycle folder itself (put there by hand) has no
+// name to be restored under: its files would be copied into the folder
+// right-clicked, over that folder's own ("bind.ini" of the labels folder).
+// Undo is not offered for it and restores nothing.
+TEST_F(TreeCommandsTest, AnOverlayLyingInTheRecycleFolderItselfIsNotRestored) {
+  QDir(labels + "_recycled_").removeRecursively();
+  ASSERT_TRUE(write(labels + "_recycled_/programme.ini", "stray programme"));
+  ASSERT_TRUE(write(labels + "_recycled_/bind.ini", "stray binding"));
+  ASSERT_TRUE(write(labels + "bind.ini", "the labels folder's binding"));
+  const auto before = snapshot(labels);
+  EXPECT_FALSE(commands->menu_state(root()).undoVisible);
+  EXPECT_FALSE(commands->menu_state(folder("Sport")).undoVisible);
+  for (const TreeNode& n : {root(), folder("Sport")}) {
+    tree.node = n;
+    commands->undo_delete();
+  }
+  EXPECT_TRUE(tree.calls.isEmpty());
+  EXPECT_EQ(snapshot(labels), before);
+}
+
 TEST_F(TreeCommandsTest, AFailingFileOperationLeavesEveryOverlayWhole) {
   FailingFiles files;
   common::set_tree_file_system(&files);
@@ -325,7 +377,9 @@ TEST_F(TreeCommandsTest, AFailingFileOperationLeavesEveryOverlayWhole) {
     commands->delete_item();
     EXPECT_TRUE(tree.calls.isEmpty());
     EXPECT_TRUE(tree.enabled);
-    EXPECT_EQ(asked.size(), 2);
+    // The question, then the failure said: nothing moved.
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[1], MSG(msg::kCrucialOperation) + ": " + MSG(msg::kOperationCantDone));
     EXPECT_EQ(snapshot(labels + "Promo"), promo);
     EXPECT_EQ(snapshot(labels + "_recycled_"), recycledEarlier);
   }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +74,36 @@ TEST_F(TreeCommandsWindowTest, CopiedOverlayPastesIntoAFolderAndOpens) {
   key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_TRUE(overlay_on_disk("Scores(1)"));
   EXPECT_EQ(current(), "Scores(1)");
+}
+
+// A paste into a folder the tree shows without an overlay in it (as a new
+// folder shows until the next rebuild) turns its node into an overlay's,
+// which opens.
+TEST_F(TreeCommandsWindowTest, APasteIntoAFolderShownEmptyOpensItAsAnOverlay) {
+  mainwindow::TreePart& part = *mainwindow::tree_part(*window);
+  ASSERT_TRUE(QDir().mkpath(labels() + "Scores"));
+  ASSERT_FALSE(part.add_tree_node(part.workspace_tree().root_key(), "Scores", mainwindow::kFolderNode).isEmpty());
+  ASSERT_TRUE(part.select_tree_node("Sport/Scores"));
+  key(Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(part.select_tree_node(""));
+  key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(overlay_on_disk("Scores"));
+  EXPECT_EQ(current(), "Scores");
+  EXPECT_TRUE(part.current_node_is_overlay());
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Scores/");
+  EXPECT_FALSE(part.framePROPERTIES->isHidden());
+}
+
+// The copied overlay stays remembered when it is deleted: Paste is still
+// offered on a folder.
+TEST_F(TreeCommandsWindowTest, DeletingTheCopiedOverlayLeavesPasteOffered) {
+  mainwindow::TreePart& part = *mainwindow::tree_part(*window);
+  ASSERT_TRUE(part.select_tree_node("News"));
+  key(Qt::Key_C, Qt::ControlModifier);
+  key(Qt::Key_Delete);
+  ASSERT_FALSE(overlay_on_disk("News"));
+  ASSERT_TRUE(part.select_tree_node("Sport"));
+  EXPECT_TRUE(part.mnuPASTE->isEnabled());
 }
 
 TEST_F(TreeCommandsWindowTest, DeletedOverlayGoesToTheRecycleFolderAndTheMenuBringsItBack) {

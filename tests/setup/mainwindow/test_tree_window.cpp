@@ -156,6 +156,22 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_EQ(built, 1);
   EXPECT_EQ(workspace::overlay().OverlayName, "marker");
 
+  // The expand mark of the folder around it only closes and opens the
+  // folder's branch: the overlay stays current and open.
+  QTreeWidgetItem* sport = item("Sport");
+  ASSERT_NE(sport, nullptr);
+  ASSERT_TRUE(sport->isExpanded());
+  const QRect row = tree->visualItemRect(sport);
+  const QPoint mark(row.left() - tree->indentation() / 2, row.center().y());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+  EXPECT_FALSE(sport->isExpanded());
+  EXPECT_EQ(current(), "Sport/Scores");
+  EXPECT_EQ(built, 1);
+  EXPECT_FALSE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, mark);
+  EXPECT_TRUE(sport->isExpanded());
+  EXPECT_EQ(current(), "Sport/Scores");
+
   // A folder empties the panel and stops the link.
   click("Sport");
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
@@ -245,10 +261,22 @@ TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled)
   EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().CurrentNode, "");
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
-  // A rebuild selecting an overlay keeps its panel filled.
+  // A rebuild selecting an overlay opens it, then refreshes the information
+  // panel: emptied, the link stopped, until the caller shows the overlay's
+  // panel (as a rename does).
+  links.clear();
   mainwindow::tree_part(*window)->fill_tree("All Overlays/Sport/Live/");
-  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Live");
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Live/");
   EXPECT_FALSE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "");
+  EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());
+  ASSERT_FALSE(links.isEmpty());
+  EXPECT_TRUE(links.contains("start"));  // the overlay opened
+  EXPECT_EQ(links.last(), "stop");
+  window->show_overlay_properties();
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Live");
+  EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());
+  EXPECT_EQ(links.last(), "start");
 }
 
 TEST_F(TreeWindowTest, NodesAddedAndRemovedKeepTheirOrder) {
@@ -264,6 +292,37 @@ TEST_F(TreeWindowTest, NodesAddedAndRemovedKeepTheirOrder) {
   EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä"}));
   mainwindow::tree_part(*window)->select_node(R + "alpha/");
   EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "alpha/");
+}
+
+// A new overlay ("+", "++") joins the tree below its folder, selected and
+// opened, without a rebuild: a folder shown empty stays, and so does the
+// tree's information text. A folder node whose folder became the new
+// overlay is shown and opened as an overlay.
+TEST_F(TreeWindowTest, ANewOverlayJoinsItsFolderWithoutARebuild) {
+  mainwindow::TreePart& part = *mainwindow::tree_part(*window);
+  const QString R = part.workspace_tree().root_key();
+  ASSERT_TRUE(QDir().mkpath(labels() + "Sport/Later"));
+  ASSERT_FALSE(part.add_tree_node(R + "Sport/", "Later", mainwindow::kFolderNode).isEmpty());
+  const QString info = part.txtLISTINFO->text();
+  ASSERT_TRUE(write(labels() + "Sport/Fresh/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  EXPECT_TRUE(part.add_overlay_node("Sport", "Fresh"));
+  EXPECT_EQ(current(), "Sport/Fresh");
+  EXPECT_TRUE(part.current_node_is_overlay());
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Fresh/");
+  EXPECT_EQ(part.txtITEM_NAME->text(), "Fresh");
+  EXPECT_NE(item("Sport/Later"), nullptr);
+  EXPECT_TRUE(QFileInfo::exists(labels() + "Sport/Later"));
+  EXPECT_EQ(part.txtLISTINFO->text(), info);
+
+  ASSERT_TRUE(write(labels() + "Sport/Later/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  EXPECT_TRUE(part.add_overlay_node("sport", "Later"));
+  EXPECT_EQ(current(), "Sport/Later");
+  EXPECT_TRUE(part.current_node_is_overlay());
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Later/");
+  EXPECT_EQ(part.txtITEM_NAME->text(), "Later");
+  // No node of the folder: nothing changes.
+  EXPECT_FALSE(part.add_overlay_node("Nowhere", "x"));
+  EXPECT_EQ(current(), "Sport/Later");
 }
 
 TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {

@@ -400,6 +400,10 @@ TEST_F(TreeProgramTest, ARenameRefusedForItsCharactersIsCorrectedInTheBox) {
   EXPECT_TRUE(QFileInfo::exists(labels() + "News late/programme.ini"));
   EXPECT_FALSE(QFileInfo::exists(labels() + "News"));
   EXPECT_EQ(tree.workspace_tree().node_overlay_path(tree.workspace_tree().CurrentNode), "News late");
+  // The rebuilt tree opened the renamed overlay; the rename shows its panel.
+  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "News late/");
+  EXPECT_FALSE(tree.framePROPERTIES->isHidden());
+  EXPECT_EQ(tree.txtITEM_NAME->text(), "News late");
   shot(QStringLiteral("zeb-setup-tree-renamed-after-correction"));
 }
 

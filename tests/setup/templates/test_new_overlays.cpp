@@ -248,6 +248,22 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
   EXPECT_FALSE(QDir(labels + "../outside").exists());
 }
 
+// A starting file that cannot be written (a folder stands under its name)
+// is said with its path; the overlay is made all the same.
+TEST_F(NewOverlayTest, AStartingFileThatCannotBeWrittenIsSaid) {
+  make_full_template("Set/Plain", "", "[p]\r\nfile = a.times\r\n");
+  workspace::scan_templates(*stateOwner);
+  workspace::set_current_template(*stateOwner, "Set/Plain");
+  ASSERT_TRUE(QDir().mkpath(labels + "Studio/Show/tv_descr.ini"));
+  const QString folder = write_overlay_stubs(*stateOwner, "Studio", "Show", "my show");
+  EXPECT_EQ(folder, labels + "Studio/Show/");
+  EXPECT_TRUE(QFile::exists(folder + "programme.ini"));
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(told[0]);
+  EXPECT_TRUE(told[0].contains("tv_descr.ini")) << qPrintable(told[0]);
+}
+
 TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
   make_full_template("Sport", kFieldsOfSport, "[p]\r\n");
   workspace::scan_templates(*stateOwner);

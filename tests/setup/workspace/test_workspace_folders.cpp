@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -51,6 +52,17 @@ TEST_F(WorkspaceFoldersTest, StrayFilesOfTheLabelsFolderGoUnlessPreserved) {
   stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.PreserveRootIni = true; });
   prepare_workspace_folders(*stateOwner);
   EXPECT_TRUE(platform::isFile(labels + "stray.txt"));
+}
+
+// A labels setting that names the home folder (or the file system's root)
+// cleans up nothing there: the user's own files stay.
+TEST_F(WorkspaceFoldersTest, TheHomeFolderAsTheLabelsFolderLosesNoFile) {
+  const QString home = platform::with_trailing_separator(QDir::homePath());
+  ASSERT_TRUE(write(home + "letter.txt", "mine"));
+  stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.LabelsFolder = home; });
+  prepare_workspace_folders(*stateOwner);
+  EXPECT_EQ(read(home + "letter.txt"), "mine");
+  QFile::remove(home + "letter.txt");
 }
 
 // Only plain files are stray: hidden files, links and special files stay.
