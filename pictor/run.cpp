@@ -75,7 +75,7 @@ class Run {
   void set_up_progress();
   void renderTemplate(const QString& fileName);
   void render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount);
-  FramePlan plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameName);
+  FramePlan plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameFile);
   LayerDraw plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter,
                        bool& leftOut);
   LayerDraw pixel_draw(const Psd::Layer& layer, int x, int y, int opacity, int frameCount, bool& failed);
@@ -235,14 +235,14 @@ void Run::renderTemplate(const QString& fileName) {
 void Run::render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount) {
   FrameWriter frames(threads_, doc.width, doc.height, write_whole_file);
   for (int i = 0; i < frameCount && !abort_requested(); ++i) {
-    const std::string frameName = frame_file_name(fileName, i);
-    FramePlan plan = plan_frame(doc, i, frameCount, frameName);
-    frames.add(std::move(plan), in_folder(options_.descriptorFolder, QString::fromStdString(frameName)));
+    const std::string frameFile = frame_file_name(fileName, i);
+    FramePlan plan = plan_frame(doc, i, frameCount, frameFile);
+    frames.add(std::move(plan), in_folder(options_.descriptorFolder, QString::fromStdString(frameFile)));
   }
   frames.finish();
 }
 
-FramePlan Run::plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameName) {
+FramePlan Run::plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameFile) {
   if (frameCount > 1) out_ << "\nFrame: " << frame;
   FramePlan plan;
   int counter = 0;
@@ -256,7 +256,7 @@ FramePlan Run::plan_frame(const Psd::Document& doc, int frame, int frameCount, c
   const Area whole{0, 0, doc.width, doc.height};
   if (leftOut && std::none_of(plan.begin(), plan.end(), [&](const LayerDraw& d) { return d.shows_in(whole); })) {
     warn(morvo::kEmptyFrame,
-         "frame " + frameName + " is fully transparent although it has visible layers with pixels");
+         "frame " + frameFile + " is fully transparent although it has visible layers with pixels");
   }
   // drawn or not, every frame is written as an 8-bit RGBA PNG
   if (templateFiles_.size() <= 10 && frameCount > 1) progress_.tick();

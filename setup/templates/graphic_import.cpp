@@ -84,10 +84,10 @@ SequenceFrames collect_png_sequence(const QString& firstFrame) {
   return s;
 }
 
-QString sequence_base(const QString& frameName) {
+QString sequence_base(const QString& frame_file) {
   int number = 0;
   int digits = 0;
-  QString base = common::GetFileName(frameName);
+  QString base = common::GetFileName(frame_file);
   base = frame_number(base, number, digits) ? common::CutRight(base, kPngSuffix + digits) : common::GetBaseName(base);
   while (!base.isEmpty() && QStringLiteral("._- ").contains(base.at(base.size() - 1))) base.chop(1);
   return base.isEmpty() ? QStringLiteral("sequence") : base.toLower();

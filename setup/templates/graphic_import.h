@@ -50,7 +50,7 @@ SequenceFrames collect_png_sequence(const QString& firstFrame);
 // frames: without the frame number and ".png", and without the separator
 // before the number, in lower case ("Run_0007.png" and "run.0000.png" give
 // "run"); "sequence" when nothing is left.
-QString sequence_base(const QString& frameName);
+QString sequence_base(const QString& frame_file);
 // The name of frame `index` (from 0) of the sequence `base` in the
 // template: base + "." + four digits + ".png", the form the graphics list,
 // the render and the programme editor know.
