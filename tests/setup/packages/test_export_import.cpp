@@ -152,8 +152,8 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
 // Two files of a template whose names differ only in letter case go into
 // the work folder as writes of their names do: under the first name, the
 // second replacing the first. A work folder that holds a leftover folder
-// of that name (its hidden file kept it through the emptying) ends the
-// template's files there.
+// of that name (its hidden file kept it through the emptying) stops the
+// template's files there, and the export fails naming the file.
 TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
   write(templates() + QStringLiteral("Lower Third/LABEL.psd"), "upper");
   ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
@@ -165,9 +165,14 @@ TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
   EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/LABEL.psd")), QByteArray(4096, 'L'));
 
   write(temp_folder() + QStringLiteral("templates/1/Label.PSD/.kept"), "hidden");
-  export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view);
+  const QByteArray placed = read(package);
+  EXPECT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(testsupport::entries(temp_folder() + QStringLiteral("templates/1")),
             (QStringList{QStringLiteral("Label.PSD"), QStringLiteral("fonts-dic.ini")}));
+  EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
+  EXPECT_TRUE(view.result.toLower().contains(QStringLiteral("lower third/label.psd cannot be copied into ")))
+      << qPrintable(view.result);
+  EXPECT_EQ(read(package), placed);
 }
 
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
