@@ -202,6 +202,35 @@ TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
 }
 
+// The first stage names what it could not put into the work folder: a
+// catalogue that cannot be written (a leftover folder of its name kept by
+// its hidden file), an event file that is gone.
+TEST_F(ExportImportTest, TheFirstStageNamesWhatItCouldNotWrite) {
+  const QString head = workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
+                       workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) + QStringLiteral("\r\n");
+  write(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini/.kept"), "hidden");
+  EXPECT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
+  EXPECT_TRUE(view.result.startsWith(head + temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini cannot be written: ")))
+      << qPrintable(view.result);
+  QDir(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).removeRecursively();
+
+  stateOwner->change(workspace::Aspect::kPackages, [&](workspace::Workspace& w) {
+    w.packages.selection = workspace::ExportSelection();
+    w.packages.selection.SelEvents.append(QStringLiteral("Promo/Gone"));
+    w.packages.selection.PackageName = QStringLiteral("Gone.peot.zeb");
+    w.packages.selection.PackagePath = out + QStringLiteral("Gone.peot.zeb");
+  });
+  packages::ExportWorker worker(*stateOwner, view);
+  worker.start();
+  while (worker.tick()) {
+  }
+  EXPECT_EQ(stateOwner->state().packages.ExportState, workspace::kExportFailed);
+  EXPECT_EQ(view.result, head + playlists() + QStringLiteral("Promo/Gone.KXeve cannot be copied into ") + temp_folder() +
+                             QStringLiteral("events: File not found"));
+  EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Gone.peot.zeb")));
+}
+
 TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   ASSERT_TRUE(export_node(*stateOwner, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
