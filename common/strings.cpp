@@ -103,6 +103,27 @@ QString CutRight(const QString& text, int count) {
   return text.size() < count ? QString() : text.left(text.size() - count);
 }
 
+namespace {
+
+// The units of the character that starts at `at`: 2 for a whole pair.
+int character_units(const QString& text, int at) {
+  return text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+}
+
+}  // namespace
+
+QString first_characters(const QString& text, int count) {
+  int units = 0;
+  for (int taken = 0; taken < count && units < text.size(); ++taken) units += character_units(text, units);
+  return text.left(units);
+}
+
+int character_count(const QString& text) {
+  int count = 0;
+  for (int units = 0; units < text.size(); ++count) units += character_units(text, units);
+  return count;
+}
+
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 QString TimeStamp(const QDateTime& moment) {

@@ -45,6 +45,12 @@ QString TrimBlanks(const QString& text);
 // The text without its last `count` characters; empty when it is shorter.
 QString CutRight(const QString& text, int count);
 
+// The first `count` characters of the text, and the number of characters:
+// a character beyond the basic plane (a pair of UTF-16 units) counts as one
+// and is never cut in two; a unit of a broken pair counts as one.
+QString first_characters(const QString& text, int count);
+int character_count(const QString& text);
+
 // The text between two double quotes.
 QString Quoted(const QString& text);
 

@@ -62,8 +62,6 @@ int32_t port_from_text(const QString& text) {
   return common::ClampLong(1, 65535, common::RoundLong(number));
 }
 
-QString identifier_from_text(const QString& text) { return text.left(kIdentifierLength); }
-
 bool port_key_accepted(QChar key, int length, bool selection) {
   if (key == QChar(8)) return true;
   if (key < QLatin1Char('0') || key > QLatin1Char('9')) return false;

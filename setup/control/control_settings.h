@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "setup/workspace/startup_settings.h"
+
 namespace workspace {
 struct Workspace;
 }
@@ -27,11 +29,11 @@ QString peer_text(const QHostAddress& peer);
 
 // txtCONTROL_PORT_Validate: the leading number, rounded, held to 1..65535.
 int32_t port_from_text(const QString& text);
-// txtCONTROL_SN_Validate: the first 20 characters.
-QString identifier_from_text(const QString& text);
 
 // The key rules of the two boxes: whether a typed character is taken, given
-// the box's length and whether text is selected. Backspace always passes.
+// the box's length in characters (common::character_count) and whether text
+// is selected. Backspace always passes. The identifier box's text is held to
+// its length by workspace::control_sn_from_text when it is left.
 bool port_key_accepted(QChar key, int length, bool selection);
 bool identifier_key_accepted(QChar key, int length, bool selection);
 
@@ -40,6 +42,6 @@ bool identifier_key_accepted(QChar key, int length, bool selection);
 QString control_document_path(const workspace::Workspace& w);
 
 inline constexpr int kPortDigits = 5;
-inline constexpr int kIdentifierLength = 20;
+inline constexpr int kIdentifierLength = workspace::kControlSNLength;
 
 }  // namespace control

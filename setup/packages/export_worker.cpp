@@ -56,11 +56,19 @@ QString name_among(const QStringList& placed, const QString& name) {
   return found.isEmpty() ? name : found;
 }
 
+// Why a file of the selection is not in the work folder: the file, the
+// folder it was to go to and the file error.
+QString not_copied_text(const QString& file, const QString& folder, int error) {
+  return QStringLiteral("%1 cannot be copied into %2: %3")
+      .arg(platform::native_separators(file), platform::native_separators(folder), file_error_text(error));
+}
+
 // Puts the plain files lying directly in `source` that match the mask and
-// the filter into `destination`; links are left out. A file that cannot be
-// put there ends the folder, as a missing source does.
-void copy_folder_files(const QString& source, const QString& destination, const QString& mask,
-                     const std::function<bool(const QString&)>& keep) {
+// the filter into `destination`; links are left out. A missing source puts
+// nothing there. A file that cannot be put there stops the copy: false,
+// with `reason` naming the file and why.
+[[nodiscard]] bool copy_folder_files(const QString& source, const QString& destination, const QString& mask,
+                                     const std::function<bool(const QString&)>& keep, QString& reason) {
   // The walk lets the event loop run: a tree of its own.
   common::FolderTree tree;
   tree.TreeMask = mask;
@@ -79,9 +87,14 @@ void copy_folder_files(const QString& source, const QString& destination, const 
     const QString taken = fresh ? name_among(placed, name) : QString();
     const QString target = fresh ? platform::join_path(folder, taken)
                                  : platform::resolve_for_write(platform::join_path(destination, name));
-    if (link_or_copy(path, target) != platform::kFileOk) break;
+    const int error = link_or_copy(path, target);
+    if (error != platform::kFileOk) {
+      reason = not_copied_text(path, destination, error);
+      return false;
+    }
     if (fresh && !placed.contains(taken)) placed << taken;
   }
+  return true;
 }
 
 // True when the file's bytes have reached the disk.
@@ -181,9 +194,15 @@ bool ExportWorker::prepare_data() {
   const workspace::ExportSelection& s = owner_.state().packages.selection;
   const QString temp = ws.TempFolder;
 
-  const auto fail = [this] {
+  // The stage ends on the first error; the result says why when it is known.
+  QString reason;
+  const auto fail = [this, &reason] {
     view_.show_status(0, StatusPicture::kBad);
-    view_.show_result(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kDiskFileReadWrite));
+    const workspace::MessageTable& messages = owner_.state().messages;
+    QString text = workspace::MSG(messages, workspace::msg::kExportError) + kCrLf +
+                   workspace::MSG(messages, workspace::msg::kDiskFileReadWrite);
+    if (!reason.isEmpty()) text += kCrLf + reason;
+    view_.show_result(text);
     return false;
   };
 
@@ -209,16 +228,23 @@ bool ExportWorker::prepare_data() {
     for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) {
       const QString to = make_item_folder(i);
       if (to.isEmpty()) return fail();
-      copy_folder_files(ws.PlaylistsFolder + item_path(s.SelPlaylists[i]), to, QStringLiteral("*.*"), everything);
+      if (!copy_folder_files(ws.PlaylistsFolder + item_path(s.SelPlaylists[i]), to, QStringLiteral("*.*"), everything,
+                             reason)) {
+        return fail();
+      }
     }
   } else if (!s.SelEvents.isEmpty()) {
     if (!makeFolder(temp + QStringLiteral("events"))) return fail();
     for (int i = 1; i <= s.SelEvents.upperBound(); ++i) {
       if (s.SelEvents[i].isEmpty()) continue;
-      const QString from = platform::resolve_case(ws.PlaylistsFolder + item_path(s.SelEvents[i]) + QStringLiteral(".KXeve"));
+      const QString event = ws.PlaylistsFolder + item_path(s.SelEvents[i]) + QStringLiteral(".KXeve");
+      const QString from = platform::resolve_case(event);
       const QString to = temp + QStringLiteral("events/%1.KXeve").arg(i);
-      if (from.isEmpty() || QFileInfo(from).isSymLink() ||
-          platform::copy_file_replacing(from, to, platform::Flush::kNone) != platform::kFileOk) {
+      const int copied = from.isEmpty() || QFileInfo(from).isSymLink()
+                             ? platform::kFileNotFound
+                             : platform::copy_file_replacing(from, to, platform::Flush::kNone);
+      if (copied != platform::kFileOk) {
+        reason = not_copied_text(from.isEmpty() ? event : from, temp + QStringLiteral("events"), copied);
         return fail();
       }
     }
@@ -229,9 +255,13 @@ bool ExportWorker::prepare_data() {
     for (int i = 1; i <= s.SelOverlays.upperBound(); ++i) {
       const QString to = make_item_folder(i);
       if (to.isEmpty()) return fail();
-      copy_folder_files(ws.LabelsFolder + item_path(s.SelOverlays[i]), to, QStringLiteral("*.ini"), [bindings](const QString& name) {
+      const auto packed = [bindings](const QString& name) {
         return bindings || name.compare(QLatin1String("bind.ini"), Qt::CaseInsensitive) != 0;
-      });
+      };
+      if (!copy_folder_files(ws.LabelsFolder + item_path(s.SelOverlays[i]), to, QStringLiteral("*.ini"), packed,
+                             reason)) {
+        return fail();
+      }
     }
   }
   if (!s.SelTemplates.isEmpty()) {
@@ -239,14 +269,19 @@ bool ExportWorker::prepare_data() {
     for (int i = 1; i <= s.SelTemplates.upperBound(); ++i) {
       const QString to = make_item_folder(i);
       if (to.isEmpty()) return fail();
-      copy_folder_files(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"), template_file_packed);
+      if (!copy_folder_files(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"),
+                             template_file_packed, reason)) {
+        return fail();
+      }
     }
   }
   // The catalogue is packed right away and written afresh by every export:
   // it need not wait for the disk.
-  if (platform::write_file_replacing(platform::resolve_for_write(temp + QLatin1String(kCatalogueFile)),
-                                     catalogue_bytes(catalogue_text(owner_.state().env, s)), -1,
-                                     platform::Flush::kNone) != platform::kFileOk) {
+  const QString catalogue = platform::resolve_for_write(temp + QLatin1String(kCatalogueFile));
+  const int written = platform::write_file_replacing(catalogue, catalogue_bytes(catalogue_text(owner_.state().env, s)),
+                                                     -1, platform::Flush::kNone);
+  if (written != platform::kFileOk) {
+    reason = QStringLiteral("%1 cannot be written: %2").arg(platform::native_separators(catalogue), file_error_text(written));
     return fail();
   }
   view_.show_status(0, StatusPicture::kGood);

@@ -2,7 +2,10 @@
 // The export worker: the wizard's selection into a package file in the
 // output folder, one stage per tick of the window's timer: the package tree
 // and its catalogue in the temp folder, packing with 7z through "zip.cmd",
-// and the copy to the output folder. Files are copied, never links.
+// and the copy to the output folder. Files are copied, never links. A file
+// of a chosen folder that cannot be put into the work folder (a full disk)
+// ends the run as a failure that names it, before anything in the output
+// folder is touched; a chosen folder that is missing adds nothing.
 
 #include <QString>
 

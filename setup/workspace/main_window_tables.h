@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide data of the main window: the work mode and the
-// bindings-changed flag.
+// Program-wide data of the main window: the work mode, the
+// bindings-changed flag and whether the machine list is unsaved.
 
 #include <cstdint>
 
@@ -18,6 +18,10 @@ struct MainWindowTables {
   // The open overlay's bindings changed; the clock refreshes the current
   // event's overlays in the Scheduling mode and clears it.
   bool BindingsChanged = false;
+  // The machine list after "Manage Machines..." could not be written: the
+  // table holds what the file does not. The close asks first; the next
+  // save that writes it clears it.
+  bool MachineListUnsaved = false;
 };
 
 }  // namespace workspace

@@ -25,22 +25,9 @@ namespace workspace {
 namespace {
 
 constexpr int kLineCount = 29;
-constexpr int kControlSNLength = 20;
 
 QString stored_folder(const QString& value) {
   return platform::with_trailing_separator(platform::native_separators(value));
-}
-
-// The first `count` characters; a character outside the basic plane (two
-// UTF-16 units) counts as one and is never cut in two.
-QString first_characters(const QString& value, int count) {
-  int units = 0;
-  for (int taken = 0; taken < count && units < value.size(); ++taken) {
-    const bool pair = value.at(units).isHighSurrogate() && units + 1 < value.size() &&
-                      value.at(units + 1).isLowSurrogate();
-    units += pair ? 2 : 1;
-  }
-  return value.left(units);
 }
 
 QString read_private_file(const QString& path) {
@@ -96,7 +83,7 @@ void apply_line(StartupSettings& s, int line, const QString& value, const QStrin
     case 11: s.LastPlaylist = value; break;
     case 12: s.ControlEnabled = switch_on(value); break;
     case 13: s.ControlPort = clamped_number(value, 1, 65535); break;
-    case 14: s.ControlSN = first_characters(value, kControlSNLength); break;
+    case 14: s.ControlSN = control_sn_from_text(value); break;
     case 15: s.LastUSBDrive = stored_folder(value); break;
     case 16: s.LastExportFolder = stored_folder(value); break;
     case 17: s.LastImportFile = value; break;
@@ -231,6 +218,8 @@ QString keep_foreign_startup_ini(const StateOwner& owner) {
   report_handler_failure(owner, kept_text(path, kept, startup_file_is_readable(path)));
   return kept;
 }
+
+QString control_sn_from_text(const QString& text) { return common::first_characters(text, kControlSNLength); }
 
 QString startup_ini_path(const WorkspaceSettings& settings) {
   const QString root = settings.RootFolder;

@@ -25,6 +25,13 @@ void set_screen_format(StartupSettings& s, int32_t width, int32_t height, int32_
 // "width height fps": taken only when 640-4096, 480-2160 and 24-60 all hold.
 void read_screen_format(StartupSettings& s, QString value);
 
+// The controller's identifier (ControlSN, the SN? reply) holds at most
+// kControlSNLength characters: control_sn_from_text keeps the first of them,
+// a character beyond the basic plane counting as one and never cut in two.
+// The file's reader and the settings window's box keep it so.
+inline constexpr int kControlSNLength = 20;
+QString control_sn_from_text(const QString& text);
+
 // Line 27's value when the password is kept in the user's private store.
 inline constexpr char kFtpPasswordStoredElsewhere[] = "<private>";
 

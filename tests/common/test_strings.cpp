@@ -89,6 +89,32 @@ TEST(Strings, SmallTextRoutines) {
   EXPECT_EQ(HexPad(0, 4), QStringLiteral("0000"));
 }
 
+// Characters, not UTF-16 units: a pair counts as one and is never cut in
+// two; a unit of a broken pair counts as one.
+TEST(Strings, FirstCharactersNeverCutAPair) {
+  const QString pair = QString::fromUcs4(U"\U0001F600");
+  const QChar high = pair.at(0), low = pair.at(1);
+  struct Case {
+    QString text;
+    int count;
+    QString first;
+    int characters;
+  };
+  const Case cases[] = {
+      {QStringLiteral("abcdef"), 4, QStringLiteral("abcd"), 6},
+      {QStringLiteral("abc") + pair + QStringLiteral("d"), 4, QStringLiteral("abc") + pair, 5},
+      {pair + pair + pair, 2, pair + pair, 3},
+      {QStringLiteral("ab") + high, 3, QStringLiteral("ab") + high, 3},
+      {QString(low) + QStringLiteral("ab"), 1, QString(low), 3},
+      {QString(high) + QString(high) + low, 1, QString(high), 2},
+      {QString(), 5, QString(), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(first_characters(c.text, c.count), c.first) << c.text.toStdString();
+    EXPECT_EQ(character_count(c.text), c.characters) << c.text.toStdString();
+  }
+}
+
 TEST(Strings, MatchWildcard) {
   struct Case { const char* pattern; const char* text; bool expected; };
   for (const Case& c : {Case{"*.tid", "a.tid", true}, Case{"*.tid", "a.TID", false}, Case{"*", "", true},

@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "common/processes.h"
+#include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/control/control_settings.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/startup_settings.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
@@ -129,7 +131,7 @@ bool frmSETUP_EXT_CONTROL::eventFilter(QObject* watched, QEvent* event) {
   }
   const bool accepted = edit == txtCONTROL_PORT
                             ? port_key_accepted(typed, edit->text().size(), edit->hasSelectedText())
-                            : identifier_key_accepted(typed, edit->text().size(), edit->hasSelectedText());
+                            : identifier_key_accepted(typed, common::character_count(edit->text()), edit->hasSelectedText());
   return accepted ? QDialog::eventFilter(watched, event) : true;
 }
 
@@ -140,7 +142,7 @@ void frmSETUP_EXT_CONTROL::txtCONTROL_PORT_Validate() {
 }
 
 void frmSETUP_EXT_CONTROL::txtCONTROL_SN_Validate() {
-  const QString sn = identifier_from_text(txtCONTROL_SN->text());
+  const QString sn = workspace::control_sn_from_text(txtCONTROL_SN->text());
   edit_startup([&](workspace::StartupSettings& s) { s.ControlSN = sn; });
   if (txtCONTROL_SN->text() != sn) txtCONTROL_SN->setText(sn);
 }

@@ -124,6 +124,7 @@ void frmBIND_OVERLAY::cmdCANCEL_Click() {
 void frmBIND_OVERLAY::reject() { cmdCANCEL_Click(); }
 
 bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner) {
+  const common::LongList before = owner.state().machines.BoundMachines;
   std::optional<common::LongList> binding;
   {
     frmBIND_OVERLAY dialog(parent, owner.state());
@@ -131,7 +132,10 @@ bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner) {
     binding = dialog.binding();
   }
   if (binding) owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = *binding; });
+  // A binding that could not be written is said and not taken: the overlay
+  // keeps the binding it had, as its file does (as a controller's ZEB-BIND).
   if (!workspace::save_bind_ini(owner.state())) {
+    owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = before; });
     workspace::report_unwritten_files(owner, {workspace::bind_ini_path(owner.state().overlay)});
   }
   owner.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });

@@ -216,7 +216,10 @@ void frmMAIN::comboLANG_Click() {
 bool frmMAIN::Form_Unload() {
   // A text still in its box counts as typed.
   parts_.fields->commit_field_edit();
-  if (!confirm_close(owner_, parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved())) return false;
+  if (!confirm_close(owner_, parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved() ||
+                                owner_.state().main.MachineListUnsaved)) {
+    return false;
+  }
   const QPoint topLeft = frameGeometry().topLeft();
   owner_.change(workspace::Aspect::kStartup, [topLeft](workspace::Workspace& w) {
     w.startup.MainX = topLeft.x() * kTwipsPerPixel;

@@ -4,7 +4,7 @@
 // itself; "Manage Machines..." writes the list when it has closed, reads it
 // back and reads the open overlay's bindings again, since records may have
 // been renamed, removed or added while it was open, and shows that overlay
-// with them.
+// with them. A list that cannot be written is said and counts as unsaved.
 
 #include <QComboBox>
 #include <QFrame>
@@ -64,8 +64,11 @@ void frmMAIN::cmdMANAG_MACH_Click() {
     parts_.devices->show_machine_wizard();
   }
   // A list that could not be written is said and stays as the wizard left
-  // it. Both reads announce the changed machines.
-  if (workspace::save_machines_ini(owner_.state())) {
+  // it, unsaved: the close asks before it is lost, and the wizard's next
+  // close writes it again. Both reads announce the changed machines.
+  const bool saved = workspace::save_machines_ini(owner_.state());
+  owner_.change(workspace::Aspect::kMachines, [saved](workspace::Workspace& w) { w.main.MachineListUnsaved = !saved; });
+  if (saved) {
     workspace::restore_machines_ini(owner_);
   } else {
     workspace::report_unwritten_files(owner_, {workspace::machines_ini_path(owner_.state().settings)});

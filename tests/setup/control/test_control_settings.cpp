@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/control/control_settings.h"
+#include "setup/workspace/startup_settings.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(ControlSettings, PortAndIdentifierBoxes) {
   EXPECT_FALSE(port_key_accepted('x', 0, false));
   EXPECT_TRUE(port_key_accepted(QChar(8), 5, false));
 
-  EXPECT_EQ(identifier_from_text(QString(25, 'a')), QString(20, 'a'));
+  EXPECT_EQ(workspace::control_sn_from_text(QString(25, 'a')), QString(20, 'a'));
   EXPECT_FALSE(identifier_key_accepted('b', 20, false));
   EXPECT_TRUE(identifier_key_accepted('b', 20, true));
   EXPECT_TRUE(identifier_key_accepted(QChar(8), 20, false));

@@ -4,10 +4,14 @@
 // simulated machine, changes its field, renders it and loads it into the
 // machine, each long command announced by its start and finished lines.
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -281,6 +285,68 @@ TEST_F(ControlledProgramTest, ANewPortTypedInTheSettingsWindowIsTheServersOnceSw
   Controller c;
   ASSERT_TRUE(c.connect_to(next));
   EXPECT_EQ(c.ask("#"), "OK");
+}
+
+// An identifier pasted into "Setup External control..." keeps its first 20
+// characters when the box is left, a character beyond the basic plane
+// counting as one and never cut in two, as the start-up file's reader keeps
+// it; the box takes typed characters up to 20 characters, however many
+// UTF-16 units they are.
+TEST_F(ControlledProgramTest, TheIdentifierBoxKeepsTwentyCharactersAndNeverHalfOfOne) {
+  ASSERT_TRUE(open());
+  mainwindow::ControlPart* part = mainwindow::control_part(*window);
+  mainwindow_test::click(window->btnSETUP);
+  const QString smile = QString::fromUcs4(U"\U0001F600");  // two UTF-16 units
+  const QString pasted = QString(19, QLatin1Char('s')) + smile + QStringLiteral("tail");
+  QString smiles;  // ten characters, twenty units
+  for (int i = 0; i < 10; ++i) smiles += smile;
+  QString left, withTyped;
+  bool shown = false;
+  mainwindow_test::on_modal(
+      "frmSETUP_EXT_CONTROL",
+      [&](QWidget* modal) {
+        auto* box = modal->findChild<QLineEdit*>("txtCONTROL_SN");
+        ASSERT_NE(box, nullptr);
+        // The operator's click makes the window the active one (there is no
+        // window manager to do it), so that Tab leaves the box.
+        modal->activateWindow();
+        ASSERT_TRUE(testsupport::pump_until([&] { return modal->isActiveWindow(); }, 10000));
+        // The box's own menu pastes over the selected text.
+        const auto paste = [&](const QString& text) {
+          QApplication::clipboard()->setText(text);
+          box->setFocus();
+          box->selectAll();
+          const QPoint at = box->rect().center();
+          QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+          QApplication::sendEvent(box, &menuEvent);
+          QMenu* menu = nullptr;
+          ASSERT_TRUE(testsupport::pump_until(
+              [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 5000));
+          QAction* action = nullptr;
+          for (QAction* a : menu->actions()) {
+            if (a->text().contains("Paste")) action = a;
+          }
+          ASSERT_NE(action, nullptr);
+          ASSERT_TRUE(action->isEnabled());
+          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+          testsupport::pump_until([&] { return QApplication::activePopupWidget() == nullptr; }, 5000);
+        };
+        ASSERT_NO_FATAL_FAILURE(paste(pasted));
+        QTest::keyClick(box, Qt::Key_Tab);  // leaves the box
+        left = box->text();
+        mainwindow_test::shot(modal, "zeb-setup-external-control-identifier");
+        ASSERT_NO_FATAL_FAILURE(paste(smiles));
+        QTest::keyClicks(box, "abc");
+        withTyped = box->text();
+        mainwindow_test::shot(modal, "zeb-setup-external-control-identifier-typed");
+        mainwindow_test::click(modal->findChild<QPushButton*>("cmdOK"));
+      },
+      shown);
+  mainwindow_test::click(part->cmdSETUP_EXT_CONTROL);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(left.toStdString(), pasted.left(21).toStdString());
+  EXPECT_EQ(withTyped.toStdString(), (smiles + "abc").toStdString());
+  EXPECT_EQ(workspace().startup.ControlSN.toStdString(), (smiles + "abc").toStdString());
 }
 
 }  // namespace

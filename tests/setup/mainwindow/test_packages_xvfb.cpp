@@ -2,7 +2,8 @@
 // Wizard of Setup & About exports an overlay whose template the template
 // wizard made (under "Automatic Templates/") and imports the package into
 // a new workspace; an import onto a full disk says so, and names the items
-// it left out of its list. Screenshots of the wizard's steps and of the
+// it left out of its list; an export whose work folder fills up says which
+// file did not fit. Screenshots of the wizard's steps and of the
 // main window go to the build folder's "screenshots".
 
 #include <QDir>
@@ -253,6 +254,42 @@ TEST_F(PackagesProgramTest, AnImportOntoAFullDiskSaysSoAndNamesTheItemsLeftOut) 
   EXPECT_TRUE(refused.contains(": Disk full")) << qPrintable(refused);
   EXPECT_FALSE(QFileInfo::exists(templates() + "Big"));
   EXPECT_TRUE(QFileInfo::exists(templates() + "Example/example.psd"));
+}
+
+// The work folder on a small disk of its own that a file of the template
+// does not fit into: the export's first row fails and the result names the
+// file and "Disk full"; the package exported before stays in the output
+// folder as it was.
+TEST_F(PackagesProgramTest, AnExportWhoseWorkFolderFillsUpSaysWhichFileAndKeepsTheOlderPackage) {
+  const QString out = base + "packages/";
+  ASSERT_TRUE(QDir().mkpath(out));
+  write(out + "Promo.ot.zeb", "the package exported before");
+  ASSERT_TRUE(open_with_wizard_template("Promo"));
+  write(templates() + "Automatic Templates/Promo/backdrop.psd", QByteArray(2 << 20, 'B'));
+  testsupport::SmallDisk disk(root() + "001/TEMP", 1 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.LastExportFolder = out; });
+  QString result;
+  bool firstRowBad = false, doneEnabled = false;
+  ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
+    ASSERT_NO_FATAL_FAILURE(choose_overlay(w, "Promo"));
+    click(w.cmdNEXT_SELECT[1]);
+    ASSERT_TRUE(testsupport::pump_until([&] { return !w.timerEXPORT->isActive(); }, 60000));
+    result = w.labEXPORT_RESULT->text();
+    const QImage shown = w.imgEXPORT_PREPARE0->pixmap(Qt::ReturnByValue).toImage();
+    firstRowBad = !shown.isNull() && shown == w.imgBAD->pixmap(Qt::ReturnByValue).toImage();
+    doneEnabled = w.cmdNEXT_EXPORT->isEnabled();
+    shot(&w, "packages-program-10-export-disk-full");
+    click(w.cmdCANCEL);
+  }));
+  EXPECT_TRUE(result.startsWith("Export error\r\nDisk/file read/write error\r\n" + templates() +
+                                "Automatic Templates/Promo/backdrop.psd cannot be copied into " + root() + "001/TEMP/"))
+      << qPrintable(result);
+  EXPECT_TRUE(result.endsWith(": Disk full")) << qPrintable(result);
+  EXPECT_TRUE(firstRowBad);
+  EXPECT_TRUE(doneEnabled);
+  EXPECT_EQ(read(out + "Promo.ot.zeb"), QByteArray("the package exported before"));
+  EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"Promo.ot.zeb"});
 }
 
 }  // namespace

@@ -152,8 +152,8 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
 // Two files of a template whose names differ only in letter case go into
 // the work folder as writes of their names do: under the first name, the
 // second replacing the first. A work folder that holds a leftover folder
-// of that name (its hidden file kept it through the emptying) ends the
-// template's files there.
+// of that name (its hidden file kept it through the emptying) stops the
+// template's files there, and the export fails naming the file.
 TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
   write(templates() + QStringLiteral("Lower Third/LABEL.psd"), "upper");
   ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
@@ -165,9 +165,14 @@ TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
   EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/LABEL.psd")), QByteArray(4096, 'L'));
 
   write(temp_folder() + QStringLiteral("templates/1/Label.PSD/.kept"), "hidden");
-  export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view);
+  const QByteArray placed = read(package);
+  EXPECT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(testsupport::entries(temp_folder() + QStringLiteral("templates/1")),
             (QStringList{QStringLiteral("Label.PSD"), QStringLiteral("fonts-dic.ini")}));
+  EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
+  EXPECT_TRUE(view.result.toLower().contains(QStringLiteral("lower third/label.psd cannot be copied into ")))
+      << qPrintable(view.result);
+  EXPECT_EQ(read(package), placed);
 }
 
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
@@ -195,6 +200,35 @@ TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
+}
+
+// The first stage names what it could not put into the work folder: a
+// catalogue that cannot be written (a leftover folder of its name kept by
+// its hidden file), an event file that is gone.
+TEST_F(ExportImportTest, TheFirstStageNamesWhatItCouldNotWrite) {
+  const QString head = workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
+                       workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) + QStringLiteral("\r\n");
+  write(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini/.kept"), "hidden");
+  EXPECT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
+  EXPECT_TRUE(view.result.startsWith(head + temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini cannot be written: ")))
+      << qPrintable(view.result);
+  QDir(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).removeRecursively();
+
+  stateOwner->change(workspace::Aspect::kPackages, [&](workspace::Workspace& w) {
+    w.packages.selection = workspace::ExportSelection();
+    w.packages.selection.SelEvents.append(QStringLiteral("Promo/Gone"));
+    w.packages.selection.PackageName = QStringLiteral("Gone.peot.zeb");
+    w.packages.selection.PackagePath = out + QStringLiteral("Gone.peot.zeb");
+  });
+  packages::ExportWorker worker(*stateOwner, view);
+  worker.start();
+  while (worker.tick()) {
+  }
+  EXPECT_EQ(stateOwner->state().packages.ExportState, workspace::kExportFailed);
+  EXPECT_EQ(view.result, head + playlists() + QStringLiteral("Promo/Gone.KXeve cannot be copied into ") + temp_folder() +
+                             QStringLiteral("events: File not found"));
+  EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Gone.peot.zeb")));
 }
 
 TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {

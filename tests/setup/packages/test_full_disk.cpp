@@ -1,7 +1,9 @@
 // An import onto a full disk: the workspace (or one of its folders) on a
 // small disk of its own, filled up. Each failure says that a write failed
-// for a full disk, and nothing of the workspace is lost. Needs root to mount
-// the small disk; skipped otherwise.
+// for a full disk, and nothing of the workspace is lost. An export whose
+// work folder fills up fails the same way and leaves the package already in
+// the output folder as it was. Needs root to mount the small disk; skipped
+// otherwise.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 
 namespace {
 
+using packages_test::export_node;
 using packages_test::import_package;
 using packages_test::RecordingView;
 
@@ -81,6 +84,37 @@ TEST_F(FullDiskImportTest, EachWriteThatDoesNotFitSaysTheDiskIsFullAndLosesNothi
     EXPECT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Big")));
     disk.reset();
   }
+}
+
+// The work folder on a small disk of its own (the workspace on another, so
+// that its files are copied, not linked): a template file that does not fit
+// ends the first stage, named with the reason. The package an earlier
+// export put into the output folder stays as it was, and so do the
+// workspace's files.
+TEST_F(FullDiskImportTest, AnExportWhoseWorkFolderFillsUpFailsNamingTheFile) {
+  make_template(QStringLiteral("Big"));
+  write(templates() + QStringLiteral("Big/backdrop.psd"), QByteArray(2 << 20, 'B'));
+  const QString out = base + QStringLiteral("out/");
+  QDir().mkpath(out);
+  write(out + QStringLiteral("Big.t.zeb"), "the package exported before");
+  const auto before = fingerprint(workspace::settings().RootFolder, temp_folder());
+  testsupport::SmallDisk small(temp_folder(), 1 << 20);
+  if (!small.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
+  RecordingView view;
+  EXPECT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Big"), out, false, view));
+  EXPECT_EQ(stateOwner->state().packages.ExportState, workspace::kExportFailed);
+  EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
+  EXPECT_EQ(view.status[1], packages::StatusPicture::kNone);
+  const workspace::MessageTable& messages = stateOwner->state().messages;
+  EXPECT_TRUE(view.result.startsWith(workspace::MSG(messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
+                                     workspace::MSG(messages, workspace::msg::kDiskFileReadWrite) + QStringLiteral("\r\n") +
+                                     templates() + QStringLiteral("Big/backdrop.psd cannot be copied into ")))
+      << qPrintable(view.result);
+  EXPECT_TRUE(view.result.endsWith(QStringLiteral(": Disk full"))) << qPrintable(view.result);
+  EXPECT_TRUE(view.buttons);
+  EXPECT_EQ(read(out + QStringLiteral("Big.t.zeb")), QByteArray("the package exported before"));
+  EXPECT_EQ(testsupport::entries(out), QStringList{QStringLiteral("Big.t.zeb")});
+  EXPECT_EQ(fingerprint(workspace::settings().RootFolder, temp_folder()), before);
 }
 
 }  // namespace
