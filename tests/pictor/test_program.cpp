@@ -289,6 +289,26 @@ TEST_F(KxPictorProgram, DamagedTemplateBesideGoodOnes) {
   EXPECT_EQ(lines.filter("FILE: ").size(), 4);
 }
 
+// Paths are bytes here: a template whose path holds non-ASCII characters
+// is read where it lies, and its errors name it there.
+TEST_F(KxPictorProgram, ATemplateWithANonAsciiPathIsReadInPlace) {
+  psdwriter::Document doc = canvas(4, 4);
+  doc.layers.push_back(psdwriter::solid_layer("L", 0, 0, 2, 2, 1, 2, 3));
+  const QString folder = QString::fromUtf8("\xC3\xA9tiquette");
+  write_template(folder, QString::fromUtf8("caf\xC3\xA9.psd"), doc);
+  ASSERT_TRUE(testsupport::write_file(QDir(templates).filePath(folder + QString::fromUtf8("/d\xC3\xA9j\xC3\xA0.psd")),
+                                      "8BPS not really"));
+  write_render_options();
+  write_descriptor("Template = " + folder + "\r\n");
+  const auto r = run();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(QImage(at(QString::fromUtf8("caf\xC3\xA9.0000.png"))).size(), QSize(4, 4));
+  const QStringList errors = state_lines(at("pictor.end.state")).filter("ERROR:");
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].endsWith(folder + QString::fromUtf8("/d\xC3\xA9j\xC3\xA0.psd"))) << errors[0].toStdString();
+  EXPECT_FALSE(entries(overlay).contains("tmp.psd"));
+}
+
 TEST_F(KxPictorProgram, InteractiveRunWithoutAnAnswerRendersNothing) {
   write_template("t", "t.psd", canvas());
   write_command_file("/f:. /t:" + platform::ShortPath(templates + "/"));
