@@ -364,8 +364,9 @@ void PipelineJobChain::plan_lane3() {
         t.LoadOkLines += line(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);
       }
     });
-    // Loads of a run the operator stopped are not retried.
-    if (failed && machine > 0 && !cancelled_) schedule::record_load_failure(owner_, path, machine, now);
+    // Loads of a run the operator stopped are not retried. The overlay joins
+    // the retry also when its tag names no machine any more (without one).
+    if (failed && !cancelled_) schedule::record_load_failure(owner_, path, machine, now);
     if (!failed && machine > 0) schedule::record_load_success(owner_, path, machine);
   }
   reset_if_done(lane);
