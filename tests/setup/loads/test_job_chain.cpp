@@ -180,4 +180,26 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
   EXPECT_FALSE(QFile::exists(outside + "pictor.cmd"));
 }
 
+// A load queued for a machine removes that machine's state files of earlier
+// loads under every overlay, so no other overlay shows the machine as loaded
+// with it any more; a load of the machine still running keeps its own.
+TEST_F(JobChainTest, AQueuedLoadRemovesTheMachinesEarlierStatesButARunningOnes) {
+  const QString labels = workspace::settings().LabelsFolder;
+  for (const char* overlay : {"Shop B/temp", "Group/Shop C/temp", "Shop D/temp"}) ASSERT_TRUE(QDir().mkpath(labels + overlay));
+  ASSERT_TRUE(write(labels + "Shop B/temp/pellamcam01.end.state", "done: loaded\r\n"));
+  ASSERT_TRUE(write(labels + "Group/Shop C/temp/PellamCAM01.end.state", "done: loaded\r\n"));
+  ASSERT_TRUE(write(labels + "Shop B/temp/pellamcam02.end.state", "done: loaded\r\n"));
+  pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
+  lane3.lane_add_task(labels + "Shop D/temp/", "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
+  lane3.lane_start(false);
+  lane3.lane_monitor();
+  ASSERT_TRUE(write(labels + "Shop D/temp/pellamcam01.050.state", "x\r\n"));
+  ASSERT_TRUE(pipeline::queue_load_job(*stateOwner, lane3, 1, true));
+  EXPECT_FALSE(QFile::exists(labels + "Shop B/temp/pellamcam01.end.state"));
+  EXPECT_FALSE(QFile::exists(labels + "Group/Shop C/temp/PellamCAM01.end.state"));
+  EXPECT_TRUE(QFile::exists(labels + "Shop B/temp/pellamcam02.end.state"));
+  EXPECT_TRUE(QFile::exists(labels + "Shop D/temp/pellamcam01.050.state"));
+  EXPECT_TRUE(QFile::exists(folder + "temp/loadCAM01.cmd"));
+}
+
 }  // namespace
