@@ -159,6 +159,30 @@ TEST_F(KxPictorProgram, AnimatedTemplateFollowsFrameStates) {
   EXPECT_TRUE(r.out.contains("\nFrame: 2"));
 }
 
+// A frame for which a layer has no state of its own: the layer keeps its own
+// place there, and the next frame's state stays with the next frame (taken
+// by position, every later frame would show its successor's state).
+TEST_F(KxPictorProgram, AFrameWithoutALayerStateLeavesTheOthersInPlace) {
+  psdwriter::Document doc = canvas(64, 32);
+  doc.resources = {psdwriter::animation_resource({{11, 10}, {12, 10}, {13, 10}})};
+  psdwriter::Layer box = psdwriter::solid_layer("box", 0, 0, 4, 4, 0, 255, 0);
+  psdwriter::LayerState first, moved;
+  first.frames = {11};
+  moved.frames = {13};
+  moved.dx = 10;
+  box.blocks.push_back(psdwriter::frame_state_block({first, moved}));
+  doc.layers = {box};
+  write_template("gap", "g.psd", doc);
+  write_render_options();
+  write_descriptor("Template = gap\r\n");
+  ASSERT_EQ(run().exitCode, 0);
+  const QImage f1(at("g.0001.png")), f2(at("g.0002.png"));
+  EXPECT_EQ(f1.pixelColor(1, 1).alpha(), 255);
+  EXPECT_EQ(f1.pixelColor(11, 1).alpha(), 0);
+  EXPECT_EQ(f2.pixelColor(1, 1).alpha(), 0);
+  EXPECT_EQ(f2.pixelColor(11, 1).alpha(), 255);
+}
+
 TEST_F(KxPictorProgram, SixteenBitLayerLargerThanTheCanvas) {
   // A 16-bit template whose one layer overhangs the 8 x 6 canvas on every
   // side, with ZIP-with-prediction channels, in the layer information and
