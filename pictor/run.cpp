@@ -58,6 +58,9 @@ void write_whole_file(const QString& path, const std::string& bytes) {
 // follows.
 std::string layer_failure(const Psd::Layer& layer) { return " layer '" + layer.name + "s' failed: "; }
 
+// What a step threw that is no standard exception, passed on to the run.
+struct NotStandard {};
+
 // The name of the request that asks a running generator to stop, beside
 // its state file in the working folder.
 const QString kAbortRequest = QStringLiteral("pictor.abort.request");
@@ -223,9 +226,8 @@ void Run::renderTemplate(const QString& fileName) {
       break;
     case Failure::kMorvo: report_template_error("Caught morvo exception: ", failure->code, failure->text); break;
     case Failure::kStd: report_template_error("Caught std exception: ", morvo::kUncoded, failure->text); break;
-    case Failure::kUnknown:
-      report_template_error("Caught unknown exception: ", morvo::kUnknownFailure, failure->text);
-      break;
+    // Not one of the three a template reports: the run's own catch ends the run.
+    case Failure::kUnknown: throw NotStandard{};
   }
   if (manyTemplates && !options_.analysis) progress_.tick();
 }
