@@ -102,7 +102,7 @@ void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   if (g.Kind != workspace::kGraphicPngSequence) {
     const QString file = platform::resolve_case(o.TemplateFolder + g.FileName);
-    if (!file.isEmpty() && plain_file_in(o.TemplateFolder, file)) services_.shell_open(file);
+    if (!file.isEmpty() && graphic_file_in(o.TemplateFolder, file)) services_.shell_open(file);
     return;
   }
   overlay_folder_is_template();
