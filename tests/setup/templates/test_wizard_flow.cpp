@@ -148,12 +148,16 @@ TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates)
   EXPECT_TRUE(QFile::exists(templatesFolder + "Automatic Templates/Quiet/.keep"));
 }
 
-// A new template whose folder cannot be made is never edited: the wizard
-// ends as closed, so "TEMPLATE DONE" can never hand over a folder that is
-// not there.
-TEST_F(FlowTest, ANewTemplateThatCannotBeMadeEndsTheWizard) {
+// A new template whose folder cannot be made is said and never edited: the
+// wizard ends as closed, so "TEMPLATE DONE" can never hand over a folder
+// that is not there.
+TEST_F(FlowTest, ANewTemplateThatCannotBeMadeIsSaidAndEndsTheWizard) {
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates", "a file in the folder's place"));
+  testsupport::fake_services().informed.clear();
   TemplateWizard& w = start(kWizardNewForOverlay, "News");
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(templatesFolder + "Automatic Templates/News/programme.ini")) << qPrintable(told[0]);
   EXPECT_TRUE(w.closed());
   EXPECT_EQ(view.closes, 1);
   EXPECT_TRUE(view.steps.empty());
