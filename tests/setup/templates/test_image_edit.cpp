@@ -545,6 +545,18 @@ TEST_F(ImageEditTest, ThePreviewAndTheSaveReportEachStage) {
   }
 }
 
+// A times file that cannot be written is said, naming it.
+TEST_F(EditStepsTest, ATimesFileThatCannotBeWrittenIsSaid) {
+  TemplateWizard& w = import_still(source("mark.png", templates_test::flat_png(8, 8)));
+  w.cmdNEXT_EDIT5_Click();
+  ASSERT_TRUE(QDir().mkpath(templateFolder() + "mark.times"));  // a folder in the file's place
+  testsupport::fake_services().informed.clear();
+  w.cmdNEXT_EDIT6_Click();
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(templateFolder() + "mark.times")) << qPrintable(told[0]);
+}
+
 // A preview GIF that cannot be written leaves the step open: the graphic
 // is made from the source, not from the preview.
 TEST_F(EditStepsTest, APreviewThatCannotBeWrittenStillLeadsOn) {
