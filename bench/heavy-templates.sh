@@ -38,7 +38,7 @@ for name in "${names[@]}"; do
   (cd "$overlay" && /usr/bin/time -v -o "$work/time" "$bin/KX-Pictor" /c pictor.bin >"$work/out" 2>&1)
   rc=$?
   set -e
-  line="$(grep -a -h 'ERROR' "$overlay"/pictor.*.state 2>/dev/null | tail -1 | cut -c21- | cut -c1-110 || true)"
+  line="$(grep -a -h 'ERROR' "$overlay"/pictor.*.state 2>/dev/null | tail -1 | cut -c21- | cut -c1-220 || true)"
   read -r t ts m ms <<<"$(figures "$work/time")"
   printf '%-14s %-12s %4s %8s s %6s MB  %s\n' "$name" KX-Pictor "$rc" "$t" "$m" "${line:-(rendered)}"
 
