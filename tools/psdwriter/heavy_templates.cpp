@@ -7,27 +7,47 @@
 
 namespace psdwriter {
 
-Bytes zip_of_zeros(std::int64_t count) {
-  z_stream zs{};
-  deflateInit(&zs, Z_BEST_COMPRESSION);
-  const Bytes zeros(1 << 20, 0);
+namespace {
+
+// What deflating `n` zero bytes with `flush` adds to the stream.
+Bytes deflate_zeros(z_stream& zs, const Bytes& zeros, std::int64_t n, int flush) {
   Bytes out;
   Bytes piece(1 << 16);
-  int flush = Z_NO_FLUSH;
+  zs.next_in = const_cast<Bytef*>(zeros.data());
+  zs.avail_in = static_cast<uInt>(n);
   do {
-    if (zs.avail_in == 0 && count > 0) {
-      const std::int64_t n = std::min<std::int64_t>(count, static_cast<std::int64_t>(zeros.size()));
-      zs.next_in = const_cast<Bytef*>(zeros.data());
-      zs.avail_in = static_cast<uInt>(n);
-      count -= n;
-    }
-    flush = count == 0 ? Z_FINISH : Z_NO_FLUSH;
     zs.next_out = piece.data();
     zs.avail_out = static_cast<uInt>(piece.size());
     deflate(&zs, flush);
     out.insert(out.end(), piece.data(), piece.data() + (piece.size() - zs.avail_out));
-  } while (flush != Z_FINISH || zs.avail_out == 0);
+  } while (zs.avail_out == 0);
+  return out;
+}
+
+}  // namespace
+
+Bytes zip_of_zeros(std::int64_t count) {
+  constexpr std::int64_t kPiece = 1 << 22;
+  const Bytes zeros(static_cast<std::size_t>(std::min(count, kPiece)), 0);
+  z_stream zs{};
+  deflateInit(&zs, Z_BEST_COMPRESSION);
+  // A full flush leaves the stream on a byte boundary with its history
+  // cleared, so every whole piece after the first deflates to the same
+  // bytes: they are deflated once and repeated.
+  const std::int64_t whole = count / kPiece;
+  Bytes out = whole > 0 ? deflate_zeros(zs, zeros, kPiece, Z_FULL_FLUSH) : Bytes();
+  if (whole > 1) {
+    const Bytes same = deflate_zeros(zs, zeros, kPiece, Z_FULL_FLUSH);
+    out.reserve(out.size() + same.size() * static_cast<std::size_t>(whole));
+    for (std::int64_t i = 1; i < whole; ++i) out.insert(out.end(), same.begin(), same.end());
+  }
+  const Bytes last = deflate_zeros(zs, zeros, count % kPiece, Z_FINISH);
+  out.insert(out.end(), last.begin(), last.end());
   deflateEnd(&zs);
+  // The checksum at the end covers every byte, those repeated included:
+  // for n zero bytes its sums are 1 and n (modulo 65521).
+  const std::uint32_t adler = static_cast<std::uint32_t>(count % 65521) << 16 | 1;
+  for (int i = 0; i < 4; ++i) out[out.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(adler >> (24 - 8 * i));
   return out;
 }
 
