@@ -11,7 +11,7 @@ build="$(cd "${1:?usage: heavy-templates.sh BUILD [NAME...]}" && pwd)"
 bin="$build/bin"
 shift
 names=("$@")
-[ "${#names[@]}" -gt 0 ] || names=(upside-down small-layers nested-groups big-zip)
+[ "${#names[@]}" -gt 0 ] || names=(upside-down small-layers nested-groups big-zip within-bound)
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/kx-heavy.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -4,8 +4,10 @@
 //                  bottom 0) on a 30000 x 30000 canvas, 896 bytes
 //   small-layers   32767 layers of 4 x 4 pixels
 //   nested-groups  16,000 groups, each inside the one before
-//   big-zip        one ZIP-compressed 30000 x 30000 layer on a 1920 x 1080
-//                  canvas, 3.5 MB
+//   big-zip        one ZIP-compressed 30000 x 30000 layer on a 1920 x 1920
+//                  canvas, 3.5 MB (beyond the bound of a render's images)
+//   within-bound   the same with a 15000 x 15000 layer, 0.9 MB (1.7 GiB of
+//                  images counted, within the bound: rendered)
 
 #include <iostream>
 #include <string>
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
       {"small-layers", psdwriter::many_small_layers(32767)},
       {"nested-groups", psdwriter::nested_groups(16000)},
       {"big-zip", psdwriter::big_zip_layer(30000, 1920)},
+      {"within-bound", psdwriter::big_zip_layer(15000, 1920)},
   };
   for (const auto& [name, doc] : templates) {
     const std::string folder = root + "/" + name;
