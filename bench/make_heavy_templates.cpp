@@ -1,7 +1,7 @@
 // make-heavy-templates DIR: writes the templates of bench/heavy-templates.sh
 // into DIR, each in a folder of its name (DIR/NAME/NAME.psd):
 //   upside-down    one layer whose rectangle is upside down (top 30000,
-//                  bottom 0) on a 30000 x 30000 canvas, 896 bytes
+//                  bottom 0) on a 30000 x 30000 canvas, 236 bytes
 //   small-layers   32767 layers of 4 x 4 pixels
 //   nested-groups  16,000 groups, each inside the one before
 //   big-zip        one ZIP-compressed 30000 x 30000 layer on a 1920 x 1920
