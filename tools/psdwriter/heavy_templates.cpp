@@ -24,6 +24,15 @@ Bytes deflate_zeros(z_stream& zs, const Bytes& zeros, std::int64_t n, int flush)
   return out;
 }
 
+// A canvas whose file ends after the layer section.
+Document without_composite(std::uint32_t width, std::uint32_t height) {
+  Document doc;
+  doc.width = width;
+  doc.height = height;
+  doc.compositeImage = false;
+  return doc;
+}
+
 }  // namespace
 
 Bytes zip_of_zeros(std::int64_t count) {
@@ -52,9 +61,7 @@ Bytes zip_of_zeros(std::int64_t count) {
 }
 
 Document upside_down_layer(std::int32_t top, std::uint32_t canvasSide) {
-  Document doc;
-  doc.width = doc.height = canvasSide;
-  doc.compositeImage = false;
+  Document doc = without_composite(canvasSide, canvasSide);
   Layer layer = solid_layer("upside down", 0, 0, 4, 4, 255, 0, 0);
   layer.top = top;
   layer.bottom = 0;
@@ -64,10 +71,7 @@ Document upside_down_layer(std::int32_t top, std::uint32_t canvasSide) {
 }
 
 Document many_small_layers(int count) {
-  Document doc;
-  doc.width = 1920;
-  doc.height = 1080;
-  doc.compositeImage = false;
+  Document doc = without_composite(1920, 1080);
   for (int i = 0; i < count; ++i) {
     Layer layer = solid_layer("dot " + std::to_string(i), i * 4 % 1920, i * 4 / 1920 * 4 % 1080, 4, 4,
                               static_cast<std::uint8_t>(i), 128, 255);
@@ -78,10 +82,7 @@ Document many_small_layers(int count) {
 }
 
 Document nested_groups(int depth) {
-  Document doc;
-  doc.width = 64;
-  doc.height = 64;
-  doc.compositeImage = false;
+  Document doc = without_composite(64, 64);
   doc.layers.reserve(static_cast<std::size_t>(depth) * 2 + 1);
   for (int i = 0; i < depth; ++i) doc.layers.push_back(boundingDivider());
   doc.layers.push_back(solid_layer("inside", 8, 8, 4, 4, 0, 0, 255));
@@ -90,9 +91,7 @@ Document nested_groups(int depth) {
 }
 
 Document big_zip_layer(std::int32_t side, std::uint32_t canvasSide) {
-  Document doc;
-  doc.width = doc.height = canvasSide;
-  doc.compositeImage = false;
+  Document doc = without_composite(canvasSide, canvasSide);
   Layer layer;
   layer.right = layer.bottom = side;
   layer.name = "big";
