@@ -50,6 +50,9 @@ class FrameWriter {
   // Waits for every frame; throws the failure of the first that failed.
   void finish();
 
+  // The threads frames are made on (each with a canvas of its own).
+  int threads() const { return threads_; }
+
  private:
   struct Target {
     QString path;
