@@ -11,6 +11,7 @@
 #include "platform/shortpath.h"
 #include "tests/pictor/program_helpers.h"
 #include "tests/support/test_support.h"
+#include "tools/psdwriter/heavy_templates.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::entries;
@@ -394,4 +395,37 @@ TEST_F(KxPictorProgram, TemplateLinkedFromOutsideTheRootIsRefused) {
   EXPECT_EQ(run().exitCode, 0);
   EXPECT_TRUE(entries(overlay).contains("t.times"));
   EXPECT_TRUE(entries(QDir(templates).filePath("inner")).contains("keys.used"));
+}
+
+TEST_F(KxPictorProgram, TemplatesOutOfProportionToTheirFileAreRefused) {
+  // Files of a few bytes or MB that claim images beyond what a render may
+  // hold, or a rectangle upside down, are refused with their error line
+  // before any pixel is decoded; the template beside them renders.
+  psdwriter::Document good = canvas(4, 4);
+  good.layers.push_back(psdwriter::solid_layer("L", 0, 0, 2, 2, 1, 2, 3));
+  write_template("heavy", "a good.psd", good);
+  write_template("heavy", "big zip.psd", psdwriter::big_zip_layer(30000, 64));
+  psdwriter::Document hugeCanvas = canvas(20000, 20000);
+  hugeCanvas.compositeImage = false;
+  write_template("heavy", "huge canvas.psd", hugeCanvas);
+  write_template("heavy", "upside down.psd", psdwriter::upside_down_layer(30000, 64));
+  write_render_options();
+  write_descriptor("Template = heavy\r\n");
+  const auto r = run();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(QImage(at("a good.0000.png")).size(), QSize(4, 4));
+  const QStringList errors = state_lines(at("pictor.end.state")).filter("ERROR:");
+  ASSERT_EQ(errors.size(), 3) << errors.join("\n").toStdString();
+  const QString beyond = " GiB, more than the 2.0 GiB a render may take";
+  const QString ends[] = {"heavy/big zip.psd: its canvas and layer images need 6.7" + beyond,
+                          "heavy/huge canvas.psd: its canvas and layer images need 3.0" + beyond,
+                          "heavy/upside down.psd"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(errors[i].startsWith("ERROR: 2001 Psd open error")) << errors[i].toStdString();
+    EXPECT_TRUE(errors[i].endsWith(ends[i])) << errors[i].toStdString();
+  }
+  for (const char* name : {"big zip", "huge canvas", "upside down"}) {
+    EXPECT_FALSE(QFile::exists(at(QString(name) + ".times"))) << name;
+    EXPECT_FALSE(QFile::exists(at(QString(name) + ".0000.png"))) << name;
+  }
 }
