@@ -367,6 +367,7 @@ void frmPROGRAMME::build_commands() {
   // The buttons' pictures: a click on one is the button's.
   const auto icon = [](QPushButton* on, const char* name, const QString& glyph, const char* colour, const QString& tip) {
     QLabel* l = make_label(on, name, glyph, 45, 60, 300, 300);
+    l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));
     set_tooltip(l, tip);
   };

@@ -423,14 +423,18 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_FALSE(f().screenListsEnabled);
 }
 
-// A save that writes nothing leaves the marker, so closing still asks.
+// A save that writes nothing is said and leaves the marker, so closing
+// still asks.
 TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
   programme_file(kTwoEntries);
   open();
   type(&EditorForm::delayText, "4", &ProgrammeEditor::txtDELAY_Validate);
   ASSERT_TRUE(QDir(folder).removeRecursively());
+  testsupport::fake_services().informed.clear();
   editor().cmdSAVEPROGR_Click();
   EXPECT_TRUE(f().dirty);
+  ASSERT_EQ(testsupport::fake_services().informed_texts().size(), 1);
+  EXPECT_TRUE(testsupport::fake_services().informed_texts()[0].contains("programme.ini"));
   answers = {workspace::Answer::kCancel};
   EXPECT_FALSE(editor().may_close());
   EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));

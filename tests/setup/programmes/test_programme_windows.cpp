@@ -138,6 +138,19 @@ TEST_F(ProgrammeWindows, BoxesStoreWhatWasTypedAndThePreviewTextsGoWithThePictur
   QTest::mouseClick(icon, Qt::LeftButton);
   EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_TRUE(w.isVisible());
+
+  // A full box refuses another character; with its text selected, typing
+  // replaces it.
+  w.lstPROGR->setCurrentRow(0);
+  for (const auto& [box, most] : std::vector<std::pair<QLineEdit*, int>>{
+           {w.txtDELAY, 8}, {w.txtTRANSP, 3}, {w.txtLEFT, 5}, {w.txtTOP, 5}}) {
+    box->clear();
+    QTest::keyClicks(box, "1234567890");
+    EXPECT_EQ(box->text(), QString("1234567890").left(most)) << qPrintable(box->objectName());
+    box->selectAll();
+    QTest::keyClicks(box, "7");
+    EXPECT_EQ(box->text(), "7") << qPrintable(box->objectName());
+  }
 }
 
 TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {
