@@ -221,6 +221,18 @@ TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
   EXPECT_TRUE(entry_of(1, 3).NoAnimation);
 }
 
+// A switch of the file is on whenever it is not 0, as the render plays it:
+// an entry written with 2 shows its movement on.
+TEST_F(EditorTest, ASwitchReadAsAnyNumberButZeroShowsOn) {
+  programme_file({"Program=Main", "File=logo.times", "MoveFromPrevious=2", "MoveFromPreviousDur=1500",
+                 "NoAnimation=1"});
+  open();
+  EXPECT_TRUE(f().moveOn);
+  EXPECT_TRUE(f().noAnimOn);
+  EXPECT_TRUE(f().layout.moveShown);
+  EXPECT_FALSE(f().dirty);
+}
+
 TEST_F(EditorTest, ValueBoxesKeepTheirRanges) {
   programme_file(kTwoEntries);
   open();
