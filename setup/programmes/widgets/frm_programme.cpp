@@ -399,8 +399,11 @@ void frmPROGRAMME::connectHandlers() {
   connect(chkLIMIT_PROGRAM, &QCheckBox::clicked, this,
           [this](bool on) { run([this, on] { editor_.chkLIMIT_PROGRAM_Click(on); }); });
   connect(cmdMANAGE_PROGRAMS, &QPushButton::clicked, this, [this] { cmdMANAGE_PROGRAMS_Click(); });
+  // A click previews the frame set, and so does a line chosen by the keys.
   connect(lstFILES, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { run([this, item] { editor_.lstFILES_Click(lstFILES->row(item)); }); });
+  connect(lstFILES, &QListWidget::currentRowChanged, this,
+          [this](int row) { run([this, row] { editor_.lstFILES_Click(row); }); });
   connect(cmdFULLVIEW, &QPushButton::clicked, this, [this] { cmdFULLVIEW_Click(); });
   connect(lstPROGR, &QListWidget::currentRowChanged, this,
           [this](int row) { run([this, row] { editor_.lstPROGR_Click(row); }); });

@@ -139,6 +139,13 @@ TEST_F(ProgrammeWindows, BoxesStoreWhatWasTypedAndThePreviewTextsGoWithThePictur
   EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_TRUE(w.isVisible());
 
+  // A frame set chosen by the keys is previewed, and appended.
+  QTest::keyClick(w.lstFILES, Qt::Key_Up);  // from logo to card
+  ASSERT_EQ(w.lstFILES->currentRow(), 0);
+  EXPECT_EQ(w.labPARAM->text(), "300 x 150");
+  w.cmdADDIMAGE->click();
+  EXPECT_EQ(programme(1).Entries[3].File, "card.times");
+
   // A full box refuses another character; with its text selected, typing
   // replaces it.
   w.lstPROGR->setCurrentRow(0);
