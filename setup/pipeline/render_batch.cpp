@@ -15,7 +15,6 @@ namespace pipeline {
 
 namespace {
 
-constexpr int32_t kShellStarted = 32;  // ShellOpen results above it: handed over
 
 // The short form of a folder without its final separator, for "folder/name".
 QString short_folder(const QString& folder) {
@@ -101,7 +100,7 @@ bool write_pictor_cmd(const workspace::Workspace& w, const QString& templateFold
 
 bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
   if (!write_pictor_cmd(w, templateFolder, overlayFolder)) return false;
-  return common::ShellOpen(QStringLiteral("pictor.cmd"), overlayFolder) > kShellStarted;
+  return common::ShellOpen(QStringLiteral("pictor.cmd"), overlayFolder).started();
 }
 
 }  // namespace pipeline
