@@ -2,11 +2,11 @@
 // Step 1 of the wizard window: the choice of action and the package to
 // import.
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace packages {
 

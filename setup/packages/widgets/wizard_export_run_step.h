@@ -2,9 +2,9 @@
 // Step 5 of the wizard window: the export run, its three stages, the
 // package's name and path and the result.
 
-#include "setup/packages/widgets/wizard_run_step.h"
+#include <QLineEdit>
 
-class QLineEdit;
+#include "setup/packages/widgets/wizard_run_step.h"
 
 namespace packages {
 

@@ -4,14 +4,14 @@
 // playlist, the info text and the bindings box. The three show the same
 // name and folder.
 
-#include <array>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
+#include <array>
 
 namespace packages {
 

@@ -2,9 +2,9 @@
 // Step 7 of the wizard window: the import run, its two stages, the lines
 // of the items it deploys and the result.
 
-#include "setup/packages/widgets/wizard_run_step.h"
+#include <QPlainTextEdit>
 
-class QPlainTextEdit;
+#include "setup/packages/widgets/wizard_run_step.h"
 
 namespace packages {
 

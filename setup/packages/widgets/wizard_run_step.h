@@ -3,13 +3,13 @@
 // import) have alike: the title, the status rows the worker shows its
 // stages in, the result line, "< BACK" and "Done".
 
-#include "setup/packages/widgets/wizard_rows.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
+#include "setup/packages/widgets/wizard_rows.h"
 
 namespace packages {
 

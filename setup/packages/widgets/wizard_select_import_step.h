@@ -3,12 +3,12 @@
 // ticked or not, the import option of the current one and the bindings
 // box; why a package was refused.
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace packages {
 
