@@ -46,6 +46,8 @@ class ProgrammeValuesPart {
   void refresh(const EditorForm& f);
 
  private:
+  // The rows of the panel `f`: position and transparency, the movement,
+  // the repetitions and the animation.
   void build_position(QWidget* f);
   void build_movement(QWidget* f);
   void build_repetition(QWidget* f);
