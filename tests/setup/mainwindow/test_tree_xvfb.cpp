@@ -528,6 +528,29 @@ TEST_F(TreeProgramTest, ARenderStoppedFromTheLoadButtonEndsAsStopped) {
   sim->stop();
 }
 
+// A render whose post-processing leaves an image of its header alone
+// ("Cannot render - data error") shows "Rendering failed:", never "Images
+// rendered:", and no share of memory.
+TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
+  start_machines();
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  click("Example");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  qputenv("PNGTOKX_IMAGE_SIZE", "1032");
+  asked.clear();
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  qunsetenv("PNGTOKX_IMAGE_SIZE");
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kCannotRenderDataError)}));
+  const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+  EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed), MSG(msg::kErrorPostprocessingFailed)}));
+  EXPECT_TRUE(load->labUSED->isHidden()) << qPrintable(load->labUSED->text());
+  EXPECT_FALSE(load->cmdSHOW_RENDERED->isEnabled());
+  EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
+  shot(QStringLiteral("zeb-setup-render-data-error"));
+  sim->stop();
+}
+
 // Right after "Render now" the list names the frames under "Images
 // rendered:"; "Load Overlay to Machine" then asks about the load alone,
 // since nothing is rebuilt (the bank files stay as the render left them);
