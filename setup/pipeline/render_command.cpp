@@ -86,6 +86,8 @@ RenderOutcome RenderCommand::run() {
   } else {
     flags.stop_flag = true;
   }
+  // Nothing of a stopped render is loaded, and its panel says it stopped.
+  if (last_ == RenderOutcome::kStopped) record_stopped_run(folder);
   finish();
   return last_;
 }
