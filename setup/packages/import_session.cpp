@@ -40,6 +40,7 @@ constexpr char kDescriptorFile[] = "tv_descr.ini";
 constexpr char kBindFile[] = "bind.ini";
 
 using workspace::CatalogueItem;
+namespace msg = workspace::msg;
 
 bool is_plain_file(const QString& path) {
   const QFileInfo info(path);
@@ -160,6 +161,8 @@ const common::List<CatalogueItem>& ImportSession::catalogue() const { return own
 
 QString ImportSession::temp() const { return owner_.state().settings.TempFolder; }
 
+QString ImportSession::text(int n) const { return workspace::MSG(owner_.state().messages, n); }
+
 QString ImportSession::recycleFolder(int32_t kind) const {
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
   if (kind == workspace::kCatalogueOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
@@ -209,14 +212,14 @@ CatalogueRead ImportSession::read_package_catalogue() {
     return result;
   };
   if (!common::FolderTree().renew(folder, true)) {
-    return refuse(QStringLiteral("the work folder %1 cannot be made").arg(platform::native_separators(folder)));
+    return refuse(text(msg::kPackageWorkFolderCannotBeMade).arg(platform::native_separators(folder)));
   }
 
   const QString source = platform::resolve_case(common::TrimBlanks(owner_.state().startup.LastImportFile));
   const QString copy = folder + QLatin1String(kPackageCopy);
   // The work copy holds still while it is checked and unpacked; it is made
   // afresh by every import, so it need not reach the disk.
-  if (source.isEmpty() || !QFileInfo(source).isFile()) return refuse(QStringLiteral("the file cannot be read"));
+  if (source.isEmpty() || !QFileInfo(source).isFile()) return refuse(text(msg::kPackageFileCannotBeRead));
   const int copied = platform::copy_file_replacing(source, copy, platform::Flush::kNone);
   if (copied != platform::kFileOk) {
     // A package that can be read but not written into the work folder is
@@ -224,12 +227,12 @@ CatalogueRead ImportSession::read_package_catalogue() {
     const QString full = disk_full_text(folder, QFileInfo(source).size(), QStringLiteral("The package"));
     if (copied == platform::kDiskFull || !full.isEmpty()) {
       return refuse(!full.isEmpty() ? full
-                                    : QStringLiteral("The package cannot be written into %1: %2")
+                                    : text(msg::kPackageCannotBeWritten)
                                           .arg(platform::native_separators(folder), file_error_text(copied)));
     }
     QFile readable(source);
-    if (!readable.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("the file cannot be read"));
-    return refuse(QStringLiteral("The package cannot be copied into %1: %2")
+    if (!readable.open(QIODevice::ReadOnly)) return refuse(text(msg::kPackageFileCannotBeRead));
+    return refuse(text(msg::kPackageCannotBeCopied)
                       .arg(platform::native_separators(folder), file_error_text(copied)));
   }
   const QString programFolder = owner_.env().programFolder;
@@ -237,7 +240,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
   const ArchiveListing& listing = listing_;
   QString problem = check_listing(listing, limits_);
   if (problem.isEmpty()) problem = check_entry_modes(copy, limits_);
-  if (!problem.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(problem));
+  if (!problem.isEmpty()) return refuse(text(msg::kPackageRefused).arg(problem));
 
   const qint64 catalogueSize = listed_catalogue_size(listing);
   const QString noRoom = disk_full_text(folder, catalogueSize, QStringLiteral("The package's catalogue"));
@@ -264,7 +267,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
   }
   owner_.change(workspace::Aspect::kCatalogue, [&valid](workspace::Workspace& w) { w.PackageCatalogue = valid; });
   const QString wrong = catalogue_problem(listing);
-  if (!wrong.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(wrong));
+  if (!wrong.isEmpty()) return refuse(text(msg::kPackageRefused).arg(wrong));
   set_job_running(false);
   ticked_.assign(static_cast<size_t>(catalogue().count()), true);
   result.ok = !catalogue().isEmpty();
@@ -453,15 +456,15 @@ bool ImportSession::unpack() {
     // Less room than what is still to come: the disk filled up.
     QString reason = disk_full_text(unpacked, needed - written, QStringLiteral("The unpacked items"), false);
     if (reason.isEmpty()) {
-      reason = shortfall.isEmpty() ? QStringLiteral("7z could not unpack the package")
-                                   : QStringLiteral("7z could not unpack the package whole: %1").arg(shortfall);
+      reason = shortfall.isEmpty() ? text(msg::kPackageCannotBeUnpacked)
+                                   : text(msg::kPackageCannotBeUnpackedWhole).arg(shortfall);
     }
     fail(0, reason);
     return false;
   }
   const QString problem = check_unpacked(unpacked, limits_);
   if (!problem.isEmpty()) {
-    fail(0, QStringLiteral("The package is refused: %1").arg(problem));
+    fail(0, text(msg::kPackageRefused).arg(problem));
     return false;
   }
   view_.show_status(0, StatusPicture::kGood);
@@ -574,7 +577,7 @@ bool ImportSession::deploy() {
       const QString kept = entry_below(d.root, d.target);
       const QString existing = platform::is_real_folder(kept) ? file_in(kept, QLatin1String(kBindFile)) : QString();
       if (!existing.isEmpty() && platform::copy_file_replacing(existing, d.source + QLatin1String(kBindFile)) != platform::kFileOk) {
-        fail(1, QStringLiteral("cannot keep the binding of %1").arg(d.target));
+        fail(1, text(msg::kPackageBindingNotKept).arg(d.target));
         return false;
       }
     }

@@ -76,6 +76,14 @@ TEST_F(LanguageTemplateTest, TheInstalledEnglishFileHoldsEveryTextAndChangesNone
   EXPECT_EQ(chapters, 19);
   EXPECT_GT(english.LanguageEntries.count(), 700);
   EXPECT_GT(english.LanguageMessages.count(), 300);
+  // The program's own messages are in it, after the listed ones.
+  const int own = workspace::kOwnMessageDefaultCount;
+  ASSERT_GT(english.LanguageMessages.count(), own);
+  for (int k = 0; k < own; ++k) {
+    const workspace::LanguageMessage& m = english.LanguageMessages[english.LanguageMessages.count() - own + 1 + k];
+    EXPECT_EQ(m.Key, QStringLiteral("MSG(%1)").arg(workspace::kOwnMessageDefaults[k].number));
+    EXPECT_EQ(m.Text, QString::fromUtf8(workspace::kOwnMessageDefaults[k].text));
+  }
   const std::map<QString, QStringList> translated = window_texts();
   const QStringList english_messages = messages();
   for (int n = 0; n < workspace::kMessageCount; ++n)
