@@ -29,8 +29,14 @@ SHOWING = (
     'show_files', 'show_file', 'show_folder', 'showInfo', 'QPushButton', 'QLabel', 'QCheckBox', 'QRadioButton',
     'QGroupBox', 'QAction', 'label',
 )
-# Literals that are no texts of a window: (file, literal).
+# Literals a language file replaces, though not as the English file lists
+# them, and non-texts: (file, literal).
 ALLOWED = {
+    # The end of each day box's tooltip; the English file holds them whole.
+    ('setup/schedule/widgets/event_frames.cpp', '; check to include.'),
+    # comboLANG's tooltip: "Name=comboLANG" replaces it, but the English
+    # file, as every language template, lists no combo boxes.
+    ('setup/workspace/languages.h', 'Select the application language. Please restart application after change!'),
 }
 # Calls that share a showing routine's name but show nothing: (file, routine).
 NOT_SHOWING = {

@@ -77,10 +77,10 @@ TEST_F(LanguageTemplateTest, TheInstalledEnglishFileHoldsEveryTextAndChangesNone
   EXPECT_GT(english.LanguageEntries.count(), 700);
   EXPECT_GT(english.LanguageMessages.count(), 300);
   // The program's own messages are in it, after the listed ones.
-  const int own = workspace::kOwnMessageDefaultCount;
-  ASSERT_GT(english.LanguageMessages.count(), own);
-  for (int k = 0; k < own; ++k) {
-    const workspace::LanguageMessage& m = english.LanguageMessages[english.LanguageMessages.count() - own + 1 + k];
+  const int ownCount = workspace::kOwnMessageDefaultCount;
+  ASSERT_GT(english.LanguageMessages.count(), ownCount);
+  for (int k = 0; k < ownCount; ++k) {
+    const workspace::LanguageMessage& m = english.LanguageMessages[english.LanguageMessages.count() - ownCount + 1 + k];
     EXPECT_EQ(m.Key, QStringLiteral("MSG(%1)").arg(workspace::kOwnMessageDefaults[k].number));
     EXPECT_EQ(m.Text, QString::fromUtf8(workspace::kOwnMessageDefaults[k].text));
   }
