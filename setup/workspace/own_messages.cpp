@@ -30,6 +30,18 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kFtpPasswordNotSaved, u8"The FTP password of the automatic import could not be saved in %1."},
     {msg::kFtpPasswordNotSavedOldKept,
      u8"The FTP password of the automatic import could not be saved in %1; the password saved before is kept."},
+    {msg::kPackageCatalogueNamesItemTwice, u8"the catalogue names item %1 twice: %2"},
+    {msg::kPackageCatalogueNamesDifferInCase, u8"the catalogue holds names that differ only in case: %1"},
+    {msg::kPackageCatalogueNamesMissingItem, u8"the catalogue names an item the package does not hold: %1"},
+    {msg::kPackageUnpackedItemMissing, u8"%1 is missing"},
+    {msg::kPackageUnpackedItemShort, u8"%1 holds %2 of its %3 bytes"},
+    {msg::kPackageEventNamesForbiddenOverlay, u8"(p) %1: the event %2 names an overlay that is not allowed: %3"},
+    {msg::kPackageEventNotRenamed, u8"(p) %1: the event %2 could not be given the overlays' new names: %3"},
+    {msg::kCannotBeWrittenDiskFull, u8"%1 cannot be written into %2: %3"},
+    {msg::kCannotBeWrittenDiskFullFigures, u8"%1 cannot be written into %2: %3 (%4 needed, %5 free)"},
+    {msg::kThePackage, u8"The package"},
+    {msg::kThePackageCatalogue, u8"The package's catalogue"},
+    {msg::kTheUnpackedItems, u8"The unpacked items"},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);

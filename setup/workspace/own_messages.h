@@ -24,6 +24,18 @@ inline constexpr int kWorkFolderNotRenewed = 1013;
 inline constexpr int kLeaveOverlayQuestion = 1014;
 inline constexpr int kFtpPasswordNotSaved = 1015;
 inline constexpr int kFtpPasswordNotSavedOldKept = 1016;
+inline constexpr int kPackageCatalogueNamesItemTwice = 1017;
+inline constexpr int kPackageCatalogueNamesDifferInCase = 1018;
+inline constexpr int kPackageCatalogueNamesMissingItem = 1019;
+inline constexpr int kPackageUnpackedItemMissing = 1020;
+inline constexpr int kPackageUnpackedItemShort = 1021;
+inline constexpr int kPackageEventNamesForbiddenOverlay = 1022;
+inline constexpr int kPackageEventNotRenamed = 1023;
+inline constexpr int kCannotBeWrittenDiskFull = 1024;
+inline constexpr int kCannotBeWrittenDiskFullFigures = 1025;
+inline constexpr int kThePackage = 1026;
+inline constexpr int kThePackageCatalogue = 1027;
+inline constexpr int kTheUnpackedItems = 1028;
 
 }  // namespace msg
 
