@@ -82,7 +82,9 @@ TEST_F(LanguageTemplateTest, TheInstalledEnglishFileHoldsEveryTextAndChangesNone
   for (int k = 0; k < ownCount; ++k) {
     const workspace::LanguageMessage& m = english.LanguageMessages[english.LanguageMessages.count() - ownCount + 1 + k];
     EXPECT_EQ(m.Key, QStringLiteral("MSG(%1)").arg(workspace::kOwnMessageDefaults[k].number));
-    EXPECT_EQ(m.Text, QString::fromUtf8(workspace::kOwnMessageDefaults[k].text));
+    // "|" is read as a line break.
+    const QString text = QString::fromUtf8(workspace::kOwnMessageDefaults[k].text);
+    EXPECT_EQ(m.Text, QString(text).replace(QLatin1Char('|'), QStringLiteral("\r\n")));
   }
   const std::map<QString, QStringList> translated = window_texts();
   const QStringList english_messages = messages();

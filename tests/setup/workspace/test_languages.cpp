@@ -342,7 +342,8 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
   // The program's own messages follow the listed ones.
   for (int k = 0; k < workspace::kOwnMessageDefaultCount; ++k) {
     const workspace::OwnMessageDefault& d = workspace::kOwnMessageDefaults[k];
-    expected << QStringLiteral("Message=MSG(%1)").arg(d.number) << QStringLiteral("Caption=") + QString::fromUtf8(d.text);
+    expected << QStringLiteral("Message=MSG(%1)").arg(d.number)
+             << QStringLiteral("Caption=") + QString::fromUtf8(d.text);
   }
   expected << QString() << QStringLiteral(";EOF");
   EXPECT_EQ(template_lines(path), expected);
