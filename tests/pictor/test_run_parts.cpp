@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "pictor/errors.h"
+#include "pictor/image_budget.h"
 #include "pictor/ini_section.h"
 #include "pictor/progress.h"
 #include "pictor/run.h"
 #include "pictor/visibility.h"
 #include "tests/support/test_support.h"
+#include "tools/psdwriter/heavy_templates.h"
 
 TEST(GeneratorErrors, CodeTextsAndDetail) {
   struct Case {
@@ -140,4 +142,51 @@ TEST(RunNames, TimesAndFrameFiles) {
   for (const char* bad : {"/etc", "..", "a/../..", "..\\x", "x/.."}) {
     EXPECT_EQ(pictor::template_folder_for("/root/", bad), "") << bad;
   }
+}
+
+namespace {
+
+// A canvas of side x side with `layers` layers of the same size, their
+// channels ZIP streams of zeros, loaded without decoding them.
+std::unique_ptr<Psd::Document> records_of(std::uint32_t side, int layers, std::int32_t layerSide) {
+  psdwriter::Document layout = psdwriter::big_zip_layer(layerSide, side);
+  layout.layers.resize(static_cast<std::size_t>(layers), layout.layers[0]);
+  const psdwriter::Bytes bytes = psdwriter::write_psd(layout);
+  auto doc = std::make_unique<Psd::Document>();
+  doc->decodesChannel = [](std::int16_t) { return false; };
+  EXPECT_EQ(doc->load_bytes(bytes.data(), static_cast<std::int64_t>(bytes.size())), 0);
+  return doc;
+}
+
+}  // namespace
+
+TEST(ImageBudget, TemplatesWithinAndBeyondTheBound) {
+  struct Case {
+    std::uint32_t canvas;
+    int layers;
+    std::int32_t layerSide;
+    std::int64_t channels, layerImages, canvasBytes;
+    const char* refusal;
+  };
+  constexpr std::int64_t k4k = 3840LL * 3840;
+  const Case cases[] = {
+      // four layers as large as a square 4K canvas
+      {3840, 4, 3840, 4 * 4 * k4k, 4 * 4 * k4k, 8 * k4k, ""},
+      // a canvas beyond the bound on its own
+      {20000, 0, 1, 0, 0, 8LL * 20000 * 20000,
+       ": its canvas and layer images need 3.0 GiB, more than the 2.0 GiB a render may take"},
+      // the probe's one ZIP layer of 30000 x 30000 pixels
+      {1920, 1, 30000, 4LL * 900000000, 4LL * 900000000, 8LL * 1920 * 1920,
+       ": its canvas and layer images need 6.7 GiB, more than the 2.0 GiB a render may take"},
+  };
+  for (const Case& c : cases) {
+    const auto doc = records_of(c.canvas, c.layers, c.layerSide);
+    const pictor::ImageNeed need = pictor::image_need(*doc);
+    EXPECT_EQ(need.channels, c.channels) << c.canvas;
+    EXPECT_EQ(need.layerImages, c.layerImages) << c.canvas;
+    EXPECT_EQ(need.textImages, 0) << c.canvas;
+    EXPECT_EQ(need.canvas, c.canvasBytes) << c.canvas;
+    EXPECT_EQ(pictor::refusal(need), c.refusal) << c.canvas;
+  }
+  EXPECT_EQ(pictor::kImageBudget, 2LL << 30);
 }
