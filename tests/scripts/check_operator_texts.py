@@ -20,7 +20,11 @@ import sys
 import tempfile
 
 FOLDERS = ('setup',)
-# The routines that show their text arguments to the operator.
+# The routines that show their text arguments to the operator. The control
+# makers (make_label, make_button, ...) and set_tooltip are not among them:
+# they name the control they make, and a chapter's "Name=" entry replaces its
+# caption and tooltip (also where the English file, as every language
+# template, lists no tooltip: edit boxes, lists).
 SHOWING = (
     'inform', 'ask', 'information', 'warning', 'critical', 'question', 'refuse', 'fail', 'report_handler_failure',
     'setText', 'setWindowTitle', 'setToolTip', 'setTitle', 'setPlaceholderText', 'setStatusTip', 'showMessage',
