@@ -33,8 +33,6 @@ using workspace::Buttons;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-constexpr int32_t kShellStarted = 32;
-
 void tell(workspace::StateOwner& owner, int message) {
   if (!interactive_run(owner.state())) return;
   owner.services().ask(MSG(owner.state().messages, message), MSG(owner.state().messages, msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
@@ -143,7 +141,7 @@ void LoadCommand::prepare_raster() {
   const QString temp = folder + QStringLiteral("temp/");
   const bool stopAsked = flags.stop_flag;
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0 ||
-      common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
+      !common::ShellOpen(QStringLiteral("raster.cmd"), temp).started()) {
     tell(owner_, msg::kCannotRenderDataError);
     flags.stop_flag = true;
     return;
