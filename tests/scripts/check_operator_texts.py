@@ -41,6 +41,9 @@ ALLOWED = {
     # comboLANG's tooltip: "Name=comboLANG" replaces it, but the English
     # file, as every language template, lists no combo boxes.
     ('setup/workspace/languages.h', 'Select the application language. Please restart application after change!'),
+    # KX-Pictor's own text for a render it stopped, which the render list
+    # shows as KX-Pictor wrote it (its state lines are not translated).
+    ('setup/pipeline/freshness.h', 'Render cancelled'),
 }
 # Calls that share a showing routine's name but show nothing: (file, routine).
 NOT_SHOWING = {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/entangle.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -496,6 +497,7 @@ TEST_F(StartupSettingsTest, PasswordMovesWithTheWorkspace) {
 
 // A password that cannot be written keeps the one saved before, and says so.
 TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
+  workspace::load_default_MSG(*stateOwner);  // the texts told
   QStringList shown;
   testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { shown << text; };
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("old-pw"); });

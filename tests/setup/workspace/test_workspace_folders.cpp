@@ -9,6 +9,7 @@
 #include "common/state.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/workspace_folders.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
@@ -85,6 +86,7 @@ TEST_F(WorkspaceFoldersTest, HiddenFilesLinksAndSpecialFilesAreNoStrayFiles) {
 // folder it points at keeps its file and sub-folder, and a real, empty temp
 // folder takes the link's place.
 TEST_F(WorkspaceFoldersTest, ATempFolderThatIsALinkIsReplacedByARealFolder) {
+  workspace::load_default_MSG(*stateOwner);  // the texts told
   const QString temp = platform::without_trailing_separator(stateOwner->state().settings.TempFolder);
   write(base + "outside/keep.txt", "k");
   write(base + "outside/sub/deep.txt", "d");
