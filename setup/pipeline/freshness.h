@@ -42,9 +42,22 @@ bool is_font_error(const QString& errorText);
 // True when every frame that a times file of the folder names exists.
 bool rendered_frames_complete(const QString& overlayFolder);
 
+// What a render left unwritten: the first times file of a template of the
+// template folder, or frame it names, missing in the overlay folder
+// ("label.0000.png was not written (12 KB free on its disk)"); empty when
+// every one is there.
+QString missing_render_output(const QString& templateFolder, const QString& overlayFolder);
+
+// The reason of a failed write in `folder`, with the room left on its disk
+// when that can be told: "TEXT (12 KB free on its disk)".
+QString with_free_space(const QString& text, const QString& folder);
+
 // Fills RenderResult for the current overlay from its "pictor1.end.state"
 // and "temp/temp.image". Unreadable fonts are warnings when the render's
-// frames are complete, errors otherwise. Announces kResults.
+// frames are complete, errors otherwise. A failed last render of the
+// overlay gives its time and, when the end state holds no error (a full
+// disk takes the lines that would tell it), its reason comes first among
+// the errors. Announces kResults.
 void check_render_result(workspace::StateOwner& owner);
 
 }  // namespace pipeline

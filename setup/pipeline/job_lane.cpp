@@ -51,8 +51,9 @@ void end_task(LaneTask& t, const QString& result) {
 QString end_result(const QString& path, bool errorStage) {
   const StateLog log = read_state_log(path);
   if (log.status != StateLog::Read) return workspace::kUnreadableStateCode;
-  if (log.codes.isEmpty() && errorStage) return QStringLiteral("error");
-  return log.codes;
+  const QString codes = workspace::load_error_codes(log.codes, log.done);
+  if (codes.isEmpty() && errorStage) return QStringLiteral("error");
+  return codes;
 }
 
 }  // namespace
