@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <memory>
 
 #include "common/entangle.h"
@@ -363,16 +362,7 @@ TEST_F(KxPictorProgram, TemplateLinkedFromOutsideTheRootIsRefused) {
 TEST_F(KxPictorProgram, AFrameThatCannotBeWrittenFailsWithItsCodeAndReason) {
   // Noise does not compress: its frame takes about 1.5 MB.
   psdwriter::Document doc = canvas(700, 700);
-  psdwriter::Layer noise = psdwriter::solid_layer("noise", 0, 0, 700, 700, 0, 0, 0);
-  std::uint32_t seed = 7;
-  for (psdwriter::Channel& c : noise.channels) {
-    if (c.id < 0) continue;
-    for (auto& sample : c.samples) {
-      seed = seed * 1103515245u + 12345u;
-      sample = static_cast<std::uint8_t>(seed >> 16);
-    }
-  }
-  doc.layers.push_back(noise);
+  doc.layers.push_back(psdwriter::noise_layer("noise", 700, 700));
   write_template("t", "label.psd", doc);
   struct Case {
     const char* name;
