@@ -293,6 +293,43 @@ TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
   sim->stop();
 }
 
+// A machine that takes the files but refuses the playback start: the
+// controller's load-and-play ends as a failure naming the machine and its
+// reply, ZEB-LOADED? gives no good load and the window no good load.
+TEST_F(ControlledProgramTest, ALoadWhosePlaybackStartIsRefusedFails) {
+  kxsim::Options o;
+  kxsim::MachineOptions m;
+  m.address = "127.0.0.2";
+  m.profile.model = "KX-400";
+  m.profile.outputs = 1;
+  m.faults.refuse = {"Y 0,150,1"};
+  o.machines.push_back(m);
+  kxsim::Simulator sim(o);
+  ASSERT_TRUE(sim.start());
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
+                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim.port())}));
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+  c.send("ZEB-LOAD-PLAY");
+  const QString refused =
+      "ZEB-LOAD-PLAY ERR 27 - failed: the load failed: example-sim: playback not started, the machine refused the start request: ~01@ERR 003 Y 0,150,1,0";
+  // Pellam's time of the refusal follows.
+  const auto over = [&] { return !c.lines.filter(QRegularExpression("^ZEB-LOAD-PLAY (0,FINISHED|ERR 27)")).isEmpty(); };
+  ASSERT_TRUE(testsupport::pump_until(over, 240000)) << c.lines.join('\n').toStdString();
+  EXPECT_EQ(c.lines.filter(refused + " ").size(), 1) << c.lines.join('\n').toStdString();
+  mainwindow_test::expect_loaded(sim, "127.0.0.2", labels() + "Example/temp/");  // the files went in
+  EXPECT_EQ(c.ask("ZEB-LOADED?"), "ZEB-LOADED 0,-1");
+  const QString done = mainwindow::load_part(*window)->txtDONE->text();
+  EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
+  sim.stop();
+}
+
 // What a controller changes reaches the open window through the owner's
 // announcements alone: the field panel shows the new text and the new
 // choice, while the text the operator is typing in a field's box stays
