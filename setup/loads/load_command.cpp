@@ -47,6 +47,20 @@ int64_t size_of(const QString& path) {
   return found.isEmpty() ? -1 : QFileInfo(found).size();
 }
 
+// Why the raster wait's outcome gives no usable bank image.
+QString raster_failure_text(const workspace::Workspace& w, int32_t waitResult, int64_t imageSize, const QString& temp) {
+  switch (waitResult) {
+    case kWaitTimedOut: return QStringLiteral("PNG-to-KX did not end in time");
+    case kWaitStopped: return QStringLiteral("the raster step was stopped");
+    case kWaitEndedWithErrors:
+      if (!w.pipeline.state.StateErrors.isEmpty()) return QStringLiteral("PNG-to-KX: ERROR ") + w.pipeline.state.StateErrors[1];
+      break;
+    default: break;
+  }
+  if (imageSize < 0) return with_free_space(QStringLiteral("temp.image was not written"), temp);
+  return QStringLiteral("temp.image holds no frame (%1 bytes)").arg(imageSize);
+}
+
 void reload_programmes(workspace::StateOwner& owner) {
   workspace::restore_programme_ini(owner, owner.state().overlay.OverlayFolder);
   workspace::Populate_Programme_from_Times(owner);
@@ -223,9 +237,7 @@ void LoadCommand::prepare_raster() {
   flags.stop_flag = !(result == kWaitEnded && size_of(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
   if (flags.stop_flag) {
     tell(owner_, msg::kCannotRenderDataError);
-    flags.raster_failure = result == kWaitTimedOut ? QStringLiteral("PNG-to-KX did not end in time")
-                           : result == kWaitStopped ? QStringLiteral("the raster step was stopped")
-                                                    : with_free_space(QStringLiteral("temp.image was not written"), temp);
+    flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + QStringLiteral("temp.image")), temp);
     return;
   }
   if (size_of(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
