@@ -35,8 +35,6 @@ using workspace::Buttons;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-constexpr int32_t kShellStarted = 32;
-
 void tell(workspace::StateOwner& owner, int message) {
   if (!interactive_run(owner.state())) return;
   owner.services().ask(MSG(owner.state().messages, message), MSG(owner.state().messages, msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
@@ -221,7 +219,7 @@ void LoadCommand::prepare_raster() {
     flags.stop_flag = true;
     return;
   }
-  if (common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
+  if (!common::ShellOpen(QStringLiteral("raster.cmd"), temp).started()) {
     tell(owner_, msg::kCannotRenderDataError);
     flags.raster_failure = QStringLiteral("the raster batch did not start");
     flags.stop_flag = true;

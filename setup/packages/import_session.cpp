@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "common/descriptor_file.h"
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
@@ -36,7 +37,6 @@ constexpr int kItemPause = 20;
 constexpr qint64 kMaxCatalogueBytes = qint64(1) << 20;
 constexpr qint64 kMaxDescriptorBytes = qint64(1) << 20;
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr char kDescriptorFile[] = "tv_descr.ini";
 constexpr char kBindFile[] = "bind.ini";
 
 using workspace::CatalogueItem;
@@ -77,29 +77,6 @@ QByteArray read_bounded(const QString& path, qint64 limit, bool* ok) {
   QFile file(path);
   *ok = is_plain_file(path) && QFileInfo(path).size() <= limit && file.open(QIODevice::ReadOnly);
   return *ok ? file.read(limit) : QByteArray();
-}
-
-bool template_key_line(const QByteArray& line) {
-  const int eq = line.indexOf('=');
-  if (eq < 0) return false;
-  const QByteArray key = line.left(eq).trimmed().toLower();
-  return key == "templatetid" || key == "template" || key == "templatetimestamp";
-}
-
-// The descriptor with its template id, name and time-stamp lines replaced by
-// one line naming `target`; every other line kept.
-QByteArray retarget_descriptor(const QByteArray& text, const QString& target) {
-  QList<QByteArray> lines = text.split('\n');
-  QByteArray out;
-  for (int i = 0; i < lines.size(); ++i) {
-    QByteArray line = lines[i];
-    const bool last = i == lines.size() - 1;
-    if (last && line.isEmpty()) break;
-    if (line.endsWith('\r')) line.chop(1);
-    if (template_key_line(line)) continue;
-    out += line + "\r\n";
-  }
-  return out + "Template = " + target.toUtf8() + "\r\n";
 }
 
 // A size for the operator: kilobytes, rounded up.
@@ -513,13 +490,12 @@ QString ImportSession::rewrite_references() {
 
   for (const CatalogueItem* overlay : overlays) {
     const QString folder = unpacked + numbered_folder(overlay->Kind, overlay->Number);
-    const QString path = file_in(folder, QLatin1String(kDescriptorFile));
+    const QString path = file_in(folder, common::kDescriptorFile);
     if (path.isEmpty()) continue;
     bool ok = false;
-    const QByteArray text = read_bounded(path, kMaxDescriptorBytes, &ok);
+    const common::DescriptorText text(read_bounded(path, kMaxDescriptorBytes, &ok));
     if (!ok) continue;
-    const QString named = common::TrimBlanks(common::Utf8Decode(common::GetKeyValue(QString::fromLatin1(text),
-                                                                                    QStringLiteral("Template")).toLatin1()));
+    const QString named = common::TrimBlanks(text.value(common::kTemplateKey));
     if (named.isEmpty()) continue;
     if (!valid_item_name(named)) {
       return QStringLiteral("(o) %1: its description names a template that is not allowed: %2").arg(overlay->Name, named);
@@ -527,8 +503,9 @@ QString ImportSession::rewrite_references() {
     const CatalogueItem* tmpl = targetOf(templates, named);
     if (tmpl == nullptr) continue;
     // A descriptor that already names its target as the rewrite would stays untouched.
-    const QByteArray retargeted = retarget_descriptor(text, tmpl->TargetName);
-    const int written = retargeted == text ? platform::kFileOk : platform::write_file_replacing(path, retargeted);
+    const common::DescriptorText retargeted = text.retargeted(tmpl->TargetName);
+    const int written =
+        retargeted == text ? platform::kFileOk : platform::write_file_replacing(path, retargeted.bytes());
     if (written != platform::kFileOk) {
       return QStringLiteral("(o) %1: its description could not be given the template's new name: %2")
           .arg(overlay->Name, file_error_text(written));

@@ -12,6 +12,7 @@
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
 #include "setup/templates/wizard_boxes.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -135,6 +136,9 @@ void TemplateWizard::start_with_template() {
         createdTemplate_ = folder;
         workspace::set_current_template(owner_, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
       } else {
+        if (lies_inside(folder, automatic)) {
+          workspace::report_unwritten_files(owner_, {platform::join_path(folder, QStringLiteral("programme.ini"))});
+        }
         folder.clear();
       }
     }

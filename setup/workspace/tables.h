@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "common/descriptor_file.h"
 #include "common/lists.h"
 
 namespace workspace {
@@ -137,8 +138,8 @@ struct CurrentOverlay {
   QString ExpectedTemplate;
   QString TemplateTID;
   // The overlay's "tv_descr.ini" as last read by Discover_Template or
-  // written by the descriptor writer, one character per byte.
-  QString DescriptorText;
+  // written by the descriptor writer.
+  common::DescriptorText DescriptorText;
 };
 
 // Video modes: "tv_resolutions.ini" and the built-in input modes.

@@ -112,10 +112,27 @@ void frmPROGRAMME::build() {
   Timer_autorepeat = new QTimer(this);
   Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
   repeat_ = std::make_unique<workspace::AutoRepeat>(this, Timer_autorepeat);
+  // The arrows take no focus, so a text typed into their box is not yet
+  // validated when one is pressed: the step starts from what the box shows.
+  const auto take_typed = [this](int code) {
+    const std::pair<QLineEdit*, QString EditorForm::*> boxes[] = {
+        {txtTRANSP, &EditorForm::transpText},         {txtMOVEDUR, &EditorForm::moveDurText},
+        {txtREPEAT, &EditorForm::repeatText},         {txtDELAY, &EditorForm::delayText},
+        {txtREPEAT_PROGRAM, &EditorForm::repeatProgramText}, {txtLEFT, &EditorForm::leftText},
+        {txtTOP, &EditorForm::topText}};
+    if (code < kTranspUp || code > kTopDown) return;
+    const auto& [box, text] = boxes[(code - 1) / 2];
+    if (!box->isModified()) return;
+    box->setModified(false);
+    editor_.input().*text = box->text();
+  };
   for (QPushButton* b : findChildren<QPushButton*>()) {
     if (b->property("repeatCode").isValid()) {
       const int code = b->property("repeatCode").toInt();
-      repeat_->attach(b, [this, code] { run([this, code] { editor_.autorepeat_step(code); }); });
+      repeat_->attach(b, [this, code, take_typed] {
+        if (!writing_) take_typed(code);
+        run([this, code] { editor_.autorepeat_step(code); });
+      });
     }
   }
 }
@@ -347,6 +364,16 @@ void frmPROGRAMME::build_commands() {
   set_tooltip(cmdSAVEPROGR_EXIT, QStringLiteral("Done with programme, accept the changes."));
   cmdEXIT = make_button(this, "cmdEXIT", QStringLiteral("Cancel"), right + 9840, top, 1800, 420);
   set_tooltip(cmdEXIT, QStringLiteral("Omit any changes since last Save."));
+  // The buttons' pictures: a click on one is the button's.
+  const auto icon = [](QPushButton* on, const char* name, const QString& glyph, const char* colour, const QString& tip) {
+    QLabel* l = make_label(on, name, glyph, 45, 60, 300, 300);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));
+    set_tooltip(l, tip);
+  };
+  icon(cmdSAVEPROGR_EXIT, "imgSAVE_EXIT", QStringLiteral("\u2714"), "#007000",
+       QStringLiteral("Click to accept changes and exit the editor."));
+  icon(cmdEXIT, "imgNOSAVE_EXIT", QStringLiteral("\u2718"), "#C00000", QStringLiteral("Omit changes."));
 }
 
 void frmPROGRAMME::run(const std::function<void()>& handler) {
@@ -372,8 +399,11 @@ void frmPROGRAMME::connectHandlers() {
   connect(chkLIMIT_PROGRAM, &QCheckBox::clicked, this,
           [this](bool on) { run([this, on] { editor_.chkLIMIT_PROGRAM_Click(on); }); });
   connect(cmdMANAGE_PROGRAMS, &QPushButton::clicked, this, [this] { cmdMANAGE_PROGRAMS_Click(); });
+  // A click previews the frame set, and so does a line chosen by the keys.
   connect(lstFILES, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { run([this, item] { editor_.lstFILES_Click(lstFILES->row(item)); }); });
+  connect(lstFILES, &QListWidget::currentRowChanged, this,
+          [this](int row) { run([this, row] { editor_.lstFILES_Click(row); }); });
   connect(cmdFULLVIEW, &QPushButton::clicked, this, [this] { cmdFULLVIEW_Click(); });
   connect(lstPROGR, &QListWidget::currentRowChanged, this,
           [this](int row) { run([this, row] { editor_.lstPROGR_Click(row); }); });
