@@ -99,6 +99,8 @@ RenderOutcome RenderCommand::run() {
   } else {
     flags.stop_flag = true;
   }
+  // Nothing of a stopped render is loaded, and its panel says it stopped.
+  if (last_ == RenderOutcome::kStopped) record_stopped_run(folder);
   record(folder, failure);
   finish();
   return last_;

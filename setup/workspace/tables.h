@@ -160,8 +160,12 @@ struct VideoModes {
   StringList InputResolutions;
 };
 
-// The message table: texts 0 to 400.
-inline constexpr int kMessageCount = 401;
+// The message table: the listed texts 0 to 400 and this program's own from
+// kOwnMessageFirst to kOwnMessageLast (own_messages.h names them); the
+// numbers between stay empty.
+inline constexpr int kOwnMessageFirst = 1001;
+inline constexpr int kOwnMessageLast = 1099;
+inline constexpr int kMessageCount = kOwnMessageLast + 1;
 struct MessageTable {
   QString text[kMessageCount];
 };
