@@ -47,11 +47,15 @@ QString existing_or(const QString& path) {
 }
 
 // Writes a whole file of the run through the atomic writer, under the
-// spelling of a file of that name that exists in another case.
+// spelling of a file of that name that exists in another case. A file that
+// cannot be written is the image library's failure to write it (code 3000
+// in the state file), with the reason ("cannot write ./a.0000.png: Disk
+// full"); the file of that name keeps what it held.
 void write_whole_file(const QString& path, const std::string& bytes) {
   const QByteArray data(bytes.data(), static_cast<int>(bytes.size()));
-  if (platform::write_file_replacing(platform::resolve_for_write(path), data) != platform::kFileOk) {
-    throw std::runtime_error("cannot write " + utf8(path));
+  const int error = platform::write_file_replacing(platform::resolve_for_write(path), data);
+  if (error != platform::kFileOk) {
+    throw Magick::ErrorFileOpen("cannot write " + utf8(path) + ": " + utf8(platform::file_error_text(error)));
   }
 }
 

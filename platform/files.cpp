@@ -173,6 +173,17 @@ int file_error_from_errno(int e) {
   return kPathFileAccess;
 }
 
+QString file_error_text(int error) {
+  switch (error) {
+    case kFileNotFound: return QStringLiteral("File not found");
+    case kDiskFull: return QStringLiteral("Disk full");
+    case kPermissionDenied: return QStringLiteral("Permission denied");
+    case kPathNotFound: return QStringLiteral("Path not found");
+    case kPathFileAccess: return QStringLiteral("Path/File access error");
+    default: return QStringLiteral("Error %1").arg(error);
+  }
+}
+
 qint64 free_space(const QString& folder) {
   struct statvfs fs {};
   if (folder.isEmpty() || ::statvfs(fsPath(folder).constData(), &fs) != 0) return -1;

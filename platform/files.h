@@ -19,6 +19,9 @@ enum FileError : int {
 // The FileError of a system error number (errno).
 int file_error_from_errno(int error);
 
+// The description of a FileError for a message ("Disk full").
+QString file_error_text(int error);
+
 // The bytes an unprivileged user may still write on the file system that
 // holds `folder`; -1 when it cannot be told.
 qint64 free_space(const QString& folder);

@@ -130,15 +130,18 @@ QString loaded(const Workspace& w) {
   if (bound.isEmpty()) return QStringLiteral("ZEB-LOADED 0,1");
   const workspace::LoadResults& results = w.results;
   if (results.ResultMachines.isEmpty()) return QStringLiteral("ZEB-LOADED 0,0");
-  QDateTime latest(QDate(1899, 12, 30), QTime(0, 0));
+  QDateTime latest;
   int succeeded = 0;
   for (const int32_t machine : bound) {
     const int entry = workspace::machine_loaded_ok(results, machine);
     if (entry == 0) continue;
     ++succeeded;
-    if (results.ResultTimes[entry] > latest) latest = results.ResultTimes[entry];
+    if (latest.isNull() || results.ResultTimes[entry] > latest) latest = results.ResultTimes[entry];
   }
-  return QStringLiteral("ZEB-LOADED ") + common::TimeStamp(latest) + QLatin1Char(',') + n(succeeded - bound.count());
+  // No bound machine holds a good load: no time of one (0), and the count
+  // of the machines without one.
+  const QString time = latest.isNull() ? QStringLiteral("0") : common::TimeStamp(latest);
+  return QStringLiteral("ZEB-LOADED ") + time + QLatin1Char(',') + n(succeeded - bound.count());
 }
 
 QString machine_state(const Workspace& w) {

@@ -134,16 +134,23 @@ void ControlServer::send_finished_notice() {
   const int32_t u = owner_.state().options.Unattended;
   if (u <= 10) return;
   QString text;
-  if (u == workspace::kRenderRequestFinished) text = QStringLiteral("ZEB-RENDER");
+  QString failure;
+  if (u == workspace::kRenderRequestFinished) {
+    text = QStringLiteral("ZEB-RENDER");
+    failure = owner_.state().pipeline.renderFailure.Reason;
+  }
   if (u == workspace::kLoadRequestFinished) {
     text = QStringLiteral("ZEB-LOAD");
     if (owner_.state().startup.PlayAfterLoad) text += QStringLiteral("-PLAY");
+    failure = owner_.state().pipeline.loadFailure.Reason;
   }
+  // A run that failed ends with its reason, never as finished.
+  text += failure.isEmpty() ? QStringLiteral(" 0,FINISHED") : QStringLiteral(" ERR 27 - failed: ") + utf8_wire(failure);
   edit([&](Workspace& w) {
     w.control.LastReply = text;
     w.options.Unattended = workspace::kInteractive;
   });
-  if (connection_) connection_->write(reply_line(text + QStringLiteral(" 0,FINISHED")));
+  if (connection_) connection_->write(reply_line(text));
 }
 
 void ControlServer::serve_one_request() {

@@ -1,6 +1,8 @@
 #include "setup/loads/load_command.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QStringList>
 
 #include "common/pathnames.h"
 #include "common/processes.h"
@@ -41,6 +43,20 @@ void tell(workspace::StateOwner& owner, int message) {
 int64_t size_of(const QString& path) {
   const QString found = platform::existing_file(path);
   return found.isEmpty() ? -1 : QFileInfo(found).size();
+}
+
+// Why the raster wait's outcome gives no usable bank image.
+QString raster_failure_text(const workspace::Workspace& w, int32_t waitResult, int64_t imageSize, const QString& temp) {
+  switch (waitResult) {
+    case kWaitTimedOut: return QStringLiteral("PNG-to-KX did not end in time");
+    case kWaitStopped: return QStringLiteral("the raster step was stopped");
+    case kWaitEndedWithErrors:
+      if (!w.pipeline.state.StateErrors.isEmpty()) return QStringLiteral("PNG-to-KX: ERROR ") + w.pipeline.state.StateErrors[1];
+      break;
+    default: break;
+  }
+  if (imageSize < 0) return with_free_space(QStringLiteral("temp.image was not written"), temp);
+  return QStringLiteral("temp.image holds no frame (%1 bytes)").arg(imageSize);
 }
 
 void reload_programmes(workspace::StateOwner& owner) {
@@ -97,11 +113,13 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   RunningGuard running(inRun_);
   set_app_state(owner_, workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
+  begin_record();
   view_.set_step_text(QString());
   if (!view_.saveItems()) {
     // Nothing is rendered or loaded from settings that are not on disk.
     flags.load_run_active = false;
     flags.stop_flag = true;
+    failure_ = QStringLiteral("the overlay's settings could not be saved");
     finish(owner_.state().options.Unattended, view_.load_caption());
     return LoadOutcome::kNotReady;
   }
@@ -114,14 +132,19 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
 
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
   const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
+  if (rendered && flags.stop_flag) failure_ = owner_.state().pipeline.renderFailure.Reason;
   if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
     view_.enableMainControls(false);
     view_.set_step_text(MSG(owner_.state().messages, msg::kPreparingProgrammeLoading));
     prepare_raster();
+    if (flags.stop_flag) failure_ = flags.raster_failure;
   }
   flags.load_run_active = false;
   const workspace::Workspace& w = owner_.state();
+  if (!flags.stop_flag && w.programmes.Programmes.isEmpty()) failure_ = QStringLiteral("the overlay has no programme");
+  if (!flags.stop_flag && w.machines.BoundMachines.isEmpty()) failure_ = QStringLiteral("no machine is bound to the overlay");
   if (w.programmes.Programmes.isEmpty() || w.machines.BoundMachines.isEmpty()) flags.stop_flag = true;
+  if (flags.stop_flag && failure_.isEmpty()) failure_ = QStringLiteral("the load was stopped");
   const bool load = !flags.stop_flag;
   if (load) load_phase();
   finish(keptUnattended, keptCaption);
@@ -138,8 +161,55 @@ void LoadCommand::load_phase() {
   view_.set_load_caption(MSG(owner_.state().messages, msg::kStopLoading));
   queue_loads(view_.to_failed_only());
   run_loads(owner_.state().settings.MaxPellams, kLaneTaskBudget);
+  loadPhaseRan_ = true;
   flags.render_or_load_active = false;
   if (view_.overlays_mode_shown()) view_.start_device_link();
+}
+
+void LoadCommand::begin_record() {
+  failure_.clear();
+  started_ = QDateTime::currentDateTime();
+  // A result file keeps whole seconds on some disks: a result of this run
+  // is not older than the second it started in.
+  started_.setTime(QTime(started_.time().hour(), started_.time().minute(), started_.time().second()));
+  meant_ = common::LongList();
+  const bool failedOnly = view_.to_failed_only();
+  for (const int32_t m : owner_.state().machines.BoundMachines) {
+    if (!failedOnly || workspace::machine_loaded_ok(owner_.state().results, m) == 0) meant_.append(m);
+  }
+}
+
+// Each machine the run was to load and that has no good result of its own
+// (none written, or one that reports an error) makes the load a failure.
+QString LoadCommand::machines_not_loaded() const {
+  const workspace::Workspace& w = owner_.state();
+  QStringList failed;
+  for (const int32_t m : meant_) {
+    const QString name = m >= 1 && m <= w.machines.KXmachs.upperBound() ? w.machines.KXmachs[m].Machine : QString::number(m);
+    int entry = 0;
+    for (int i = 1; i <= w.results.ResultMachines.upperBound(); ++i) {
+      if (w.results.ResultMachines[i] == m) entry = i;
+    }
+    if (entry == 0 || w.results.ResultTimes[entry] < started_) {
+      failed << name + QStringLiteral(": ") +
+                    with_free_space(QStringLiteral("no load result was written"), w.overlay.OverlayFolder + QStringLiteral("temp"));
+    } else if (!w.results.ResultErrors[entry].isEmpty()) {
+      const QString note = entry <= w.results.ResultNotes.upperBound() ? w.results.ResultNotes[entry] : QString();
+      failed << name + QStringLiteral(": ") + (note.isEmpty() ? QStringLiteral("ERROR ") + w.results.ResultErrors[entry] : note);
+    }
+  }
+  return failed.join(QStringLiteral("; "));
+}
+
+void LoadCommand::record(bool loadPhaseRan) {
+  workspace::restore_pellam_results(owner_);
+  if (loadPhaseRan && failure_.isEmpty()) failure_ = machines_not_loaded();
+  if (!failure_.isEmpty()) failure_ = QStringLiteral("the load failed: ") + failure_;
+  const QString folder = owner_.state().overlay.OverlayFolder;
+  owner_.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+    w.pipeline.loadFailure =
+        workspace::RunFailure{folder, QDateTime::currentDateTime(), failure_, started_, meant_};
+  });
 }
 
 void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
@@ -147,6 +217,8 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   view_.enableMainControls(true);
   view_.set_load_caption(keptCaption);
   workspace::Discover_Template(owner_);
+  record(loadPhaseRan_);
+  loadPhaseRan_ = false;
   workspace::restore_pellam_results(owner_);
   check_render_result(owner_);
   owner_.announce(workspace::Aspect::kResults);
@@ -162,9 +234,16 @@ void LoadCommand::prepare_raster() {
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
   const bool stopAsked = flags.stop_flag;
-  if (write_raster_cmd(owner_, overlay_screen(folder)) < 0 ||
-      !common::ShellOpen(QStringLiteral("raster.cmd"), temp).started()) {
+  flags.raster_failure.clear();
+  if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
     tell(owner_, msg::kCannotRenderDataError);
+    flags.raster_failure = with_free_space(QStringLiteral("the raster files could not be written"), folder);
+    flags.stop_flag = true;
+    return;
+  }
+  if (!common::ShellOpen(QStringLiteral("raster.cmd"), temp).started()) {
+    tell(owner_, msg::kCannotRenderDataError);
+    flags.raster_failure = QStringLiteral("the raster batch did not start");
     flags.stop_flag = true;
     return;
   }
@@ -178,22 +257,29 @@ void LoadCommand::prepare_raster() {
     // A stop asked for before or during the step ends it as stopped: its
     // bank files are neither judged nor loaded, and the panel says so.
     record_stopped_run(folder);
+    flags.raster_failure = QStringLiteral("the raster step was stopped");
     return;
   }
   flags.stop_flag = !(result == kWaitEnded && size_of(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
   if (flags.stop_flag) {
     tell(owner_, msg::kCannotRenderDataError);
+    flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + QStringLiteral("temp.image")), temp);
     return;
   }
   if (size_of(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
     tell(owner_, msg::kCannotRenderFilesProgramme);
+    flags.raster_failure = MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
     flags.stop_flag = true;
     return;
   }
   build_temp_files(owner_, overlay_screen(folder));
   const int64_t markup = size_of(temp + QStringLiteral("temp.markup"));
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
-  if (flags.stop_flag) tell(owner_, msg::kCannotLoadNotReady);
+  if (flags.stop_flag) {
+    tell(owner_, msg::kCannotLoadNotReady);
+    flags.raster_failure = markup < 0 ? with_free_space(QStringLiteral("temp.markup was not written"), temp)
+                                      : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
+  }
 }
 
 int32_t LoadCommand::queue_loads(bool failedOnly) {

@@ -6,10 +6,12 @@
 // asks whether to stop it. Also the raster step itself (prepare_raster, the
 // step after every successful render) and "Show rendered".
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 
+#include "common/lists.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/pipeline_view.h"
 #include "setup/pipeline/render_command.h"
@@ -81,6 +83,11 @@ class LoadCommand {
   void load_phase();
   void finish(int32_t keptUnattended, const QString& keptCaption);
   void count_ended();
+  // How the run ends, kept as the overlay's loadFailure: the first step
+  // that failed, with its reason, or the machines left without a good load.
+  void begin_record();
+  QString machines_not_loaded() const;
+  void record(bool loadPhaseRan);
 
   workspace::StateOwner& owner_;
   LoadView& view_;
@@ -89,6 +96,10 @@ class LoadCommand {
   TurnPause& pause_;
   int32_t waitSeconds_ = kRasterWaitSeconds;
   bool inRun_ = false;
+  bool loadPhaseRan_ = false;
+  QString failure_;
+  QDateTime started_;
+  common::LongList meant_;  // the machines the run is to load
 };
 
 

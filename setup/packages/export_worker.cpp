@@ -127,17 +127,6 @@ int place_package(const QString& from, const QString& to) {
 
 }  // namespace
 
-QString file_error_text(int error) {
-  switch (error) {
-    case platform::kFileNotFound: return QStringLiteral("File not found");
-    case platform::kDiskFull: return QStringLiteral("Disk full");
-    case platform::kPermissionDenied: return QStringLiteral("Permission denied");
-    case platform::kPathNotFound: return QStringLiteral("Path not found");
-    case platform::kPathFileAccess: return QStringLiteral("Path/File access error");
-    default: return QStringLiteral("Error %1").arg(error);
-  }
-}
-
 bool ExportWorker::running() const {
   const int32_t s = owner_.state().packages.ExportState;
   return s >= workspace::kExportPreparing && s <= workspace::kExportWriting;

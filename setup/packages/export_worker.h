@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "platform/files.h"
 #include "setup/packages/worker_view.h"
 
 namespace workspace {
@@ -20,7 +21,7 @@ class StateOwner;
 namespace packages {
 
 // The description of a file error (platform::FileError) for the result text.
-QString file_error_text(int error);
+using platform::file_error_text;
 
 class ExportWorker {
  public:

@@ -10,6 +10,7 @@
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/overlay_screen.h"
@@ -83,6 +84,35 @@ bool rendered_frames_complete(const QString& overlayFolder) {
   return true;
 }
 
+QString with_free_space(const QString& text, const QString& folder) {
+  const QString real = platform::resolve_case(folder);
+  const qint64 free = platform::free_space(real.isEmpty() ? folder : real);
+  if (free < 0) return text;
+  return text + QStringLiteral(" (%1 KB free on its disk)").arg(free / 1024);
+}
+
+QString missing_render_output(const QString& templateFolder, const QString& overlayFolder) {
+  const QString folder = platform::resolve_case(overlayFolder);
+  const QString templates = platform::resolve_case(templateFolder);
+  if (folder.isEmpty() || templates.isEmpty()) return QString();
+  for (const QString& psd : platform::list_folder(templates, QStringLiteral("*.psd"))) {
+    QStringList parts = psd.split(QLatin1Char('.'));
+    if (parts.size() > 1) parts.removeLast();
+    parts << QStringLiteral("times");
+    const QString times = parts.join(QLatin1Char('.'));
+    if (platform::existing_file(platform::join_path(folder, times)).isEmpty()) {
+      return with_free_space(times + QStringLiteral(" was not written"), folder);
+    }
+    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), times);
+    for (int n = 1; n <= frames.names.upperBound(); ++n) {
+      if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) {
+        return with_free_space(frames.names[n] + QStringLiteral(" was not written"), folder);
+      }
+    }
+  }
+  return QString();
+}
+
 namespace {
 
 // The frame files of the folder's times files that exist, each times
@@ -105,7 +135,8 @@ QStringList rendered_images(const QString& overlayFolder) {
 
 // The render result of the overlay folder (empty for none) from its
 // "pictor1.end.state" (its lines put into the state) and "temp/temp.image".
-workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QString& overlayFolder) {
+workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QString& overlayFolder, bool& endStateErrors) {
+  endStateErrors = false;
   workspace::RenderResult r;
   const QString folder = platform::with_trailing_separator(overlayFolder);
   if (overlayFolder.isEmpty()) return r;
@@ -127,9 +158,11 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
       }
     }
   }
-  if (!r.RenderErrors.isEmpty()) return r;
+  endStateErrors = !r.RenderErrors.isEmpty();
+  if (endStateErrors) return r;
   if (!platform::existing_file(abort_request_path(folder + QStringLiteral("temp/raster"))).isEmpty()) {
     r.RenderErrors.append(QLatin1String(kRenderCancelledText));
+    endStateErrors = true;  // the stop tells it
     return r;
   }
   const int64_t size = file_size(folder + QStringLiteral("temp/temp.image"));
@@ -163,7 +196,20 @@ void record_stopped_run(const QString& overlayFolder) {
 }
 
 void check_render_result(workspace::StateOwner& owner) {
-  workspace::RenderResult r = render_result_of(owner, owner.state().overlay.OverlayFolder);
+  const QString folder = owner.state().overlay.OverlayFolder;
+  bool endStateErrors = false;
+  workspace::RenderResult r = render_result_of(owner, folder, endStateErrors);
+  const workspace::RunFailure& failed = owner.state().pipeline.renderFailure;
+  if (!folder.isEmpty() && !failed.Reason.isEmpty() &&
+      platform::with_trailing_separator(failed.Folder) == platform::with_trailing_separator(folder)) {
+    r.RenderTime = failed.Time;
+    if (!endStateErrors) {
+      common::StringList errors;
+      errors.append(failed.Reason);
+      for (const QString& e : r.RenderErrors) errors.append(e);
+      r.RenderErrors = errors;
+    }
+  }
   owner.change(workspace::Aspect::kResults, [&r](workspace::Workspace& w) { w.pipeline.render = std::move(r); });
 }
 

@@ -42,6 +42,16 @@ bool is_font_error(const QString& errorText);
 // True when every frame that a times file of the folder names exists.
 bool rendered_frames_complete(const QString& overlayFolder);
 
+// What a render left unwritten: the first times file of a template of the
+// template folder, or frame it names, missing in the overlay folder
+// ("label.0000.png was not written (12 KB free on its disk)"); empty when
+// every one is there.
+QString missing_render_output(const QString& templateFolder, const QString& overlayFolder);
+
+// The reason of a failed write in `folder`, with the room left on its disk
+// when that can be told: "TEXT (12 KB free on its disk)".
+QString with_free_space(const QString& text, const QString& folder);
+
 // The error a run stopped at the operator's request leaves in the render
 // result (KX-Pictor's own text for a render it stopped).
 inline constexpr char kRenderCancelledText[] = "Render cancelled";
@@ -57,7 +67,10 @@ void record_stopped_run(const QString& overlayFolder);
 // frames are complete, errors otherwise; a raster step that was stopped is
 // an error; a bank image no longer than its header ("Error:
 // Post-processing failed") is no image. A render without errors lists the
-// frame files it left. Announces kResults.
+// frame files it left. A failed last render of the overlay gives its time
+// and, when the end state holds no error (a full disk takes the lines that
+// would tell it), its reason comes first among the errors. Announces
+// kResults.
 void check_render_result(workspace::StateOwner& owner);
 
 }  // namespace pipeline

@@ -52,8 +52,9 @@ void end_task(LaneTask& t, const QString& result) {
 QString end_result(const QString& path, bool errorStage) {
   const StateLog log = read_state_log(path);
   if (log.status != StateLog::Read) return workspace::kUnreadableStateCode;
-  if (log.codes.isEmpty() && errorStage) return QStringLiteral("error");
-  return log.codes;
+  const QString codes = workspace::load_error_codes(log.codes, log.done);
+  if (codes.isEmpty() && errorStage) return QStringLiteral("error");
+  return codes;
 }
 
 }  // namespace
@@ -212,6 +213,12 @@ void JobLaneRunner::time_outs(JobLane& l) {
   }
 }
 
+bool JobLaneRunner::ended_stage(const QString& stateFile) const {
+  if (stateFile.isEmpty()) return false;
+  const QString stage = state_stage(stateFile).toLower();
+  return stage == QLatin1String("end") || (number_ == 3 && stage == QLatin1String("error"));
+}
+
 bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
   const int32_t slot = free_slot();
   if (slot == 0) return false;
@@ -232,9 +239,22 @@ bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
   return true;
 }
 
-void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart) {
+void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart, bool justStarted) {
   const QString prefix = prefix_path(task);
-  const QString name = current_state_file(prefix);
+  QString name = current_state_file(prefix);
+  // Looked at once a tick (the look lists the processes), from the look
+  // after the start on (the child's group may still be forming).
+  if (ticking_ && !justStarted && !ended_stage(name) && task.ChildGroup > 0 && !platform::detached_group_alive(task.ChildGroup)) {
+    // The child is gone: an end state it wrote as it went is read; none
+    // ends the task at once, not after its budget.
+    name = current_state_file(prefix);
+    if (!ended_stage(name)) {
+      end_task(task, kLaneNoEndState);
+      free_slot_of(l, index);
+      mayStart = true;
+      return;
+    }
+  }
   const QString stage = name.isEmpty() ? QString() : state_stage(name).toLower();
   const bool errorStage = number_ == 3 && stage == QLatin1String("error");
   if (stage == QLatin1String("end") || errorStage) {
@@ -259,6 +279,7 @@ void JobLaneRunner::monitor(bool tick) {
   if (monitoring_) return;
   monitoring_ = true;
   bool idle = false;
+  ticking_ = tick;
   change([&](JobLane& l) {
     if (tick) {
       ++ticks_;
@@ -276,8 +297,9 @@ void JobLaneRunner::monitor(bool tick) {
         t.Status = workspace::kTaskEnded;
         t.Result = workspace::kLaneCancelled;
       }
+      const bool wasRunning = t.Status == workspace::kTaskRunning;
       if (mayStart && t.Status == workspace::kTaskQueued && !start(l, i, t)) mayStart = false;
-      if (t.Status == workspace::kTaskRunning) follow(l, t, i, mayStart);
+      if (t.Status == workspace::kTaskRunning) follow(l, t, i, mayStart, !wasRunning);
       if (t.Status != workspace::kTaskEnded) ++active;
       sum += t.Progress;
     }

@@ -35,6 +35,9 @@ inline constexpr int32_t kLaneTaskBudget = 1000;
 
 // Result of a task whose batch could not be handed to the batch runner.
 inline const QString kLaneNotStarted = QStringLiteral("not started");
+// The result of a task whose child ended without its end state (one that
+// could not be written: a full disk).
+inline const QString kLaneNoEndState = QStringLiteral("ended without an end state");
 
 // What a starter reports: whether the batch was handed over, and the process
 // group that runs it (0 when unknown; a task that times out has its group
@@ -99,7 +102,9 @@ class JobLaneRunner : public QObject {
   size_t index() const { return static_cast<size_t>(number_ - 1); }
   void time_outs(workspace::JobLane& l);
   bool start(workspace::JobLane& l, int index, workspace::LaneTask& task);
-  void follow(workspace::JobLane& l, workspace::LaneTask& task, int index, bool& mayStart);
+  void follow(workspace::JobLane& l, workspace::LaneTask& task, int index, bool& mayStart, bool justStarted);
+  // The name of a state file at its end (lane 3: also its error stage).
+  bool ended_stage(const QString& stateFile) const;
   int32_t free_slot() const;
   bool key_running(const QString& key) const;
   void end_child(const workspace::LaneTask& task);
@@ -117,6 +122,7 @@ class JobLaneRunner : public QObject {
   int64_t ticks_ = 0;
   int64_t refreshes_ = 0;
   bool monitoring_ = false;  // a look runs (a handler may run a nested loop)
+  bool ticking_ = false;     // the look is a tick's
   QFileSystemWatcher watcher_;  // the folders of the running tasks
   QTimer refresh_;              // one look soon after a change, however many
   // Batches of timed-out tasks that were ended: their keys and groups.

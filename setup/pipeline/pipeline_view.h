@@ -21,6 +21,8 @@ struct RunFlags {
   bool render_or_load_active = false;
   // The last percentage the progress bar showed.
   int32_t progress_percent = 0;
+  // Why the raster step last failed; empty after it went through.
+  QString raster_failure;
 };
 
 class PipelineView {

@@ -1,5 +1,6 @@
 #include "setup/pipeline/render_command.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include "common/descriptor_file.h"
@@ -66,6 +67,7 @@ RenderOutcome RenderCommand::run() {
       owner_.services().ask(MSG(owner_.state().messages, msg::kCantRenderOverlayImages), MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
     }
     flags.stop_flag = true;
+    record(folder, failure_text(RenderOutcome::kOrphan));
     return last_ = RenderOutcome::kOrphan;
   }
   if (!confirmed()) {
@@ -76,20 +78,64 @@ RenderOutcome RenderCommand::run() {
   begin();
   if (!view_.saveItems()) {
     flags.stop_flag = true;
+    record(folder, failure_text(RenderOutcome::kNotSaved));
     finish();
     return last_ = RenderOutcome::kNotSaved;
   }
   delete_old_states(folder);
   last_ = render(templateFolder, folder);
+  QString failure;
   if (last_ == RenderOutcome::kRendered) {
+    failure = missing_render_output(templateFolder, folder);
+    if (!failure.isEmpty()) last_ = RenderOutcome::kFailed;
+  } else {
+    failure = failure_text(last_);
+  }
+  if (last_ == RenderOutcome::kRendered) {
+    flags.raster_failure.clear();
     after_success(folder);
+    // The render counts as failed when its bank files could not be made.
+    if (flags.stop_flag) failure = flags.raster_failure.isEmpty() ? MSG(owner_.state().messages, msg::kCannotRenderDataError) : flags.raster_failure;
   } else {
     flags.stop_flag = true;
   }
   // Nothing of a stopped render is loaded, and its panel says it stopped.
   if (last_ == RenderOutcome::kStopped) record_stopped_run(folder);
+  record(folder, failure);
   finish();
   return last_;
+}
+
+QString RenderCommand::failure_text(RenderOutcome outcome) const {
+  switch (outcome) {
+    case RenderOutcome::kRendered: return QString();
+    case RenderOutcome::kNotConfirmed: return QStringLiteral("the render was not confirmed");
+    case RenderOutcome::kOrphan: return QStringLiteral("the overlay has no usable template");
+    case RenderOutcome::kNotStarted:
+      return with_free_space(QStringLiteral("the render batch could not be written or started"),
+                             owner_.state().overlay.OverlayFolder);
+    case RenderOutcome::kFailed: break;
+    case RenderOutcome::kTimedOut: return QStringLiteral("KX-Pictor or the render batch did not end in time");
+    case RenderOutcome::kStopped: break;
+    case RenderOutcome::kBusy: return QStringLiteral("a render is under way");
+    case RenderOutcome::kNotSaved: return QStringLiteral("the overlay's settings could not be saved");
+  }
+  const common::StringList& errors = owner_.state().pipeline.state.StateErrors;
+  for (const QString& e : errors) {
+    if (!is_font_error(e)) return e;
+  }
+  if (!errors.isEmpty()) return errors[1];
+  return outcome == RenderOutcome::kStopped ? QStringLiteral("the render was stopped") : QStringLiteral("the render failed");
+}
+
+void RenderCommand::record(const QString& folder, const QString& failure) {
+  owner_.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+    workspace::RunFailure& f = w.pipeline.renderFailure;
+    f = workspace::RunFailure();
+    f.Folder = folder;
+    f.Time = QDateTime::currentDateTime();
+    f.Reason = failure;
+  });
 }
 
 bool RenderCommand::confirmed() {

@@ -63,6 +63,11 @@ class RenderCommand {
   RenderOutcome render(const QString& templateFolder, const QString& folder);
   RenderOutcome decide(int32_t waitResult, const QString& folder) const;
   void after_success(const QString& folder);
+  // The reason of a failed outcome (the first error of the end state for
+  // kFailed); empty for kRendered.
+  QString failure_text(RenderOutcome outcome) const;
+  // How the render of `folder` ended, for the results and the controller.
+  void record(const QString& folder, const QString& failure);
   void finish();
 
   workspace::StateOwner& owner_;

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/workspace/state_log.h"
@@ -75,7 +77,7 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
     r.ResultMachines.append(machine);
     r.ResultTimes.append(QFileInfo(path).lastModified());
     // A file that cannot be read is no proof of a good load.
-    r.ResultErrors.append(log.status == pipeline::StateLog::Read ? log.codes : kUnreadableStateCode);
+    r.ResultErrors.append(log.status == pipeline::StateLog::Read ? load_error_codes(log.codes, log.done) : kUnreadableStateCode);
     QStringList notes;
     for (int n = 1; n <= log.done.upperBound(); ++n) notes << log.done[n];
     r.ResultNotes.append(notes.join(QStringLiteral("; ")));
@@ -83,9 +85,35 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
   return r;
 }
 
+QString load_error_codes(const QString& codes, const common::StringList& doneLines) {
+  if (!codes.isEmpty()) return codes;
+  for (const QString& line : doneLines) {
+    // A start that got no reply may have gone through; a refused one did not.
+    if (line.startsWith(QLatin1String("playback not started, the machine refused"))) return kPlaybackRefusedCode;
+  }
+  return QString();
+}
+
+namespace {
+
+// The machines of a failed load run whose results are older than the run:
+// not loaded by it, for the run's reason.
+void mark_not_loaded(const RunFailure& run, const QString& folder, LoadResults& r) {
+  if (run.Reason.isEmpty() || folder.isEmpty() || run.Folder != folder) return;
+  for (int i = 1; i <= r.ResultMachines.upperBound(); ++i) {
+    const bool ofTheRun = std::find(run.Machines.begin(), run.Machines.end(), r.ResultMachines[i]) != run.Machines.end();
+    if (!ofTheRun || r.ResultTimes[i] >= run.Started) continue;
+    r.ResultErrors[i] = kNotLoadedByRunCode;
+    if (i <= r.ResultNotes.upperBound()) r.ResultNotes[i] = run.Reason;
+  }
+}
+
+}  // namespace
+
 void restore_pellam_results(StateOwner& owner) {
   const Workspace& ws = owner.state();
-  const LoadResults r = read_pellam_results(ws.overlay.OverlayFolder, ws.machines.KXmachs);
+  LoadResults r = read_pellam_results(ws.overlay.OverlayFolder, ws.machines.KXmachs);
+  mark_not_loaded(ws.pipeline.loadFailure, ws.overlay.OverlayFolder, r);
   owner.change(Aspect::kResults, [&](Workspace& w) { w.results = r; });
 }
 

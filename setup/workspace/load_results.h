@@ -16,6 +16,17 @@ struct Workspace;
 // The error code that stands in ResultErrors for a final state file that
 // could not be read (no loader writes it).
 inline const QString kUnreadableStateCode = QStringLiteral("-1");
+// The error code of a load whose playback the machine refused to start
+// (Pellam's result line "playback not started, the machine refused ...").
+inline const QString kPlaybackRefusedCode = QStringLiteral("-2");
+// The error code of a machine that the last load run was to load and for
+// which no new result was written (the run failed before it or its state
+// file could not be written).
+inline const QString kNotLoadedByRunCode = QStringLiteral("-3");
+
+// The error codes of a Pellam end state: its "ERROR:" codes, else
+// kPlaybackRefusedCode for a refused playback start, else empty.
+QString load_error_codes(const QString& codes, const common::StringList& doneLines);
 
 // The address of machine `index` of KXmachs: settings "address:port
 // PROTOCOL channel"; the port is the device port of the settings ("5000" by
@@ -38,7 +49,9 @@ MachAddress split_ip_settings(const QString& text, int32_t defaultPort);
 LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>& machs);
 
 // The results = read_pellam_results of the current overlay and
-// KXmachs; announces kResults.
+// KXmachs; announces kResults. After a failed load run of the overlay, a
+// machine of the run whose result is older than the run's start gets
+// kNotLoadedByRunCode and the run's reason as its note.
 void restore_pellam_results(StateOwner& owner);
 
 // The index in LoadResults of the machine's entry when its last load ended

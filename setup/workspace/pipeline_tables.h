@@ -119,9 +119,23 @@ struct JobLane {
   bool TimerEnabled = false;   // the lane's monitor timer runs
 };
 
+// How the main window's last render or load of an overlay ended. Kept in
+// memory: on a full disk the files that would tell it cannot be written.
+struct RunFailure {
+  QString Folder;   // the overlay folder of the run
+  QDateTime Time;   // when the run ended
+  QString Reason;   // why it failed; empty: the run went through
+  // A load run: when it started and the machines it was to load; a result
+  // of one of them older than the start is not this run's.
+  QDateTime Started;
+  common::LongList Machines;
+};
+
 struct PipelineTables {
   StateLines state;
   RenderResult render;
+  RunFailure renderFailure;  // the last render (with its raster step)
+  RunFailure loadFailure;    // the last load run
   common::List<TemplateFont> TemplateFonts;
   ProductFields products;
   // The frame files of the current overlay's bank image (entries from 1).

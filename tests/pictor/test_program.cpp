@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/entangle.h"
 #include "platform/shortpath.h"
 #include "tests/pictor/program_helpers.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/heavy_templates.h"
 #include "tools/psdwriter/psd_blocks.h"
@@ -395,6 +398,53 @@ TEST_F(KxPictorProgram, TemplateLinkedFromOutsideTheRootIsRefused) {
   EXPECT_EQ(run().exitCode, 0);
   EXPECT_TRUE(entries(overlay).contains("t.times"));
   EXPECT_TRUE(entries(QDir(templates).filePath("inner")).contains("keys.used"));
+}
+
+// A frame that cannot be written (a folder stands under its name; the
+// overlay folder on a disk with no room for it) is the template's failure
+// with a code of its own and the reason, never code 0; what stood under the
+// frame's name stays, and no half-written file is left.
+TEST_F(KxPictorProgram, AFrameThatCannotBeWrittenFailsWithItsCodeAndReason) {
+  // Noise does not compress: its frame takes about 1.5 MB.
+  psdwriter::Document doc = canvas(700, 700);
+  doc.layers.push_back(psdwriter::noise_layer("noise", 700, 700));
+  write_template("t", "label.psd", doc);
+  struct Case {
+    const char* name;
+    bool smallDisk;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"a folder under the frame's name", false, "cannot write ./label.0000.png: "},
+      {"a full disk", true, "cannot write ./label.0000.png: Disk full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(overlay).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(overlay));
+    std::unique_ptr<testsupport::SmallDisk> disk;
+    if (c.smallDisk) {
+      disk = std::make_unique<testsupport::SmallDisk>(overlay, 2 << 20);
+      if (!disk->mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
+    }
+    write_render_options();
+    write_descriptor("Template = t\r\n");
+    if (c.smallDisk) {
+      ASSERT_TRUE(disk->leave_free("filler", 64 << 10));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(at("label.0000.png/kept")));
+    }
+    const auto r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    const QStringList errors = state_lines(at("pictor.end.state")).filter("ERROR:");
+    ASSERT_EQ(errors.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(errors[0].startsWith("ERROR: 3000 " + c.reason)) << errors[0].toStdString();
+    EXPECT_TRUE(r.out.contains(("Caught magick++ exception: " + c.reason).toUtf8())) << r.out.toStdString();
+    EXPECT_TRUE(entries(overlay).filter(".part").isEmpty()) << entries(overlay).join(' ').toStdString();
+    if (!c.smallDisk) {
+      EXPECT_TRUE(QFileInfo(at("label.0000.png/kept")).isDir());
+    }
+  }
 }
 
 TEST_F(KxPictorProgram, TemplatesOutOfProportionToTheirFileAreRefused) {

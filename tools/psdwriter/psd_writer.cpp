@@ -169,6 +169,18 @@ Layer solid_layer(const std::string& name, int left, int top, int width, int hei
   return layer;
 }
 
+Layer noise_layer(const std::string& name, int width, int height, std::uint32_t seed) {
+  Layer layer = solid_layer(name, 0, 0, width, height, 0, 0, 0);
+  for (Channel& c : layer.channels) {
+    if (c.id < 0) continue;
+    for (auto& sample : c.samples) {
+      seed = seed * 1103515245u + 12345u;
+      sample = static_cast<std::uint8_t>(seed >> 16);
+    }
+  }
+  return layer;
+}
+
 namespace {
 
 Bytes deflate(const Bytes& in) {

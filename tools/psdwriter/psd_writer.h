@@ -145,6 +145,10 @@ Bytes pack_bits(const std::uint8_t* row, std::size_t length);
 Layer solid_layer(const std::string& name, int left, int top, int width, int height,
                  std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
 
+// An opaque RGB pixel layer of pseudo-random colours from `seed`: its
+// frames do not compress (about 3 bytes a pixel in a PNG).
+Layer noise_layer(const std::string& name, int width, int height, std::uint32_t seed = 7);
+
 // Forms that image editors write beside the plain ones above.
 
 // The mask data of a layer with both a vector mask and a pixel mask, as

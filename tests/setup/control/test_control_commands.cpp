@@ -175,7 +175,7 @@ TEST_F(ControlCommandsTest, RenderedAndLoadedStates) {
     l.ResultErrors.append(error);
   };
   result(2, QDateTime(QDate(2026, 12, 2), QTime(10, 0, 0)), "E 4");
-  EXPECT_EQ(reply("ZEB-LOADED?"), "ZEB-LOADED 1899-12-30 00:00:00,-2");
+  EXPECT_EQ(reply("ZEB-LOADED?"), "ZEB-LOADED 0,-2");  // no good load: no time
   result(1, QDateTime(QDate(2026, 12, 2), QTime(11, 30, 0)), QString());
   EXPECT_EQ(reply("ZEB-LOADED?"), "ZEB-LOADED 2026-12-02 11:30:00,-1");
 }

@@ -181,6 +181,42 @@ TEST_F(ControlServerTest, DeferredLoadRunsOnceAndNamesItsPlay) {
   EXPECT_EQ(host.calls.count("load"), 1);
 }
 
+// A run that failed ends with its reason, never as finished; the next run
+// that goes through is finished again.
+TEST_F(ControlServerTest, AFailedRunEndsWithItsReason) {
+  open("News");
+  struct Case {
+    QByteArray command;
+    QString reason;
+    QString notice;
+  };
+  const Case cases[] = {
+      {"ZEB-RENDER", "3000 cannot write ./label.0000.png: Disk full",
+       "ZEB-RENDER ERR 27 - failed: 3000 cannot write ./label.0000.png: Disk full"},
+      {"ZEB-LOAD", "the load failed: A01: no load result was written (0 KB free on its disk)",
+       "ZEB-LOAD ERR 27 - failed: the load failed: A01: no load result was written (0 KB free on its disk)"},
+      {"ZEB-LOAD-PLAY", "the load failed: A01: playback not started, the machine refused the start request",
+       "ZEB-LOAD-PLAY ERR 27 - failed: the load failed: A01: playback not started, the machine refused the start request"},
+      {"ZEB-RENDER", "", "ZEB-RENDER 0,FINISHED"},
+  };
+  Client c(port());
+  int expected = 0;
+  for (const Case& k : cases) {
+    host.duringRun = [&] {
+      workspace::RunFailure& f = k.command == "ZEB-RENDER" ? workspace().pipeline.renderFailure
+                                                             : workspace().pipeline.loadFailure;
+      f.Reason = k.reason;
+    };
+    c.send(k.command + "\r");
+    arrive_and_step();
+    server->go_step();
+    server->step();
+    expected += 2;
+    ASSERT_TRUE(c.wait_lines(expected)) << c.lines().join(" | ").toStdString();
+    EXPECT_EQ(c.lines()[expected - 1], k.notice) << k.command.constData();
+  }
+}
+
 TEST_F(ControlServerTest, ACommandThatLetsTheLoopRunIsNotReentered) {
   open("News");
   Client c(port());

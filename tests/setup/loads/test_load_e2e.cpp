@@ -217,6 +217,9 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
     EXPECT_EQ(lr.ResultErrors[i].isEmpty(), workspace().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
   }
   EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
+  // The run failed for that machine alone, and says so.
+  const QString failed = workspace().pipeline.loadFailure.Reason;
+  EXPECT_TRUE(failed.startsWith("the load failed: BAR01: ") && !failed.contains("CAM0")) << failed.toStdString();
 
   // Slow machines; the stop question during the load phase.
   sim->stop();
@@ -244,6 +247,8 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   // Every load that ran ended with Pellam's cancel; none is reported loaded.
   for (const QString& e : results()) EXPECT_EQ(e, "3");
   EXPECT_EQ(workspace().schedule.tally.LoadErrors, 3);
+  const QString cancelled = workspace().pipeline.loadFailure.Reason;
+  for (const char* machine : {"CAM01: ", "CAM02: ", "BAR01: "}) EXPECT_TRUE(cancelled.contains(machine)) << cancelled.toStdString();
 }
 
 TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
@@ -262,12 +267,13 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     const char* knob;
     const char* value;
     int message;  // 0: none, the step succeeds
+    QString reason;  // the beginning of the step's reason
   } cases[] = {
-      {"PNGTOKX_FAIL", "1", 31},
-      {"PNGTOKX_IMAGE_SIZE", "1032", 31},
-      {"PNGTOKX_IMAGE_SIZE", "1033", 0},
-      {"PNGTOKX_IMAGE_SIZE", "33292287", 0},
-      {"PNGTOKX_IMAGE_SIZE", "33292288", 28},
+      {"PNGTOKX_FAIL", "1", 31, "temp.image was not written ("},
+      {"PNGTOKX_IMAGE_SIZE", "1032", 31, "temp.image holds no frame (1032 bytes)"},
+      {"PNGTOKX_IMAGE_SIZE", "1033", 0, ""},
+      {"PNGTOKX_IMAGE_SIZE", "33292287", 0, ""},
+      {"PNGTOKX_IMAGE_SIZE", "33292288", 28, "Cannot render - files or programme are too heavy."},
   };
   for (const Case& c : cases) {
     asked.clear();
@@ -276,6 +282,8 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     load.prepare_raster();
     qunsetenv(c.knob);
     EXPECT_EQ(view.flags.stop_flag, c.message != 0) << c.knob << "=" << c.value;
+    EXPECT_TRUE(c.reason.isEmpty() ? view.flags.raster_failure.isEmpty() : view.flags.raster_failure.startsWith(c.reason))
+        << c.value << ": " << view.flags.raster_failure.toStdString();
     EXPECT_EQ(QFile::exists(shop + "temp/temp.markup"), c.message == 0) << c.value;
     if (c.message == 0) {
       EXPECT_TRUE(asked.empty()) << c.value;

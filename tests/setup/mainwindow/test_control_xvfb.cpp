@@ -11,7 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -30,6 +32,8 @@
 #include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/small_disk.h"
+#include "tools/psdwriter/psd_writer.h"
 #include "tests/support/state_access.h"
 #include "tests/support/xvfb.h"
 
@@ -174,11 +178,15 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
   EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
 
   // A render from the controller does not start on settings not on disk.
+  // It ends as a failed render with its reason.
   c.send("ZEB-RENDER");
-  EXPECT_TRUE(testsupport::pump_until([&] { return c.lines.contains("ZEB-RENDER 0,FINISHED"); }, 60000));
+  const QString notSaved = "ZEB-RENDER ERR 27 - failed: the overlay's settings could not be saved";
+  EXPECT_TRUE(testsupport::pump_until([&] { return c.lines.contains(notSaved); }, 60000)) << c.lines.join('\n').toStdString();
+  EXPECT_FALSE(c.lines.contains("ZEB-RENDER 0,FINISHED"));
   EXPECT_EQ(mainwindow::load_part(*window)->render_command().last_outcome(), pipeline::RenderOutcome::kNotSaved);
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
-  EXPECT_EQ(c.ask("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
+  const QString rendered = c.ask("ZEB-RENDERED?");
+  EXPECT_TRUE(rendered.startsWith("ZEB-RENDERED ") && rendered.endsWith(",1")) << rendered.toStdString();
 
   // Closing with the unsaved settings asks; the operator stays.
   asked.clear();
@@ -190,6 +198,136 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
   EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
   EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   EXPECT_TRUE(read(fields).contains("Selected = 2"));
+}
+
+// The example overlay, loaded once into a simulated machine, then moved
+// onto a small disk of its own that has no room for its frames: the
+// controller's render and load each end as a failure with the reason (never
+// 0,FINISHED), ZEB-RENDERED? gives the failed render's time with its error
+// and ZEB-LOADED? no good load; the window shows the failed render and no
+// longer shows the machine's earlier load as good; the overlay's files stay
+// as they were.
+TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
+                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  // The example's template draws noise, whose frame does not compress.
+  psdwriter::Document noise;
+  noise.width = 640;
+  noise.height = 360;
+  noise.layers.push_back(psdwriter::noise_layer("noise", 640, 360));
+  ASSERT_TRUE(psdwriter::write_psd_file(noise, QFile::encodeName(root() + "_Templates_/Example/example.psd").toStdString()));
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+  c.send("ZEB-LOAD");
+  ASSERT_TRUE(testsupport::pump_until([&] { return c.lines.contains("ZEB-LOAD 0,FINISHED"); }, 240000))
+      << c.lines.join('\n').toStdString();
+  const QString loadedBefore = c.ask("ZEB-LOADED?");
+  ASSERT_TRUE(loadedBefore.endsWith(",0")) << loadedBefore.toStdString();
+  const QString renderedBefore = c.ask("ZEB-RENDERED?");
+  ASSERT_TRUE(renderedBefore.endsWith(",0")) << renderedBefore.toStdString();
+  qint64 frameBytes = 0;
+  const QString overlay = labels() + "Example";
+  for (const QFileInfo& f : QDir(overlay).entryInfoList({"*.png"}, QDir::Files)) frameBytes += f.size();
+  ASSERT_GT(frameBytes, 512 << 10);
+
+  // The overlay's files without its frames on a small disk; a little room
+  // left, less than the frames need.
+  const QString aside = root() + "aside";
+  ASSERT_EQ(QProcess::execute("cp", {"-a", overlay, aside}), 0);
+  testsupport::SmallDisk disk(overlay, 8 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
+  ASSERT_EQ(QProcess::execute("cp", {"-a", aside + "/.", overlay}), 0);
+  for (const QString& name : QDir(overlay).entryList({"*.png", "*.times"}, QDir::Files)) QFile::remove(overlay + "/" + name);
+  const QStringList kept = {"fields.ini", "programme.ini", "bind.ini", "temp/temp.image", "temp/temp.markup",
+                            "temp/pellamexample-sim.end.state"};
+  QMap<QString, QByteArray> before;
+  for (const QString& name : kept) before[name] = read(overlay + "/" + name);
+  ASSERT_TRUE(disk.leave_free("filler", 256 << 10));
+
+  c.send("ZEB-RENDER");
+  auto notice = [&](const QString& word) {
+    QString found;
+    testsupport::pump_until(
+        [&] {
+          for (const QString& line : c.lines) {
+            if (line.startsWith(word + " ") && !line.endsWith(" 1,STARTED") && !line.endsWith(" ERR 24")) found = line;
+          }
+          return !found.isEmpty();
+        },
+        240000);
+    c.lines.clear();
+    return found;
+  };
+  const QString rendered = notice("ZEB-RENDER");
+  EXPECT_TRUE(rendered.startsWith("ZEB-RENDER ERR 27 - failed: 3000 cannot write ./")) << rendered.toStdString();
+  EXPECT_TRUE(rendered.endsWith(".png: Disk full")) << rendered.toStdString();
+  const QString renderedAfter = c.ask("ZEB-RENDERED?");
+  EXPECT_TRUE(renderedAfter.endsWith(",1") && renderedAfter.mid(13, 19) > renderedBefore.mid(13, 19))
+      << renderedBefore.toStdString() << " then " << renderedAfter.toStdString();
+  QListWidget* list = mainwindow::load_part(*window)->lstRENDERED;
+  ASSERT_GE(list->count(), 2);
+  EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed))) << list->item(0)->text().toStdString();
+  EXPECT_TRUE(list->item(1)->text().endsWith(": Disk full")) << list->item(1)->text().toStdString();
+
+  // The load renders again (the frames are gone) and fails for the same reason.
+  c.send("ZEB-LOAD");
+  const QString loaded = notice("ZEB-LOAD");
+  EXPECT_TRUE(loaded.startsWith("ZEB-LOAD ERR 27 - failed: the load failed: 3000 cannot write ./")) << loaded.toStdString();
+  EXPECT_EQ(c.ask("ZEB-LOADED?"), "ZEB-LOADED 0,-1");
+  const QString done = mainwindow::load_part(*window)->txtDONE->text();
+  EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
+  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
+  for (const QString& name : kept) EXPECT_EQ(read(overlay + "/" + name), before[name]) << name.toStdString();
+  testsupport::pump_for(300);
+  EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-controlled-full-disk")).isEmpty());
+  sim->stop();
+}
+
+// A machine that takes the files but refuses the playback start: the
+// controller's load-and-play ends as a failure naming the machine and its
+// reply, ZEB-LOADED? gives no good load and the window no good load.
+TEST_F(ControlledProgramTest, ALoadWhosePlaybackStartIsRefusedFails) {
+  kxsim::Options o;
+  kxsim::MachineOptions m;
+  m.address = "127.0.0.2";
+  m.profile.model = "KX-400";
+  m.profile.outputs = 1;
+  m.faults.refuse = {"Y 0,150,1"};
+  o.machines.push_back(m);
+  kxsim::Simulator sim(o);
+  ASSERT_TRUE(sim.start());
+  write(labels() + "machines.ini",
+        workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
+                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim.port())}));
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+  c.send("ZEB-LOAD-PLAY");
+  const QString refused =
+      "ZEB-LOAD-PLAY ERR 27 - failed: the load failed: example-sim: playback not started, the machine refused the start request: ~01@ERR 003 Y 0,150,1,0";
+  // Pellam's time of the refusal follows.
+  const auto over = [&] { return !c.lines.filter(QRegularExpression("^ZEB-LOAD-PLAY (0,FINISHED|ERR 27)")).isEmpty(); };
+  ASSERT_TRUE(testsupport::pump_until(over, 240000)) << c.lines.join('\n').toStdString();
+  EXPECT_EQ(c.lines.filter(refused + " ").size(), 1) << c.lines.join('\n').toStdString();
+  mainwindow_test::expect_loaded(sim, "127.0.0.2", labels() + "Example/temp/");  // the files went in
+  EXPECT_EQ(c.ask("ZEB-LOADED?"), "ZEB-LOADED 0,-1");
+  const QString done = mainwindow::load_part(*window)->txtDONE->text();
+  EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
+  sim.stop();
 }
 
 // What a controller changes reaches the open window through the owner's

@@ -10,6 +10,8 @@
 //   error   an end state with an error line
 //   font    KX-Pictor's unreadable font: the times file, no frame, the error
 //   fontframes  the same error after a complete render (times file and frame)
+//   lost    an end state without errors, but KX-Pictor leaves no times file
+//           and no frame (a full disk takes them and its error line)
 //   crash   a start state, then an exit without an end state
 //   hang    a start state, then nothing more for 30 s (or the seconds given);
 //           its process id is left in NAME.pid
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
     }
     state.stage(std::to_string(i * 100 / (stages + 1)), "FILE: step " + std::to_string(i));
   }
-  if (pictor && mode != "error") write_file("fake.times", "0010 0010\r\n0\r\n");
+  if (pictor && mode != "error" && mode != "lost") write_file("fake.times", "0010 0010\r\n0\r\n");
   if (pictor && (mode == "ok" || mode == "slow" || mode == "fontframes")) write_file("fake.0000.png", "PNG");
   if (mode == "error") state.stage("end", pictor ? "ERROR: 2001 Psd open error fake.psd" : "ERROR:02 communication error");
   if (mode == "font" || mode == "fontframes") state.stage("end", "ERROR: 3000 unable to read font: UnableToReadFont `bad.ttf' (fake)");

@@ -310,4 +310,32 @@ TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   EXPECT_EQ(lane.state().ActiveTasks, 0);
 }
 
+// A load whose Pellam ends without an end state (a full disk takes it)
+// ends at the next tick as a failure, not after its budget; a good load
+// beside it is taken as it ends.
+TEST_F(JobLaneTest, AChildGoneWithoutItsEndStateEndsItsTaskAtOnce) {
+  use_fake_programs({"Pellam"});
+  JobLaneRunner lane{*stateOwner, 3};
+  lane.set_tick_interval(3600 * 1000);
+  lane.set_slot_count(2);
+  lane.set_task_budget(1000);
+  lane.lane_init();
+  for (const char* name : {"gone", "good"}) {
+    QDir().mkpath(base + name);
+    ASSERT_TRUE(write(base + name + "/job.cmd", "\"" + programFolder().toUtf8() + "Pellam\" /m:CAM\r\n"));
+    lane.lane_add_task(base + name, "job.cmd", "pellamcam", QString(), name);
+  }
+  outcome("Pellam", "crash", base + "gone/");
+  outcome("Pellam", "ok 1 10", base + "good/");
+  lane.lane_start(true);
+  int ticks = 0;
+  for (; ticks < 500 && lane.state().ActiveTasks > 0; ++ticks) {
+    lane.lane_monitor();
+    pipeline::pause_with_events(20);
+  }
+  EXPECT_LT(ticks, 400);
+  EXPECT_EQ(lane.state().TaskQueue[1].Result, pipeline::kLaneNoEndState);
+  EXPECT_EQ(lane.state().TaskQueue[2].Result, "");
+}
+
 }  // namespace

@@ -32,7 +32,7 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     command = std::make_unique<pipeline::RenderCommand>(*stateOwner, view, rasterStep, turnPause);
     use_fake_programs({"KX-Pictor", "Framesplit"});
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=fake.times\r\n"));
-    ASSERT_TRUE(write(templ + "label.psd", "x"));
+    ASSERT_TRUE(write(templ + "fake.psd", "x"));  // KX-Pictor's fake renders "fake.*"
     workspace::scan_templates(*stateOwner);
     ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
     workspace::Discover_Template(*stateOwner);
@@ -145,6 +145,50 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
     EXPECT_EQ(errors(), QStringList({c.error})) << c.mode;
   }
   EXPECT_EQ(rasterSteps, 0);
+}
+
+// A render that leaves its files unwritten with no error line (a full
+// disk takes them), a raster step that fails after it, and settings that
+// cannot be saved: each ends as a failed render with its reason, kept for
+// the results and the controller, and the raster step runs only after a
+// render that wrote every frame.
+TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  struct Case {
+    const char* mode;
+    bool rasterFails;
+    bool saveFails;
+    RenderOutcome outcome;
+    QString reason;  // the beginning of the reason
+    int rasterSteps;
+  };
+  const Case cases[] = {
+      {"lost 1 1", false, false, RenderOutcome::kFailed, "fake.times was not written (", 0},
+      {"ok 1 1", true, false, RenderOutcome::kRendered, "temp.image was not written", 1},
+      {"ok 1 1", false, true, RenderOutcome::kNotSaved, "the overlay's settings could not be saved", 0},
+      {"ok 1 1", false, false, RenderOutcome::kRendered, "", 1},
+  };
+  for (const Case& c : cases) {
+    rasterSteps = 0;
+    outcome("KX-Pictor", c.mode);
+    rasterStep.then = [&] {
+      ++rasterSteps;
+      if (!c.rasterFails) return;
+      view.flags.stop_flag = true;
+      view.flags.raster_failure = "temp.image was not written";
+    };
+    view.onSave = [&] { return !c.saveFails && pipeline::save_overlay_settings(*stateOwner).ok(); };
+    EXPECT_EQ(command->run(), c.outcome) << c.mode;
+    EXPECT_EQ(view.flags.stop_flag, !c.reason.isEmpty()) << c.mode;
+    EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
+    const workspace::RunFailure& failed = workspace().pipeline.renderFailure;
+    EXPECT_TRUE(c.reason.isEmpty() ? failed.Reason.isEmpty() : failed.Reason.startsWith(c.reason))
+        << c.mode << " " << c.reason.toStdString() << ": " << failed.Reason.toStdString();
+    EXPECT_EQ(failed.Folder, folder);
+    // The results tell the failure first (ZEB-RENDERED? counts their errors).
+    EXPECT_EQ(!errors().isEmpty() && errors()[0] == failed.Reason, !c.reason.isEmpty()) << c.mode;
+    EXPECT_FALSE(workspace().pipeline.render.RenderTime.isNull()) << c.mode;
+  }
 }
 
 TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissing) {

@@ -179,4 +179,51 @@ TEST_F(LoadResultsTest, DoneLinesAreKeptAsNotesOfAGoodLoad) {
   EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 2);
 }
 
+// A machine that refused the playback start after its load: a failed
+// load, with Pellam's line as its reason.
+TEST_F(LoadResultsTest, ARefusedPlaybackStartIsAFailedLoad) {
+  add_machine("stage");
+  const QDateTime t(QDate(2017, 3, 4), QTime(10, 0, 0));
+  const QString refused = "playback not started, the machine refused the start request: \"ERR 4\" 2017-03-04 10:00:05";
+  state("pellamstage.end.state",
+        workspace_test::crlf({";Pellam state mark", "loaded OK 2017-03-04 10:00:00", "done: " + refused, "finished"}), t);
+  workspace::restore_pellam_results(*stateOwner);
+  const workspace::LoadResults& r = workspace().results;
+  ASSERT_EQ(r.ResultErrors.upperBound(), 1);
+  EXPECT_EQ(r.ResultErrors[1], workspace::kPlaybackRefusedCode);
+  EXPECT_EQ(r.ResultNotes[1], refused);
+  EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);
+}
+
+// After a failed load run, a machine of the run whose result is older than
+// the run is not shown as loaded: its note is the run's reason. Machines the
+// run left alone, and results the run wrote, keep what their files say.
+TEST_F(LoadResultsTest, AFailedLoadRunTakesTheOldResultsOfItsMachines) {
+  add_machine("a");
+  add_machine("b");
+  add_machine("c");
+  const QDateTime before(QDate(2017, 3, 4), QTime(10, 0, 0));
+  const QDateTime started(QDate(2017, 3, 4), QTime(11, 0, 0));
+  state("pellama.end.state", workspace_test::crlf({"loaded OK", "finished"}), before);
+  state("pellamb.end.state", workspace_test::crlf({"loaded OK", "finished"}), before);
+  state("pellamc.end.state", workspace_test::crlf({"loaded OK", "finished"}), started.addSecs(5));
+  workspace::RunFailure& run = workspace().pipeline.loadFailure;
+  run = workspace::RunFailure{folder, started.addSecs(9), "the load failed: a: no load result was written", started, {}};
+  run.Machines.append(1);
+  run.Machines.append(3);
+  workspace::restore_pellam_results(*stateOwner);
+  const workspace::Workspace& w = stateOwner->state();
+  EXPECT_EQ(workspace::machine_loaded_ok(w.results, 1), 0);
+  EXPECT_NE(workspace::machine_loaded_ok(w.results, 2), 0);  // not of the run
+  EXPECT_NE(workspace::machine_loaded_ok(w.results, 3), 0);  // loaded by the run
+  ASSERT_EQ(w.results.ResultMachines[1], 1);
+  EXPECT_EQ(w.results.ResultErrors[1], workspace::kNotLoadedByRunCode);
+  EXPECT_EQ(w.results.ResultNotes[1], run.Reason);
+
+  // A run that went through takes nothing.
+  run.Reason.clear();
+  workspace::restore_pellam_results(*stateOwner);
+  EXPECT_NE(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);
+}
+
 }  // namespace
