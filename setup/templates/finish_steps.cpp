@@ -79,53 +79,53 @@ bool write_readme(const QString& path, const QString& text) {
 // Step 21.
 
 void TemplateWizard::prepare_programme_step() {
-  const workspace::CurrentOverlay& o = owner_.state().overlay;
-  const workspace::TemplatesState& t = owner_.state().templates;
-  const QString work = wizard_work_folder(owner_.state().settings);
-  set_overlay_folder(work);
+  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const QString work = wizard_work_folder(c_.owner.state().settings);
+  c_.set_overlay_folder(work);
   platform::make_folders(work);
   if (platform::existing_file(work + QStringLiteral("programme.ini")).isEmpty()) {
     const QString own = platform::existing_file(o.TemplateFolder + QStringLiteral("programme.ini"));
     if (!own.isEmpty() && !copy_into_folder(own, work, QStringLiteral("programme.ini"))) {
-      workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
+      workspace::report_unwritten_files(c_.owner, {work + QStringLiteral("programme.ini")});
     }
   }
-  workspace::restore_programme_ini(owner_, work);
-  if (!any_programme_entry(owner_.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
-      !writeProgrammeStub(owner_.env(), work, t.TemplateGraphics[1].BaseName)) {
-    workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
+  workspace::restore_programme_ini(c_.owner, work);
+  if (!any_programme_entry(c_.owner.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
+      !writeProgrammeStub(c_.owner.env(), work, t.TemplateGraphics[1].BaseName)) {
+    workspace::report_unwritten_files(c_.owner, {work + QStringLiteral("programme.ini")});
   }
   remove_times_files(work);
   {
-    const Wait wait(*this);
-    services_.render_template(owner_.state().settings.TemplatesFolder, o.TemplateName, work);
+    const WizardContext::Wait wait(c_);
+    c_.services.render_template(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
-  owner_.announce(workspace::Aspect::kProgrammes);
+  c_.owner.announce(workspace::Aspect::kProgrammes);
 }
 
 void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
-  const workspace::CurrentOverlay& o = owner_.state().overlay;
-  const QString work = wizard_work_folder(owner_.state().settings);
-  set_overlay_folder(work);
+  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
+  const QString work = wizard_work_folder(c_.owner.state().settings);
+  c_.set_overlay_folder(work);
   {
-    const Wait wait(*this);
-    services_.edit_programme(work);
+    const WizardContext::Wait wait(c_);
+    c_.services.edit_programme(work);
   }
   const QString edited = platform::existing_file(work + QStringLiteral("programme.ini"));
   if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
-    workspace::report_unwritten_files(owner_, {o.TemplateFolder + QStringLiteral("programme.ini")});
+    workspace::report_unwritten_files(c_.owner, {o.TemplateFolder + QStringLiteral("programme.ini")});
   }
-  overlay_folder_is_template();
+  c_.overlay_folder_is_template();
 }
 
 // Step 22.
 
 void TemplateWizard::prepare_finish_step() {
-  const QString folder = owner_.state().overlay.TemplateFolder;
-  const workspace::TemplatesState& t = owner_.state().templates;
-  readmeRead_ = template_readme_path(owner_.state(), folder);
-  finish_.description = read_template_readme(owner_.state(), folder);
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
+  readmeRead_ = template_readme_path(c_.owner.state(), folder);
+  finish_.description = read_template_readme(c_.owner.state(), folder);
   if (platform::existing_file(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
     make_sample(folder + t.TemplateGraphics[1].FileName, folder);
   }
@@ -135,21 +135,21 @@ void TemplateWizard::prepare_finish_step() {
 void TemplateWizard::make_sample(const QString& picture, const QString& folder) {
   const SampleGif made = make_sample_gif(picture, folder);
   if (made.source.isEmpty()) return;
-  change_templates([&made](workspace::TemplatesState& t) {
+  c_.change_templates([&made](workspace::TemplatesState& t) {
     t.ImageWidth = made.source.width();
     t.ImageHeight = made.source.height();
   });
 }
 
 void TemplateWizard::show_finish_picture() {
-  const QString sample = platform::existing_file(owner_.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
-  const QRect area(QPoint(0, 0), previewArea_.isEmpty() ? QSize(400, 225) : previewArea_.size());
+  const QString sample = platform::existing_file(c_.owner.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
+  const QRect area(QPoint(0, 0), c_.previewArea.isEmpty() ? QSize(400, 225) : c_.previewArea.size());
   QImageReader reader(sample);
   reader.setDecideFormatFromContent(true);
   const QSize size = sample.isEmpty() ? QSize() : reader.size();
   finish_.picture = size.isValid() ? sample : QString();
   finish_.pictureRect = size.isValid() ? fit_picture(size, area, FitAlign::kWideAtTop) : area;
-  view_.refresh(WizardPart::kFinish);
+  c_.view.refresh(WizardPart::kFinish);
 }
 
 void TemplateWizard::txtDESCRIPTION_Change(const QString& text) { finish_.description = text; }
@@ -158,10 +158,10 @@ void TemplateWizard::txtDESCRIPTION_Change(const QString& text) { finish_.descri
 void TemplateWizard::cmdSELECT_IMAGE_Click() {
   std::optional<ImageSelection> selection;
   {
-    const Wait wait(*this);
-    selection = services_.select_image();
+    const WizardContext::Wait wait(c_);
+    selection = c_.services.select_image();
   }
-  const QString folder = owner_.state().overlay.TemplateFolder;
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
   const ImageSelection chosen = selection.value_or(ImageSelection());
   if (!chosen.GraphicFile.isEmpty() && acceptable_name(chosen.GraphicFile)) {
     make_sample(folder + chosen.GraphicFile, folder);
@@ -172,46 +172,46 @@ void TemplateWizard::cmdSELECT_IMAGE_Click() {
 }
 
 void TemplateWizard::cmdEDIT_PICTURE_Click() {
-  const QString folder = owner_.state().overlay.TemplateFolder;
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
   const QString sample = platform::existing_file(folder + QStringLiteral("sample.gif"));
-  if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shell_open(sample);
+  if (!sample.isEmpty() && plain_file_in(folder, sample)) c_.services.shell_open(sample);
 }
 
 void TemplateWizard::cmdREFRESH_PREVIEW_Click() { show_finish_picture(); }
 
 bool TemplateWizard::finish_template() {
-  const QString folder = owner_.state().overlay.TemplateFolder;
-  overlay_folder_is_template();
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  c_.overlay_folder_is_template();
   finish_.adding = true;
-  view_.refresh(WizardPart::kFinish);
-  services_.process_events();
+  c_.view.refresh(WizardPart::kFinish);
+  c_.services.process_events();
 
   bool failed = false;
   // A failed copy has given its message already.
-  if (template_holds_psd() && !copy_template_fonts()) failed = true;
+  if (c_.template_holds_psd() && !copy_template_fonts()) failed = true;
   if (!failed) {
     for (const TemplateFont& f : fonts_) {
       if (!f.FontPath.isEmpty() && !f.FontPath.contains(QLatin1Char('\\'))) continue;
       QString text = MSG(messages(), msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(font_disk_path(f.FontPath)));
-      wizard_box(owner_, text, msg::kOperationCantDone, Buttons::kOk);
+      wizard_box(c_.owner, text, msg::kOperationCantDone, Buttons::kOk);
       failed = true;
       break;
     }
   }
-  services_.process_events();
+  c_.services.process_events();
   QStringList unwritten;
   // A template with graphics but no programme entry (the programme editor
   // was never opened) gets the programme step's one-entry stub, so that
   // an overlay made from it renders; one without graphics gets a header.
-  const common::List<workspace::TemplateGraphic>& graphics = owner_.state().templates.TemplateGraphics;
+  const common::List<workspace::TemplateGraphic>& graphics = c_.owner.state().templates.TemplateGraphics;
   if (!graphics.isEmpty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
-    if (!writeProgrammeStub(owner_.env(), folder, graphics[1].BaseName)) unwritten << folder + QStringLiteral("programme.ini");
+    if (!writeProgrammeStub(c_.owner.env(), folder, graphics[1].BaseName)) unwritten << folder + QStringLiteral("programme.ini");
   } else if (platform::existing_file(folder + QStringLiteral("programme.ini")).isEmpty() &&
-             !write_programme_stub(owner_.env(), folder)) {
+             !write_programme_stub(c_.owner.env(), folder)) {
     unwritten << folder + QStringLiteral("programme.ini");
   }
-  if (!workspace::save_fields_ini(owner_.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(c_.owner.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
   const QString description = common::TrimBlanks(finish_.description);
   const QString readme = platform::resolve_for_write(folder + QStringLiteral("readme.txt"));
   if (!write_readme(readme, description)) unwritten << readme;
@@ -224,13 +224,13 @@ bool TemplateWizard::finish_template() {
   // A template that could not be written whole is not finished: the step
   // stays, so that the operator can try again.
   if (!unwritten.isEmpty()) {
-    workspace::report_unwritten_files(owner_, unwritten);
+    workspace::report_unwritten_files(c_.owner, unwritten);
     failed = true;
   }
-  treeNeedsRefresh_ = true;
+  c_.treeNeedsRefresh = true;
   finish_.adding = false;
-  view_.refresh(WizardPart::kFinish);
-  if (!failed) change_templates([&description](workspace::TemplatesState& t) { t.wizard.Description = description; });
+  c_.view.refresh(WizardPart::kFinish);
+  if (!failed) c_.change_templates([&description](workspace::TemplatesState& t) { t.wizard.Description = description; });
   return !failed;
 }
 

@@ -35,7 +35,7 @@ QString frame_line(int32_t ms, const QString& name) { return frame_time_text(ms)
 }  // namespace
 
 void TemplateWizard::fill_frame_times_list() {
-  const workspace::TemplatesState& t = owner_.state().templates;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   workTimes_ = t.FrameTimes;
   frameTimes_ = FrameTimesStep();
   for (int i = 1; i <= workTimes_.upperBound(); ++i) {
@@ -48,18 +48,18 @@ void TemplateWizard::show_sequence_duration() {
   int64_t total = 0;
   for (const int32_t ms : workTimes_) total += ms;
   frameTimes_.allTime = QLocale::system().toString(static_cast<double>(total) / 1000.0, 'f', 2);
-  view_.refresh(WizardPart::kFrameTimes);
+  c_.view.refresh(WizardPart::kFrameTimes);
 }
 
 void TemplateWizard::lstPNG_SEQ_Click(int index) {
   if (index < 1 || index > workTimes_.upperBound()) return;
   frameTimes_.selected = index;
   frameTimes_.time = frame_time_text(workTimes_[index]);
-  const common::List<QString>& names = owner_.state().templates.FrameNames;
+  const common::List<QString>& names = c_.owner.state().templates.FrameNames;
   const QString name = index <= names.upperBound() ? names[index] : QString();
   frameTimes_.lines[index - 1] = frame_line(workTimes_[index], name);
   frameTimes_.timeEnabled = true;
-  view_.refresh(WizardPart::kFrameTimes);
+  c_.view.refresh(WizardPart::kFrameTimes);
 }
 
 void TemplateWizard::txtPNG_SEQ_TIME_Change(const QString& text) { frameTimes_.time = text; }
@@ -95,43 +95,43 @@ void TemplateWizard::cmdPNG_SEQ_TIME_Step(int direction) {
 
 void TemplateWizard::cmdFPS_Click() {
   const int frames = workTimes_.upperBound();
-  owner_.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
+  c_.owner.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
   std::optional<FpsDurationResult> fps;
   {
-    const Wait wait(*this);
-    fps = services_.ask_fps_duration(frames);
+    const WizardContext::Wait wait(c_);
+    fps = c_.services.ask_fps_duration(frames);
   }
   if (!fps) return;  // Cancel
   const int32_t each = common_frame_time(*fps, frames);
   if (each == 0) return;
-  owner_.change(Aspect::kTemplates, [each](workspace::Workspace& w) {
+  c_.owner.change(Aspect::kTemplates, [each](workspace::Workspace& w) {
     for (int32_t& ms : w.templates.FrameTimes) ms = each;
   });
   fill_frame_times_list();
 }
 
 void TemplateWizard::cmdEDIT_THIS_FRAME_Click() {
-  const workspace::TemplatesState& t = owner_.state().templates;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   const int n = frameTimes_.selected;
   if (n < 1 || n > t.FrameNames.upperBound()) return;
   const QString folder =
-      addingSequence_ ? common::AddSlash(common::GetFolder(t.ChosenFile)) : owner_.state().overlay.TemplateFolder;
+      c_.addingSequence ? common::AddSlash(common::GetFolder(t.ChosenFile)) : c_.owner.state().overlay.TemplateFolder;
   const QString file = platform::resolve_case(folder + t.FrameNames[n]);
-  if (!file.isEmpty() && graphic_file_in(folder, file)) services_.shell_open(file);
+  if (!file.isEmpty() && graphic_file_in(folder, file)) c_.services.shell_open(file);
 }
 
 // The times file of the sequence `base`, the list rebuilt on step 7.
 void TemplateWizard::save_frame_times(const QString& base) {
-  owner_.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
-  const workspace::TemplatesState& t = owner_.state().templates;
-  const QString times = owner_.state().overlay.TemplateFolder + base + QStringLiteral(".times");
-  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(owner_, {times});
-  treeNeedsRefresh_ = true;
+  c_.owner.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
+  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const QString times = c_.owner.state().overlay.TemplateFolder + base + QStringLiteral(".times");
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
+  c_.treeNeedsRefresh = true;
   show_wizard_step(kStepGraphics);
 }
 
 void TemplateWizard::cmdNEXT_EDIT4_EDIT_Click() {
-  const common::List<QString>& names = owner_.state().templates.FrameNames;
+  const common::List<QString>& names = c_.owner.state().templates.FrameNames;
   if (names.isEmpty()) return;
   save_frame_times(common::CutRight(names[1], kSequenceSuffix).toLower());
 }
@@ -142,20 +142,20 @@ void TemplateWizard::cmdNEXT_EDIT4_EDIT_Click() {
 // sequence of that name already there is replaced only when the operator
 // says so.
 void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
-  const workspace::TemplatesState& t = owner_.state().templates;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   if (t.FrameNames.isEmpty()) return;
   const QString base = sequence_base(t.FrameNames[1]);
   const QString first = sequence_frame_name(base, 0);
   if (!acceptable_name(first)) {
-    wizard_box(owner_, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
+    wizard_box(c_.owner, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
     return;
   }
-  const QString folder = owner_.state().overlay.TemplateFolder;
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
   const QString times = base + QStringLiteral(".times");
   if (!platform::resolve_case(folder + first).isEmpty() || !platform::resolve_case(folder + times).isEmpty()) {
     QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), first);
-    if (wizard_box(owner_, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (wizard_box(c_.owner, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   }
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
   QStringList unwritten;
@@ -165,7 +165,7 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   }
   // A sequence with frames missing gets no times file: the step stays.
   if (!unwritten.isEmpty()) {
-    workspace::report_unwritten_files(owner_, unwritten);
+    workspace::report_unwritten_files(c_.owner, unwritten);
     return;
   }
   save_frame_times(base);

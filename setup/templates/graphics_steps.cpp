@@ -66,110 +66,110 @@ QString wizard_work_folder(const workspace::WorkspaceSettings& settings) {
 // Step 7.
 
 void TemplateWizard::build_graphics_list() {
-  const workspace::CurrentOverlay& o = owner_.state().overlay;
+  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
   graphics_ = GraphicsStep();
   graphics_.ready = false;
-  change_templates([](workspace::TemplatesState& t) { t.TemplateGraphics.clear(); });
-  view_.refresh(WizardPart::kGraphics);
+  c_.change_templates([](workspace::TemplatesState& t) { t.TemplateGraphics.clear(); });
+  c_.view.refresh(WizardPart::kGraphics);
 
-  const QString work = wizard_work_folder(owner_.state().settings);
-  set_overlay_folder(work);
+  const QString work = wizard_work_folder(c_.owner.state().settings);
+  c_.set_overlay_folder(work);
   {
-    const Wait wait(*this);
-    services_.render_template_preview(owner_.state().settings.TemplatesFolder, o.TemplateName, work);
+    const WizardContext::Wait wait(c_);
+    c_.services.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
   graphics_.fontLines = graphics_font_lines(messages(), fonts_, o.TemplateFolder);
   const common::List<workspace::TemplateGraphic> graphics = list_graphics(messages(), o.TemplateFolder, work);
-  change_templates([&graphics](workspace::TemplatesState& t) { t.TemplateGraphics = graphics; });
-  overlay_folder_is_template();
+  c_.change_templates([&graphics](workspace::TemplatesState& t) { t.TemplateGraphics = graphics; });
+  c_.overlay_folder_is_template();
 
   graphics_.ready = true;
-  view_.refresh(WizardPart::kGraphics);
+  c_.view.refresh(WizardPart::kGraphics);
 }
 
 void TemplateWizard::lstGRAPHIC_Click(int index) {
-  const workspace::TemplatesState& t = owner_.state().templates;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   if (index < 1 || index > t.TemplateGraphics.upperBound()) return;
   graphics_.selected = index;
   graphics_.info = graphic_info(messages(), t.TemplateGraphics[index]);
-  view_.refresh(WizardPart::kGraphicInfo);
+  c_.view.refresh(WizardPart::kGraphicInfo);
 }
 
 void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
-  const workspace::TemplatesState& t = owner_.state().templates;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
-  const workspace::CurrentOverlay& o = owner_.state().overlay;
+  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
   if (g.Kind != workspace::kGraphicPngSequence) {
     const QString file = platform::resolve_case(o.TemplateFolder + g.FileName);
-    if (!file.isEmpty() && graphic_file_in(o.TemplateFolder, file)) services_.shell_open(file);
+    if (!file.isEmpty() && graphic_file_in(o.TemplateFolder, file)) c_.services.shell_open(file);
     return;
   }
-  overlay_folder_is_template();
+  c_.overlay_folder_is_template();
   const QString times_file = g.BaseName + QStringLiteral(".times");
   const pipeline::FrameFiles frames = pipeline::frame_file_names(o.OverlayFolder, times_file);
-  change_templates([&](workspace::TemplatesState& s) {
+  c_.change_templates([&](workspace::TemplatesState& s) {
     s.TimesFileName = times_file;
     set_current_graphic(s, frames);
   });
-  chosen_[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
-  chosen_[1].properties = MSG(messages(), msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
+  c_.chosen[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
+  c_.chosen[1].properties = MSG(messages(), msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
                           QString::number(t.ImageHeight) + kCrLf + animation_frames_text(messages(), t.FrameCount);
-  view_.refresh(WizardPart::kChosenFile);
-  addingSequence_ = false;
-  view_.refresh(WizardPart::kFrameTimesMode);
+  c_.view.refresh(WizardPart::kChosenFile);
+  c_.addingSequence = false;
+  c_.view.refresh(WizardPart::kFrameTimesMode);
   show_wizard_step(kStepFrameTimes);
 }
 
 void TemplateWizard::cmdGRAPHIC_DEL_Click() {
-  const workspace::TemplatesState& t = owner_.state().templates;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   if (graphics_.selected < 1 || graphics_.selected > t.TemplateGraphics.upperBound()) return;
   const workspace::TemplateGraphic g = t.TemplateGraphics[graphics_.selected];
   const QString prompt = MSG(messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(messages(), msg::kAreYouSure);
-  if (wizard_box(owner_, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  change_templates([&g](workspace::TemplatesState& s) { s.TimesFileName = g.BaseName + QStringLiteral(".times"); });
-  delete_graphic(owner_.state().overlay.TemplateFolder, g);
+  if (wizard_box(c_.owner, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  c_.change_templates([&g](workspace::TemplatesState& s) { s.TimesFileName = g.BaseName + QStringLiteral(".times"); });
+  delete_graphic(c_.owner.state().overlay.TemplateFolder, g);
   build_graphics_list();
 }
 
 // Step 8.
 
 void TemplateWizard::enter_add_graphic_step() {
-  const int code = owner_.state().startup.LastFileTypeToAdd;
+  const int code = c_.owner.state().startup.LastFileTypeToAdd;
   addGraphic_.format = code >= workspace::kAddGif && code <= workspace::kAddJpg ? code : workspace::kAddPsd;
   addGraphic_.hourglass = false;
-  suppressEvents_ = true;
-  view_.refresh(WizardPart::kAddGraphic);
-  suppressEvents_ = false;
+  c_.suppressEvents = true;
+  c_.view.refresh(WizardPart::kAddGraphic);
+  c_.suppressEvents = false;
 }
 
 void TemplateWizard::optFORMAT_Click(int code) {
-  if (suppressEvents_) return;
-  owner_.change(Aspect::kStartup, [code](workspace::Workspace& w) { w.startup.LastFileTypeToAdd = code; });
+  if (c_.suppressEvents) return;
+  c_.owner.change(Aspect::kStartup, [code](workspace::Workspace& w) { w.startup.LastFileTypeToAdd = code; });
   enter_add_graphic_step();
 }
 
 void TemplateWizard::cmdNEXT_EDIT2_Click() {
-  const workspace::TemplatesState& t = owner_.state().templates;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   const GraphicFormat& format = graphic_format(addGraphic_.format);
-  change_templates([](workspace::TemplatesState& s) { s.ChosenFile.clear(); });
-  const QString chosen = services_.ask_open_file(MSG(messages(), format.title), QString::fromLatin1(format.filter),
-                                                 owner_.state().startup.LastFolderTemplates);
-  change_templates([&chosen](workspace::TemplatesState& s) { s.ChosenFile = chosen; });
+  c_.change_templates([](workspace::TemplatesState& s) { s.ChosenFile.clear(); });
+  const QString chosen = c_.services.ask_open_file(MSG(messages(), format.title), QString::fromLatin1(format.filter),
+                                                 c_.owner.state().startup.LastFolderTemplates);
+  c_.change_templates([&chosen](workspace::TemplatesState& s) { s.ChosenFile = chosen; });
   if (t.ChosenFile.isEmpty()) {
     show_wizard_step(kStepAddGraphic);
     return;
   }
   addGraphic_.analysing = common::ShortenPath(t.ChosenFile, kShortPath);
   addGraphic_.hourglass = true;
-  view_.refresh(WizardPart::kAddGraphic);
-  services_.process_events();
-  owner_.change(Aspect::kStartup, [](workspace::Workspace& w) {
+  c_.view.refresh(WizardPart::kAddGraphic);
+  c_.services.process_events();
+  c_.owner.change(Aspect::kStartup, [](workspace::Workspace& w) {
     w.startup.LastFolderTemplates = common::AddSlash(common::GetFolder(w.templates.ChosenFile));
   });
 
-  change_templates([](workspace::TemplatesState& s) {
+  c_.change_templates([](workspace::TemplatesState& s) {
     s.ImageWidth = 0;
     s.ImageHeight = 0;
     s.FrameNames.clear();
@@ -191,8 +191,8 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
   if (psdOrGif) {
     show_wizard_step(kStepNameFonts);
   } else if (format.code == workspace::kAddPngSequence) {
-    addingSequence_ = true;
-    view_.refresh(WizardPart::kFrameTimesMode);
+    c_.addingSequence = true;
+    c_.view.refresh(WizardPart::kFrameTimesMode);
     show_wizard_step(kStepFrameTimes);
   } else {
     resize_.name = common::GetBaseName(t.ChosenFile).toLower();
@@ -202,36 +202,36 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
 }
 
 bool TemplateWizard::analyse_in_scratch() {
-  const QString chosen = owner_.state().templates.ChosenFile;
-  const QString temp = owner_.state().settings.TempFolder;
-  const QString scratch = scratch_template(owner_.state());
+  const QString chosen = c_.owner.state().templates.ChosenFile;
+  const QString temp = c_.owner.state().settings.TempFolder;
+  const QString scratch = scratch_template(c_.owner.state());
   const QString name = common::GetFileName(chosen);
   if (temp.isEmpty() || !lies_inside(scratch, temp) || !common::FolderTree().renew(scratch, false)) return false;
   if (!copy_into_folder(chosen, scratch, name)) return false;
-  services_.process_events();
+  c_.services.process_events();
 
-  const QString work = wizard_work_folder(owner_.state().settings);
-  set_overlay_folder(work);
+  const QString work = wizard_work_folder(c_.owner.state().settings);
+  c_.set_overlay_folder(work);
   {
-    const Wait wait(*this);
-    services_.render_template_preview(temp, QStringLiteral("test"), work);
+    const WizardContext::Wait wait(c_);
+    c_.services.render_template_preview(temp, QStringLiteral("test"), work);
   }
   const QString times_file = common::CutRight(name, 4) + QStringLiteral(".times");
-  change_templates([&times_file](workspace::TemplatesState& s) { s.TimesFileName = times_file; });
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(owner_.state().overlay.OverlayFolder, times_file);
-  overlay_folder_is_template();
+  c_.change_templates([&times_file](workspace::TemplatesState& s) { s.TimesFileName = times_file; });
+  const pipeline::FrameFiles frames = pipeline::frame_file_names(c_.owner.state().overlay.OverlayFolder, times_file);
+  c_.overlay_folder_is_template();
   if (!frames.readable) return false;
-  change_templates([&frames](workspace::TemplatesState& s) { set_current_graphic(s, frames); });
+  c_.change_templates([&frames](workspace::TemplatesState& s) { set_current_graphic(s, frames); });
   return true;
 }
 
 bool TemplateWizard::measure_chosen_image() {
-  const QString chosen = owner_.state().templates.ChosenFile;
+  const QString chosen = c_.owner.state().templates.ChosenFile;
   if (addGraphic_.format == workspace::kAddPngSequence) {
     const Bitmap first = load_image(kImagePng, chosen);
     const SequenceFrames frames = collect_png_sequence(chosen);
     if (!first || frames.count == 0) return false;
-    change_templates([&](workspace::TemplatesState& t) {
+    c_.change_templates([&](workspace::TemplatesState& t) {
       t.ImageWidth = first.width();
       t.ImageHeight = first.height();
       t.FrameNames = frames.names;
@@ -243,7 +243,7 @@ bool TemplateWizard::measure_chosen_image() {
   }
   const Bitmap image = load_image(chosen);
   if (!image) return false;
-  change_templates([&image](workspace::TemplatesState& t) {
+  c_.change_templates([&image](workspace::TemplatesState& t) {
     t.ImageWidth = image.width();
     t.ImageHeight = image.height();
     workspace::ImageEditSettings& e = t.edit;
@@ -257,8 +257,8 @@ bool TemplateWizard::measure_chosen_image() {
 // A file that cannot be used: message 138 in the analysis line, nothing of
 // it left in the scratch template, the import step shown again.
 void TemplateWizard::refuse_chosen_file() {
-  const QString temp = owner_.state().settings.TempFolder;
-  const QString scratch = scratch_template(owner_.state());
+  const QString temp = c_.owner.state().settings.TempFolder;
+  const QString scratch = scratch_template(c_.owner.state());
   if (!temp.isEmpty() && lies_inside(scratch, temp)) {
     common::FolderTree tree;
     tree.delete_tree(scratch, false, false);
@@ -269,27 +269,27 @@ void TemplateWizard::refuse_chosen_file() {
 }
 
 void TemplateWizard::show_chosen_file(const QString& info) {
-  for (ChosenFileText& c : chosen_) {
-    c.file = common::ShortenPath(owner_.state().templates.ChosenFile, kShortPath);
+  for (ChosenFileText& c : c_.chosen) {
+    c.file = common::ShortenPath(c_.owner.state().templates.ChosenFile, kShortPath);
     c.properties = info;
   }
-  view_.refresh(WizardPart::kChosenFile);
+  c_.view.refresh(WizardPart::kChosenFile);
 }
 
 // Step 9.
 
 void TemplateWizard::enter_name_fonts_step() {
-  const QString chosen = owner_.state().templates.ChosenFile;
+  const QString chosen = c_.owner.state().templates.ChosenFile;
   nameFonts_ = NameFontsStep();
   nameFonts_.name = common::GetBaseName(chosen).toLower();
   nameFonts_.extension = QLatin1Char('.') + common::GetExt(chosen).toLower();
   fonts_.clear();
   if (common::GetExt(chosen).toUpper() == QLatin1String("PSD")) {
-    restore_template_fonts(scratch_template(owner_.state()) + QStringLiteral("/fonts-dic.used"));
+    restore_template_fonts(scratch_template(c_.owner.state()) + QStringLiteral("/fonts-dic.used"));
     nameFonts_.fontLines = name_step_font_lines(fonts_, nameFonts_.missing);
     nameFonts_.fontsVisible = true;
   }
-  view_.refresh(WizardPart::kNameFonts);
+  c_.view.refresh(WizardPart::kNameFonts);
 }
 
 void TemplateWizard::txtEDIT3_CHOOSEN_RENAME_Change(const QString& text) { nameFonts_.name = text; }
@@ -298,12 +298,12 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
   if (nameFonts_.missing) return;
   QString fileName;
   const bool accepted = accept_graphic_name(nameFonts_.name, nameFonts_.extension, fileName);
-  view_.refresh(WizardPart::kNameFonts);
+  c_.view.refresh(WizardPart::kNameFonts);
   if (!accepted) return;
   // A file that could not be copied in is said; the step stays for another
   // name or another try.
-  if (!copy_into_folder(owner_.state().templates.ChosenFile, owner_.state().overlay.TemplateFolder, fileName)) {
-    workspace::report_unwritten_files(owner_, {owner_.state().overlay.TemplateFolder + fileName});
+  if (!copy_into_folder(c_.owner.state().templates.ChosenFile, c_.owner.state().overlay.TemplateFolder, fileName)) {
+    workspace::report_unwritten_files(c_.owner, {c_.owner.state().overlay.TemplateFolder + fileName});
     return;
   }
   if (nameFonts_.extension == QLatin1String(".psd")) copy_template_fonts();
@@ -312,34 +312,34 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
 
 bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
   if (common::TrimBlanks(name).isEmpty()) {
-    wizard_box(owner_, MSG(messages(), msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
-    name = common::GetBaseName(owner_.state().templates.ChosenFile).toLower();
+    wizard_box(c_.owner, MSG(messages(), msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
+    name = common::GetBaseName(c_.owner.state().templates.ChosenFile).toLower();
     return false;
   }
   if (!acceptable_name(name + suffix)) {
-    wizard_box(owner_, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
+    wizard_box(c_.owner, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
     name = common::SafeFileName(name);
     return false;
   }
   fileName = (name + suffix).toLower();
-  if (!platform::resolve_case(owner_.state().overlay.TemplateFolder + fileName).isEmpty()) {
+  if (!platform::resolve_case(c_.owner.state().overlay.TemplateFolder + fileName).isEmpty()) {
     QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), fileName);
-    if (wizard_box(owner_, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
+    if (wizard_box(c_.owner, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
   }
   return true;
 }
 
-void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = services_.read_template_fonts(path); }
+void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = c_.services.read_template_fonts(path); }
 
 bool TemplateWizard::copy_template_fonts() {
-  const workspace::CurrentOverlay& o = owner_.state().overlay;
+  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
   const QString folder = o.TemplateFolder;
-  const TemplateFontList earlier = services_.read_template_fonts(folder + QStringLiteral("fonts-dic.ini"));
+  const TemplateFontList earlier = c_.services.read_template_fonts(folder + QStringLiteral("fonts-dic.ini"));
   remove_in_folder(folder, QStringLiteral("fonts-dic.ini"));
   {
-    const Wait wait(*this);
-    services_.render_template_preview(owner_.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(owner_.state().settings));
+    const WizardContext::Wait wait(c_);
+    c_.services.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(c_.owner.state().settings));
   }
   restore_template_fonts(folder + QStringLiteral("fonts-dic.used"));
   keep_fonts_of_template(fonts_, earlier, folder);
@@ -372,12 +372,12 @@ bool TemplateWizard::copy_template_fonts() {
     if (!written || !copied.isFile() || copied.size() != QFileInfo(source).size()) {
       QString text = MSG(messages(), msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(source));
-      wizard_box(owner_, text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);
+      wizard_box(c_.owner, text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);
       return false;
     }
     f.FontPath = fileName;
   }
-  services_.save_template_fonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
+  c_.services.save_template_fonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
   remove_in_folder(folder, QStringLiteral("fonts-dic.used"));
   return true;
 }

@@ -17,12 +17,15 @@
 #include <functional>
 
 #include "setup/templates/crop_frame.h"
+#include "setup/templates/fields_step.h"
 #include "setup/templates/finish_steps.h"
 #include "setup/templates/graphics_steps.h"
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree.h"
+#include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_services.h"
+#include "setup/templates/wizard_view.h"
 
 namespace workspace {
 class StateOwner;
@@ -33,59 +36,8 @@ struct Workspace;
 
 namespace templates {
 
-// The steps; the numbers are the arguments of show_wizard_step.
-enum WizardStep : int {
-  kStepTemplates = 1,
-  kStepResolution = 6,
-  kStepGraphics = 7,
-  kStepAddGraphic = 8,
-  kStepNameFonts = 9,
-  kStepFrameTimes = 10,
-  kStepImageEdit = 11,
-  kStepResize = 12,
-  kStepFields = 20,
-  kStepProgramme = 21,
-  kStepFinish = 22,
-};
-inline constexpr int kWizardSteps[] = {1, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22};
-
-// The parts of the models a view shows.
-enum class WizardPart {
-  kTree,          // the nodes changed (refill, added or removed nodes)
-  kTreeState,     // selection, enabled state, menu entries, information line
-  kPreview,       // the preview of step 1
-  kEditingName,   // "You are editing the template:" of steps 6 to 22
-  kResolution,    // the lists of step 6
-  kScreenOutline, // the screen outline of step 12
-  kGraphics,      // step 7: the graphics list, the fonts, the ready state
-  kGraphicInfo,   // step 7: the information line
-  kAddGraphic,    // step 8: the format, the analysis text, the hourglass
-  kChosenFile,    // the headers of steps 9 to 11
-  kNameFonts,     // step 9
-  kFrameTimesMode, // step 10: adding a new sequence or editing one
-  kFrameTimes,    // step 10: the frame list, the selected time, the duration
-  kImageEdit,     // step 11: the preview, the key group, the status pictures
-  kCropFrame,     // step 11: the handles and shapes
-  kProgress,      // steps 11 and 12: the progress display
-  kResize,        // step 12
-  kFields,        // step 20
-  kFinish,        // step 22
-};
-
 // Keys of the template tree that run commands.
 enum class TreeKey { kOther, kDelete, kCtrlC, kCtrlV, kCtrlE, kF2 };
-
-class WizardView {
- public:
-  virtual ~WizardView() = default;
-  // Makes the step's frame the one shown.
-  virtual void showStep(int step) = 0;
-  virtual void refresh(WizardPart part) = 0;
-  // Shows the template menu at the pointer (its entries call the mnu handlers).
-  virtual void show_template_menu() = 0;
-  // Unloads the window.
-  virtual void close_wizard() = 0;
-};
 
 // The entries of the template menu.
 struct TreeMenu {
@@ -121,18 +73,18 @@ class TemplateWizard {
   bool closed() const { return closed_; }
   // True inside a wait that lets the message loop run: the window then
   // passes no input on.
-  bool waiting() const { return waitDepth_ > 0; }
-  bool suppress_events() const { return suppressEvents_; }
+  bool waiting() const { return c_.waiting(); }
+  bool suppress_events() const { return c_.suppressEvents; }
   const TemplateTree& tree() const { return tree_; }
   const QString& selected_node() const { return selectedNode_; }
   bool tree_enabled() const { return treeEnabled_; }
   const TreeMenu& menu() const { return menu_; }
   const QString& listInfo() const { return listInfo_; }
   const TemplatePreview& preview() const { return preview_; }
-  const QString& editing_name() const { return editingName_; }
+  const QString& editing_name() const { return c_.editingName; }
   const ResolutionChoices& resolution() const { return resolution_; }
-  const QSize& screen_outline() const { return screenOutline_; }
-  bool tree_needs_refresh() const { return treeNeedsRefresh_; }
+  const QSize& screen_outline() const { return c_.screenOutline; }
+  bool tree_needs_refresh() const { return c_.treeNeedsRefresh; }
 
   // Step 1: the template tree.
   void fill_template_tree(const QString& key);
@@ -181,7 +133,7 @@ class TemplateWizard {
   void cmdNEXT_EDIT2_Click();
 
   // The header of step 9 (index 0), 10 (1) or 11 (2).
-  const ChosenFileText& chosen_text(int index) const { return chosen_[index]; }
+  const ChosenFileText& chosen_text(int index) const { return c_.chosen[index]; }
 
   // Step 9: name and fonts of a PSD or GIF.
   const NameFontsStep& name_fonts_step() const { return nameFonts_; }
@@ -192,7 +144,7 @@ class TemplateWizard {
 
   // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
   // while an existing one is edited ("SAVE THE CHANGES>").
-  bool adding_sequence() const { return addingSequence_; }
+  bool adding_sequence() const { return c_.addingSequence; }
   const FrameTimesStep& frame_times_step() const { return frameTimes_; }
   // index: the frame clicked, from 1.
   void lstPNG_SEQ_Click(int index);
@@ -240,20 +192,8 @@ class TemplateWizard {
   void cmdNEXT_EDIT6_Click();
 
   // Step 20: the template's fields (the state's fields.OverlayFields).
-  const FieldsStep& fields_step() const { return fields_; }
-  // index: the field or option clicked, from 1.
-  void lstPSD_FIELDS_Click(int index);
-  void optPSD_FIELD_TEXT_Click();
-  void optPSD_FIELD_LIST_Click();
-  void txtPSD_FIELD_USERNAME_Change(const QString& text);
-  void cmdPSD_FIELD_ADD_Click();
-  void cmdPSD_FIELDS_RENAME_Click();
-  void cmdPSD_FIELDS_DELETE_Click();
-  void lstPSD_FIELD_OPTIONS_Click(int index);
-  void txtPSD_OPTION_USERNAME_Change(const QString& text);
-  void cmdPSD_OPTION_ADD_Click();
-  void cmdPSD_OPTION_RENAME_Click();
-  void cmdPSD_OPTION_DELETE_Click();
+  WizardFields& fields() { return fields_; }
+  const WizardFields& fields() const { return fields_; }
 
   // Step 21: the playback programme.
   void cmdPROGRAMME_EDITOR_Click();
@@ -271,38 +211,18 @@ class TemplateWizard {
   void cmdBACK_EDIT4_Click();
   void cmdBACK_EDIT5_Click();
   void cmdBACK_EDIT6_Click();
-  void cmdBACK_EDIT10_Click();
-  void cmdNEXT_EDIT10_Click();
   void cmdBACK_EDIT11_Click();
   void cmdNEXT_EDIT11_Click();
   void cmdBACK_EDIT12_Click();
   void cmdNEXT_EDIT12_Click();
 
  private:
-  // Counts a wait that lets the message loop run.
-  class Wait {
-   public:
-    explicit Wait(TemplateWizard& w) : w_(w) { ++w_.waitDepth_; }
-    ~Wait() { --w_.waitDepth_; }
-    Wait(const Wait&) = delete;
-    Wait& operator=(const Wait&) = delete;
-
-   private:
-    TemplateWizard& w_;
-  };
   void start_mode1();
   void start_with_template();
   void finish_with_template();
   void close();
   // The request's TemplatePath emptied: the wizard made no template.
   void clear_template_path();
-  // The wizard's working state changed through the owner (announced as
-  // kTemplates).
-  void change_templates(const std::function<void(workspace::TemplatesState&)>& edit);
-  // The overlay folder the field and programme files are read from and
-  // written to: the template's own, or `folder` (announced as kOverlay).
-  void overlay_folder_is_template();
-  void set_overlay_folder(const QString& folder);
   void delete_created_template();
   void enterStep(int step);
   void enter_resolution_step();
@@ -313,7 +233,6 @@ class TemplateWizard {
   // folder; an empty name only enables the tree again.
   void show_new_template(const QString& parentKey, const QString& name);
   QString ask_name(const QString& prompt, const QString& title, const QString& text);
-  bool template_holds_psd() const;
 
   // Steps 7 to 9.
   void build_graphics_list();
@@ -339,8 +258,6 @@ class TemplateWizard {
   void show_wizard_progress(bool visible);
   void set_wizard_progress(int percent);
   // Steps 20 to 22.
-  void fill_fields_step();
-  void show_field();
   void prepare_programme_step();
   void prepare_finish_step();
   void show_finish_picture();
@@ -354,14 +271,9 @@ class TemplateWizard {
   // not a plain name, or names a file the operator keeps.
   bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
 
-  WizardView& view_;
-  workspace::StateOwner& owner_;
-  WizardServices& services_;
+  WizardContext c_;
   int step_ = 0;
   bool closed_ = false;
-  int waitDepth_ = 0;
-  bool suppressEvents_ = false;
-  bool treeNeedsRefresh_ = false;
 
   TemplateTree tree_;
   QString selectedNode_;
@@ -371,12 +283,9 @@ class TemplateWizard {
   bool treeEnabled_ = true;
   TreeMenu menu_;
   QString listInfo_;
-  QRect previewArea_;
   TemplatePreview preview_;
 
   QSize screenBox_;
-  QSize screenOutline_;
-  QString editingName_;
   ResolutionChoices resolution_;
 
   // The folder made by the start in mode 2; the only one "Close Wizard"
@@ -385,17 +294,15 @@ class TemplateWizard {
 
   GraphicsStep graphics_;
   AddGraphicStep addGraphic_;
-  ChosenFileText chosen_[3];
   NameFontsStep nameFonts_;
   TemplateFontList fonts_;
-  bool addingSequence_ = true;
   FrameTimesStep frameTimes_;
   common::LongList workTimes_;  // the frame times being edited
   WizardProgress progress_;
   ImageEditStep imageEdit_;
   CropFrame crop_;
   ResizeStep resize_;
-  FieldsStep fields_;
+  WizardFields fields_;
   FinishStep finish_;
   QString readmeRead_;  // the readme the description came from
 };

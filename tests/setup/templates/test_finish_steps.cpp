@@ -49,7 +49,7 @@ class StepsTest : public GraphicsTest {
     return editTemplate();
   }
   QString work() const { return workspace::settings().TempFolder + "edit_templ/"; }
-  const FieldsStep& fields() const { return wizard->fields_step(); }
+  const FieldsStep& fields() const { return wizard->fields().shown(); }
   common::List<workspace::OverlayField>& table() { return workspace::workspace().fields.OverlayFields; }
   QStringList keys() {
     QStringList out;
@@ -67,7 +67,7 @@ class StepsTest : public GraphicsTest {
   // From step 7 to the finish step.
   void to_finish(TemplateWizard& w) {
     w.cmdNEXT_EDIT1_Click();
-    if (w.step() == kStepFields) w.cmdNEXT_EDIT10_Click();
+    if (w.step() == kStepFields) w.fields().cmdNEXT_EDIT10_Click();
     ASSERT_EQ(w.step(), kStepProgramme);
     w.cmdNEXT_EDIT11_Click();
     ASSERT_EQ(w.step(), kStepFinish);
@@ -87,68 +87,68 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   EXPECT_TRUE(fields().fields.isEmpty());
 
   typed = {"  title  ", "score", "", "home", "away", "  ", "guest"};
-  w.cmdPSD_FIELD_ADD_Click();  // no field selected: first
+  w.fields().cmdPSD_FIELD_ADD_Click();  // no field selected: first
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].prompt, MSG(messages(), msg::kAddNewFieldNameText));
   EXPECT_EQ(prompts[0].title, MSG(messages(), msg::kAddNewFieldName));
   EXPECT_EQ(fields().field, 1);
   EXPECT_TRUE(fields().detailVisible);
   EXPECT_EQ(fields().userName, "title");
-  w.cmdPSD_FIELD_ADD_Click();  // right after "title"
-  w.cmdPSD_FIELD_ADD_Click();  // an empty answer adds nothing
+  w.fields().cmdPSD_FIELD_ADD_Click();  // right after "title"
+  w.fields().cmdPSD_FIELD_ADD_Click();  // an empty answer adds nothing
   EXPECT_EQ(keys(), QStringList({"title", "score"}));
   EXPECT_EQ(fields().fields, QStringList({"title", "score"}));
   EXPECT_EQ(fields().field, 2);
   EXPECT_EQ(table()[2].Comment, "score");
   EXPECT_EQ(table()[2].Type, 0);
 
-  w.cmdPSD_OPTION_ADD_Click();  // "home", first
-  w.lstPSD_FIELD_OPTIONS_Click(1);
-  w.cmdPSD_OPTION_ADD_Click();  // "away", after "home"
-  w.lstPSD_FIELD_OPTIONS_Click(1);
-  w.cmdPSD_OPTION_ADD_Click();  // a blank answer adds nothing
+  w.fields().cmdPSD_OPTION_ADD_Click();  // "home", first
+  w.fields().lstPSD_FIELD_OPTIONS_Click(1);
+  w.fields().cmdPSD_OPTION_ADD_Click();  // "away", after "home"
+  w.fields().lstPSD_FIELD_OPTIONS_Click(1);
+  w.fields().cmdPSD_OPTION_ADD_Click();  // a blank answer adds nothing
   EXPECT_EQ(options(2), QStringList({"home|home", "away|away"}));
   EXPECT_EQ(fields().options, QStringList({"home", "away"}));
 
-  w.optPSD_FIELD_LIST_Click();
+  w.fields().optPSD_FIELD_LIST_Click();
   EXPECT_EQ(table()[2].Type, 2);
   EXPECT_TRUE(fields().list);
   EXPECT_TRUE(fields().optionNameVisible);
   EXPECT_EQ(fields().field, 2);
-  w.lstPSD_FIELD_OPTIONS_Click(2);
+  w.fields().lstPSD_FIELD_OPTIONS_Click(2);
   EXPECT_EQ(fields().optionName, "away");
-  w.txtPSD_OPTION_USERNAME_Change("  Away team ");
-  w.txtPSD_FIELD_USERNAME_Change(" The score ");
+  w.fields().txtPSD_OPTION_USERNAME_Change("  Away team ");
+  w.fields().txtPSD_FIELD_USERNAME_Change(" The score ");
   EXPECT_EQ(table()[2].Comment, "The score");
   EXPECT_EQ(options(2), QStringList({"home|home", "away|Away team"}));
 
   typed = {"", "visitors"};
-  w.cmdPSD_OPTION_RENAME_Click();  // empty: kept
-  w.cmdPSD_OPTION_RENAME_Click();
+  w.fields().cmdPSD_OPTION_RENAME_Click();  // empty: kept
+  w.fields().cmdPSD_OPTION_RENAME_Click();
   EXPECT_EQ(prompts.back().text, "away");
   EXPECT_EQ(options(2), QStringList({"home|home", "visitors|Away team"}));
   typed = {"", "result"};
-  w.cmdPSD_FIELDS_RENAME_Click();
-  w.cmdPSD_FIELDS_RENAME_Click();
+  w.fields().cmdPSD_FIELDS_RENAME_Click();
+  w.fields().cmdPSD_FIELDS_RENAME_Click();
   EXPECT_EQ(keys(), QStringList({"title", "result"}));
   EXPECT_EQ(table()[2].Comment, "The score");
 
   answers = {Answer::kCancel, Answer::kOk};
-  w.lstPSD_FIELD_OPTIONS_Click(1);
-  w.cmdPSD_OPTION_DELETE_Click();
+  w.fields().lstPSD_FIELD_OPTIONS_Click(1);
+  w.fields().cmdPSD_OPTION_DELETE_Click();
   EXPECT_EQ(options(2).size(), 2);
-  w.cmdPSD_OPTION_DELETE_Click();
+  w.fields().cmdPSD_OPTION_DELETE_Click();
   EXPECT_EQ(options(2), QStringList({"visitors|Away team"}));
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kDeleteOptionConfirm));
   EXPECT_EQ(boxes.back().title, MSG(messages(), msg::kDeleteOption));
   EXPECT_EQ(fields().option, 0);
 
   // A text field with options starts on its first too.
-  w.lstPSD_FIELDS_Click(1);
+  w.fields().lstPSD_FIELDS_Click(1);
   typed = {"Headline"};
-  w.cmdPSD_OPTION_ADD_Click();
+  w.fields().cmdPSD_OPTION_ADD_Click();
   EXPECT_FALSE(fields().optionNameVisible);
-  w.cmdNEXT_EDIT10_Click();
+  w.fields().cmdNEXT_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepProgramme);
   EXPECT_EQ(table()[1].Selected, 1);
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
@@ -165,7 +165,7 @@ TEST_F(StepsTest, FieldsThatCannotBeWrittenAreSaidAndTheStepStays) {
   ASSERT_EQ(w.step(), kStepFields);
   ASSERT_TRUE(QDir().mkpath(templateFolder() + "fields.ini"));  // a folder in the file's place
   testsupport::fake_services().informed.clear();
-  w.cmdNEXT_EDIT10_Click();
+  w.fields().cmdNEXT_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepFields);
   const QStringList told = testsupport::fake_services().informed_texts();
   ASSERT_EQ(told.size(), 1);
@@ -176,21 +176,21 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
   TemplateWizard& w = edit_with_graphics(true);
   w.cmdNEXT_EDIT1_Click();
   typed = {"title"};
-  w.cmdPSD_FIELD_ADD_Click();
-  w.cmdBACK_EDIT10_Click();
+  w.fields().cmdPSD_FIELD_ADD_Click();
+  w.fields().cmdBACK_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_FALSE(QFile::exists(templateFolder() + "fields.ini"));
   w.cmdNEXT_EDIT1_Click();
   EXPECT_EQ(fields().fields, QStringList({"title"}));  // the edits are kept
-  w.cmdPSD_FIELDS_DELETE_Click();                      // no field selected: nothing
+  w.fields().cmdPSD_FIELDS_DELETE_Click();                      // no field selected: nothing
   EXPECT_TRUE(boxes.empty());
-  w.lstPSD_FIELDS_Click(1);
+  w.fields().lstPSD_FIELDS_Click(1);
   answers = {Answer::kOk};
-  w.cmdPSD_FIELDS_DELETE_Click();
+  w.fields().cmdPSD_FIELDS_DELETE_Click();
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kDeleteFieldTextSetting));
   EXPECT_TRUE(table().isEmpty());
   EXPECT_FALSE(fields().detailVisible);
-  w.cmdNEXT_EDIT10_Click();
+  w.fields().cmdNEXT_EDIT10_Click();
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
             QStringList({"", "Screen = 1920 1080 50", ""}));
 }

@@ -103,7 +103,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   // With a PSD in the template its fields are set up next.
   w.cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
-  EXPECT_TRUE(w.fields_step().setupVisible);
+  EXPECT_TRUE(w.fields().shown().setupVisible);
 }
 
 }  // namespace

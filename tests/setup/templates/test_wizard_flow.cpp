@@ -63,11 +63,11 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   ASSERT_TRUE(write(templatesFolder + "Sport/Title.PSD", "psd"));
   w.cmdREFRESH_Click();                                // 7, the list now holds the PSD
   w.cmdNEXT_EDIT1_Click();                             // 20
-  w.cmdBACK_EDIT10_Click();                            // 7
+  w.fields().cmdBACK_EDIT10_Click();                            // 7
   w.cmdNEXT_EDIT1_Click();                             // 20
-  w.cmdNEXT_EDIT10_Click();                            // 21
+  w.fields().cmdNEXT_EDIT10_Click();                            // 21
   w.cmdBACK_EDIT11_Click();                            // 20
-  w.cmdNEXT_EDIT10_Click();                            // 21
+  w.fields().cmdNEXT_EDIT10_Click();                            // 21
   w.cmdNEXT_EDIT11_Click();                            // 22
   w.cmdBACK_EDIT12_Click();                            // 21
   w.cmdNEXT_EDIT11_Click();                            // 22

@@ -1,0 +1,86 @@
+#pragma once
+// What the steps of the template wizard share: the window's view, the
+// state's owner, the services, the way to another step, and the few values
+// that more than one step reads or writes. Each step holds a reference to
+// the one context its wizard makes.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+#include "setup/templates/graphics_steps.h"
+#include "setup/templates/wizard_services.h"
+#include "setup/templates/wizard_view.h"
+
+namespace workspace {
+class StateOwner;
+struct MessageTable;
+struct TemplatesState;
+struct Workspace;
+}
+
+namespace templates {
+
+class WizardContext {
+ public:
+  // `showStep` is the wizard's one way between the steps.
+  WizardContext(WizardView& view, workspace::StateOwner& owner, WizardServices& services,
+                std::function<void(int)> showStep);
+  WizardContext(const WizardContext&) = delete;
+  WizardContext& operator=(const WizardContext&) = delete;
+
+  WizardView& view;
+  workspace::StateOwner& owner;
+  WizardServices& services;
+
+  const workspace::Workspace& state() const;
+  const workspace::MessageTable& messages() const;
+  // Shows a step and runs its entry operation.
+  void show_step(int step) { showStep_(step); }
+
+  // Counts a wait that lets the message loop run.
+  class Wait {
+   public:
+    explicit Wait(WizardContext& c) : c_(c) { ++c_.waitDepth_; }
+    ~Wait() { --c_.waitDepth_; }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+   private:
+    WizardContext& c_;
+  };
+  bool waiting() const { return waitDepth_ > 0; }
+
+  // The wizard's working state changed through the owner (announced as
+  // kTemplates).
+  void change_templates(const std::function<void(workspace::TemplatesState&)>& edit);
+  // The overlay folder the field and programme files are read from and
+  // written to: the template's own, or `folder` (announced as kOverlay).
+  void overlay_folder_is_template();
+  void set_overlay_folder(const QString& folder);
+  bool template_holds_psd() const;
+
+  // While set, the handlers of controls being refilled do nothing.
+  bool suppressEvents = false;
+  // The template tree is filled anew before the next step is shown.
+  bool treeNeedsRefresh = false;
+  // The designed geometry of the step-1 picture.
+  QRect previewArea;
+  // The screen outline of step 12 for the chosen screen format.
+  QSize screenOutline;
+  // "You are editing the template:" of steps 6 to 22.
+  QString editingName;
+  // Step 10 adds a new sequence ("ADD THIS FILE>") or edits one ("SAVE THE
+  // CHANGES>").
+  bool addingSequence = true;
+  // The headers of steps 9 (index 0), 10 (1) and 11 (2).
+  ChosenFileText chosen[3];
+
+ private:
+  std::function<void(int)> showStep_;
+  int waitDepth_ = 0;
+};
+
+}  // namespace templates
