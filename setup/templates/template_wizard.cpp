@@ -81,7 +81,9 @@ bool acceptable_path(const QString& path) {
 }  // namespace
 
 TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services)
-    : c_(view, owner, services, [this](int step) { show_wizard_step(step); }), fields_(c_) {
+    : c_(view, owner, services, [this](int step) { show_wizard_step(step); }, [this] { restart_import(); }),
+      frameTimes_(c_),
+      fields_(c_) {
   tree_.reset(MSG(messages(), msg::kAllTemplates));
   selectedNode_ = tree_.rootKey();
 }
@@ -168,7 +170,7 @@ void TemplateWizard::enterStep(int step) {
     case kStepGraphics: build_graphics_list(); break;
     case kStepAddGraphic: enter_add_graphic_step(); break;
     case kStepNameFonts: enter_name_fonts_step(); break;
-    case kStepFrameTimes: fill_frame_times_list(); break;
+    case kStepFrameTimes: frameTimes_.enter(); break;
     case kStepImageEdit: build_edit_preview(); break;
     case kStepResize: show_resize_step(); break;
     case kStepFields: fields_.enter(); break;
@@ -301,22 +303,12 @@ void TemplateWizard::cmdREFRESH_Click() {
 // The later steps.
 
 void TemplateWizard::cmdBACK_EDIT2_Click() { show_wizard_step(kStepGraphics); }
-void TemplateWizard::cmdBACK_EDIT3_Click() {
+void TemplateWizard::restart_import() {
   addGraphic_.analysing.clear();
   show_wizard_step(kStepAddGraphic);
 }
-void TemplateWizard::cmdBACK_EDIT4_Click() {
-  if (!c_.addingSequence) {
-    show_wizard_step(kStepGraphics);
-    return;
-  }
-  addGraphic_.analysing.clear();
-  show_wizard_step(kStepAddGraphic);
-}
-void TemplateWizard::cmdBACK_EDIT5_Click() {
-  addGraphic_.analysing.clear();
-  show_wizard_step(kStepAddGraphic);
-}
+void TemplateWizard::cmdBACK_EDIT3_Click() { restart_import(); }
+void TemplateWizard::cmdBACK_EDIT5_Click() { restart_import(); }
 void TemplateWizard::cmdBACK_EDIT6_Click() { show_wizard_step(kStepImageEdit); }
 
 void TemplateWizard::cmdBACK_EDIT11_Click() {

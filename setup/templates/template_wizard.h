@@ -18,6 +18,7 @@
 
 #include "setup/templates/crop_frame.h"
 #include "setup/templates/fields_step.h"
+#include "setup/templates/frame_times_step.h"
 #include "setup/templates/finish_steps.h"
 #include "setup/templates/graphics_steps.h"
 #include "setup/templates/resolution_step.h"
@@ -145,21 +146,8 @@ class TemplateWizard {
   // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
   // while an existing one is edited ("SAVE THE CHANGES>").
   bool adding_sequence() const { return c_.addingSequence; }
-  const FrameTimesStep& frame_times_step() const { return frameTimes_; }
-  // index: the frame clicked, from 1.
-  void lstPNG_SEQ_Click(int index);
-  void txtPNG_SEQ_TIME_Change(const QString& text);
-  // On losing the focus and on Enter.
-  void txtPNG_SEQ_TIME_Validate();
-  void frame_time_up();
-  void frame_time_down();
-  // One step of an arrow (direction 1 up, 2 down); the window repeats it
-  // while the arrow is held.
-  void cmdPNG_SEQ_TIME_Step(int direction);
-  void cmdFPS_Click();
-  void cmdEDIT_THIS_FRAME_Click();
-  void cmdNEXT_EDIT4_ADD_Click();
-  void cmdNEXT_EDIT4_EDIT_Click();
+  WizardFrameTimes& frame_times() { return frameTimes_; }
+  const WizardFrameTimes& frame_times() const { return frameTimes_; }
 
   // Steps 11 and 12: the progress display.
   const WizardProgress& progress() const { return progress_; }
@@ -208,7 +196,6 @@ class TemplateWizard {
   // The back and next buttons of the later steps.
   void cmdBACK_EDIT2_Click();
   void cmdBACK_EDIT3_Click();
-  void cmdBACK_EDIT4_Click();
   void cmdBACK_EDIT5_Click();
   void cmdBACK_EDIT6_Click();
   void cmdBACK_EDIT11_Click();
@@ -218,6 +205,7 @@ class TemplateWizard {
 
  private:
   void start_mode1();
+  void restart_import();
   void start_with_template();
   void finish_with_template();
   void close();
@@ -249,9 +237,6 @@ class TemplateWizard {
   void restore_template_fonts(const QString& path);
 
   // Steps 10 to 12.
-  void fill_frame_times_list();
-  void show_sequence_duration();
-  void save_frame_times(const QString& base);
   void build_edit_preview();
   void fail_edit_preview();
   void show_resize_step();
@@ -296,12 +281,11 @@ class TemplateWizard {
   AddGraphicStep addGraphic_;
   NameFontsStep nameFonts_;
   TemplateFontList fonts_;
-  FrameTimesStep frameTimes_;
-  common::LongList workTimes_;  // the frame times being edited
   WizardProgress progress_;
   ImageEditStep imageEdit_;
   CropFrame crop_;
   ResizeStep resize_;
+  WizardFrameTimes frameTimes_;
   WizardFields fields_;
   FinishStep finish_;
   QString readmeRead_;  // the readme the description came from

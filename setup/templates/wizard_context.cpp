@@ -8,8 +8,9 @@
 
 namespace templates {
 
-WizardContext::WizardContext(WizardView& v, workspace::StateOwner& o, WizardServices& s, std::function<void(int)> showStep)
-    : view(v), owner(o), services(s), showStep_(std::move(showStep)) {}
+WizardContext::WizardContext(WizardView& v, workspace::StateOwner& o, WizardServices& s, std::function<void(int)> showStep,
+                             std::function<void()> restartImport)
+    : view(v), owner(o), services(s), showStep_(std::move(showStep)), restartImport_(std::move(restartImport)) {}
 
 const workspace::Workspace& WizardContext::state() const { return owner.state(); }
 

@@ -25,9 +25,10 @@ namespace templates {
 
 class WizardContext {
  public:
-  // `showStep` is the wizard's one way between the steps.
+  // `showStep` is the wizard's one way between the steps; `restartImport`
+  // shows the import of step 8 afresh.
   WizardContext(WizardView& view, workspace::StateOwner& owner, WizardServices& services,
-                std::function<void(int)> showStep);
+                std::function<void(int)> showStep, std::function<void()> restartImport);
   WizardContext(const WizardContext&) = delete;
   WizardContext& operator=(const WizardContext&) = delete;
 
@@ -39,6 +40,9 @@ class WizardContext {
   const workspace::MessageTable& messages() const;
   // Shows a step and runs its entry operation.
   void show_step(int step) { showStep_(step); }
+  // The import step with its analysis line cleared: "< BACK" of the steps
+  // that follow it.
+  void restart_import() { restartImport_(); }
 
   // Counts a wait that lets the message loop run.
   class Wait {
@@ -80,6 +84,7 @@ class WizardContext {
 
  private:
   std::function<void(int)> showStep_;
+  std::function<void()> restartImport_;
   int waitDepth_ = 0;
 };
 

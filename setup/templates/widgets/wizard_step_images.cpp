@@ -157,32 +157,32 @@ void frmTEMPL_WIZARD::build_frame_times_step() {
   cmdNEXT_EDIT4_EDIT =
       make_button(frame, "cmdNEXT_EDIT4_EDIT", QStringLiteral("SAVE THE CHANGES>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 4, {cmdBACK_EDIT4, cmdNEXT_EDIT4_ADD, cmdNEXT_EDIT4_EDIT});
-  wire(cmdBACK_EDIT4, &TemplateWizard::cmdBACK_EDIT4_Click);
-  wire(cmdNEXT_EDIT4_ADD, &TemplateWizard::cmdNEXT_EDIT4_ADD_Click);
-  wire(cmdNEXT_EDIT4_EDIT, &TemplateWizard::cmdNEXT_EDIT4_EDIT_Click);
-  wire(cmdFPS, &TemplateWizard::cmdFPS_Click);
-  wire(cmdEDIT_THIS_FRAME, &TemplateWizard::cmdEDIT_THIS_FRAME_Click);
+  wire(cmdBACK_EDIT4, wizard_->frame_times(), &WizardFrameTimes::cmdBACK_EDIT4_Click);
+  wire(cmdNEXT_EDIT4_ADD, wizard_->frame_times(), &WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click);
+  wire(cmdNEXT_EDIT4_EDIT, wizard_->frame_times(), &WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click);
+  wire(cmdFPS, wizard_->frame_times(), &WizardFrameTimes::cmdFPS_Click);
+  wire(cmdEDIT_THIS_FRAME, wizard_->frame_times(), &WizardFrameTimes::cmdEDIT_THIS_FRAME_Click);
   connect(lstPNG_SEQ, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int index = lstPNG_SEQ->row(item) + 1;
-    handle([this, index] { wizard_->lstPNG_SEQ_Click(index); });
+    handle([this, index] { wizard_->frame_times().lstPNG_SEQ_Click(index); });
   });
   connect(txtPNG_SEQ_TIME, &QLineEdit::textEdited, this,
-          [this](const QString& text) { wizard_->txtPNG_SEQ_TIME_Change(text); });
+          [this](const QString& text) { wizard_->frame_times().txtPNG_SEQ_TIME_Change(text); });
   connect(txtPNG_SEQ_TIME, &QLineEdit::editingFinished, this, [this] {
     const QString text = txtPNG_SEQ_TIME->text();
     handle([this, text] {
-      wizard_->txtPNG_SEQ_TIME_Change(text);
-      wizard_->txtPNG_SEQ_TIME_Validate();
+      wizard_->frame_times().txtPNG_SEQ_TIME_Change(text);
+      wizard_->frame_times().txtPNG_SEQ_TIME_Validate();
     });
   });
   for (const int direction : {1, 2}) {
     arrowRepeat->attach(direction == 1 ? cmdPNG_SEQ_TIME_UP : cmdPNG_SEQ_TIME_DN,
-                        [this, direction] { handle([this, direction] { wizard_->cmdPNG_SEQ_TIME_Step(direction); }); });
+                        [this, direction] { handle([this, direction] { wizard_->frame_times().cmdPNG_SEQ_TIME_Step(direction); }); });
   }
 }
 
 void frmTEMPL_WIZARD::refresh_frame_times() {
-  const FrameTimesStep& f = wizard_->frame_times_step();
+  const FrameTimesStep& f = wizard_->frame_times().shown();
   {
     const QSignalBlocker blocker(lstPNG_SEQ);
     if (lstPNG_SEQ->count() != f.lines.size()) {

@@ -171,7 +171,7 @@ TEST_F(GraphicsListTest, EditOpensTheFileOrTheSequenceFrameTimes) {
   EXPECT_EQ(state().FrameCount, 30);
   EXPECT_EQ(state().FrameNames[30], "walk.0029.png");
   EXPECT_EQ(w.chosen_text(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
-  w.cmdBACK_EDIT4_Click();
+  w.frame_times().cmdBACK_EDIT4_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
 }
 

@@ -82,7 +82,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.show_wizard_step(kStepNameFonts);
   w.cmdBACK_EDIT3_Click();
   w.show_wizard_step(kStepFrameTimes);
-  w.cmdBACK_EDIT4_Click();
+  w.frame_times().cmdBACK_EDIT4_Click();
   w.show_wizard_step(kStepResize);
   w.cmdBACK_EDIT6_Click();
   w.cmdBACK_EDIT5_Click();
