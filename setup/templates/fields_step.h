@@ -4,18 +4,29 @@
 // "fields.ini". The table itself is the state's fields.OverlayFields.
 
 #include <QString>
+#include <QStringList>
 
-#include "setup/templates/finish_steps.h"
+#include "setup/templates/wizard_context.h"
 
 namespace templates {
 
-class WizardContext;
+// Step 20. The table itself is the state's fields.OverlayFields.
+struct FieldsStep {
+  bool setupVisible = false;  // framePSD_FIELDS_SETUP (only with a PSD in the template)
+  QStringList fields;         // lstPSD_FIELDS: the field keys
+  int field = 0;              // the field selected (1-based), 0: none
+  bool detailVisible = false; // user name, kind, option list and buttons, framePSD_OPTIONS
+  QString userName;           // txtPSD_FIELD_USERNAME
+  bool list = false;          // "Settings List" shown, else "Text"
+  QStringList options;        // lstPSD_FIELD_OPTIONS: the option keys
+  int option = 0;             // the option selected (1-based), 0: none
+  bool optionNameVisible = false;
+  QString optionName;         // txtPSD_OPTION_USERNAME
+};
 
-class WizardFields {
+class WizardFields : private WizardStepBase {
  public:
-  explicit WizardFields(WizardContext& c) : c_(c) {}
-  WizardFields(const WizardFields&) = delete;
-  WizardFields& operator=(const WizardFields&) = delete;
+  explicit WizardFields(WizardContext& c) : WizardStepBase(c) {}
 
   // What the window shows of the step.
   const FieldsStep& shown() const { return shown_; }
@@ -41,7 +52,6 @@ class WizardFields {
  private:
   void show_field();
 
-  WizardContext& c_;
   FieldsStep shown_;
 };
 

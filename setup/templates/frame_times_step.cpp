@@ -172,7 +172,7 @@ void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
 
 void WizardFrameTimes::cmdBACK_EDIT4_Click() {
   if (c_.addingSequence) {
-    c_.restart_import();
+    c_.leader.restart_import();
   } else {
     c_.show_step(kStepGraphics);
   }

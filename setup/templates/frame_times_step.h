@@ -6,16 +6,13 @@
 
 #include "common/lists.h"
 #include "setup/templates/graphics_steps.h"
+#include "setup/templates/wizard_context.h"
 
 namespace templates {
 
-class WizardContext;
-
-class WizardFrameTimes {
+class WizardFrameTimes : private WizardStepBase {
  public:
-  explicit WizardFrameTimes(WizardContext& c) : c_(c) {}
-  WizardFrameTimes(const WizardFrameTimes&) = delete;
-  WizardFrameTimes& operator=(const WizardFrameTimes&) = delete;
+  explicit WizardFrameTimes(WizardContext& c) : WizardStepBase(c) {}
 
   // What the window shows of the step.
   const FrameTimesStep& shown() const { return shown_; }
@@ -42,7 +39,6 @@ class WizardFrameTimes {
   void show_sequence_duration();
   void save_frame_times(const QString& base);
 
-  WizardContext& c_;
   FrameTimesStep shown_;
   common::LongList workTimes_;  // the frame times being edited
 };

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include "common/foldertree.h"
 #include "common/pathnames.h"
@@ -43,11 +42,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 // The scratch template: the temp folder's "test".
 QString scratch_template(const workspace::Workspace& w) { return w.settings.TempFolder + QStringLiteral("test"); }
 
-void remove_in_folder(const QString& folder, const QString& name) {
-  const QString real = platform::resolve_case(platform::join_path(folder, name));
-  if (!real.isEmpty() && plain_file_in(folder, real)) QFile::remove(real);
-}
-
 void set_current_graphic(workspace::TemplatesState& t, const pipeline::FrameFiles& frames) {
   t.FrameNames = frames.names;
   t.FrameTimes = frames.delays;
@@ -78,8 +72,8 @@ void TemplateWizard::build_graphics_list() {
     const WizardContext::Wait wait(c_);
     c_.services.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
   }
-  restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
-  graphics_.fontLines = graphics_font_lines(messages(), fonts_, o.TemplateFolder);
+  fonts_.restore(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
+  graphics_.fontLines = graphics_font_lines(messages(), fonts_.list(), o.TemplateFolder);
   const common::List<workspace::TemplateGraphic> graphics = list_graphics(messages(), o.TemplateFolder, work);
   c_.change_templates([&graphics](workspace::TemplatesState& t) { t.TemplateGraphics = graphics; });
   c_.overlay_folder_is_template();
@@ -285,8 +279,8 @@ void TemplateWizard::enter_name_fonts_step() {
   nameFonts_.extension = QLatin1Char('.') + common::GetExt(chosen).toLower();
   fonts_.clear();
   if (common::GetExt(chosen).toUpper() == QLatin1String("PSD")) {
-    restore_template_fonts(scratch_template(c_.owner.state()) + QStringLiteral("/fonts-dic.used"));
-    nameFonts_.fontLines = name_step_font_lines(fonts_, nameFonts_.missing);
+    fonts_.restore(scratch_template(c_.owner.state()) + QStringLiteral("/fonts-dic.used"));
+    nameFonts_.fontLines = name_step_font_lines(fonts_.list(), nameFonts_.missing);
     nameFonts_.fontsVisible = true;
   }
   c_.view.refresh(WizardPart::kNameFonts);
@@ -306,7 +300,7 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
     workspace::report_unwritten_files(c_.owner, {c_.owner.state().overlay.TemplateFolder + fileName});
     return;
   }
-  if (nameFonts_.extension == QLatin1String(".psd")) copy_template_fonts();
+  if (nameFonts_.extension == QLatin1String(".psd")) fonts_.copy_into_template();
   show_wizard_step(kStepGraphics);
 }
 
@@ -327,58 +321,6 @@ bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, Q
     question.replace(QLatin1Char('$'), fileName);
     if (wizard_box(c_.owner, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
   }
-  return true;
-}
-
-void TemplateWizard::restore_template_fonts(const QString& path) { fonts_ = c_.services.read_template_fonts(path); }
-
-bool TemplateWizard::copy_template_fonts() {
-  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
-  const QString folder = o.TemplateFolder;
-  const TemplateFontList earlier = c_.services.read_template_fonts(folder + QStringLiteral("fonts-dic.ini"));
-  remove_in_folder(folder, QStringLiteral("fonts-dic.ini"));
-  {
-    const WizardContext::Wait wait(c_);
-    c_.services.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(c_.owner.state().settings));
-  }
-  restore_template_fonts(folder + QStringLiteral("fonts-dic.used"));
-  keep_fonts_of_template(fonts_, earlier, folder);
-
-  QSet<QString> used;
-  for (const TemplateFont& f : fonts_) used.insert(f.FontFile);
-  for (const QString& file : template_font_files(folder)) {
-    if (!used.contains(file)) remove_in_folder(folder, file);
-  }
-  if (fonts_.isEmpty()) return true;
-
-  for (TemplateFont& f : fonts_) {
-    if (f.FontPath.isEmpty()) continue;
-    const bool path = f.FontPath.contains(QLatin1Char('\\'));
-    const QString source = path ? font_disk_path(f.FontPath) : folder + f.FontPath;
-    const QString fileName = font_file_name(f.FontPath);
-    const QString target = platform::resolve_for_write(folder + fileName);
-    bool written = true;
-    if (font_copy_needed(source, target)) {
-      written = copy_into_folder(source, folder, fileName);
-      if (f.FontFile.endsWith(QStringLiteral(".pfb"))) {
-        const QString metrics = common::CutRight(source, 3) + QStringLiteral("pfm");
-        if (QFileInfo(metrics).isFile() &&
-            !copy_into_folder(metrics, folder, common::CutRight(fileName, 3) + QStringLiteral("pfm"))) {
-          written = false;
-        }
-      }
-    }
-    const QFileInfo copied(target);
-    if (!written || !copied.isFile() || copied.size() != QFileInfo(source).size()) {
-      QString text = MSG(messages(), msg::kCouldNotCopyFont);
-      text.replace(QLatin1Char('$'), common::GetFileName(source));
-      wizard_box(c_.owner, text, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kExclamation);
-      return false;
-    }
-    f.FontPath = fileName;
-  }
-  c_.services.save_template_fonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
-  remove_in_folder(folder, QStringLiteral("fonts-dic.used"));
   return true;
 }
 

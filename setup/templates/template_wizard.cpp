@@ -81,9 +81,12 @@ bool acceptable_path(const QString& path) {
 }  // namespace
 
 TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services)
-    : c_(view, owner, services, [this](int step) { show_wizard_step(step); }, [this] { restart_import(); }),
+    : c_(view, owner, services, *this),
+      fonts_(c_),
       frameTimes_(c_),
-      fields_(c_) {
+      fields_(c_),
+      programme_(c_, fonts_),
+      finish_(c_, fonts_) {
   tree_.reset(MSG(messages(), msg::kAllTemplates));
   selectedNode_ = tree_.rootKey();
 }
@@ -174,8 +177,8 @@ void TemplateWizard::enterStep(int step) {
     case kStepImageEdit: build_edit_preview(); break;
     case kStepResize: show_resize_step(); break;
     case kStepFields: fields_.enter(); break;
-    case kStepProgramme: prepare_programme_step(); break;
-    case kStepFinish: prepare_finish_step(); break;
+    case kStepProgramme: programme_.enter(); break;
+    case kStepFinish: finish_.enter(); break;
     default: break;
   }
 }
@@ -310,21 +313,5 @@ void TemplateWizard::restart_import() {
 void TemplateWizard::cmdBACK_EDIT3_Click() { restart_import(); }
 void TemplateWizard::cmdBACK_EDIT5_Click() { restart_import(); }
 void TemplateWizard::cmdBACK_EDIT6_Click() { show_wizard_step(kStepImageEdit); }
-
-void TemplateWizard::cmdBACK_EDIT11_Click() {
-  c_.overlay_folder_is_template();
-  show_wizard_step(c_.template_holds_psd() ? kStepFields : kStepGraphics);
-}
-
-void TemplateWizard::cmdNEXT_EDIT11_Click() {
-  c_.overlay_folder_is_template();
-  show_wizard_step(kStepFinish);
-}
-
-void TemplateWizard::cmdBACK_EDIT12_Click() { show_wizard_step(kStepProgramme); }
-
-void TemplateWizard::cmdNEXT_EDIT12_Click() {
-  if (finish_template()) finish_with_template();
-}
 
 }  // namespace templates

@@ -21,11 +21,13 @@
 #include "setup/templates/frame_times_step.h"
 #include "setup/templates/finish_steps.h"
 #include "setup/templates/graphics_steps.h"
+#include "setup/templates/programme_step.h"
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree.h"
 #include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_services.h"
+#include "setup/templates/wizard_template_fonts.h"
 #include "setup/templates/wizard_view.h"
 
 namespace workspace {
@@ -53,10 +55,10 @@ struct TreeMenu {
   QString undoCaption;
 };
 
-class TemplateWizard {
+class TemplateWizard : private WizardLeader {
  public:
   TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services);
-  ~TemplateWizard();
+  ~TemplateWizard() override;
   TemplateWizard(const TemplateWizard&) = delete;
   TemplateWizard& operator=(const TemplateWizard&) = delete;
 
@@ -64,7 +66,7 @@ class TemplateWizard {
   // `screenBox` the designed size of the screen outline of step 12 (it
   // stands for a 1920 x 1080 screen).
   void Form_Load(const QRect& previewArea, const QSize& screenBox);
-  void show_wizard_step(int step);
+  void show_wizard_step(int step) override;
 
   // The state the window shows.
   const workspace::Workspace& state() const;
@@ -141,7 +143,7 @@ class TemplateWizard {
   void txtEDIT3_CHOOSEN_RENAME_Change(const QString& text);
   void cmdNEXT_EDIT3_Click();
   // The fonts of the template (or of the graphic being added).
-  const TemplateFontList& template_fonts() const { return fonts_; }
+  const TemplateFontList& template_fonts() const { return fonts_.list(); }
 
   // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
   // while an existing one is edited ("SAVE THE CHANGES>").
@@ -184,30 +186,22 @@ class TemplateWizard {
   const WizardFields& fields() const { return fields_; }
 
   // Step 21: the playback programme.
-  void cmdPROGRAMME_EDITOR_Click();
-
+  WizardProgramme& programme() { return programme_; }
   // Step 22: description, preview picture, finish.
-  const FinishStep& finish_step() const { return finish_; }
-  void txtDESCRIPTION_Change(const QString& text);
-  void cmdSELECT_IMAGE_Click();
-  void cmdEDIT_PICTURE_Click();
-  void cmdREFRESH_PREVIEW_Click();
+  WizardFinish& finish() { return finish_; }
+  const WizardFinish& finish() const { return finish_; }
 
   // The back and next buttons of the later steps.
   void cmdBACK_EDIT2_Click();
   void cmdBACK_EDIT3_Click();
   void cmdBACK_EDIT5_Click();
   void cmdBACK_EDIT6_Click();
-  void cmdBACK_EDIT11_Click();
-  void cmdNEXT_EDIT11_Click();
-  void cmdBACK_EDIT12_Click();
-  void cmdNEXT_EDIT12_Click();
 
  private:
   void start_mode1();
-  void restart_import();
+  void restart_import() override;
   void start_with_template();
-  void finish_with_template();
+  void finish_with_template() override;
   void close();
   // The request's TemplatePath emptied: the wizard made no template.
   void clear_template_path();
@@ -232,9 +226,6 @@ class TemplateWizard {
   bool analyse_in_scratch();
   bool measure_chosen_image();
   void refuse_chosen_file();
-  // Makes the template self-contained in fonts; false after message 149.
-  bool copy_template_fonts();
-  void restore_template_fonts(const QString& path);
 
   // Steps 10 to 12.
   void build_edit_preview();
@@ -242,21 +233,12 @@ class TemplateWizard {
   void show_resize_step();
   void show_wizard_progress(bool visible);
   void set_wizard_progress(int percent);
-  // Steps 20 to 22.
-  void prepare_programme_step();
-  void prepare_finish_step();
-  void show_finish_picture();
-  // The template's sample picture from `picture`; the picture's size goes
-  // into the image size of the working state.
-  void make_sample(const QString& picture, const QString& folder);
-  // Writes the template's files; false when a font is not in the template.
-  bool finish_template();
-
   // A picture's new name: false (after the Part's messages) when it is empty,
   // not a plain name, or names a file the operator keeps.
   bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
 
   WizardContext c_;
+  WizardFonts fonts_;
   int step_ = 0;
   bool closed_ = false;
 
@@ -280,15 +262,14 @@ class TemplateWizard {
   GraphicsStep graphics_;
   AddGraphicStep addGraphic_;
   NameFontsStep nameFonts_;
-  TemplateFontList fonts_;
   WizardProgress progress_;
   ImageEditStep imageEdit_;
   CropFrame crop_;
   ResizeStep resize_;
   WizardFrameTimes frameTimes_;
   WizardFields fields_;
-  FinishStep finish_;
-  QString readmeRead_;  // the readme the description came from
+  WizardProgramme programme_;
+  WizardFinish finish_;
 };
 
 }  // namespace templates

@@ -1,16 +1,13 @@
 #include "setup/templates/wizard_context.h"
 
-#include <utility>
-
 #include "platform/names.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
 
-WizardContext::WizardContext(WizardView& v, workspace::StateOwner& o, WizardServices& s, std::function<void(int)> showStep,
-                             std::function<void()> restartImport)
-    : view(v), owner(o), services(s), showStep_(std::move(showStep)), restartImport_(std::move(restartImport)) {}
+WizardContext::WizardContext(WizardView& v, workspace::StateOwner& o, WizardServices& s, WizardLeader& l)
+    : view(v), owner(o), services(s), leader(l) {}
 
 const workspace::Workspace& WizardContext::state() const { return owner.state(); }
 

@@ -23,12 +23,22 @@ struct Workspace;
 
 namespace templates {
 
+// What only the wizard itself does: lead from step to step.
+class WizardLeader {
+ public:
+  virtual ~WizardLeader() = default;
+  // Shows a step and runs its entry operation.
+  virtual void show_wizard_step(int step) = 0;
+  // The import step with its analysis line cleared: "< BACK" of the steps
+  // that follow it.
+  virtual void restart_import() = 0;
+  // "TEMPLATE DONE" once the finish has written the template.
+  virtual void finish_with_template() = 0;
+};
+
 class WizardContext {
  public:
-  // `showStep` is the wizard's one way between the steps; `restartImport`
-  // shows the import of step 8 afresh.
-  WizardContext(WizardView& view, workspace::StateOwner& owner, WizardServices& services,
-                std::function<void(int)> showStep, std::function<void()> restartImport);
+  WizardContext(WizardView& view, workspace::StateOwner& owner, WizardServices& services, WizardLeader& leader);
   WizardContext(const WizardContext&) = delete;
   WizardContext& operator=(const WizardContext&) = delete;
 
@@ -38,11 +48,8 @@ class WizardContext {
 
   const workspace::Workspace& state() const;
   const workspace::MessageTable& messages() const;
-  // Shows a step and runs its entry operation.
-  void show_step(int step) { showStep_(step); }
-  // The import step with its analysis line cleared: "< BACK" of the steps
-  // that follow it.
-  void restart_import() { restartImport_(); }
+  WizardLeader& leader;
+  void show_step(int step) { leader.show_wizard_step(step); }
 
   // Counts a wait that lets the message loop run.
   class Wait {
@@ -83,9 +90,21 @@ class WizardContext {
   ChosenFileText chosen[3];
 
  private:
-  std::function<void(int)> showStep_;
-  std::function<void()> restartImport_;
   int waitDepth_ = 0;
+};
+
+// The base of the wizard's steps: each works in the wizard's one context
+// and is never copied.
+class WizardStepBase {
+ public:
+  WizardStepBase(const WizardStepBase&) = delete;
+  WizardStepBase& operator=(const WizardStepBase&) = delete;
+
+ protected:
+  explicit WizardStepBase(WizardContext& c) : c_(c) {}
+  ~WizardStepBase() = default;
+
+  WizardContext& c_;
 };
 
 }  // namespace templates

@@ -167,9 +167,9 @@ void frmTEMPL_WIZARD::build_programme_step() {
   QPushButton* back = make_button(frame, "cmdBACK_EDIT11", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   QPushButton* next = make_button(frame, "cmdNEXT_EDIT11", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 11, {back, next});
-  wire(back, &TemplateWizard::cmdBACK_EDIT11_Click);
-  wire(next, &TemplateWizard::cmdNEXT_EDIT11_Click);
-  wire(cmdPROGRAMME_EDITOR, &TemplateWizard::cmdPROGRAMME_EDITOR_Click);
+  wire(back, wizard_->programme(), &WizardProgramme::cmdBACK_EDIT11_Click);
+  wire(next, wizard_->programme(), &WizardProgramme::cmdNEXT_EDIT11_Click);
+  wire(cmdPROGRAMME_EDITOR, wizard_->programme(), &WizardProgramme::cmdPROGRAMME_EDITOR_Click);
 }
 
 void frmTEMPL_WIZARD::build_finish_step() {
@@ -208,17 +208,17 @@ void frmTEMPL_WIZARD::build_finish_step() {
   QPushButton* back = make_button(frame, "cmdBACK_EDIT12", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   QPushButton* next = make_button(frame, "cmdNEXT_EDIT12", QStringLiteral("TEMPLATE DONE"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 12, {back, next});
-  wire(back, &TemplateWizard::cmdBACK_EDIT12_Click);
-  wire(next, &TemplateWizard::cmdNEXT_EDIT12_Click);
-  wire(cmdSELECT_IMAGE, &TemplateWizard::cmdSELECT_IMAGE_Click);
-  wire(cmdEDIT_PICTURE, &TemplateWizard::cmdEDIT_PICTURE_Click);
-  wire(cmdREFRESH_PREVIEW, &TemplateWizard::cmdREFRESH_PREVIEW_Click);
+  wire(back, wizard_->finish(), &WizardFinish::cmdBACK_EDIT12_Click);
+  wire(next, wizard_->finish(), &WizardFinish::cmdNEXT_EDIT12_Click);
+  wire(cmdSELECT_IMAGE, wizard_->finish(), &WizardFinish::cmdSELECT_IMAGE_Click);
+  wire(cmdEDIT_PICTURE, wizard_->finish(), &WizardFinish::cmdEDIT_PICTURE_Click);
+  wire(cmdREFRESH_PREVIEW, wizard_->finish(), &WizardFinish::cmdREFRESH_PREVIEW_Click);
   connect(txtDESCRIPTION, &QPlainTextEdit::textChanged, this,
-          [this] { wizard_->txtDESCRIPTION_Change(txtDESCRIPTION->toPlainText()); });
+          [this] { wizard_->finish().txtDESCRIPTION_Change(txtDESCRIPTION->toPlainText()); });
 }
 
 void frmTEMPL_WIZARD::refresh_finish() {
-  const FinishStep& f = wizard_->finish_step();
+  const FinishStep& f = wizard_->finish().shown();
   if (txtDESCRIPTION->toPlainText() != f.description) {
     const QSignalBlocker blocker(txtDESCRIPTION);
     txtDESCRIPTION->setPlainText(f.description);

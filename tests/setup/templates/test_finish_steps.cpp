@@ -69,7 +69,7 @@ class StepsTest : public GraphicsTest {
     w.cmdNEXT_EDIT1_Click();
     if (w.step() == kStepFields) w.fields().cmdNEXT_EDIT10_Click();
     ASSERT_EQ(w.step(), kStepProgramme);
-    w.cmdNEXT_EDIT11_Click();
+    w.programme().cmdNEXT_EDIT11_Click();
     ASSERT_EQ(w.step(), kStepFinish);
   }
   static QSize gif_size(const QString& path) {
@@ -199,7 +199,7 @@ TEST_F(StepsTest, WithoutAPsdTheFieldsStepIsPassedBy) {
   TemplateWizard& w = edit_with_graphics(false);
   w.cmdNEXT_EDIT1_Click();
   EXPECT_EQ(w.step(), kStepProgramme);
-  w.cmdBACK_EDIT11_Click();
+  w.programme().cmdBACK_EDIT11_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
 }
 
@@ -224,8 +224,8 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
     editedIn = folder;
     write(folder + "programme.ini", edited);
   };
-  w.cmdNEXT_EDIT11_Click();
-  w.cmdBACK_EDIT12_Click();
+  w.programme().cmdNEXT_EDIT11_Click();
+  w.finish().cmdBACK_EDIT12_Click();
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
   wizard = std::make_unique<TemplateWizard>(view, *stateOwner, services);  // a fresh wizard, opened on the template again
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
@@ -233,7 +233,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   wizard->mnuEDITTEMPL_Click();
   wizard->cmdNEXT_EDIT0_Click();
   wizard->cmdNEXT_EDIT1_Click();
-  wizard->cmdPROGRAMME_EDITOR_Click();
+  wizard->programme().cmdPROGRAMME_EDITOR_Click();
   EXPECT_EQ(editedIn, work());
   EXPECT_EQ(read(templateFolder() + "programme.ini"), edited);
   EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
@@ -251,8 +251,8 @@ TEST_F(StepsTest, TheSamplePictureHasALongerSideOf400Pixels) {
     TemplateWizard& w = edit_with_graphics(false, c.logo);
     to_finish(w);
     EXPECT_EQ(gif_size(templateFolder() + "sample.gif"), c.sample);
-    EXPECT_EQ(w.finish_step().picture, templateFolder() + "sample.gif");
-    EXPECT_FALSE(w.finish_step().pictureRect.isEmpty());
+    EXPECT_EQ(w.finish().shown().picture, templateFolder() + "sample.gif");
+    EXPECT_FALSE(w.finish().shown().pictureRect.isEmpty());
   }
 }
 
@@ -267,7 +267,7 @@ TEST_F(StepsTest, TheSamplePictureKeepsThePicturesTransparency) {
                                            200, 100,
                                            [](int x, int) { return x < 100 ? QColor(0, 0, 0, 0) : QColor(30, 160, 40); },
                                            true));
-  w.cmdSELECT_IMAGE_Click();
+  w.finish().cmdSELECT_IMAGE_Click();
   const QImage sample(templateFolder() + "sample.gif");
   ASSERT_EQ(sample.size(), QSize(400, 200));
   EXPECT_EQ(qAlpha(sample.pixel(40, 100)), 0);
@@ -275,7 +275,7 @@ TEST_F(StepsTest, TheSamplePictureKeepsThePicturesTransparency) {
   EXPECT_NEAR(qGreen(sample.pixel(360, 100)), 160, 8);
   // A picture without transparency stays opaque everywhere.
   next.ImportFile = source("flat.png", templates_test::flat_png(200, 100));
-  w.cmdSELECT_IMAGE_Click();
+  w.finish().cmdSELECT_IMAGE_Click();
   const QImage opaque(templateFolder() + "sample.gif");
   EXPECT_EQ(qAlpha(opaque.pixel(40, 100)), 255);
 }
@@ -287,30 +287,30 @@ TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
   to_finish(again);
   const QString sample = templateFolder() + "sample.gif";
   ASSERT_TRUE(QFile::exists(sample));
-  again.txtDESCRIPTION_Change("typed");
+  again.finish().txtDESCRIPTION_Change("typed");
   next.ImportFile = source("tall.png", templates_test::flat_png(30, 60));
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_EQ(gif_size(sample), QSize(200, 400));
-  EXPECT_EQ(again.finish_step().description, "typed");
+  EXPECT_EQ(again.finish().shown().description, "typed");
   next = ImageSelection();
   next.GraphicFile = "logo.png";
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_EQ(gif_size(sample), QSize(400, 200));
   next = ImageSelection();  // nothing chosen: the sample stays
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_TRUE(QFile::exists(sample));
   next.ImportFile = source("notes.txt", "no picture at all");
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_FALSE(QFile::exists(sample));
-  EXPECT_TRUE(again.finish_step().picture.isEmpty());
+  EXPECT_TRUE(again.finish().shown().picture.isEmpty());
   next.ImportFile = source("broken.png", templates_test::truncated(templates_test::flat_png(20, 20)));
   write(sample, "kept");
-  again.cmdSELECT_IMAGE_Click();  // known type, unreadable: the old one stays
+  again.finish().cmdSELECT_IMAGE_Click();  // known type, unreadable: the old one stays
   EXPECT_EQ(read(sample), QByteArray("kept"));
   next = ImageSelection();
   next.GraphicFile = "../escape.png";  // never outside the template
   write(templatesFolder + "escape.png", templates_test::flat_png(8, 8));
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_EQ(read(sample), QByteArray("kept"));
 }
 
@@ -340,8 +340,8 @@ TEST_F(StepsTest, TheFinishLeavesAProgrammeThatPlaysTheFirstGraphic) {
     if (c.programme != nullptr) write(t + "programme.ini", c.programme);
     w.cmdNEXT_EDIT1_Click();
     ASSERT_EQ(w.step(), kStepProgramme);
-    w.cmdNEXT_EDIT11_Click();
-    w.cmdNEXT_EDIT12_Click();
+    w.programme().cmdNEXT_EDIT11_Click();
+    w.finish().cmdNEXT_EDIT12_Click();
     EXPECT_EQ(w.step(), kStepTemplates);
     if (c.after.isEmpty()) {
       EXPECT_EQ(read(t + "programme.ini"), QByteArray(c.programme));
@@ -355,9 +355,9 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   TemplateWizard& w = edit_with_graphics(false);
   QFile::remove(templateFolder() + "programme.ini");
   to_finish(w);
-  EXPECT_TRUE(w.finish_step().description.isEmpty());
-  w.txtDESCRIPTION_Change(QString::fromUtf8("  Tor für Zürich  "));
-  w.cmdNEXT_EDIT12_Click();
+  EXPECT_TRUE(w.finish().shown().description.isEmpty());
+  w.finish().txtDESCRIPTION_Change(QString::fromUtf8("  Tor für Zürich  "));
+  w.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.step(), kStepTemplates);
   EXPECT_FALSE(w.closed());
@@ -372,11 +372,11 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   w.mnuEDITTEMPL_Click();
   w.cmdNEXT_EDIT0_Click();
   to_finish(w);
-  EXPECT_EQ(w.finish_step().description, QString::fromUtf8("Tor für Zürich"));
+  EXPECT_EQ(w.finish().shown().description, QString::fromUtf8("Tor für Zürich"));
   write(t + "readme.txt", "Caf\xE9" "");
-  w.cmdBACK_EDIT12_Click();
-  w.cmdNEXT_EDIT11_Click();
-  EXPECT_EQ(w.finish_step().description, QString::fromUtf8("Café"));
+  w.finish().cmdBACK_EDIT12_Click();
+  w.programme().cmdNEXT_EDIT11_Click();
+  EXPECT_EQ(w.finish().shown().description, QString::fromUtf8("Café"));
 }
 
 TEST_F(StepsTest, TheLanguagesOwnReadmeIsShownAndWrittenWithReadmeTxt) {
@@ -385,9 +385,9 @@ TEST_F(StepsTest, TheLanguagesOwnReadmeIsShownAndWrittenWithReadmeTxt) {
   write(t + "readme_EN.txt", "\xEF\xBB\xBF" "English text");
   write(t + "readme.txt", "\xEF\xBB\xBF" "old");
   to_finish(w);
-  EXPECT_EQ(w.finish_step().description, "English text");
-  w.txtDESCRIPTION_Change("New text");
-  w.cmdNEXT_EDIT12_Click();
+  EXPECT_EQ(w.finish().shown().description, "English text");
+  w.finish().txtDESCRIPTION_Change("New text");
+  w.finish().cmdNEXT_EDIT12_Click();
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
   EXPECT_EQ(read(t + "readme_EN.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
 }
@@ -396,14 +396,14 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
   analysis.fontsUsed["logo.png"] = "Gone=\\nowhere\\Gone.ttf\r\n";
   TemplateWizard& w = edit_with_graphics(false);
   to_finish(w);
-  w.txtDESCRIPTION_Change("text");
-  w.cmdNEXT_EDIT12_Click();
+  w.finish().txtDESCRIPTION_Change("text");
+  w.finish().cmdNEXT_EDIT12_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
                            "and/or re-install the font.");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kOperationCantDone));
   EXPECT_EQ(w.step(), kStepFinish);
-  EXPECT_FALSE(w.finish_step().adding);
+  EXPECT_FALSE(w.finish().shown().adding);
   EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF" "text"));
   EXPECT_TRUE(QFile::exists(templateFolder() + "fields.ini"));
 }
@@ -426,7 +426,7 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
   done.cmdREFRESH_Click();
   to_finish(done);
-  done.cmdNEXT_EDIT12_Click();
+  done.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(done.closed());
   const QString folder = templatesFolder + "Automatic Templates/News/";
   EXPECT_EQ(workspace::workspace().templates.wizard.TemplatePath, folder);

@@ -59,19 +59,19 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.cmdNEXT_EDIT0_Click();                             // 7
   add_graphic();
   w.cmdNEXT_EDIT1_Click();                             // 21: no PSD
-  w.cmdBACK_EDIT11_Click();                            // 7
+  w.programme().cmdBACK_EDIT11_Click();                            // 7
   ASSERT_TRUE(write(templatesFolder + "Sport/Title.PSD", "psd"));
   w.cmdREFRESH_Click();                                // 7, the list now holds the PSD
   w.cmdNEXT_EDIT1_Click();                             // 20
   w.fields().cmdBACK_EDIT10_Click();                            // 7
   w.cmdNEXT_EDIT1_Click();                             // 20
   w.fields().cmdNEXT_EDIT10_Click();                            // 21
-  w.cmdBACK_EDIT11_Click();                            // 20
+  w.programme().cmdBACK_EDIT11_Click();                            // 20
   w.fields().cmdNEXT_EDIT10_Click();                            // 21
-  w.cmdNEXT_EDIT11_Click();                            // 22
-  w.cmdBACK_EDIT12_Click();                            // 21
-  w.cmdNEXT_EDIT11_Click();                            // 22
-  w.cmdNEXT_EDIT12_Click();                            // done: back to 1
+  w.programme().cmdNEXT_EDIT11_Click();                            // 22
+  w.finish().cmdBACK_EDIT12_Click();                            // 21
+  w.programme().cmdNEXT_EDIT11_Click();                            // 22
+  w.finish().cmdNEXT_EDIT12_Click();                            // done: back to 1
   w.cmdBACK_EDIT0_Click();                             // from 1 nothing closes
   const std::vector<int> expected = {1, 6, 7, 8, 7, 6, 7, 21, 7, 7, 20, 7, 20, 21, 20, 21, 22, 21, 22, 1, 1};
   EXPECT_EQ(view.steps, expected);
@@ -176,8 +176,8 @@ TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
   done.cmdNEXT_EDIT0_Click();
   add_graphic();
   done.cmdNEXT_EDIT1_Click();
-  done.cmdNEXT_EDIT11_Click();
-  done.cmdNEXT_EDIT12_Click();
+  done.programme().cmdNEXT_EDIT11_Click();
+  done.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(done.closed());
   EXPECT_EQ(request().TemplatePath, templatesFolder + "Automatic Templates/News/");
   done.cmdCANCEL_Click();  // a late click deletes nothing
@@ -190,8 +190,8 @@ TEST_F(FlowTest, EditingEndsWithTheTemplateFolderAfterDone) {
   w.cmdNEXT_EDIT0_Click();
   add_graphic();
   w.cmdNEXT_EDIT1_Click();
-  w.cmdNEXT_EDIT11_Click();
-  w.cmdNEXT_EDIT12_Click();
+  w.programme().cmdNEXT_EDIT11_Click();
+  w.finish().cmdNEXT_EDIT12_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{6, 7, 21, 22}));
   EXPECT_TRUE(w.closed());
   EXPECT_EQ(request().TemplatePath, templatesFolder + "Sport/");
