@@ -189,8 +189,7 @@ void TemplateWizard::cmdNEXT_EDIT2_Click() {
     c_.view.refresh(WizardPart::kFrameTimesMode);
     show_wizard_step(kStepFrameTimes);
   } else {
-    resize_.name = common::GetBaseName(t.ChosenFile).toLower();
-    imageEdit_.nextEnabled = false;
+    resize_.propose_name(common::GetBaseName(t.ChosenFile).toLower());
     show_wizard_step(kStepImageEdit);
   }
 }
@@ -291,7 +290,7 @@ void TemplateWizard::txtEDIT3_CHOOSEN_RENAME_Change(const QString& text) { nameF
 void TemplateWizard::cmdNEXT_EDIT3_Click() {
   if (nameFonts_.missing) return;
   QString fileName;
-  const bool accepted = accept_graphic_name(nameFonts_.name, nameFonts_.extension, fileName);
+  const bool accepted = c_.accept_graphic_name(nameFonts_.name, nameFonts_.extension, fileName);
   c_.view.refresh(WizardPart::kNameFonts);
   if (!accepted) return;
   // A file that could not be copied in is said; the step stays for another
@@ -302,26 +301,6 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
   }
   if (nameFonts_.extension == QLatin1String(".psd")) fonts_.copy_into_template();
   show_wizard_step(kStepGraphics);
-}
-
-bool TemplateWizard::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
-  if (common::TrimBlanks(name).isEmpty()) {
-    wizard_box(c_.owner, MSG(messages(), msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, Buttons::kOk);
-    name = common::GetBaseName(c_.owner.state().templates.ChosenFile).toLower();
-    return false;
-  }
-  if (!acceptable_name(name + suffix)) {
-    wizard_box(c_.owner, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
-    name = common::SafeFileName(name);
-    return false;
-  }
-  fileName = (name + suffix).toLower();
-  if (!platform::resolve_case(c_.owner.state().overlay.TemplateFolder + fileName).isEmpty()) {
-    QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
-    question.replace(QLatin1Char('$'), fileName);
-    if (wizard_box(c_.owner, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return false;
-  }
-  return true;
 }
 
 }  // namespace templates

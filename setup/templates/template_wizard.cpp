@@ -83,6 +83,8 @@ bool acceptable_path(const QString& path) {
 TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services)
     : c_(view, owner, services, *this),
       fonts_(c_),
+      resize_(c_),
+      imageEdit_(c_, resize_),
       frameTimes_(c_),
       fields_(c_),
       programme_(c_, fonts_),
@@ -174,8 +176,8 @@ void TemplateWizard::enterStep(int step) {
     case kStepAddGraphic: enter_add_graphic_step(); break;
     case kStepNameFonts: enter_name_fonts_step(); break;
     case kStepFrameTimes: frameTimes_.enter(); break;
-    case kStepImageEdit: build_edit_preview(); break;
-    case kStepResize: show_resize_step(); break;
+    case kStepImageEdit: imageEdit_.enter(); break;
+    case kStepResize: resize_.show(); break;
     case kStepFields: fields_.enter(); break;
     case kStepProgramme: programme_.enter(); break;
     case kStepFinish: finish_.enter(); break;
@@ -311,7 +313,5 @@ void TemplateWizard::restart_import() {
   show_wizard_step(kStepAddGraphic);
 }
 void TemplateWizard::cmdBACK_EDIT3_Click() { restart_import(); }
-void TemplateWizard::cmdBACK_EDIT5_Click() { restart_import(); }
-void TemplateWizard::cmdBACK_EDIT6_Click() { show_wizard_step(kStepImageEdit); }
 
 }  // namespace templates

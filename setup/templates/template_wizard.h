@@ -21,7 +21,9 @@
 #include "setup/templates/frame_times_step.h"
 #include "setup/templates/finish_steps.h"
 #include "setup/templates/graphics_steps.h"
+#include "setup/templates/image_edit_step.h"
 #include "setup/templates/programme_step.h"
+#include "setup/templates/resize_step.h"
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree.h"
@@ -152,34 +154,13 @@ class TemplateWizard : private WizardLeader {
   const WizardFrameTimes& frame_times() const { return frameTimes_; }
 
   // Steps 11 and 12: the progress display.
-  const WizardProgress& progress() const { return progress_; }
-
-  // Step 11: the editing of a still image (its settings are
-  // the state's templates.edit).
-  const ImageEditStep& image_edit_step() const { return imageEdit_; }
-  const CropFrame& crop_frame() const { return crop_; }
-  void cmdEDIT_IMG_ROT_Click();
-  void cmdEDIT_IMG_MIRROR_Click();
-  void chkUSE_TRANSP_Click(bool checked);
-  void scrollTRANSP_FUZZ_Change(int value);
-  // x, y in the preview's own coordinates.
-  void pictPREVIEWJ_MouseDown(int x, int y);
-  void cmdNO_CROP_Click();
-  void imgHANDLE_MouseDown(CropHandle h, double pointer);
-  void imgHANDLE_MouseMove(CropHandle h, bool leftButton, double pointer);
-  void imgHANDLE_MouseUp(CropHandle h);
-  void cmdNEXT_EDIT5_Click();
-  // Where the preview of step 11 is fitted (in its area's coordinates) and
-  // the size of a crop handle.
-  QRect edit_preview_area() const;
-  static QSize crop_handle_size() { return QSize(12, 12); }
-
+  const WizardProgress& progress() const { return c_.progress; }
+  // Step 11: the editing of a still image.
+  WizardImageEdit& image_edit() { return imageEdit_; }
+  const WizardImageEdit& image_edit() const { return imageEdit_; }
   // Step 12: resize and save.
-  const ResizeStep& resize_step() const { return resize_; }
-  void scrollRESIZE_Change(int value);
-  void scrollRESIZE_Scroll(int value);
-  void txtEDIT6_CHOOSEN_RENAME_Change(const QString& text);
-  void cmdNEXT_EDIT6_Click();
+  WizardResize& resize() { return resize_; }
+  const WizardResize& resize() const { return resize_; }
 
   // Step 20: the template's fields (the state's fields.OverlayFields).
   WizardFields& fields() { return fields_; }
@@ -194,8 +175,6 @@ class TemplateWizard : private WizardLeader {
   // The back and next buttons of the later steps.
   void cmdBACK_EDIT2_Click();
   void cmdBACK_EDIT3_Click();
-  void cmdBACK_EDIT5_Click();
-  void cmdBACK_EDIT6_Click();
 
  private:
   void start_mode1();
@@ -227,15 +206,6 @@ class TemplateWizard : private WizardLeader {
   bool measure_chosen_image();
   void refuse_chosen_file();
 
-  // Steps 10 to 12.
-  void build_edit_preview();
-  void fail_edit_preview();
-  void show_resize_step();
-  void show_wizard_progress(bool visible);
-  void set_wizard_progress(int percent);
-  // A picture's new name: false (after the Part's messages) when it is empty,
-  // not a plain name, or names a file the operator keeps.
-  bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
 
   WizardContext c_;
   WizardFonts fonts_;
@@ -262,10 +232,8 @@ class TemplateWizard : private WizardLeader {
   GraphicsStep graphics_;
   AddGraphicStep addGraphic_;
   NameFontsStep nameFonts_;
-  WizardProgress progress_;
-  ImageEditStep imageEdit_;
-  CropFrame crop_;
-  ResizeStep resize_;
+  WizardResize resize_;
+  WizardImageEdit imageEdit_;
   WizardFrameTimes frameTimes_;
   WizardFields fields_;
   WizardProgramme programme_;

@@ -72,6 +72,12 @@ class WizardContext {
   void overlay_folder_is_template();
   void set_overlay_folder(const QString& folder);
   bool template_holds_psd() const;
+  // A picture's new name (steps 9 and 12): false, after its message, when
+  // it is empty, not a plain name, or names a file the operator keeps.
+  bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
+  // The progress display of steps 11 and 12.
+  void show_progress(bool visible);
+  void set_progress(int percent);
 
   // While set, the handlers of controls being refilled do nothing.
   bool suppressEvents = false;
@@ -88,6 +94,7 @@ class WizardContext {
   bool addingSequence = true;
   // The headers of steps 9 (index 0), 10 (1) and 11 (2).
   ChosenFileText chosen[3];
+  WizardProgress progress;
 
  private:
   int waitDepth_ = 0;

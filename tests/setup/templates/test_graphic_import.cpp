@@ -97,7 +97,7 @@ TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
     EXPECT_EQ(w.chosen_text(2).properties, MSG(messages(), c.text) + "  -  " + size);
     EXPECT_EQ(w.chosen_text(2).file, common::ShortenPath(c.file, 30));
     EXPECT_EQ(workspace::startup().LastFolderTemplates, sources);
-    w.cmdBACK_EDIT5_Click();
+    w.image_edit().cmdBACK_EDIT5_Click();
     w.cmdBACK_EDIT2_Click();
   }
   EXPECT_EQ(state().ImageWidth, 7);

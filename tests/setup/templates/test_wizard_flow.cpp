@@ -84,8 +84,8 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.show_wizard_step(kStepFrameTimes);
   w.frame_times().cmdBACK_EDIT4_Click();
   w.show_wizard_step(kStepResize);
-  w.cmdBACK_EDIT6_Click();
-  w.cmdBACK_EDIT5_Click();
+  w.resize().cmdBACK_EDIT6_Click();
+  w.image_edit().cmdBACK_EDIT5_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{9, 8, 10, 8, 12, 11, 8}));
 
   w.cmdCANCEL_Click();
