@@ -3,12 +3,21 @@
 // from a folder or edited in the template, and its times file.
 
 #include <QString>
+#include <QStringList>
 
 #include "common/lists.h"
-#include "setup/templates/graphics_steps.h"
 #include "setup/templates/wizard_context.h"
 
 namespace templates {
+
+// Step 10.
+struct FrameTimesStep {
+  QStringList lines;     // lstPNG_SEQ: "s.ss - file name"
+  int selected = 0;      // the frame selected (1-based), 0: none
+  QString time;          // txtPNG_SEQ_TIME
+  bool timeEnabled = false;
+  QString allTime;       // txtPNG_SEQ_ALLTIME
+};
 
 class WizardFrameTimes : private WizardStepBase {
  public:

@@ -5,14 +5,23 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "setup/templates/crop_frame.h"
-#include "setup/templates/graphics_steps.h"
 #include "setup/templates/wizard_context.h"
 
 namespace templates {
 
 class WizardResize;
+
+// Step 11 (the settings themselves are the state's templates.edit).
+struct ImageEditStep {
+  QString previewFile;   // pictPREVIEWJ
+  QRect preview;         // pictPREVIEWJ and the checkerboard under it
+  bool previewVisible = false;
+  bool keyGroupVisible = false;  // the colour key: JPEG sources only
+  bool nextEnabled = false;
+};
 
 class WizardImageEdit : private WizardStepBase {
  public:

@@ -2,12 +2,23 @@
 // Step 12 of the template wizard: the edited still image resized, named and
 // saved into the template.
 
+#include <QRect>
 #include <QString>
 
-#include "setup/templates/graphics_steps.h"
 #include "setup/templates/wizard_context.h"
 
 namespace templates {
+
+// Step 12.
+struct ResizeStep {
+  int maximum = 200;     // scrollRESIZE's maximum
+  QRect image;           // labPREVIEWIMAGE, relative to boxPREVIEWSCREEN's corner
+  QString factor;        // txtRESIZE_FACTOR
+  QString imageText;     // labPREVIEWIMAGE
+  QString current;       // labEDITING6_CURRENT
+  QString name;          // txtEDIT6_CHOOSEN_RENAME
+  bool busy = false;     // the save runs: slider and "< BACK" off
+};
 
 class WizardResize : private WizardStepBase {
  public:

@@ -85,6 +85,9 @@ TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, W
       fonts_(c_),
       resize_(c_),
       imageEdit_(c_, resize_),
+      graphics_(c_, fonts_),
+      addGraphic_(c_, resize_),
+      nameFonts_(c_, fonts_),
       frameTimes_(c_),
       fields_(c_),
       programme_(c_, fonts_),
@@ -172,9 +175,9 @@ void TemplateWizard::show_wizard_step(int step) {
 void TemplateWizard::enterStep(int step) {
   switch (step) {
     case kStepResolution: enter_resolution_step(); break;
-    case kStepGraphics: build_graphics_list(); break;
-    case kStepAddGraphic: enter_add_graphic_step(); break;
-    case kStepNameFonts: enter_name_fonts_step(); break;
+    case kStepGraphics: graphics_.enter(); break;
+    case kStepAddGraphic: addGraphic_.enter(); break;
+    case kStepNameFonts: nameFonts_.enter(); break;
     case kStepFrameTimes: frameTimes_.enter(); break;
     case kStepImageEdit: imageEdit_.enter(); break;
     case kStepResize: resize_.show(); break;
@@ -283,35 +286,6 @@ void TemplateWizard::cmdNEXT_EDIT0_Click() {
   show_wizard_step(kStepGraphics);
 }
 
-// Step 7.
-
-void TemplateWizard::cmdBACK_EDIT1_Click() { show_wizard_step(kStepResolution); }
-
-void TemplateWizard::cmdNEXT_EDIT1_Click() {
-  if (c_.owner.state().templates.TemplateGraphics.isEmpty()) {
-    c_.owner.services().ask(MSG(messages(), msg::kAddLeastOneGraphical), MSG(messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
-    return;
-  }
-  show_wizard_step(c_.template_holds_psd() ? kStepFields : kStepProgramme);
-}
-
-void TemplateWizard::cmdGRAPHIC_ADD_Click() {
-  addGraphic_.analysing.clear();
-  show_wizard_step(kStepAddGraphic);
-}
-
-void TemplateWizard::cmdREFRESH_Click() {
-  c_.treeNeedsRefresh = true;
-  show_wizard_step(kStepGraphics);
-}
-
-// The later steps.
-
-void TemplateWizard::cmdBACK_EDIT2_Click() { show_wizard_step(kStepGraphics); }
-void TemplateWizard::restart_import() {
-  addGraphic_.analysing.clear();
-  show_wizard_step(kStepAddGraphic);
-}
-void TemplateWizard::cmdBACK_EDIT3_Click() { restart_import(); }
+void TemplateWizard::restart_import() { addGraphic_.restart(); }
 
 }  // namespace templates

@@ -16,12 +16,14 @@
 
 #include <functional>
 
+#include "setup/templates/add_graphic_step.h"
 #include "setup/templates/crop_frame.h"
 #include "setup/templates/fields_step.h"
 #include "setup/templates/frame_times_step.h"
 #include "setup/templates/finish_steps.h"
 #include "setup/templates/graphics_steps.h"
 #include "setup/templates/image_edit_step.h"
+#include "setup/templates/name_fonts_step.h"
 #include "setup/templates/programme_step.h"
 #include "setup/templates/resize_step.h"
 #include "setup/templates/resolution_step.h"
@@ -121,29 +123,16 @@ class TemplateWizard : private WizardLeader {
   void cmdNEXT_EDIT0_Click();
 
   // Step 7: the graphics list (its entries are TemplateGraphics).
-  const GraphicsStep& graphics_step() const { return graphics_; }
-  void cmdBACK_EDIT1_Click();
-  void cmdNEXT_EDIT1_Click();
-  void cmdGRAPHIC_ADD_Click();
-  void cmdREFRESH_Click();
-  // index: the entry clicked, from 1.
-  void lstGRAPHIC_Click(int index);
-  void cmdGRAPHIC_EDIT_Click();
-  void cmdGRAPHIC_DEL_Click();
-
+  WizardGraphics& graphics() { return graphics_; }
+  const WizardGraphics& graphics() const { return graphics_; }
   // Step 8: the import.
-  const AddGraphicStep& add_graphic_step() const { return addGraphic_; }
-  // The option buttons optPSD ... optJPG: the format's code.
-  void optFORMAT_Click(int code);
-  void cmdNEXT_EDIT2_Click();
-
+  WizardAddGraphic& add_graphic() { return addGraphic_; }
+  const WizardAddGraphic& add_graphic() const { return addGraphic_; }
   // The header of step 9 (index 0), 10 (1) or 11 (2).
   const ChosenFileText& chosen_text(int index) const { return c_.chosen[index]; }
-
   // Step 9: name and fonts of a PSD or GIF.
-  const NameFontsStep& name_fonts_step() const { return nameFonts_; }
-  void txtEDIT3_CHOOSEN_RENAME_Change(const QString& text);
-  void cmdNEXT_EDIT3_Click();
+  WizardNameFonts& name_fonts() { return nameFonts_; }
+  const WizardNameFonts& name_fonts() const { return nameFonts_; }
   // The fonts of the template (or of the graphic being added).
   const TemplateFontList& template_fonts() const { return fonts_.list(); }
 
@@ -173,8 +162,6 @@ class TemplateWizard : private WizardLeader {
   const WizardFinish& finish() const { return finish_; }
 
   // The back and next buttons of the later steps.
-  void cmdBACK_EDIT2_Click();
-  void cmdBACK_EDIT3_Click();
 
  private:
   void start_mode1();
@@ -194,17 +181,6 @@ class TemplateWizard : private WizardLeader {
   // folder; an empty name only enables the tree again.
   void show_new_template(const QString& parentKey, const QString& name);
   QString ask_name(const QString& prompt, const QString& title, const QString& text);
-
-  // Steps 7 to 9.
-  void build_graphics_list();
-  void enter_add_graphic_step();
-  void enter_name_fonts_step();
-  void show_chosen_file(const QString& info);
-  // Analyses the chosen PSD or GIF in the scratch template; false when the
-  // analysis gave no times file for it.
-  bool analyse_in_scratch();
-  bool measure_chosen_image();
-  void refuse_chosen_file();
 
 
   WizardContext c_;
@@ -229,11 +205,11 @@ class TemplateWizard : private WizardLeader {
   // deletes.
   QString createdTemplate_;
 
-  GraphicsStep graphics_;
-  AddGraphicStep addGraphic_;
-  NameFontsStep nameFonts_;
   WizardResize resize_;
   WizardImageEdit imageEdit_;
+  WizardGraphics graphics_;
+  WizardAddGraphic addGraphic_;
+  WizardNameFonts nameFonts_;
   WizardFrameTimes frameTimes_;
   WizardFields fields_;
   WizardProgramme programme_;

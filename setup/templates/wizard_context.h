@@ -10,7 +10,6 @@
 
 #include <functional>
 
-#include "setup/templates/graphics_steps.h"
 #include "setup/templates/wizard_services.h"
 #include "setup/templates/wizard_view.h"
 
@@ -22,6 +21,18 @@ struct Workspace;
 }
 
 namespace templates {
+
+// The header of steps 9, 10 and 11: the chosen file and its information.
+struct ChosenFileText {
+  QString file;        // txtEDITn_CHOOSEN
+  QString properties;  // txtEDITn_CHOOSEN_PROP
+};
+
+// The progress display of steps 11 and 12.
+struct WizardProgress {
+  bool visible = false;
+  int percent = 0;
+};
 
 // What only the wizard itself does: lead from step to step.
 class WizardLeader {

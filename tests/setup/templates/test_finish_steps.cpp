@@ -66,7 +66,7 @@ class StepsTest : public GraphicsTest {
   }
   // From step 7 to the finish step.
   void to_finish(TemplateWizard& w) {
-    w.cmdNEXT_EDIT1_Click();
+    w.graphics().cmdNEXT_EDIT1_Click();
     if (w.step() == kStepFields) w.fields().cmdNEXT_EDIT10_Click();
     ASSERT_EQ(w.step(), kStepProgramme);
     w.programme().cmdNEXT_EDIT11_Click();
@@ -80,7 +80,7 @@ class StepsTest : public GraphicsTest {
 
 TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   TemplateWizard& w = edit_with_graphics(true);
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
   EXPECT_TRUE(fields().setupVisible);
   EXPECT_FALSE(fields().detailVisible);
@@ -161,7 +161,7 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
 // stays: the fields never read as saved.
 TEST_F(StepsTest, FieldsThatCannotBeWrittenAreSaidAndTheStepStays) {
   TemplateWizard& w = edit_with_graphics(true);
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
   ASSERT_TRUE(QDir().mkpath(templateFolder() + "fields.ini"));  // a folder in the file's place
   testsupport::fake_services().informed.clear();
@@ -174,13 +174,13 @@ TEST_F(StepsTest, FieldsThatCannotBeWrittenAreSaidAndTheStepStays) {
 
 TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothing) {
   TemplateWizard& w = edit_with_graphics(true);
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   typed = {"title"};
   w.fields().cmdPSD_FIELD_ADD_Click();
   w.fields().cmdBACK_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_FALSE(QFile::exists(templateFolder() + "fields.ini"));
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   EXPECT_EQ(fields().fields, QStringList({"title"}));  // the edits are kept
   w.fields().cmdPSD_FIELDS_DELETE_Click();                      // no field selected: nothing
   EXPECT_TRUE(boxes.empty());
@@ -197,7 +197,7 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
 
 TEST_F(StepsTest, WithoutAPsdTheFieldsStepIsPassedBy) {
   TemplateWizard& w = edit_with_graphics(false);
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   EXPECT_EQ(w.step(), kStepProgramme);
   w.programme().cmdBACK_EDIT11_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
@@ -207,7 +207,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   TemplateWizard& w = edit_with_graphics(false);
   const QByteArray own = read(templateFolder() + "programme.ini");
   write(work() + "stale.times", "1 1\r\n0\r\n");
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepProgramme);
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub"),
             QStringList({"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
@@ -232,7 +232,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   wizard->TreeView1_NodeClick("All Templates/Sport/");
   wizard->mnuEDITTEMPL_Click();
   wizard->cmdNEXT_EDIT0_Click();
-  wizard->cmdNEXT_EDIT1_Click();
+  wizard->graphics().cmdNEXT_EDIT1_Click();
   wizard->programme().cmdPROGRAMME_EDITOR_Click();
   EXPECT_EQ(editedIn, work());
   EXPECT_EQ(read(templateFolder() + "programme.ini"), edited);
@@ -338,7 +338,7 @@ TEST_F(StepsTest, TheFinishLeavesAProgrammeThatPlaysTheFirstGraphic) {
     const QString t = templateFolder();
     QFile::remove(t + "programme.ini");
     if (c.programme != nullptr) write(t + "programme.ini", c.programme);
-    w.cmdNEXT_EDIT1_Click();
+    w.graphics().cmdNEXT_EDIT1_Click();
     ASSERT_EQ(w.step(), kStepProgramme);
     w.programme().cmdNEXT_EDIT11_Click();
     w.finish().cmdNEXT_EDIT12_Click();
@@ -413,7 +413,7 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   TemplateWizard& w = start(workspace::kWizardNewForOverlay, "News");
   w.cmdNEXT_EDIT0_Click();
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
-  w.cmdREFRESH_Click();
+  w.graphics().cmdREFRESH_Click();
   to_finish(w);
   answers.push_back(workspace::Answer::kOk);  // asked before the graphic goes
   w.cmdCANCEL_Click();
@@ -424,7 +424,7 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   TemplateWizard& done = start(workspace::kWizardNewForOverlay, "News");
   done.cmdNEXT_EDIT0_Click();
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
-  done.cmdREFRESH_Click();
+  done.graphics().cmdREFRESH_Click();
   to_finish(done);
   done.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(done.closed());

@@ -215,10 +215,10 @@ class FrameTimesStepTest : public GraphicsTest {
   TemplateWizard& add_sequence(int count, int w = 16, int h = 8) {
     TemplateWizard& wiz = editTemplate();
     for (int i = 0; i < count; ++i) source(QStringLiteral("Run.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(w, h));
-    wiz.cmdGRAPHIC_ADD_Click();
-    wiz.optFORMAT_Click(workspace::kAddPngSequence);
+    wiz.graphics().cmdGRAPHIC_ADD_Click();
+    wiz.add_graphic().optFORMAT_Click(workspace::kAddPngSequence);
     chosen.push_back(sources + "Run.0000.png");
-    wiz.cmdNEXT_EDIT2_Click();
+    wiz.add_graphic().cmdNEXT_EDIT2_Click();
     return wiz;
   }
 };
@@ -246,7 +246,7 @@ TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   EXPECT_TRUE(QDir(templateFolder()).entryList({"*.png", "*.times"}).isEmpty());
 
   chosen.push_back(sources + "Run.0000.png");
-  w.cmdNEXT_EDIT2_Click();
+  w.add_graphic().cmdNEXT_EDIT2_Click();
   w.frame_times().lstPNG_SEQ_Click(3);
   w.frame_times().txtPNG_SEQ_TIME_Change("1.234");
   w.frame_times().txtPNG_SEQ_TIME_Validate();
@@ -279,10 +279,10 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
     QDir(sources).removeRecursively();
     for (int n = c.first; n < c.first + 4; ++n) source(name(n), templates_test::flat_png(16, 8));
     source(name(c.first + 5), templates_test::flat_png(16, 8));  // after a gap: not a frame
-    w.cmdGRAPHIC_ADD_Click();
-    w.optFORMAT_Click(workspace::kAddPngSequence);
+    w.graphics().cmdGRAPHIC_ADD_Click();
+    w.add_graphic().optFORMAT_Click(workspace::kAddPngSequence);
     chosen.push_back(sources + name(c.first));
-    w.cmdNEXT_EDIT2_Click();
+    w.add_graphic().cmdNEXT_EDIT2_Click();
     ASSERT_EQ(w.step(), kStepFrameTimes);
     EXPECT_EQ(state().FrameCount, 4);
     EXPECT_EQ(w.chosen_text(1).properties,
@@ -298,9 +298,9 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
     EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicPngSequence);
     EXPECT_EQ(state().TemplateGraphics[1].Frames, 4);
 
-    w.lstGRAPHIC_Click(1);
+    w.graphics().lstGRAPHIC_Click(1);
     answers = {workspace::Answer::kOk};
-    w.cmdGRAPHIC_DEL_Click();
+    w.graphics().cmdGRAPHIC_DEL_Click();
     EXPECT_TRUE(QDir(templateFolder()).entryList({"*.png", "*.times"}, QDir::Files).isEmpty());
     EXPECT_EQ(state().TemplateGraphics.count(), 0);
   }
@@ -384,8 +384,8 @@ TEST_F(FrameTimesStepTest, AnExistingSequenceIsEditedInPlaceAndReplacedOnlyWhenC
   TemplateWizard& w = add_sequence(3);
   w.frame_times().cmdNEXT_EDIT4_ADD_Click();
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
-  w.lstGRAPHIC_Click(1);
-  w.cmdGRAPHIC_EDIT_Click();
+  w.graphics().lstGRAPHIC_Click(1);
+  w.graphics().cmdGRAPHIC_EDIT_Click();
   ASSERT_EQ(w.step(), kStepFrameTimes);
   EXPECT_FALSE(w.adding_sequence());
   w.frame_times().lstPNG_SEQ_Click(1);
@@ -397,9 +397,9 @@ TEST_F(FrameTimesStepTest, AnExistingSequenceIsEditedInPlaceAndReplacedOnlyWhenC
   EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("16 8\r\n500\r\n100\r\n100\r\n"));
 
   // Adding a sequence of the same name asks first.
-  w.cmdGRAPHIC_ADD_Click();
+  w.graphics().cmdGRAPHIC_ADD_Click();
   chosen.push_back(sources + "Run.0000.png");
-  w.cmdNEXT_EDIT2_Click();
+  w.add_graphic().cmdNEXT_EDIT2_Click();
   ASSERT_EQ(w.step(), kStepFrameTimes);
   w.frame_times().cmdNEXT_EDIT4_ADD_Click();  // Cancel
   ASSERT_EQ(boxes.size(), 1u);

@@ -356,10 +356,10 @@ class EditStepsTest : public ImageEditTest {
  protected:
   TemplateWizard& import_still(const QString& file, int format = workspace::kAddPng) {
     TemplateWizard& w = editTemplate();
-    w.cmdGRAPHIC_ADD_Click();
-    w.optFORMAT_Click(format);
+    w.graphics().cmdGRAPHIC_ADD_Click();
+    w.add_graphic().optFORMAT_Click(format);
     chosen.push_back(file);
-    w.cmdNEXT_EDIT2_Click();
+    w.add_graphic().cmdNEXT_EDIT2_Click();
     return w;
   }
 };

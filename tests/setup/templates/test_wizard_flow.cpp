@@ -48,23 +48,23 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.TreeView1_NodeClick("All Templates/Sport/");
   w.mnuEDITTEMPL_Click();                              // 6
   w.cmdNEXT_EDIT0_Click();                             // 7
-  w.cmdNEXT_EDIT1_Click();                             // no graphic: stays
+  w.graphics().cmdNEXT_EDIT1_Click();                             // no graphic: stays
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kAddLeastOneGraphical));
   EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kTemplateContainGraphics));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOk);
-  w.cmdGRAPHIC_ADD_Click();                            // 8
-  w.cmdBACK_EDIT2_Click();                             // 7
-  w.cmdBACK_EDIT1_Click();                             // 6
+  w.graphics().cmdGRAPHIC_ADD_Click();                            // 8
+  w.add_graphic().cmdBACK_EDIT2_Click();                             // 7
+  w.graphics().cmdBACK_EDIT1_Click();                             // 6
   w.cmdNEXT_EDIT0_Click();                             // 7
   add_graphic();
-  w.cmdNEXT_EDIT1_Click();                             // 21: no PSD
+  w.graphics().cmdNEXT_EDIT1_Click();                             // 21: no PSD
   w.programme().cmdBACK_EDIT11_Click();                            // 7
   ASSERT_TRUE(write(templatesFolder + "Sport/Title.PSD", "psd"));
-  w.cmdREFRESH_Click();                                // 7, the list now holds the PSD
-  w.cmdNEXT_EDIT1_Click();                             // 20
+  w.graphics().cmdREFRESH_Click();                                // 7, the list now holds the PSD
+  w.graphics().cmdNEXT_EDIT1_Click();                             // 20
   w.fields().cmdBACK_EDIT10_Click();                            // 7
-  w.cmdNEXT_EDIT1_Click();                             // 20
+  w.graphics().cmdNEXT_EDIT1_Click();                             // 20
   w.fields().cmdNEXT_EDIT10_Click();                            // 21
   w.programme().cmdBACK_EDIT11_Click();                            // 20
   w.fields().cmdNEXT_EDIT10_Click();                            // 21
@@ -80,7 +80,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   // The image steps and the frame-times step go back as the table says.
   view.steps.clear();
   w.show_wizard_step(kStepNameFonts);
-  w.cmdBACK_EDIT3_Click();
+  w.name_fonts().cmdBACK_EDIT3_Click();
   w.show_wizard_step(kStepFrameTimes);
   w.frame_times().cmdBACK_EDIT4_Click();
   w.show_wizard_step(kStepResize);
@@ -112,7 +112,7 @@ TEST_F(FlowTest, ARefreshRequestRefillsTheTreeWhicheverStepIsShown) {
   w.cmdNEXT_EDIT0_Click();
   make_template("Later");
   EXPECT_EQ(w.tree().node("All Templates/Later/"), nullptr);
-  w.cmdREFRESH_Click();
+  w.graphics().cmdREFRESH_Click();
   EXPECT_EQ(view.last(), kStepGraphics);
   EXPECT_NE(w.tree().node("All Templates/Later/"), nullptr);
   EXPECT_FALSE(w.tree_needs_refresh());
@@ -175,7 +175,7 @@ TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
   TemplateWizard& done = start(kWizardNewForOverlay, "News");
   done.cmdNEXT_EDIT0_Click();
   add_graphic();
-  done.cmdNEXT_EDIT1_Click();
+  done.graphics().cmdNEXT_EDIT1_Click();
   done.programme().cmdNEXT_EDIT11_Click();
   done.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(done.closed());
@@ -189,7 +189,7 @@ TEST_F(FlowTest, EditingEndsWithTheTemplateFolderAfterDone) {
   TemplateWizard& w = start(kWizardEditTemplate, "Sport", 1);
   w.cmdNEXT_EDIT0_Click();
   add_graphic();
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   w.programme().cmdNEXT_EDIT11_Click();
   w.finish().cmdNEXT_EDIT12_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{6, 7, 21, 22}));
