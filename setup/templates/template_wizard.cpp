@@ -83,6 +83,7 @@ bool acceptable_path(const QString& path) {
 TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services)
     : c_(view, owner, services, *this),
       fonts_(c_),
+      resolution_(c_),
       resize_(c_),
       imageEdit_(c_, resize_),
       graphics_(c_, fonts_),
@@ -107,7 +108,7 @@ void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox)
   c_.treeNeedsRefresh = true;
   c_.previewArea = previewArea;
   preview_.rect = previewArea;
-  screenBox_ = screenBox;
+  resolution_.set_screen_box(screenBox);
   c_.screenOutline = screenBox;
   if (wizard_mode(c_.owner.state()) == workspace::kWizardManage) {
     start_mode1();
@@ -174,7 +175,7 @@ void TemplateWizard::show_wizard_step(int step) {
 
 void TemplateWizard::enterStep(int step) {
   switch (step) {
-    case kStepResolution: enter_resolution_step(); break;
+    case kStepResolution: resolution_.enter(); break;
     case kStepGraphics: graphics_.enter(); break;
     case kStepAddGraphic: addGraphic_.enter(); break;
     case kStepNameFonts: nameFonts_.enter(); break;
@@ -244,26 +245,9 @@ void TemplateWizard::cmdCANCEL_Click() {
   close();
 }
 
-// Step 6.
-
-void TemplateWizard::enter_resolution_step() {
-  c_.editingName = c_.owner.state().overlay.TemplateName;
-  c_.view.refresh(WizardPart::kEditingName);
-  c_.owner.change(Aspect::kProgrammes, [](workspace::Workspace& w) {
-    w.programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
-  });
-  c_.overlay_folder_is_template();
-  workspace::restore_fields_ini(c_.owner);
-  c_.owner.announce(Aspect::kFields);
-  resolution_ = resolution_choices(c_.owner.state());
-  c_.view.refresh(WizardPart::kResolution);
-}
-
-void TemplateWizard::listRESOLUTION_Click(int row) { resolution_.resolution = row; }
-
-void TemplateWizard::listFRAMERATE_Click(int row) { resolution_.rate = row; }
-
-void TemplateWizard::cmdBACK_EDIT0_Click() {
+// "< BACK" of the screen-resolution step: by the launch mode, the wizard
+// closes or the template tree is shown again.
+void TemplateWizard::back_before_template() {
   switch (wizard_mode(c_.owner.state())) {
     case workspace::kWizardNewForOverlay:
       cmdCANCEL_Click();
@@ -276,14 +260,6 @@ void TemplateWizard::cmdBACK_EDIT0_Click() {
       show_wizard_step(kStepTemplates);
       break;
   }
-}
-
-void TemplateWizard::cmdNEXT_EDIT0_Click() {
-  if (!store_screen_choice(c_.owner, resolution_.resolution, resolution_.rate)) return;
-  const workspace::StartupSettings& s = c_.owner.state().startup;
-  c_.screenOutline = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
-  c_.view.refresh(WizardPart::kScreenOutline);
-  show_wizard_step(kStepGraphics);
 }
 
 void TemplateWizard::restart_import() { addGraphic_.restart(); }

@@ -89,7 +89,6 @@ class TemplateWizard : private WizardLeader {
   const QString& listInfo() const { return listInfo_; }
   const TemplatePreview& preview() const { return preview_; }
   const QString& editing_name() const { return c_.editingName; }
-  const ResolutionChoices& resolution() const { return resolution_; }
   const QSize& screen_outline() const { return c_.screenOutline; }
   bool tree_needs_refresh() const { return c_.treeNeedsRefresh; }
 
@@ -117,10 +116,8 @@ class TemplateWizard : private WizardLeader {
   QString close_question() const;
 
   // Step 6: the screen resolution.
-  void listRESOLUTION_Click(int row);
-  void listFRAMERATE_Click(int row);
-  void cmdBACK_EDIT0_Click();
-  void cmdNEXT_EDIT0_Click();
+  WizardResolution& resolution() { return resolution_; }
+  const WizardResolution& resolution() const { return resolution_; }
 
   // Step 7: the graphics list (its entries are TemplateGraphics).
   WizardGraphics& graphics() { return graphics_; }
@@ -173,7 +170,7 @@ class TemplateWizard : private WizardLeader {
   void clear_template_path();
   void delete_created_template();
   void enterStep(int step);
-  void enter_resolution_step();
+  void back_before_template() override;
   void show_template_preview();
   void clear_template_preview();
   void update_menu();
@@ -185,6 +182,7 @@ class TemplateWizard : private WizardLeader {
 
   WizardContext c_;
   WizardFonts fonts_;
+  WizardResolution resolution_;
   int step_ = 0;
   bool closed_ = false;
 
@@ -198,8 +196,6 @@ class TemplateWizard : private WizardLeader {
   QString listInfo_;
   TemplatePreview preview_;
 
-  QSize screenBox_;
-  ResolutionChoices resolution_;
 
   // The folder made by the start in mode 2; the only one "Close Wizard"
   // deletes.

@@ -45,6 +45,9 @@ class WizardLeader {
   virtual void restart_import() = 0;
   // "TEMPLATE DONE" once the finish has written the template.
   virtual void finish_with_template() = 0;
+  // "< BACK" of the first step on a template: by the launch mode, the
+  // wizard closes or the template tree is shown again.
+  virtual void back_before_template() = 0;
 };
 
 class WizardContext {

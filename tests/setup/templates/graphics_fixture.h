@@ -102,7 +102,7 @@ class GraphicsTest : public WizardTest {
     templates::TemplateWizard& w = start(workspace::kWizardManage);
     w.TreeView1_NodeClick("All Templates/" + name + "/");
     w.mnuEDITTEMPL_Click();
-    w.cmdNEXT_EDIT0_Click();
+    w.resolution().cmdNEXT_EDIT0_Click();
     return w;
   }
   QString templateFolder() const { return workspace::overlay().TemplateFolder; }

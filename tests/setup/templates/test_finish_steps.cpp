@@ -231,7 +231,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
   wizard->TreeView1_NodeClick("All Templates/Sport/");
   wizard->mnuEDITTEMPL_Click();
-  wizard->cmdNEXT_EDIT0_Click();
+  wizard->resolution().cmdNEXT_EDIT0_Click();
   wizard->graphics().cmdNEXT_EDIT1_Click();
   wizard->programme().cmdPROGRAMME_EDITOR_Click();
   EXPECT_EQ(editedIn, work());
@@ -370,7 +370,7 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   // Shown again on the next entry; a readme without byte-order mark is ANSI.
   w.TreeView1_NodeClick("All Templates/Sport/");
   w.mnuEDITTEMPL_Click();
-  w.cmdNEXT_EDIT0_Click();
+  w.resolution().cmdNEXT_EDIT0_Click();
   to_finish(w);
   EXPECT_EQ(w.finish().shown().description, QString::fromUtf8("Tor für Zürich"));
   write(t + "readme.txt", "Caf\xE9" "");
@@ -411,7 +411,7 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
 TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasByClose) {
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "keep"));
   TemplateWizard& w = start(workspace::kWizardNewForOverlay, "News");
-  w.cmdNEXT_EDIT0_Click();
+  w.resolution().cmdNEXT_EDIT0_Click();
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
   w.graphics().cmdREFRESH_Click();
   to_finish(w);
@@ -422,7 +422,7 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   EXPECT_TRUE(workspace::workspace().templates.wizard.TemplatePath.isEmpty());
 
   TemplateWizard& done = start(workspace::kWizardNewForOverlay, "News");
-  done.cmdNEXT_EDIT0_Click();
+  done.resolution().cmdNEXT_EDIT0_Click();
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
   done.graphics().cmdREFRESH_Click();
   to_finish(done);

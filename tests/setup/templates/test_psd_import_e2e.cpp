@@ -46,7 +46,7 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
     TemplateWizard& w = start(workspace::kWizardManage);
     w.TreeView1_NodeClick("All Templates/Sport/");
     w.mnuEDITTEMPL_Click();
-    w.cmdNEXT_EDIT0_Click();
+    w.resolution().cmdNEXT_EDIT0_Click();
     return w;
   }
   void import(TemplateWizard& w, int format, const QString& file) {

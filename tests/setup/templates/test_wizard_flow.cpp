@@ -47,7 +47,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
 
   w.TreeView1_NodeClick("All Templates/Sport/");
   w.mnuEDITTEMPL_Click();                              // 6
-  w.cmdNEXT_EDIT0_Click();                             // 7
+  w.resolution().cmdNEXT_EDIT0_Click();                             // 7
   w.graphics().cmdNEXT_EDIT1_Click();                             // no graphic: stays
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kAddLeastOneGraphical));
@@ -56,7 +56,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.graphics().cmdGRAPHIC_ADD_Click();                            // 8
   w.add_graphic().cmdBACK_EDIT2_Click();                             // 7
   w.graphics().cmdBACK_EDIT1_Click();                             // 6
-  w.cmdNEXT_EDIT0_Click();                             // 7
+  w.resolution().cmdNEXT_EDIT0_Click();                             // 7
   add_graphic();
   w.graphics().cmdNEXT_EDIT1_Click();                             // 21: no PSD
   w.programme().cmdBACK_EDIT11_Click();                            // 7
@@ -72,7 +72,7 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.finish().cmdBACK_EDIT12_Click();                            // 21
   w.programme().cmdNEXT_EDIT11_Click();                            // 22
   w.finish().cmdNEXT_EDIT12_Click();                            // done: back to 1
-  w.cmdBACK_EDIT0_Click();                             // from 1 nothing closes
+  w.resolution().cmdBACK_EDIT0_Click();                             // from 1 nothing closes
   const std::vector<int> expected = {1, 6, 7, 8, 7, 6, 7, 21, 7, 7, 20, 7, 20, 21, 20, 21, 22, 21, 22, 1, 1};
   EXPECT_EQ(view.steps, expected);
   EXPECT_EQ(view.closes, 0);
@@ -99,7 +99,7 @@ TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
   TemplateWizard& w = start(kWizardManage);
   w.TreeView1_NodeClick("All Templates/Sport/");
   w.mnuEDITTEMPL_Click();
-  w.cmdBACK_EDIT0_Click();
+  w.resolution().cmdBACK_EDIT0_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{1, 6, 1}));
   EXPECT_FALSE(w.closed());
 }
@@ -109,7 +109,7 @@ TEST_F(FlowTest, ARefreshRequestRefillsTheTreeWhicheverStepIsShown) {
   TemplateWizard& w = start(kWizardManage);
   w.TreeView1_NodeClick("All Templates/Sport/");
   w.mnuEDITTEMPL_Click();
-  w.cmdNEXT_EDIT0_Click();
+  w.resolution().cmdNEXT_EDIT0_Click();
   make_template("Later");
   EXPECT_EQ(w.tree().node("All Templates/Later/"), nullptr);
   w.graphics().cmdREFRESH_Click();
@@ -138,7 +138,7 @@ TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates)
     EXPECT_EQ(workspace::overlay().TemplateName, c.folder);
     EXPECT_EQ(read(templatesFolder + c.folder + "/programme.ini"), kStub);
     EXPECT_TRUE(request().TemplatePath.isEmpty());
-    w.cmdNEXT_EDIT0_Click();
+    w.resolution().cmdNEXT_EDIT0_Click();
     w.cmdCANCEL_Click();
     EXPECT_FALSE(QDir(templatesFolder + c.folder).exists());
     EXPECT_TRUE(w.closed());
@@ -167,13 +167,13 @@ TEST_F(FlowTest, ANewTemplateThatCannotBeMadeIsSaidAndEndsTheWizard) {
 
 TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
   TemplateWizard& back = start(kWizardNewForOverlay, "News");
-  back.cmdBACK_EDIT0_Click();
+  back.resolution().cmdBACK_EDIT0_Click();
   EXPECT_TRUE(back.closed());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
   EXPECT_TRUE(request().TemplatePath.isEmpty());
 
   TemplateWizard& done = start(kWizardNewForOverlay, "News");
-  done.cmdNEXT_EDIT0_Click();
+  done.resolution().cmdNEXT_EDIT0_Click();
   add_graphic();
   done.graphics().cmdNEXT_EDIT1_Click();
   done.programme().cmdNEXT_EDIT11_Click();
@@ -187,7 +187,7 @@ TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
 TEST_F(FlowTest, EditingEndsWithTheTemplateFolderAfterDone) {
   make_template("Sport");
   TemplateWizard& w = start(kWizardEditTemplate, "Sport", 1);
-  w.cmdNEXT_EDIT0_Click();
+  w.resolution().cmdNEXT_EDIT0_Click();
   add_graphic();
   w.graphics().cmdNEXT_EDIT1_Click();
   w.programme().cmdNEXT_EDIT11_Click();
@@ -223,7 +223,7 @@ TEST_F(FlowTest, EditingTheOverlaysTemplateOpensItOrMakesOneOfItsName) {
   TemplateWizard& open = start(kWizardEditTemplate, "Sport/Scores", 1);
   EXPECT_EQ(workspace::overlay().TemplateName, "Sport/Scores");
   EXPECT_EQ(open.editing_name(), "Sport/Scores");
-  open.cmdBACK_EDIT0_Click();
+  open.resolution().cmdBACK_EDIT0_Click();
   EXPECT_TRUE(open.closed());
   EXPECT_TRUE(request().TemplatePath.isEmpty());
   EXPECT_TRUE(QFile::exists(templatesFolder + "Sport/Scores/programme.ini"));
@@ -300,7 +300,7 @@ TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
   TemplateWizard& back = start(kWizardNewForOverlay, "News");
   ASSERT_TRUE(write(fresh + "logo.png", "png"));
   boxes.clear();
-  back.cmdBACK_EDIT0_Click();
+  back.resolution().cmdBACK_EDIT0_Click();
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(back.closed());
   EXPECT_TRUE(QFile::exists(fresh + "logo.png"));
