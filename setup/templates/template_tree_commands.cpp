@@ -1,12 +1,10 @@
-// Step 1 of the template wizard: the template tree, its preview and the
-// commands of its menu.
+#include "setup/templates/template_tree_step.h"
 
 #include "common/pathnames.h"
 #include "common/strings.h"
 #include "platform/paths.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
-#include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
@@ -32,16 +30,25 @@ void refuse(const workspace::StateOwner& owner, int message, int title) {
 
 }  // namespace
 
-QString TemplateWizard::ask_name(const QString& prompt, const QString& title, const QString& text) {
+WizardTemplateTree::WizardTemplateTree(WizardContext& c) : WizardStepBase(c) {
+  tree_.reset(MSG(c_.messages(), msg::kAllTemplates));
+  selectedNode_ = tree_.rootKey();
+}
+
+void WizardTemplateTree::remove_empty_folders() {
+  removedFolderCount_ = templates::remove_empty_folders(c_.owner.state().settings);
+}
+
+QString WizardTemplateTree::ask_name(const QString& prompt, const QString& title, const QString& text) {
   return common::TrimBlanks(c_.services.ask_text(prompt, title, text, kNameLength));
 }
 
-void TemplateWizard::fill_template_tree(const QString& key) {
+void WizardTemplateTree::fill_template_tree(const QString& key) {
   treeEnabled_ = false;
-  tree_.fill(c_.owner.state().settings, MSG(messages(), msg::kAllTemplates));
-  listInfo_ = MSG(messages(), msg::kTemplatesTreeHint);
+  tree_.fill(c_.owner.state().settings, MSG(c_.messages(), msg::kAllTemplates));
+  listInfo_ = MSG(c_.messages(), msg::kTemplatesTreeHint);
   if (removedFolderCount_ >= 1) {
-    listInfo_ += QStringLiteral("\r\n") + MSG(messages(), msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removedFolderCount_);
+    listInfo_ += QStringLiteral("\r\n") + MSG(c_.messages(), msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removedFolderCount_);
     removedFolderCount_ = 0;
   }
   c_.view.refresh(WizardPart::kTree);
@@ -51,13 +58,13 @@ void TemplateWizard::fill_template_tree(const QString& key) {
   c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::select_node(const QString& key) {
+void WizardTemplateTree::select_node(const QString& key) {
   selectedNode_ = key;
   treeEnabled_ = true;
   TreeView1_MouseUp(1);
 }
 
-void TemplateWizard::TreeView1_NodeClick(const QString& key) {
+void WizardTemplateTree::TreeView1_NodeClick(const QString& key) {
   const TreeNode* node = tree_.node(key);
   if (node == nullptr) return;
   selectedNode_ = key;
@@ -71,7 +78,7 @@ void TemplateWizard::TreeView1_NodeClick(const QString& key) {
   c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::show_template_preview() {
+void WizardTemplateTree::show_template_preview() {
   const workspace::CurrentOverlay& o = c_.owner.state().overlay;
   c_.overlay_folder_is_template();
   workspace::restore_fields_ini(c_.owner);
@@ -80,13 +87,13 @@ void TemplateWizard::show_template_preview() {
   c_.view.refresh(WizardPart::kPreview);
 }
 
-void TemplateWizard::clear_template_preview() {
+void WizardTemplateTree::clear_template_preview() {
   preview_ = TemplatePreview();
   preview_.rect = c_.previewArea;
   c_.view.refresh(WizardPart::kPreview);
 }
 
-void TemplateWizard::update_menu() {
+void WizardTemplateTree::update_menu() {
   menu_ = TreeMenu();
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr) return;
@@ -107,10 +114,10 @@ void TemplateWizard::update_menu() {
   menu_.del = !isRoot && !holds_template(templates_path(c_.owner.state().settings, path));
   lastRecycled_ = last_recycled(c_.owner.state().settings);
   menu_.undoVisible = !lastRecycled_.isEmpty();
-  if (menu_.undoVisible) menu_.undoCaption = MSG(messages(), msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
+  if (menu_.undoVisible) menu_.undoCaption = MSG(c_.messages(), msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
 }
 
-void TemplateWizard::TreeView1_MouseUp(int button) {
+void WizardTemplateTree::TreeView1_MouseUp(int button) {
   if (tree_.node(selectedNode_) != nullptr) {
     treeEnabled_ = false;
     update_menu();
@@ -120,7 +127,7 @@ void TemplateWizard::TreeView1_MouseUp(int button) {
   c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::TreeView1_KeyUp(const QString& selectedKey, TreeKey key) {
+void WizardTemplateTree::TreeView1_KeyUp(const QString& selectedKey, TreeKey key) {
   selectedNode_ = selectedKey;
   TreeView1_MouseUp(1);
   switch (key) {
@@ -133,16 +140,16 @@ void TemplateWizard::TreeView1_KeyUp(const QString& selectedKey, TreeKey key) {
   }
 }
 
-void TemplateWizard::mnuCOPY_Click() {
+void WizardTemplateTree::mnuCOPY_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   copiedNode_ = node->key;
-  listInfo_ = MSG(messages(), msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
+  listInfo_ = MSG(c_.messages(), msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
   c_.services.set_clipboard(node->text);
   c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::mnuPASTE_Click() {
+void WizardTemplateTree::mnuPASTE_Click() {
   const TreeNode* target = tree_.node(selectedNode_);
   const TreeNode* copied = tree_.node(copiedNode_);
   if (target == nullptr || copied == nullptr || target->tag == QLatin1Char('t')) return;
@@ -151,7 +158,7 @@ void TemplateWizard::mnuPASTE_Click() {
   show_new_template(targetKey, paste_template(c_.owner.state().settings, tree_.node_path(copied->key), tree_.node_path(targetKey)));
 }
 
-void TemplateWizard::show_new_template(const QString& parentKey, const QString& name) {
+void WizardTemplateTree::show_new_template(const QString& parentKey, const QString& name) {
   if (!name.isEmpty()) {
     tree_.add(parentKey, name, QLatin1Char('t'));
     c_.view.refresh(WizardPart::kTree);
@@ -162,11 +169,11 @@ void TemplateWizard::show_new_template(const QString& parentKey, const QString& 
   c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::mnuMKDIR_Click() {
+void WizardTemplateTree::mnuMKDIR_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
-  const QString name = ask_name(MSG(messages(), msg::kEnterNameNewFolder), MSG(messages(), msg::kCreateFolder), QString());
+  const QString name = ask_name(MSG(c_.messages(), msg::kEnterNameNewFolder), MSG(c_.messages(), msg::kCreateFolder), QString());
   if (name.isEmpty()) return;
   const QString parent = tree_.node_path(parentKey);
   const QString folder = platform::join_path(templates_path(c_.owner.state().settings, parent), name);
@@ -183,13 +190,13 @@ void TemplateWizard::mnuMKDIR_Click() {
   c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::mnuMKTEMPL_Click() {
+void WizardTemplateTree::mnuMKTEMPL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
   const QString parent = tree_.node_path(parentKey);
   const QString proposed = free_name(c_.owner.state().settings, parent, QStringLiteral("My Template"));
-  const QString name = ask_name(MSG(messages(), msg::kCreateNewTemplateScratch), MSG(messages(), msg::kCreateNewTemplate), proposed);
+  const QString name = ask_name(MSG(c_.messages(), msg::kCreateNewTemplateScratch), MSG(c_.messages(), msg::kCreateNewTemplate), proposed);
   if (name.isEmpty()) return;
   const QString folder = platform::join_path(templates_path(c_.owner.state().settings, parent), name);
   if (!acceptable_name(name) || name_taken(c_.owner.state().settings, parent, name) || !lies_inside(folder, c_.owner.state().settings.TemplatesFolder) ||
@@ -203,27 +210,27 @@ void TemplateWizard::mnuMKTEMPL_Click() {
   c_.view.refresh(WizardPart::kTreeState);
   workspace::set_current_template(c_.owner, tree_.node_path(selectedNode_));
   c_.owner.announce(Aspect::kOverlay);
-  show_wizard_step(kStepResolution);
+  c_.show_step(kStepResolution);
 }
 
 // Edits the template selected in the tree (also when it was reached with
 // the keyboard or renamed since it was clicked).
-void TemplateWizard::mnuEDITTEMPL_Click() {
+void WizardTemplateTree::mnuEDITTEMPL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   workspace::set_current_template(c_.owner, tree_.node_path(node->key));
   c_.owner.announce(Aspect::kOverlay);
-  show_wizard_step(kStepResolution);
+  c_.show_step(kStepResolution);
 }
 
-void TemplateWizard::mnuREN_Click() {
+void WizardTemplateTree::mnuREN_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->key == tree_.rootKey()) return;
   const QString key = node->key;
   const QString parentKey = node->parentKey;
   treeEnabled_ = false;
   c_.view.refresh(WizardPart::kTreeState);
-  const QString name = ask_name(tree_.has_children(key) ? MSG(messages(), msg::kChangeNameFolder) : MSG(messages(), msg::kChangeNameTemplate), MSG(messages(), msg::kRename), node->text);
+  const QString name = ask_name(tree_.has_children(key) ? MSG(c_.messages(), msg::kChangeNameFolder) : MSG(c_.messages(), msg::kChangeNameTemplate), MSG(c_.messages(), msg::kRename), node->text);
   if (!name.isEmpty()) {
     if (!acceptable_name(name) || !rename_item(c_.owner.state().settings, tree_.node_path(key), name)) {
       refuse(c_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
@@ -235,11 +242,11 @@ void TemplateWizard::mnuREN_Click() {
   c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::mnuDEL_Click() {
+void WizardTemplateTree::mnuDEL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->key == tree_.rootKey()) return;
   const QString key = node->key;
-  if (c_.owner.services().ask(MSG(messages(), msg::kDeleteTemplateAllFiles), MSG(messages(), msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
+  if (c_.owner.services().ask(MSG(c_.messages(), msg::kDeleteTemplateAllFiles), MSG(c_.messages(), msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
     return;
   }
   treeEnabled_ = false;
@@ -255,7 +262,7 @@ void TemplateWizard::mnuDEL_Click() {
   select_node(tree_.rootKey());
 }
 
-void TemplateWizard::mnuUNDO_Click() {
+void WizardTemplateTree::mnuUNDO_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t') || lastRecycled_.isEmpty()) return;
   const QString targetKey = node->key;

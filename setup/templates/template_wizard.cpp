@@ -83,6 +83,7 @@ bool acceptable_path(const QString& path) {
 TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services)
     : c_(view, owner, services, *this),
       fonts_(c_),
+      tree_(c_),
       resolution_(c_),
       resize_(c_),
       imageEdit_(c_, resize_),
@@ -93,8 +94,6 @@ TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, W
       fields_(c_),
       programme_(c_, fonts_),
       finish_(c_, fonts_) {
-  tree_.reset(MSG(messages(), msg::kAllTemplates));
-  selectedNode_ = tree_.rootKey();
 }
 
 TemplateWizard::~TemplateWizard() = default;
@@ -107,7 +106,7 @@ void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox)
   c_.suppressEvents = false;
   c_.treeNeedsRefresh = true;
   c_.previewArea = previewArea;
-  preview_.rect = previewArea;
+  tree_.set_preview_rect(previewArea);
   resolution_.set_screen_box(screenBox);
   c_.screenOutline = screenBox;
   if (wizard_mode(c_.owner.state()) == workspace::kWizardManage) {
@@ -119,7 +118,7 @@ void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox)
 
 void TemplateWizard::start_mode1() {
   show_wizard_step(kStepTemplates);
-  removedFolderCount_ = remove_empty_folders(c_.owner.state().settings);
+  tree_.remove_empty_folders();
 }
 
 // Modes 2 and 3: the named template, or a new one below "Automatic
@@ -167,7 +166,7 @@ void TemplateWizard::start_with_template() {
 
 void TemplateWizard::show_wizard_step(int step) {
   if (closed_) return;
-  if (c_.treeNeedsRefresh) fill_template_tree(QString());
+  if (c_.treeNeedsRefresh) tree_.fill_template_tree(QString());
   step_ = step;
   c_.view.showStep(step);
   enterStep(step);

@@ -28,7 +28,7 @@
 #include "setup/templates/resize_step.h"
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
-#include "setup/templates/template_tree.h"
+#include "setup/templates/template_tree_step.h"
 #include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_services.h"
 #include "setup/templates/wizard_template_fonts.h"
@@ -42,22 +42,6 @@ struct Workspace;
 }
 
 namespace templates {
-
-// Keys of the template tree that run commands.
-enum class TreeKey { kOther, kDelete, kCtrlC, kCtrlV, kCtrlE, kF2 };
-
-// The entries of the template menu.
-struct TreeMenu {
-  bool copy = false;
-  bool paste = false;
-  bool mkdir = false;
-  bool mktempl = false;
-  bool edit = false;
-  bool rename = false;
-  bool del = false;
-  bool undoVisible = false;
-  QString undoCaption;
-};
 
 class TemplateWizard : private WizardLeader {
  public:
@@ -82,31 +66,13 @@ class TemplateWizard : private WizardLeader {
   // passes no input on.
   bool waiting() const { return c_.waiting(); }
   bool suppress_events() const { return c_.suppressEvents; }
-  const TemplateTree& tree() const { return tree_; }
-  const QString& selected_node() const { return selectedNode_; }
-  bool tree_enabled() const { return treeEnabled_; }
-  const TreeMenu& menu() const { return menu_; }
-  const QString& listInfo() const { return listInfo_; }
-  const TemplatePreview& preview() const { return preview_; }
   const QString& editing_name() const { return c_.editingName; }
   const QSize& screen_outline() const { return c_.screenOutline; }
   bool tree_needs_refresh() const { return c_.treeNeedsRefresh; }
 
   // Step 1: the template tree.
-  void fill_template_tree(const QString& key);
-  void select_node(const QString& key);
-  void TreeView1_NodeClick(const QString& key);
-  // button 1 left, 2 right.
-  void TreeView1_MouseUp(int button);
-  void TreeView1_KeyUp(const QString& selectedKey, TreeKey key);
-  void mnuCOPY_Click();
-  void mnuPASTE_Click();
-  void mnuMKDIR_Click();
-  void mnuMKTEMPL_Click();
-  void mnuEDITTEMPL_Click();
-  void mnuREN_Click();
-  void mnuDEL_Click();
-  void mnuUNDO_Click();
+  WizardTemplateTree& tree_step() { return tree_; }
+  const WizardTemplateTree& tree_step() const { return tree_; }
 
   // Every step. When closing throws work away (a new template with its
   // graphics, or a step whose work is not written yet) the operator is
@@ -171,31 +137,13 @@ class TemplateWizard : private WizardLeader {
   void delete_created_template();
   void enterStep(int step);
   void back_before_template() override;
-  void show_template_preview();
-  void clear_template_preview();
-  void update_menu();
-  // Adds and selects the node of a template just made in the parent's
-  // folder; an empty name only enables the tree again.
-  void show_new_template(const QString& parentKey, const QString& name);
-  QString ask_name(const QString& prompt, const QString& title, const QString& text);
-
 
   WizardContext c_;
   WizardFonts fonts_;
+  WizardTemplateTree tree_;
   WizardResolution resolution_;
   int step_ = 0;
   bool closed_ = false;
-
-  TemplateTree tree_;
-  QString selectedNode_;
-  QString copiedNode_;
-  QString lastRecycled_;
-  int removedFolderCount_ = 0;
-  bool treeEnabled_ = true;
-  TreeMenu menu_;
-  QString listInfo_;
-  TemplatePreview preview_;
-
 
   // The folder made by the start in mode 2; the only one "Close Wizard"
   // deletes.

@@ -229,8 +229,8 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
   wizard = std::make_unique<TemplateWizard>(view, *stateOwner, services);  // a fresh wizard, opened on the template again
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
-  wizard->TreeView1_NodeClick("All Templates/Sport/");
-  wizard->mnuEDITTEMPL_Click();
+  wizard->tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  wizard->tree_step().mnuEDITTEMPL_Click();
   wizard->resolution().cmdNEXT_EDIT0_Click();
   wizard->graphics().cmdNEXT_EDIT1_Click();
   wizard->programme().cmdPROGRAMME_EDITOR_Click();
@@ -368,8 +368,8 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
 
   // Shown again on the next entry; a readme without byte-order mark is ANSI.
-  w.TreeView1_NodeClick("All Templates/Sport/");
-  w.mnuEDITTEMPL_Click();
+  w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  w.tree_step().mnuEDITTEMPL_Click();
   w.resolution().cmdNEXT_EDIT0_Click();
   to_finish(w);
   EXPECT_EQ(w.finish().shown().description, QString::fromUtf8("Tor für Zürich"));

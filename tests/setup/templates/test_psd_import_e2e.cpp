@@ -44,8 +44,8 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
   TemplateWizard& editTemplate() {
     make_template("Sport");
     TemplateWizard& w = start(workspace::kWizardManage);
-    w.TreeView1_NodeClick("All Templates/Sport/");
-    w.mnuEDITTEMPL_Click();
+    w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+    w.tree_step().mnuEDITTEMPL_Click();
     w.resolution().cmdNEXT_EDIT0_Click();
     return w;
   }

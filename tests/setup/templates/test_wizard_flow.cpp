@@ -45,8 +45,8 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   TemplateWizard& w = start(kWizardManage);
   EXPECT_EQ(view.steps, std::vector<int>{kStepTemplates});
 
-  w.TreeView1_NodeClick("All Templates/Sport/");
-  w.mnuEDITTEMPL_Click();                              // 6
+  w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  w.tree_step().mnuEDITTEMPL_Click();                              // 6
   w.resolution().cmdNEXT_EDIT0_Click();                             // 7
   w.graphics().cmdNEXT_EDIT1_Click();                             // no graphic: stays
   ASSERT_EQ(boxes.size(), 1u);
@@ -97,8 +97,8 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
 TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
   make_template("Sport");
   TemplateWizard& w = start(kWizardManage);
-  w.TreeView1_NodeClick("All Templates/Sport/");
-  w.mnuEDITTEMPL_Click();
+  w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  w.tree_step().mnuEDITTEMPL_Click();
   w.resolution().cmdBACK_EDIT0_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{1, 6, 1}));
   EXPECT_FALSE(w.closed());
@@ -107,14 +107,14 @@ TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
 TEST_F(FlowTest, ARefreshRequestRefillsTheTreeWhicheverStepIsShown) {
   make_template("Sport");
   TemplateWizard& w = start(kWizardManage);
-  w.TreeView1_NodeClick("All Templates/Sport/");
-  w.mnuEDITTEMPL_Click();
+  w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  w.tree_step().mnuEDITTEMPL_Click();
   w.resolution().cmdNEXT_EDIT0_Click();
   make_template("Later");
-  EXPECT_EQ(w.tree().node("All Templates/Later/"), nullptr);
+  EXPECT_EQ(w.tree_step().tree().node("All Templates/Later/"), nullptr);
   w.graphics().cmdREFRESH_Click();
   EXPECT_EQ(view.last(), kStepGraphics);
-  EXPECT_NE(w.tree().node("All Templates/Later/"), nullptr);
+  EXPECT_NE(w.tree_step().tree().node("All Templates/Later/"), nullptr);
   EXPECT_FALSE(w.tree_needs_refresh());
 }
 
