@@ -93,8 +93,7 @@ TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, W
       frameTimes_(c_),
       fields_(c_),
       programme_(c_, fonts_),
-      finish_(c_, fonts_) {
-}
+      finish_(c_, fonts_) {}
 
 TemplateWizard::~TemplateWizard() = default;
 

@@ -1,10 +1,11 @@
 #pragma once
-// The template wizard without its window: the steps, the one way between
-// them (show_wizard_step, which runs each step's entry operation), the
-// launch modes, "Close Wizard", the template tree of step 1 with its
-// commands and the screen-resolution step. The window (frmTEMPL_WIZARD)
-// shows the models below and forwards its controls' events to the handlers;
-// it learns what changed through WizardView.
+// The template wizard without its window: it leads from step to step (the
+// one way between them, show_wizard_step, runs each step's entry), knows
+// the launch modes and "Close Wizard", and holds the steps. Each step is a
+// class of its own file that owns what it shows and its handlers; they share
+// the context (wizard_context.h). The window (frmTEMPL_WIZARD) shows the
+// steps' models and forwards its controls' events to their handlers; it
+// learns what changed through WizardView.
 //
 // The state it works on, through the owner it is made with: templates (the
 // launch request and the working state), the current overlay's template,
@@ -14,20 +15,16 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
-
 #include "setup/templates/add_graphic_step.h"
-#include "setup/templates/crop_frame.h"
 #include "setup/templates/fields_step.h"
-#include "setup/templates/frame_times_step.h"
 #include "setup/templates/finish_steps.h"
+#include "setup/templates/frame_times_step.h"
 #include "setup/templates/graphics_steps.h"
 #include "setup/templates/image_edit_step.h"
 #include "setup/templates/name_fonts_step.h"
 #include "setup/templates/programme_step.h"
 #include "setup/templates/resize_step.h"
 #include "setup/templates/resolution_step.h"
-#include "setup/templates/template_preview.h"
 #include "setup/templates/template_tree_step.h"
 #include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_services.h"
@@ -37,7 +34,6 @@
 namespace workspace {
 class StateOwner;
 struct MessageTable;
-struct TemplatesState;
 struct Workspace;
 }
 
@@ -123,8 +119,6 @@ class TemplateWizard : private WizardLeader {
   // Step 22: description, preview picture, finish.
   WizardFinish& finish() { return finish_; }
   const WizardFinish& finish() const { return finish_; }
-
-  // The back and next buttons of the later steps.
 
  private:
   void start_mode1();
