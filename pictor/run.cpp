@@ -16,13 +16,13 @@
 #include "pictor/fonts.h"
 #include "pictor/frame_writer.h"
 #include "pictor/image_budget.h"
-#include "pictor/ini_section.h"
 #include "pictor/progress.h"
 #include "pictor/raster.h"
 #include "pictor/statelog.h"
 #include "pictor/text_layer.h"
 #include "pictor/visibility.h"
 #include "pictor/psd/document.h"
+#include "common/descriptor_file.h"
 #include "common/pathnames.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -117,7 +117,7 @@ class Run {
   const GeneratorOptions& options_;
   morvo::StatelogFile& log_;
   ConsoleOutput out_{std::cout};
-  IniSection fields_;
+  common::DescriptorFields fields_;
   QString templateFolder_;
   QStringList templateFiles_;
   ProgressMeter progress_;
@@ -174,13 +174,13 @@ int Run::start_and_render() {
 }
 
 int Run::read_descriptor() {
-  const QString path = in_folder(options_.descriptorFolder, QStringLiteral("tv_descr.ini"));
-  fields_.load(existing_or(path), QStringLiteral("DATA"));
+  const QString path = in_folder(options_.descriptorFolder, common::kDescriptorFile);
+  fields_.load(existing_or(path));
   if (fields_.isEmpty()) {
     out_ << utf8(path) << " was not found" << std::endl;
     return kExitNoTemplate;
   }
-  const QString value = fields_.value(QStringLiteral("Template"));
+  const QString value = fields_.value(common::kTemplateKey);
   if (value.isEmpty()) {
     out_ << "No information about template in tv-descr.ini. Aborting" << std::endl;
     return kExitNoTemplate;

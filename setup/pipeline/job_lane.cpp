@@ -23,11 +23,9 @@ namespace {
 using workspace::JobLane;
 using workspace::LaneTask;
 
-constexpr int32_t kShellStarted = 32;
-
 LaneStart shell_start(const QString& folder, const QString& batch) {
   qint64 runner = 0;
-  if (common::ShellOpen(batch, folder, &runner) <= kShellStarted) return {};
+  if (!common::ShellOpen(batch, folder, &runner).started()) return {};
   return {true, platform::detached_group(runner)};
 }
 

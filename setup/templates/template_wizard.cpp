@@ -33,14 +33,6 @@ int wizard_mode(const workspace::Workspace& w) {
                                                                                           : workspace::kWizardManage;
 }
 
-// The questions before "Close Wizard" throws work away ("%1" the template).
-const char kCloseNewTemplateQuestion[] =
-    "The new template \"%1\" and the graphics added to it will be deleted.\r\n"
-    "Close the Template Wizard anyway?";
-const char kCloseUnfinishedQuestion[] =
-    "The template \"%1\" is not finished: what this step holds is not saved yet.\r\n"
-    "Close the Template Wizard anyway?";
-
 // The steps whose work is written only by a later step or by "TEMPLATE
 // DONE": a graphic being added or edited, the fields, the programme being
 // edited, the description and preview.
@@ -222,10 +214,12 @@ QString TemplateWizard::close_question() const {
   if (closed_ || step_ == kStepTemplates) return QString();
   const bool created = wizard_mode(c_.owner.state()) == workspace::kWizardNewForOverlay;
   if (created && holds_more_than_the_stub(createdTemplate_)) {
-    return QString::fromLatin1(kCloseNewTemplateQuestion).arg(c_.editingName);
+    return MSG(messages(), msg::kCloseNewTemplateQuestion).arg(c_.editingName);
   }
   if (holds_unsaved_work(step_)) {
-    return QString::fromLatin1(created ? kCloseNewTemplateQuestion : kCloseUnfinishedQuestion).arg(c_.editingName);
+    // The questions before "Close Wizard" throws work away.
+    const int question = created ? msg::kCloseNewTemplateQuestion : msg::kCloseUnfinishedTemplateQuestion;
+    return MSG(messages(), question).arg(c_.editingName);
   }
   return QString();
 }

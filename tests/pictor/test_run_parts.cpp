@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "pictor/errors.h"
+#include "common/descriptor_file.h"
 #include "pictor/image_budget.h"
-#include "pictor/ini_section.h"
 #include "pictor/progress.h"
 #include "pictor/run.h"
 #include "pictor/visibility.h"
@@ -49,8 +49,8 @@ TEST(DescriptorSection, ReadsTheDataSection) {
                                      "Stra\xC3\x9F" "e = K\xC3\xB6ln\r\n"
                                      "[OTHER]\r\n"
                                      "LATER = x\r\n"));
-  IniSection s;
-  s.load(path, "DATA");
+  common::DescriptorFields s;
+  s.load(path);
   EXPECT_EQ(s.value("Template"), "Gift Box");
   EXPECT_EQ(s.value("NAME"), "");
   EXPECT_EQ(s.value("text"), "10");
@@ -59,9 +59,9 @@ TEST(DescriptorSection, ReadsTheDataSection) {
   EXPECT_EQ(s.value("LATER"), "");
 
   ASSERT_TRUE(testsupport::write_file(path, "[data]\r\nA = 1\r\n"));
-  s.load(path, "DATA");
+  s.load(path);
   EXPECT_TRUE(s.isEmpty());
-  s.load(dir.filePath("missing.ini"), "DATA");
+  s.load(dir.filePath("missing.ini"));
   EXPECT_TRUE(s.isEmpty());
 }
 
@@ -95,8 +95,8 @@ TEST(VisibilityRules, Tokens) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(testsupport::write_file(path, QByteArray("[DATA]\r\n") + c.fields + "\r\n"));
-    IniSection fields;
-    fields.load(path, "DATA");
+    common::DescriptorFields fields;
+    fields.load(path);
     EXPECT_EQ(pictor::layer_is_drawn(c.name, c.visible, fields), c.drawn) << c.name << " / " << c.fields;
   }
 }

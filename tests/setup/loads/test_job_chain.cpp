@@ -170,7 +170,7 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
   ASSERT_TRUE(QDir().mkpath(outside + "temp"));
   for (const char* name : {"pictor.end.state", "temp/kept"}) ASSERT_TRUE(write(outside + name, "x"));
   workspace::overlay().OverlayFolder = outside;
-  workspace::overlay().DescriptorText = "changed";  // a render is needed
+  workspace::overlay().DescriptorText = common::DescriptorText("changed");  // a render is needed
   workspace().machines.BoundMachines.append(1);
   pipeline::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
