@@ -1,11 +1,9 @@
-// Step 20 of the template wizard: the template's fields (a text, or a
-// settings list) with their options and user-friendly names, saved into
-// "fields.ini".
+#include "setup/templates/fields_step.h"
 
 #include <functional>
 
 #include "common/strings.h"
-#include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
@@ -63,73 +61,73 @@ QStringList keys_of(const common::StringList& list) {
 
 }  // namespace
 
-void TemplateWizard::fill_fields_step() {
-  fields_ = FieldsStep();
-  if (template_holds_psd()) {
-    for (const OverlayField& f : table(owner_)) fields_.fields << f.Field;
-    fields_.setupVisible = true;
+void WizardFields::enter() {
+  shown_ = FieldsStep();
+  if (c_.template_holds_psd()) {
+    for (const OverlayField& f : table(c_.owner)) shown_.fields << f.Field;
+    shown_.setupVisible = true;
   }
-  view_.refresh(WizardPart::kFields);
+  c_.view.refresh(WizardPart::kFields);
 }
 
-void TemplateWizard::show_field() {
-  const int n = fields_.field;
-  if (n < 1 || n > table(owner_).upperBound()) return;
-  const OverlayField& f = table(owner_)[n];
-  fields_.userName = f.Comment;
-  fields_.options = keys_of(f.Texts);
-  fields_.option = 0;
-  fields_.detailVisible = true;
-  fields_.list = f.Type != 0;
-  fields_.optionNameVisible = fields_.list;
-  fields_.optionName.clear();
-  view_.refresh(WizardPart::kFields);
+void WizardFields::show_field() {
+  const int n = shown_.field;
+  if (n < 1 || n > table(c_.owner).upperBound()) return;
+  const OverlayField& f = table(c_.owner)[n];
+  shown_.userName = f.Comment;
+  shown_.options = keys_of(f.Texts);
+  shown_.option = 0;
+  shown_.detailVisible = true;
+  shown_.list = f.Type != 0;
+  shown_.optionNameVisible = shown_.list;
+  shown_.optionName.clear();
+  c_.view.refresh(WizardPart::kFields);
 }
 
-void TemplateWizard::lstPSD_FIELDS_Click(int index) {
-  if (index < 1 || index > table(owner_).upperBound()) return;
-  fields_.field = index;
+void WizardFields::lstPSD_FIELDS_Click(int index) {
+  if (index < 1 || index > table(c_.owner).upperBound()) return;
+  shown_.field = index;
   show_field();
 }
 
-void TemplateWizard::optPSD_FIELD_TEXT_Click() {
-  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
-  change_table(owner_, [this](FieldTable& t) { t[fields_.field].Type = 0; });
+void WizardFields::optPSD_FIELD_TEXT_Click() {
+  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
+  change_table(c_.owner, [this](FieldTable& t) { t[shown_.field].Type = 0; });
   show_field();
 }
 
-void TemplateWizard::optPSD_FIELD_LIST_Click() {
-  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
-  change_table(owner_, [this](FieldTable& t) { t[fields_.field].Type = 2; });
+void WizardFields::optPSD_FIELD_LIST_Click() {
+  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
+  change_table(c_.owner, [this](FieldTable& t) { t[shown_.field].Type = 2; });
   show_field();
 }
 
-void TemplateWizard::txtPSD_FIELD_USERNAME_Change(const QString& text) {
-  fields_.userName = text;
-  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
-  change_table(owner_, [this, &text](FieldTable& t) { t[fields_.field].Comment = common::TrimBlanks(text); });
+void WizardFields::txtPSD_FIELD_USERNAME_Change(const QString& text) {
+  shown_.userName = text;
+  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
+  change_table(c_.owner, [this, &text](FieldTable& t) { t[shown_.field].Comment = common::TrimBlanks(text); });
 }
 
-void TemplateWizard::lstPSD_FIELD_OPTIONS_Click(int index) {
-  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
-  const OverlayField& f = table(owner_)[fields_.field];
+void WizardFields::lstPSD_FIELD_OPTIONS_Click(int index) {
+  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
+  const OverlayField& f = table(c_.owner)[shown_.field];
   if (index < 1 || index > f.Texts.upperBound()) return;
-  fields_.option = index;
-  fields_.optionName = index <= f.TextComments.upperBound() ? f.TextComments[index] : QString();
-  view_.refresh(WizardPart::kFields);
+  shown_.option = index;
+  shown_.optionName = index <= f.TextComments.upperBound() ? f.TextComments[index] : QString();
+  c_.view.refresh(WizardPart::kFields);
 }
 
-void TemplateWizard::txtPSD_OPTION_USERNAME_Change(const QString& text) {
-  fields_.optionName = text;
-  if (fields_.field < 1 || fields_.field > table(owner_).upperBound()) return;
-  if (fields_.option < 1 || fields_.option > table(owner_)[fields_.field].TextComments.upperBound()) return;
-  change_table(owner_, [this, &text](FieldTable& t) {
-    t[fields_.field].TextComments[fields_.option] = common::TrimBlanks(text);
+void WizardFields::txtPSD_OPTION_USERNAME_Change(const QString& text) {
+  shown_.optionName = text;
+  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
+  if (shown_.option < 1 || shown_.option > table(c_.owner)[shown_.field].TextComments.upperBound()) return;
+  change_table(c_.owner, [this, &text](FieldTable& t) {
+    t[shown_.field].TextComments[shown_.option] = common::TrimBlanks(text);
   });
 }
 
-void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
-  const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kAddNewFieldNameText), MSG(messages(), msg::kAddNewFieldName), QString(), kFieldNameLength));
+void WizardFields::cmdPSD_FIELD_ADD_Click() {
+  const QString name = common::TrimBlanks(c_.services.ask_text(MSG(c_.messages(), msg::kAddNewFieldNameText), MSG(c_.messages(), msg::kAddNewFieldName), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
   OverlayField f;
   f.Field = name;
@@ -137,38 +135,38 @@ void TemplateWizard::cmdPSD_FIELD_ADD_Click() {
   f.Type = 0;
   f.Selected = 0;
   f.Count = 0;
-  const int position = fields_.field >= 1 && fields_.field <= table(owner_).upperBound() ? fields_.field + 1 : 1;
-  change_table(owner_, [position, &f](FieldTable& t) { insertAt(t, position, f); });
-  fill_fields_step();
+  const int position = shown_.field >= 1 && shown_.field <= table(c_.owner).upperBound() ? shown_.field + 1 : 1;
+  change_table(c_.owner, [position, &f](FieldTable& t) { insertAt(t, position, f); });
+  enter();
   lstPSD_FIELDS_Click(position);
 }
 
-void TemplateWizard::cmdPSD_FIELDS_RENAME_Click() {
-  const int n = fields_.field;
-  if (n < 1 || n > table(owner_).upperBound()) return;
-  const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kRenameFieldTextSetting), MSG(messages(), msg::kChangeFieldName), table(owner_)[n].Field, kFieldNameLength));
+void WizardFields::cmdPSD_FIELDS_RENAME_Click() {
+  const int n = shown_.field;
+  if (n < 1 || n > table(c_.owner).upperBound()) return;
+  const QString name = common::TrimBlanks(c_.services.ask_text(MSG(c_.messages(), msg::kRenameFieldTextSetting), MSG(c_.messages(), msg::kChangeFieldName), table(c_.owner)[n].Field, kFieldNameLength));
   if (name.isEmpty()) return;
-  change_table(owner_, [n, &name](FieldTable& t) { t[n].Field = name; });
-  fields_.fields[n - 1] = name;
-  view_.refresh(WizardPart::kFields);
+  change_table(c_.owner, [n, &name](FieldTable& t) { t[n].Field = name; });
+  shown_.fields[n - 1] = name;
+  c_.view.refresh(WizardPart::kFields);
 }
 
-void TemplateWizard::cmdPSD_FIELDS_DELETE_Click() {
-  const int n = fields_.field;
-  if (n < 1 || n > table(owner_).upperBound()) return;
-  if (wizard_box(owner_, MSG(messages(), msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  change_table(owner_, [n](FieldTable& t) { removeAt(t, n); });
-  fill_fields_step();
+void WizardFields::cmdPSD_FIELDS_DELETE_Click() {
+  const int n = shown_.field;
+  if (n < 1 || n > table(c_.owner).upperBound()) return;
+  if (wizard_box(c_.owner, MSG(c_.messages(), msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  change_table(c_.owner, [n](FieldTable& t) { removeAt(t, n); });
+  enter();
 }
 
-void TemplateWizard::cmdPSD_OPTION_ADD_Click() {
-  const int n = fields_.field;
-  if (n < 1 || n > table(owner_).upperBound()) return;
-  const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kAddNewOptionSelected), MSG(messages(), msg::kAddNewOption), QString(), kFieldNameLength));
+void WizardFields::cmdPSD_OPTION_ADD_Click() {
+  const int n = shown_.field;
+  if (n < 1 || n > table(c_.owner).upperBound()) return;
+  const QString name = common::TrimBlanks(c_.services.ask_text(MSG(c_.messages(), msg::kAddNewOptionSelected), MSG(c_.messages(), msg::kAddNewOption), QString(), kFieldNameLength));
   if (name.isEmpty()) return;
-  const int count = table(owner_)[n].Texts.upperBound();
-  const int position = fields_.option >= 1 && fields_.option <= count ? fields_.option + 1 : 1;
-  change_table(owner_, [n, position, &name](FieldTable& t) {
+  const int count = table(c_.owner)[n].Texts.upperBound();
+  const int position = shown_.option >= 1 && shown_.option <= count ? shown_.option + 1 : 1;
+  change_table(c_.owner, [n, position, &name](FieldTable& t) {
     OverlayField& f = t[n];
     f.TextComments.resize(f.Texts.upperBound());
     insertAt(f.Texts, position, name);
@@ -179,26 +177,26 @@ void TemplateWizard::cmdPSD_OPTION_ADD_Click() {
   lstPSD_FIELD_OPTIONS_Click(position);
 }
 
-void TemplateWizard::cmdPSD_OPTION_RENAME_Click() {
-  const int n = fields_.field;
-  if (n < 1 || n > table(owner_).upperBound()) return;
-  const OverlayField& f = table(owner_)[n];
-  const int o = fields_.option;
+void WizardFields::cmdPSD_OPTION_RENAME_Click() {
+  const int n = shown_.field;
+  if (n < 1 || n > table(c_.owner).upperBound()) return;
+  const OverlayField& f = table(c_.owner)[n];
+  const int o = shown_.option;
   if (o < 1 || o > f.Texts.upperBound()) return;
-  const QString name = common::TrimBlanks(services_.ask_text(MSG(messages(), msg::kChangeTextOption), MSG(messages(), msg::kChangeOption), f.Texts[o], kFieldNameLength));
+  const QString name = common::TrimBlanks(c_.services.ask_text(MSG(c_.messages(), msg::kChangeTextOption), MSG(c_.messages(), msg::kChangeOption), f.Texts[o], kFieldNameLength));
   if (name.isEmpty()) return;
-  change_table(owner_, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
-  fields_.options[o - 1] = name;
-  view_.refresh(WizardPart::kFields);
+  change_table(c_.owner, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
+  shown_.options[o - 1] = name;
+  c_.view.refresh(WizardPart::kFields);
 }
 
-void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
-  const int n = fields_.field;
-  if (n < 1 || n > table(owner_).upperBound()) return;
-  const int o = fields_.option;
-  if (o < 1 || o > table(owner_)[n].Texts.upperBound()) return;
-  if (wizard_box(owner_, MSG(messages(), msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  change_table(owner_, [n, o](FieldTable& t) {
+void WizardFields::cmdPSD_OPTION_DELETE_Click() {
+  const int n = shown_.field;
+  if (n < 1 || n > table(c_.owner).upperBound()) return;
+  const int o = shown_.option;
+  if (o < 1 || o > table(c_.owner)[n].Texts.upperBound()) return;
+  if (wizard_box(c_.owner, MSG(c_.messages(), msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  change_table(c_.owner, [n, o](FieldTable& t) {
     OverlayField& f = t[n];
     f.TextComments.resize(f.Texts.upperBound());
     removeAt(f.Texts, o);
@@ -209,20 +207,22 @@ void TemplateWizard::cmdPSD_OPTION_DELETE_Click() {
 }
 
 // "TEXTS/SETTINGS OK, NEXT>": every field with options starts on its first.
-void TemplateWizard::cmdNEXT_EDIT10_Click() {
-  change_table(owner_, [](FieldTable& t) {
+void WizardFields::cmdNEXT_EDIT10_Click() {
+  change_table(c_.owner, [](FieldTable& t) {
     for (OverlayField& f : t) {
       if (f.Texts.upperBound() >= 1) f.Selected = 1;
     }
   });
   // A table that could not be written is said and stays on this step.
-  const QString fields = owner_.state().overlay.TemplateFolder + QStringLiteral("fields.ini");
-  if (!workspace::save_fields_ini(owner_.state(), fields)) {
-    workspace::report_unwritten_files(owner_, {fields});
+  const QString fields = c_.owner.state().overlay.TemplateFolder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(c_.owner.state(), fields)) {
+    workspace::report_unwritten_files(c_.owner, {fields});
     return;
   }
-  owner_.announce(workspace::Aspect::kFields);
-  show_wizard_step(kStepProgramme);
+  c_.owner.announce(workspace::Aspect::kFields);
+  c_.show_step(kStepProgramme);
 }
+
+void WizardFields::cmdBACK_EDIT10_Click() { c_.show_step(kStepGraphics); }
 
 }  // namespace templates

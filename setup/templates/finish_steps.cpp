@@ -1,12 +1,11 @@
-// Steps 21 and 22 of the template wizard: the template's playback programme
-// (a one-entry stub for a template without one) and the finish: the
-// description, the preview picture "sample.gif", the fonts, the programme
-// file, "fields.ini" and "readme.txt".
+// Step 22 of the template wizard: the description, the preview picture
+// "sample.gif", and the finish, which writes the fonts, the programme file,
+// "fields.ini" and "readme.txt" into the template.
 
-#include <QFile>
+#include "setup/templates/finish_steps.h"
+
 #include <QImageReader>
 
-#include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
@@ -14,20 +13,20 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/templates/graphics_list.h"
-#include "setup/templates/graphics_steps.h"
 #include "setup/templates/image_edit.h"
+#include "setup/templates/programme_step.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
 #include "setup/templates/template_preview.h"
-#include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
+#include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_fonts.h"
-#include "setup/workspace/app_settings.h"
+#include "setup/templates/wizard_template_fonts.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/owner.h"
-#include "setup/workspace/state.h"
 #include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
 
 namespace templates {
 
@@ -37,131 +36,53 @@ namespace msg = workspace::msg;
 
 namespace {
 
-bool any_programme_entry(const workspace::List<workspace::Programme>& programmes) {
-  for (const workspace::Programme& p : programmes) {
-    if (p.Entries.upperBound() >= 1) return true;
-  }
-  return false;
-}
-
-// A programme of one entry: the first graphic, everything else 0.
-[[nodiscard]] bool writeProgrammeStub(const workspace::Environment& env, const QString& folder, const QString& baseName) {
-  const QStringList lines = {workspace::ini_header_line(env, QStringLiteral("playback program stub")),
-                             QStringLiteral("file = ") + baseName + QStringLiteral(".times"),
-                             QStringLiteral("delay = 0"),
-                             QStringLiteral("Transparency = 0"),
-                             QStringLiteral("MoveFromPrevious = 0"),
-                             QStringLiteral("MoveFromPreviousDur = 0"),
-                             QStringLiteral("noAnimationMove = 0"),
-                             QStringLiteral("repeat = 0"),
-                             QStringLiteral("noAnimation = 0"),
-                             QStringLiteral("x = 0"),
-                             QStringLiteral("y = 0")};
-  QByteArray text;
-  for (const QString& line : lines) text += common::AnsiBytes(line) + "\r\n";
-  return platform::write_file_replacing(platform::resolve_for_write(folder + QStringLiteral("programme.ini")), text) ==
-         platform::kFileOk;
-}
-
-void remove_times_files(const QString& folder) {
-  for (const QString& name : platform::list_folder(folder, QStringLiteral("*.times"))) {
-    const QString path = folder + name;
-    if (plain_file_in(folder, path)) QFile::remove(path);
-  }
-}
-
 bool write_readme(const QString& path, const QString& text) {
   return platform::write_file_replacing(path, QByteArray("\xEF\xBB\xBF") + common::Utf8Encode(text)) == platform::kFileOk;
 }
 
 }  // namespace
 
-// Step 21.
-
-void TemplateWizard::prepare_programme_step() {
-  const workspace::CurrentOverlay& o = owner_.state().overlay;
-  const workspace::TemplatesState& t = owner_.state().templates;
-  const QString work = wizard_work_folder(owner_.state().settings);
-  set_overlay_folder(work);
-  platform::make_folders(work);
-  if (platform::existing_file(work + QStringLiteral("programme.ini")).isEmpty()) {
-    const QString own = platform::existing_file(o.TemplateFolder + QStringLiteral("programme.ini"));
-    if (!own.isEmpty() && !copy_into_folder(own, work, QStringLiteral("programme.ini"))) {
-      workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
-    }
-  }
-  workspace::restore_programme_ini(owner_, work);
-  if (!any_programme_entry(owner_.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
-      !writeProgrammeStub(owner_.env(), work, t.TemplateGraphics[1].BaseName)) {
-    workspace::report_unwritten_files(owner_, {work + QStringLiteral("programme.ini")});
-  }
-  remove_times_files(work);
-  {
-    const Wait wait(*this);
-    services_.render_template(owner_.state().settings.TemplatesFolder, o.TemplateName, work);
-  }
-  restore_template_fonts(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
-  owner_.announce(workspace::Aspect::kProgrammes);
-}
-
-void TemplateWizard::cmdPROGRAMME_EDITOR_Click() {
-  const workspace::CurrentOverlay& o = owner_.state().overlay;
-  const QString work = wizard_work_folder(owner_.state().settings);
-  set_overlay_folder(work);
-  {
-    const Wait wait(*this);
-    services_.edit_programme(work);
-  }
-  const QString edited = platform::existing_file(work + QStringLiteral("programme.ini"));
-  if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
-    workspace::report_unwritten_files(owner_, {o.TemplateFolder + QStringLiteral("programme.ini")});
-  }
-  overlay_folder_is_template();
-}
-
-// Step 22.
-
-void TemplateWizard::prepare_finish_step() {
-  const QString folder = owner_.state().overlay.TemplateFolder;
-  const workspace::TemplatesState& t = owner_.state().templates;
-  readmeRead_ = template_readme_path(owner_.state(), folder);
-  finish_.description = read_template_readme(owner_.state(), folder);
+void WizardFinish::enter() {
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
+  readmeRead_ = template_readme_path(c_.owner.state(), folder);
+  shown_.description = read_template_readme(c_.owner.state(), folder);
   if (platform::existing_file(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
     make_sample(folder + t.TemplateGraphics[1].FileName, folder);
   }
   show_finish_picture();
 }
 
-void TemplateWizard::make_sample(const QString& picture, const QString& folder) {
+void WizardFinish::make_sample(const QString& picture, const QString& folder) {
   const SampleGif made = make_sample_gif(picture, folder);
   if (made.source.isEmpty()) return;
-  change_templates([&made](workspace::TemplatesState& t) {
+  c_.change_templates([&made](workspace::TemplatesState& t) {
     t.ImageWidth = made.source.width();
     t.ImageHeight = made.source.height();
   });
 }
 
-void TemplateWizard::show_finish_picture() {
-  const QString sample = platform::existing_file(owner_.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
-  const QRect area(QPoint(0, 0), previewArea_.isEmpty() ? QSize(400, 225) : previewArea_.size());
+void WizardFinish::show_finish_picture() {
+  const QString sample = platform::existing_file(c_.owner.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
+  const QRect area(QPoint(0, 0), c_.previewArea.isEmpty() ? QSize(400, 225) : c_.previewArea.size());
   QImageReader reader(sample);
   reader.setDecideFormatFromContent(true);
   const QSize size = sample.isEmpty() ? QSize() : reader.size();
-  finish_.picture = size.isValid() ? sample : QString();
-  finish_.pictureRect = size.isValid() ? fit_picture(size, area, FitAlign::kWideAtTop) : area;
-  view_.refresh(WizardPart::kFinish);
+  shown_.picture = size.isValid() ? sample : QString();
+  shown_.pictureRect = size.isValid() ? fit_picture(size, area, FitAlign::kWideAtTop) : area;
+  c_.view.refresh(WizardPart::kFinish);
 }
 
-void TemplateWizard::txtDESCRIPTION_Change(const QString& text) { finish_.description = text; }
+void WizardFinish::txtDESCRIPTION_Change(const QString& text) { shown_.description = text; }
 
 // The description typed so far stays; only the picture is made anew.
-void TemplateWizard::cmdSELECT_IMAGE_Click() {
+void WizardFinish::cmdSELECT_IMAGE_Click() {
   std::optional<ImageSelection> selection;
   {
-    const Wait wait(*this);
-    selection = services_.select_image();
+    const WizardContext::Wait wait(c_);
+    selection = c_.services.select_image();
   }
-  const QString folder = owner_.state().overlay.TemplateFolder;
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
   const ImageSelection chosen = selection.value_or(ImageSelection());
   if (!chosen.GraphicFile.isEmpty() && acceptable_name(chosen.GraphicFile)) {
     make_sample(folder + chosen.GraphicFile, folder);
@@ -171,48 +92,48 @@ void TemplateWizard::cmdSELECT_IMAGE_Click() {
   show_finish_picture();
 }
 
-void TemplateWizard::cmdEDIT_PICTURE_Click() {
-  const QString folder = owner_.state().overlay.TemplateFolder;
+void WizardFinish::cmdEDIT_PICTURE_Click() {
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
   const QString sample = platform::existing_file(folder + QStringLiteral("sample.gif"));
-  if (!sample.isEmpty() && plain_file_in(folder, sample)) services_.shell_open(sample);
+  if (!sample.isEmpty() && plain_file_in(folder, sample)) c_.services.shell_open(sample);
 }
 
-void TemplateWizard::cmdREFRESH_PREVIEW_Click() { show_finish_picture(); }
+void WizardFinish::cmdREFRESH_PREVIEW_Click() { show_finish_picture(); }
 
-bool TemplateWizard::finish_template() {
-  const QString folder = owner_.state().overlay.TemplateFolder;
-  overlay_folder_is_template();
-  finish_.adding = true;
-  view_.refresh(WizardPart::kFinish);
-  services_.process_events();
+bool WizardFinish::finish_template() {
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  c_.overlay_folder_is_template();
+  shown_.adding = true;
+  c_.view.refresh(WizardPart::kFinish);
+  c_.services.process_events();
 
   bool failed = false;
   // A failed copy has given its message already.
-  if (template_holds_psd() && !copy_template_fonts()) failed = true;
+  if (c_.template_holds_psd() && !fonts_.copy_into_template()) failed = true;
   if (!failed) {
-    for (const TemplateFont& f : fonts_) {
+    for (const TemplateFont& f : fonts_.list()) {
       if (!f.FontPath.isEmpty() && !f.FontPath.contains(QLatin1Char('\\'))) continue;
-      QString text = MSG(messages(), msg::kCouldNotCopyFont);
+      QString text = MSG(c_.messages(), msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(font_disk_path(f.FontPath)));
-      wizard_box(owner_, text, msg::kOperationCantDone, Buttons::kOk);
+      wizard_box(c_.owner, text, msg::kOperationCantDone, Buttons::kOk);
       failed = true;
       break;
     }
   }
-  services_.process_events();
+  c_.services.process_events();
   QStringList unwritten;
   // A template with graphics but no programme entry (the programme editor
   // was never opened) gets the programme step's one-entry stub, so that
   // an overlay made from it renders; one without graphics gets a header.
-  const common::List<workspace::TemplateGraphic>& graphics = owner_.state().templates.TemplateGraphics;
+  const common::List<workspace::TemplateGraphic>& graphics = c_.owner.state().templates.TemplateGraphics;
   if (!graphics.isEmpty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
-    if (!writeProgrammeStub(owner_.env(), folder, graphics[1].BaseName)) unwritten << folder + QStringLiteral("programme.ini");
+    if (!write_one_entry_programme(c_.owner.env(), folder, graphics[1].BaseName)) unwritten << folder + QStringLiteral("programme.ini");
   } else if (platform::existing_file(folder + QStringLiteral("programme.ini")).isEmpty() &&
-             !write_programme_stub(owner_.env(), folder)) {
+             !write_programme_stub(c_.owner.env(), folder)) {
     unwritten << folder + QStringLiteral("programme.ini");
   }
-  if (!workspace::save_fields_ini(owner_.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
-  const QString description = common::TrimBlanks(finish_.description);
+  if (!workspace::save_fields_ini(c_.owner.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
+  const QString description = common::TrimBlanks(shown_.description);
   const QString readme = platform::resolve_for_write(folder + QStringLiteral("readme.txt"));
   if (!write_readme(readme, description)) unwritten << readme;
   // A description read from the language's own readme goes back there too,
@@ -224,14 +145,20 @@ bool TemplateWizard::finish_template() {
   // A template that could not be written whole is not finished: the step
   // stays, so that the operator can try again.
   if (!unwritten.isEmpty()) {
-    workspace::report_unwritten_files(owner_, unwritten);
+    workspace::report_unwritten_files(c_.owner, unwritten);
     failed = true;
   }
-  treeNeedsRefresh_ = true;
-  finish_.adding = false;
-  view_.refresh(WizardPart::kFinish);
-  if (!failed) change_templates([&description](workspace::TemplatesState& t) { t.wizard.Description = description; });
+  c_.treeNeedsRefresh = true;
+  shown_.adding = false;
+  c_.view.refresh(WizardPart::kFinish);
+  if (!failed) c_.change_templates([&description](workspace::TemplatesState& t) { t.wizard.Description = description; });
   return !failed;
+}
+
+void WizardFinish::cmdBACK_EDIT12_Click() { c_.show_step(kStepProgramme); }
+
+void WizardFinish::cmdNEXT_EDIT12_Click() {
+  if (finish_template()) c_.leader.finish_with_template();
 }
 
 }  // namespace templates

@@ -1,27 +1,13 @@
 #pragma once
-// What the wizard window shows of its last steps: the template's fields and
-// their options (step 20), the playback programme (step 21) and the
-// description, preview picture and finish (step 22).
+// Step 22 of the template wizard: the description, the preview picture and
+// the finish.
 
 #include <QRect>
 #include <QString>
-#include <QStringList>
+
+#include "setup/templates/wizard_context.h"
 
 namespace templates {
-
-// Step 20. The table itself is the state's fields.OverlayFields.
-struct FieldsStep {
-  bool setupVisible = false;  // framePSD_FIELDS_SETUP (only with a PSD in the template)
-  QStringList fields;         // lstPSD_FIELDS: the field keys
-  int field = 0;              // the field selected (1-based), 0: none
-  bool detailVisible = false; // user name, kind, option list and buttons, framePSD_OPTIONS
-  QString userName;           // txtPSD_FIELD_USERNAME
-  bool list = false;          // "Settings List" shown, else "Text"
-  QStringList options;        // lstPSD_FIELD_OPTIONS: the option keys
-  int option = 0;             // the option selected (1-based), 0: none
-  bool optionNameVisible = false;
-  QString optionName;         // txtPSD_OPTION_USERNAME
-};
 
 // Step 22.
 struct FinishStep {
@@ -29,6 +15,38 @@ struct FinishStep {
   QString picture;      // "sample.gif" shown in pictPREVIEWD, "" when there is none
   QRect pictureRect;    // where it is shown in its area
   bool adding = false;  // labEDIT12_ADDING
+};
+
+class WizardFonts;
+
+class WizardFinish : private WizardStepBase {
+ public:
+  WizardFinish(WizardContext& c, WizardFonts& fonts) : WizardStepBase(c), fonts_(fonts) {}
+
+  // What the window shows of the step.
+  const FinishStep& shown() const { return shown_; }
+  // The step's entry: the template's description and its preview picture
+  // (made from its first graphic when there is none).
+  void enter();
+  void txtDESCRIPTION_Change(const QString& text);
+  void cmdSELECT_IMAGE_Click();
+  void cmdEDIT_PICTURE_Click();
+  void cmdREFRESH_PREVIEW_Click();
+  void cmdBACK_EDIT12_Click();
+  // "TEMPLATE DONE".
+  void cmdNEXT_EDIT12_Click();
+
+ private:
+  void show_finish_picture();
+  // The template's sample picture from `picture`; the picture's size goes
+  // into the image size of the working state.
+  void make_sample(const QString& picture, const QString& folder);
+  // Writes the template's files; false when a font is not in the template.
+  bool finish_template();
+
+  WizardFonts& fonts_;
+  FinishStep shown_;
+  QString readmeRead_;  // the readme the description came from
 };
 
 }  // namespace templates

@@ -1,5 +1,4 @@
-// Step 10 of the template wizard: the frame times of a PNG sequence, added
-// from a folder or edited in the template, and its times file.
+#include "setup/templates/frame_times_step.h"
 
 #include <QLocale>
 
@@ -10,7 +9,7 @@
 #include "setup/templates/graphic_import.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/template_names.h"
-#include "setup/templates/template_wizard.h"
+#include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/owner.h"
@@ -34,104 +33,104 @@ QString frame_line(int32_t ms, const QString& name) { return frame_time_text(ms)
 
 }  // namespace
 
-void TemplateWizard::fill_frame_times_list() {
-  const workspace::TemplatesState& t = owner_.state().templates;
+void WizardFrameTimes::enter() {
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   workTimes_ = t.FrameTimes;
-  frameTimes_ = FrameTimesStep();
+  shown_ = FrameTimesStep();
   for (int i = 1; i <= workTimes_.upperBound(); ++i) {
-    frameTimes_.lines << frame_line(workTimes_[i], i <= t.FrameNames.upperBound() ? t.FrameNames[i] : QString());
+    shown_.lines << frame_line(workTimes_[i], i <= t.FrameNames.upperBound() ? t.FrameNames[i] : QString());
   }
   show_sequence_duration();
 }
 
-void TemplateWizard::show_sequence_duration() {
+void WizardFrameTimes::show_sequence_duration() {
   int64_t total = 0;
   for (const int32_t ms : workTimes_) total += ms;
-  frameTimes_.allTime = QLocale::system().toString(static_cast<double>(total) / 1000.0, 'f', 2);
-  view_.refresh(WizardPart::kFrameTimes);
+  shown_.allTime = QLocale::system().toString(static_cast<double>(total) / 1000.0, 'f', 2);
+  c_.view.refresh(WizardPart::kFrameTimes);
 }
 
-void TemplateWizard::lstPNG_SEQ_Click(int index) {
+void WizardFrameTimes::lstPNG_SEQ_Click(int index) {
   if (index < 1 || index > workTimes_.upperBound()) return;
-  frameTimes_.selected = index;
-  frameTimes_.time = frame_time_text(workTimes_[index]);
-  const common::List<QString>& names = owner_.state().templates.FrameNames;
+  shown_.selected = index;
+  shown_.time = frame_time_text(workTimes_[index]);
+  const common::List<QString>& names = c_.owner.state().templates.FrameNames;
   const QString name = index <= names.upperBound() ? names[index] : QString();
-  frameTimes_.lines[index - 1] = frame_line(workTimes_[index], name);
-  frameTimes_.timeEnabled = true;
-  view_.refresh(WizardPart::kFrameTimes);
+  shown_.lines[index - 1] = frame_line(workTimes_[index], name);
+  shown_.timeEnabled = true;
+  c_.view.refresh(WizardPart::kFrameTimes);
 }
 
-void TemplateWizard::txtPNG_SEQ_TIME_Change(const QString& text) { frameTimes_.time = text; }
+void WizardFrameTimes::txtPNG_SEQ_TIME_Change(const QString& text) { shown_.time = text; }
 
-void TemplateWizard::txtPNG_SEQ_TIME_Validate() {
-  const int n = frameTimes_.selected;
+void WizardFrameTimes::txtPNG_SEQ_TIME_Validate() {
+  const int n = shown_.selected;
   if (n < 1 || n > workTimes_.upperBound()) return;
-  workTimes_[n] = read_frame_time(frameTimes_.time);
+  workTimes_[n] = read_frame_time(shown_.time);
   lstPNG_SEQ_Click(n);
   show_sequence_duration();
 }
 
-void TemplateWizard::frame_time_up() {
-  const int n = frameTimes_.selected;
+void WizardFrameTimes::frame_time_up() {
+  const int n = shown_.selected;
   if (n < 1 || n > workTimes_.upperBound()) return;
   workTimes_[n] = common::ClampLong(kMinFrameTime, kMaxFrameTime, workTimes_[n] + kStep);
   lstPNG_SEQ_Click(n);
   show_sequence_duration();
 }
 
-void TemplateWizard::frame_time_down() {
-  const int n = frameTimes_.selected;
+void WizardFrameTimes::frame_time_down() {
+  const int n = shown_.selected;
   if (n < 1 || n > workTimes_.upperBound()) return;
   workTimes_[n] = common::ClampLong(kMinFrameTime, kMaxFrameTime, workTimes_[n] - kStep);
   lstPNG_SEQ_Click(n);
   show_sequence_duration();
 }
 
-void TemplateWizard::cmdPNG_SEQ_TIME_Step(int direction) {
+void WizardFrameTimes::cmdPNG_SEQ_TIME_Step(int direction) {
   if (direction == 1) frame_time_up();
   if (direction == 2) frame_time_down();
 }
 
-void TemplateWizard::cmdFPS_Click() {
+void WizardFrameTimes::cmdFPS_Click() {
   const int frames = workTimes_.upperBound();
-  owner_.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
+  c_.owner.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
   std::optional<FpsDurationResult> fps;
   {
-    const Wait wait(*this);
-    fps = services_.ask_fps_duration(frames);
+    const WizardContext::Wait wait(c_);
+    fps = c_.services.ask_fps_duration(frames);
   }
   if (!fps) return;  // Cancel
   const int32_t each = common_frame_time(*fps, frames);
   if (each == 0) return;
-  owner_.change(Aspect::kTemplates, [each](workspace::Workspace& w) {
+  c_.owner.change(Aspect::kTemplates, [each](workspace::Workspace& w) {
     for (int32_t& ms : w.templates.FrameTimes) ms = each;
   });
-  fill_frame_times_list();
+  enter();
 }
 
-void TemplateWizard::cmdEDIT_THIS_FRAME_Click() {
-  const workspace::TemplatesState& t = owner_.state().templates;
-  const int n = frameTimes_.selected;
+void WizardFrameTimes::cmdEDIT_THIS_FRAME_Click() {
+  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const int n = shown_.selected;
   if (n < 1 || n > t.FrameNames.upperBound()) return;
   const QString folder =
-      addingSequence_ ? common::AddSlash(common::GetFolder(t.ChosenFile)) : owner_.state().overlay.TemplateFolder;
+      c_.addingSequence ? common::AddSlash(common::GetFolder(t.ChosenFile)) : c_.owner.state().overlay.TemplateFolder;
   const QString file = platform::resolve_case(folder + t.FrameNames[n]);
-  if (!file.isEmpty() && graphic_file_in(folder, file)) services_.shell_open(file);
+  if (!file.isEmpty() && graphic_file_in(folder, file)) c_.services.shell_open(file);
 }
 
 // The times file of the sequence `base`, the list rebuilt on step 7.
-void TemplateWizard::save_frame_times(const QString& base) {
-  owner_.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
-  const workspace::TemplatesState& t = owner_.state().templates;
-  const QString times = owner_.state().overlay.TemplateFolder + base + QStringLiteral(".times");
-  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(owner_, {times});
-  treeNeedsRefresh_ = true;
-  show_wizard_step(kStepGraphics);
+void WizardFrameTimes::save_frame_times(const QString& base) {
+  c_.owner.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
+  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const QString times = c_.owner.state().overlay.TemplateFolder + base + QStringLiteral(".times");
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
+  c_.treeNeedsRefresh = true;
+  c_.show_step(kStepGraphics);
 }
 
-void TemplateWizard::cmdNEXT_EDIT4_EDIT_Click() {
-  const common::List<QString>& names = owner_.state().templates.FrameNames;
+void WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click() {
+  const common::List<QString>& names = c_.owner.state().templates.FrameNames;
   if (names.isEmpty()) return;
   save_frame_times(common::CutRight(names[1], kSequenceSuffix).toLower());
 }
@@ -141,21 +140,21 @@ void TemplateWizard::cmdNEXT_EDIT4_EDIT_Click() {
 // base.0000.png, base.0001.png ... beside base.times (sequence_base); a
 // sequence of that name already there is replaced only when the operator
 // says so.
-void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
-  const workspace::TemplatesState& t = owner_.state().templates;
+void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
+  const workspace::TemplatesState& t = c_.owner.state().templates;
   if (t.FrameNames.isEmpty()) return;
   const QString base = sequence_base(t.FrameNames[1]);
   const QString first = sequence_frame_name(base, 0);
   if (!acceptable_name(first)) {
-    wizard_box(owner_, MSG(messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
+    wizard_box(c_.owner, MSG(c_.messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
     return;
   }
-  const QString folder = owner_.state().overlay.TemplateFolder;
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
   const QString times = base + QStringLiteral(".times");
   if (!platform::resolve_case(folder + first).isEmpty() || !platform::resolve_case(folder + times).isEmpty()) {
-    QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
+    QString question = MSG(c_.messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), first);
-    if (wizard_box(owner_, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (wizard_box(c_.owner, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
   }
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
   QStringList unwritten;
@@ -165,10 +164,18 @@ void TemplateWizard::cmdNEXT_EDIT4_ADD_Click() {
   }
   // A sequence with frames missing gets no times file: the step stays.
   if (!unwritten.isEmpty()) {
-    workspace::report_unwritten_files(owner_, unwritten);
+    workspace::report_unwritten_files(c_.owner, unwritten);
     return;
   }
   save_frame_times(base);
+}
+
+void WizardFrameTimes::cmdBACK_EDIT4_Click() {
+  if (c_.addingSequence) {
+    c_.leader.restart_import();
+  } else {
+    c_.show_step(kStepGraphics);
+  }
 }
 
 }  // namespace templates

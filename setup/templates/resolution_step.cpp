@@ -1,6 +1,8 @@
 #include "setup/templates/resolution_step.h"
 
 #include "common/strings.h"
+#include "setup/templates/wizard_context.h"
+#include "setup/workspace/fields_file.h"
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -76,5 +78,33 @@ bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int ra
   });
   return true;
 }
+
+void WizardResolution::enter() {
+  c_.editingName = c_.owner.state().overlay.TemplateName;
+  c_.view.refresh(WizardPart::kEditingName);
+  c_.owner.change(workspace::Aspect::kProgrammes, [](workspace::Workspace& w) {
+    w.programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
+  });
+  c_.overlay_folder_is_template();
+  workspace::restore_fields_ini(c_.owner);
+  c_.owner.announce(workspace::Aspect::kFields);
+  shown_ = resolution_choices(c_.owner.state());
+  c_.view.refresh(WizardPart::kResolution);
+}
+
+void WizardResolution::listRESOLUTION_Click(int row) { shown_.resolution = row; }
+
+void WizardResolution::listFRAMERATE_Click(int row) { shown_.rate = row; }
+
+
+void WizardResolution::cmdNEXT_EDIT0_Click() {
+  if (!store_screen_choice(c_.owner, shown_.resolution, shown_.rate)) return;
+  const workspace::StartupSettings& s = c_.owner.state().startup;
+  c_.screenOutline = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
+  c_.view.refresh(WizardPart::kScreenOutline);
+  c_.show_step(kStepGraphics);
+}
+
+void WizardResolution::cmdBACK_EDIT0_Click() { c_.leader.back_before_template(); }
 
 }  // namespace templates

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "setup/templates/wizard_context.h"
+
 namespace workspace {
 class StateOwner;
 struct Workspace;
@@ -43,5 +45,29 @@ QSize screen_outline_size(const QSize& box, int32_t designWidth, int32_t designH
 // a row is out of range or no size or rate comes out. Announced as
 // kStartup.
 bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int rateRow);
+
+// Step 6 of the template wizard: the screen format the template is made
+// for.
+class WizardResolution : private WizardStepBase {
+ public:
+  explicit WizardResolution(WizardContext& c) : WizardStepBase(c) {}
+
+  // What the window shows of the step.
+  const ResolutionChoices& shown() const { return shown_; }
+  // The designed size of the screen outline of step 12 (it stands for a
+  // 1920 x 1080 screen).
+  void set_screen_box(const QSize& box) { screenBox_ = box; }
+  // The step's entry: the template's fields and the lists with its screen.
+  void enter();
+
+  void listRESOLUTION_Click(int row);
+  void listFRAMERATE_Click(int row);
+  void cmdBACK_EDIT0_Click();
+  void cmdNEXT_EDIT0_Click();
+
+ private:
+  QSize screenBox_;
+  ResolutionChoices shown_;
+};
 
 }  // namespace templates

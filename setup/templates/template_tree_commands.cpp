@@ -1,12 +1,10 @@
-// Step 1 of the template wizard: the template tree, its preview and the
-// commands of its menu.
+#include "setup/templates/template_tree_step.h"
 
 #include "common/pathnames.h"
 #include "common/strings.h"
 #include "platform/paths.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
-#include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
@@ -32,61 +30,70 @@ void refuse(const workspace::StateOwner& owner, int message, int title) {
 
 }  // namespace
 
-QString TemplateWizard::ask_name(const QString& prompt, const QString& title, const QString& text) {
-  return common::TrimBlanks(services_.ask_text(prompt, title, text, kNameLength));
+WizardTemplateTree::WizardTemplateTree(WizardContext& c) : WizardStepBase(c) {
+  tree_.reset(MSG(c_.messages(), msg::kAllTemplates));
+  selectedNode_ = tree_.rootKey();
 }
 
-void TemplateWizard::fill_template_tree(const QString& key) {
+void WizardTemplateTree::remove_empty_folders() {
+  removedFolderCount_ = templates::remove_empty_folders(c_.owner.state().settings);
+}
+
+QString WizardTemplateTree::ask_name(const QString& prompt, const QString& title, const QString& text) {
+  return common::TrimBlanks(c_.services.ask_text(prompt, title, text, kNameLength));
+}
+
+void WizardTemplateTree::fill_template_tree(const QString& key) {
   treeEnabled_ = false;
-  tree_.fill(owner_.state().settings, MSG(messages(), msg::kAllTemplates));
-  listInfo_ = MSG(messages(), msg::kTemplatesTreeHint);
+  tree_.fill(c_.owner.state().settings, MSG(c_.messages(), msg::kAllTemplates));
+  listInfo_ = MSG(c_.messages(), msg::kTemplatesTreeHint);
   if (removedFolderCount_ >= 1) {
-    listInfo_ += QStringLiteral("\r\n") + MSG(messages(), msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removedFolderCount_);
+    listInfo_ += QStringLiteral("\r\n") + MSG(c_.messages(), msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removedFolderCount_);
     removedFolderCount_ = 0;
   }
-  view_.refresh(WizardPart::kTree);
+  c_.view.refresh(WizardPart::kTree);
   select_node(!key.isEmpty() && tree_.node(key) != nullptr ? key : tree_.rootKey());
-  treeNeedsRefresh_ = false;
+  c_.treeNeedsRefresh = false;
   treeEnabled_ = true;
-  view_.refresh(WizardPart::kTreeState);
+  c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::select_node(const QString& key) {
+void WizardTemplateTree::select_node(const QString& key) {
   selectedNode_ = key;
   treeEnabled_ = true;
   TreeView1_MouseUp(1);
 }
 
-void TemplateWizard::TreeView1_NodeClick(const QString& key) {
+void WizardTemplateTree::TreeView1_NodeClick(const QString& key) {
   const TreeNode* node = tree_.node(key);
   if (node == nullptr) return;
   selectedNode_ = key;
   if (node->tag == QLatin1Char('t')) {
-    workspace::set_current_template(owner_, tree_.node_path(key));
-    owner_.announce(Aspect::kOverlay);
+    workspace::set_current_template(c_.owner, tree_.node_path(key));
+    c_.owner.announce(Aspect::kOverlay);
     show_template_preview();
   } else {
     clear_template_preview();
   }
-  view_.refresh(WizardPart::kTreeState);
+  c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::show_template_preview() {
-  const workspace::CurrentOverlay& o = owner_.state().overlay;
-  overlay_folder_is_template();
-  workspace::restore_fields_ini(owner_);
-  owner_.announce(Aspect::kFields);
-  preview_ = template_preview(owner_.state(), o.TemplateFolder, previewArea_, FitAlign::kWideAtTop);
-  view_.refresh(WizardPart::kPreview);
+void WizardTemplateTree::show_template_preview() {
+  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
+  c_.overlay_folder_is_template();
+  workspace::restore_fields_ini(c_.owner);
+  c_.owner.announce(Aspect::kFields);
+  preview_ = template_preview(c_.owner.state(), o.TemplateFolder, c_.previewArea, FitAlign::kWideAtTop);
+  c_.view.refresh(WizardPart::kPreview);
 }
 
-void TemplateWizard::clear_template_preview() {
+void WizardTemplateTree::clear_template_preview() {
   preview_ = TemplatePreview();
-  preview_.rect = previewArea_;
-  view_.refresh(WizardPart::kPreview);
+  preview_.rect = c_.previewArea;
+  c_.view.refresh(WizardPart::kPreview);
 }
 
-void TemplateWizard::update_menu() {
+void WizardTemplateTree::update_menu() {
   menu_ = TreeMenu();
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr) return;
@@ -103,24 +110,24 @@ void TemplateWizard::update_menu() {
   menu_.mkdir = true;
   menu_.mktempl = true;
   const TreeNode* copied = tree_.node(copiedNode_);
-  menu_.paste = copied != nullptr && is_template_folder(templates_path(owner_.state().settings, tree_.node_path(copied->key)));
-  menu_.del = !isRoot && !holds_template(templates_path(owner_.state().settings, path));
-  lastRecycled_ = last_recycled(owner_.state().settings);
+  menu_.paste = copied != nullptr && is_template_folder(templates_path(c_.owner.state().settings, tree_.node_path(copied->key)));
+  menu_.del = !isRoot && !holds_template(templates_path(c_.owner.state().settings, path));
+  lastRecycled_ = last_recycled(c_.owner.state().settings);
   menu_.undoVisible = !lastRecycled_.isEmpty();
-  if (menu_.undoVisible) menu_.undoCaption = MSG(messages(), msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
+  if (menu_.undoVisible) menu_.undoCaption = MSG(c_.messages(), msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
 }
 
-void TemplateWizard::TreeView1_MouseUp(int button) {
+void WizardTemplateTree::TreeView1_MouseUp(int button) {
   if (tree_.node(selectedNode_) != nullptr) {
     treeEnabled_ = false;
     update_menu();
-    if (button == 2) view_.show_template_menu();
+    if (button == 2) c_.view.show_template_menu();
   }
   treeEnabled_ = true;
-  view_.refresh(WizardPart::kTreeState);
+  c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::TreeView1_KeyUp(const QString& selectedKey, TreeKey key) {
+void WizardTemplateTree::TreeView1_KeyUp(const QString& selectedKey, TreeKey key) {
   selectedNode_ = selectedKey;
   TreeView1_MouseUp(1);
   switch (key) {
@@ -133,134 +140,134 @@ void TemplateWizard::TreeView1_KeyUp(const QString& selectedKey, TreeKey key) {
   }
 }
 
-void TemplateWizard::mnuCOPY_Click() {
+void WizardTemplateTree::mnuCOPY_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   copiedNode_ = node->key;
-  listInfo_ = MSG(messages(), msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
-  services_.set_clipboard(node->text);
-  view_.refresh(WizardPart::kTreeState);
+  listInfo_ = MSG(c_.messages(), msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
+  c_.services.set_clipboard(node->text);
+  c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::mnuPASTE_Click() {
+void WizardTemplateTree::mnuPASTE_Click() {
   const TreeNode* target = tree_.node(selectedNode_);
   const TreeNode* copied = tree_.node(copiedNode_);
   if (target == nullptr || copied == nullptr || target->tag == QLatin1Char('t')) return;
   treeEnabled_ = false;
   const QString targetKey = target->key;
-  show_new_template(targetKey, paste_template(owner_.state().settings, tree_.node_path(copied->key), tree_.node_path(targetKey)));
+  show_new_template(targetKey, paste_template(c_.owner.state().settings, tree_.node_path(copied->key), tree_.node_path(targetKey)));
 }
 
-void TemplateWizard::show_new_template(const QString& parentKey, const QString& name) {
+void WizardTemplateTree::show_new_template(const QString& parentKey, const QString& name) {
   if (!name.isEmpty()) {
     tree_.add(parentKey, name, QLatin1Char('t'));
-    view_.refresh(WizardPart::kTree);
+    c_.view.refresh(WizardPart::kTree);
     select_node(parentKey + name + QLatin1Char('/'));
     return;
   }
   treeEnabled_ = true;
-  view_.refresh(WizardPart::kTreeState);
+  c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::mnuMKDIR_Click() {
+void WizardTemplateTree::mnuMKDIR_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
-  const QString name = ask_name(MSG(messages(), msg::kEnterNameNewFolder), MSG(messages(), msg::kCreateFolder), QString());
+  const QString name = ask_name(MSG(c_.messages(), msg::kEnterNameNewFolder), MSG(c_.messages(), msg::kCreateFolder), QString());
   if (name.isEmpty()) return;
   const QString parent = tree_.node_path(parentKey);
-  const QString folder = platform::join_path(templates_path(owner_.state().settings, parent), name);
-  if (!acceptable_name(name) || name_taken(owner_.state().settings, parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder)) {
-    refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
+  const QString folder = platform::join_path(templates_path(c_.owner.state().settings, parent), name);
+  if (!acceptable_name(name) || name_taken(c_.owner.state().settings, parent, name) || !lies_inside(folder, c_.owner.state().settings.TemplatesFolder)) {
+    refuse(c_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   if (!platform::make_folders(folder)) {
-    refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
+    refuse(c_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('f'));
-  view_.refresh(WizardPart::kTree);
-  view_.refresh(WizardPart::kTreeState);
+  c_.view.refresh(WizardPart::kTree);
+  c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::mnuMKTEMPL_Click() {
+void WizardTemplateTree::mnuMKTEMPL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
   const QString parent = tree_.node_path(parentKey);
-  const QString proposed = free_name(owner_.state().settings, parent, QStringLiteral("My Template"));
-  const QString name = ask_name(MSG(messages(), msg::kCreateNewTemplateScratch), MSG(messages(), msg::kCreateNewTemplate), proposed);
+  const QString proposed = free_name(c_.owner.state().settings, parent, QStringLiteral("My Template"));
+  const QString name = ask_name(MSG(c_.messages(), msg::kCreateNewTemplateScratch), MSG(c_.messages(), msg::kCreateNewTemplate), proposed);
   if (name.isEmpty()) return;
-  const QString folder = platform::join_path(templates_path(owner_.state().settings, parent), name);
-  if (!acceptable_name(name) || name_taken(owner_.state().settings, parent, name) || !lies_inside(folder, owner_.state().settings.TemplatesFolder) ||
-      !platform::make_folders(folder) || !write_programme_stub(owner_.env(), folder)) {
-    refuse(owner_, msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
+  const QString folder = platform::join_path(templates_path(c_.owner.state().settings, parent), name);
+  if (!acceptable_name(name) || name_taken(c_.owner.state().settings, parent, name) || !lies_inside(folder, c_.owner.state().settings.TemplatesFolder) ||
+      !platform::make_folders(folder) || !write_programme_stub(c_.owner.env(), folder)) {
+    refuse(c_.owner, msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('t'));
-  view_.refresh(WizardPart::kTree);
+  c_.view.refresh(WizardPart::kTree);
   selectedNode_ = parentKey + name + QLatin1Char('/');
-  view_.refresh(WizardPart::kTreeState);
-  workspace::set_current_template(owner_, tree_.node_path(selectedNode_));
-  owner_.announce(Aspect::kOverlay);
-  show_wizard_step(kStepResolution);
+  c_.view.refresh(WizardPart::kTreeState);
+  workspace::set_current_template(c_.owner, tree_.node_path(selectedNode_));
+  c_.owner.announce(Aspect::kOverlay);
+  c_.show_step(kStepResolution);
 }
 
 // Edits the template selected in the tree (also when it was reached with
 // the keyboard or renamed since it was clicked).
-void TemplateWizard::mnuEDITTEMPL_Click() {
+void WizardTemplateTree::mnuEDITTEMPL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
-  workspace::set_current_template(owner_, tree_.node_path(node->key));
-  owner_.announce(Aspect::kOverlay);
-  show_wizard_step(kStepResolution);
+  workspace::set_current_template(c_.owner, tree_.node_path(node->key));
+  c_.owner.announce(Aspect::kOverlay);
+  c_.show_step(kStepResolution);
 }
 
-void TemplateWizard::mnuREN_Click() {
+void WizardTemplateTree::mnuREN_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->key == tree_.rootKey()) return;
   const QString key = node->key;
   const QString parentKey = node->parentKey;
   treeEnabled_ = false;
-  view_.refresh(WizardPart::kTreeState);
-  const QString name = ask_name(tree_.has_children(key) ? MSG(messages(), msg::kChangeNameFolder) : MSG(messages(), msg::kChangeNameTemplate), MSG(messages(), msg::kRename), node->text);
+  c_.view.refresh(WizardPart::kTreeState);
+  const QString name = ask_name(tree_.has_children(key) ? MSG(c_.messages(), msg::kChangeNameFolder) : MSG(c_.messages(), msg::kChangeNameTemplate), MSG(c_.messages(), msg::kRename), node->text);
   if (!name.isEmpty()) {
-    if (!acceptable_name(name) || !rename_item(owner_.state().settings, tree_.node_path(key), name)) {
-      refuse(owner_, msg::kCantCreateFolderName, msg::kOperationCantDone);
+    if (!acceptable_name(name) || !rename_item(c_.owner.state().settings, tree_.node_path(key), name)) {
+      refuse(c_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
     } else {
       fill_template_tree(parentKey + name + QLatin1Char('/'));
     }
   }
   treeEnabled_ = true;
-  view_.refresh(WizardPart::kTreeState);
+  c_.view.refresh(WizardPart::kTreeState);
 }
 
-void TemplateWizard::mnuDEL_Click() {
+void WizardTemplateTree::mnuDEL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->key == tree_.rootKey()) return;
   const QString key = node->key;
-  if (owner_.services().ask(MSG(messages(), msg::kDeleteTemplateAllFiles), MSG(messages(), msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
+  if (c_.owner.services().ask(MSG(c_.messages(), msg::kDeleteTemplateAllFiles), MSG(c_.messages(), msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
     return;
   }
   treeEnabled_ = false;
-  view_.refresh(WizardPart::kTreeState);
-  if (!recycle_item(owner_.state().settings, tree_.node_path(key))) {
-    refuse(owner_, msg::kOperationCantDone, msg::kCrucialOperation);
+  c_.view.refresh(WizardPart::kTreeState);
+  if (!recycle_item(c_.owner.state().settings, tree_.node_path(key))) {
+    refuse(c_.owner, msg::kOperationCantDone, msg::kCrucialOperation);
     treeEnabled_ = true;
-    view_.refresh(WizardPart::kTreeState);
+    c_.view.refresh(WizardPart::kTreeState);
     return;
   }
   tree_.remove(key);
-  view_.refresh(WizardPart::kTree);
+  c_.view.refresh(WizardPart::kTree);
   select_node(tree_.rootKey());
 }
 
-void TemplateWizard::mnuUNDO_Click() {
+void WizardTemplateTree::mnuUNDO_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t') || lastRecycled_.isEmpty()) return;
   const QString targetKey = node->key;
   treeEnabled_ = false;
-  show_new_template(targetKey, restore_recycled(owner_.state().settings, lastRecycled_, tree_.node_path(targetKey)));
+  show_new_template(targetKey, restore_recycled(c_.owner.state().settings, lastRecycled_, tree_.node_path(targetKey)));
 }
 
 }  // namespace templates

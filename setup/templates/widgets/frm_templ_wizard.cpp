@@ -130,7 +130,7 @@ void frmTEMPL_WIZARD::refresh(WizardPart part) {
       boxPREVIEWSCREEN->resize(wizard_->screen_outline());
       break;
     case WizardPart::kGraphics: refresh_graphics(); break;
-    case WizardPart::kGraphicInfo: txtGRAPHICINFO->setText(wizard_->graphics_step().info); break;
+    case WizardPart::kGraphicInfo: txtGRAPHICINFO->setText(wizard_->graphics().shown().info); break;
     case WizardPart::kAddGraphic: refresh_add_graphic(); break;
     case WizardPart::kChosenFile: refresh_chosen_file(); break;
     case WizardPart::kNameFonts: refresh_name_fonts(); break;

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPushButton>
 
 #include <functional>
 #include <initializer_list>
@@ -26,7 +27,6 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTimer;
@@ -82,6 +82,11 @@ class frmTEMPL_WIZARD : public QDialog, public WizardView {
   // Runs a handler unless the wizard waits or is closed.
   void handle(const std::function<void()>& handler);
   void wire(QPushButton* b, void (TemplateWizard::*handler)());
+  // A button's click runs a handler of one of the wizard's steps.
+  template <typename Step>
+  void wire(QPushButton* b, Step& step, void (Step::*handler)()) {
+    connect(b, &QPushButton::clicked, this, [this, &step, handler] { handle([&step, handler] { (step.*handler)(); }); });
+  }
 
   void build_templates_step();
   void build_resolution_step();

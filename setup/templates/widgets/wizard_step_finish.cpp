@@ -112,28 +112,28 @@ void frmTEMPL_WIZARD::build_fields_step() {
   QPushButton* back = make_button(frame, "cmdBACK_EDIT10", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   QPushButton* next = make_button(frame, "cmdNEXT_EDIT10", QStringLiteral("TEXTS/SETTINGS OK, NEXT>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 10, {back, next});
-  wire(back, &TemplateWizard::cmdBACK_EDIT10_Click);
-  wire(next, &TemplateWizard::cmdNEXT_EDIT10_Click);
-  wire(cmdPSD_FIELD_ADD, &TemplateWizard::cmdPSD_FIELD_ADD_Click);
-  wire(cmdPSD_FIELDS_RENAME, &TemplateWizard::cmdPSD_FIELDS_RENAME_Click);
-  wire(cmdPSD_FIELDS_DELETE, &TemplateWizard::cmdPSD_FIELDS_DELETE_Click);
-  wire(cmdPSD_OPTION_ADD, &TemplateWizard::cmdPSD_OPTION_ADD_Click);
-  wire(cmdPSD_OPTION_RENAME, &TemplateWizard::cmdPSD_OPTION_RENAME_Click);
-  wire(cmdPSD_OPTION_DELETE, &TemplateWizard::cmdPSD_OPTION_DELETE_Click);
-  connect(optPSD_FIELD_TEXT, &QRadioButton::clicked, this, [this] { handle([this] { wizard_->optPSD_FIELD_TEXT_Click(); }); });
-  connect(optPSD_FIELD_LIST, &QRadioButton::clicked, this, [this] { handle([this] { wizard_->optPSD_FIELD_LIST_Click(); }); });
+  wire(back, wizard_->fields(), &WizardFields::cmdBACK_EDIT10_Click);
+  wire(next, wizard_->fields(), &WizardFields::cmdNEXT_EDIT10_Click);
+  wire(cmdPSD_FIELD_ADD, wizard_->fields(), &WizardFields::cmdPSD_FIELD_ADD_Click);
+  wire(cmdPSD_FIELDS_RENAME, wizard_->fields(), &WizardFields::cmdPSD_FIELDS_RENAME_Click);
+  wire(cmdPSD_FIELDS_DELETE, wizard_->fields(), &WizardFields::cmdPSD_FIELDS_DELETE_Click);
+  wire(cmdPSD_OPTION_ADD, wizard_->fields(), &WizardFields::cmdPSD_OPTION_ADD_Click);
+  wire(cmdPSD_OPTION_RENAME, wizard_->fields(), &WizardFields::cmdPSD_OPTION_RENAME_Click);
+  wire(cmdPSD_OPTION_DELETE, wizard_->fields(), &WizardFields::cmdPSD_OPTION_DELETE_Click);
+  connect(optPSD_FIELD_TEXT, &QRadioButton::clicked, this, [this] { handle([this] { wizard_->fields().optPSD_FIELD_TEXT_Click(); }); });
+  connect(optPSD_FIELD_LIST, &QRadioButton::clicked, this, [this] { handle([this] { wizard_->fields().optPSD_FIELD_LIST_Click(); }); });
   connect(lstPSD_FIELDS, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int row) { handle([this, row] { wizard_->lstPSD_FIELDS_Click(row + 1); }); });
+          [this](int row) { handle([this, row] { wizard_->fields().lstPSD_FIELDS_Click(row + 1); }); });
   connect(lstPSD_FIELD_OPTIONS, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int row) { handle([this, row] { wizard_->lstPSD_FIELD_OPTIONS_Click(row + 1); }); });
+          [this](int row) { handle([this, row] { wizard_->fields().lstPSD_FIELD_OPTIONS_Click(row + 1); }); });
   connect(txtPSD_FIELD_USERNAME, &QLineEdit::textEdited, this,
-          [this](const QString& text) { wizard_->txtPSD_FIELD_USERNAME_Change(text); });
+          [this](const QString& text) { wizard_->fields().txtPSD_FIELD_USERNAME_Change(text); });
   connect(txtPSD_OPTION_USERNAME, &QLineEdit::textEdited, this,
-          [this](const QString& text) { wizard_->txtPSD_OPTION_USERNAME_Change(text); });
+          [this](const QString& text) { wizard_->fields().txtPSD_OPTION_USERNAME_Change(text); });
 }
 
 void frmTEMPL_WIZARD::refresh_fields() {
-  const FieldsStep& f = wizard_->fields_step();
+  const FieldsStep& f = wizard_->fields().shown();
   framePSD_FIELDS_SETUP->setVisible(f.setupVisible);
   // The notes lie behind the setup frame.
   for (const char* note : {"labNO_PSD", "labNO_PSD_REASON"}) {
@@ -167,9 +167,9 @@ void frmTEMPL_WIZARD::build_programme_step() {
   QPushButton* back = make_button(frame, "cmdBACK_EDIT11", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   QPushButton* next = make_button(frame, "cmdNEXT_EDIT11", QStringLiteral("NEXT >"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 11, {back, next});
-  wire(back, &TemplateWizard::cmdBACK_EDIT11_Click);
-  wire(next, &TemplateWizard::cmdNEXT_EDIT11_Click);
-  wire(cmdPROGRAMME_EDITOR, &TemplateWizard::cmdPROGRAMME_EDITOR_Click);
+  wire(back, wizard_->programme(), &WizardProgramme::cmdBACK_EDIT11_Click);
+  wire(next, wizard_->programme(), &WizardProgramme::cmdNEXT_EDIT11_Click);
+  wire(cmdPROGRAMME_EDITOR, wizard_->programme(), &WizardProgramme::cmdPROGRAMME_EDITOR_Click);
 }
 
 void frmTEMPL_WIZARD::build_finish_step() {
@@ -208,17 +208,17 @@ void frmTEMPL_WIZARD::build_finish_step() {
   QPushButton* back = make_button(frame, "cmdBACK_EDIT12", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   QPushButton* next = make_button(frame, "cmdNEXT_EDIT12", QStringLiteral("TEMPLATE DONE"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 12, {back, next});
-  wire(back, &TemplateWizard::cmdBACK_EDIT12_Click);
-  wire(next, &TemplateWizard::cmdNEXT_EDIT12_Click);
-  wire(cmdSELECT_IMAGE, &TemplateWizard::cmdSELECT_IMAGE_Click);
-  wire(cmdEDIT_PICTURE, &TemplateWizard::cmdEDIT_PICTURE_Click);
-  wire(cmdREFRESH_PREVIEW, &TemplateWizard::cmdREFRESH_PREVIEW_Click);
+  wire(back, wizard_->finish(), &WizardFinish::cmdBACK_EDIT12_Click);
+  wire(next, wizard_->finish(), &WizardFinish::cmdNEXT_EDIT12_Click);
+  wire(cmdSELECT_IMAGE, wizard_->finish(), &WizardFinish::cmdSELECT_IMAGE_Click);
+  wire(cmdEDIT_PICTURE, wizard_->finish(), &WizardFinish::cmdEDIT_PICTURE_Click);
+  wire(cmdREFRESH_PREVIEW, wizard_->finish(), &WizardFinish::cmdREFRESH_PREVIEW_Click);
   connect(txtDESCRIPTION, &QPlainTextEdit::textChanged, this,
-          [this] { wizard_->txtDESCRIPTION_Change(txtDESCRIPTION->toPlainText()); });
+          [this] { wizard_->finish().txtDESCRIPTION_Change(txtDESCRIPTION->toPlainText()); });
 }
 
 void frmTEMPL_WIZARD::refresh_finish() {
-  const FinishStep& f = wizard_->finish_step();
+  const FinishStep& f = wizard_->finish().shown();
   if (txtDESCRIPTION->toPlainText() != f.description) {
     const QSignalBlocker blocker(txtDESCRIPTION);
     txtDESCRIPTION->setPlainText(f.description);

@@ -104,20 +104,20 @@ void frmTEMPL_WIZARD::build_graphics_step() {
   cmdBACK_EDIT1 = make_button(frame, "cmdBACK_EDIT1", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT1 = make_button(frame, "cmdNEXT_EDIT1", QStringLiteral("GRAPHIC FILES OK, NEXT>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 1, {cmdBACK_EDIT1, cmdNEXT_EDIT1});
-  wire(cmdBACK_EDIT1, &TemplateWizard::cmdBACK_EDIT1_Click);
-  wire(cmdNEXT_EDIT1, &TemplateWizard::cmdNEXT_EDIT1_Click);
-  wire(cmdGRAPHIC_ADD, &TemplateWizard::cmdGRAPHIC_ADD_Click);
-  wire(cmdGRAPHIC_EDIT, &TemplateWizard::cmdGRAPHIC_EDIT_Click);
-  wire(cmdGRAPHIC_DEL, &TemplateWizard::cmdGRAPHIC_DEL_Click);
-  wire(cmdREFRESH, &TemplateWizard::cmdREFRESH_Click);
+  wire(cmdBACK_EDIT1, wizard_->graphics(), &WizardGraphics::cmdBACK_EDIT1_Click);
+  wire(cmdNEXT_EDIT1, wizard_->graphics(), &WizardGraphics::cmdNEXT_EDIT1_Click);
+  wire(cmdGRAPHIC_ADD, wizard_->graphics(), &WizardGraphics::cmdGRAPHIC_ADD_Click);
+  wire(cmdGRAPHIC_EDIT, wizard_->graphics(), &WizardGraphics::cmdGRAPHIC_EDIT_Click);
+  wire(cmdGRAPHIC_DEL, wizard_->graphics(), &WizardGraphics::cmdGRAPHIC_DEL_Click);
+  wire(cmdREFRESH, wizard_->graphics(), &WizardGraphics::cmdREFRESH_Click);
   connect(lstGRAPHIC, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int index = lstGRAPHIC->row(item) + 1;
-    handle([this, index] { wizard_->lstGRAPHIC_Click(index); });
+    handle([this, index] { wizard_->graphics().lstGRAPHIC_Click(index); });
   });
 }
 
 void frmTEMPL_WIZARD::refresh_graphics() {
-  const GraphicsStep& g = wizard_->graphics_step();
+  const GraphicsStep& g = wizard_->graphics().shown();
   frameGRAPHIC->setVisible(g.ready);
   labANALYSING_GRAPHIC->setVisible(!g.ready);
   cmdNEXT_EDIT1->setEnabled(g.ready);
@@ -173,15 +173,15 @@ void frmTEMPL_WIZARD::build_add_graphic_step() {
   cmdBACK_EDIT2 = make_button(frame, "cmdBACK_EDIT2", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT2 = make_button(frame, "cmdNEXT_EDIT2", QStringLiteral("NEXT>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 2, {cmdBACK_EDIT2, cmdNEXT_EDIT2});
-  wire(cmdBACK_EDIT2, &TemplateWizard::cmdBACK_EDIT2_Click);
-  wire(cmdNEXT_EDIT2, &TemplateWizard::cmdNEXT_EDIT2_Click);
+  wire(cmdBACK_EDIT2, wizard_->add_graphic(), &WizardAddGraphic::cmdBACK_EDIT2_Click);
+  wire(cmdNEXT_EDIT2, wizard_->add_graphic(), &WizardAddGraphic::cmdNEXT_EDIT2_Click);
   connect(formatGroup, &QButtonGroup::idClicked, this, [this](int code) {
-    handle([this, code] { wizard_->optFORMAT_Click(code); });
+    handle([this, code] { wizard_->add_graphic().optFORMAT_Click(code); });
   });
 }
 
 void frmTEMPL_WIZARD::refresh_add_graphic() {
-  const AddGraphicStep& a = wizard_->add_graphic_step();
+  const AddGraphicStep& a = wizard_->add_graphic().shown();
   for (int i = 0; i < 5; ++i) formatLabels[i]->setVisible(kGraphicFormats[i].code == a.format);
   if (QAbstractButton* b = formatGroup->button(a.format)) {
     const QSignalBlocker blocker(formatGroup);
@@ -247,14 +247,14 @@ void frmTEMPL_WIZARD::build_name_fonts_step() {
   cmdBACK_EDIT3 = make_button(frame, "cmdBACK_EDIT3", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT3 = make_button(frame, "cmdNEXT_EDIT3", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 3, {cmdBACK_EDIT3, cmdNEXT_EDIT3});
-  wire(cmdBACK_EDIT3, &TemplateWizard::cmdBACK_EDIT3_Click);
-  wire(cmdNEXT_EDIT3, &TemplateWizard::cmdNEXT_EDIT3_Click);
+  wire(cmdBACK_EDIT3, wizard_->name_fonts(), &WizardNameFonts::cmdBACK_EDIT3_Click);
+  wire(cmdNEXT_EDIT3, wizard_->name_fonts(), &WizardNameFonts::cmdNEXT_EDIT3_Click);
   connect(txtEDIT3_CHOOSEN_RENAME, &QLineEdit::textChanged, this,
-          [this](const QString& text) { wizard_->txtEDIT3_CHOOSEN_RENAME_Change(text); });
+          [this](const QString& text) { wizard_->name_fonts().txtEDIT3_CHOOSEN_RENAME_Change(text); });
 }
 
 void frmTEMPL_WIZARD::refresh_name_fonts() {
-  const NameFontsStep& n = wizard_->name_fonts_step();
+  const NameFontsStep& n = wizard_->name_fonts().shown();
   {
     const QSignalBlocker blocker(txtEDIT3_CHOOSEN_RENAME);
     txtEDIT3_CHOOSEN_RENAME->setText(n.name);

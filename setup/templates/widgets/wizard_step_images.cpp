@@ -157,32 +157,32 @@ void frmTEMPL_WIZARD::build_frame_times_step() {
   cmdNEXT_EDIT4_EDIT =
       make_button(frame, "cmdNEXT_EDIT4_EDIT", QStringLiteral("SAVE THE CHANGES>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 4, {cmdBACK_EDIT4, cmdNEXT_EDIT4_ADD, cmdNEXT_EDIT4_EDIT});
-  wire(cmdBACK_EDIT4, &TemplateWizard::cmdBACK_EDIT4_Click);
-  wire(cmdNEXT_EDIT4_ADD, &TemplateWizard::cmdNEXT_EDIT4_ADD_Click);
-  wire(cmdNEXT_EDIT4_EDIT, &TemplateWizard::cmdNEXT_EDIT4_EDIT_Click);
-  wire(cmdFPS, &TemplateWizard::cmdFPS_Click);
-  wire(cmdEDIT_THIS_FRAME, &TemplateWizard::cmdEDIT_THIS_FRAME_Click);
+  wire(cmdBACK_EDIT4, wizard_->frame_times(), &WizardFrameTimes::cmdBACK_EDIT4_Click);
+  wire(cmdNEXT_EDIT4_ADD, wizard_->frame_times(), &WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click);
+  wire(cmdNEXT_EDIT4_EDIT, wizard_->frame_times(), &WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click);
+  wire(cmdFPS, wizard_->frame_times(), &WizardFrameTimes::cmdFPS_Click);
+  wire(cmdEDIT_THIS_FRAME, wizard_->frame_times(), &WizardFrameTimes::cmdEDIT_THIS_FRAME_Click);
   connect(lstPNG_SEQ, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const int index = lstPNG_SEQ->row(item) + 1;
-    handle([this, index] { wizard_->lstPNG_SEQ_Click(index); });
+    handle([this, index] { wizard_->frame_times().lstPNG_SEQ_Click(index); });
   });
   connect(txtPNG_SEQ_TIME, &QLineEdit::textEdited, this,
-          [this](const QString& text) { wizard_->txtPNG_SEQ_TIME_Change(text); });
+          [this](const QString& text) { wizard_->frame_times().txtPNG_SEQ_TIME_Change(text); });
   connect(txtPNG_SEQ_TIME, &QLineEdit::editingFinished, this, [this] {
     const QString text = txtPNG_SEQ_TIME->text();
     handle([this, text] {
-      wizard_->txtPNG_SEQ_TIME_Change(text);
-      wizard_->txtPNG_SEQ_TIME_Validate();
+      wizard_->frame_times().txtPNG_SEQ_TIME_Change(text);
+      wizard_->frame_times().txtPNG_SEQ_TIME_Validate();
     });
   });
   for (const int direction : {1, 2}) {
     arrowRepeat->attach(direction == 1 ? cmdPNG_SEQ_TIME_UP : cmdPNG_SEQ_TIME_DN,
-                        [this, direction] { handle([this, direction] { wizard_->cmdPNG_SEQ_TIME_Step(direction); }); });
+                        [this, direction] { handle([this, direction] { wizard_->frame_times().cmdPNG_SEQ_TIME_Step(direction); }); });
   }
 }
 
 void frmTEMPL_WIZARD::refresh_frame_times() {
-  const FrameTimesStep& f = wizard_->frame_times_step();
+  const FrameTimesStep& f = wizard_->frame_times().shown();
   {
     const QSignalBlocker blocker(lstPNG_SEQ);
     if (lstPNG_SEQ->count() != f.lines.size()) {
@@ -210,7 +210,7 @@ void frmTEMPL_WIZARD::build_image_edit_step() {
   auto* column = new QVBoxLayout(frame);
   column->addLayout(add_chosen_header(frame, 2, "labEDIT5_CHOOSEN"));
 
-  const QRect area = wizard_->edit_preview_area();
+  const QRect area = wizard_->image_edit().edit_preview_area();
   areaEDIT5 = new QWidget(frame);
   areaEDIT5->setObjectName(QStringLiteral("areaEDIT5"));
   areaEDIT5->setFixedSize(area.right() + 8, area.bottom() + 8);
@@ -228,7 +228,7 @@ void frmTEMPL_WIZARD::build_image_edit_step() {
     boxCROP[i] = shape(areaEDIT5, shades[i], QStringLiteral("background: rgba(0, 0, 0, 110);"));
     boxCROP[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     imgHANDLE[i] = shape(areaEDIT5, handles[i], QStringLiteral("background: #1e64dc; border: 1px solid white;"));
-    imgHANDLE[i]->setFixedSize(TemplateWizard::crop_handle_size());
+    imgHANDLE[i]->setFixedSize(WizardImageEdit::crop_handle_size());
     imgHANDLE[i]->setCursor(i < 2 ? Qt::SizeHorCursor : Qt::SizeVerCursor);
     imgHANDLE[i]->installEventFilter(this);
   }
@@ -288,19 +288,19 @@ void frmTEMPL_WIZARD::build_image_edit_step() {
   cmdBACK_EDIT5 = make_button(frame, "cmdBACK_EDIT5", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT5 = make_button(frame, "cmdNEXT_EDIT5", QStringLiteral("NEXT SETTINGS>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 5, {cmdBACK_EDIT5, cmdNEXT_EDIT5});
-  wire(cmdBACK_EDIT5, &TemplateWizard::cmdBACK_EDIT5_Click);
-  wire(cmdNEXT_EDIT5, &TemplateWizard::cmdNEXT_EDIT5_Click);
-  wire(cmdEDIT_IMG_ROT, &TemplateWizard::cmdEDIT_IMG_ROT_Click);
-  wire(cmdEDIT_IMG_MIRROR, &TemplateWizard::cmdEDIT_IMG_MIRROR_Click);
-  wire(cmdNO_CROP, &TemplateWizard::cmdNO_CROP_Click);
+  wire(cmdBACK_EDIT5, wizard_->image_edit(), &WizardImageEdit::cmdBACK_EDIT5_Click);
+  wire(cmdNEXT_EDIT5, wizard_->image_edit(), &WizardImageEdit::cmdNEXT_EDIT5_Click);
+  wire(cmdEDIT_IMG_ROT, wizard_->image_edit(), &WizardImageEdit::cmdEDIT_IMG_ROT_Click);
+  wire(cmdEDIT_IMG_MIRROR, wizard_->image_edit(), &WizardImageEdit::cmdEDIT_IMG_MIRROR_Click);
+  wire(cmdNO_CROP, wizard_->image_edit(), &WizardImageEdit::cmdNO_CROP_Click);
   connect(chkUSE_TRANSP, &QCheckBox::toggled, this,
-          [this](bool checked) { handle([this, checked] { wizard_->chkUSE_TRANSP_Click(checked); }); });
+          [this](bool checked) { handle([this, checked] { wizard_->image_edit().chkUSE_TRANSP_Click(checked); }); });
   connect(scrollTRANSP_FUZZ, &QSlider::valueChanged, this,
-          [this](int value) { handle([this, value] { wizard_->scrollTRANSP_FUZZ_Change(value); }); });
+          [this](int value) { handle([this, value] { wizard_->image_edit().scrollTRANSP_FUZZ_Change(value); }); });
 }
 
 void frmTEMPL_WIZARD::refresh_image_edit() {
-  const ImageEditStep& s = wizard_->image_edit_step();
+  const ImageEditStep& s = wizard_->image_edit().shown();
   const workspace::ImageEditSettings& e = wizard_->state().templates.edit;
   show_picture(pictPREVIEWJ, s.previewFile, s.preview);
   pictPREVIEWJ_BACK->setGeometry(s.preview);
@@ -331,7 +331,7 @@ void frmTEMPL_WIZARD::refresh_image_edit() {
 }
 
 void frmTEMPL_WIZARD::refresh_crop_frame() {
-  const CropFrame& c = wizard_->crop_frame();
+  const CropFrame& c = wizard_->image_edit().crop_frame();
   for (int i = 0; i < 4; ++i) {
     const auto side = static_cast<CropHandle>(i);
     boxCROP[i]->setGeometry(c.shade(side));
@@ -350,7 +350,7 @@ bool frmTEMPL_WIZARD::image_edit_event(QObject* watched, QEvent* event) {
   if (watched == pictPREVIEWJ) {
     if (type == QEvent::MouseButtonPress) {
       const QPoint p = e->pos();
-      handle([this, p] { wizard_->pictPREVIEWJ_MouseDown(p.x(), p.y()); });
+      handle([this, p] { wizard_->image_edit().pictPREVIEWJ_MouseDown(p.x(), p.y()); });
     }
     return type == QEvent::MouseButtonPress;
   }
@@ -359,12 +359,12 @@ bool frmTEMPL_WIZARD::image_edit_event(QObject* watched, QEvent* event) {
     const auto h = static_cast<CropHandle>(i);
     const double pointer = i < 2 ? e->pos().x() : e->pos().y();
     if (type == QEvent::MouseButtonPress) {
-      handle([this, h, pointer] { wizard_->imgHANDLE_MouseDown(h, pointer); });
+      handle([this, h, pointer] { wizard_->image_edit().imgHANDLE_MouseDown(h, pointer); });
     } else if (type == QEvent::MouseMove) {
       const bool left = (e->buttons() & Qt::LeftButton) != 0;
-      handle([this, h, left, pointer] { wizard_->imgHANDLE_MouseMove(h, left, pointer); });
+      handle([this, h, left, pointer] { wizard_->image_edit().imgHANDLE_MouseMove(h, left, pointer); });
     } else {
-      handle([this, h] { wizard_->imgHANDLE_MouseUp(h); });
+      handle([this, h] { wizard_->image_edit().imgHANDLE_MouseUp(h); });
     }
     return true;
   }
@@ -427,18 +427,18 @@ void frmTEMPL_WIZARD::build_resize_step() {
   cmdBACK_EDIT6 = make_button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
   cmdNEXT_EDIT6 = make_button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 6, {cmdBACK_EDIT6, cmdNEXT_EDIT6});
-  wire(cmdBACK_EDIT6, &TemplateWizard::cmdBACK_EDIT6_Click);
-  wire(cmdNEXT_EDIT6, &TemplateWizard::cmdNEXT_EDIT6_Click);
+  wire(cmdBACK_EDIT6, wizard_->resize(), &WizardResize::cmdBACK_EDIT6_Click);
+  wire(cmdNEXT_EDIT6, wizard_->resize(), &WizardResize::cmdNEXT_EDIT6_Click);
   connect(scrollRESIZE, &QSlider::valueChanged, this,
-          [this](int value) { handle([this, value] { wizard_->scrollRESIZE_Change(value); }); });
+          [this](int value) { handle([this, value] { wizard_->resize().scrollRESIZE_Change(value); }); });
   connect(scrollRESIZE, &QSlider::sliderMoved, this,
-          [this](int value) { handle([this, value] { wizard_->scrollRESIZE_Scroll(value); }); });
+          [this](int value) { handle([this, value] { wizard_->resize().scrollRESIZE_Scroll(value); }); });
   connect(txtEDIT6_CHOOSEN_RENAME, &QLineEdit::textChanged, this,
-          [this](const QString& text) { wizard_->txtEDIT6_CHOOSEN_RENAME_Change(text); });
+          [this](const QString& text) { wizard_->resize().txtEDIT6_CHOOSEN_RENAME_Change(text); });
 }
 
 void frmTEMPL_WIZARD::refresh_resize() {
-  const ResizeStep& r = wizard_->resize_step();
+  const ResizeStep& r = wizard_->resize().shown();
   labEDITING6_CURRENT->setText(r.current);
   txtRESIZE_FACTOR->setText(r.factor);
   labPREVIEWIMAGE->setText(r.imageText);

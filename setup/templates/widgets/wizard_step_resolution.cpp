@@ -71,20 +71,20 @@ void frmTEMPL_WIZARD::build_resolution_step() {
   cmdNEXT_EDIT0 = make_button(frame, "cmdNEXT_EDIT0", QStringLiteral("RESOLUTION OK, NEXT>"), QStringLiteral("Next step"));
   add_step_footer(column, frame, 0, {cmdBACK_EDIT0, cmdNEXT_EDIT0});
 
-  wire(cmdBACK_EDIT0, &TemplateWizard::cmdBACK_EDIT0_Click);
-  wire(cmdNEXT_EDIT0, &TemplateWizard::cmdNEXT_EDIT0_Click);
+  wire(cmdBACK_EDIT0, wizard_->resolution(), &WizardResolution::cmdBACK_EDIT0_Click);
+  wire(cmdNEXT_EDIT0, wizard_->resolution(), &WizardResolution::cmdNEXT_EDIT0_Click);
   connect(listRESOLUTION, &QListWidget::currentRowChanged, this, [this](int row) {
-    handle([this, row] { wizard_->listRESOLUTION_Click(row); });
-    cmdNEXT_EDIT0->setEnabled(wizard_->resolution().resolution >= 0 && wizard_->resolution().rate >= 0);
+    handle([this, row] { wizard_->resolution().listRESOLUTION_Click(row); });
+    cmdNEXT_EDIT0->setEnabled(wizard_->resolution().shown().resolution >= 0 && wizard_->resolution().shown().rate >= 0);
   });
   connect(listFRAMERATE, &QListWidget::currentRowChanged, this, [this](int row) {
-    handle([this, row] { wizard_->listFRAMERATE_Click(row); });
-    cmdNEXT_EDIT0->setEnabled(wizard_->resolution().resolution >= 0 && wizard_->resolution().rate >= 0);
+    handle([this, row] { wizard_->resolution().listFRAMERATE_Click(row); });
+    cmdNEXT_EDIT0->setEnabled(wizard_->resolution().shown().resolution >= 0 && wizard_->resolution().shown().rate >= 0);
   });
 }
 
 void frmTEMPL_WIZARD::refresh_resolution() {
-  const ResolutionChoices& c = wizard_->resolution();
+  const ResolutionChoices& c = wizard_->resolution().shown();
   {
     const QSignalBlocker a(listRESOLUTION);
     const QSignalBlocker b(listFRAMERATE);

@@ -115,14 +115,14 @@ void frmTEMPL_WIZARD::build_templates_step() {
 void frmTEMPL_WIZARD::run_menu_action(QAction* a) {
   handle([this, a] {
     if (!a->isEnabled() || !a->isVisible()) return;
-    if (a == mnuCOPY) wizard_->mnuCOPY_Click();
-    if (a == mnuPASTE) wizard_->mnuPASTE_Click();
-    if (a == mnuMKDIR) wizard_->mnuMKDIR_Click();
-    if (a == mnuMKTEMPL) wizard_->mnuMKTEMPL_Click();
-    if (a == mnuEDITTEMPL) wizard_->mnuEDITTEMPL_Click();
-    if (a == mnuREN) wizard_->mnuREN_Click();
-    if (a == mnuDEL) wizard_->mnuDEL_Click();
-    if (a == mnuUNDO) wizard_->mnuUNDO_Click();
+    if (a == mnuCOPY) wizard_->tree_step().mnuCOPY_Click();
+    if (a == mnuPASTE) wizard_->tree_step().mnuPASTE_Click();
+    if (a == mnuMKDIR) wizard_->tree_step().mnuMKDIR_Click();
+    if (a == mnuMKTEMPL) wizard_->tree_step().mnuMKTEMPL_Click();
+    if (a == mnuEDITTEMPL) wizard_->tree_step().mnuEDITTEMPL_Click();
+    if (a == mnuREN) wizard_->tree_step().mnuREN_Click();
+    if (a == mnuDEL) wizard_->tree_step().mnuDEL_Click();
+    if (a == mnuUNDO) wizard_->tree_step().mnuUNDO_Click();
   });
 }
 
@@ -146,12 +146,12 @@ bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
       if (item != nullptr && (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)) {
         TreeView1->setCurrentItem(item);
         const QString key = keyOf(item);
-        handle([this, key] { wizard_->TreeView1_NodeClick(key); });
+        handle([this, key] { wizard_->tree_step().TreeView1_NodeClick(key); });
       }
     } else if (event->type() == QEvent::MouseButtonRelease) {
       auto* e = static_cast<QMouseEvent*>(event);
       const int button = e->button() == Qt::RightButton ? 2 : 1;
-      handle([this, button] { wizard_->TreeView1_MouseUp(button); });
+      handle([this, button] { wizard_->tree_step().TreeView1_MouseUp(button); });
       if (menuChoice_ != nullptr) {
         QAction* chosen = menuChoice_;
         menuChoice_ = nullptr;
@@ -163,7 +163,7 @@ bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
     if (!e->isAutoRepeat()) {
       const QString key = keyOf(TreeView1->currentItem());
       const TreeKey k = tree_key(e);
-      handle([this, key, k] { wizard_->TreeView1_KeyUp(key, k); });
+      handle([this, key, k] { wizard_->tree_step().TreeView1_KeyUp(key, k); });
     }
   }
   return QDialog::eventFilter(watched, event);
@@ -171,18 +171,18 @@ bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
 
 void frmTEMPL_WIZARD::refresh_tree() {
   const QSignalBlocker blocker(TreeView1);
-  fill_tree_widget(TreeView1, wizard_->tree(), items_);
+  fill_tree_widget(TreeView1, wizard_->tree_step().tree(), items_);
 }
 
 void frmTEMPL_WIZARD::refresh_tree_state() {
-  if (QTreeWidgetItem* item = items_.value(wizard_->selected_node(), nullptr)) {
+  if (QTreeWidgetItem* item = items_.value(wizard_->tree_step().selected_node(), nullptr)) {
     const QSignalBlocker blocker(TreeView1);
     TreeView1->setCurrentItem(item);
     TreeView1->scrollToItem(item);
   }
-  TreeView1->setEnabled(wizard_->tree_enabled());
-  txtLISTINFO->setText(wizard_->listInfo());
-  const TreeMenu& m = wizard_->menu();
+  TreeView1->setEnabled(wizard_->tree_step().tree_enabled());
+  txtLISTINFO->setText(wizard_->tree_step().listInfo());
+  const TreeMenu& m = wizard_->tree_step().menu();
   mnuCOPY->setEnabled(m.copy);
   mnuPASTE->setEnabled(m.paste);
   mnuMKDIR->setEnabled(m.mkdir);
@@ -196,7 +196,7 @@ void frmTEMPL_WIZARD::refresh_tree_state() {
 }
 
 void frmTEMPL_WIZARD::refresh_preview() {
-  const TemplatePreview& p = wizard_->preview();
+  const TemplatePreview& p = wizard_->tree_step().preview();
   show_picture(pictPREVIEWT, p.picture, p.rect);
   txtTEMPLPROPERTIES->setText(p.properties);
   txtTEMPLDESCR->setPlainText(p.description);

@@ -100,9 +100,9 @@ class GraphicsTest : public WizardTest {
   templates::TemplateWizard& editTemplate(const QString& name = "Sport") {
     if (!QFile::exists(templatesFolder + name + "/programme.ini")) make_template(name);
     templates::TemplateWizard& w = start(workspace::kWizardManage);
-    w.TreeView1_NodeClick("All Templates/" + name + "/");
-    w.mnuEDITTEMPL_Click();
-    w.cmdNEXT_EDIT0_Click();
+    w.tree_step().TreeView1_NodeClick("All Templates/" + name + "/");
+    w.tree_step().mnuEDITTEMPL_Click();
+    w.resolution().cmdNEXT_EDIT0_Click();
     return w;
   }
   QString templateFolder() const { return workspace::overlay().TemplateFolder; }

@@ -49,7 +49,7 @@ class StepsTest : public GraphicsTest {
     return editTemplate();
   }
   QString work() const { return workspace::settings().TempFolder + "edit_templ/"; }
-  const FieldsStep& fields() const { return wizard->fields_step(); }
+  const FieldsStep& fields() const { return wizard->fields().shown(); }
   common::List<workspace::OverlayField>& table() { return workspace::workspace().fields.OverlayFields; }
   QStringList keys() {
     QStringList out;
@@ -66,10 +66,10 @@ class StepsTest : public GraphicsTest {
   }
   // From step 7 to the finish step.
   void to_finish(TemplateWizard& w) {
-    w.cmdNEXT_EDIT1_Click();
-    if (w.step() == kStepFields) w.cmdNEXT_EDIT10_Click();
+    w.graphics().cmdNEXT_EDIT1_Click();
+    if (w.step() == kStepFields) w.fields().cmdNEXT_EDIT10_Click();
     ASSERT_EQ(w.step(), kStepProgramme);
-    w.cmdNEXT_EDIT11_Click();
+    w.programme().cmdNEXT_EDIT11_Click();
     ASSERT_EQ(w.step(), kStepFinish);
   }
   static QSize gif_size(const QString& path) {
@@ -80,75 +80,75 @@ class StepsTest : public GraphicsTest {
 
 TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   TemplateWizard& w = edit_with_graphics(true);
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
   EXPECT_TRUE(fields().setupVisible);
   EXPECT_FALSE(fields().detailVisible);
   EXPECT_TRUE(fields().fields.isEmpty());
 
   typed = {"  title  ", "score", "", "home", "away", "  ", "guest"};
-  w.cmdPSD_FIELD_ADD_Click();  // no field selected: first
+  w.fields().cmdPSD_FIELD_ADD_Click();  // no field selected: first
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].prompt, MSG(messages(), msg::kAddNewFieldNameText));
   EXPECT_EQ(prompts[0].title, MSG(messages(), msg::kAddNewFieldName));
   EXPECT_EQ(fields().field, 1);
   EXPECT_TRUE(fields().detailVisible);
   EXPECT_EQ(fields().userName, "title");
-  w.cmdPSD_FIELD_ADD_Click();  // right after "title"
-  w.cmdPSD_FIELD_ADD_Click();  // an empty answer adds nothing
+  w.fields().cmdPSD_FIELD_ADD_Click();  // right after "title"
+  w.fields().cmdPSD_FIELD_ADD_Click();  // an empty answer adds nothing
   EXPECT_EQ(keys(), QStringList({"title", "score"}));
   EXPECT_EQ(fields().fields, QStringList({"title", "score"}));
   EXPECT_EQ(fields().field, 2);
   EXPECT_EQ(table()[2].Comment, "score");
   EXPECT_EQ(table()[2].Type, 0);
 
-  w.cmdPSD_OPTION_ADD_Click();  // "home", first
-  w.lstPSD_FIELD_OPTIONS_Click(1);
-  w.cmdPSD_OPTION_ADD_Click();  // "away", after "home"
-  w.lstPSD_FIELD_OPTIONS_Click(1);
-  w.cmdPSD_OPTION_ADD_Click();  // a blank answer adds nothing
+  w.fields().cmdPSD_OPTION_ADD_Click();  // "home", first
+  w.fields().lstPSD_FIELD_OPTIONS_Click(1);
+  w.fields().cmdPSD_OPTION_ADD_Click();  // "away", after "home"
+  w.fields().lstPSD_FIELD_OPTIONS_Click(1);
+  w.fields().cmdPSD_OPTION_ADD_Click();  // a blank answer adds nothing
   EXPECT_EQ(options(2), QStringList({"home|home", "away|away"}));
   EXPECT_EQ(fields().options, QStringList({"home", "away"}));
 
-  w.optPSD_FIELD_LIST_Click();
+  w.fields().optPSD_FIELD_LIST_Click();
   EXPECT_EQ(table()[2].Type, 2);
   EXPECT_TRUE(fields().list);
   EXPECT_TRUE(fields().optionNameVisible);
   EXPECT_EQ(fields().field, 2);
-  w.lstPSD_FIELD_OPTIONS_Click(2);
+  w.fields().lstPSD_FIELD_OPTIONS_Click(2);
   EXPECT_EQ(fields().optionName, "away");
-  w.txtPSD_OPTION_USERNAME_Change("  Away team ");
-  w.txtPSD_FIELD_USERNAME_Change(" The score ");
+  w.fields().txtPSD_OPTION_USERNAME_Change("  Away team ");
+  w.fields().txtPSD_FIELD_USERNAME_Change(" The score ");
   EXPECT_EQ(table()[2].Comment, "The score");
   EXPECT_EQ(options(2), QStringList({"home|home", "away|Away team"}));
 
   typed = {"", "visitors"};
-  w.cmdPSD_OPTION_RENAME_Click();  // empty: kept
-  w.cmdPSD_OPTION_RENAME_Click();
+  w.fields().cmdPSD_OPTION_RENAME_Click();  // empty: kept
+  w.fields().cmdPSD_OPTION_RENAME_Click();
   EXPECT_EQ(prompts.back().text, "away");
   EXPECT_EQ(options(2), QStringList({"home|home", "visitors|Away team"}));
   typed = {"", "result"};
-  w.cmdPSD_FIELDS_RENAME_Click();
-  w.cmdPSD_FIELDS_RENAME_Click();
+  w.fields().cmdPSD_FIELDS_RENAME_Click();
+  w.fields().cmdPSD_FIELDS_RENAME_Click();
   EXPECT_EQ(keys(), QStringList({"title", "result"}));
   EXPECT_EQ(table()[2].Comment, "The score");
 
   answers = {Answer::kCancel, Answer::kOk};
-  w.lstPSD_FIELD_OPTIONS_Click(1);
-  w.cmdPSD_OPTION_DELETE_Click();
+  w.fields().lstPSD_FIELD_OPTIONS_Click(1);
+  w.fields().cmdPSD_OPTION_DELETE_Click();
   EXPECT_EQ(options(2).size(), 2);
-  w.cmdPSD_OPTION_DELETE_Click();
+  w.fields().cmdPSD_OPTION_DELETE_Click();
   EXPECT_EQ(options(2), QStringList({"visitors|Away team"}));
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kDeleteOptionConfirm));
   EXPECT_EQ(boxes.back().title, MSG(messages(), msg::kDeleteOption));
   EXPECT_EQ(fields().option, 0);
 
   // A text field with options starts on its first too.
-  w.lstPSD_FIELDS_Click(1);
+  w.fields().lstPSD_FIELDS_Click(1);
   typed = {"Headline"};
-  w.cmdPSD_OPTION_ADD_Click();
+  w.fields().cmdPSD_OPTION_ADD_Click();
   EXPECT_FALSE(fields().optionNameVisible);
-  w.cmdNEXT_EDIT10_Click();
+  w.fields().cmdNEXT_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepProgramme);
   EXPECT_EQ(table()[1].Selected, 1);
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
@@ -161,11 +161,11 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
 // stays: the fields never read as saved.
 TEST_F(StepsTest, FieldsThatCannotBeWrittenAreSaidAndTheStepStays) {
   TemplateWizard& w = edit_with_graphics(true);
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
   ASSERT_TRUE(QDir().mkpath(templateFolder() + "fields.ini"));  // a folder in the file's place
   testsupport::fake_services().informed.clear();
-  w.cmdNEXT_EDIT10_Click();
+  w.fields().cmdNEXT_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepFields);
   const QStringList told = testsupport::fake_services().informed_texts();
   ASSERT_EQ(told.size(), 1);
@@ -174,32 +174,32 @@ TEST_F(StepsTest, FieldsThatCannotBeWrittenAreSaidAndTheStepStays) {
 
 TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothing) {
   TemplateWizard& w = edit_with_graphics(true);
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   typed = {"title"};
-  w.cmdPSD_FIELD_ADD_Click();
-  w.cmdBACK_EDIT10_Click();
+  w.fields().cmdPSD_FIELD_ADD_Click();
+  w.fields().cmdBACK_EDIT10_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_FALSE(QFile::exists(templateFolder() + "fields.ini"));
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   EXPECT_EQ(fields().fields, QStringList({"title"}));  // the edits are kept
-  w.cmdPSD_FIELDS_DELETE_Click();                      // no field selected: nothing
+  w.fields().cmdPSD_FIELDS_DELETE_Click();                      // no field selected: nothing
   EXPECT_TRUE(boxes.empty());
-  w.lstPSD_FIELDS_Click(1);
+  w.fields().lstPSD_FIELDS_Click(1);
   answers = {Answer::kOk};
-  w.cmdPSD_FIELDS_DELETE_Click();
+  w.fields().cmdPSD_FIELDS_DELETE_Click();
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kDeleteFieldTextSetting));
   EXPECT_TRUE(table().isEmpty());
   EXPECT_FALSE(fields().detailVisible);
-  w.cmdNEXT_EDIT10_Click();
+  w.fields().cmdNEXT_EDIT10_Click();
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
             QStringList({"", "Screen = 1920 1080 50", ""}));
 }
 
 TEST_F(StepsTest, WithoutAPsdTheFieldsStepIsPassedBy) {
   TemplateWizard& w = edit_with_graphics(false);
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   EXPECT_EQ(w.step(), kStepProgramme);
-  w.cmdBACK_EDIT11_Click();
+  w.programme().cmdBACK_EDIT11_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
 }
 
@@ -207,7 +207,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   TemplateWizard& w = edit_with_graphics(false);
   const QByteArray own = read(templateFolder() + "programme.ini");
   write(work() + "stale.times", "1 1\r\n0\r\n");
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepProgramme);
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub"),
             QStringList({"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
@@ -224,16 +224,16 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
     editedIn = folder;
     write(folder + "programme.ini", edited);
   };
-  w.cmdNEXT_EDIT11_Click();
-  w.cmdBACK_EDIT12_Click();
+  w.programme().cmdNEXT_EDIT11_Click();
+  w.finish().cmdBACK_EDIT12_Click();
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
   wizard = std::make_unique<TemplateWizard>(view, *stateOwner, services);  // a fresh wizard, opened on the template again
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
-  wizard->TreeView1_NodeClick("All Templates/Sport/");
-  wizard->mnuEDITTEMPL_Click();
-  wizard->cmdNEXT_EDIT0_Click();
-  wizard->cmdNEXT_EDIT1_Click();
-  wizard->cmdPROGRAMME_EDITOR_Click();
+  wizard->tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  wizard->tree_step().mnuEDITTEMPL_Click();
+  wizard->resolution().cmdNEXT_EDIT0_Click();
+  wizard->graphics().cmdNEXT_EDIT1_Click();
+  wizard->programme().cmdPROGRAMME_EDITOR_Click();
   EXPECT_EQ(editedIn, work());
   EXPECT_EQ(read(templateFolder() + "programme.ini"), edited);
   EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
@@ -251,8 +251,8 @@ TEST_F(StepsTest, TheSamplePictureHasALongerSideOf400Pixels) {
     TemplateWizard& w = edit_with_graphics(false, c.logo);
     to_finish(w);
     EXPECT_EQ(gif_size(templateFolder() + "sample.gif"), c.sample);
-    EXPECT_EQ(w.finish_step().picture, templateFolder() + "sample.gif");
-    EXPECT_FALSE(w.finish_step().pictureRect.isEmpty());
+    EXPECT_EQ(w.finish().shown().picture, templateFolder() + "sample.gif");
+    EXPECT_FALSE(w.finish().shown().pictureRect.isEmpty());
   }
 }
 
@@ -267,7 +267,7 @@ TEST_F(StepsTest, TheSamplePictureKeepsThePicturesTransparency) {
                                            200, 100,
                                            [](int x, int) { return x < 100 ? QColor(0, 0, 0, 0) : QColor(30, 160, 40); },
                                            true));
-  w.cmdSELECT_IMAGE_Click();
+  w.finish().cmdSELECT_IMAGE_Click();
   const QImage sample(templateFolder() + "sample.gif");
   ASSERT_EQ(sample.size(), QSize(400, 200));
   EXPECT_EQ(qAlpha(sample.pixel(40, 100)), 0);
@@ -275,7 +275,7 @@ TEST_F(StepsTest, TheSamplePictureKeepsThePicturesTransparency) {
   EXPECT_NEAR(qGreen(sample.pixel(360, 100)), 160, 8);
   // A picture without transparency stays opaque everywhere.
   next.ImportFile = source("flat.png", templates_test::flat_png(200, 100));
-  w.cmdSELECT_IMAGE_Click();
+  w.finish().cmdSELECT_IMAGE_Click();
   const QImage opaque(templateFolder() + "sample.gif");
   EXPECT_EQ(qAlpha(opaque.pixel(40, 100)), 255);
 }
@@ -287,30 +287,30 @@ TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
   to_finish(again);
   const QString sample = templateFolder() + "sample.gif";
   ASSERT_TRUE(QFile::exists(sample));
-  again.txtDESCRIPTION_Change("typed");
+  again.finish().txtDESCRIPTION_Change("typed");
   next.ImportFile = source("tall.png", templates_test::flat_png(30, 60));
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_EQ(gif_size(sample), QSize(200, 400));
-  EXPECT_EQ(again.finish_step().description, "typed");
+  EXPECT_EQ(again.finish().shown().description, "typed");
   next = ImageSelection();
   next.GraphicFile = "logo.png";
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_EQ(gif_size(sample), QSize(400, 200));
   next = ImageSelection();  // nothing chosen: the sample stays
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_TRUE(QFile::exists(sample));
   next.ImportFile = source("notes.txt", "no picture at all");
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_FALSE(QFile::exists(sample));
-  EXPECT_TRUE(again.finish_step().picture.isEmpty());
+  EXPECT_TRUE(again.finish().shown().picture.isEmpty());
   next.ImportFile = source("broken.png", templates_test::truncated(templates_test::flat_png(20, 20)));
   write(sample, "kept");
-  again.cmdSELECT_IMAGE_Click();  // known type, unreadable: the old one stays
+  again.finish().cmdSELECT_IMAGE_Click();  // known type, unreadable: the old one stays
   EXPECT_EQ(read(sample), QByteArray("kept"));
   next = ImageSelection();
   next.GraphicFile = "../escape.png";  // never outside the template
   write(templatesFolder + "escape.png", templates_test::flat_png(8, 8));
-  again.cmdSELECT_IMAGE_Click();
+  again.finish().cmdSELECT_IMAGE_Click();
   EXPECT_EQ(read(sample), QByteArray("kept"));
 }
 
@@ -338,10 +338,10 @@ TEST_F(StepsTest, TheFinishLeavesAProgrammeThatPlaysTheFirstGraphic) {
     const QString t = templateFolder();
     QFile::remove(t + "programme.ini");
     if (c.programme != nullptr) write(t + "programme.ini", c.programme);
-    w.cmdNEXT_EDIT1_Click();
+    w.graphics().cmdNEXT_EDIT1_Click();
     ASSERT_EQ(w.step(), kStepProgramme);
-    w.cmdNEXT_EDIT11_Click();
-    w.cmdNEXT_EDIT12_Click();
+    w.programme().cmdNEXT_EDIT11_Click();
+    w.finish().cmdNEXT_EDIT12_Click();
     EXPECT_EQ(w.step(), kStepTemplates);
     if (c.after.isEmpty()) {
       EXPECT_EQ(read(t + "programme.ini"), QByteArray(c.programme));
@@ -355,9 +355,9 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   TemplateWizard& w = edit_with_graphics(false);
   QFile::remove(templateFolder() + "programme.ini");
   to_finish(w);
-  EXPECT_TRUE(w.finish_step().description.isEmpty());
-  w.txtDESCRIPTION_Change(QString::fromUtf8("  Tor für Zürich  "));
-  w.cmdNEXT_EDIT12_Click();
+  EXPECT_TRUE(w.finish().shown().description.isEmpty());
+  w.finish().txtDESCRIPTION_Change(QString::fromUtf8("  Tor für Zürich  "));
+  w.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(w.step(), kStepTemplates);
   EXPECT_FALSE(w.closed());
@@ -368,15 +368,15 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
 
   // Shown again on the next entry; a readme without byte-order mark is ANSI.
-  w.TreeView1_NodeClick("All Templates/Sport/");
-  w.mnuEDITTEMPL_Click();
-  w.cmdNEXT_EDIT0_Click();
+  w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  w.tree_step().mnuEDITTEMPL_Click();
+  w.resolution().cmdNEXT_EDIT0_Click();
   to_finish(w);
-  EXPECT_EQ(w.finish_step().description, QString::fromUtf8("Tor für Zürich"));
+  EXPECT_EQ(w.finish().shown().description, QString::fromUtf8("Tor für Zürich"));
   write(t + "readme.txt", "Caf\xE9" "");
-  w.cmdBACK_EDIT12_Click();
-  w.cmdNEXT_EDIT11_Click();
-  EXPECT_EQ(w.finish_step().description, QString::fromUtf8("Café"));
+  w.finish().cmdBACK_EDIT12_Click();
+  w.programme().cmdNEXT_EDIT11_Click();
+  EXPECT_EQ(w.finish().shown().description, QString::fromUtf8("Café"));
 }
 
 TEST_F(StepsTest, TheLanguagesOwnReadmeIsShownAndWrittenWithReadmeTxt) {
@@ -385,9 +385,9 @@ TEST_F(StepsTest, TheLanguagesOwnReadmeIsShownAndWrittenWithReadmeTxt) {
   write(t + "readme_EN.txt", "\xEF\xBB\xBF" "English text");
   write(t + "readme.txt", "\xEF\xBB\xBF" "old");
   to_finish(w);
-  EXPECT_EQ(w.finish_step().description, "English text");
-  w.txtDESCRIPTION_Change("New text");
-  w.cmdNEXT_EDIT12_Click();
+  EXPECT_EQ(w.finish().shown().description, "English text");
+  w.finish().txtDESCRIPTION_Change("New text");
+  w.finish().cmdNEXT_EDIT12_Click();
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
   EXPECT_EQ(read(t + "readme_EN.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
 }
@@ -396,14 +396,14 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
   analysis.fontsUsed["logo.png"] = "Gone=\\nowhere\\Gone.ttf\r\n";
   TemplateWizard& w = edit_with_graphics(false);
   to_finish(w);
-  w.txtDESCRIPTION_Change("text");
-  w.cmdNEXT_EDIT12_Click();
+  w.finish().txtDESCRIPTION_Change("text");
+  w.finish().cmdNEXT_EDIT12_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
                            "and/or re-install the font.");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kOperationCantDone));
   EXPECT_EQ(w.step(), kStepFinish);
-  EXPECT_FALSE(w.finish_step().adding);
+  EXPECT_FALSE(w.finish().shown().adding);
   EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF" "text"));
   EXPECT_TRUE(QFile::exists(templateFolder() + "fields.ini"));
 }
@@ -411,9 +411,9 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
 TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasByClose) {
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "keep"));
   TemplateWizard& w = start(workspace::kWizardNewForOverlay, "News");
-  w.cmdNEXT_EDIT0_Click();
+  w.resolution().cmdNEXT_EDIT0_Click();
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
-  w.cmdREFRESH_Click();
+  w.graphics().cmdREFRESH_Click();
   to_finish(w);
   answers.push_back(workspace::Answer::kOk);  // asked before the graphic goes
   w.cmdCANCEL_Click();
@@ -422,11 +422,11 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   EXPECT_TRUE(workspace::workspace().templates.wizard.TemplatePath.isEmpty());
 
   TemplateWizard& done = start(workspace::kWizardNewForOverlay, "News");
-  done.cmdNEXT_EDIT0_Click();
+  done.resolution().cmdNEXT_EDIT0_Click();
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
-  done.cmdREFRESH_Click();
+  done.graphics().cmdREFRESH_Click();
   to_finish(done);
-  done.cmdNEXT_EDIT12_Click();
+  done.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(done.closed());
   const QString folder = templatesFolder + "Automatic Templates/News/";
   EXPECT_EQ(workspace::workspace().templates.wizard.TemplatePath, folder);

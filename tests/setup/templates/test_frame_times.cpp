@@ -215,10 +215,10 @@ class FrameTimesStepTest : public GraphicsTest {
   TemplateWizard& add_sequence(int count, int w = 16, int h = 8) {
     TemplateWizard& wiz = editTemplate();
     for (int i = 0; i < count; ++i) source(QStringLiteral("Run.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(w, h));
-    wiz.cmdGRAPHIC_ADD_Click();
-    wiz.optFORMAT_Click(workspace::kAddPngSequence);
+    wiz.graphics().cmdGRAPHIC_ADD_Click();
+    wiz.add_graphic().optFORMAT_Click(workspace::kAddPngSequence);
     chosen.push_back(sources + "Run.0000.png");
-    wiz.cmdNEXT_EDIT2_Click();
+    wiz.add_graphic().cmdNEXT_EDIT2_Click();
     return wiz;
   }
 };
@@ -226,31 +226,31 @@ class FrameTimesStepTest : public GraphicsTest {
 TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   TemplateWizard& w = add_sequence(3, 640, 480);
   ASSERT_EQ(w.step(), kStepFrameTimes);
-  EXPECT_EQ(w.frame_times_step().lines, (QStringList{"0.10 - Run.0000.png", "0.10 - Run.0001.png", "0.10 - Run.0002.png"}));
-  EXPECT_EQ(w.frame_times_step().allTime, "0.30");
-  EXPECT_FALSE(w.frame_times_step().timeEnabled);
-  w.frame_time_up();  // nothing selected
-  EXPECT_EQ(w.frame_times_step().allTime, "0.30");
-  w.lstPNG_SEQ_Click(2);
-  EXPECT_TRUE(w.frame_times_step().timeEnabled);
-  EXPECT_EQ(w.frame_times_step().time, "0.10");
-  w.txtPNG_SEQ_TIME_Change("1,234");
-  w.txtPNG_SEQ_TIME_Validate();
-  EXPECT_EQ(w.frame_times_step().time, "1.23");
-  EXPECT_EQ(w.frame_times_step().lines[1], "1.23 - Run.0001.png");
-  EXPECT_EQ(w.frame_times_step().allTime, "1.43");
+  EXPECT_EQ(w.frame_times().shown().lines, (QStringList{"0.10 - Run.0000.png", "0.10 - Run.0001.png", "0.10 - Run.0002.png"}));
+  EXPECT_EQ(w.frame_times().shown().allTime, "0.30");
+  EXPECT_FALSE(w.frame_times().shown().timeEnabled);
+  w.frame_times().frame_time_up();  // nothing selected
+  EXPECT_EQ(w.frame_times().shown().allTime, "0.30");
+  w.frame_times().lstPNG_SEQ_Click(2);
+  EXPECT_TRUE(w.frame_times().shown().timeEnabled);
+  EXPECT_EQ(w.frame_times().shown().time, "0.10");
+  w.frame_times().txtPNG_SEQ_TIME_Change("1,234");
+  w.frame_times().txtPNG_SEQ_TIME_Validate();
+  EXPECT_EQ(w.frame_times().shown().time, "1.23");
+  EXPECT_EQ(w.frame_times().shown().lines[1], "1.23 - Run.0001.png");
+  EXPECT_EQ(w.frame_times().shown().allTime, "1.43");
   // Back drops the edit; nothing is written.
-  w.cmdBACK_EDIT4_Click();
+  w.frame_times().cmdBACK_EDIT4_Click();
   EXPECT_EQ(w.step(), kStepAddGraphic);
   EXPECT_EQ(state().FrameTimes[2], 100);
   EXPECT_TRUE(QDir(templateFolder()).entryList({"*.png", "*.times"}).isEmpty());
 
   chosen.push_back(sources + "Run.0000.png");
-  w.cmdNEXT_EDIT2_Click();
-  w.lstPNG_SEQ_Click(3);
-  w.txtPNG_SEQ_TIME_Change("1.234");
-  w.txtPNG_SEQ_TIME_Validate();
-  w.cmdNEXT_EDIT4_ADD_Click();
+  w.add_graphic().cmdNEXT_EDIT2_Click();
+  w.frame_times().lstPNG_SEQ_Click(3);
+  w.frame_times().txtPNG_SEQ_TIME_Change("1.234");
+  w.frame_times().txtPNG_SEQ_TIME_Validate();
+  w.frame_times().cmdNEXT_EDIT4_ADD_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_TRUE(w.tree_needs_refresh() == false);  // the tree was refilled on the way
   EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("640 480\r\n100\r\n100\r\n1234\r\n"));
@@ -279,15 +279,15 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
     QDir(sources).removeRecursively();
     for (int n = c.first; n < c.first + 4; ++n) source(name(n), templates_test::flat_png(16, 8));
     source(name(c.first + 5), templates_test::flat_png(16, 8));  // after a gap: not a frame
-    w.cmdGRAPHIC_ADD_Click();
-    w.optFORMAT_Click(workspace::kAddPngSequence);
+    w.graphics().cmdGRAPHIC_ADD_Click();
+    w.add_graphic().optFORMAT_Click(workspace::kAddPngSequence);
     chosen.push_back(sources + name(c.first));
-    w.cmdNEXT_EDIT2_Click();
+    w.add_graphic().cmdNEXT_EDIT2_Click();
     ASSERT_EQ(w.step(), kStepFrameTimes);
     EXPECT_EQ(state().FrameCount, 4);
     EXPECT_EQ(w.chosen_text(1).properties,
               MSG(messages(), workspace::msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 4 frames.");
-    w.cmdNEXT_EDIT4_ADD_Click();
+    w.frame_times().cmdNEXT_EDIT4_ADD_Click();
     ASSERT_EQ(w.step(), kStepGraphics);
     const QString stored = QString::fromLatin1(c.base);
     EXPECT_EQ(QDir(templateFolder()).entryList({"*.png", "*.times"}, QDir::Files, QDir::Name),
@@ -298,9 +298,9 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
     EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicPngSequence);
     EXPECT_EQ(state().TemplateGraphics[1].Frames, 4);
 
-    w.lstGRAPHIC_Click(1);
+    w.graphics().lstGRAPHIC_Click(1);
     answers = {workspace::Answer::kOk};
-    w.cmdGRAPHIC_DEL_Click();
+    w.graphics().cmdGRAPHIC_DEL_Click();
     EXPECT_TRUE(QDir(templateFolder()).entryList({"*.png", "*.times"}, QDir::Files).isEmpty());
     EXPECT_EQ(state().TemplateGraphics.count(), 0);
   }
@@ -312,17 +312,17 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
 
 TEST_F(FrameTimesStepTest, ArrowsStepTheSelectedFrameWithinTheLimits) {
   TemplateWizard& w = add_sequence(2);
-  w.lstPNG_SEQ_Click(1);
-  w.txtPNG_SEQ_TIME_Change("32.76");
-  w.txtPNG_SEQ_TIME_Validate();
-  w.cmdPNG_SEQ_TIME_Step(1);
-  EXPECT_EQ(w.frame_times_step().time, "32.77");
-  w.cmdPNG_SEQ_TIME_Step(1);
-  EXPECT_EQ(w.frame_times_step().lines[0], "32.77 - Run.0000.png");
-  w.txtPNG_SEQ_TIME_Change("0.02");
-  w.txtPNG_SEQ_TIME_Validate();
-  w.cmdPNG_SEQ_TIME_Step(2);
-  EXPECT_EQ(w.frame_times_step().time, "0.01");
+  w.frame_times().lstPNG_SEQ_Click(1);
+  w.frame_times().txtPNG_SEQ_TIME_Change("32.76");
+  w.frame_times().txtPNG_SEQ_TIME_Validate();
+  w.frame_times().cmdPNG_SEQ_TIME_Step(1);
+  EXPECT_EQ(w.frame_times().shown().time, "32.77");
+  w.frame_times().cmdPNG_SEQ_TIME_Step(1);
+  EXPECT_EQ(w.frame_times().shown().lines[0], "32.77 - Run.0000.png");
+  w.frame_times().txtPNG_SEQ_TIME_Change("0.02");
+  w.frame_times().txtPNG_SEQ_TIME_Validate();
+  w.frame_times().cmdPNG_SEQ_TIME_Step(2);
+  EXPECT_EQ(w.frame_times().shown().time, "0.01");
 }
 
 TEST_F(FrameTimesStepTest, TheRateDialogGivesEveryFrameOneTime) {
@@ -336,12 +336,12 @@ TEST_F(FrameTimesStepTest, TheRateDialogGivesEveryFrameOneTime) {
     return std::optional<FpsDurationResult>(r);
   };
   TemplateWizard& w = add_sequence(4);
-  w.lstPNG_SEQ_Click(1);
-  w.txtPNG_SEQ_TIME_Change("2");
-  w.txtPNG_SEQ_TIME_Validate();
-  w.cmdFPS_Click();
+  w.frame_times().lstPNG_SEQ_Click(1);
+  w.frame_times().txtPNG_SEQ_TIME_Change("2");
+  w.frame_times().txtPNG_SEQ_TIME_Validate();
+  w.frame_times().cmdFPS_Click();
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(w.frame_times_step().allTime, "1.00");
+  EXPECT_EQ(w.frame_times().shown().allTime, "1.00");
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(state().FrameTimes[i], 250);
 }
 
@@ -367,41 +367,41 @@ TEST_F(FrameTimesStepTest, TimesFilesForRatesAndDurationsAreByteForByte) {
     };
     QDir(templatesFolder + "Sport").removeRecursively();
     TemplateWizard& w = add_sequence(3);
-    w.cmdFPS_Click();
-    w.cmdNEXT_EDIT4_ADD_Click();
+    w.frame_times().cmdFPS_Click();
+    w.frame_times().cmdNEXT_EDIT4_ADD_Click();
     EXPECT_EQ(read(templateFolder() + "run.times"), c.file);
   }
 }
 
 TEST_F(FrameTimesStepTest, CancelInTheRateDialogChangesNoTime) {
   TemplateWizard& w = add_sequence(4);  // the quiet dialog answers as cancelled
-  w.cmdFPS_Click();
-  EXPECT_EQ(w.frame_times_step().allTime, "0.40");
+  w.frame_times().cmdFPS_Click();
+  EXPECT_EQ(w.frame_times().shown().allTime, "0.40");
   for (int i = 1; i <= 4; ++i) EXPECT_EQ(state().FrameTimes[i], 100);
 }
 
 TEST_F(FrameTimesStepTest, AnExistingSequenceIsEditedInPlaceAndReplacedOnlyWhenConfirmed) {
   TemplateWizard& w = add_sequence(3);
-  w.cmdNEXT_EDIT4_ADD_Click();
+  w.frame_times().cmdNEXT_EDIT4_ADD_Click();
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
-  w.lstGRAPHIC_Click(1);
-  w.cmdGRAPHIC_EDIT_Click();
+  w.graphics().lstGRAPHIC_Click(1);
+  w.graphics().cmdGRAPHIC_EDIT_Click();
   ASSERT_EQ(w.step(), kStepFrameTimes);
   EXPECT_FALSE(w.adding_sequence());
-  w.lstPNG_SEQ_Click(1);
-  w.cmdEDIT_THIS_FRAME_Click();
+  w.frame_times().lstPNG_SEQ_Click(1);
+  w.frame_times().cmdEDIT_THIS_FRAME_Click();
   EXPECT_EQ(opened, QStringList{templateFolder() + "run.0000.png"});
-  w.txtPNG_SEQ_TIME_Change("0.5");
-  w.txtPNG_SEQ_TIME_Validate();
-  w.cmdNEXT_EDIT4_EDIT_Click();
+  w.frame_times().txtPNG_SEQ_TIME_Change("0.5");
+  w.frame_times().txtPNG_SEQ_TIME_Validate();
+  w.frame_times().cmdNEXT_EDIT4_EDIT_Click();
   EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("16 8\r\n500\r\n100\r\n100\r\n"));
 
   // Adding a sequence of the same name asks first.
-  w.cmdGRAPHIC_ADD_Click();
+  w.graphics().cmdGRAPHIC_ADD_Click();
   chosen.push_back(sources + "Run.0000.png");
-  w.cmdNEXT_EDIT2_Click();
+  w.add_graphic().cmdNEXT_EDIT2_Click();
   ASSERT_EQ(w.step(), kStepFrameTimes);
-  w.cmdNEXT_EDIT4_ADD_Click();  // Cancel
+  w.frame_times().cmdNEXT_EDIT4_ADD_Click();  // Cancel
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The file run.0000.png already exists. Overwrite it with new one?");
   EXPECT_EQ(w.step(), kStepFrameTimes);

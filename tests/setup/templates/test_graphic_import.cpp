@@ -27,19 +27,19 @@ class ImportTest : public GraphicsTest {
  protected:
   // Step 8 with the format chosen and `file` picked in the dialog.
   void import(TemplateWizard& w, int format, const QString& file) {
-    w.cmdGRAPHIC_ADD_Click();
-    w.optFORMAT_Click(format);
+    w.graphics().cmdGRAPHIC_ADD_Click();
+    w.add_graphic().optFORMAT_Click(format);
     chosen.push_back(file);
-    w.cmdNEXT_EDIT2_Click();
+    w.add_graphic().cmdNEXT_EDIT2_Click();
   }
   QString scratch() const { return workspace::settings().TempFolder + "test"; }
 };
 
 TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   TemplateWizard& w = editTemplate();
-  w.cmdGRAPHIC_ADD_Click();
+  w.graphics().cmdGRAPHIC_ADD_Click();
   EXPECT_EQ(w.step(), kStepAddGraphic);
-  EXPECT_EQ(w.add_graphic_step().format, workspace::kAddPsd);
+  EXPECT_EQ(w.add_graphic().shown().format, workspace::kAddPsd);
   workspace::startup().LastFolderTemplates = sources;
   struct Case {
     int code;
@@ -52,10 +52,10 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
                         {workspace::kAddPngSequence, 133, "*.0000.png|*.0000.png|*.png|*.png"},
                         {workspace::kAddJpg, 134, "*.jpg;*.jpeg|*.jpg;*.jpeg"}};
   for (const Case& c : cases) {
-    w.optFORMAT_Click(c.code);
+    w.add_graphic().optFORMAT_Click(c.code);
     EXPECT_EQ(workspace::startup().LastFileTypeToAdd, c.code);
-    EXPECT_EQ(w.add_graphic_step().format, c.code);
-    w.cmdNEXT_EDIT2_Click();  // the dialog is cancelled
+    EXPECT_EQ(w.add_graphic().shown().format, c.code);
+    w.add_graphic().cmdNEXT_EDIT2_Click();  // the dialog is cancelled
     ASSERT_FALSE(dialogs.empty());
     EXPECT_EQ(dialogs.back().title, MSG(messages(), c.title));
     EXPECT_EQ(dialogs.back().filter, c.filter);
@@ -64,9 +64,9 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
     EXPECT_EQ(workspace::startup().LastFolderTemplates, sources);
   }
   workspace::startup().LastFileTypeToAdd = 9;  // any other value shows PSD
-  w.cmdBACK_EDIT2_Click();
-  w.cmdGRAPHIC_ADD_Click();
-  EXPECT_EQ(w.add_graphic_step().format, workspace::kAddPsd);
+  w.add_graphic().cmdBACK_EDIT2_Click();
+  w.graphics().cmdGRAPHIC_ADD_Click();
+  EXPECT_EQ(w.add_graphic().shown().format, workspace::kAddPsd);
 }
 
 TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
@@ -97,8 +97,8 @@ TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
     EXPECT_EQ(w.chosen_text(2).properties, MSG(messages(), c.text) + "  -  " + size);
     EXPECT_EQ(w.chosen_text(2).file, common::ShortenPath(c.file, 30));
     EXPECT_EQ(workspace::startup().LastFolderTemplates, sources);
-    w.cmdBACK_EDIT5_Click();
-    w.cmdBACK_EDIT2_Click();
+    w.image_edit().cmdBACK_EDIT5_Click();
+    w.add_graphic().cmdBACK_EDIT2_Click();
   }
   EXPECT_EQ(state().ImageWidth, 7);
   EXPECT_EQ(state().ImageHeight, 9);
@@ -126,8 +126,8 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
     SCOPED_TRACE(c.file.toStdString());
     import(w, c.format, c.file);
     EXPECT_EQ(w.step(), kStepAddGraphic);
-    EXPECT_EQ(w.add_graphic_step().analysing, MSG(messages(), msg::kFileTooBigErratic));
-    EXPECT_FALSE(w.add_graphic_step().hourglass);
+    EXPECT_EQ(w.add_graphic().shown().analysing, MSG(messages(), msg::kFileTooBigErratic));
+    EXPECT_FALSE(w.add_graphic().shown().hourglass);
     EXPECT_FALSE(QFileInfo::exists(scratch()));
   }
   EXPECT_EQ(snapshot(t), before);
@@ -173,18 +173,18 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   EXPECT_EQ(QFile(scratch() + "/Label.psd").size(), 9);
   EXPECT_EQ(w.chosen_text(0).properties,
             MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 1.20 sec.");
-  const NameFontsStep& n = w.name_fonts_step();
+  const NameFontsStep& n = w.name_fonts().shown();
   EXPECT_EQ(n.name, "label");
   EXPECT_EQ(n.extension, ".psd");
   EXPECT_TRUE(n.fontsVisible);
   EXPECT_EQ(n.fontLines, (QStringList{"      ArialMT", "** Missing-Font"}));
   EXPECT_TRUE(n.missing);
-  w.cmdNEXT_EDIT3_Click();  // refused while a font has no file
+  w.name_fonts().cmdNEXT_EDIT3_Click();  // refused while a font has no file
   EXPECT_EQ(w.step(), kStepNameFonts);
   EXPECT_FALSE(QFile::exists(templateFolder() + "label.psd"));
-  w.cmdBACK_EDIT3_Click();
+  w.name_fonts().cmdBACK_EDIT3_Click();
   EXPECT_EQ(w.step(), kStepAddGraphic);
-  EXPECT_TRUE(w.add_graphic_step().analysing.isEmpty());
+  EXPECT_TRUE(w.add_graphic().shown().analysing.isEmpty());
 }
 
 TEST_F(ImportTest, GifShowsNoFontsAndJoinsTheTemplateUnderItsName) {
@@ -192,11 +192,11 @@ TEST_F(ImportTest, GifShowsNoFontsAndJoinsTheTemplateUnderItsName) {
   analysis.times["ticker.gif"] = analysis.times[" top ticker .gif"] = "48 24\r\n100\r\n100\r\n";
   import(w, workspace::kAddGif, source("Ticker.GIF", "gif bytes"));
   ASSERT_EQ(w.step(), kStepNameFonts);
-  EXPECT_FALSE(w.name_fonts_step().fontsVisible);
-  EXPECT_FALSE(w.name_fonts_step().missing);
-  EXPECT_EQ(w.name_fonts_step().extension, ".gif");
-  w.txtEDIT3_CHOOSEN_RENAME_Change(" Top Ticker ");
-  w.cmdNEXT_EDIT3_Click();
+  EXPECT_FALSE(w.name_fonts().shown().fontsVisible);
+  EXPECT_FALSE(w.name_fonts().shown().missing);
+  EXPECT_EQ(w.name_fonts().shown().extension, ".gif");
+  w.name_fonts().txtEDIT3_CHOOSEN_RENAME_Change(" Top Ticker ");
+  w.name_fonts().cmdNEXT_EDIT3_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_EQ(read(templateFolder() + " top ticker .gif"), QByteArray("gif bytes"));
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
@@ -214,7 +214,7 @@ TEST_F(ImportTest, AGraphicThatCannotBeCopiedInIsSaid) {
   boxes.clear();
   testsupport::fake_services().informed.clear();
   answers.push_back(Answer::kOk);  // replace what is there
-  w.cmdNEXT_EDIT3_Click();
+  w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(boxes.size(), 1u);  // the question whether to replace it
   const QStringList told = testsupport::fake_services().informed_texts();
   ASSERT_EQ(told.size(), 1);
@@ -243,26 +243,26 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     boxes.clear();
-    w.txtEDIT3_CHOOSEN_RENAME_Change(c.typed);
-    w.cmdNEXT_EDIT3_Click();
+    w.name_fonts().txtEDIT3_CHOOSEN_RENAME_Change(c.typed);
+    w.name_fonts().cmdNEXT_EDIT3_Click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, MSG(messages(), c.message));
     EXPECT_EQ(boxes[0].title, MSG(messages(), c.message == 143 ? msg::kCantAddGraphicFile : msg::kOperationCantDone));
-    EXPECT_EQ(w.name_fonts_step().name, c.boxAfter);
+    EXPECT_EQ(w.name_fonts().shown().name, c.boxAfter);
     EXPECT_EQ(w.step(), kStepNameFonts);
   }
   // An existing file: Cancel keeps it, OK replaces it (names match without regard to case).
   boxes.clear();
-  w.txtEDIT3_CHOOSEN_RENAME_Change("TAKEN");
+  w.name_fonts().txtEDIT3_CHOOSEN_RENAME_Change("TAKEN");
   answers.push_back(Answer::kCancel);
-  w.cmdNEXT_EDIT3_Click();
+  w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The file taken.gif already exists. Overwrite it with new one?");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kFileOverwrite));
   EXPECT_EQ(snapshot(templateFolder()), before);
   EXPECT_EQ(w.step(), kStepNameFonts);
   answers.push_back(Answer::kOk);
-  w.cmdNEXT_EDIT3_Click();
+  w.name_fonts().cmdNEXT_EDIT3_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_EQ(read(templateFolder() + "taken.gif"), QByteArray("new"));
   EXPECT_EQ(QDir(sources).entryList(QDir::Files), QStringList{"logo.gif"});
@@ -292,10 +292,10 @@ TEST_F(ImportTest, PsdFontsAreCopiedIntoTheTemplateAndItsDictionaryWritten) {
   analysis.times["title.psd"] = "100 50\r\n0\r\n";
   import(w, workspace::kAddPsd, source("title.psd", "psd"));
   ASSERT_EQ(w.step(), kStepNameFonts);
-  EXPECT_FALSE(w.name_fonts_step().missing);
+  EXPECT_FALSE(w.name_fonts().shown().missing);
   // In the template the analysis finds the font only its own dictionary mapped.
   analysis.fontsUsed["title.psd"] = found + "OwnFont=\r\n";
-  w.cmdNEXT_EDIT3_Click();
+  w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(read(t + "Sys.ttf"), QByteArray("system font"));
@@ -314,7 +314,7 @@ TEST_F(ImportTest, PsdFontsAreCopiedIntoTheTemplateAndItsDictionaryWritten) {
             QByteArray("\xEF\xBB\xBF;fonts used in this template\r\nSys=Sys.ttf\r\nType1=Type1.pfb\r\nSame=same.ttf\r\n"
                        "OwnFont=own.otf\r\n"));
   // The analysis of step 7 wrote a new "fonts-dic.used"; the list marks fonts in the template.
-  EXPECT_EQ(w.graphics_step().fontLines.first(), "+\tSys");
+  EXPECT_EQ(w.graphics().shown().fontLines.first(), "+\tSys");
 }
 
 TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
@@ -325,7 +325,7 @@ TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
   analysis.fontsUsed["title.psd"] = "Gone=\\nowhere\\Gone.ttf\r\n";
   import(w, workspace::kAddPsd, source("title.psd", "psd"));
   ASSERT_EQ(w.step(), kStepNameFonts);
-  w.cmdNEXT_EDIT3_Click();
+  w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
                            "and/or re-install the font.");
@@ -340,7 +340,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   TemplateWizard& w = editTemplate();
   write(templateFolder() + "a.png", templates_test::flat_png(4, 4));
   write(templateFolder() + "b.png", templates_test::flat_png(4, 4));
-  w.cmdREFRESH_Click();
+  w.graphics().cmdREFRESH_Click();
   ASSERT_EQ(state().TemplateGraphics.count(), 2);
   ImageSelectionDialog okWithoutClick(*stateOwner, services);
   okWithoutClick.Form_Load();

@@ -55,7 +55,7 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
   make_every_kind();
   TemplateWizard& w = editTemplate();
   ASSERT_EQ(w.step(), kStepGraphics);
-  EXPECT_TRUE(w.graphics_step().ready);
+  EXPECT_TRUE(w.graphics().shown().ready);
   const auto& g = state().TemplateGraphics;
   struct Row {
     const char* file;
@@ -94,18 +94,18 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
   }
   // The overlay folder points at the template again.
   EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
-  EXPECT_EQ(w.graphics_step().fontLines, QStringList{MSG(messages(), msg::kNoFontsUse)});
+  EXPECT_EQ(w.graphics().shown().fontLines, QStringList{MSG(messages(), msg::kNoFontsUse)});
 }
 
 TEST_F(GraphicsListTest, ClickShowsKindSizeAndForAnAnimationFramesAndSeconds) {
   make_every_kind();
   TemplateWizard& w = editTemplate();
-  w.lstGRAPHIC_Click(4);  // the animated GIF
-  EXPECT_EQ(w.graphics_step().info, MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
-  w.lstGRAPHIC_Click(7);  // a plain PNG without a times file
-  EXPECT_EQ(w.graphics_step().info, MSG(messages(), msg::kPngFileStatic) + " - ");
-  w.lstGRAPHIC_Click(8);  // a plain PNG with its times file
-  EXPECT_EQ(w.graphics_step().info, MSG(messages(), msg::kPngFileStatic) + " - ");
+  w.graphics().lstGRAPHIC_Click(4);  // the animated GIF
+  EXPECT_EQ(w.graphics().shown().info, MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
+  w.graphics().lstGRAPHIC_Click(7);  // a plain PNG without a times file
+  EXPECT_EQ(w.graphics().shown().info, MSG(messages(), msg::kPngFileStatic) + " - ");
+  w.graphics().lstGRAPHIC_Click(8);  // a plain PNG with its times file
+  EXPECT_EQ(w.graphics().shown().info, MSG(messages(), msg::kPngFileStatic) + " - ");
   EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]), MSG(messages(), msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
   EXPECT_EQ(format_image_size(0, 0), QString());
   EXPECT_EQ(format_image_size(0, 5), "0 x 5");
@@ -125,8 +125,8 @@ TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
   const auto before = snapshot(t);
 
   answers.push_back(workspace::Answer::kCancel);
-  w.lstGRAPHIC_Click(6);
-  w.cmdGRAPHIC_DEL_Click();
+  w.graphics().lstGRAPHIC_Click(6);
+  w.graphics().cmdGRAPHIC_DEL_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kDeleteGraphicFileTemplate) + "\r\n\r\nwalk.0000.png\r\n" + MSG(messages(), msg::kPngFilesAnimatedSequence) + "\r\n\r\n" + MSG(messages(), msg::kAreYouSure));
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kCrucialOperation));
@@ -134,7 +134,7 @@ TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
   EXPECT_EQ(snapshot(t), before);
 
   answers.push_back(workspace::Answer::kOk);
-  w.cmdGRAPHIC_DEL_Click();
+  w.graphics().cmdGRAPHIC_DEL_Click();
   auto expected = before;
   for (const QString& f : walk) expected.remove(f);
   EXPECT_EQ(snapshot(t), expected);
@@ -147,8 +147,8 @@ TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
     if (state().TemplateGraphics[i].FileName == "logo.png") logo = i;
   }
   answers.push_back(workspace::Answer::kOk);
-  w.lstGRAPHIC_Click(logo);
-  w.cmdGRAPHIC_DEL_Click();
+  w.graphics().lstGRAPHIC_Click(logo);
+  w.graphics().cmdGRAPHIC_DEL_Click();
   expected.remove("logo.png");
   expected.remove("logo.times");
   EXPECT_EQ(snapshot(t), expected);
@@ -157,21 +157,21 @@ TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
 TEST_F(GraphicsListTest, EditOpensTheFileOrTheSequenceFrameTimes) {
   make_every_kind();
   TemplateWizard& w = editTemplate();
-  w.cmdGRAPHIC_EDIT_Click();  // nothing selected
+  w.graphics().cmdGRAPHIC_EDIT_Click();  // nothing selected
   EXPECT_TRUE(opened.isEmpty());
-  w.lstGRAPHIC_Click(1);
-  w.cmdGRAPHIC_EDIT_Click();
+  w.graphics().lstGRAPHIC_Click(1);
+  w.graphics().cmdGRAPHIC_EDIT_Click();
   EXPECT_EQ(opened, QStringList{templateFolder() + "Intro.psd"});
   EXPECT_EQ(w.step(), kStepGraphics);
 
-  w.lstGRAPHIC_Click(6);
-  w.cmdGRAPHIC_EDIT_Click();
+  w.graphics().lstGRAPHIC_Click(6);
+  w.graphics().cmdGRAPHIC_EDIT_Click();
   EXPECT_EQ(w.step(), kStepFrameTimes);
   EXPECT_FALSE(w.adding_sequence());
   EXPECT_EQ(state().FrameCount, 30);
   EXPECT_EQ(state().FrameNames[30], "walk.0029.png");
   EXPECT_EQ(w.chosen_text(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
-  w.cmdBACK_EDIT4_Click();
+  w.frame_times().cmdBACK_EDIT4_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
 }
 
@@ -212,11 +212,11 @@ TEST_F(GraphicsListTest, ALinkedGraphicIsOpenedAndDeletedAsAnEntryOfTheTemplate)
   TemplateWizard& w = editTemplate();
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
   EXPECT_EQ(state().TemplateGraphics[1].FileName, "banner.png");
-  w.lstGRAPHIC_Click(1);
-  w.cmdGRAPHIC_EDIT_Click();
+  w.graphics().lstGRAPHIC_Click(1);
+  w.graphics().cmdGRAPHIC_EDIT_Click();
   EXPECT_EQ(opened, QStringList{t + "banner.png"});
   answers.push_back(workspace::Answer::kOk);
-  w.cmdGRAPHIC_DEL_Click();
+  w.graphics().cmdGRAPHIC_DEL_Click();
   EXPECT_FALSE(QFileInfo(t + "banner.png").isSymLink());
   EXPECT_FALSE(QFileInfo::exists(t + "banner.png"));
   EXPECT_TRUE(QFile::exists(base + "shared/banner.png"));

@@ -37,8 +37,8 @@ class GraphicsWindowTest : public GraphicsTest {
  protected:
   // The window on step 7 of the template `name`.
   void open_on(frmTEMPL_WIZARD& w, const QString& name) {
-    w.wizard().TreeView1_NodeClick("All Templates/" + name + "/");
-    w.wizard().mnuEDITTEMPL_Click();
+    w.wizard().tree_step().TreeView1_NodeClick("All Templates/" + name + "/");
+    w.wizard().tree_step().mnuEDITTEMPL_Click();
     w.cmdNEXT_EDIT0->click();
   }
   static QGroupBox* current(frmTEMPL_WIZARD& w) { return w.shown_frame(); }

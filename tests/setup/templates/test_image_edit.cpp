@@ -356,10 +356,10 @@ class EditStepsTest : public ImageEditTest {
  protected:
   TemplateWizard& import_still(const QString& file, int format = workspace::kAddPng) {
     TemplateWizard& w = editTemplate();
-    w.cmdGRAPHIC_ADD_Click();
-    w.optFORMAT_Click(format);
+    w.graphics().cmdGRAPHIC_ADD_Click();
+    w.add_graphic().optFORMAT_Click(format);
     chosen.push_back(file);
-    w.cmdNEXT_EDIT2_Click();
+    w.add_graphic().cmdNEXT_EDIT2_Click();
     return w;
   }
 };
@@ -367,23 +367,23 @@ class EditStepsTest : public ImageEditTest {
 TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
   TemplateWizard& w = import_still(source("Logo.png", templates_test::flat_png(301, 201)));
   ASSERT_EQ(w.step(), kStepImageEdit);
-  EXPECT_TRUE(w.image_edit_step().nextEnabled);
-  EXPECT_TRUE(w.image_edit_step().previewVisible);
-  EXPECT_FALSE(w.image_edit_step().keyGroupVisible);
+  EXPECT_TRUE(w.image_edit().shown().nextEnabled);
+  EXPECT_TRUE(w.image_edit().shown().previewVisible);
+  EXPECT_FALSE(w.image_edit().shown().keyGroupVisible);
   EXPECT_FALSE(w.progress().visible);
-  EXPECT_TRUE(w.crop_frame().visible());
+  EXPECT_TRUE(w.image_edit().crop_frame().visible());
   EXPECT_TRUE(QFile::exists(workspace::settings().TempFolder + "Logo.gif"));
-  EXPECT_EQ(w.image_edit_step().preview.height(), w.edit_preview_area().height());  // relatively taller: full height
-  EXPECT_TRUE(w.edit_preview_area().contains(w.image_edit_step().preview));
-  w.cmdNEXT_EDIT5_Click();
+  EXPECT_EQ(w.image_edit().shown().preview.height(), w.image_edit().edit_preview_area().height());  // relatively taller: full height
+  EXPECT_TRUE(w.image_edit().edit_preview_area().contains(w.image_edit().shown().preview));
+  w.image_edit().cmdNEXT_EDIT5_Click();
   ASSERT_EQ(w.step(), kStepResize);
-  EXPECT_EQ(w.resize_step().name, "logo");
-  EXPECT_EQ(w.resize_step().factor, "100%");
-  w.scrollRESIZE_Change(50);
-  EXPECT_EQ(w.resize_step().factor, "50%");
-  EXPECT_EQ(w.resize_step().current,
+  EXPECT_EQ(w.resize().shown().name, "logo");
+  EXPECT_EQ(w.resize().shown().factor, "100%");
+  w.resize().scrollRESIZE_Change(50);
+  EXPECT_EQ(w.resize().shown().factor, "50%");
+  EXPECT_EQ(w.resize().shown().current,
             "Current screen resolution 1920 x 1080\r\nCurrent graphics size 301 x 201\r\nResized graphics will be 150 x 100");
-  w.cmdNEXT_EDIT6_Click();
+  w.resize().cmdNEXT_EDIT6_Click();
   ASSERT_EQ(w.step(), kStepGraphics);
   const QString t = templateFolder();
   EXPECT_EQ(read(t + "logo.times"), QByteArray("150 100\r\n0\r\n"));
@@ -401,28 +401,28 @@ TEST_F(EditStepsTest, TheResizeDrawingAndTextsFollowThePercentage) {
   workspace::ImageEditSettings& e = workspace::workspace().templates.edit;
   e.CropWidth = 400;
   e.CropHeight = 300;
-  w.cmdNEXT_EDIT5_Click();
-  EXPECT_EQ(w.resize_step().maximum, 720);
-  w.scrollRESIZE_Change(200);
-  EXPECT_EQ(w.resize_step().current,
+  w.image_edit().cmdNEXT_EDIT5_Click();
+  EXPECT_EQ(w.resize().shown().maximum, 720);
+  w.resize().scrollRESIZE_Change(200);
+  EXPECT_EQ(w.resize().shown().current,
             "Current screen resolution 1920 x 1080\r\nCurrent graphics size 400 x 300\r\nResized graphics will be 800 x 600");
-  EXPECT_EQ(w.resize_step().imageText, "200%");
-  w.scrollRESIZE_Change(400);
-  EXPECT_EQ(w.resize_step().imageText, QString());
+  EXPECT_EQ(w.resize().shown().imageText, "200%");
+  w.resize().scrollRESIZE_Change(400);
+  EXPECT_EQ(w.resize().shown().imageText, QString());
   // 800 x 600 of 1920 x 1080 in the 320 x 180 outline, centred.
-  w.scrollRESIZE_Change(200);
-  EXPECT_EQ(w.resize_step().image, QRect(94, 40, 133, 100));
-  w.scrollRESIZE_Scroll(300);
-  EXPECT_EQ(w.resize_step().factor, "300%");
+  w.resize().scrollRESIZE_Change(200);
+  EXPECT_EQ(w.resize().shown().image, QRect(94, 40, 133, 100));
+  w.resize().scrollRESIZE_Scroll(300);
+  EXPECT_EQ(w.resize().shown().factor, "300%");
   EXPECT_EQ(e.ResizePercent, 200);
-  w.cmdBACK_EDIT6_Click();
+  w.resize().cmdBACK_EDIT6_Click();
   EXPECT_EQ(w.step(), kStepImageEdit);
   EXPECT_EQ(e.CropWidth, 400);
 }
 
 TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
   TemplateWizard& w = import_still(source("mark.png", templates_test::flat_png(8, 8)));
-  w.cmdNEXT_EDIT5_Click();
+  w.image_edit().cmdNEXT_EDIT5_Click();
   write(templateFolder() + "taken.0000.png", "old");
   const auto before = snapshot(templateFolder());
   struct Case {
@@ -434,20 +434,20 @@ TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
     boxes.clear();
-    w.txtEDIT6_CHOOSEN_RENAME_Change(c.typed);
-    w.cmdNEXT_EDIT6_Click();  // the question about "taken" is cancelled
+    w.resize().txtEDIT6_CHOOSEN_RENAME_Change(c.typed);
+    w.resize().cmdNEXT_EDIT6_Click();  // the question about "taken" is cancelled
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith(MSG(messages(), c.message).left(8)));
-    EXPECT_EQ(w.resize_step().name, c.after);
+    EXPECT_EQ(w.resize().shown().name, c.after);
     EXPECT_EQ(w.step(), kStepResize);
   }
   EXPECT_EQ(snapshot(templateFolder()), before);
   EXPECT_FALSE(QFileInfo::exists(base + "x.0000.png"));
   // A resize to nothing is refused.
-  w.txtEDIT6_CHOOSEN_RENAME_Change("tiny");
-  w.scrollRESIZE_Change(1);
+  w.resize().txtEDIT6_CHOOSEN_RENAME_Change("tiny");
+  w.resize().scrollRESIZE_Change(1);
   boxes.clear();
-  w.cmdNEXT_EDIT6_Click();
+  w.resize().cmdNEXT_EDIT6_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kPictureSizeInvalid));
   EXPECT_EQ(snapshot(templateFolder()), before);
@@ -459,21 +459,21 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   };
   TemplateWizard& w = import_still(source("quad.jpg", templates_test::jpg_picture(32, 32, quarters)), workspace::kAddJpg);
   ASSERT_EQ(w.step(), kStepImageEdit);
-  EXPECT_TRUE(w.image_edit_step().keyGroupVisible);
-  w.cmdEDIT_IMG_ROT_Click();  // the bottom-left quarter is now at the top left
-  const QRect p = w.image_edit_step().preview;
-  w.pictPREVIEWJ_MouseDown(p.width() / 8, p.height() / 8);
+  EXPECT_TRUE(w.image_edit().shown().keyGroupVisible);
+  w.image_edit().cmdEDIT_IMG_ROT_Click();  // the bottom-left quarter is now at the top left
+  const QRect p = w.image_edit().shown().preview;
+  w.image_edit().pictPREVIEWJ_MouseDown(p.width() / 8, p.height() / 8);
   const workspace::ImageEditSettings& e = state().edit;
   EXPECT_NEAR(e.KeyRed, 40, 3);
   EXPECT_NEAR(e.KeyGreen, 200, 3);
   EXPECT_NEAR(e.KeyBlue, 40, 3);
-  w.chkUSE_TRANSP_Click(true);
+  w.image_edit().chkUSE_TRANSP_Click(true);
   EXPECT_EQ(e.UseTransparency, 1);
-  EXPECT_TRUE(w.image_edit_step().nextEnabled);
+  EXPECT_TRUE(w.image_edit().shown().nextEnabled);
 
   // The source damaged after the import: the message, then the import step.
   write(state().ChosenFile, templates_test::truncated(templates_test::flat_png(32, 32)));
-  w.cmdEDIT_IMG_MIRROR_Click();
+  w.image_edit().cmdEDIT_IMG_MIRROR_Click();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kSorryFailedPrepareImage));
   EXPECT_EQ(boxes.back().title, MSG(messages(), msg::kCantLoadImage));
@@ -484,14 +484,14 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   // A source of no known type: nothing shown and only "< BACK" leads on.
   TemplateWizard& again = import_still(source("other.jpg", templates_test::flat_jpg(16, 16)), workspace::kAddJpg);
   write(state().ChosenFile, "no picture now");
-  again.cmdEDIT_IMG_ROT_Click();
+  again.image_edit().cmdEDIT_IMG_ROT_Click();
   EXPECT_EQ(again.step(), kStepImageEdit);
-  EXPECT_FALSE(again.image_edit_step().nextEnabled);
-  EXPECT_TRUE(again.image_edit_step().previewFile.isEmpty());
+  EXPECT_FALSE(again.image_edit().shown().nextEnabled);
+  EXPECT_TRUE(again.image_edit().shown().previewFile.isEmpty());
   EXPECT_TRUE(again.progress().visible);
   EXPECT_EQ(again.progress().percent, 0);
   EXPECT_TRUE(again.suppress_events());  // the step's own handlers stay quiet
-  again.cmdBACK_EDIT5_Click();
+  again.image_edit().cmdBACK_EDIT5_Click();
   EXPECT_EQ(again.step(), kStepAddGraphic);
   EXPECT_FALSE(again.suppress_events());
 }
@@ -548,10 +548,10 @@ TEST_F(ImageEditTest, ThePreviewAndTheSaveReportEachStage) {
 // A times file that cannot be written is said, naming it.
 TEST_F(EditStepsTest, ATimesFileThatCannotBeWrittenIsSaid) {
   TemplateWizard& w = import_still(source("mark.png", templates_test::flat_png(8, 8)));
-  w.cmdNEXT_EDIT5_Click();
+  w.image_edit().cmdNEXT_EDIT5_Click();
   ASSERT_TRUE(QDir().mkpath(templateFolder() + "mark.times"));  // a folder in the file's place
   testsupport::fake_services().informed.clear();
-  w.cmdNEXT_EDIT6_Click();
+  w.resize().cmdNEXT_EDIT6_Click();
   const QStringList told = testsupport::fake_services().informed_texts();
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains(templateFolder() + "mark.times")) << qPrintable(told[0]);
@@ -564,11 +564,11 @@ TEST_F(EditStepsTest, APreviewThatCannotBeWrittenStillLeadsOn) {
   TemplateWizard& w = import_still(source("blocked.png", templates_test::flat_png(40, 20)));
   EXPECT_EQ(w.step(), kStepImageEdit);
   EXPECT_TRUE(boxes.empty());
-  EXPECT_TRUE(w.image_edit_step().nextEnabled);
+  EXPECT_TRUE(w.image_edit().shown().nextEnabled);
   EXPECT_FALSE(w.progress().visible);
   EXPECT_FALSE(w.suppress_events());
-  w.cmdNEXT_EDIT5_Click();
-  w.cmdNEXT_EDIT6_Click();
+  w.image_edit().cmdNEXT_EDIT5_Click();
+  w.resize().cmdNEXT_EDIT6_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
   const Bitmap saved = load_image(templateFolder() + "blocked.0000.png");
   ASSERT_TRUE(saved);

@@ -44,16 +44,16 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
   TemplateWizard& editTemplate() {
     make_template("Sport");
     TemplateWizard& w = start(workspace::kWizardManage);
-    w.TreeView1_NodeClick("All Templates/Sport/");
-    w.mnuEDITTEMPL_Click();
-    w.cmdNEXT_EDIT0_Click();
+    w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+    w.tree_step().mnuEDITTEMPL_Click();
+    w.resolution().cmdNEXT_EDIT0_Click();
     return w;
   }
   void import(TemplateWizard& w, int format, const QString& file) {
-    w.cmdGRAPHIC_ADD_Click();
-    w.optFORMAT_Click(format);
+    w.graphics().cmdGRAPHIC_ADD_Click();
+    w.add_graphic().optFORMAT_Click(format);
     chosen = file;
-    w.cmdNEXT_EDIT2_Click();
+    w.add_graphic().cmdNEXT_EDIT2_Click();
   }
   const workspace::TemplatesState& state() const { return workspace::workspace().templates; }
 
@@ -70,12 +70,12 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
-  EXPECT_EQ(w.name_fonts_step().name, "label");
-  EXPECT_TRUE(w.name_fonts_step().fontsVisible);
+  EXPECT_EQ(w.name_fonts().shown().name, "label");
+  EXPECT_TRUE(w.name_fonts().shown().fontsVisible);
   // The type layer's font, found through the system font dictionary.
-  EXPECT_EQ(w.name_fonts_step().fontLines, QStringList{"      ArialMT"}) << qPrintable(w.name_fonts_step().fontLines.join('|'));
-  EXPECT_FALSE(w.name_fonts_step().missing);
-  w.cmdNEXT_EDIT3_Click();
+  EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"      ArialMT"}) << qPrintable(w.name_fonts().shown().fontLines.join('|'));
+  EXPECT_FALSE(w.name_fonts().shown().missing);
+  w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(read(t + "label.psd"), read(sources + "Label.psd"));
   // The font file is copied beside it and named in the template's dictionary.
@@ -90,8 +90,8 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   import(w, workspace::kAddGif, sources + "Ticker.gif");
   ASSERT_EQ(w.step(), kStepNameFonts);
   EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
-  EXPECT_FALSE(w.name_fonts_step().fontsVisible);
-  w.cmdNEXT_EDIT3_Click();
+  EXPECT_FALSE(w.name_fonts().shown().fontsVisible);
+  w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics);
 
   ASSERT_EQ(state().TemplateGraphics.count(), 2);
@@ -101,9 +101,9 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   EXPECT_EQ(kinds, QStringList({"label.psd:" + QString::number(workspace::kGraphicPsdAnimated),
                                 "ticker.gif:" + QString::number(workspace::kGraphicGifAnimated)}));
   // With a PSD in the template its fields are set up next.
-  w.cmdNEXT_EDIT1_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
-  EXPECT_TRUE(w.fields_step().setupVisible);
+  EXPECT_TRUE(w.fields().shown().setupVisible);
 }
 
 }  // namespace

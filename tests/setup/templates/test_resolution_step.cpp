@@ -56,10 +56,10 @@ TEST_F(ResolutionTest, TheTemplatesScreenIsPreselected) {
     QFile::remove(templatesFolder + "T/fields.ini");
     if (!c.screen.isEmpty()) fields(c.screen);
     TemplateWizard& w = open_t();
-    EXPECT_EQ(w.resolution().resolution, c.resolution);
-    EXPECT_EQ(w.resolution().rate, c.rate);
-    EXPECT_EQ(w.resolution().resolutions.size(), 9);
-    EXPECT_EQ(w.resolution().resolutions[1], "1280x720 HD *");
+    EXPECT_EQ(w.resolution().shown().resolution, c.resolution);
+    EXPECT_EQ(w.resolution().shown().rate, c.rate);
+    EXPECT_EQ(w.resolution().shown().resolutions.size(), 9);
+    EXPECT_EQ(w.resolution().shown().resolutions[1], "1280x720 HD *");
     EXPECT_EQ(workspace::overlay().OverlayFolder, templatesFolder + "T/");
   }
 }
@@ -82,9 +82,9 @@ TEST_F(ResolutionTest, NextStoresTheScreenItsDesignSizeAndTheOutline) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resolution);
     TemplateWizard& w = open_t();
-    w.listRESOLUTION_Click(c.resolution);
-    w.listFRAMERATE_Click(c.rate);
-    w.cmdNEXT_EDIT0_Click();
+    w.resolution().listRESOLUTION_Click(c.resolution);
+    w.resolution().listFRAMERATE_Click(c.rate);
+    w.resolution().cmdNEXT_EDIT0_Click();
     EXPECT_EQ(view.last(), kStepGraphics);
     const workspace::StartupSettings& s = workspace::startup();
     EXPECT_EQ(s.ScreenWidth, c.width);
@@ -103,14 +103,14 @@ TEST_F(ResolutionTest, NextStoresTheScreenItsDesignSizeAndTheOutline) {
 
 TEST_F(ResolutionTest, NextWithoutAChoiceStaysOnTheStep) {
   TemplateWizard& w = open_t();
-  w.listRESOLUTION_Click(-1);
-  w.cmdNEXT_EDIT0_Click();
+  w.resolution().listRESOLUTION_Click(-1);
+  w.resolution().cmdNEXT_EDIT0_Click();
   EXPECT_EQ(view.last(), kStepResolution);
   QFile::remove(programFolder() + "tv_resolutions.ini");
   workspace::restore_tv_resolutions_ini(*stateOwner);
   TemplateWizard& empty = open_t();
-  EXPECT_EQ(empty.resolution().resolution, -1);
-  empty.cmdNEXT_EDIT0_Click();
+  EXPECT_EQ(empty.resolution().shown().resolution, -1);
+  empty.resolution().cmdNEXT_EDIT0_Click();
   EXPECT_EQ(view.last(), kStepResolution);
   EXPECT_EQ(workspace::startup().ScreenWidth, 1920);
 }

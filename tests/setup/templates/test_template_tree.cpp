@@ -51,12 +51,12 @@ class TreeTest : public WizardTest {
 
   // Selects a node as a click does.
   void click(const QString& k, int button = 1) {
-    wizard->TreeView1_NodeClick(k);
-    wizard->TreeView1_MouseUp(button);
+    wizard->tree_step().TreeView1_NodeClick(k);
+    wizard->tree_step().TreeView1_MouseUp(button);
   }
   QStringList child_texts(const QString& k) {
     QStringList out;
-    for (const templates::TreeNode* n : wizard->tree().children(k)) out << n->text + ":" + n->tag;
+    for (const templates::TreeNode* n : wizard->tree_step().tree().children(k)) out << n->text + ":" + n->tag;
     return out;
   }
 
@@ -71,14 +71,14 @@ TEST_F(TreeTest, TheTreeShowsFoldersAndTemplatesButNotTheRecycleFolder) {
   EXPECT_EQ(child_texts(key("news/Local")), QStringList{"parts:f"});
   EXPECT_EQ(child_texts(key("Deep")), QStringList{"_recycled_:f"});
   EXPECT_FALSE(QDir(templatesFolder + "Empty").exists());
-  EXPECT_EQ(wizard->selected_node(), top());
+  EXPECT_EQ(wizard->tree_step().selected_node(), top());
   // The removal is reported at the next refill.
-  EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
-  wizard->fill_template_tree(QString());
-  EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
+  EXPECT_EQ(wizard->tree_step().listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
+  wizard->tree_step().fill_template_tree(QString());
+  EXPECT_EQ(wizard->tree_step().listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
   EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "news:f", "Sport:t"}));
-  wizard->fill_template_tree(QString());
-  EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
+  wizard->tree_step().fill_template_tree(QString());
+  EXPECT_EQ(wizard->tree_step().listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
 }
 
 TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
@@ -96,7 +96,7 @@ TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node.toStdString());
     click(c.node);
-    const templates::TreeMenu& m = wizard->menu();
+    const templates::TreeMenu& m = wizard->tree_step().menu();
     EXPECT_EQ(m.copy, c.copy);
     EXPECT_EQ(m.paste, c.paste);
     EXPECT_EQ(m.mkdir, c.mkdir);
@@ -110,27 +110,27 @@ TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
     }
   }
   click(key("Sport"));
-  wizard->mnuCOPY_Click();
+  wizard->tree_step().mnuCOPY_Click();
   EXPECT_EQ(clipboard, "Sport");
-  EXPECT_EQ(wizard->listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nSport");
+  EXPECT_EQ(wizard->tree_step().listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nSport");
   click(key("news"), 2);
-  EXPECT_TRUE(wizard->menu().paste);
+  EXPECT_TRUE(wizard->tree_step().menu().paste);
   EXPECT_EQ(view.menus, 1);  // the right button shows the menu
 }
 
 TEST_F(TreeTest, CopyAndPasteMakeFreeNamesAndCopyOnlyTheTemplatesOwnFiles) {
   click(key("news/Local"));
-  wizard->mnuCOPY_Click();
+  wizard->tree_step().mnuCOPY_Click();
   click(key("news"));
-  wizard->mnuPASTE_Click();  // into its own folder
+  wizard->tree_step().mnuPASTE_Click();  // into its own folder
   click(top());
-  wizard->mnuPASTE_Click();
-  EXPECT_EQ(wizard->selected_node(), key("Local"));
+  wizard->tree_step().mnuPASTE_Click();
+  EXPECT_EQ(wizard->tree_step().selected_node(), key("Local"));
   click(top());
-  wizard->mnuPASTE_Click();
+  wizard->tree_step().mnuPASTE_Click();
   EXPECT_EQ(child_texts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
   EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "Empty:f", "Local:t", "Local(1):t", "news:f", "Sport:t"}));
-  EXPECT_EQ(wizard->selected_node(), key("Local(1)"));
+  EXPECT_EQ(wizard->tree_step().selected_node(), key("Local(1)"));
   EXPECT_EQ(snapshot(templatesFolder + "Local"), (QMap<QString, QByteArray>{
                                                      {"a.psd", "PSD"}, {"programme.ini", ";programme of news/Local\r\n"}}));
   EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), snapshot(templatesFolder + "Local"));
@@ -141,22 +141,22 @@ TEST_F(TreeTest, CopyAndPasteMakeFreeNamesAndCopyOnlyTheTemplatesOwnFiles) {
 // pastes nothing.
 TEST_F(TreeTest, PasteTakesAFreeFolderAndNothingOfATemplateThatIsGone) {
   ASSERT_TRUE(write(templatesFolder + "news/Sport/notes.txt", "notes"));
-  wizard->fill_template_tree(QString());
+  wizard->tree_step().fill_template_tree(QString());
   click(key("Sport"));
-  wizard->mnuCOPY_Click();
+  wizard->tree_step().mnuCOPY_Click();
   click(key("news"));
-  wizard->mnuPASTE_Click();
-  EXPECT_EQ(wizard->selected_node(), key("news/Sport(1)"));
+  wizard->tree_step().mnuPASTE_Click();
+  EXPECT_EQ(wizard->tree_step().selected_node(), key("news/Sport(1)"));
   EXPECT_TRUE(QFile::exists(templatesFolder + "news/Sport(1)/programme.ini"));
   EXPECT_EQ(snapshot(templatesFolder + "news/Sport"), (QMap<QString, QByteArray>{{"notes.txt", "notes"}}));
 
   ASSERT_TRUE(QDir(templatesFolder + "Sport").removeRecursively());
   const QStringList before = folders(templatesFolder);
   click(top());
-  EXPECT_FALSE(wizard->menu().paste);
-  wizard->mnuPASTE_Click();
+  EXPECT_FALSE(wizard->tree_step().menu().paste);
+  wizard->tree_step().mnuPASTE_Click();
   EXPECT_EQ(folders(templatesFolder), before);
-  EXPECT_EQ(wizard->tree().node(key("Sport(1)")), nullptr);
+  EXPECT_EQ(wizard->tree_step().tree().node(key("Sport(1)")), nullptr);
 }
 
 TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
@@ -186,14 +186,14 @@ TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
     boxes.clear();
     click(key("news"));
     typed.push_back(c.typed);
-    wizard->mnuMKDIR_Click();
+    wizard->tree_step().mnuMKDIR_Click();
     EXPECT_EQ(prompts.back().prompt, workspace::MSG(messages(), workspace::msg::kEnterNameNewFolder));
     EXPECT_EQ(prompts.back().maxLength, 80);
     if (c.made) {
       EXPECT_TRUE(boxes.empty());
       EXPECT_TRUE(QDir(templatesFolder + c.folder).exists());
-      EXPECT_NE(wizard->tree().node(key(c.folder)), nullptr);
-      EXPECT_EQ(wizard->selected_node(), key("news"));  // the selection does not move
+      EXPECT_NE(wizard->tree_step().tree().node(key(c.folder)), nullptr);
+      EXPECT_EQ(wizard->tree_step().selected_node(), key("news"));  // the selection does not move
     } else if (!c.typed.isEmpty()) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kCantCreateFolderName));
@@ -206,7 +206,7 @@ TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
   click(top());
   typed.push_back("_Recycled_");
   boxes.clear();
-  wizard->mnuMKDIR_Click();
+  wizard->tree_step().mnuMKDIR_Click();
   EXPECT_EQ(boxes.size(), 1u);
 }
 
@@ -214,19 +214,19 @@ TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
   make_template("news/My Template");
   click(key("news"));
   typed.push_back(QString());  // cancelled: nothing made
-  wizard->mnuMKTEMPL_Click();
+  wizard->tree_step().mnuMKTEMPL_Click();
   EXPECT_EQ(prompts.back().text, "My Template(1)");
   EXPECT_EQ(prompts.back().title, workspace::MSG(messages(), workspace::msg::kCreateNewTemplate));
   EXPECT_EQ(view.last(), templates::kStepTemplates);
 
   typed.push_back("..");
-  wizard->mnuMKTEMPL_Click();
+  wizard->tree_step().mnuMKTEMPL_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kCantCreateTemplateName));
   EXPECT_FALSE(QFile::exists(templatesFolder + "programme.ini"));
 
   typed.push_back(" Promo ");
-  wizard->mnuMKTEMPL_Click();
+  wizard->tree_step().mnuMKTEMPL_Click();
   EXPECT_EQ(read(templatesFolder + "news/Promo/programme.ini"),
             QByteArray(";Tolsey ZEB Setup v3.0.237 playback program stub  - created automatically at "
                        "2017-03-05 07:04:09\r\n"));
@@ -257,10 +257,10 @@ TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
     boxes.clear();
     click(c.node);
     typed.push_back(c.typed);
-    wizard->mnuREN_Click();
+    wizard->tree_step().mnuREN_Click();
     EXPECT_EQ(boxes.size(), c.renamed || c.typed.isEmpty() ? 0u : 1u);
-    EXPECT_EQ(wizard->selected_node(), c.result);
-    EXPECT_TRUE(wizard->tree_enabled());
+    EXPECT_EQ(wizard->tree_step().selected_node(), c.result);
+    EXPECT_TRUE(wizard->tree_step().tree_enabled());
   }
   EXPECT_EQ(prompts[0].prompt, workspace::MSG(messages(), workspace::msg::kChangeNameTemplate));
   EXPECT_EQ(prompts.back().prompt, workspace::MSG(messages(), workspace::msg::kChangeNameFolder));  // a node with children
@@ -273,25 +273,25 @@ TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
   const QMap<QString, QByteArray> before = snapshot(templatesFolder + "news/Local");
   click(key("news/Local"));
   answers.push_back(Answer::kCancel);
-  wizard->mnuDEL_Click();
+  wizard->tree_step().mnuDEL_Click();
   EXPECT_TRUE(QDir(templatesFolder + "news/Local").exists());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kDeleteTemplateAllFiles));
   EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kCrucialOperation));
 
   answers.push_back(Answer::kOk);
-  wizard->mnuDEL_Click();
+  wizard->tree_step().mnuDEL_Click();
   EXPECT_FALSE(QDir(templatesFolder + "news/Local").exists());
-  EXPECT_EQ(wizard->tree().node(key("news/Local")), nullptr);
-  EXPECT_EQ(wizard->selected_node(), top());
+  EXPECT_EQ(wizard->tree_step().tree().node(key("news/Local")), nullptr);
+  EXPECT_EQ(wizard->tree_step().selected_node(), top());
   // Only the item deleted now is in the recycle folder.
   EXPECT_EQ(folders(templatesFolder + "_recycled_"), (QStringList{"news", "news/Local", "news/Local/parts"}));
 
   click(key("news"));
-  EXPECT_EQ(wizard->menu().undoCaption, "Undo, restore Local");
-  wizard->mnuUNDO_Click();
+  EXPECT_EQ(wizard->tree_step().menu().undoCaption, "Undo, restore Local");
+  wizard->tree_step().mnuUNDO_Click();
   click(key("news"));
-  wizard->mnuUNDO_Click();
+  wizard->tree_step().mnuUNDO_Click();
   // The files lying directly in the template come back; its sub-folders do not.
   QMap<QString, QByteArray> files;
   for (auto it = before.begin(); it != before.end(); ++it) {
@@ -309,30 +309,30 @@ TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
 TEST_F(TreeTest, PlainFoldersAreRecycledWithoutUndo) {
   click(key("Deep"));
   answers.push_back(Answer::kOk);
-  wizard->mnuDEL_Click();
+  wizard->tree_step().mnuDEL_Click();
   EXPECT_FALSE(QDir(templatesFolder + "Deep").exists());
   EXPECT_EQ(read(templatesFolder + "_recycled_/Deep/_recycled_/note.txt"), QByteArray("note"));
   EXPECT_FALSE(QDir(templatesFolder + "_recycled_/Old").exists());
   click(top());
-  EXPECT_FALSE(wizard->menu().undoVisible);
+  EXPECT_FALSE(wizard->tree_step().menu().undoVisible);
   // A folder with a template below it cannot be deleted, whatever asks.
   click(key("news"));
-  EXPECT_FALSE(wizard->menu().del);
-  wizard->TreeView1_KeyUp(key("news"), TreeKey::kDelete);
+  EXPECT_FALSE(wizard->tree_step().menu().del);
+  wizard->tree_step().TreeView1_KeyUp(key("news"), TreeKey::kDelete);
   EXPECT_TRUE(QDir(templatesFolder + "news/Local").exists());
 }
 
 TEST_F(TreeTest, KeysRunTheEnabledCommandsOnTheSelectedNode) {
-  wizard->TreeView1_KeyUp(top(), TreeKey::kF2);  // no rename of the root
+  wizard->tree_step().TreeView1_KeyUp(top(), TreeKey::kF2);  // no rename of the root
   EXPECT_TRUE(prompts.empty());
   answers.push_back(Answer::kCancel);
-  wizard->TreeView1_KeyUp(key("Sport"), TreeKey::kDelete);
+  wizard->tree_step().TreeView1_KeyUp(key("Sport"), TreeKey::kDelete);
   EXPECT_EQ(boxes.size(), 1u);
-  wizard->TreeView1_KeyUp(key("Sport"), TreeKey::kCtrlC);
+  wizard->tree_step().TreeView1_KeyUp(key("Sport"), TreeKey::kCtrlC);
   EXPECT_EQ(clipboard, "Sport");
   // Ctrl+E edits the template selected by keyboard, not the one clicked last.
   click(key("news/Local"));
-  wizard->TreeView1_KeyUp(key("Sport"), TreeKey::kCtrlE);
+  wizard->tree_step().TreeView1_KeyUp(key("Sport"), TreeKey::kCtrlE);
   EXPECT_EQ(view.last(), templates::kStepResolution);
   EXPECT_EQ(workspace::overlay().TemplateName, "Sport");
 }
@@ -345,13 +345,13 @@ TEST_F(TreeTest, AClickedTemplateIsPreviewedAndAFolderClearsThePreview) {
   click(key("Sport"));
   EXPECT_EQ(workspace::overlay().TemplateFolder, templatesFolder + "Sport/");
   EXPECT_EQ(workspace::overlay().OverlayFolder, templatesFolder + "Sport/");
-  EXPECT_EQ(wizard->preview().properties,
+  EXPECT_EQ(wizard->tree_step().preview().properties,
             "Optimal for screen: 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
-  EXPECT_EQ(wizard->preview().description, "Sport readme");
-  EXPECT_TRUE(wizard->preview().picture.isEmpty());
+  EXPECT_EQ(wizard->tree_step().preview().description, "Sport readme");
+  EXPECT_TRUE(wizard->tree_step().preview().picture.isEmpty());
   click(key("news"));
-  EXPECT_TRUE(wizard->preview().properties.isEmpty());
-  EXPECT_TRUE(wizard->preview().description.isEmpty());
+  EXPECT_TRUE(wizard->tree_step().preview().properties.isEmpty());
+  EXPECT_TRUE(wizard->tree_step().preview().description.isEmpty());
   EXPECT_EQ(workspace::overlay().TemplateName, "Sport");  // only a template click changes it
 }
 

@@ -178,7 +178,7 @@ TEST_F(WindowTest, ScreenshotsOfTheSteps) {
   make_template("News/Evening");
   frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
   w.show();
-  w.wizard().TreeView1_NodeClick("All Templates/Sport/");
+  w.wizard().tree_step().TreeView1_NodeClick("All Templates/Sport/");
   w.TreeView1->expandAll();
   const QString dir = testsupport::bin_dir() + "/../screenshots/";
   QDir().mkpath(dir);
@@ -186,7 +186,7 @@ TEST_F(WindowTest, ScreenshotsOfTheSteps) {
     if (step != 1) w.wizard().show_wizard_step(step);
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(dir + QStringLiteral("wizard-step-%1.png").arg(step, 2, 10, QLatin1Char('0'))));
-    if (step == 1) w.wizard().mnuEDITTEMPL_Click();
+    if (step == 1) w.wizard().tree_step().mnuEDITTEMPL_Click();
   }
 }
 

@@ -45,34 +45,34 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   TemplateWizard& w = start(kWizardManage);
   EXPECT_EQ(view.steps, std::vector<int>{kStepTemplates});
 
-  w.TreeView1_NodeClick("All Templates/Sport/");
-  w.mnuEDITTEMPL_Click();                              // 6
-  w.cmdNEXT_EDIT0_Click();                             // 7
-  w.cmdNEXT_EDIT1_Click();                             // no graphic: stays
+  w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  w.tree_step().mnuEDITTEMPL_Click();                              // 6
+  w.resolution().cmdNEXT_EDIT0_Click();                             // 7
+  w.graphics().cmdNEXT_EDIT1_Click();                             // no graphic: stays
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kAddLeastOneGraphical));
   EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kTemplateContainGraphics));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOk);
-  w.cmdGRAPHIC_ADD_Click();                            // 8
-  w.cmdBACK_EDIT2_Click();                             // 7
-  w.cmdBACK_EDIT1_Click();                             // 6
-  w.cmdNEXT_EDIT0_Click();                             // 7
+  w.graphics().cmdGRAPHIC_ADD_Click();                            // 8
+  w.add_graphic().cmdBACK_EDIT2_Click();                             // 7
+  w.graphics().cmdBACK_EDIT1_Click();                             // 6
+  w.resolution().cmdNEXT_EDIT0_Click();                             // 7
   add_graphic();
-  w.cmdNEXT_EDIT1_Click();                             // 21: no PSD
-  w.cmdBACK_EDIT11_Click();                            // 7
+  w.graphics().cmdNEXT_EDIT1_Click();                             // 21: no PSD
+  w.programme().cmdBACK_EDIT11_Click();                            // 7
   ASSERT_TRUE(write(templatesFolder + "Sport/Title.PSD", "psd"));
-  w.cmdREFRESH_Click();                                // 7, the list now holds the PSD
-  w.cmdNEXT_EDIT1_Click();                             // 20
-  w.cmdBACK_EDIT10_Click();                            // 7
-  w.cmdNEXT_EDIT1_Click();                             // 20
-  w.cmdNEXT_EDIT10_Click();                            // 21
-  w.cmdBACK_EDIT11_Click();                            // 20
-  w.cmdNEXT_EDIT10_Click();                            // 21
-  w.cmdNEXT_EDIT11_Click();                            // 22
-  w.cmdBACK_EDIT12_Click();                            // 21
-  w.cmdNEXT_EDIT11_Click();                            // 22
-  w.cmdNEXT_EDIT12_Click();                            // done: back to 1
-  w.cmdBACK_EDIT0_Click();                             // from 1 nothing closes
+  w.graphics().cmdREFRESH_Click();                                // 7, the list now holds the PSD
+  w.graphics().cmdNEXT_EDIT1_Click();                             // 20
+  w.fields().cmdBACK_EDIT10_Click();                            // 7
+  w.graphics().cmdNEXT_EDIT1_Click();                             // 20
+  w.fields().cmdNEXT_EDIT10_Click();                            // 21
+  w.programme().cmdBACK_EDIT11_Click();                            // 20
+  w.fields().cmdNEXT_EDIT10_Click();                            // 21
+  w.programme().cmdNEXT_EDIT11_Click();                            // 22
+  w.finish().cmdBACK_EDIT12_Click();                            // 21
+  w.programme().cmdNEXT_EDIT11_Click();                            // 22
+  w.finish().cmdNEXT_EDIT12_Click();                            // done: back to 1
+  w.resolution().cmdBACK_EDIT0_Click();                             // from 1 nothing closes
   const std::vector<int> expected = {1, 6, 7, 8, 7, 6, 7, 21, 7, 7, 20, 7, 20, 21, 20, 21, 22, 21, 22, 1, 1};
   EXPECT_EQ(view.steps, expected);
   EXPECT_EQ(view.closes, 0);
@@ -80,12 +80,12 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   // The image steps and the frame-times step go back as the table says.
   view.steps.clear();
   w.show_wizard_step(kStepNameFonts);
-  w.cmdBACK_EDIT3_Click();
+  w.name_fonts().cmdBACK_EDIT3_Click();
   w.show_wizard_step(kStepFrameTimes);
-  w.cmdBACK_EDIT4_Click();
+  w.frame_times().cmdBACK_EDIT4_Click();
   w.show_wizard_step(kStepResize);
-  w.cmdBACK_EDIT6_Click();
-  w.cmdBACK_EDIT5_Click();
+  w.resize().cmdBACK_EDIT6_Click();
+  w.image_edit().cmdBACK_EDIT5_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{9, 8, 10, 8, 12, 11, 8}));
 
   w.cmdCANCEL_Click();
@@ -97,9 +97,9 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
 TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
   make_template("Sport");
   TemplateWizard& w = start(kWizardManage);
-  w.TreeView1_NodeClick("All Templates/Sport/");
-  w.mnuEDITTEMPL_Click();
-  w.cmdBACK_EDIT0_Click();
+  w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  w.tree_step().mnuEDITTEMPL_Click();
+  w.resolution().cmdBACK_EDIT0_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{1, 6, 1}));
   EXPECT_FALSE(w.closed());
 }
@@ -107,14 +107,14 @@ TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
 TEST_F(FlowTest, ARefreshRequestRefillsTheTreeWhicheverStepIsShown) {
   make_template("Sport");
   TemplateWizard& w = start(kWizardManage);
-  w.TreeView1_NodeClick("All Templates/Sport/");
-  w.mnuEDITTEMPL_Click();
-  w.cmdNEXT_EDIT0_Click();
+  w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
+  w.tree_step().mnuEDITTEMPL_Click();
+  w.resolution().cmdNEXT_EDIT0_Click();
   make_template("Later");
-  EXPECT_EQ(w.tree().node("All Templates/Later/"), nullptr);
-  w.cmdREFRESH_Click();
+  EXPECT_EQ(w.tree_step().tree().node("All Templates/Later/"), nullptr);
+  w.graphics().cmdREFRESH_Click();
   EXPECT_EQ(view.last(), kStepGraphics);
-  EXPECT_NE(w.tree().node("All Templates/Later/"), nullptr);
+  EXPECT_NE(w.tree_step().tree().node("All Templates/Later/"), nullptr);
   EXPECT_FALSE(w.tree_needs_refresh());
 }
 
@@ -138,7 +138,7 @@ TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates)
     EXPECT_EQ(workspace::overlay().TemplateName, c.folder);
     EXPECT_EQ(read(templatesFolder + c.folder + "/programme.ini"), kStub);
     EXPECT_TRUE(request().TemplatePath.isEmpty());
-    w.cmdNEXT_EDIT0_Click();
+    w.resolution().cmdNEXT_EDIT0_Click();
     w.cmdCANCEL_Click();
     EXPECT_FALSE(QDir(templatesFolder + c.folder).exists());
     EXPECT_TRUE(w.closed());
@@ -167,17 +167,17 @@ TEST_F(FlowTest, ANewTemplateThatCannotBeMadeIsSaidAndEndsTheWizard) {
 
 TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
   TemplateWizard& back = start(kWizardNewForOverlay, "News");
-  back.cmdBACK_EDIT0_Click();
+  back.resolution().cmdBACK_EDIT0_Click();
   EXPECT_TRUE(back.closed());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
   EXPECT_TRUE(request().TemplatePath.isEmpty());
 
   TemplateWizard& done = start(kWizardNewForOverlay, "News");
-  done.cmdNEXT_EDIT0_Click();
+  done.resolution().cmdNEXT_EDIT0_Click();
   add_graphic();
-  done.cmdNEXT_EDIT1_Click();
-  done.cmdNEXT_EDIT11_Click();
-  done.cmdNEXT_EDIT12_Click();
+  done.graphics().cmdNEXT_EDIT1_Click();
+  done.programme().cmdNEXT_EDIT11_Click();
+  done.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(done.closed());
   EXPECT_EQ(request().TemplatePath, templatesFolder + "Automatic Templates/News/");
   done.cmdCANCEL_Click();  // a late click deletes nothing
@@ -187,11 +187,11 @@ TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {
 TEST_F(FlowTest, EditingEndsWithTheTemplateFolderAfterDone) {
   make_template("Sport");
   TemplateWizard& w = start(kWizardEditTemplate, "Sport", 1);
-  w.cmdNEXT_EDIT0_Click();
+  w.resolution().cmdNEXT_EDIT0_Click();
   add_graphic();
-  w.cmdNEXT_EDIT1_Click();
-  w.cmdNEXT_EDIT11_Click();
-  w.cmdNEXT_EDIT12_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
+  w.programme().cmdNEXT_EDIT11_Click();
+  w.finish().cmdNEXT_EDIT12_Click();
   EXPECT_EQ(view.steps, (std::vector<int>{6, 7, 21, 22}));
   EXPECT_TRUE(w.closed());
   EXPECT_EQ(request().TemplatePath, templatesFolder + "Sport/");
@@ -223,7 +223,7 @@ TEST_F(FlowTest, EditingTheOverlaysTemplateOpensItOrMakesOneOfItsName) {
   TemplateWizard& open = start(kWizardEditTemplate, "Sport/Scores", 1);
   EXPECT_EQ(workspace::overlay().TemplateName, "Sport/Scores");
   EXPECT_EQ(open.editing_name(), "Sport/Scores");
-  open.cmdBACK_EDIT0_Click();
+  open.resolution().cmdBACK_EDIT0_Click();
   EXPECT_TRUE(open.closed());
   EXPECT_TRUE(request().TemplatePath.isEmpty());
   EXPECT_TRUE(QFile::exists(templatesFolder + "Sport/Scores/programme.ini"));
@@ -300,7 +300,7 @@ TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
   TemplateWizard& back = start(kWizardNewForOverlay, "News");
   ASSERT_TRUE(write(fresh + "logo.png", "png"));
   boxes.clear();
-  back.cmdBACK_EDIT0_Click();
+  back.resolution().cmdBACK_EDIT0_Click();
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_FALSE(back.closed());
   EXPECT_TRUE(QFile::exists(fresh + "logo.png"));

@@ -249,7 +249,7 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
     ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepImageEdit; }, 20000));
     ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
     shot(&wizard, "template-wizard-image-edit");
-    const auto preview = [&] { return QImage(w.image_edit_step().previewFile); };
+    const auto preview = [&] { return QImage(w.image_edit().shown().previewFile); };
     EXPECT_EQ(quarters(preview()), QStringList({"red", "green", "blue", "yellow"}));
 
     // Rotate turns the picture as shown clockwise; Mirror then flips it

@@ -1,0 +1,113 @@
+// Step 21 of the template wizard: the template's playback programme (a
+// one-entry stub for a template without one), edited in the programme
+// editor on a copy in the working folder.
+
+#include "setup/templates/programme_step.h"
+
+#include <QFile>
+
+#include "common/linefiles.h"
+#include "common/strings.h"
+#include "platform/files.h"
+#include "platform/names.h"
+#include "platform/paths.h"
+#include "setup/templates/graphics_list.h"
+#include "setup/templates/graphics_steps.h"
+#include "setup/templates/wizard_context.h"
+#include "setup/templates/wizard_template_fonts.h"
+#include "setup/workspace/app_settings.h"
+#include "setup/workspace/failure_report.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
+#include "setup/workspace/state.h"
+
+namespace templates {
+
+namespace {
+
+void remove_times_files(const QString& folder) {
+  for (const QString& name : platform::list_folder(folder, QStringLiteral("*.times"))) {
+    const QString path = folder + name;
+    if (plain_file_in(folder, path)) QFile::remove(path);
+  }
+}
+
+}  // namespace
+
+bool any_programme_entry(const workspace::List<workspace::Programme>& programmes) {
+  for (const workspace::Programme& p : programmes) {
+    if (p.Entries.upperBound() >= 1) return true;
+  }
+  return false;
+}
+
+bool write_one_entry_programme(const workspace::Environment& env, const QString& folder, const QString& baseName) {
+  const QStringList lines = {workspace::ini_header_line(env, QStringLiteral("playback program stub")),
+                             QStringLiteral("file = ") + baseName + QStringLiteral(".times"),
+                             QStringLiteral("delay = 0"),
+                             QStringLiteral("Transparency = 0"),
+                             QStringLiteral("MoveFromPrevious = 0"),
+                             QStringLiteral("MoveFromPreviousDur = 0"),
+                             QStringLiteral("noAnimationMove = 0"),
+                             QStringLiteral("repeat = 0"),
+                             QStringLiteral("noAnimation = 0"),
+                             QStringLiteral("x = 0"),
+                             QStringLiteral("y = 0")};
+  QByteArray text;
+  for (const QString& line : lines) text += common::AnsiBytes(line) + "\r\n";
+  return platform::write_file_replacing(platform::resolve_for_write(folder + QStringLiteral("programme.ini")), text) ==
+         platform::kFileOk;
+}
+
+void WizardProgramme::enter() {
+  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
+  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const QString work = wizard_work_folder(c_.owner.state().settings);
+  c_.set_overlay_folder(work);
+  platform::make_folders(work);
+  if (platform::existing_file(work + QStringLiteral("programme.ini")).isEmpty()) {
+    const QString own = platform::existing_file(o.TemplateFolder + QStringLiteral("programme.ini"));
+    if (!own.isEmpty() && !copy_into_folder(own, work, QStringLiteral("programme.ini"))) {
+      workspace::report_unwritten_files(c_.owner, {work + QStringLiteral("programme.ini")});
+    }
+  }
+  workspace::restore_programme_ini(c_.owner, work);
+  if (!any_programme_entry(c_.owner.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
+      !write_one_entry_programme(c_.owner.env(), work, t.TemplateGraphics[1].BaseName)) {
+    workspace::report_unwritten_files(c_.owner, {work + QStringLiteral("programme.ini")});
+  }
+  remove_times_files(work);
+  {
+    const WizardContext::Wait wait(c_);
+    c_.services.render_template(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
+  }
+  fonts_.restore(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
+  c_.owner.announce(workspace::Aspect::kProgrammes);
+}
+
+void WizardProgramme::cmdPROGRAMME_EDITOR_Click() {
+  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
+  const QString work = wizard_work_folder(c_.owner.state().settings);
+  c_.set_overlay_folder(work);
+  {
+    const WizardContext::Wait wait(c_);
+    c_.services.edit_programme(work);
+  }
+  const QString edited = platform::existing_file(work + QStringLiteral("programme.ini"));
+  if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
+    workspace::report_unwritten_files(c_.owner, {o.TemplateFolder + QStringLiteral("programme.ini")});
+  }
+  c_.overlay_folder_is_template();
+}
+
+void WizardProgramme::cmdBACK_EDIT11_Click() {
+  c_.overlay_folder_is_template();
+  c_.show_step(c_.template_holds_psd() ? kStepFields : kStepGraphics);
+}
+
+void WizardProgramme::cmdNEXT_EDIT11_Click() {
+  c_.overlay_folder_is_template();
+  c_.show_step(kStepFinish);
+}
+
+}  // namespace templates

@@ -1,0 +1,119 @@
+// Step 12 of the template wizard: the edited still image resized, named and
+// saved into the template as a one-frame PNG with its times file.
+
+#include "setup/templates/resize_step.h"
+
+#include <algorithm>
+
+#include "common/pathnames.h"
+#include "common/strings.h"
+#include "setup/templates/frame_times.h"
+#include "setup/templates/image_edit.h"
+#include "setup/templates/wizard_boxes.h"
+#include "setup/workspace/failure_report.h"
+#include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
+
+namespace templates {
+
+using workspace::BoxIcon;
+using workspace::Buttons;
+using workspace::MSG;
+namespace msg = workspace::msg;
+
+namespace {
+
+QString size_text(int width, int height) { return QString::number(width) + QStringLiteral(" x ") + QString::number(height); }
+
+}  // namespace
+
+void WizardResize::show() {
+  c_.suppressEvents = true;
+  const workspace::ImageEditSettings& e = c_.owner.state().templates.edit;
+  const workspace::StartupSettings& s = c_.owner.state().startup;
+  const QSize size = resized_size(e);
+  const QSize box = c_.screenOutline;
+  const int w = s.PreviewWidth > 0 ? common::RoundLong(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
+  const int h =
+      s.PreviewHeight > 0 ? common::RoundLong(static_cast<double>(box.height()) * size.height() / s.PreviewHeight) : 0;
+  shown_.image = QRect(common::RoundLong(box.width() / 2.0 - w / 2.0), common::RoundLong(box.height() / 2.0 - h / 2.0),
+                        w, h);
+  shown_.factor = QString::number(e.ResizePercent) + QLatin1Char('%');
+  shown_.imageText = 2 * e.ResizePercent <= shown_.maximum ? shown_.factor : QString();
+  QString current = MSG(c_.messages(), msg::kScreenAndGraphicsSize);
+  current.replace(QLatin1Char('$'), size_text(s.ScreenWidth, s.ScreenHeight));
+  // The graphic as it is now (turned and cropped), so that the two sizes
+  // agree at 100 %.
+  current.replace(QLatin1Char('#'), size_text(e.CropWidth, e.CropHeight));
+  current.replace(QLatin1Char('^'), size_text(size.width(), size.height()));
+  shown_.current = current;
+  c_.view.refresh(WizardPart::kResize);
+  c_.suppressEvents = false;
+}
+
+void WizardResize::scrollRESIZE_Change(int value) {
+  if (c_.suppressEvents) return;
+  const int percent = std::clamp(value, 1, shown_.maximum);
+  c_.change_templates([percent](workspace::TemplatesState& t) { t.edit.ResizePercent = percent; });
+  show();
+}
+
+void WizardResize::scrollRESIZE_Scroll(int value) {
+  if (c_.suppressEvents) return;
+  shown_.factor = QString::number(value) + QLatin1Char('%');
+  c_.view.refresh(WizardPart::kResize);
+}
+
+void WizardResize::txtEDIT6_CHOOSEN_RENAME_Change(const QString& text) { shown_.name = text; }
+
+// "ADD THIS FILE>": the whole edit on the source, the picture and its times
+// file in the template.
+void WizardResize::cmdNEXT_EDIT6_Click() {
+  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const workspace::ImageEditSettings& e = t.edit;
+  QString fileName;
+  const bool accepted = c_.accept_graphic_name(shown_.name, QStringLiteral(".0000.png"), fileName);
+  c_.view.refresh(WizardPart::kResize);
+  if (!accepted) return;
+  const QSize size = resized_size(e);
+  if (size.width() < 1 || size.height() < 1) {
+    wizard_box(c_.owner, MSG(c_.messages(), msg::kPictureSizeInvalid), msg::kCantAddGraphicFile, Buttons::kOk);
+    return;
+  }
+  c_.set_progress(0);
+  c_.show_progress(true);
+  shown_.busy = true;
+  c_.view.refresh(WizardPart::kResize);
+  Bitmap picture;
+  {
+    const WizardContext::Wait wait(c_);
+    bool keyed = false;
+    picture = make_template_picture(t.ChosenFile, e, [this](int percent) { c_.set_progress(percent); }, keyed);
+    c_.change_templates([keyed](workspace::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
+  }
+  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  const bool saved = picture && save_image(kImagePng, picture, folder + fileName);
+  c_.show_progress(false);
+  shown_.busy = false;
+  c_.view.refresh(WizardPart::kResize);
+  if (!saved) {
+    wizard_box(c_.owner, MSG(c_.messages(), msg::kSorryFailedPrepareImage), msg::kCantLoadImage, Buttons::kOk, BoxIcon::kCritical);
+    if (!picture) c_.leader.restart_import();  // the picture could not be made: back to the import
+    return;
+  }
+  c_.change_templates([&fileName, &picture](workspace::TemplatesState& s) {
+    s.FrameNames.clear();
+    s.FrameNames.append(fileName);
+    s.FrameTimes.clear();
+    s.FrameTimes.append(0);
+    s.ImageWidth = picture.width();
+    s.ImageHeight = picture.height();
+  });
+  const QString times = folder + common::CutRight(fileName, 9) + QStringLiteral(".times");
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
+  c_.show_step(kStepGraphics);
+}
+
+void WizardResize::cmdBACK_EDIT6_Click() { c_.show_step(kStepImageEdit); }
+
+}  // namespace templates

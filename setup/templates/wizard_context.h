@@ -1,0 +1,131 @@
+#pragma once
+// What the steps of the template wizard share: the window's view, the
+// state's owner, the services, the way to another step, and the few values
+// that more than one step reads or writes. Each step holds a reference to
+// the one context its wizard makes.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+#include "setup/templates/wizard_services.h"
+#include "setup/templates/wizard_view.h"
+
+namespace workspace {
+class StateOwner;
+struct MessageTable;
+struct TemplatesState;
+struct Workspace;
+}
+
+namespace templates {
+
+// The header of steps 9, 10 and 11: the chosen file and its information.
+struct ChosenFileText {
+  QString file;        // txtEDITn_CHOOSEN
+  QString properties;  // txtEDITn_CHOOSEN_PROP
+};
+
+// The progress display of steps 11 and 12.
+struct WizardProgress {
+  bool visible = false;
+  int percent = 0;
+};
+
+// What only the wizard itself does: lead from step to step.
+class WizardLeader {
+ public:
+  virtual ~WizardLeader() = default;
+  // Shows a step and runs its entry operation.
+  virtual void show_wizard_step(int step) = 0;
+  // The import step with its analysis line cleared: "< BACK" of the steps
+  // that follow it.
+  virtual void restart_import() = 0;
+  // "TEMPLATE DONE" once the finish has written the template.
+  virtual void finish_with_template() = 0;
+  // "< BACK" of the first step on a template: by the launch mode, the
+  // wizard closes or the template tree is shown again.
+  virtual void back_before_template() = 0;
+};
+
+class WizardContext {
+ public:
+  WizardContext(WizardView& view, workspace::StateOwner& owner, WizardServices& services, WizardLeader& leader);
+  WizardContext(const WizardContext&) = delete;
+  WizardContext& operator=(const WizardContext&) = delete;
+
+  WizardView& view;
+  workspace::StateOwner& owner;
+  WizardServices& services;
+
+  const workspace::Workspace& state() const;
+  const workspace::MessageTable& messages() const;
+  WizardLeader& leader;
+  void show_step(int step) { leader.show_wizard_step(step); }
+
+  // Counts a wait that lets the message loop run.
+  class Wait {
+   public:
+    explicit Wait(WizardContext& c) : c_(c) { ++c_.waitDepth_; }
+    ~Wait() { --c_.waitDepth_; }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+   private:
+    WizardContext& c_;
+  };
+  bool waiting() const { return waitDepth_ > 0; }
+
+  // The wizard's working state changed through the owner (announced as
+  // kTemplates).
+  void change_templates(const std::function<void(workspace::TemplatesState&)>& edit);
+  // The overlay folder the field and programme files are read from and
+  // written to: the template's own, or `folder` (announced as kOverlay).
+  void overlay_folder_is_template();
+  void set_overlay_folder(const QString& folder);
+  bool template_holds_psd() const;
+  // A picture's new name (steps 9 and 12): false, after its message, when
+  // it is empty, not a plain name, or names a file the operator keeps.
+  bool accept_graphic_name(QString& name, const QString& suffix, QString& fileName);
+  // The progress display of steps 11 and 12.
+  void show_progress(bool visible);
+  void set_progress(int percent);
+
+  // While set, the handlers of controls being refilled do nothing.
+  bool suppressEvents = false;
+  // The template tree is filled anew before the next step is shown.
+  bool treeNeedsRefresh = false;
+  // The designed geometry of the step-1 picture.
+  QRect previewArea;
+  // The screen outline of step 12 for the chosen screen format.
+  QSize screenOutline;
+  // "You are editing the template:" of steps 6 to 22.
+  QString editingName;
+  // Step 10 adds a new sequence ("ADD THIS FILE>") or edits one ("SAVE THE
+  // CHANGES>").
+  bool addingSequence = true;
+  // The headers of steps 9 (index 0), 10 (1) and 11 (2).
+  ChosenFileText chosen[3];
+  WizardProgress progress;
+
+ private:
+  int waitDepth_ = 0;
+};
+
+// The base of the wizard's steps: each works in the wizard's one context
+// and is never copied.
+class WizardStepBase {
+ public:
+  WizardStepBase(const WizardStepBase&) = delete;
+  WizardStepBase& operator=(const WizardStepBase&) = delete;
+
+ protected:
+  explicit WizardStepBase(WizardContext& c) : c_(c) {}
+  ~WizardStepBase() = default;
+
+  WizardContext& c_;
+};
+
+}  // namespace templates
