@@ -543,7 +543,10 @@ TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
   qunsetenv("PNGTOKX_IMAGE_SIZE");
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kCannotRenderDataError)}));
   const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
-  EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed), MSG(msg::kErrorPostprocessingFailed)}));
+  // The raster step's reason, then the post-processing error.
+  EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed),
+                                   QStringLiteral("temp.image holds no frame (1032 bytes)"),
+                                   MSG(msg::kErrorPostprocessingFailed)}));
   EXPECT_TRUE(load->labUSED->isHidden()) << qPrintable(load->labUSED->text());
   EXPECT_FALSE(load->cmdSHOW_RENDERED->isEnabled());
   EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
