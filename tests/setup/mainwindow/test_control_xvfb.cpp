@@ -44,6 +44,17 @@ using workspace::workspace;
 
 class ControlledProgramTest : public mainwindow_test::ProgramTest {
  protected:
+  // The example's machine, playing on 127.0.0.2 and listed in
+  // "machines.ini"; renders run through the real batch runner.
+  std::unique_ptr<kxsim::Simulator> example_machine() {
+    std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+    if (sim == nullptr) return sim;
+    write(labels() + "machines.ini",
+          workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
+                                "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
+    platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+    return sim;
+  }
   // Runs a long command: its start line, then queries and one command
   // while it runs (each sent when the previous reply came), until its
   // finished notice. Returns every reply from the start line on.
@@ -82,12 +93,8 @@ class ControlledProgramTest : public mainwindow_test::ProgramTest {
 };
 
 TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExampleOverlay) {
-  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  const std::unique_ptr<kxsim::Simulator> sim = example_machine();
   ASSERT_NE(sim, nullptr);
-  write(labels() + "machines.ini",
-        workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
-                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
-  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
 
   // Started with "/c:1" on a port of its own.
   const quint16 port = open_with_control();
@@ -208,12 +215,8 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
 // longer shows the machine's earlier load as good; the overlay's files stay
 // as they were.
 TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
-  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  const std::unique_ptr<kxsim::Simulator> sim = example_machine();
   ASSERT_NE(sim, nullptr);
-  write(labels() + "machines.ini",
-        workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
-                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
-  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   const quint16 port = open_with_control();
   ASSERT_NE(port, 0);
   // The example's template draws noise, whose frame does not compress.
