@@ -16,7 +16,8 @@ program is put together) and tools/.
 import os
 import re
 import sys
-import tempfile
+
+from tree_checks import found_in_tree, self_test_result, source_files
 
 PRODUCTION = ('platform', 'common', 'pictor', 'pellam', 'setup', 'tools')
 # The folders that may include windows without being windows.
@@ -64,15 +65,8 @@ def is_window(path):
 def violations(root):
     ranks = layer_order(root)
     found = []
-    for top in PRODUCTION:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for name in sorted(files):
-                if not name.endswith(SOURCES):
-                    continue
-                full = os.path.join(folder, name)
-                rel = os.path.relpath(full, root).replace(os.sep, '/')
-                found += file_violations(root, rel, ranks)
+    for _, rel in source_files(root, PRODUCTION, SOURCES):
+        found += file_violations(root, rel, ranks)
     return found
 
 
@@ -120,16 +114,7 @@ def self_test():
         'setup/devices/link.cpp:2: includes "setup/devices/widgets/window.h": a window, from logic',
         'setup/workspace/state.h:2: includes "setup/devices/link.h": setup/devices stands above setup/workspace',
     ]
-    with tempfile.TemporaryDirectory() as root:
-        for rel, text in files.items():
-            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
-            with open(os.path.join(root, rel), 'w', encoding='utf-8') as f:
-                f.write(text)
-        got = violations(root)
-    if got != expected:
-        print('self-test: expected\n  ' + '\n  '.join(expected) + '\ngot\n  ' + '\n  '.join(got))
-        return 1
-    return 0
+    return self_test_result(expected, found_in_tree(files, violations))
 
 
 def main(argv):

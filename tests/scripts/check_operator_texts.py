@@ -17,7 +17,8 @@ few non-texts of ALLOWED are not texts.
 import os
 import re
 import sys
-import tempfile
+
+from tree_checks import found_in_tree, self_test_result, source_files
 
 FOLDERS = ('setup',)
 # The routines that show their text arguments to the operator. The control
@@ -197,20 +198,13 @@ def is_known(value, known):
 
 def unknown_texts(root, known):
     out = []
-    for top in FOLDERS:
-        for folder, dirs, files in os.walk(os.path.join(root, top)):
-            dirs.sort()
-            for name in sorted(files):
-                if not name.endswith(SOURCES):
-                    continue
-                full = os.path.join(folder, name)
-                rel = os.path.relpath(full, root).replace(os.sep, '/')
-                text = without_comments(open(full, encoding='utf-8', errors='replace').read())
-                for offset, value in shown_literals(text, rel):
-                    if is_known(value, known) or (rel, value) in ALLOWED:
-                        continue
-                    line = text.count('\n', 0, offset) + 1
-                    out.append('%s:%d: "%s"' % (rel, line, value.replace('\r\n', '\\r\\n').replace('\n', '\\n')))
+    for full, rel in source_files(root, FOLDERS, SOURCES):
+        text = without_comments(open(full, encoding='utf-8', errors='replace').read())
+        for offset, value in shown_literals(text, rel):
+            if is_known(value, known) or (rel, value) in ALLOWED:
+                continue
+            line = text.count('\n', 0, offset) + 1
+            out.append('%s:%d: "%s"' % (rel, line, value.replace('\r\n', '\\r\\n').replace('\n', '\\n')))
     return out
 
 
@@ -239,17 +233,9 @@ def self_test():
         'setup/x.cpp:11: "A refusal of its own: %1"',
         'setup/x.cpp:12: "nested"',
     ]
-    with tempfile.TemporaryDirectory() as root:
-        os.makedirs(os.path.join(root, 'setup'))
-        with open(os.path.join(root, 'setup', 'x.cpp'), 'w', encoding='utf-8') as f:
-            f.write(source)
-        with open(os.path.join(root, 'en.lng'), 'w', encoding='utf-8') as f:
-            f.write(language)
-        got = unknown_texts(root, language_texts(os.path.join(root, 'en.lng')))
-    if got != expected:
-        print('self-test: expected\n  ' + '\n  '.join(expected) + '\ngot\n  ' + '\n  '.join(got))
-        return 1
-    return 0
+    files = {'setup/x.cpp': source, 'en.lng': language}
+    got = found_in_tree(files, lambda root: unknown_texts(root, language_texts(os.path.join(root, 'en.lng'))))
+    return self_test_result(expected, got)
 
 
 def main(argv):
