@@ -8,7 +8,7 @@ void IniSection::load(const QString& path, const QString& name) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
   QTextStream in(&file);
-  in.setCodec("UTF-8");
+  in.setEncoding(QStringConverter::Utf8);
   const QString header = "[" + name + "]";
   bool inSection = false;
   while (!in.atEnd()) {
