@@ -20,7 +20,7 @@
 #include <string>
 
 #include "pictor/fonts.h"
-#include "pictor/ini_section.h"
+#include "common/descriptor_file.h"
 #include "pictor/raster.h"
 #include "pictor/statelog.h"
 #include "pictor/text_layer.h"
@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     file.close();
-    IniSection fields;
-    fields.load(descriptor, "DATA");
+    common::DescriptorFields fields;
+    fields.load(descriptor);
     const pictor::TextLayerContext context{fields, fonts, fontFolders, log, 1920, 1080, nullptr};
     Magick::Image canvas = pictor::make_canvas(1920, 1080);
     QElapsedTimer timer;

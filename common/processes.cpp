@@ -59,7 +59,7 @@ int32_t RunMinimizedAndWait(const QString& application, const QString& commandLi
                     SW_SHOWMINNOACTIVE, 100);
 }
 
-int32_t ShellOpen(const QString& file, const QString& baseFolder, qint64* batchRunner) {
+ShellStart ShellOpen(const QString& file, const QString& baseFolder, qint64* batchRunner) {
   QString name = platform::native_separators(file);
   const QString part = SplitFolderFile(name);
   QString dir = platform::native_separators(baseFolder);
@@ -73,18 +73,18 @@ int32_t ShellOpen(const QString& file, const QString& baseFolder, qint64* batchR
   if (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
 
   const QString realDir = dir.isEmpty() ? QStringLiteral(".") : platform::resolve_case(dir);
-  if (realDir.isEmpty() || !QFileInfo(realDir).isDir()) return kShellPathNotFound;
+  if (realDir.isEmpty() || !QFileInfo(realDir).isDir()) return {kShellPathNotFound};
   const QString target = platform::resolve_case(platform::join_path(realDir, name));
-  if (target.isEmpty()) return kShellFileNotFound;
+  if (target.isEmpty()) return {kShellFileNotFound};
 
   if (platform::is_batch_file(name)) {
     const QString runner = platform::batch_runner_path();
-    if (platform::start_error(runner, QString()) != platform::kStartOk) return kShellNoAssociation;
-    return platform::start_detached(runner, {platform::last_component(target)}, realDir, batchRunner)
-               ? kShellHandedOver
-               : kShellNoAssociation;
+    if (platform::start_error(runner, QString()) != platform::kStartOk) return {kShellNoAssociation};
+    return {platform::start_detached(runner, {platform::last_component(target)}, realDir, batchRunner)
+                ? kShellHandedOver
+                : kShellNoAssociation};
   }
-  return platform::open_with_desktop(target) ? kShellHandedOver : kShellNoAssociation;
+  return {platform::open_with_desktop(target) ? kShellHandedOver : kShellNoAssociation};
 }
 
 }  // namespace common

@@ -39,10 +39,17 @@ enum ShellResult : int32_t {
   kShellHandedOver = 42,
 };
 
+// What ShellOpen did: its ShellResult, and whether the file was handed over
+// (the one test of a start, kept here).
+struct ShellStart {
+  int32_t code = kShellNoAssociation;
+  bool started() const { return code > kShellLastError; }
+};
+
 // Hands a file to the desktop in the folder base + the file's own folder part
 // and returns at once. A ".cmd" file starts the batch runner detached in that
-// folder; anything else goes to the desktop's "open". A ShellResult.
+// folder; anything else goes to the desktop's "open".
 // `batchRunner`, when given, receives the batch runner's process id.
-int32_t ShellOpen(const QString& file, const QString& baseFolder, qint64* batchRunner = nullptr);
+ShellStart ShellOpen(const QString& file, const QString& baseFolder, qint64* batchRunner = nullptr);
 
 }  // namespace common

@@ -1,5 +1,6 @@
 #include "pellam/loader.h"
 
+#include "common/kx_requests.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
 #include "pellam/socket_module.h"
@@ -307,7 +308,7 @@ void Loader::OpenLink() {
 // The machine stops its playback before the first upload; false when it
 // does not answer.
 bool Loader::StopPlayback() {
-  SendRequest(QStringLiteral("#Y 0,150,0,") + QString::number(options_.Channel));
+  SendRequest(kxproto::write_register(kxproto::kParamPlayback, kxproto::kPlaybackStop, options_.Channel));
   WaitReply(5, QString());
   rs_.TransferActive = false;
   if (rs_.ErrorCode == kNoLoadError) return true;
@@ -407,7 +408,7 @@ void Loader::CloseRun() {
 // window, the log and the state file say it, and the load results show it.
 void Loader::StartPlayback() {
   Sleep(200);
-  SendRequest(QStringLiteral("#Y 0,150,1,") + QString::number(options_.Channel));
+  SendRequest(kxproto::write_register(kxproto::kParamPlayback, kxproto::kPlaybackPlay, options_.Channel));
   QString note;
   if (!WaitReply(5, QString())) {
     if (rs_.ErrorCode == kCommunicationError) note = kNoStartReplyText;
@@ -420,7 +421,7 @@ void Loader::StartPlayback() {
   files_->WriteState(QString(), QStringLiteral("done: ") + note);
 }
 
-bool Loader::IsRefusal(const QString& reply) { return reply.contains(QLatin1String("ERR")); }
+bool Loader::IsRefusal(const QString& reply) { return kxproto::is_refusal(reply); }
 
 QString Loader::QuotedReply(const QString& reply) {
   QString out;
@@ -620,16 +621,16 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
 }
 
 QString Loader::CommandRequest(const LoaderCommand& c) {
+  using namespace kxproto;  // NOLINT(google-build-using-namespace): the protocol's words
   const QString n = c.Name;
-  if (n == QLatin1String("stop")) return QStringLiteral("#Y 0,150,0");
-  if (n == QLatin1String("start")) return QStringLiteral("#Y 0,150,1");
-  if (n == QLatin1String("resume")) return QStringLiteral("#Y 0,150,2");
-  if (n == QLatin1String("pause")) return QStringLiteral("#Y 0,150,3");
-  const QString operand = QString::number(c.Operand);
-  if (n == QLatin1String("limit1")) return QStringLiteral("#Y 0,152,") + operand;
-  if (n == QLatin1String("limit2")) return QStringLiteral("#Y 0,153,") + operand;
-  if (n == QLatin1String("prog")) return QStringLiteral("#Y 0,154,") + operand;
-  if (n == QLatin1String("planprog")) return QStringLiteral("#Y 0,155,") + operand;
+  if (n == QLatin1String("stop")) return write_register(kParamPlayback, kPlaybackStop);
+  if (n == QLatin1String("start")) return write_register(kParamPlayback, kPlaybackPlay);
+  if (n == QLatin1String("resume")) return write_register(kParamPlayback, kPlaybackResume);
+  if (n == QLatin1String("pause")) return write_register(kParamPlayback, kPlaybackPause);
+  if (n == QLatin1String("limit1")) return write_register(kParamPlaybackLimit1, c.Operand);
+  if (n == QLatin1String("limit2")) return write_register(kParamPlaybackLimit2, c.Operand);
+  if (n == QLatin1String("prog")) return write_register(kParamProgramNow, c.Operand);
+  if (n == QLatin1String("planprog")) return write_register(kParamProgramNext, c.Operand);
   return QString();
 }
 
@@ -667,8 +668,8 @@ QByteArray Loader::BuildPacket(const char* data, int length, int sequence) {
 int Loader::AckTimeoutSeconds(qint64 size) { return static_cast<int>(2 * (size / 262144) + 20); }
 
 QString Loader::UploadCommand(int bank, int channel, qint64 size) {
-  if (bank >= kFirstAuxBank) return QStringLiteral("#LDAUX %1,%2").arg(size).arg(bank - kFirstAuxBank);
-  QString text = QStringLiteral("#LDIM %1,%2").arg(size).arg(bank);
+  if (bank >= kFirstAuxBank) return kxproto::upload_request(kxproto::kUploadAuxWord, size, bank - kFirstAuxBank);
+  QString text = kxproto::upload_request(kxproto::kUploadImageWord, size, bank);
   if (channel != 0) text += QLatin1Char(',') + QString::number(channel);
   return text;
 }
@@ -759,7 +760,7 @@ void Loader::LoadFile(int index) {
   Pump();
   rs_.TransferActive = false;
 
-  SendRequest(QStringLiteral("# "));
+  SendRequest(QLatin1String(kxproto::kProbeText));
   ++rs_.CommandsSent;
   WaitReply(0, QString());
   ++rs_.CommandReplies;
@@ -773,10 +774,11 @@ void Loader::LoadFile(int index) {
   // since) goes out at the size announced, the missing bytes zero, and ends
   // as an invalid file: the bank does not hold it.
   const bool whole = ReadPackets(platform::resolve_case(options_.Folder + options_.Files[index]));
-  const QString prefix = bank < kFirstAuxBank ? QStringLiteral("~01@LDIM") : QStringLiteral("~01@LDAUX");
+  const QString prefix =
+      kxproto::reply_prefix(QLatin1String(bank < kFirstAuxBank ? kxproto::kUploadImageWord : kxproto::kUploadAuxWord));
   WaitReply(AckTimeoutSeconds(size), prefix);
   ++rs_.CommandReplies;
-  if (rs_.MatchedReply.contains(QLatin1String("ERROR"))) {
+  if (kxproto::is_upload_error(rs_.MatchedReply)) {
     Fail(kFlashError);
     return;
   }
@@ -827,7 +829,7 @@ void Loader::LoadFile(int index) {
   ++rs_.CommandReplies;
   if (rs_.AbortFlag) return;
   // A flash error reported at the end is a failed load.
-  if (rs_.MatchedReply.contains(QLatin1String("ERROR"))) {
+  if (kxproto::is_upload_error(rs_.MatchedReply)) {
     Fail(kFlashError);
   } else if (!whole) {
     Fail(kInvalidFile);

@@ -3,6 +3,7 @@
 // upload with its load packets, and the reports of the run. The window only
 // shows what the run tells it through LoaderView.
 
+#include "common/kx_protocol.h"
 #include "pellam/loader_files.h"
 #include "pellam/loader_options.h"
 #include "pellam/message_boxes.h"
@@ -136,7 +137,7 @@ class Loader {
   void ConnectLink();
   void Disconnect();
   void SendStrMV5(const QString& request);
-  void SendRequest(const QString& text) { SendStrMV5(text + QStringLiteral("\r\n") + QChar(0)); }
+  void SendRequest(const QString& text) { SendStrMV5(text + QLatin1String(kxproto::kLineEnd) + QChar(0)); }
   void Poll();
   void ParseReplies();
   bool WaitReply(int seconds, const QString& prefix);

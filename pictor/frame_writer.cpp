@@ -12,18 +12,17 @@ namespace pictor {
 namespace {
 
 // Each thread draws on a canvas of its own (8 bytes a pixel); the canvases
-// of a template together take no more than this.
-constexpr std::int64_t kCanvasBudget = std::int64_t{1} << 30;
-
-int threads_for(int threads, int width, int height) {
+// of a template together take no more than the budget.
+int threads_for(int threads, int width, int height, std::int64_t budget) {
   const std::int64_t canvas = std::max<std::int64_t>(std::int64_t{width} * height * 8, 1);
-  return static_cast<int>(std::clamp<std::int64_t>(kCanvasBudget / canvas, 1, std::max(threads, 1)));
+  budget = std::min(budget, FrameWriter::kCanvasBudget);
+  return static_cast<int>(std::clamp<std::int64_t>(budget / canvas, 1, std::max(threads, 1)));
 }
 
 }  // namespace
 
-FrameWriter::FrameWriter(int threads, int width, int height, Write write)
-    : threads_(threads_for(threads, width, height)),
+FrameWriter::FrameWriter(int threads, int width, int height, Write write, std::int64_t canvasBudget)
+    : threads_(threads_for(threads, width, height, canvasBudget)),
       ownEncoder_(canvas_encoder_agrees()),
       width_(width),
       height_(height),

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
@@ -26,10 +27,14 @@ class FrameWriter {
  public:
   using Write = std::function<void(const QString& path, const std::string& bytes)>;
 
+  // The most the canvases of a template take together.
+  static constexpr std::int64_t kCanvasBudget = std::int64_t{1} << 30;
+
   // Frames of width x height, written through `write`, on up to `threads`
-  // threads (fewer when their canvases would take more than 1 GiB). With
-  // one thread each frame is made at once on the calling thread.
-  FrameWriter(int threads, int width, int height, Write write);
+  // threads (fewer when their canvases would take more than `canvasBudget`
+  // or 1 GiB; one canvas is always made). With one thread each frame is
+  // made at once on the calling thread.
+  FrameWriter(int threads, int width, int height, Write write, std::int64_t canvasBudget = kCanvasBudget);
   // Waits for the frames still queued; their failures are dropped.
   ~FrameWriter();
   FrameWriter(const FrameWriter&) = delete;
@@ -44,6 +49,9 @@ class FrameWriter {
 
   // Waits for every frame; throws the failure of the first that failed.
   void finish();
+
+  // The threads frames are made on (each with a canvas of its own).
+  int threads() const { return threads_; }
 
  private:
   struct Target {

@@ -15,13 +15,14 @@
 #include "pictor/failures.h"
 #include "pictor/fonts.h"
 #include "pictor/frame_writer.h"
-#include "pictor/ini_section.h"
+#include "pictor/image_budget.h"
 #include "pictor/progress.h"
 #include "pictor/raster.h"
 #include "pictor/statelog.h"
 #include "pictor/text_layer.h"
 #include "pictor/visibility.h"
 #include "pictor/psd/document.h"
+#include "common/descriptor_file.h"
 #include "common/pathnames.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -58,6 +59,32 @@ void write_whole_file(const QString& path, const std::string& bytes) {
 // follows.
 std::string layer_failure(const Psd::Layer& layer) { return " layer '" + layer.name + "s' failed: "; }
 
+// What a step threw that is no standard exception, passed on to the run.
+struct NotStandard {};
+
+// Loads a template: its records first (all the analysis reads), then, for
+// a render whose images stay within the bound, again with the channels it
+// draws decoded (the colour and transparency channels; masks and extra
+// channels are only checked). `canvasBudget` is what the bound leaves for
+// the frame canvases. A template that cannot be read, or that needs more
+// than the bound, throws its error.
+std::unique_ptr<Psd::Document> load_template(const std::string& loadPath, bool analysis,
+                                             std::int64_t& canvasBudget) {
+  const std::string path = QFile::encodeName(QString::fromStdString(loadPath)).toStdString();
+  auto records = std::make_unique<Psd::Document>();
+  records->decodesChannel = [](std::int16_t) { return false; };
+  if (records->load(path) != 0) throw morvo::Exception(morvo::kPsdOpenError, loadPath);
+  if (analysis) return records;
+  const ImageNeed need = image_need(*records);
+  const std::string refused = refusal(need);
+  if (!refused.empty()) throw morvo::Exception(morvo::kPsdOpenError, loadPath + refused);
+  canvasBudget = kImageBudget - (need.total() - need.canvas);
+  auto doc = std::make_unique<Psd::Document>();
+  doc->decodesChannel = [](std::int16_t id) { return id >= -1 && id <= 2; };
+  if (doc->load(path) != 0) throw morvo::Exception(morvo::kPsdOpenError, loadPath);
+  return doc;
+}
+
 // The name of the request that asks a running generator to stop, beside
 // its state file in the working folder.
 const QString kAbortRequest = QStringLiteral("pictor.abort.request");
@@ -74,7 +101,8 @@ class Run {
   int read_descriptor();
   void set_up_progress();
   void renderTemplate(const QString& fileName);
-  void render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount);
+  void render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount,
+                     std::int64_t canvasBudget);
   FramePlan plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameFile);
   LayerDraw plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter,
                        bool& leftOut);
@@ -89,7 +117,7 @@ class Run {
   const GeneratorOptions& options_;
   morvo::StatelogFile& log_;
   ConsoleOutput out_{std::cout};
-  IniSection fields_;
+  common::DescriptorFields fields_;
   QString templateFolder_;
   QStringList templateFiles_;
   ProgressMeter progress_;
@@ -146,13 +174,13 @@ int Run::start_and_render() {
 }
 
 int Run::read_descriptor() {
-  const QString path = in_folder(options_.descriptorFolder, QStringLiteral("tv_descr.ini"));
-  fields_.load(existing_or(path), QStringLiteral("DATA"));
+  const QString path = in_folder(options_.descriptorFolder, common::kDescriptorFile);
+  fields_.load(existing_or(path));
   if (fields_.isEmpty()) {
     out_ << utf8(path) << " was not found" << std::endl;
     return kExitNoTemplate;
   }
-  const QString value = fields_.value(QStringLiteral("Template"));
+  const QString value = fields_.value(common::kTemplateKey);
   if (value.isEmpty()) {
     out_ << "No information about template in tv-descr.ini. Aborting" << std::endl;
     return kExitNoTemplate;
@@ -191,14 +219,8 @@ void Run::renderTemplate(const QString& fileName) {
   const auto failure = catch_failure([&] {
     log_.writeLine("FILE: " + utf8(fileName));
     const std::string loadPath = utf8(in_folder(templateFolder_, fileName));
-    auto doc = std::make_unique<Psd::Document>();
-    // Pixel layers are drawn from their colour and transparency channels;
-    // masks and extra channels are only checked. The analysis draws nothing.
-    const bool analysis = options_.analysis;
-    doc->decodesChannel = [analysis](std::int16_t id) { return !analysis && id >= -1 && id <= 2; };
-    if (doc->load(QFile::encodeName(QString::fromStdString(loadPath)).toStdString()) != 0) {
-      throw morvo::Exception(morvo::kPsdOpenError, loadPath);
-    }
+    std::int64_t canvasBudget = 0;
+    const std::unique_ptr<Psd::Document> doc = load_template(loadPath, options_.analysis, canvasBudget);
     raster_.clear();
     textImages_.clear();
     const int frameCount = doc->frames.empty() ? 1 : static_cast<int>(doc->frames.size());
@@ -212,7 +234,7 @@ void Run::renderTemplate(const QString& fileName) {
     if (options_.analysis) {
       collect_template(*doc, fonts_, keyList_);
     } else {
-      render_frames(*doc, name, frameCount);
+      render_frames(*doc, name, frameCount, canvasBudget);
       if (manyTemplates) progress_.tick();
     }
   });
@@ -223,17 +245,17 @@ void Run::renderTemplate(const QString& fileName) {
       break;
     case Failure::kMorvo: report_template_error("Caught morvo exception: ", failure->code, failure->text); break;
     case Failure::kStd: report_template_error("Caught std exception: ", morvo::kUncoded, failure->text); break;
-    case Failure::kUnknown:
-      report_template_error("Caught unknown exception: ", morvo::kUnknownFailure, failure->text);
-      break;
+    // Not one of the three a template reports: the run's own catch ends the run.
+    case Failure::kUnknown: throw NotStandard{};
   }
   if (manyTemplates && !options_.analysis) progress_.tick();
 }
 
 // Each frame is planned here, in order, with its console and state lines;
 // the frames are composited, encoded and written on the frame threads.
-void Run::render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount) {
-  FrameWriter frames(threads_, doc.width, doc.height, write_whole_file);
+void Run::render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount,
+                        std::int64_t canvasBudget) {
+  FrameWriter frames(threads_, doc.width, doc.height, write_whole_file, canvasBudget);
   for (int i = 0; i < frameCount && !abort_requested(); ++i) {
     const std::string frameFile = frame_file_name(fileName, i);
     FramePlan plan = plan_frame(doc, i, frameCount, frameFile);

@@ -33,10 +33,11 @@ std::string StatelogFile::stage_name(int stage) const {
 
 void StatelogFile::open(const std::string& folder, const std::string& prefix) {
   file_ = std::make_unique<common::StateFile>(fs_name(folder), fs_name(prefix));
-  path_.clear();
-  if (!file_->start(QStringLiteral("start"))) return;
-  path_ = QFile::encodeName(file_->path()).toStdString();
-  status_ = static_cast<std::uint16_t>(LOG_START);
+  const bool started = file_->start(QStringLiteral("start"));
+  // A start file that cannot be made keeps its name: the next line that
+  // can be written makes it, and the log goes on from there.
+  path_ = QFile::encodeName(file_->path_of(QStringLiteral("start"))).toStdString();
+  if (started) status_ = static_cast<std::uint16_t>(LOG_START);
 }
 
 bool StatelogFile::statelog(int stage) {
@@ -53,7 +54,12 @@ bool StatelogFile::statelog(int stage) {
 void StatelogFile::writeLine(const std::string& text) {
   if (path_.empty()) return;
   const std::string line = timestamp_now() + text + "\r\n";
-  file_->append(QByteArray(line.data(), static_cast<int>(line.size())));
+  const QByteArray bytes(line.data(), static_cast<int>(line.size()));
+  if (file_->stage().isEmpty()) {
+    (void)file_->remake(QStringLiteral("start"), bytes);
+    return;
+  }
+  (void)file_->append(bytes);
 }
 
 void StatelogFile::error(int code, const std::string& text) { writeLine(error_line(code, text)); }

@@ -11,8 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/descriptor_file.h"
 #include "pictor/errors.h"
-#include "pictor/ini_section.h"
 #include "pictor/raster.h"
 #include "pictor/statelog.h"
 #include "platform/names.h"
@@ -189,7 +189,7 @@ MagickCore::PixelPacket packet(std::uint32_t argb, int opacity) {
 
 }  // namespace
 
-QString replace_fields(const QString& text, const IniSection& fields, bool& replaced) {
+QString replace_fields(const QString& text, const common::DescriptorFields& fields, bool& replaced) {
   QString out = text;
   replaced = false;
   int open = out.indexOf(QLatin1Char('{'));

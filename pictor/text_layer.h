@@ -19,7 +19,9 @@
 #include "pictor/fonts.h"
 #include "pictor/psd/layer.h"
 
-class IniSection;
+namespace common {
+class DescriptorFields;
+}
 
 namespace morvo {
 class StatelogFile;
@@ -29,7 +31,7 @@ namespace pictor {
 
 // Replaces every "{key}" of the text by the field's value (nothing when the
 // field is missing); `replaced` tells whether any token was found.
-QString replace_fields(const QString& text, const IniSection& fields, bool& replaced);
+QString replace_fields(const QString& text, const common::DescriptorFields& fields, bool& replaced);
 
 // Breaks UTF-8 text into lines whose width, as `width` measures it, fits
 // `boxWidth`; a word wider than the box stands alone on its line. A line
@@ -76,7 +78,7 @@ class TextImageCache {
 };
 
 struct TextLayerContext {
-  const IniSection& fields;
+  const common::DescriptorFields& fields;
   FontDictionaries& fonts;
   const QStringList& fontFolders;
   morvo::StatelogFile& log;

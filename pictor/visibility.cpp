@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "pictor/ini_section.h"
+#include "common/descriptor_file.h"
 #include "platform/cp1252.h"
 
 namespace pictor {
@@ -34,7 +34,7 @@ std::pair<std::string, std::string> splitFieldToken(const std::string& token) {
   return {upper_ascii(trimmed(token.substr(0, eq))), upper_ascii(trimmed(token.substr(eq + 1)))};
 }
 
-bool layer_is_drawn(const std::string& rawName, bool visible, const IniSection& fields) {
+bool layer_is_drawn(const std::string& rawName, bool visible, const common::DescriptorFields& fields) {
   const std::string name = trimmed(rawName);
   int starCount = 0;
   auto open = name.find('{');

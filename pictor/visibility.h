@@ -7,7 +7,9 @@
 #include <string>
 #include <utility>
 
-class IniSection;
+namespace common {
+class DescriptorFields;
+}
 
 namespace pictor {
 
@@ -17,6 +19,6 @@ std::pair<std::string, std::string> splitFieldToken(const std::string& token);
 
 // Whether a layer with this name (Windows-1252 bytes) and visibility is to
 // be drawn.
-bool layer_is_drawn(const std::string& name, bool visible, const IniSection& fields);
+bool layer_is_drawn(const std::string& name, bool visible, const common::DescriptorFields& fields);
 
 }  // namespace pictor

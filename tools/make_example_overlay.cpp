@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/descriptor_file.h"
 #include "common/entangle.h"
 #include "platform/paths.h"
 #include "platform/files.h"
@@ -62,9 +63,12 @@ int main(int argc, char** argv) {
   const QString options = "/a /m /f:. /t:" + platform::ShortPath(templates) + " /o:" + platform::ShortPath(root);
   const bool ok =
       psdwriter::write_psd_file(psdwriter::example_lower_third(), QFile::encodeName(templates + "example/example.psd").toStdString()) &&
-      write_file(overlay + "tv_descr.ini",
-                ";Product description for Tavrin - this file was generated automatically\r\n"
-                "[DATA]\r\nTemplate = example\r\nBADGE = new\r\nTITLE = Evening news\r\n") &&
+      write_file(overlay + common::kDescriptorFile, common::DescriptorWriter(common::kGeneratedDescriptorHeader)
+                                                        .add(common::kTemplateKey, "example")
+                                                        .add("BADGE", "new")
+                                                        .add("TITLE", "Evening news")
+                                                        .text()
+                                                        .bytes()) &&
       write_file(overlay + "pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString())));
   if (!ok) {
     std::cerr << "make-example-overlay: cannot write the example files\n";

@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   if (lead.exitCode >= 0) return lead.exitCode;
   if (argc - lead.first != 1) return toolargs::refuse_arguments(usage.c_str());
   Psd::Document doc;
+  // The listing needs no pixel: every channel is checked, none decoded.
+  doc.decodesChannel = [](std::int16_t) { return false; };
   int rc = 0;
   try {
     rc = doc.load(argv[lead.first]);

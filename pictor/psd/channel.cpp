@@ -155,6 +155,36 @@ int decodeChannel(Channel& ch, std::uint16_t compression, Reader& data, std::int
   return rc;
 }
 
+namespace {
+
+// The columns and rows of a channel's samples: a mask channel has its
+// mask's size; a mask whose rectangle is empty (fill layers store all four
+// values 0) has no samples, and its channel often holds nothing but the
+// compression field.
+void channel_extent(const Layer& layer, const Channel& ch, std::int64_t& w, std::int64_t& h) {
+  w = layer.width;
+  h = layer.height;
+  const Rect* mask = ch.id == -2 ? &layer.maskRect : ch.id == -3 ? &layer.realMaskRect : nullptr;
+  if (mask) {
+    w = mask->width();
+    h = mask->height();
+  }
+}
+
+}  // namespace
+
+std::int64_t Layer::decoded_size(const Channel& ch, int depth) const {
+  std::int64_t w = 0;
+  std::int64_t h = 0;
+  channel_extent(*this, ch, w, h);
+  if (w <= 0 || h <= 0 || depth <= 0) return 0;
+  // sides and depths beyond any the reader takes are cut, so no sum of
+  // these can overflow
+  w = std::min(w, kMaxSide);
+  h = std::min(h, kMaxSide);
+  return (w * std::min(depth, 32) + 7) / 8 * h;
+}
+
 int Layer::find_channels(Reader& r, int depth, const ChannelFilter& decodes, std::vector<ChannelWork>& work) {
   for (Channel& ch : channels) {
     // The stored length covers the compression field; each channel is read
@@ -162,16 +192,9 @@ int Layer::find_channels(Reader& r, int depth, const ChannelFilter& decodes, std
     Reader data = r.sub(std::max<std::int32_t>(ch.length, 2));
     const std::uint16_t compression = data.u16();
     if (compression > 3) return kUnsupportedCompression;
-    std::int64_t w = width;
-    std::int64_t h = height;
-    // A mask channel has its mask's size; a mask whose rectangle is empty
-    // (fill layers store all four values 0) has no samples, and its channel
-    // often holds nothing but the compression field.
-    const Rect* mask = ch.id == -2 ? &maskRect : ch.id == -3 ? &realMaskRect : nullptr;
-    if (mask) {
-      w = mask->width();
-      h = mask->height();
-    }
+    std::int64_t w = 0;
+    std::int64_t h = 0;
+    channel_extent(*this, ch, w, h);
     if (w <= 0 || h <= 0) continue;
     if (w > kMaxSide || h > kMaxSide) return kDamagedLayerRecord;
     const bool wanted = !decodes || decodes(ch.id);

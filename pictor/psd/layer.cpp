@@ -64,8 +64,10 @@ int Layer::read(Reader& r) {
   left = r.i32();
   const std::int64_t bottom = r.i32();
   const std::int64_t right = r.i32();
-  if (bottom - top > std::numeric_limits<std::int32_t>::max() || bottom - top < std::numeric_limits<std::int32_t>::min() ||
-      right - left > std::numeric_limits<std::int32_t>::max() || right - left < std::numeric_limits<std::int32_t>::min()) {
+  // A rectangle upside down or right to left is damage, not an empty
+  // layer (and no size can be made of it).
+  if (bottom < top || right < left || bottom - top > std::numeric_limits<std::int32_t>::max() ||
+      right - left > std::numeric_limits<std::int32_t>::max()) {
     return kDamagedLayerRecord;
   }
   height = static_cast<std::int32_t>(bottom - top);

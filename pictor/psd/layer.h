@@ -86,6 +86,10 @@ class Layer {
   // ReadError when the data ends early.
   int find_channels(Reader& r, int depth, const ChannelFilter& decodes, std::vector<ChannelWork>& work);
 
+  // The bytes a channel of the layer takes decoded (its mask's size for
+  // -2 and -3), whether it is decoded or not; 0 when it has no samples.
+  std::int64_t decoded_size(const Channel& channel, int depth) const;
+
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::int32_t left = 0;

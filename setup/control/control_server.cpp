@@ -62,6 +62,11 @@ void ControlServer::step() {
   serve_one_request();
 }
 
+void ControlServer::take_port_setting() {
+  if (listener_.isListening() && listener_.serverPort() != static_cast<quint16>(owner_.state().startup.ControlPort))
+    stop_serving();
+}
+
 void ControlServer::stop_serving() {
   if (listener_.isListening()) {
     listener_.close();

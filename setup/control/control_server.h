@@ -54,6 +54,10 @@ class ControlServer : public QObject {
   void step();
   // timer_CONTROL_GO: starts the requested render or load.
   void go_step();
+  // The settings window closed: a listener on another port than the
+  // setting is closed (its controller dropped), and the next step opens
+  // the new port. The step itself keeps an open listener's port.
+  void take_port_setting();
 
   bool listening() const { return listener_.isListening(); }
   quint16 port() const { return listener_.serverPort(); }

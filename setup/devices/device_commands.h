@@ -1,22 +1,24 @@
 #pragma once
-// The device text protocol as ZEB-Setup speaks it: request framing, the
-// requests it sends, the reply prefixes it waits for and how a value is
-// taken out of a reply. Requests begin with "#", replies with "~01@".
+// The device text protocol as ZEB-Setup speaks it: the words, parameters,
+// framing and reply forms of the protocol's one vocabulary
+// (common/kx_requests.h), and the requests and read-outs only ZEB-Setup
+// uses. Requests begin with "#", replies with "~01@".
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 
+#include "common/kx_requests.h"
+
 namespace devices {
 
-// The start of every reply line.
-inline const QString kReplyStart = QStringLiteral("~01@");
+// The vocabulary: frame, probe_request, read_register, write_register, the
+// reply prefixes, is_refusal, the parameters and the playback values.
+using namespace kxproto;  // NOLINT(google-build-using-namespace): the protocol's words are ours
 
-// Framing: the command text and CR LF, one byte per character (ANSI).
-QByteArray frame(const QString& command);
-// The liveness probe: "# ", CR LF and a NUL byte.
-QByteArray probe_request();
+// The start of every reply line.
+inline const QString kReplyStart = QLatin1String(kxproto::kReplyStart);
 
 // Identity and network queries: "#" + word + "?" ("#MODEL?", "#NET-DHCP?").
 QString identity_query(const QString& word);
@@ -27,46 +29,13 @@ QString set_address_command(const QString& address);
 // "#CPEDID " + output (counted from 0).
 QString copy_edid_command(int output);
 
-// Register reads: "#Y 1," + parameter, then "," + index where given.
-QString read_register(int parameter);
-QString read_register(int parameter, int index);
-// Register writes: "#Y 0," + parameter + "," + value, then "," + index.
-QString write_register(int parameter, int value);
-QString write_register(int parameter, int value, int index);
-
-// Parameters.
-enum Parameter : int {
-  kParamPlayback = 150,     // per channel: 0 stop, 1 play, 2 resume, 3 pause (reads 1/2 playing)
-  kParamProgramNow = 154,   // per channel: programme counted from 0
-  kParamProgramNext = 155,  // per channel
-  kParamInputHdcp = 105,    // index 0: 0 enabled, 1 disabled
-  kParamEdidType = 201,
-  kParamOutputMode = 202,   // per output: 0-3
-  kParamStacking = 212,     // bit mask
-  kParamInputMode = 301,    // index 0: video mode at the input
-  kParamTestPattern = 334,  // index 0
-  kParamInputHdcpSeen = 335,  // index 0
-  kParamNoSignal = 343,     // 0-10
-};
-
-// Values written to kParamPlayback.
-enum PlaybackValue : int {
-  kPlaybackStop = 0,
-  kPlaybackPlay = 1,
-  kPlaybackResume = 2,
-  kPlaybackPause = 3,
-};
-
 // The command a pending action sends to a channel (workspace
 // PendingActionCode 1-6; the programme counted from 0 for 5 and 6); ""
 // for any other action.
 QString pending_action_command(int32_t action, int32_t programme, int32_t channel);
 
-// Reply prefixes: "~01@" + word ("~01@MODEL"), "~01@Y 1," + parameter + ","
-// and "~01@Y 0," + parameter + ",".
+// "~01@" + word ("~01@MODEL").
 QString identity_prefix(const QString& word);
-QString read_reply_prefix(int parameter);
-QString write_reply_prefix(int parameter);
 
 // The number value of a text: its leading decimal number taken to the
 // nearest whole number (halves to the even one), 0 when it has none.
@@ -79,9 +48,7 @@ int32_t register_value(const QString& textAfterPrefix);
 // The reply line without the prefix (the line when it is shorter).
 QString after_prefix(const QString& line, const QString& prefix);
 
-// A device's refusal: the reply holds "ERR". error_text is the part from
-// "ERR" on ("" when there is none).
-bool is_refusal(const QString& reply);
+// The part of a refusal from "ERR" on ("" when there is none).
 QString error_text(const QString& reply);
 
 }  // namespace devices

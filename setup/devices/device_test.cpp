@@ -212,7 +212,7 @@ QString DeviceTest::read_displays(int outputs, bool& note) {
   QString t;
   QString value;
   for (int o = 1; o <= outputs; ++o) {
-    if (!ask(monitor_type_query(o - 1), QStringLiteral("~01@MON_TYPE "), value)) {
+    if (!ask(monitor_type_query(o - 1), identity_prefix(QStringLiteral("MON_TYPE ")), value)) {
       note = true;
       continue;
     }

@@ -15,8 +15,8 @@ namespace {
 using workspace::KXmach;
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kModelReply = QStringLiteral("~01@MODEL");
-const QString kModelValue = QStringLiteral("~01@MODEL ");
+const QString kModelReply = identity_prefix(QStringLiteral("MODEL"));
+const QString kModelValue = identity_prefix(QStringLiteral("MODEL "));
 
 bool same_link_state(const workspace::DeviceLinkState& a, const workspace::DeviceLinkState& b) {
   return a.online_link_state == b.online_link_state && a.online_reply_seen == b.online_reply_seen &&

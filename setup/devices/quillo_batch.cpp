@@ -36,10 +36,7 @@ bool load_unattended(StateOwner& owner, QuilloBatchHost& host) {
 void refuse_without_recording(StateOwner& owner, QuilloBatchHost& host) {
   host.show_light(QuilloLight::kRed);
   const QString file = platform::native_separators(workspace::quillo_ini_path(owner.state().settings));
-  owner.services().inform(QStringLiteral("No device setting is recorded in %1, so there is nothing to configure.\r\n"
-                                         "Set up the first device by hand in the machine wizard's \"Set up\" window "
-                                         "while ZEB-Setup runs in the Quillo mode; its settings are recorded there.")
-                              .arg(file),
+  owner.services().inform(workspace::MSG(owner.state().messages, workspace::msg::kQuilloNothingRecorded).arg(file),
                           workspace::MSG(owner.state().messages, workspace::msg::kOperationFailure));
 }
 

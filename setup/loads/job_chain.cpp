@@ -88,6 +88,25 @@ void delete_in_folder(const QString& folder, const QString& pattern) {
   for (const QString& name : platform::list_folder(folder, pattern)) QFile::remove(folder + name);
 }
 
+// The machine's state files of earlier loads under every overlay of the
+// labels folder: an overlay's results show the machine as loaded only until
+// another overlay is loaded into it. The folders of the lane's loads not yet
+// ended keep theirs: a running load still follows its own.
+void delete_machine_states(const workspace::Workspace& w, const workspace::JobLane& lane, const QString& tag) {
+  if (w.settings.LabelsFolder.isEmpty()) return;
+  QStringList busy;
+  for (const LaneTask& t : lane.TaskQueue) {
+    if (t.Status != workspace::kTaskEnded && !t.Folder.isEmpty()) busy << platform::with_trailing_separator(t.Folder);
+  }
+  common::FolderTree tree;
+  tree.TreeMask = QStringLiteral("pellam") + tag + QStringLiteral(".*.state");
+  tree.scan(w.settings.LabelsFolder, false, false);
+  for (const QString& file : tree.TreeFiles) {
+    const QString folder = platform::with_trailing_separator(platform::parent_folder(file));
+    if (!busy.contains(folder, Qt::CaseInsensitive)) QFile::remove(file);
+  }
+}
+
 int machine_of_tag(const workspace::Workspace& w, const QString& tag) {
   const common::List<workspace::KXmach>& machines = w.machines.KXmachs;
   for (int i = 1; i <= machines.upperBound(); ++i) {
@@ -135,10 +154,9 @@ bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int mach
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return false;
   const QString folder = overlayFolder(owner.state());
   if (!write_load_cmd(owner.env(), folder, a.Tag, machines[machineIndex].IPSettings, playAfterLoad)) return false;
-  // Only this overlay's state files of the machine: another overlay may be
-  // loading into it right now.
   const QString temp = folder + QStringLiteral("temp/");
   delete_in_folder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
+  delete_machine_states(owner.state(), lane3.state(), a.Tag);
   lane3.lane_add_task(temp, QStringLiteral("load") + a.Tag + QStringLiteral(".cmd"), QStringLiteral("pellam") + a.Tag,
                       a.Address, QString());
   count(owner, [](JobChainTally& t) { ++t.LoadsQueued; });
@@ -364,8 +382,9 @@ void PipelineJobChain::plan_lane3() {
         t.LoadOkLines += line(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);
       }
     });
-    // Loads of a run the operator stopped are not retried.
-    if (failed && machine > 0 && !cancelled_) schedule::record_load_failure(owner_, path, machine, now);
+    // Loads of a run the operator stopped are not retried. The overlay joins
+    // the retry also when its tag names no machine any more (without one).
+    if (failed && !cancelled_) schedule::record_load_failure(owner_, path, machine, now);
     if (!failed && machine > 0) schedule::record_load_success(owner_, path, machine);
   }
   reset_if_done(lane);

@@ -26,7 +26,8 @@ namespace pipeline {
 bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad);
 
 // The overlay's name in the retry event: its folder relative to the labels
-// folder, for a task folder (the overlay folder, or its "temp" folder).
+// folder, for a task folder (the overlay folder, or its "temp" folder), as
+// event entries name overlays (an overlay in a sub-folder is found again).
 QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QString& taskFolder, bool inTemp);
 
 class PipelineJobChain : public schedule::JobChain {

@@ -33,8 +33,6 @@ using workspace::Buttons;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-constexpr int32_t kShellStarted = 32;
-
 void tell(workspace::StateOwner& owner, int message) {
   if (!interactive_run(owner.state())) return;
   owner.services().ask(MSG(owner.state().messages, message), MSG(owner.state().messages, msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
@@ -65,15 +63,37 @@ bool LoadCommand::ask_stop(int message) {
   return true;
 }
 
+void LoadCommand::ask_render_stop() {
+  const workspace::MessageTable& m = owner_.state().messages;
+  const Answer a = owner_.services().ask(MSG(m, msg::kStopRendering) + QLatin1Char('?'),
+                                         MSG(m, msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel, BoxIcon::kQuestion);
+  if (a == Answer::kOk) view_.run_flags().stop_flag = true;
+}
+
+// The question before a run speaks of a rebuild only when the run will
+// render or rasterise: unsaved settings, a render needed, or bank files
+// older than the frames or the programme. Otherwise it is the load's own.
+bool LoadCommand::confirmed() {
+  if (!interactive_run(owner_.state())) return true;
+  const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
+  const bool rebuild = view_.settings_unsaved() || workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded ||
+                       render_outdated(folder) != kBankFilesCurrent;
+  const workspace::MessageTable& m = owner_.state().messages;
+  return owner_.services().ask(MSG(m, rebuild ? msg::kRebuildingOverlayImagesThen : msg::kLoadingImageIntoMachine),
+                               MSG(m, msg::kLongOperation), Buttons::kOkCancel, BoxIcon::kQuestion) == Answer::kOk;
+}
+
 LoadOutcome LoadCommand::cmdLOAD_Click() {
   RunFlags& flags = view_.run_flags();
   if (flags.load_run_active) return ask_stop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
-  if (flags.render_or_load_active) return ask_stop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
-  if (inRun_ || render_.running()) return LoadOutcome::kBusy;
-  if (interactive_run(owner_.state()) && owner_.services().ask(MSG(owner_.state().messages, msg::kRebuildingOverlayImagesThen), MSG(owner_.state().messages, msg::kLongOperation),
-                                                       Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) {
-    return LoadOutcome::kNotConfirmed;
+  if (flags.render_or_load_active) {
+    // A render of its own ("Render now") is asked about as a render: no
+    // machine is touched by it.
+    if (render_.running() && !inRun_) return ask_render_stop(), LoadOutcome::kStopAsked;
+    return ask_stop(msg::kCancellingHangDeviceLeave), LoadOutcome::kStopAsked;
   }
+  if (inRun_ || render_.running()) return LoadOutcome::kBusy;
+  if (!confirmed()) return LoadOutcome::kNotConfirmed;
   RunningGuard running(inRun_);
   set_app_state(owner_, workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
@@ -143,7 +163,7 @@ void LoadCommand::prepare_raster() {
   const QString temp = folder + QStringLiteral("temp/");
   const bool stopAsked = flags.stop_flag;
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0 ||
-      common::ShellOpen(QStringLiteral("raster.cmd"), temp) <= kShellStarted) {
+      !common::ShellOpen(QStringLiteral("raster.cmd"), temp).started()) {
     tell(owner_, msg::kCannotRenderDataError);
     flags.stop_flag = true;
     return;
@@ -154,7 +174,12 @@ void LoadCommand::prepare_raster() {
   const int32_t result = stopAsked ? drain_state_end(owner_, temp + QStringLiteral("raster"), waitSeconds_, hooks)
                                    : wait_state_end(owner_, temp + QStringLiteral("raster"), waitSeconds_, 100, 100, hooks);
   remove_abort_request(temp + QStringLiteral("raster"));
-  const bool stopped = flags.stop_flag;
+  if (flags.stop_flag) {
+    // A stop asked for before or during the step ends it as stopped: its
+    // bank files are neither judged nor loaded, and the panel says so.
+    record_stopped_run(folder);
+    return;
+  }
   flags.stop_flag = !(result == kWaitEnded && size_of(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
   if (flags.stop_flag) {
     tell(owner_, msg::kCannotRenderDataError);
@@ -169,7 +194,6 @@ void LoadCommand::prepare_raster() {
   const int64_t markup = size_of(temp + QStringLiteral("temp.markup"));
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
   if (flags.stop_flag) tell(owner_, msg::kCannotLoadNotReady);
-  if (stopped) flags.stop_flag = true;
 }
 
 int32_t LoadCommand::queue_loads(bool failedOnly) {

@@ -21,7 +21,7 @@ namespace pipeline {
 // What the load command needs of the main window beyond the render's view.
 class LoadView : public PipelineView {
  public:
-  // The caption of cmdLOAD.
+  // The caption of cmdLOAD ("Stop rendering" during a render of its own).
   virtual QString load_caption() = 0;
   virtual void set_load_caption(const QString& caption) = 0;
   // The device link lets go of the machines while Pellam loads them
@@ -34,6 +34,9 @@ class LoadView : public PipelineView {
   virtual bool overlays_mode_shown() = 0;
   // Scrolls the workspace tree's selected node into view.
   virtual void showCurrentNode() = 0;
+  // The overlay's settings hold changes not yet saved (a text still in its
+  // box counts): the run's save will change what the render made.
+  virtual bool settings_unsaved() = 0;
 };
 
 // Seconds the raster wait follows PNG-to-KX.
@@ -73,6 +76,8 @@ class LoadCommand {
 
  private:
   bool ask_stop(int message);
+  void ask_render_stop();
+  bool confirmed();
   void load_phase();
   void finish(int32_t keptUnattended, const QString& keptCaption);
   void count_ended();

@@ -226,8 +226,7 @@ LeaveOverlay ask_leave_overlay(workspace::StateOwner& owner, const QString& over
   const workspace::MessageTable& messages = owner.state().messages;
   const QString crlf = QStringLiteral("\r\n");
   const QString text = MSG(messages, msg::kChangedButNotSaved).split(crlf).value(0) + crlf + crlf + overlayName + crlf +
-                       crlf + QStringLiteral("Save the changes before another node opens?") + crlf +
-                       QStringLiteral("Yes: save them. No: drop them. Cancel: stay on this overlay.");
+                       crlf + MSG(messages, msg::kLeaveOverlayQuestion);
   switch (owner.services().ask(text, MSG(messages, msg::kDataNotSaved), workspace::Buttons::kYesNoCancel,
                                workspace::BoxIcon::kExclamation)) {
     case workspace::Answer::kYes: return LeaveOverlay::kSave;

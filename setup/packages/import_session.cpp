@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "common/descriptor_file.h"
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
@@ -36,10 +37,10 @@ constexpr int kItemPause = 20;
 constexpr qint64 kMaxCatalogueBytes = qint64(1) << 20;
 constexpr qint64 kMaxDescriptorBytes = qint64(1) << 20;
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr char kDescriptorFile[] = "tv_descr.ini";
 constexpr char kBindFile[] = "bind.ini";
 
 using workspace::CatalogueItem;
+namespace msg = workspace::msg;
 
 bool is_plain_file(const QString& path) {
   const QFileInfo info(path);
@@ -79,29 +80,6 @@ QByteArray read_bounded(const QString& path, qint64 limit, bool* ok) {
   return *ok ? file.read(limit) : QByteArray();
 }
 
-bool template_key_line(const QByteArray& line) {
-  const int eq = line.indexOf('=');
-  if (eq < 0) return false;
-  const QByteArray key = line.left(eq).trimmed().toLower();
-  return key == "templatetid" || key == "template" || key == "templatetimestamp";
-}
-
-// The descriptor with its template id, name and time-stamp lines replaced by
-// one line naming `target`; every other line kept.
-QByteArray retarget_descriptor(const QByteArray& text, const QString& target) {
-  QList<QByteArray> lines = text.split('\n');
-  QByteArray out;
-  for (int i = 0; i < lines.size(); ++i) {
-    QByteArray line = lines[i];
-    const bool last = i == lines.size() - 1;
-    if (last && line.isEmpty()) break;
-    if (line.endsWith('\r')) line.chop(1);
-    if (template_key_line(line)) continue;
-    out += line + "\r\n";
-  }
-  return out + "Template = " + target.toUtf8() + "\r\n";
-}
-
 // A size for the operator: kilobytes, rounded up.
 QString kilobytes(qint64 bytes) {
   return QStringLiteral("%1 KB").arg(QLocale::system().toString((bytes + 1023) / 1024));
@@ -118,12 +96,16 @@ QString shown_name(const QString& name) {
 // Why the folder cannot take `needed` more bytes: its disk is full; empty
 // when it can (or its free space cannot be told). With the figures when
 // asked.
-QString disk_full_text(const QString& folder, qint64 needed, const QString& what, bool figures = true) {
+QString disk_full_text(const workspace::MessageTable& messages, const QString& folder, qint64 needed, int what,
+                       bool figures = true) {
   const qint64 free = platform::free_space(folder);
   if (free < 0 || free >= needed) return QString();
-  const QString text = QStringLiteral("%1 cannot be written into %2: %3")
-                           .arg(what, platform::native_separators(folder), file_error_text(platform::kDiskFull));
-  return figures ? text + QStringLiteral(" (%1 needed, %2 free)").arg(kilobytes(needed), kilobytes(free)) : text;
+  const QString subject = workspace::MSG(messages, what);
+  const QString shown = platform::native_separators(folder);
+  const QString error = file_error_text(platform::kDiskFull);
+  return figures ? workspace::MSG(messages, msg::kCannotBeWrittenDiskFullFigures)
+                       .arg(subject, shown, error, kilobytes(needed), kilobytes(free))
+                 : workspace::MSG(messages, msg::kCannotBeWrittenDiskFull).arg(subject, shown, error);
 }
 
 // The size the listing declares for the catalogue; -1 when it lists none.
@@ -160,6 +142,8 @@ const common::List<CatalogueItem>& ImportSession::catalogue() const { return own
 
 QString ImportSession::temp() const { return owner_.state().settings.TempFolder; }
 
+QString ImportSession::message_text(int n) const { return workspace::MSG(owner_.state().messages, n); }
+
 QString ImportSession::recycleFolder(int32_t kind) const {
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
   if (kind == workspace::kCatalogueOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
@@ -178,13 +162,13 @@ QString ImportSession::catalogue_problem(const ArchiveListing& listing) const {
   std::map<int32_t, std::set<QString>> names;
   for (const CatalogueItem& item : catalogue()) {
     if (!numbers.insert({item.Kind, item.Number}).second) {
-      return QStringLiteral("the catalogue names item %1 twice: %2").arg(item.Number).arg(item.Name);
+      return message_text(msg::kPackageCatalogueNamesItemTwice).arg(item.Number).arg(item.Name);
     }
     if (!names[item.Kind].insert(item_path(item.Name).toLower()).second) {
-      return QStringLiteral("the catalogue holds names that differ only in case: %1").arg(item.Name);
+      return message_text(msg::kPackageCatalogueNamesDifferInCase).arg(item.Name);
     }
     if (deploys_folder(item.Kind) && listed.count({item.Kind, item.Number}) == 0) {
-      return QStringLiteral("the catalogue names an item the package does not hold: %1").arg(item.Name);
+      return message_text(msg::kPackageCatalogueNamesMissingItem).arg(item.Name);
     }
   }
   return QString();
@@ -209,27 +193,27 @@ CatalogueRead ImportSession::read_package_catalogue() {
     return result;
   };
   if (!common::FolderTree().renew(folder, true)) {
-    return refuse(QStringLiteral("the work folder %1 cannot be made").arg(platform::native_separators(folder)));
+    return refuse(message_text(msg::kPackageWorkFolderCannotBeMade).arg(platform::native_separators(folder)));
   }
 
   const QString source = platform::resolve_case(common::TrimBlanks(owner_.state().startup.LastImportFile));
   const QString copy = folder + QLatin1String(kPackageCopy);
   // The work copy holds still while it is checked and unpacked; it is made
   // afresh by every import, so it need not reach the disk.
-  if (source.isEmpty() || !QFileInfo(source).isFile()) return refuse(QStringLiteral("the file cannot be read"));
+  if (source.isEmpty() || !QFileInfo(source).isFile()) return refuse(message_text(msg::kPackageFileCannotBeRead));
   const int copied = platform::copy_file_replacing(source, copy, platform::Flush::kNone);
   if (copied != platform::kFileOk) {
     // A package that can be read but not written into the work folder is
     // a write failure: a full disk, say.
-    const QString full = disk_full_text(folder, QFileInfo(source).size(), QStringLiteral("The package"));
+    const QString full = disk_full_text(owner_.state().messages, folder, QFileInfo(source).size(), msg::kThePackage);
     if (copied == platform::kDiskFull || !full.isEmpty()) {
       return refuse(!full.isEmpty() ? full
-                                    : QStringLiteral("The package cannot be written into %1: %2")
+                                    : message_text(msg::kPackageCannotBeWritten)
                                           .arg(platform::native_separators(folder), file_error_text(copied)));
     }
     QFile readable(source);
-    if (!readable.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("the file cannot be read"));
-    return refuse(QStringLiteral("The package cannot be copied into %1: %2")
+    if (!readable.open(QIODevice::ReadOnly)) return refuse(message_text(msg::kPackageFileCannotBeRead));
+    return refuse(message_text(msg::kPackageCannotBeCopied)
                       .arg(platform::native_separators(folder), file_error_text(copied)));
   }
   const QString programFolder = owner_.env().programFolder;
@@ -237,10 +221,10 @@ CatalogueRead ImportSession::read_package_catalogue() {
   const ArchiveListing& listing = listing_;
   QString problem = check_listing(listing, limits_);
   if (problem.isEmpty()) problem = check_entry_modes(copy, limits_);
-  if (!problem.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(problem));
+  if (!problem.isEmpty()) return refuse(message_text(msg::kPackageRefused).arg(problem));
 
   const qint64 catalogueSize = listed_catalogue_size(listing);
-  const QString noRoom = disk_full_text(folder, catalogueSize, QStringLiteral("The package's catalogue"));
+  const QString noRoom = disk_full_text(owner_.state().messages, folder, catalogueSize, msg::kThePackageCatalogue);
   if (!noRoom.isEmpty()) return refuse(noRoom);
   const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
   const QString path = file_in(folder, QLatin1String(kCatalogueFile));
@@ -248,7 +232,8 @@ CatalogueRead ImportSession::read_package_catalogue() {
   if (run != 0 || path.isEmpty() || size > kMaxCatalogueBytes || (catalogueSize >= 0 && size != catalogueSize)) {
     // A catalogue cut short by a full disk would list fewer items.
     const QString full =
-        disk_full_text(folder, catalogueSize - std::max<qint64>(size, 0), QStringLiteral("The package's catalogue"), false);
+        disk_full_text(owner_.state().messages, folder, catalogueSize - std::max<qint64>(size, 0),
+                       msg::kThePackageCatalogue, false);
     return refuse(full);
   }
 
@@ -264,7 +249,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
   }
   owner_.change(workspace::Aspect::kCatalogue, [&valid](workspace::Workspace& w) { w.PackageCatalogue = valid; });
   const QString wrong = catalogue_problem(listing);
-  if (!wrong.isEmpty()) return refuse(QStringLiteral("The package is refused: %1").arg(wrong));
+  if (!wrong.isEmpty()) return refuse(message_text(msg::kPackageRefused).arg(wrong));
   set_job_running(false);
   ticked_.assign(static_cast<size_t>(catalogue().count()), true);
   result.ok = !catalogue().isEmpty();
@@ -411,8 +396,8 @@ QString ImportSession::unpack_shortfall(const std::vector<const ArchiveEntry*>& 
   const QString unpacked = temp() + QLatin1String(kUnpackFolder) + QLatin1Char('/');
   for (const ArchiveEntry* e : entries) {
     const QFileInfo file(unpacked + e->path);
-    if (!file.isFile()) return QStringLiteral("%1 is missing").arg(e->path);
-    if (file.size() != e->size) return QStringLiteral("%1 holds %2 of its %3 bytes").arg(e->path).arg(file.size()).arg(e->size);
+    if (!file.isFile()) return message_text(msg::kPackageUnpackedItemMissing).arg(e->path);
+    if (file.size() != e->size) return message_text(msg::kPackageUnpackedItemShort).arg(e->path).arg(file.size()).arg(e->size);
   }
   return QString();
 }
@@ -434,7 +419,7 @@ bool ImportSession::unpack() {
   const std::vector<const ArchiveEntry*> entries = unpacked_entries(parts);
   qint64 needed = 0;
   for (const ArchiveEntry* e : entries) needed += e->size;
-  const QString noRoom = disk_full_text(unpacked, needed, QStringLiteral("The unpacked items"));
+  const QString noRoom = disk_full_text(owner_.state().messages, unpacked, needed, msg::kTheUnpackedItems);
   if (!noRoom.isEmpty()) {
     fail(0, noRoom);
     return false;
@@ -451,17 +436,17 @@ bool ImportSession::unpack() {
       written += std::min(QFileInfo(unpacked + QLatin1Char('/') + e->path).size(), e->size);
     }
     // Less room than what is still to come: the disk filled up.
-    QString reason = disk_full_text(unpacked, needed - written, QStringLiteral("The unpacked items"), false);
+    QString reason = disk_full_text(owner_.state().messages, unpacked, needed - written, msg::kTheUnpackedItems, false);
     if (reason.isEmpty()) {
-      reason = shortfall.isEmpty() ? QStringLiteral("7z could not unpack the package")
-                                   : QStringLiteral("7z could not unpack the package whole: %1").arg(shortfall);
+      reason = shortfall.isEmpty() ? message_text(msg::kPackageCannotBeUnpacked)
+                                   : message_text(msg::kPackageCannotBeUnpackedWhole).arg(shortfall);
     }
     fail(0, reason);
     return false;
   }
   const QString problem = check_unpacked(unpacked, limits_);
   if (!problem.isEmpty()) {
-    fail(0, QStringLiteral("The package is refused: %1").arg(problem));
+    fail(0, message_text(msg::kPackageRefused).arg(problem));
     return false;
   }
   view_.show_status(0, StatusPicture::kGood);
@@ -495,7 +480,7 @@ QString ImportSession::rewrite_references() {
       if (!event_overlay_names(owner_.env(), file, &named)) continue;
       for (const QString& overlay : named) {
         if (!valid_item_name(overlay)) {
-          return QStringLiteral("(p) %1: the event %2 names an overlay that is not allowed: %3")
+          return message_text(msg::kPackageEventNamesForbiddenOverlay)
               .arg(playlist.Name, common::GetBaseName(name), overlay);
         }
       }
@@ -505,7 +490,7 @@ QString ImportSession::rewrite_references() {
       });
       // An event left naming overlays under their old names would play others.
       if (!why.isEmpty()) {
-        return QStringLiteral("(p) %1: the event %2 could not be given the overlays' new names: %3")
+        return message_text(msg::kPackageEventNotRenamed)
             .arg(playlist.Name, common::GetBaseName(name), why);
       }
     }
@@ -513,13 +498,12 @@ QString ImportSession::rewrite_references() {
 
   for (const CatalogueItem* overlay : overlays) {
     const QString folder = unpacked + numbered_folder(overlay->Kind, overlay->Number);
-    const QString path = file_in(folder, QLatin1String(kDescriptorFile));
+    const QString path = file_in(folder, common::kDescriptorFile);
     if (path.isEmpty()) continue;
     bool ok = false;
-    const QByteArray text = read_bounded(path, kMaxDescriptorBytes, &ok);
+    const common::DescriptorText text(read_bounded(path, kMaxDescriptorBytes, &ok));
     if (!ok) continue;
-    const QString named = common::TrimBlanks(common::Utf8Decode(common::GetKeyValue(QString::fromLatin1(text),
-                                                                                    QStringLiteral("Template")).toLatin1()));
+    const QString named = common::TrimBlanks(text.value(common::kTemplateKey));
     if (named.isEmpty()) continue;
     if (!valid_item_name(named)) {
       return QStringLiteral("(o) %1: its description names a template that is not allowed: %2").arg(overlay->Name, named);
@@ -527,8 +511,9 @@ QString ImportSession::rewrite_references() {
     const CatalogueItem* tmpl = targetOf(templates, named);
     if (tmpl == nullptr) continue;
     // A descriptor that already names its target as the rewrite would stays untouched.
-    const QByteArray retargeted = retarget_descriptor(text, tmpl->TargetName);
-    const int written = retargeted == text ? platform::kFileOk : platform::write_file_replacing(path, retargeted);
+    const common::DescriptorText retargeted = text.retargeted(tmpl->TargetName);
+    const int written =
+        retargeted == text ? platform::kFileOk : platform::write_file_replacing(path, retargeted.bytes());
     if (written != platform::kFileOk) {
       return QStringLiteral("(o) %1: its description could not be given the template's new name: %2")
           .arg(overlay->Name, file_error_text(written));
@@ -574,7 +559,7 @@ bool ImportSession::deploy() {
       const QString kept = entry_below(d.root, d.target);
       const QString existing = platform::is_real_folder(kept) ? file_in(kept, QLatin1String(kBindFile)) : QString();
       if (!existing.isEmpty() && platform::copy_file_replacing(existing, d.source + QLatin1String(kBindFile)) != platform::kFileOk) {
-        fail(1, QStringLiteral("cannot keep the binding of %1").arg(d.target));
+        fail(1, message_text(msg::kPackageBindingNotKept).arg(d.target));
         return false;
       }
     }

@@ -100,6 +100,8 @@ class ImportSession {
   void fail(int row, const QString& reason);
   const common::List<workspace::CatalogueItem>& catalogue() const;
   QString temp() const;
+  // Message n of the table (the session's own texts).
+  QString message_text(int n) const;
   QString recycleFolder(int32_t kind) const;
   QString catalogue_problem(const ArchiveListing& listing) const;
   void set_job_running(bool running);

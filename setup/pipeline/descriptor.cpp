@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/descriptor_file.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
@@ -18,12 +19,9 @@
 
 namespace pipeline {
 
-const QString kDescriptorHeader =
-    QStringLiteral(";Product description for Tavrin - this file was generated automatically");
+const QString kDescriptorHeader = common::kGeneratedDescriptorHeader;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 struct KeyColumn {
   QString key;
@@ -58,24 +56,23 @@ QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const
 }
 
 QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName, const QString& tid) {
-  QString text = kDescriptorHeader + kCrLf + QStringLiteral("[DATA]") + kCrLf;
+  common::DescriptorWriter text(kDescriptorHeader);
   const workspace::ProductFields& products = w.pipeline.products;
   for (const KeyColumn& k : sorted_keys(products)) {
     const QString value = common::TrimBlanks(workspace::one_line_value(product_value(products, entry, k.column)));
-    text += workspace::one_line_value(k.key) + QStringLiteral(" = ") + value + kCrLf;
+    text.add(workspace::one_line_value(k.key), value);
   }
-  if (!tid.isEmpty()) text += QStringLiteral("TemplateTID = ") + workspace::one_line_value(tid) + kCrLf;
-  text += QStringLiteral("Template = ") + workspace::one_line_value(templateName.toLower()) + kCrLf;
-  text += QStringLiteral("TemplateTimeStamp = ") + common::TimeStamp(newest_source_date(w.settings, templateName)) + kCrLf;
-  return common::Utf8Encode(text);
+  if (!tid.isEmpty()) text.add(common::kTemplateIdKey, workspace::one_line_value(tid));
+  text.add(common::kTemplateKey, workspace::one_line_value(templateName.toLower()));
+  text.add(common::kTemplateTimeStampKey, common::TimeStamp(newest_source_date(w.settings, templateName)));
+  return text.text().bytes();
 }
 
 bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry, const QString& templateName,
                    const QString& tid) {
-  const QByteArray bytes = save_tv_descr_ini(owner.state(), entry, templateName, tid);
-  if (platform::write_file_replacing(platform::resolve_for_write(path), bytes) != platform::kFileOk) return false;
-  owner.change(workspace::Aspect::kOverlay,
-               [&bytes](workspace::Workspace& w) { w.overlay.DescriptorText = QString::fromLatin1(bytes); });
+  const common::DescriptorText text(save_tv_descr_ini(owner.state(), entry, templateName, tid));
+  if (platform::write_file_replacing(platform::resolve_for_write(path), text.bytes()) != platform::kFileOk) return false;
+  owner.change(workspace::Aspect::kOverlay, [&text](workspace::Workspace& w) { w.overlay.DescriptorText = text; });
   return true;
 }
 
@@ -87,7 +84,7 @@ SettingsSave save_overlay_settings(workspace::StateOwner& owner) {
   if (!workspace::save_fields_ini(owner.state(), fields)) result.unwritten << fields;
   prepare_product_entry(owner);
   process_field_table(owner);
-  const QString descriptor = o.OverlayFolder + QStringLiteral("tv_descr.ini");
+  const QString descriptor = o.OverlayFolder + common::kDescriptorFile;
   if (!save_tv_descr(owner, descriptor, 1, o.TemplateName, o.TemplateTID)) result.unwritten << descriptor;
   return result;
 }

@@ -1,5 +1,6 @@
 #include "setup/pipeline/freshness.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -84,6 +85,24 @@ bool rendered_frames_complete(const QString& overlayFolder) {
 
 namespace {
 
+// The frame files of the folder's times files that exist, each times
+// file's in its order, the times files by name.
+QStringList rendered_images(const QString& overlayFolder) {
+  QStringList images;
+  const QString folder = platform::resolve_case(overlayFolder);
+  if (folder.isEmpty()) return images;
+  QStringList times = platform::list_folder(folder, QStringLiteral("*.times"));
+  times.sort(Qt::CaseInsensitive);
+  for (const QString& name : times) {
+    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), name);
+    if (!frames.readable) continue;
+    for (int n = 1; n <= frames.names.upperBound(); ++n) {
+      if (!platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) images << frames.names[n];
+    }
+  }
+  return images;
+}
+
 // The render result of the overlay folder (empty for none) from its
 // "pictor1.end.state" (its lines put into the state) and "temp/temp.image".
 workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QString& overlayFolder) {
@@ -109,17 +128,39 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
     }
   }
   if (!r.RenderErrors.isEmpty()) return r;
+  if (!platform::existing_file(abort_request_path(folder + QStringLiteral("temp/raster"))).isEmpty()) {
+    r.RenderErrors.append(QLatin1String(kRenderCancelledText));
+    return r;
+  }
   const int64_t size = file_size(folder + QStringLiteral("temp/temp.image"));
-  if (size == 0) {
+  // An image of its header alone holds no frame: the raster step failed.
+  if (size <= kEmptyBankImageSize) {
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorPostprocessingFailed));
     return r;
   }
   r.MemoryUse = common::RoundLong(static_cast<double>(size) * 100.0 / static_cast<double>(kBankImageLimit));
-  if (size >= kBankImageLimit) r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorOverflow));
+  r.MemoryMeasured = true;
+  if (size >= kBankImageLimit) {
+    r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorOverflow));
+    return r;
+  }
+  r.RenderedImages = rendered_images(folder);
   return r;
 }
 
 }  // namespace
+
+void record_stopped_run(const QString& overlayFolder) {
+  const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
+  QDir().mkpath(temp);
+  for (const char* name : {"temp.image", "temp.markup"}) {
+    const QString found = platform::existing_file(temp + QLatin1String(name));
+    if (!found.isEmpty()) QFile::remove(found);
+  }
+  // A record that cannot be written leaves no bank image: the panel then
+  // says the post-processing failed, which is no success either.
+  (void)write_abort_request(temp + QStringLiteral("raster"));
+}
 
 void check_render_result(workspace::StateOwner& owner) {
   workspace::RenderResult r = render_result_of(owner, owner.state().overlay.OverlayFolder);

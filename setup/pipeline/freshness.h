@@ -42,9 +42,22 @@ bool is_font_error(const QString& errorText);
 // True when every frame that a times file of the folder names exists.
 bool rendered_frames_complete(const QString& overlayFolder);
 
+// The error a run stopped at the operator's request leaves in the render
+// result (KX-Pictor's own text for a render it stopped).
+inline constexpr char kRenderCancelledText[] = "Render cancelled";
+
+// Marks the overlay's bank files as those of a stopped render or raster
+// step: the bank image and markup are deleted and the raster step's abort
+// request stays as the record of the stop until the next raster step
+// empties the folder.
+void record_stopped_run(const QString& overlayFolder);
+
 // Fills RenderResult for the current overlay from its "pictor1.end.state"
 // and "temp/temp.image". Unreadable fonts are warnings when the render's
-// frames are complete, errors otherwise. Announces kResults.
+// frames are complete, errors otherwise; a raster step that was stopped is
+// an error; a bank image no longer than its header ("Error:
+// Post-processing failed") is no image. A render without errors lists the
+// frame files it left. Announces kResults.
 void check_render_result(workspace::StateOwner& owner);
 
 }  // namespace pipeline

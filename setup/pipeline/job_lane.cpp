@@ -23,16 +23,17 @@ namespace {
 using workspace::JobLane;
 using workspace::LaneTask;
 
-constexpr int32_t kShellStarted = 32;
-
 LaneStart shell_start(const QString& folder, const QString& batch) {
   qint64 runner = 0;
-  if (common::ShellOpen(batch, folder, &runner) <= kShellStarted) return {};
+  if (!common::ShellOpen(batch, folder, &runner).started()) return {};
   return {true, platform::detached_group(runner)};
 }
 
 QString prefix_path(const LaneTask& t) { return platform::with_trailing_separator(t.Folder) + t.StatePrefix; }
 
+// Every state file of the prefix, not only the first: a second one left
+// behind would be taken for the new child's state and could end its task
+// at once with an earlier run's result.
 void remove_stale_states(const LaneTask& t) {
   const QString folder = platform::with_trailing_separator(t.Folder);
   for (const QString& name : platform::list_folder(folder, t.StatePrefix + QStringLiteral(".*.state"))) {
@@ -136,11 +137,8 @@ void JobLaneRunner::lane_add_task(const QString& folder, const QString& batchFil
 
 void JobLaneRunner::lane_start(bool abortRequests) {
   change([this, abortRequests](JobLane& l) {
-    int32_t waiting = 0;
-    for (const LaneTask& t : l.TaskQueue) {
-      if (t.Status != workspace::kTaskEnded) ++waiting;
-    }
-    l.ActiveTasks = waiting;
+    // Every task of the queue until the next look counts them.
+    l.ActiveTasks = l.TaskQueue.count();
     l.CancelState = workspace::kLaneNotCancelled;
     l.Started = true;
     if (number_ == 3) l.AbortRequests = abortRequests;
@@ -249,8 +247,8 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   if (progress > task.Progress) task.Budget = l.TaskBudget;
   task.Progress = progress;
   if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) {
-    // Written again at every look while the cancel holds: one that could
-    // not be written is tried again at the next.
+    // Written in the one look that takes the cancel (CancelState then
+    // moves on); a request that cannot be written is not tried again.
     (void)platform::write_file_replacing(abort_request_path(prefix), QByteArrayLiteral(";Abort request\r\n"));
   }
 }

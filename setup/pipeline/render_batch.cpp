@@ -1,6 +1,7 @@
 #include "setup/pipeline/render_batch.h"
 
 
+#include "common/descriptor_file.h"
 #include "common/entangle.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
@@ -15,7 +16,6 @@ namespace pipeline {
 
 namespace {
 
-constexpr int32_t kShellStarted = 32;  // ShellOpen results above it: handed over
 
 // The short form of a folder without its final separator, for "folder/name".
 QString short_folder(const QString& folder) {
@@ -81,9 +81,11 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
     lines << program_path(w.env, QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
   }
   lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.end.state")
-        << QStringLiteral("if exist tv_descr.iniS  goto tvinis") << QStringLiteral("Copy /y tv_descr.ini tv_descr.used")
+        << QStringLiteral("if exist ") + common::kDescriptorSavedFile + QStringLiteral("  goto tvinis")
+        << QStringLiteral("Copy /y ") + common::kDescriptorFile + QLatin1Char(' ') + common::kDescriptorUsedFile
         << QStringLiteral("goto end") << QStringLiteral(":tvinis")
-        << QStringLiteral("Copy /y tv_descr.iniS tv_descr.used") << QStringLiteral(":end");
+        << QStringLiteral("Copy /y ") + common::kDescriptorSavedFile + QLatin1Char(' ') + common::kDescriptorUsedFile
+        << QStringLiteral(":end");
   return lines;
 }
 
@@ -101,7 +103,7 @@ bool write_pictor_cmd(const workspace::Workspace& w, const QString& templateFold
 
 bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
   if (!write_pictor_cmd(w, templateFolder, overlayFolder)) return false;
-  return common::ShellOpen(QStringLiteral("pictor.cmd"), overlayFolder) > kShellStarted;
+  return common::ShellOpen(QStringLiteral("pictor.cmd"), overlayFolder).started();
 }
 
 }  // namespace pipeline

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/descriptor_file.h"
 #include "common/linefiles.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -35,14 +36,14 @@ namespace msg = workspace::msg;
 // check made right after the render compares with it.
 void await_descriptor_copy(const QString& folder, WaitHooks& hooks) {
   constexpr int kTurns = 10;
-  const auto bytes_of = [&folder](const char* name) {
-    const QString path = platform::resolve_case(folder + QLatin1String(name));
+  const auto bytes_of = [&folder](const QString& name) {
+    const QString path = platform::resolve_case(folder + name);
     return path.isEmpty() ? QByteArray() : common::ReadFileText(path);
   };
   for (int turn = 0; turn < kTurns; ++turn) {
-    QByteArray source = bytes_of("tv_descr.iniS");
-    if (source.isEmpty()) source = bytes_of("tv_descr.ini");
-    if (source.isEmpty() || bytes_of("tv_descr.used") == source) return;
+    QByteArray source = bytes_of(common::kDescriptorSavedFile);
+    if (source.isEmpty()) source = bytes_of(common::kDescriptorFile);
+    if (source.isEmpty() || bytes_of(common::kDescriptorUsedFile) == source) return;
     hooks.pause(kWaitTurnMs);
   }
 }
@@ -85,6 +86,8 @@ RenderOutcome RenderCommand::run() {
   } else {
     flags.stop_flag = true;
   }
+  // Nothing of a stopped render is loaded, and its panel says it stopped.
+  if (last_ == RenderOutcome::kStopped) record_stopped_run(folder);
   finish();
   return last_;
 }

@@ -17,7 +17,9 @@ RenderedPanel rendered_panel(const workspace::MessageTable& table, const workspa
   if (r.RenderTime.isNull()) {
     panel.lines << workspace::MSG(table, workspace::msg::kNotRenderedYet);
   } else {
-    panel.memoryVisible = true;
+    // The share of memory only for a bank image that was measured: a
+    // failed or stopped run has no figure to show.
+    panel.memoryVisible = r.MemoryMeasured;
     panel.memoryText = workspace::MSG(table, workspace::msg::kImagesUseMemory).replace(QLatin1Char('$'), QString::number(r.MemoryUse));
     panel.memoryWarning = r.MemoryUse > kFullMemory;
     const QString stamp = common::TimeStamp(r.RenderTime) + QLatin1Char(' ');
@@ -26,6 +28,8 @@ RenderedPanel rendered_panel(const workspace::MessageTable& table, const workspa
       for (const QString& e : r.RenderErrors) panel.lines << e;
     } else {
       panel.lines << stamp + workspace::MSG(table, r.RenderWarnings.isEmpty() ? workspace::msg::kImagesRendered : workspace::msg::kRenderedWithErrors);
+      // Under its heading, what the render made.
+      panel.lines << r.RenderedImages;
     }
   }
   for (const QString& w : r.RenderWarnings) panel.lines << w;

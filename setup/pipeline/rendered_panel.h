@@ -1,6 +1,8 @@
 #pragma once
 // What the overlay panel shows of the last render (show_rendered_list):
-// the list lstRENDERED, the memory label labUSED and whether the export
+// the list lstRENDERED (a heading with the time stamp, the rendered frame
+// files under "Images rendered:", the errors under "Rendering failed:",
+// the font warnings last), the memory label labUSED and whether the export
 // and show-rendered buttons are enabled. Logic only; the window draws it.
 
 #include <QString>

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/descriptor_file.h"
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
@@ -164,7 +165,7 @@ TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& t
 }
 
 QByteArray preview_descriptor(const QString& templateName) {
-  return common::Utf8Encode(QStringLiteral("[DATA]\r\n\r\ntemplate = ") + templateName + QStringLiteral("\r\n\r\n"));
+  return common::DescriptorWriter().blank().add(common::kTemplateKey.toLower(), templateName).blank().text().bytes();
 }
 
 TemplateRenderRun render_template_preview(workspace::StateOwner& owner, const QString& templateRoot,
@@ -173,10 +174,10 @@ TemplateRenderRun render_template_preview(workspace::StateOwner& owner, const QS
   const QString folder = platform::with_trailing_separator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
   if (!platform::liesInside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
-  if (platform::write_file_replacing(folder + QStringLiteral("tv_descr.ini"), preview_descriptor(templateName)) !=
+  if (platform::write_file_replacing(folder + common::kDescriptorFile, preview_descriptor(templateName)) !=
       platform::kFileOk) {
     TemplateRenderRun run;
-    run.unwritten << folder + QStringLiteral("tv_descr.ini");
+    run.unwritten << folder + common::kDescriptorFile;
     log_unwritten(owner.state(), run);
     return run;
   }

@@ -49,6 +49,18 @@ void ProgrammeEditor::lstPROGR_Click(int index) {
     draw_preview_layout();
     return;
   }
+  // A still picture or a blank neither repeats nor suppresses animation:
+  // selecting it stores that. An entry whose frame set is missing keeps its
+  // count and flags for the frame set that Replace gives it.
+  const ProgrammeEntry& was = *entry(k);
+  if (was.frames.Width != 0 && !isAnimated(was) && (was.Repeat != 1 || was.NoAnimation || was.NoAnimationMove)) {
+    change([k](Programme& p) {
+      p.Entries[k].Repeat = 1;
+      p.Entries[k].NoAnimation = false;
+      p.Entries[k].NoAnimationMove = false;
+    });
+    mark_programme_dirty();
+  }
   const ProgrammeEntry e = *entry(k);
   show_summary(k);
   form_.paramFrameShown = is_picture(e);
@@ -63,7 +75,8 @@ void ProgrammeEditor::lstPROGR_Click(int index) {
   } else {
     show_preview(0);
   }
-  // The boxes show the entry; selecting changes nothing in it.
+  // The boxes and check boxes show the entry; their own handlers do not
+  // run, so the values it holds stay as they are.
   form_.transpText = QString::number(e.Transparency);
   form_.topText = QString::number(e.Y);
   form_.leftText = QString::number(e.X);

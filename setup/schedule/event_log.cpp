@@ -38,8 +38,11 @@ QString tally_summary(const MessageTable& table, const JobChainTally& t) {
   const bool through = t.RendersQueued == t.RendersFinished && t.RastersQueued == t.RastersFinished &&
                        t.LoadsQueued == t.LoadsFinished;
   if (through) {
-    return filled(table, msg::kRenderedErrors, t.RendersQueued, t.RenderErrors) + kCrLf + filled(table, msg::kPreparedErrors, t.RastersQueued, t.RasterErrors) +
-           kCrLf + filled(table, msg::kLoadedErrors, t.LoadsQueued, t.LoadErrors);
+    // "Loaded 2, errors 1": the tasks that went through and those that
+    // failed, never a failed one among the loaded.
+    return filled(table, msg::kRenderedErrors, t.RendersQueued - t.RenderErrors, t.RenderErrors) + kCrLf +
+           filled(table, msg::kPreparedErrors, t.RastersQueued - t.RasterErrors, t.RasterErrors) + kCrLf +
+           filled(table, msg::kLoadedErrors, t.LoadsQueued - t.LoadErrors, t.LoadErrors);
   }
   return filled(table, msg::kRenderDone, t.RendersQueued, t.RendersFinished) + kCrLf + filled(table, msg::kPrepareDone, t.RastersQueued, t.RastersFinished) +
          kCrLf + filled(table, msg::kLoadDone, t.LoadsQueued, t.LoadsFinished);

@@ -22,7 +22,8 @@ inline constexpr int kLogLines = 200;
 
 // The three summary lines, CR LF between them: "To render $, done #"...
 // while tasks are outstanding, "Rendered $, errors #"... when all are
-// through; the texts from `table`.
+// through, "$" the tasks that went through and "#" those that failed; the
+// texts from `table`.
 QString tally_summary(const workspace::MessageTable& table, const workspace::JobChainTally& tally);
 // The three stages, each its heading and its error and OK lines.
 QString tally_details(const workspace::MessageTable& table, const workspace::JobChainTally& tally);

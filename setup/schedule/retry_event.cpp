@@ -26,7 +26,7 @@ void record_load_failure(workspace::StateOwner& owner, const QString& overlay_na
   edit_retry(owner, [&](workspace::ScheduleState& s) {
     const int32_t o = add_event_overlay(s, overlay_name, 0);
     ScheduleEvent& retry = s.ScheduleEvents[0];
-    common::AddLongUnique(retry.Overlays[o].Machines, machineIndex);
+    if (machineIndex >= 1) common::AddLongUnique(retry.Overlays[o].Machines, machineIndex);
     retry.Enabled = -1;
     retry.NextStart = now.addSecs(period);
   });

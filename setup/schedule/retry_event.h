@@ -17,7 +17,8 @@ namespace schedule {
 
 // A load of the overlay into machine `machineIndex` (KXmachs) failed: the
 // pair joins the retry event (each pair once), which is armed for now +
-// the retry period.
+// the retry period. With `machineIndex` 0 (no machine of the load's tag)
+// the overlay joins without a machine.
 void record_load_failure(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex,
                          const QDateTime& now);
 

@@ -117,7 +117,7 @@ void TemplateWizard::cmdEDIT_THIS_FRAME_Click() {
   const QString folder =
       addingSequence_ ? common::AddSlash(common::GetFolder(t.ChosenFile)) : owner_.state().overlay.TemplateFolder;
   const QString file = platform::resolve_case(folder + t.FrameNames[n]);
-  if (!file.isEmpty() && plain_file_in(folder, file)) services_.shell_open(file);
+  if (!file.isEmpty() && graphic_file_in(folder, file)) services_.shell_open(file);
 }
 
 // The times file of the sequence `base`, the list rebuilt on step 7.

@@ -91,9 +91,11 @@ void list_png(const workspace::MessageTable& table, const QString& templateFolde
   }
 }
 
-void remove_plain_file(const QString& folder, const QString& name) {
+// Removes the file, or the link itself (never what it points to), of that
+// name in the folder; a folder of that name stays.
+void remove_graphic_file(const QString& folder, const QString& name) {
   const QString real = platform::resolve_case(platform::join_path(folder, name));
-  if (!real.isEmpty() && plain_file_in(folder, real)) QFile::remove(real);
+  if (!real.isEmpty() && graphic_file_in(folder, real)) QFile::remove(real);
 }
 
 }  // namespace
@@ -139,11 +141,11 @@ void delete_graphic(const QString& templateFolder, const TemplateGraphic& graphi
   const QString timesName = graphic.BaseName + QStringLiteral(".times");
   if (graphic.Kind == workspace::kGraphicPngSequence) {
     const pipeline::FrameFiles frames = pipeline::frame_file_names(templateFolder, timesName);
-    for (const QString& frame : frames.names) remove_plain_file(templateFolder, frame);
+    for (const QString& frame : frames.names) remove_graphic_file(templateFolder, frame);
   } else {
-    remove_plain_file(templateFolder, graphic.FileName);
+    remove_graphic_file(templateFolder, graphic.FileName);
   }
-  remove_plain_file(templateFolder, timesName);
+  remove_graphic_file(templateFolder, timesName);
 }
 
 bool copy_into_folder(const QString& source, const QString& folder, const QString& name) {
@@ -151,6 +153,14 @@ bool copy_into_folder(const QString& source, const QString& folder, const QStrin
   const QString canonical = QFileInfo(source).canonicalFilePath();
   if (!canonical.isEmpty() && canonical == QFileInfo(target).canonicalFilePath()) return true;
   return platform::copy_file_replacing(source, target) == platform::kFileOk;
+}
+
+bool graphic_file_in(const QString& folder, const QString& file) {
+  const QFileInfo info(file);
+  if (!info.isSymLink() && !info.isFile()) return false;
+  const QString parent = platform::resolve_case(platform::with_trailing_separator(folder));
+  return !parent.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() ==
+                                  QFileInfo(platform::without_trailing_separator(parent)).canonicalFilePath();
 }
 
 bool plain_file_in(const QString& folder, const QString& file) {

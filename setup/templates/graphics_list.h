@@ -41,8 +41,8 @@ QString animation_time_text(const workspace::MessageTable& table, int millisecon
 QString graphic_info(const workspace::MessageTable& table, const workspace::TemplateGraphic& graphic);
 
 // Deletes the graphic from the template folder: its file, or for a PNG
-// sequence the frames its times file lists, and its times file. Only plain
-// files directly inside the template folder are removed.
+// sequence the frames its times file lists, and its times file. A link is
+// removed itself, never what it points to; folders stay.
 void delete_graphic(const QString& templateFolder, const workspace::TemplateGraphic& graphic);
 
 // Copies `source` into `folder` under `name` through the atomic writer (an
@@ -52,5 +52,9 @@ void delete_graphic(const QString& templateFolder, const workspace::TemplateGrap
 
 // True when `file` is a regular file (no link) directly inside `folder`.
 bool plain_file_in(const QString& folder, const QString& file);
+
+// True when `file` is a file or a link directly inside `folder`: an entry
+// the graphics list shows.
+bool graphic_file_in(const QString& folder, const QString& file);
 
 }  // namespace templates

@@ -21,6 +21,7 @@
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/templates/wizard_fonts.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -102,7 +103,7 @@ void TemplateWizard::cmdGRAPHIC_EDIT_Click() {
   const workspace::CurrentOverlay& o = owner_.state().overlay;
   if (g.Kind != workspace::kGraphicPngSequence) {
     const QString file = platform::resolve_case(o.TemplateFolder + g.FileName);
-    if (!file.isEmpty() && plain_file_in(o.TemplateFolder, file)) services_.shell_open(file);
+    if (!file.isEmpty() && graphic_file_in(o.TemplateFolder, file)) services_.shell_open(file);
     return;
   }
   overlay_folder_is_template();
@@ -299,7 +300,12 @@ void TemplateWizard::cmdNEXT_EDIT3_Click() {
   const bool accepted = accept_graphic_name(nameFonts_.name, nameFonts_.extension, fileName);
   view_.refresh(WizardPart::kNameFonts);
   if (!accepted) return;
-  if (!copy_into_folder(owner_.state().templates.ChosenFile, owner_.state().overlay.TemplateFolder, fileName)) return;
+  // A file that could not be copied in is said; the step stays for another
+  // name or another try.
+  if (!copy_into_folder(owner_.state().templates.ChosenFile, owner_.state().overlay.TemplateFolder, fileName)) {
+    workspace::report_unwritten_files(owner_, {owner_.state().overlay.TemplateFolder + fileName});
+    return;
+  }
   if (nameFonts_.extension == QLatin1String(".psd")) copy_template_fonts();
   show_wizard_step(kStepGraphics);
 }

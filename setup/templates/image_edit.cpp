@@ -40,14 +40,18 @@ bool keyed(const ColourKey& key, const BYTE* p) {
   return key.matches(p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]);
 }
 
-// The preview in 24 bits before it is quantised (its alpha is not shown).
-bool to24(Bitmap& b) { return b.bitsPerPixel() == 24 || b.replace(FreeImage_ConvertTo24Bits(b.get())); }
-
-bool quantise_with_key(Bitmap& b, const ColourKey& key) {
+// One entry per pixel, rows from the top: 1 where the key matches.
+std::vector<char> key_mask(const Bitmap& b, const ColourKey& key) {
   std::vector<char> mask(static_cast<size_t>(b.width()) * static_cast<size_t>(b.height()));
   const int w = b.width();
   for_each_pixel(b, [&](int x, int y, const BYTE* p) { mask[static_cast<size_t>(y) * w + x] = keyed(key, p) ? 1 : 0; });
-  return quantise_with_mask(b, mask);
+  return mask;
+}
+
+// The mirror of the picture as it is shown, in place.
+void mirror_shown(Bitmap& bitmap, int mirror) {
+  if ((mirror & kMirrorLeftRight) != 0) FreeImage_FlipHorizontal(bitmap.get());
+  if ((mirror & kMirrorTopBottom) != 0) FreeImage_FlipVertical(bitmap.get());
 }
 
 bool crop_inside(const ImageEditSettings& e, const Bitmap& b) {
@@ -74,8 +78,7 @@ ColourKey colour_key(const ImageEditSettings& e) {
 
 bool orient(Bitmap& bitmap, int mirror, int turns) {
   if (!bitmap || !turn_clockwise(bitmap, turns)) return false;
-  if ((mirror & kMirrorLeftRight) != 0) FreeImage_FlipHorizontal(bitmap.get());
-  if ((mirror & kMirrorTopBottom) != 0) FreeImage_FlipVertical(bitmap.get());
+  mirror_shown(bitmap, mirror);
   return true;
 }
 
@@ -110,22 +113,26 @@ EditPreview make_edit_preview(const QString& source, const ImageEditSettings& e,
   Bitmap b = load_image_24(type, source);
   if (!b) return result;
   report(progress, 10);
-  if (!orient(b, e.MirrorMode, e.QuarterTurns)) return result;
+  if (!turn_clockwise(b, e.QuarterTurns)) return result;
+  report(progress, 20);
+  mirror_shown(b, e.MirrorMode);
   report(progress, 30);
   result.width = b.width();
   result.height = b.height();
-  if (!to24(b)) return result;
   if (e.UseTransparency != 0 && result.jpeg) {
+    const std::vector<char> mask = key_mask(b, colour_key(e));
     report(progress, 50);
-    if (!quantise_with_key(b, colour_key(e))) return result;
+    if (!quantise_with_mask(b, mask)) return result;
     report(progress, 70);
   } else {
     if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return result;
     FreeImage_SetTransparent(b.get(), FALSE);
   }
   report(progress, 90);
+  // A preview that cannot be written only leaves the picture box without
+  // it: the graphic itself is made from the source.
   QDir().mkpath(platform::parent_folder(previewFile));
-  if (!save_image(kImageGif, b, previewFile)) return result;
+  static_cast<void>(save_image(kImageGif, b, previewFile));
   result.outcome = EditPreview::kShown;
   return result;
 }
@@ -155,7 +162,9 @@ Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, 
   Bitmap b = load_image_24(type, source);
   if (!b) return Bitmap();
   report(progress, 10);
-  if (!orient(b, e.MirrorMode, e.QuarterTurns)) return Bitmap();
+  if (!turn_clockwise(b, e.QuarterTurns)) return Bitmap();
+  report(progress, 20);
+  mirror_shown(b, e.MirrorMode);
   report(progress, 30);
   if (!crop_inside(e, b) ||
       !b.replace(FreeImage_Copy(b.get(), e.CropLeft, e.CropTop, e.CropLeft + e.CropWidth, e.CropTop + e.CropHeight))) {

@@ -45,7 +45,8 @@ QSize turned_size(const QSize& source, int turns);
 QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int turns);
 
 // The editing step's preview: the source oriented, colour-keyed (index 255
-// transparent) or quantised to 256 colours, written as a GIF.
+// transparent) or quantised to 256 colours, written as a GIF. A GIF that
+// cannot be written is no failure: the preview is then shown without it.
 struct EditPreview {
   enum Outcome { kShown, kUnknownType, kFailed };
   Outcome outcome = kFailed;

@@ -66,14 +66,14 @@ void TemplateWizard::build_edit_preview() {
       owner_.state().settings.TempFolder + common::GetBaseName(t.ChosenFile) + QStringLiteral(".gif");
   const EditPreview p =
       make_edit_preview(t.ChosenFile, t.edit, previewFile, [this](int percent) { set_wizard_progress(percent); });
-  imageEdit_.keyGroupVisible = p.jpeg;
   if (p.outcome == EditPreview::kUnknownType) {
-    // Nothing to show: only "< BACK" leads on.
+    // Nothing to show and the step's handlers stay quiet: only "< BACK"
+    // leads on (the import step's entry lets them act again).
     imageEdit_.previewFile.clear();
-    suppressEvents_ = false;
     view_.refresh(WizardPart::kImageEdit);
     return;
   }
+  imageEdit_.keyGroupVisible = p.jpeg;
   if (p.outcome != EditPreview::kShown) {
     fail_edit_preview();
     return;

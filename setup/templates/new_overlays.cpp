@@ -1,5 +1,6 @@
 #include "setup/templates/new_overlays.h"
 
+#include "common/descriptor_file.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
@@ -40,11 +41,10 @@ void copy_from_template(const QString& templateFolder, const QString& overlayFol
 }
 
 bool write_descriptor_stub(const workspace::Environment& env, const workspace::CurrentOverlay& o, const QString& folder) {
-  const QString text = workspace::ini_header_line(env, QStringLiteral("Product description stub")) + QStringLiteral("\r\n") +
-                       QStringLiteral("[DATA]\r\n") + QStringLiteral("TemplateTID = ") + o.TemplateTID +
-                       QStringLiteral("\r\n") + QStringLiteral("Template = ") + o.TemplateName + QStringLiteral("\r\n");
-  return platform::write_file_replacing(platform::resolve_for_write(folder + QStringLiteral("tv_descr.ini")),
-                                      common::Utf8Encode(text)) == platform::kFileOk;
+  common::DescriptorWriter text(workspace::ini_header_line(env, QStringLiteral("Product description stub")));
+  text.add(common::kTemplateIdKey, o.TemplateTID).add(common::kTemplateKey, o.TemplateName);
+  return platform::write_file_replacing(platform::resolve_for_write(folder + common::kDescriptorFile), text.text().bytes()) ==
+         platform::kFileOk;
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& target_
   workspace::restore_fields_ini(owner);
   owner.change(workspace::Aspect::kFields, [&comment](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
   if (!workspace::save_fields_ini(owner.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
-  if (!write_descriptor_stub(owner.env(), o, folder)) unwritten << folder + QStringLiteral("tv_descr.ini");
+  if (!write_descriptor_stub(owner.env(), o, folder)) unwritten << folder + common::kDescriptorFile;
   // The overlay is there all the same; what it misses is said.
   workspace::report_unwritten_files(owner, unwritten);
   owner.announce(workspace::Aspect::kOverlay);

@@ -12,6 +12,7 @@
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
 #include "setup/templates/wizard_boxes.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -31,14 +32,6 @@ int wizard_mode(const workspace::Workspace& w) {
   return mode == workspace::kWizardNewForOverlay || mode == workspace::kWizardEditTemplate ? mode
                                                                                           : workspace::kWizardManage;
 }
-
-// The questions before "Close Wizard" throws work away ("%1" the template).
-const char kCloseNewTemplateQuestion[] =
-    "The new template \"%1\" and the graphics added to it will be deleted.\r\n"
-    "Close the Template Wizard anyway?";
-const char kCloseUnfinishedQuestion[] =
-    "The template \"%1\" is not finished: what this step holds is not saved yet.\r\n"
-    "Close the Template Wizard anyway?";
 
 // The steps whose work is written only by a later step or by "TEMPLATE
 // DONE": a graphic being added or edited, the fields, the programme being
@@ -135,6 +128,9 @@ void TemplateWizard::start_with_template() {
         createdTemplate_ = folder;
         workspace::set_current_template(owner_, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
       } else {
+        if (lies_inside(folder, automatic)) {
+          workspace::report_unwritten_files(owner_, {platform::join_path(folder, QStringLiteral("programme.ini"))});
+        }
         folder.clear();
       }
     }
@@ -209,10 +205,12 @@ QString TemplateWizard::close_question() const {
   if (closed_ || step_ == kStepTemplates) return QString();
   const bool created = wizard_mode(owner_.state()) == workspace::kWizardNewForOverlay;
   if (created && holds_more_than_the_stub(createdTemplate_)) {
-    return QString::fromLatin1(kCloseNewTemplateQuestion).arg(editingName_);
+    return MSG(messages(), msg::kCloseNewTemplateQuestion).arg(editingName_);
   }
   if (holds_unsaved_work(step_)) {
-    return QString::fromLatin1(created ? kCloseNewTemplateQuestion : kCloseUnfinishedQuestion).arg(editingName_);
+    // The questions before "Close Wizard" throws work away.
+    const int question = created ? msg::kCloseNewTemplateQuestion : msg::kCloseUnfinishedTemplateQuestion;
+    return MSG(messages(), question).arg(editingName_);
   }
   return QString();
 }

@@ -36,6 +36,8 @@ void load_default_MSG(StateOwner& owner) {
     set_MSG(w, msg::kAbout, about_message_default(w.settings));
     for (; i < kMessageDefaultCount; ++i)
       set_MSG(w, kMessageDefaults[i].number, QString::fromUtf8(kMessageDefaults[i].text));
+    for (int k = 0; k < kOwnMessageDefaultCount; ++k)
+      set_MSG(w, kOwnMessageDefaults[k].number, QString::fromUtf8(kOwnMessageDefaults[k].text));
 
     QString* text = w.messages.text;
     for (int n = 1; n < kMessageCount; ++n) text[n].replace(QLatin1Char('|'), QStringLiteral("\r\n"));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "setup/workspace/message_names.h"
+#include "setup/workspace/own_messages.h"
 
 namespace workspace {
 
@@ -13,12 +14,13 @@ struct MessageTable;
 struct Workspace;
 struct WorkspaceSettings;
 
-// Message n of the table (0 to 400, by its name in msg::); empty for any
-// other number.
+// Message n of the table (0 to 400 and the own ones, by its name in msg::);
+// empty for any other number.
 QString MSG(const MessageTable& table, int n);
 
-// Fills the table from the defaults through set_MSG, computes message 29
-// and turns every "|" into CR LF; announces kSettings.
+// Fills the table from the defaults through set_MSG (the listed ones, then
+// the own ones), computes message 29 and turns every "|" into CR LF;
+// announces kSettings.
 void load_default_MSG(StateOwner& owner);
 
 // Message 29: "KX-Labels v" (Brand 1) or "Tolsey ZEB Setup v", then the

@@ -85,14 +85,14 @@ int32_t render_needed(const Workspace& ws) {
   }
 
   QByteArray usedDescriptor;
-  const QString usedPath = platform::resolve_case(overlayFolder + QStringLiteral("tv_descr.used"));
+  const QString usedPath = platform::resolve_case(overlayFolder + common::kDescriptorUsedFile);
   if (!usedPath.isEmpty()) {
     QFile file(usedPath);
     if (!platform::isFile(usedPath) || !file.open(QIODevice::ReadOnly)) return kRenderDescriptorChanged;
     usedDescriptor = file.readAll();
     if (file.error() != QFileDevice::NoError) return kRenderDescriptorChanged;
   }
-  if (QString::fromLatin1(usedDescriptor) != ws.overlay.DescriptorText) return kRenderDescriptorChanged;
+  if (common::DescriptorText(usedDescriptor) != ws.overlay.DescriptorText) return kRenderDescriptorChanged;
   return kRenderNotNeeded;
 }
 

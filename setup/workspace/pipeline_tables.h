@@ -6,6 +6,7 @@
 // setup/pipeline/.
 
 #include <QDateTime>
+#include <QStringList>
 #include <QString>
 
 #include <array>
@@ -28,7 +29,13 @@ struct RenderResult {
   QDateTime RenderTime;  // of "pictor1.end.state"; null: never rendered
   common::StringList RenderErrors;
   common::StringList RenderWarnings;  // unreadable fonts of a complete render
+  // The frame files the render left, each times file's in its order (the
+  // times files by name); empty after a failed render.
+  QStringList RenderedImages;
   int32_t MemoryUse = 0;  // whole percentage of the bank-image limit
+  // A bank image was measured for MemoryUse: the figure says something
+  // (not after a failed, stopped or never finished run).
+  bool MemoryMeasured = false;
 };
 
 // One font of the current template, as the analysis run reported it.

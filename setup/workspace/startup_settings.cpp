@@ -17,6 +17,7 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -62,10 +63,8 @@ QString store_password(const StateOwner& owner, const QString& password, const Q
                        (QFile::permissions(store) & (QFile::ReadGroup | QFile::ReadOther)) == 0;
   if (current || write_private_file(store, password)) return QLatin1String(kFtpPasswordStoredElsewhere);
   // The password saved before stays where line 27 points.
-  report_handler_failure(owner, QStringLiteral("The FTP password of the automatic import could not be saved in %1%2")
-                             .arg(platform::native_separators(store),
-                                  stored ? QStringLiteral("; the password saved before is kept.")
-                                         : QStringLiteral(".")));
+  const int text = stored ? msg::kFtpPasswordNotSavedOldKept : msg::kFtpPasswordNotSaved;
+  report_handler_failure(owner, MSG(owner.state().messages, text).arg(platform::native_separators(store)));
   return stored ? QLatin1String(kFtpPasswordStoredElsewhere) : QString();
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "common/descriptor_file.h"
 #include "common/lists.h"
 
 namespace workspace {
@@ -137,8 +138,8 @@ struct CurrentOverlay {
   QString ExpectedTemplate;
   QString TemplateTID;
   // The overlay's "tv_descr.ini" as last read by Discover_Template or
-  // written by the descriptor writer, one character per byte.
-  QString DescriptorText;
+  // written by the descriptor writer.
+  common::DescriptorText DescriptorText;
 };
 
 // Video modes: "tv_resolutions.ini" and the built-in input modes.
@@ -159,8 +160,12 @@ struct VideoModes {
   StringList InputResolutions;
 };
 
-// The message table: texts 0 to 400.
-inline constexpr int kMessageCount = 401;
+// The message table: the listed texts 0 to 400 and this program's own from
+// kOwnMessageFirst to kOwnMessageLast (own_messages.h names them); the
+// numbers between stay empty.
+inline constexpr int kOwnMessageFirst = 1001;
+inline constexpr int kOwnMessageLast = 1099;
+inline constexpr int kMessageCount = kOwnMessageLast + 1;
 struct MessageTable {
   QString text[kMessageCount];
 };

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/descriptor_file.h"
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
@@ -21,7 +22,6 @@ namespace workspace {
 namespace {
 
 const QString kProgrammeFile = QStringLiteral("programme.ini");
-const QString kDescriptorFile = QStringLiteral("tv_descr.ini");
 const QString kIdPattern = QStringLiteral("*.tid");
 
 // A relative template path with '/' separators and without empty components;
@@ -172,15 +172,13 @@ void set_current_template(StateOwner& owner, const QString& relativeFolder) {
 TemplateDiscovery discover_template(const QString& overlayFolder, const QString& templatesFolder,
                                     const List<TemplateEntry>& list) {
   TemplateDiscovery d;
-  QString text;
   if (!overlayFolder.isEmpty()) {
-    const QString path = platform::resolve_case(overlayFolder + kDescriptorFile);
-    if (!path.isEmpty() && platform::isFile(path)) text = QString::fromLatin1(common::ReadFileText(path));
+    const QString path = platform::resolve_case(overlayFolder + common::kDescriptorFile);
+    if (!path.isEmpty() && platform::isFile(path)) d.DescriptorText = common::DescriptorText::read(path);
   }
-  d.DescriptorText = text;
-  if (text.startsWith(QLatin1String("\xEF\xBB\xBF"))) text.remove(0, 3);  // a key may follow the BOM
+  const common::DescriptorText text = d.DescriptorText.withoutByteOrderMark();
 
-  const int byTid = find_by_tid(list, common::GetKeyValue(text, QStringLiteral("TemplateTID")));
+  const int byTid = find_by_tid(list, text.rawValue(common::kTemplateIdKey));
   if (byTid > 0) {
     set_template(d, templatesFolder, list[byTid].Folder);
     d.TemplateTID = list[byTid].TID;
@@ -188,7 +186,7 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
   }
 
   if (d.TemplateName.isEmpty()) {
-    const QString named = common::Utf8Decode(common::GetKeyValue(text, QStringLiteral("Template")).toLatin1());
+    const QString named = text.value(common::kTemplateKey);
     bool safe = true;
     QString rel = clean_relative(named, &safe);
     d.ExpectedTemplate = rel;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "common/descriptor_file.h"
 #include "setup/workspace/tables.h"
 
 namespace workspace {
@@ -44,7 +45,7 @@ struct TemplateDiscovery {
   QString TemplateFolder;
   QString ExpectedTemplate;
   QString TemplateTID;
-  QString DescriptorText;  // "tv_descr.ini", one character per byte
+  common::DescriptorText DescriptorText;  // "tv_descr.ini"
 };
 
 // The template of the overlay folder's "tv_descr.ini": by its TemplateTID

@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/failure_report.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -46,9 +47,7 @@ void renew_temp_folder(const StateOwner& owner, const QString& temp) {
   if (common::FolderTree().renew(temp, false)) return;
   report_handler_failure(
       owner,
-      QStringLiteral("The work folder %1 could not be emptied and made again. Rendering, loading and the "
-                     "package export and import need it: please check the folder.")
-          .arg(platform::native_separators(temp)));
+      MSG(owner.state().messages, msg::kWorkFolderNotRenewed).arg(platform::native_separators(temp)));
 }
 
 }  // namespace

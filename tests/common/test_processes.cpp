@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "common/pathnames.h"
@@ -115,16 +117,20 @@ TEST_F(Processes, ShellOpenRunsABatchInItsFolderAndReturnsAtOnce) {
   ASSERT_TRUE(write_file(work + "o1/temp/raster.cmd", "Echo Raster end>raster.end.state\r\n"));
   for (const QString& name : {QStringLiteral("temp/raster.cmd"), QStringLiteral("temp\\RASTER.cmd")}) {
     QFile::remove(work + "o1/temp/raster.end.state");
-    EXPECT_GT(ShellOpen(name, work + "o1/"), 32);
+    EXPECT_TRUE(ShellOpen(name, work + "o1/").started());
     ASSERT_TRUE(wait_for_file(work + "o1/temp/raster.end.state"));
     QThread::msleep(50);
     EXPECT_EQ(read_file(work + "o1/temp/raster.end.state"), QByteArray("Raster end\r\n"));
   }
   // Doubled separators of the base folder do not matter.
   QFile::remove(work + "o1/temp/raster.end.state");
-  EXPECT_GT(ShellOpen("raster.cmd", work + "o1//temp//"), 32);
+  EXPECT_EQ(ShellOpen("raster.cmd", work + "o1//temp//").code, kShellHandedOver);
   EXPECT_TRUE(wait_for_file(work + "o1/temp/raster.end.state"));
 
-  EXPECT_EQ(ShellOpen("temp/missing.cmd", work + "o1/"), 2);
-  EXPECT_EQ(ShellOpen("nofolder/raster.cmd", work + "o1/"), 3);
+  // A start that failed keeps its code and does not count as started.
+  for (const auto& c : {std::pair<const char*, int32_t>{"temp/missing.cmd", 2}, {"nofolder/raster.cmd", 3}}) {
+    const ShellStart s = ShellOpen(c.first, work + "o1/");
+    EXPECT_EQ(s.code, c.second) << c.first;
+    EXPECT_FALSE(s.started()) << c.first;
+  }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "pictor/frame_plan.h"
+#include "pictor/frame_writer.h"
 #include "pictor/png_time.h"
 #include "tests/pictor/png_chunks.h"
 #include "tests/pictor/random_text.h"
@@ -134,4 +135,24 @@ TEST(FramePlans, TheTimeChunkIsWrittenWhereAndAsTheLibraryWritesIt) {
   };
   EXPECT_EQ(withoutDates(ours), withoutDates(library));
   EXPECT_EQ(pictor::with_time_chunk("not a png", 0), "not a png");
+}
+
+TEST(FramePlans, FrameThreadsTakeNoMoreCanvasesThanTheirBudget) {
+  // A 1000 x 1000 canvas takes 8 MB: the budget decides how many threads
+  // draw, one always does, and 1 GiB is the most in any case.
+  Magick::InitializeMagick(nullptr);
+  constexpr std::int64_t kCanvas = 8'000'000;
+  struct Case {
+    int threads;
+    std::int64_t budget;
+    int made;
+  };
+  const Case cases[] = {
+      {8, 3 * kCanvas, 3}, {8, 3 * kCanvas - 1, 2}, {8, kCanvas / 2, 1}, {8, 0, 1},
+      {2, 100 * kCanvas, 2}, {200, std::int64_t{1} << 40, static_cast<int>((std::int64_t{1} << 30) / kCanvas)},
+  };
+  for (const Case& c : cases) {
+    const pictor::FrameWriter writer(c.threads, 1000, 1000, [](const QString&, const std::string&) {}, c.budget);
+    EXPECT_EQ(writer.threads(), c.made) << c.threads << " " << c.budget;
+  }
 }

@@ -11,6 +11,7 @@
 #include "platform/shortpath.h"
 #include "tests/pictor/program_helpers.h"
 #include "tests/support/test_support.h"
+#include "tools/psdwriter/heavy_templates.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::entries;
@@ -159,6 +160,30 @@ TEST_F(KxPictorProgram, AnimatedTemplateFollowsFrameStates) {
   EXPECT_TRUE(r.out.contains("\nFrame: 2"));
 }
 
+// A frame for which a layer has no state of its own: the layer keeps its own
+// place there, and the next frame's state stays with the next frame (taken
+// by position, every later frame would show its successor's state).
+TEST_F(KxPictorProgram, AFrameWithoutALayerStateLeavesTheOthersInPlace) {
+  psdwriter::Document doc = canvas(64, 32);
+  doc.resources = {psdwriter::animation_resource({{11, 10}, {12, 10}, {13, 10}})};
+  psdwriter::Layer box = psdwriter::solid_layer("box", 0, 0, 4, 4, 0, 255, 0);
+  psdwriter::LayerState first, moved;
+  first.frames = {11};
+  moved.frames = {13};
+  moved.dx = 10;
+  box.blocks.push_back(psdwriter::frame_state_block({first, moved}));
+  doc.layers = {box};
+  write_template("gap", "g.psd", doc);
+  write_render_options();
+  write_descriptor("Template = gap\r\n");
+  ASSERT_EQ(run().exitCode, 0);
+  const QImage f1(at("g.0001.png")), f2(at("g.0002.png"));
+  EXPECT_EQ(f1.pixelColor(1, 1).alpha(), 255);
+  EXPECT_EQ(f1.pixelColor(11, 1).alpha(), 0);
+  EXPECT_EQ(f2.pixelColor(1, 1).alpha(), 0);
+  EXPECT_EQ(f2.pixelColor(11, 1).alpha(), 255);
+}
+
 TEST_F(KxPictorProgram, SixteenBitLayerLargerThanTheCanvas) {
   // A 16-bit template whose one layer overhangs the 8 x 6 canvas on every
   // side, with ZIP-with-prediction channels, in the layer information and
@@ -289,6 +314,26 @@ TEST_F(KxPictorProgram, DamagedTemplateBesideGoodOnes) {
   EXPECT_EQ(lines.filter("FILE: ").size(), 4);
 }
 
+// Paths are bytes here: a template whose path holds non-ASCII characters
+// is read where it lies, and its errors name it there.
+TEST_F(KxPictorProgram, ATemplateWithANonAsciiPathIsReadInPlace) {
+  psdwriter::Document doc = canvas(4, 4);
+  doc.layers.push_back(psdwriter::solid_layer("L", 0, 0, 2, 2, 1, 2, 3));
+  const QString folder = QString::fromUtf8("\xC3\xA9tiquette");
+  write_template(folder, QString::fromUtf8("caf\xC3\xA9.psd"), doc);
+  ASSERT_TRUE(testsupport::write_file(QDir(templates).filePath(folder + QString::fromUtf8("/d\xC3\xA9j\xC3\xA0.psd")),
+                                      "8BPS not really"));
+  write_render_options();
+  write_descriptor("Template = " + folder + "\r\n");
+  const auto r = run();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(QImage(at(QString::fromUtf8("caf\xC3\xA9.0000.png"))).size(), QSize(4, 4));
+  const QStringList errors = state_lines(at("pictor.end.state")).filter("ERROR:");
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].endsWith(folder + QString::fromUtf8("/d\xC3\xA9j\xC3\xA0.psd"))) << errors[0].toStdString();
+  EXPECT_FALSE(entries(overlay).contains("tmp.psd"));
+}
+
 TEST_F(KxPictorProgram, InteractiveRunWithoutAnAnswerRendersNothing) {
   write_template("t", "t.psd", canvas());
   write_command_file("/f:. /t:" + platform::ShortPath(templates + "/"));
@@ -350,4 +395,37 @@ TEST_F(KxPictorProgram, TemplateLinkedFromOutsideTheRootIsRefused) {
   EXPECT_EQ(run().exitCode, 0);
   EXPECT_TRUE(entries(overlay).contains("t.times"));
   EXPECT_TRUE(entries(QDir(templates).filePath("inner")).contains("keys.used"));
+}
+
+TEST_F(KxPictorProgram, TemplatesOutOfProportionToTheirFileAreRefused) {
+  // Files of a few bytes or MB that claim images beyond what a render may
+  // hold, or a rectangle upside down, are refused with their error line
+  // before any pixel is decoded; the template beside them renders.
+  psdwriter::Document good = canvas(4, 4);
+  good.layers.push_back(psdwriter::solid_layer("L", 0, 0, 2, 2, 1, 2, 3));
+  write_template("heavy", "a good.psd", good);
+  write_template("heavy", "big zip.psd", psdwriter::big_zip_layer(30000, 64));
+  psdwriter::Document hugeCanvas = canvas(20000, 20000);
+  hugeCanvas.compositeImage = false;
+  write_template("heavy", "huge canvas.psd", hugeCanvas);
+  write_template("heavy", "upside down.psd", psdwriter::upside_down_layer(30000, 64));
+  write_render_options();
+  write_descriptor("Template = heavy\r\n");
+  const auto r = run();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(QImage(at("a good.0000.png")).size(), QSize(4, 4));
+  const QStringList errors = state_lines(at("pictor.end.state")).filter("ERROR:");
+  ASSERT_EQ(errors.size(), 3) << errors.join("\n").toStdString();
+  const QString beyond = " GiB, more than the 2.0 GiB a render may take";
+  const QString ends[] = {"heavy/big zip.psd: its canvas and layer images need 6.7" + beyond,
+                          "heavy/huge canvas.psd: its canvas and layer images need 3.0" + beyond,
+                          "heavy/upside down.psd"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(errors[i].startsWith("ERROR: 2001 Psd open error")) << errors[i].toStdString();
+    EXPECT_TRUE(errors[i].endsWith(ends[i])) << errors[i].toStdString();
+  }
+  for (const char* name : {"big zip", "huge canvas", "upside down"}) {
+    EXPECT_FALSE(QFile::exists(at(QString(name) + ".times"))) << name;
+    EXPECT_FALSE(QFile::exists(at(QString(name) + ".0000.png"))) << name;
+  }
 }

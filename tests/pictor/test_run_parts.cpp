@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "pictor/errors.h"
-#include "pictor/ini_section.h"
+#include "common/descriptor_file.h"
+#include "pictor/image_budget.h"
 #include "pictor/progress.h"
 #include "pictor/run.h"
 #include "pictor/visibility.h"
 #include "tests/support/test_support.h"
+#include "tools/psdwriter/heavy_templates.h"
 
 TEST(GeneratorErrors, CodeTextsAndDetail) {
   struct Case {
@@ -47,8 +49,8 @@ TEST(DescriptorSection, ReadsTheDataSection) {
                                      "Stra\xC3\x9F" "e = K\xC3\xB6ln\r\n"
                                      "[OTHER]\r\n"
                                      "LATER = x\r\n"));
-  IniSection s;
-  s.load(path, "DATA");
+  common::DescriptorFields s;
+  s.load(path);
   EXPECT_EQ(s.value("Template"), "Gift Box");
   EXPECT_EQ(s.value("NAME"), "");
   EXPECT_EQ(s.value("text"), "10");
@@ -57,9 +59,9 @@ TEST(DescriptorSection, ReadsTheDataSection) {
   EXPECT_EQ(s.value("LATER"), "");
 
   ASSERT_TRUE(testsupport::write_file(path, "[data]\r\nA = 1\r\n"));
-  s.load(path, "DATA");
+  s.load(path);
   EXPECT_TRUE(s.isEmpty());
-  s.load(dir.filePath("missing.ini"), "DATA");
+  s.load(dir.filePath("missing.ini"));
   EXPECT_TRUE(s.isEmpty());
 }
 
@@ -93,8 +95,8 @@ TEST(VisibilityRules, Tokens) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(testsupport::write_file(path, QByteArray("[DATA]\r\n") + c.fields + "\r\n"));
-    IniSection fields;
-    fields.load(path, "DATA");
+    common::DescriptorFields fields;
+    fields.load(path);
     EXPECT_EQ(pictor::layer_is_drawn(c.name, c.visible, fields), c.drawn) << c.name << " / " << c.fields;
   }
 }
@@ -140,4 +142,51 @@ TEST(RunNames, TimesAndFrameFiles) {
   for (const char* bad : {"/etc", "..", "a/../..", "..\\x", "x/.."}) {
     EXPECT_EQ(pictor::template_folder_for("/root/", bad), "") << bad;
   }
+}
+
+namespace {
+
+// A canvas of side x side with `layers` layers of the same size, their
+// channels ZIP streams of zeros, loaded without decoding them.
+std::unique_ptr<Psd::Document> records_of(std::uint32_t side, int layers, std::int32_t layerSide) {
+  psdwriter::Document layout = psdwriter::big_zip_layer(layerSide, side);
+  layout.layers.resize(static_cast<std::size_t>(layers), layout.layers[0]);
+  const psdwriter::Bytes bytes = psdwriter::write_psd(layout);
+  auto doc = std::make_unique<Psd::Document>();
+  doc->decodesChannel = [](std::int16_t) { return false; };
+  EXPECT_EQ(doc->load_bytes(bytes.data(), static_cast<std::int64_t>(bytes.size())), 0);
+  return doc;
+}
+
+}  // namespace
+
+TEST(ImageBudget, TemplatesWithinAndBeyondTheBound) {
+  struct Case {
+    std::uint32_t canvas;
+    int layers;
+    std::int32_t layerSide;
+    std::int64_t channels, layerImages, canvasBytes;
+    const char* refusal;
+  };
+  constexpr std::int64_t k4k = 3840LL * 3840;
+  const Case cases[] = {
+      // four layers as large as a square 4K canvas
+      {3840, 4, 3840, 4 * 4 * k4k, 4 * 4 * k4k, 8 * k4k, ""},
+      // a canvas beyond the bound on its own
+      {20000, 0, 1, 0, 0, 8LL * 20000 * 20000,
+       ": its canvas and layer images need 3.0 GiB, more than the 2.0 GiB a render may take"},
+      // the probe's one ZIP layer of 30000 x 30000 pixels
+      {1920, 1, 30000, 4LL * 900000000, 4LL * 900000000, 8LL * 1920 * 1920,
+       ": its canvas and layer images need 6.7 GiB, more than the 2.0 GiB a render may take"},
+  };
+  for (const Case& c : cases) {
+    const auto doc = records_of(c.canvas, c.layers, c.layerSide);
+    const pictor::ImageNeed need = pictor::image_need(*doc);
+    EXPECT_EQ(need.channels, c.channels) << c.canvas;
+    EXPECT_EQ(need.layerImages, c.layerImages) << c.canvas;
+    EXPECT_EQ(need.textImages, 0) << c.canvas;
+    EXPECT_EQ(need.canvas, c.canvasBytes) << c.canvas;
+    EXPECT_EQ(pictor::refusal(need), c.refusal) << c.canvas;
+  }
+  EXPECT_EQ(pictor::kImageBudget, 2LL << 30);
 }

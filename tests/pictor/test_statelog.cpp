@@ -131,6 +131,24 @@ TEST_F(StatelogTest, MissingFolderLosesLinesSilently) {
   EXPECT_TRUE(entries(dir.path()).isEmpty());
 }
 
+TEST_F(StatelogTest, AStartFileThatCannotBeMadeIsMadeByALaterLine) {
+  // A folder in the start file's place: the start cannot make the file.
+  ASSERT_TRUE(QDir().mkpath(file("pictor.start.state") + "/x"));
+  StatelogFile log;
+  log.open(folder, "pictor");
+  EXPECT_EQ(log.path(), folder + "pictor.start.state");
+  EXPECT_EQ(log.status(), 0);
+  log.writeLine("lost");
+  EXPECT_FALSE(log.statelog(5));
+  ASSERT_TRUE(QDir(file("pictor.start.state")).removeRecursively());
+  log.writeLine("START: x");
+  EXPECT_EQ(entries(dir.path()), QStringList{"pictor.start.state"});
+  EXPECT_TRUE(log.statelog(5));
+  EXPECT_TRUE(log.statelog(morvo::LOG_END));
+  EXPECT_EQ(entries(dir.path()), QStringList{"pictor.end.state"});
+  EXPECT_EQ(lines_of(file("pictor.end.state")), (QStringList{"START: x", "END"}));
+}
+
 TEST(StatelogText, TimestampAndNumbers) {
   EXPECT_EQ(morvo::timestampText(QDateTime(QDate(2017, 3, 1), QTime(9, 5, 3))), "2017-03-01 09:05:03 ");
   EXPECT_EQ(morvo::timestampText(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))), "2026-12-31 23:59:59 ");

@@ -13,7 +13,7 @@
 
 #include "pictor/analysis.h"
 #include "pictor/fonts.h"
-#include "pictor/ini_section.h"
+#include "common/descriptor_file.h"
 #include "pictor/statelog.h"
 #include "pictor/text_layer.h"
 #include "tests/support/test_support.h"
@@ -146,11 +146,11 @@ TEST(WrapText, LongTextLaysOutAsWordByWordInLinearWork) {
 }
 
 TEST(ReplaceFields, Cases) {
-  IniSection fields;
+  common::DescriptorFields fields;
   QTemporaryDir dir;
   const QString path = dir.filePath("tv_descr.ini");
   ASSERT_TRUE(write_file(path, "[DATA]\r\nPRICE=12345\r\nA=x{B}\r\nB=2\r\n"));
-  fields.load(path, "DATA");
+  fields.load(path);
   struct Case {
     const char* text;
     const char* out;
@@ -321,7 +321,7 @@ TEST(TextImages, ALineThatCouldNotBeDrawnIsWarnedEachTimeItsTextIsDrawn) {
   {
     morvo::StatelogFile log;
     log.open(dir.path().toStdString() + "/", "pictor");
-    const IniSection fields;
+    const common::DescriptorFields fields;
     pictor::FontDictionaries fonts;
     const QStringList folders;
     const pictor::TextLayerContext context{fields, fonts, folders, log, 100, 100, &cache};

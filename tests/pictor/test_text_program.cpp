@@ -2,6 +2,7 @@
 // whole program on builder-made templates.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -398,6 +399,24 @@ TEST_F(KxPictorText, AnalysisOfATemplateWithoutTokensWritesHeadersOnly) {
             std::string("\xEF\xBB\xBF;keys.used created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"));
   EXPECT_EQ(read_file(QDir(folder()).filePath("fonts-dic.used")).toStdString(),
             std::string("\xEF\xBB\xBF;fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"));
+}
+
+// The run's end state says which result of the analysis could not be
+// written; the other one is written all the same.
+TEST_F(KxPictorText, AnAnalysisResultThatCannotBeWrittenIsInTheStateFile) {
+  auto doc = document(10, 10);
+  doc.layers.push_back(type_layer("price {PRICE=1}", 0, 0, 2, 2, box_type_layer(u"Nothing")));
+  write_template("a.psd", doc);
+  ASSERT_TRUE(QDir().mkpath(QDir(folder()).filePath("fonts-dic.used/kept")));
+  write_options("/n ");
+  write_descriptor("");
+  run();
+  EXPECT_TRUE(read_file(QDir(folder()).filePath("keys.used")).endsWith("Field=PRICE\r\nScope=Name\r\nValue=1\r\n"));
+  EXPECT_TRUE(QFileInfo(QDir(folder()).filePath("fonts-dic.used")).isDir());
+  const QStringList lines = state();
+  EXPECT_EQ(lines.filter("WARNING: ").join('|'), "WARNING: 0: cannot write fonts-dic.used");
+  EXPECT_TRUE(lines.filter("ERROR:").isEmpty());
+  EXPECT_EQ(lines.last(), "END");
 }
 
 TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/kx_requests.h"
 #include "tests/support/test_support.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -178,6 +179,39 @@ TEST(KxSimDevice, AnswersEveryDeviceCommand) {
   for (const auto& k : cases) EXPECT_EQ(c.ask(k.request), k.reply) << k.request;
   EXPECT_EQ(s.sim->param("127.0.0.2", 154, 1), 2);
   EXPECT_EQ(s.sim->param("127.0.0.2", 202, 1), 2);
+}
+
+// The requests ZEB-Setup and Pellam build are answered in the forms they
+// wait for: all three speak one vocabulary.
+TEST(KxSimDevice, AnswersItsPeersRequestsInTheFormsTheyWaitFor) {
+  using namespace kxproto;  // NOLINT(google-build-using-namespace)
+  kxsim::Device device(kxsim::MachineProfile(), "127.0.0.9");
+  struct Case {
+    QString request;
+    QString prefix;  // the reply begins with it
+    QString rest;    // and goes on with it
+    bool refused;
+  };
+  const Case cases[] = {
+      {QLatin1String(kProbeText), reply_prefix(QLatin1String(kProbeReply)), "", false},
+      {write_register(kParamPlayback, kPlaybackPause, 3), write_reply_prefix(kParamPlayback), "3,3", false},
+      {read_register(kParamPlayback, 3), read_reply_prefix(kParamPlayback), "3,3", false},
+      {write_register(kParamProgramNow, 2, 3), write_reply_prefix(kParamProgramNow), "2,3", false},
+      {read_register(kParamPlayback, 3), read_reply_prefix(kParamPlayback), "1,3", false},
+      {write_register(kParamPlaybackLimit1, 40), write_reply_prefix(kParamPlaybackLimit1), "40", false},
+      {write_register(kParamNoSignal, 10), write_reply_prefix(kParamNoSignal), "10", false},
+      {write_register(kParamPlayback, kPlaybackPause + 1, 3), reply_prefix(QLatin1String(kRefusalMark)), " 003 Y 0,150,4,3", true},
+      {read_register(kParamOutputMode, 4), reply_prefix(QLatin1String(kRefusalMark)), " 003 Y 1,202,4", true},
+  };
+  for (const Case& c : cases) {
+    const QByteArray framed = frame(c.request);
+    ASSERT_TRUE(framed.endsWith(kLineEnd));
+    const kxsim::Device::Answer a = device.answer(framed.chopped(2).toStdString());
+    const QString reply = QLatin1String(kReplyStart) + QString::fromStdString(a.body);
+    EXPECT_TRUE(reply.startsWith(c.prefix)) << reply.toStdString();
+    EXPECT_EQ(is_refusal(reply), c.refused) << reply.toStdString();
+    EXPECT_EQ(reply.mid(c.prefix.size()), c.rest) << reply.toStdString();
+  }
 }
 
 TEST(KxSimDevice, MachinesOnSeveralAddressesShareAPortAndKeepTheirOwnState) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
+#include "tools/psdwriter/heavy_templates.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::run_program;
@@ -96,4 +97,27 @@ TEST(PsdInspect, ReportsARefusedFile) {
   const auto missing = run_program("psd-inspect", {"missing.psd"}, dir.path());
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(parse(missing.out)["error"].toInt(), 2);
+}
+
+TEST(PsdInspect, ListsLayersWithoutTheirPixels) {
+  // A 3.5 MB file with one ZIP layer of 30000 x 30000 pixels is listed with
+  // the sizes its channels decode to, none decoded; an upside-down
+  // rectangle is a damaged record.
+  QTemporaryDir dir;
+  ASSERT_TRUE(psdwriter::write_psd_file(psdwriter::big_zip_layer(30000, 64),
+                                        dir.filePath("big.psd").toStdString()));
+  ASSERT_TRUE(psdwriter::write_psd_file(psdwriter::upside_down_layer(30000, 30000),
+                                        dir.filePath("upside-down.psd").toStdString()));
+  const auto big = run_program("psd-inspect", {"big.psd"}, dir.path());
+  EXPECT_EQ(big.exitCode, 0) << big.err.toStdString();
+  const QJsonArray layers = parse(big.out)["layers"].toArray();
+  ASSERT_EQ(layers.size(), 1);
+  EXPECT_EQ(layers[0].toObject()["width"].toInt(), 30000);
+  const QJsonArray channels = layers[0].toObject()["channels"].toArray();
+  ASSERT_EQ(channels.size(), 4);
+  for (const auto& ch : channels) EXPECT_EQ(ch.toObject()["size"].toDouble(), 900000000.0);
+
+  const auto upsideDown = run_program("psd-inspect", {"upside-down.psd"}, dir.path());
+  EXPECT_EQ(upsideDown.exitCode, 1);
+  EXPECT_EQ(parse(upsideDown.out)["error"].toInt(), 1003);
 }

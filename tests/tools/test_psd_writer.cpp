@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "tools/psdwriter/heavy_templates.h"
 #include "tools/psdwriter/psd_writer.h"
 
 using psdwriter::Bytes;
@@ -60,4 +65,18 @@ TEST(PsdWriter, WritesHeaderAndSectionLengths) {
   const std::uint32_t section = be32(b, layers);
   // layer section, then the composite: compression and 4 planes of 8 bytes
   EXPECT_EQ(layers + 4 + section + 2 + 4 * 8, b.size());
+}
+
+TEST(PsdWriter, ZipOfZerosInflatesToThemWithItsChecksum) {
+  // Pieces repeated without deflating them again still make one sound
+  // stream: zlib's one-shot inflate checks its end and its checksum.
+  for (const std::int64_t count : {5LL, 4LL << 22, (3LL << 22) + 7, (1LL << 22) - 1}) {
+    const Bytes stream = psdwriter::zip_of_zeros(count);
+    Bytes out(static_cast<std::size_t>(count) + 1, 1);
+    uLongf length = static_cast<uLongf>(out.size());
+    ASSERT_EQ(uncompress(out.data(), &length, stream.data(), static_cast<uLong>(stream.size())), Z_OK) << count;
+    EXPECT_EQ(static_cast<std::int64_t>(length), count);
+    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + count, [](std::uint8_t v) { return v == 0; })) << count;
+    EXPECT_LT(stream.size(), static_cast<std::size_t>(count / 900 + 64)) << count;
+  }
 }

@@ -22,6 +22,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/descriptor_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "tools/installdata/gif_writer.h"
@@ -61,9 +62,12 @@ QByteArray fields_ini() {
 }
 
 QByteArray tv_descr_ini() {
-  return lines({";Product description for Tavrin - this file was generated automatically", "[DATA]",
-                "Template = Example", "BADGE = new", "TITLE = Evening news"},
-               false);
+  return common::DescriptorWriter(common::kGeneratedDescriptorHeader)
+      .add(common::kTemplateKey, "Example")
+      .add("BADGE", "new")
+      .add("TITLE", "Evening news")
+      .text()
+      .bytes();
 }
 
 // The template's description, shown when the template is picked for a new
@@ -115,7 +119,7 @@ int main(int argc, char** argv) {
   const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programme_ini()) &&
                   put(templ + "fields.ini", fields_ini()) &&
                   put(templ + "readme.txt", readme_txt()) &&
-                  installdata::write_gif(samplePicture(), templ + "sample.gif", "make-first-run-data") && put(overlay + "tv_descr.ini", tv_descr_ini()) &&
+                  installdata::write_gif(samplePicture(), templ + "sample.gif", "make-first-run-data") && put(overlay + common::kDescriptorFile, tv_descr_ini()) &&
                   put(overlay + "programme.ini", programme_ini()) && put(overlay + "fields.ini", fields_ini()) &&
                   platform::make_folders(playlist);
   if (!ok) {

@@ -5,9 +5,15 @@
 #include <cstdlib>
 #include <set>
 
+#include "common/kx_protocol.h"
+
 namespace kxsim {
 
+using namespace kxproto;  // NOLINT(google-build-using-namespace): the protocol's words
+
 namespace {
+
+const std::string kRegister = kRegisterWord;
 
 const char* const kDefaultMonitor = "KX-MON 24,1920x1080";
 
@@ -57,29 +63,30 @@ bool DottedAddress(const std::string& text) {
 // parameter the machine does not take.
 bool WriteRange(int number, long& low, long& high) {
   switch (number) {
-    case 150: low = 0; high = 3; return true;      // 0 stop, 1 play, 2 resume, 3 pause
-    case 152: case 153: low = 0; high = 2147483647; return true;  // playback limits
-    case 154: case 155: low = 0; high = 255; return true;  // programme now / next
-    case 105: low = 0; high = 1; return true;      // input HDCP: 0 on, 1 off
-    case 201: low = 0; high = 255; return true;    // EDID type
-    case 202: low = 0; high = 3; return true;      // output mode
-    case 212: low = 0; high = 65535; return true;  // output stacking mask
-    case 343: low = 0; high = 10; return true;     // no-signal behaviour
+    case kParamPlayback: low = kPlaybackStop; high = kPlaybackPause; return true;
+    case kParamPlaybackLimit1: case kParamPlaybackLimit2: low = 0; high = 2147483647; return true;
+    case kParamProgramNow: case kParamProgramNext: low = 0; high = 255; return true;
+    case kParamInputHdcp: low = 0; high = 1; return true;   // 0 on, 1 off
+    case kParamEdidType: low = 0; high = 255; return true;
+    case kParamOutputMode: low = 0; high = 3; return true;
+    case kParamStacking: low = 0; high = 65535; return true;  // output mask
+    case kParamNoSignal: low = 0; high = 10; return true;
     default: return false;
   }
 }
 
 bool Readable(int number) {
   long low = 0, high = 0;
-  return WriteRange(number, low, high) || number == 301 || number == 334 || number == 335;
+  return WriteRange(number, low, high) || number == kParamInputMode || number == kParamTestPattern ||
+         number == kParamInputHdcpSeen;
 }
 
 }  // namespace
 
-bool IsChannelParameter(int number) { return number >= 150 && number <= 155; }
-bool IsOutputParameter(int number) { return number == 202; }
+bool IsChannelParameter(int number) { return is_channel_parameter(number); }
+bool IsOutputParameter(int number) { return number == kParamOutputMode; }
 
-std::string Refusal(const std::string& requestText) { return "ERR 003 " + requestText; }
+std::string Refusal(const std::string& requestText) { return std::string(kRefusalMark) + " 003 " + requestText; }
 
 bool MachineProfile::set(const std::string& key, const std::string& value) {
   long n = 0;
@@ -114,7 +121,8 @@ bool MachineProfile::set(const std::string& key, const std::string& value) {
 
 Device::Device(const MachineProfile& profile, std::string address)
     : profile_(profile), address_(std::move(address)), params_(profile.params) {
-  if (params_.find("301") == params_.end()) params_["301"] = 10;  // a video signal at the input
+  const std::string inputMode = std::to_string(kParamInputMode);
+  if (params_.find(inputMode) == params_.end()) params_[inputMode] = 10;  // a video signal at the input
 }
 
 std::string Device::key(int number, long index) const {
@@ -129,83 +137,87 @@ long Device::param(int number, int index) const {
 }
 
 Device::Answer Device::answer(const std::string& request) {
-  if (request.empty() || request[0] != '#') return {"ERR 001 " + request};
+  if (request.empty() || request[0] != kRequestStart) return {std::string(kRefusalMark) + " 001 " + request};
   const std::string text = request.substr(1);
   const size_t blank = text.find(' ');
   const std::string word = text.substr(0, blank);
   const std::string args = blank == std::string::npos ? "" : text.substr(blank + 1);
-  if (word.empty()) return {"OK"};  // the liveness probe "# "
-  if (word == "Y") return register_request(args);
-  if (word == "MON_TYPE?") return monitor(args);
-  if (word == "CPEDID") return copy_edid(args);
+  if (word.empty()) return {kProbeReply};  // the liveness probe "# "
+  if (word == kRegisterWord) return register_request(args);
+  if (word == kMonitorTypeWord) return monitor(args);
+  if (word == kCopyEdidWord) return copy_edid(args);
   return identity(word, args);
 }
 
 Device::Answer Device::identity(const std::string& word, const std::string& args) {
-  const std::string bare = word.substr(0, word.size() - (word.back() == '?' ? 1 : 0));
-  if (word == "NET-IP") {
+  const std::string bare = word.substr(0, word.size() - (word.back() == kQueryMark ? 1 : 0));
+  if (word == kSetAddressWord) {
     if (!DottedAddress(args)) return {Refusal(word + " " + args)};
     Answer a{"NET-IP " + args};
     a.newAddress = args;
     return a;
   }
-  if (word.back() != '?' || !args.empty()) return {"ERR 002 " + word};
+  if (word.back() != kQueryMark || !args.empty()) return {std::string(kRefusalMark) + " 002 " + word};
   const std::map<std::string, std::string> values = {
       {"MODEL", profile_.model},     {"VERSION", profile_.version}, {"SN", profile_.serial},
       {"NET-MAC", profile_.mac},     {"NAME", profile_.name},       {"NET-MASK", profile_.mask},
       {"NET-GATE", profile_.gateway}, {"NET-DHCP", std::to_string(profile_.dhcp)}, {"NET-IP", address_}};
   const auto it = values.find(bare);
-  if (it == values.end()) return {"ERR 002 " + word};
+  if (it == values.end()) return {std::string(kRefusalMark) + " 002 " + word};
   return {bare + " " + it->second};
 }
 
 Device::Answer Device::monitor(const std::string& args) {
   long o = 0;
-  if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal("MON_TYPE? " + args)};
+  if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal(std::string(kMonitorTypeWord) + " " + args)};
   const auto it = profile_.monitors.find(static_cast<int>(o));
   const std::string display = it == profile_.monitors.end() ? kDefaultMonitor : it->second;
-  if (display.empty()) return {"MON_TYPE " + args + " 0 NONE"};
-  return {"MON_TYPE " + args + " 1 " + display};
+  const std::string echo = std::string(kMonitorTypeWord, sizeof(kMonitorTypeWord) - 2) + " " + args;  // without '?'
+  if (display.empty()) return {echo + " 0 NONE"};
+  return {echo + " 1 " + display};
 }
 
 Device::Answer Device::copy_edid(const std::string& args) {
   long o = 0;
-  if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal("CPEDID " + args)};
+  if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal(std::string(kCopyEdidWord) + " " + args)};
   const auto it = profile_.monitors.find(static_cast<int>(o));
-  if (it != profile_.monitors.end() && it->second.empty()) return {"CPEDID " + args + ",ERR 005 no display"};
-  params_["201"] = 255;
-  return {"CPEDID " + args + ",OK"};
+  const std::string echo = std::string(kCopyEdidWord) + " " + args + ",";
+  if (it != profile_.monitors.end() && it->second.empty()) return {echo + kRefusalMark + " 005 no display"};
+  params_[std::to_string(kParamEdidType)] = 255;
+  return {echo + kProbeReply};
 }
 
 Device::Answer Device::register_request(const std::string& args) {
   std::vector<long> v;
-  if (!Numbers(args, v) || v.size() < 2 || (v[0] != 0 && v[0] != 1)) return {Refusal("Y " + args)};
+  if (!Numbers(args, v) || v.size() < 2 || (v[0] != kRegisterWrite && v[0] != kRegisterRead))
+    return {Refusal(kRegister + " " + args)};
   const int number = static_cast<int>(v[1]);
-  return v[0] == 1 ? readRegister(number, v, args) : writeRegister(number, v, args);
+  return v[0] == kRegisterRead ? readRegister(number, v, args) : writeRegister(number, v, args);
 }
 
 Device::Answer Device::readRegister(int number, const std::vector<long>& v, const std::string& args) {
-  if (!Readable(number) || v.size() > 3) return {Refusal("Y " + args)};
+  if (!Readable(number) || v.size() > 3) return {Refusal(kRegister + " " + args)};
   const long index = v.size() > 2 ? v[2] : 0;
   if (index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
       (IsOutputParameter(number) && index >= profile_.outputs))
-    return {Refusal("Y " + args)};
-  std::string body = "Y 1," + std::to_string(number) + "," + std::to_string(param(number, static_cast<int>(index)));
+    return {Refusal(kRegister + " " + args)};
+  std::string body = kRegister + " " + std::to_string(kRegisterRead) + "," + std::to_string(number) + "," +
+                     std::to_string(param(number, static_cast<int>(index)));
   if (v.size() > 2) body += "," + std::to_string(index);
   return {body};
 }
 
 Device::Answer Device::writeRegister(int number, const std::vector<long>& v, const std::string& args) {
   long low = 0, high = 0;
-  if (!WriteRange(number, low, high) || v.size() < 3 || v.size() > 4) return {Refusal("Y " + args)};
+  if (!WriteRange(number, low, high) || v.size() < 3 || v.size() > 4) return {Refusal(kRegister + " " + args)};
   const long value = v[2];
   const long index = v.size() > 3 ? v[3] : 0;
   if (value < low || value > high || index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
       (IsOutputParameter(number) && index >= profile_.outputs))
-    return {Refusal("Y " + args)};
+    return {Refusal(kRegister + " " + args)};
   params_[key(number, index)] = value;
-  if (number == 154) params_[key(150, index)] = 1;  // a programme started now plays
-  return {"Y " + args};
+  if (number == kParamProgramNow) params_[key(kParamPlayback, index)] = kPlaybackPlay;  // a programme started now plays
+  return {kRegister + " " + args};
 }
 
 }  // namespace kxsim

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/kx_protocol.h"
+
 namespace kxsim {
 
 namespace {
@@ -203,7 +205,7 @@ struct Simulator::Session {
     return bytes.size() / 2;
   }
 
-  std::string line_end() const { return faults.lfOnly ? "\n" : "\r\n"; }
+  std::string line_end() const { return faults.lfOnly ? "\n" : kxproto::kLineEnd; }
 
   // Sends "~01@" + body and the line end (the reply faults applied).
   void reply(std::string body, int extraDelayMs = 0, bool hold = false) {
@@ -247,10 +249,10 @@ struct Simulator::Session {
 
   void upload(const std::string& word, const std::string& args) {
     const auto v = numbers(args);
-    aux = word == "LDAUX";
+    aux = word == kxproto::kUploadAuxWord;
     prefix = word;
     if (v.size() < 2 || v[0] <= 0) {
-      reply(prefix + " ERROR");
+      reply(prefix + " " + kxproto::kUploadErrorMark);
       return;
     }
     size = v[0];
@@ -261,7 +263,7 @@ struct Simulator::Session {
       return;
     }
     if (faults.ackError) {
-      reply(prefix + " ERROR " + args, faults.ackDelayMs);
+      reply(prefix + " " + kxproto::kUploadErrorMark + " " + args, faults.ackDelayMs);
       return;
     }
     binary = true;
@@ -294,15 +296,17 @@ struct Simulator::Session {
     const size_t blank = bare.find(' ');
     const std::string word = bare.substr(0, blank);
     const std::string args = blank == std::string::npos ? "" : bare.substr(blank + 1);
-    if (!text.empty() && text[0] == '#' && (word == "LDIM" || word == "LDAUX")) {
+    if (!text.empty() && text[0] == kxproto::kRequestStart &&
+        (word == kxproto::kUploadImageWord || word == kxproto::kUploadAuxWord)) {
       upload(word, args);
       return;
     }
     if (word.empty() && silent("probe")) return;
-    if (word == "Y") {
+    if (word == kxproto::kRegisterWord) {
       const auto v = numbers(args);
-      if (v.size() >= 3 && v[0] == 0 && v[1] == 150 && v[2] == 0 && silent("stop")) return;
-      if (v.size() >= 3 && v[0] == 0 && v[1] == 150 && v[2] == 1 && silent("start")) return;
+      const bool playback = v.size() >= 3 && v[0] == kxproto::kRegisterWrite && v[1] == kxproto::kParamPlayback;
+      if (playback && v[2] == kxproto::kPlaybackStop && silent("stop")) return;
+      if (playback && v[2] == kxproto::kPlaybackPlay && silent("start")) return;
     }
     if (faults.deaf || file_exists(faults.muteFile) || matches(faults.noReply, bare)) return;
     if (matches(faults.refuse, bare)) {
@@ -406,7 +410,9 @@ struct Simulator::Session {
     }
     if (done) {
       finish_upload(true);
-      if (!silent("final")) reply(prefix + (f.finalError ? " ERROR END" : " END"));
+      if (!silent("final"))
+        reply(prefix + (f.finalError ? std::string(" ") + kxproto::kUploadErrorMark : std::string()) + " " +
+              kxproto::kUploadEndWord);
       // Nothing follows the final acknowledgement that it could wait for: what
       // is held goes out now (a lone final acknowledgement included).
       if (!held.empty()) write(held);

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/kx_protocol.h"
 #include "tools/kx-image/kx_image.h"
 #include "tools/kx-sim/device.h"
 
@@ -55,7 +56,7 @@ struct Faults {
   // value); a reply that holds none is cut in its middle.
   std::vector<std::string> splitAfter;
   bool pairReplies = false;  // a reply waits for the next one; both go in one write
-  std::string replyPrefix = "~01@";  // a wrong prefix for every reply
+  std::string replyPrefix = kxproto::kReplyStart;  // a wrong prefix for every reply
   bool wrongCase = false;    // the reply after the prefix in small letters
   bool lfOnly = false;       // replies end with LF only
   std::string greeting;      // a line sent on every connect

@@ -68,7 +68,9 @@ void write_layer(std::ostringstream& out, const Psd::Layer& l) {
       << ", \"channels\": [";
   for (std::size_t i = 0; i < l.channels.size(); ++i) {
     const Psd::Channel& c = l.channels[i];
-    out << (i ? ", " : "") << "{\"id\": " << c.id << ", \"length\": " << c.length << ", \"size\": " << c.size << "}";
+    // the size it decodes to, decoded or not
+    const std::int64_t size = l.document ? l.decoded_size(c, l.document->depth) : c.size;
+    out << (i ? ", " : "") << "{\"id\": " << c.id << ", \"length\": " << c.length << ", \"size\": " << size << "}";
   }
   out << "], \"blocks\": [";
   for (std::size_t i = 0; i < l.infoBlocks.size(); ++i) {

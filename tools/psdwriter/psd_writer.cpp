@@ -348,7 +348,7 @@ Bytes write_psd(const Document& doc) {
   }
   w.end_length32(resources);
   write_layer_section(w, doc);
-  write_composite(w, doc);
+  if (doc.compositeImage) write_composite(w, doc);
   return w.take();
 }
 

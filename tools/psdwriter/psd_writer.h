@@ -120,6 +120,7 @@ struct Document {
   bool globalMask = true;
   std::size_t layerInfoPad = 2;
   std::vector<Bytes> composite;  // one plane per channel; empty planes are transparent
+  bool compositeImage = true;    // false: the file ends after the layer section
 };
 
 // The UTF-16 form of Latin-1 bytes.

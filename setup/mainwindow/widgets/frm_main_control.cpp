@@ -122,7 +122,10 @@ void ControlPart::show_control_boxes() { txtCONTOL_STATE->setText(control_state_
 
 void ControlPart::cmdSETUP_EXT_CONTROL_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) control::show_setup_ext_control(owner_, &window_);
+  if (!guard) return;
+  control::show_setup_ext_control(owner_, &window_);
+  // A port changed in the window is the one the server listens on.
+  server_->take_port_setting();
 }
 
 void ControlPart::start_control_server() { server_->step(); }

@@ -46,8 +46,10 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOp
     const workspace::Workspace& w = owner_.state();
     if (aspect == workspace::Aspect::kOptions || aspect == workspace::Aspect::kEverything)
       cmdIMPORT_AUTO->setHidden(!w.options.ImportAutoAllowed);
+    // Never during a run (the load part locks it then and announces the
+    // results once the run has ended).
     if (aspect == workspace::Aspect::kResults)
-      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled);
+      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled && !load_.run_active());
   });
 }
 

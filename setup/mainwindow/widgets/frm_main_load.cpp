@@ -70,8 +70,29 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   }
   void set_step_text(const QString& text) override { p_.txtDONE->setText(text); }
   void hide_memory_use() override { p_.labUSED->hide(); }
-  void enableMainControls(bool enable) override { p_.w_.enable_main_controls(enable); }
-  void enable_render_button(bool enable) override { p_.cmdREBUILDLABEL->setEnabled(enable); }
+  // The main controls, and with them the load frame's buttons that start
+  // something of their own: "Render now", "Show rendered" and "Export for
+  // USB drive" take no click while a run works on the overlay's files. At
+  // the end the last two follow the render result again (the rendered list).
+  void enableMainControls(bool enable) override {
+    p_.w_.enable_main_controls(enable);
+    p_.cmdREBUILDLABEL->setEnabled(enable);
+    p_.cmdSHOW_RENDERED->setEnabled(enable && p_.render_result_exportable());
+    if (QPushButton* usb = p_.frameLOAD->findChild<QPushButton*>(QStringLiteral("cmdEXPORT_USB")))
+      usb->setEnabled(enable && p_.render_result_exportable());
+  }
+  // While a render runs, cmdLOAD is its stop button and says so.
+  void enable_render_button(bool enable) override {
+    p_.cmdREBUILDLABEL->setEnabled(enable);
+    if (!enable) {
+      renderCaption_ = p_.cmdLOAD->text();
+      p_.cmdLOAD->setText(workspace::MSG(p_.owner_.state().messages, workspace::msg::kStopRendering));
+      p_.cmdLOAD->setEnabled(true);
+      return;
+    }
+    p_.cmdLOAD->setText(renderCaption_);
+    p_.cmdLOAD->setEnabled(p_.linkLoadEnabled_ || flags_.load_run_active);
+  }
   bool saveItems() override {
     if (fields_.save_items()) return true;
     workspace::report_unwritten_files(p_.owner_, fields_.unwritten_files());
@@ -92,6 +113,10 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return p_.owner_.state().main.Mode == workspace::kModeOverlays; }
   void showCurrentNode() override { tree_.show_current_node(); }
+  bool settings_unsaved() override {
+    fields_.commit_field_edit();
+    return fields_.settings_unsaved();
+  }
 
  private:
   LoadPart& p_;
@@ -99,6 +124,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   TreeOps& tree_;
   FieldOps& fields_;
   pipeline::RunFlags flags_;
+  QString renderCaption_;        // cmdLOAD's caption before the render
   int progressFrameLength_ = 0;  // pixels
 };
 
@@ -218,6 +244,17 @@ void LoadPart::cmdREBUILDLABEL_Click() {
   // through (a load run renders through the command itself).
   if (run_active()) return;
   render_->run();
+  show_run_ended();
+}
+
+void LoadPart::show_run_ended() {
+  cmdSHOW_RENDERED->setEnabled(render_result_exportable());
+  owner_.announce(workspace::Aspect::kResults);
+}
+
+bool LoadPart::render_result_exportable() const {
+  const workspace::Workspace& w = owner_.state();
+  return pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled;
 }
 
 void LoadPart::cmdLOAD_Click() {
@@ -228,8 +265,12 @@ void LoadPart::cmdLOAD_Click() {
     load_click();
     return;
   }
-  ReentryGuard guard(loadBusy_);
-  if (guard) load_click();
+  {
+    ReentryGuard guard(loadBusy_);
+    if (!guard) return;
+    load_click();
+  }
+  show_run_ended();
 }
 
 // The viewer waits for its end with the message loop running: it never
@@ -275,6 +316,7 @@ void LoadPart::cmdINFO_LOADED_Click() {
 
 void LoadPart::show_link_display(const devices::LinkDisplay& display) {
   cmdINFO_LOADED->setVisible(display.infoButtonsShown);
+  linkLoadEnabled_ = display.loadEnabled;
   // A load run keeps cmdLOAD enabled for its stop questions.
   const pipeline::RunFlags& f = run_flags();
   cmdLOAD->setEnabled(display.loadEnabled || f.load_run_active || f.render_or_load_active);

@@ -94,6 +94,12 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   // What the device link shows of the load frame: the load summary's
   // information button and whether cmdLOAD works.
   void show_link_display(const devices::LinkDisplay& display);
+  // After a run of the window's buttons: "Show rendered" and the USB export
+  // follow the render result again.
+  void show_run_ended();
+
+  // The last render left no error: "Show rendered" and the USB export work.
+  bool render_result_exportable() const;
 
   QGroupBox* frameLOAD = nullptr;
   QPushButton* cmdREBUILDLABEL = nullptr;
@@ -125,6 +131,7 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   pipeline::PipelineJobChain chain_;
   std::unique_ptr<pipeline::LoadCommand> command_;
   bool loadBusy_ = false;
+  bool linkLoadEnabled_ = true;  // the device link lets cmdLOAD work
 };
 
 // The window's load part; nullptr in a window without one.

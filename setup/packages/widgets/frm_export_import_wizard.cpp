@@ -1,12 +1,10 @@
 #include "setup/packages/widgets/frm_export_import_wizard.h"
 
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -14,7 +12,6 @@
 #include "setup/forms/widgets/step_pages.h"
 #include "setup/packages/widgets/package_widget_services.h"
 #include "setup/packages/widgets/status_pictures.h"
-#include "setup/packages/widgets/wizard_rows.h"
 #include "setup/templates/template_preview.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
@@ -22,45 +19,6 @@ namespace packages {
 
 using mainwindow::make_button;
 using mainwindow::make_label;
-
-// ---- The status rows ----
-
-void WizardRows::show_status(int row, StatusPicture picture) {
-  if (row < 0 || static_cast<size_t>(row) >= images.size()) return;
-  QLabel* source = picture == StatusPicture::kProgress ? pictures.progress
-                   : picture == StatusPicture::kGood   ? pictures.good
-                   : picture == StatusPicture::kBad    ? pictures.bad
-                                                       : nullptr;
-  if (source == nullptr) {
-    images[static_cast<size_t>(row)]->clear();
-  } else {
-    images[static_cast<size_t>(row)]->setPixmap(source->pixmap(Qt::ReturnByValue));
-  }
-}
-
-void WizardRows::show_result(const QString& text) { result->setText(text); }
-void WizardRows::show_file(const QString& text) {
-  if (file != nullptr) file->setText(text);
-}
-void WizardRows::show_folder(const QString& text) {
-  if (folder != nullptr) folder->setText(text);
-}
-void WizardRows::append_progress(const QString& line) {
-  if (progress != nullptr) progress->appendPlainText(line);
-}
-void WizardRows::clear_progress() {
-  if (progress != nullptr) progress->clear();
-}
-void WizardRows::enable_buttons(bool enabled) {
-  for (QPushButton* b : buttons) b->setEnabled(enabled);
-}
-void WizardRows::pump(int pauseMs) {
-  QCoreApplication::processEvents();
-  QThread::msleep(static_cast<unsigned long>(pauseMs));
-  QCoreApplication::processEvents();
-}
-
-// ---- The window ----
 
 namespace {
 
@@ -106,18 +64,18 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   imgPROGRESS = hidden_picture(this, "imgPROGRESS", StatusPicture::kProgress);
   imgGOOD = hidden_picture(this, "imgGOOD", StatusPicture::kGood);
   imgBAD = hidden_picture(this, "imgBAD", StatusPicture::kBad);
-  exportRows_ = std::make_unique<WizardRows>();
-  importRows_ = std::make_unique<WizardRows>();
-  for (WizardRows* rows : {exportRows_.get(), importRows_.get()}) rows->pictures = {imgPROGRESS, imgGOOD, imgBAD};
+  const WizardRows::Pictures pictures{imgPROGRESS, imgGOOD, imgBAD};
 
   steps_ = new mainwindow::StepPages(this);
   for (const FrameDesign& f : kFrames) add_frame(f.step, f.name, QString::fromLatin1(f.title));
   cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
-  build_action_step();
-  for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) build_export_step(step);
-  build_run_step(kStepExportRun);
-  build_select_import_step();
-  build_run_step(kStepImportRun);
+  action_ = std::make_unique<ActionStep>(*this, stepFrame(kStepAction));
+  for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) {
+    export_[static_cast<size_t>(step - kStepTemplate)] = std::make_unique<ExportStep>(*this, step, stepFrame(step));
+  }
+  exportRun_ = std::make_unique<ExportRunStep>(*this, stepFrame(kStepExportRun), pictures, cmdCANCEL);
+  selectImport_ = std::make_unique<SelectImportStep>(*this, stepFrame(kStepSelectImport));
+  importRun_ = std::make_unique<ImportRunStep>(*this, stepFrame(kStepImportRun), pictures, cmdCANCEL);
 
   imgBRAND = new QLabel(this);
   imgBRAND->setObjectName(QStringLiteral("imgBRAND"));
@@ -141,6 +99,11 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   connect(timerEXPORT, &QTimer::timeout, this, [this] { wizard_->export_tick(); });
   connect(timer_IMPORT, &QTimer::timeout, this, [this] { wizard_->import_tick(); });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { wizard_->cmdCANCEL_Click(); });
+  action_->attach(*wizard_);
+  for (const auto& step : export_) step->attach(*wizard_);
+  exportRun_->attach(*wizard_);
+  selectImport_->attach(*wizard_);
+  importRun_->attach(*wizard_);
 
   // Form_Load.
   workspace::translate_form(owner.state().language, this);
@@ -154,7 +117,7 @@ frmEXPORT_IMPORT_WIZARD::~frmEXPORT_IMPORT_WIZARD() {
   timer_IMPORT->stop();
 }
 
-QGroupBox* frmEXPORT_IMPORT_WIZARD::add_frame(int step, const char* name, const QString& title) {
+void frmEXPORT_IMPORT_WIZARD::add_frame(int step, const char* name, const QString& title) {
   QGroupBox* frame = steps_->add_step(step, name);
   // The step's title heads its frame.
   auto* column = new QVBoxLayout(frame);
@@ -165,28 +128,6 @@ QGroupBox* frmEXPORT_IMPORT_WIZARD::add_frame(int step, const char* name, const 
   big.setPointSizeF(big.pointSizeF() * 1.25);
   label->setFont(big);
   column->addWidget(label);
-  return frame;
-}
-
-QVBoxLayout* frmEXPORT_IMPORT_WIZARD::frame_column(QGroupBox* frame, const char* headingName, const QString& heading) {
-  auto* column = static_cast<QVBoxLayout*>(frame->layout());
-  if (headingName != nullptr) {
-    QLabel* label = make_label(frame, headingName, heading);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    column->addWidget(label);
-  }
-  column->addSpacing(8);
-  return column;
-}
-
-void frmEXPORT_IMPORT_WIZARD::add_step_buttons(QVBoxLayout* column, QPushButton* back, QPushButton* next) {
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(back);
-  row->addWidget(next);
-  column->addLayout(row);
 }
 
 QGroupBox* frmEXPORT_IMPORT_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
@@ -197,16 +138,23 @@ void frmEXPORT_IMPORT_WIZARD::showStep(int step) { steps_->show_step(step); }
 
 void frmEXPORT_IMPORT_WIZARD::refresh(WizardPart part) {
   switch (part) {
-    case WizardPart::kAction: refresh_action(); break;
-    case WizardPart::kTree: refresh_tree(); break;
-    case WizardPart::kExportFields: refresh_export_fields(); break;
-    case WizardPart::kImportList: refresh_import_list(); break;
-    case WizardPart::kImportOption: refresh_import_option(); break;
+    case WizardPart::kAction: action_->refresh(); break;
+    case WizardPart::kTree: {
+      // The tree of the step shown.
+      const int shown = wizard_->step() - kStepTemplate;
+      if (shown >= 0 && shown < static_cast<int>(export_.size())) export_[static_cast<size_t>(shown)]->refresh_tree();
+      break;
+    }
+    case WizardPart::kExportFields:
+      for (const auto& step : export_) step->refresh_fields();
+      break;
+    case WizardPart::kImportList: selectImport_->refresh_list(); break;
+    case WizardPart::kImportOption: selectImport_->refresh_option(); break;
   }
 }
 
-WorkerView& frmEXPORT_IMPORT_WIZARD::export_rows() { return *exportRows_; }
-WorkerView& frmEXPORT_IMPORT_WIZARD::import_rows() { return *importRows_; }
+WorkerView& frmEXPORT_IMPORT_WIZARD::export_rows() { return exportRun_->rows(); }
+WorkerView& frmEXPORT_IMPORT_WIZARD::import_rows() { return importRun_->rows(); }
 
 void frmEXPORT_IMPORT_WIZARD::run_timer(WorkerTimer timer, bool on) {
   QTimer* t = timer == WorkerTimer::kExport ? timerEXPORT : timer_IMPORT;

@@ -11,18 +11,15 @@
 
 #include "setup/packages/package_wizard.h"
 #include "setup/packages/widgets/package_widget_services.h"
+#include "setup/packages/widgets/wizard_action_step.h"
+#include "setup/packages/widgets/wizard_export_run_step.h"
+#include "setup/packages/widgets/wizard_export_steps.h"
+#include "setup/packages/widgets/wizard_import_run_step.h"
+#include "setup/packages/widgets/wizard_select_import_step.h"
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTimer;
-class QTreeWidget;
-class QVBoxLayout;
 
 namespace mainwindow {
 class StepPages;
@@ -34,10 +31,17 @@ class StateOwner;
 
 namespace packages {
 
-class WizardRows;
-
-// No Q_OBJECT: the handlers are connected through lambdas.
-class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
+// No Q_OBJECT. Each step builds its frame's controls and connects their
+// handlers; the window shows the step the wizard asks for and passes each
+// refresh to the step it is for. The steps' controls are reached through
+// the window by their design names.
+class frmEXPORT_IMPORT_WIZARD : public QDialog,
+                                public PackageWizardView,
+                                public ActionStepControls,
+                                public ExportStepsControls,
+                                public ExportRunControls,
+                                public SelectImportControls,
+                                public ImportRunControls {
  public:
   // Builds the controls and runs Form_Load. With the window's own services
   // (package_widget_services.h: the pickers over this window).
@@ -63,31 +67,20 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
   void reject() override;
 
  private:
-  QGroupBox* add_frame(int step, const char* name, const QString& title);
-  QVBoxLayout* frame_column(QGroupBox* frame, const char* headingName, const QString& heading);
-  void add_step_buttons(QVBoxLayout* column, QPushButton* back, QPushButton* next);
-  void build_action_step();
-  void build_export_step(int step);
-  void build_run_step(int step);
-  void build_select_import_step();
-  void refresh_action();
-  void refresh_tree();
-  void refresh_export_fields();
-  void refresh_import_list();
-  void refresh_import_option();
-  QTreeWidget* shown_tree() const;
   frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackageServices* given);
+  void add_frame(int step, const char* name, const QString& title);
 
   WindowPackageServices ownServices_;
-  std::unique_ptr<WizardRows> exportRows_;
-  std::unique_ptr<WizardRows> importRows_;
-  std::unique_ptr<PackageWizard> wizard_;
   mainwindow::StepPages* steps_ = nullptr;
-  bool filling_ = false;
+  std::unique_ptr<ActionStep> action_;
+  std::array<std::unique_ptr<ExportStep>, 3> export_;  // steps 2, 3, 4
+  std::unique_ptr<ExportRunStep> exportRun_;
+  std::unique_ptr<SelectImportStep> selectImport_;
+  std::unique_ptr<ImportRunStep> importRun_;
+  std::unique_ptr<PackageWizard> wizard_;  // after the run steps: their rows outlive it
 
  public:
-  // The controls, named as the design names them; the arrays of the export
-  // steps hold one element per step (2, 3, 4 at 0, 1, 2).
+  // The controls outside the steps' frames, named as the design names them.
   QPushButton* cmdCANCEL = nullptr;
   QLabel* imgBRAND = nullptr;
   QLabel* imgPROGRESS = nullptr;
@@ -95,68 +88,6 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog, public PackageWizardView {
   QLabel* imgBAD = nullptr;
   QTimer* timerEXPORT = nullptr;
   QTimer* timer_IMPORT = nullptr;
-
-  // Step 1.
-  QRadioButton* selE_TEMPL = nullptr;
-  QRadioButton* selE_OVL_TEMPL = nullptr;
-  QRadioButton* selE_PL_EVENT_OVL_TEMPL = nullptr;
-  QRadioButton* selI = nullptr;
-  QLabel* labSELECT_IMPORT_FILE = nullptr;
-  QLineEdit* txtSELECT_IMPORT_FILE = nullptr;
-  QPushButton* cmdSELECT_IMPORT_FILE = nullptr;
-  QPushButton* cmdBACK_ACTION = nullptr;
-  QPushButton* cmdNEXT_ACTION = nullptr;
-
-  // Steps 2, 3 and 4.
-  QTreeWidget* TreeView_TEMPL = nullptr;
-  QTreeWidget* TreeView_OVL = nullptr;
-  QTreeWidget* TreeView_EVPL = nullptr;
-  std::array<QLineEdit*, 3> txtEXPORT_NAME{};
-  std::array<QLabel*, 3> labEXPORT_EXT{};
-  std::array<QLabel*, 3> labEXPORT_NAME_ERROR{};
-  std::array<QLineEdit*, 3> txtEXPORT_DIR{};
-  std::array<QPushButton*, 3> cmdEXPORT_DIR{};
-  std::array<QPushButton*, 3> cmdBACK_SELECT{};
-  std::array<QPushButton*, 3> cmdNEXT_SELECT{};  // "EXPORT >"
-  QLabel* labINFO_OVL = nullptr;
-  QLabel* labINFO_EVPL = nullptr;
-  QCheckBox* chkINCLUDE_BINDINGS_OVL = nullptr;
-  QCheckBox* chkINCLUDE_BINDINGS_PL = nullptr;
-
-  // Step 5.
-  QLabel* labEXPORT_0 = nullptr;
-  QLabel* labEXPORT_1 = nullptr;
-  QLabel* labEXPORT_2 = nullptr;
-  QLabel* imgEXPORT_PREPARE0 = nullptr;
-  QLabel* imgEXPORT_PREPARE1 = nullptr;
-  QLabel* imgEXPORT_WRITE = nullptr;
-  QLineEdit* txtEXPORT_FILE = nullptr;
-  QLineEdit* txtEXPORT_FOLDER = nullptr;
-  QLabel* labEXPORT_RESULT = nullptr;
-  QPushButton* cmdBACK_EXPORT = nullptr;
-  QPushButton* cmdNEXT_EXPORT = nullptr;
-
-  // Step 6.
-  QListWidget* lstSELECT_IMPORT = nullptr;
-  QGroupBox* frameIMPORT_OPTION = nullptr;
-  QLabel* labIMPORT_OPTION = nullptr;
-  QRadioButton* selIMPORT_OVERWRITE = nullptr;
-  QRadioButton* selIMPORT_RENAME = nullptr;
-  QCheckBox* chkIGNORE_BINDINGS_IMP = nullptr;
-  QLabel* labIMPORT_SELECT_NOTHING = nullptr;
-  QLabel* labIMPORT_REFUSED = nullptr;
-  QPushButton* cmdBACK_SELECT_IMPORT = nullptr;
-  QPushButton* cmdNEXT_SELECT_IMPORT = nullptr;
-
-  // Step 7.
-  QLabel* labIMPORT1 = nullptr;
-  QLabel* labIMPORT2 = nullptr;
-  QLabel* imgIMPORT1 = nullptr;
-  QLabel* imgIMPORT2 = nullptr;
-  QPlainTextEdit* txtIMPORT2 = nullptr;
-  QLabel* labIMPORT_RESULT = nullptr;
-  QPushButton* cmdBACK_IMPORT = nullptr;
-  QPushButton* cmdNEXT_IMPORT = nullptr;
 };
 
 }  // namespace packages

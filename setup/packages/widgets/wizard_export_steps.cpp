@@ -1,5 +1,4 @@
-// Steps 2, 3 and 4 of the wizard window: a selection tree, the package name
-// and output folder, the info text and the bindings box.
+#include "setup/packages/widgets/wizard_export_steps.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +12,8 @@
 #include <QVBoxLayout>
 
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/packages/widgets/frm_export_import_wizard.h"
+#include "setup/packages/package_wizard.h"
+#include "setup/packages/widgets/wizard_frame.h"
 
 namespace packages {
 
@@ -44,113 +44,109 @@ void showText(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-void frmEXPORT_IMPORT_WIZARD::build_export_step(int step) {
-  const int i = step - kStepTemplate;
+ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame)
+    : c_(controls), i_(step - kStepTemplate), frame_(frame) {
+  const int i = i_;
   const ExportStepDesign& d = kExportSteps[i];
-  QGroupBox* frame = stepFrame(step);
   QVBoxLayout* column = frame_column(frame, "labSELECT_HEADING", QString::fromLatin1(d.heading));
   frame->findChild<QLabel*>(QStringLiteral("labSELECT_HEADING"))->setProperty("index", i);
 
-  auto* tree = new QTreeWidget(frame);
-  tree->setObjectName(QString::fromLatin1(d.tree));
-  tree->setHeaderHidden(true);
-  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tree->setMinimumWidth(320);
-  if (step == kStepTemplate) TreeView_TEMPL = tree;
-  if (step == kStepOverlay) TreeView_OVL = tree;
-  if (step == kStepPlaylist) TreeView_EVPL = tree;
+  tree_ = new QTreeWidget(frame);
+  tree_->setObjectName(QString::fromLatin1(d.tree));
+  tree_->setHeaderHidden(true);
+  tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree_->setMinimumWidth(320);
+  if (step == kStepTemplate) c_.TreeView_TEMPL = tree_;
+  if (step == kStepOverlay) c_.TreeView_OVL = tree_;
+  if (step == kStepPlaylist) c_.TreeView_EVPL = tree_;
 
   QLabel* nameLabel = make_label(frame, "labEXPORT_NAME", QStringLiteral("The output file name:"), i);
-  txtEXPORT_NAME[i] = named(new QLineEdit(frame), "txtEXPORT_NAME", i);
-  labEXPORT_EXT[i] = named(new QLabel(frame), "labEXPORT_EXT", i);
-  labEXPORT_EXT[i]->setMinimumWidth(70);
-  labEXPORT_NAME_ERROR[i] = make_label(frame, "labEXPORT_NAME_ERROR", QString(), i);
-  labEXPORT_NAME_ERROR[i]->setStyleSheet(QStringLiteral("color: #b00000;"));
+  c_.txtEXPORT_NAME[i] = named(new QLineEdit(frame), "txtEXPORT_NAME", i);
+  c_.labEXPORT_EXT[i] = named(new QLabel(frame), "labEXPORT_EXT", i);
+  c_.labEXPORT_EXT[i]->setMinimumWidth(70);
+  c_.labEXPORT_NAME_ERROR[i] = make_label(frame, "labEXPORT_NAME_ERROR", QString(), i);
+  c_.labEXPORT_NAME_ERROR[i]->setStyleSheet(QStringLiteral("color: #b00000;"));
   QLabel* dirLabel = make_label(frame, "labEXPORT_DIR", QStringLiteral("Please select an output folder"), i);
-  txtEXPORT_DIR[i] = named(new QLineEdit(frame), "txtEXPORT_DIR", i);
-  cmdEXPORT_DIR[i] = named(make_button(frame, "cmdEXPORT_DIR", QStringLiteral("Browse")), "cmdEXPORT_DIR", i);
-  cmdBACK_SELECT[i] = make_button(frame, d.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  cmdNEXT_SELECT[i] = make_button(frame, d.next, QStringLiteral("EXPORT >"), QStringLiteral("Next step"));
+  c_.txtEXPORT_DIR[i] = named(new QLineEdit(frame), "txtEXPORT_DIR", i);
+  c_.cmdEXPORT_DIR[i] = named(make_button(frame, "cmdEXPORT_DIR", QStringLiteral("Browse")), "cmdEXPORT_DIR", i);
+  c_.cmdBACK_SELECT[i] = make_button(frame, d.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  c_.cmdNEXT_SELECT[i] = make_button(frame, d.next, QStringLiteral("EXPORT >"), QStringLiteral("Next step"));
 
   auto* right = new QVBoxLayout;
   right->addWidget(nameLabel);
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(txtEXPORT_NAME[i], 1);
-  nameRow->addWidget(labEXPORT_EXT[i]);
+  nameRow->addWidget(c_.txtEXPORT_NAME[i], 1);
+  nameRow->addWidget(c_.labEXPORT_EXT[i]);
   right->addLayout(nameRow);
-  right->addWidget(labEXPORT_NAME_ERROR[i]);
+  right->addWidget(c_.labEXPORT_NAME_ERROR[i]);
   right->addSpacing(10);
   right->addWidget(dirLabel);
   auto* dirRow = new QHBoxLayout;
-  dirRow->addWidget(txtEXPORT_DIR[i], 1);
-  dirRow->addWidget(cmdEXPORT_DIR[i]);
+  dirRow->addWidget(c_.txtEXPORT_DIR[i], 1);
+  dirRow->addWidget(c_.cmdEXPORT_DIR[i]);
   right->addLayout(dirRow);
   right->addSpacing(10);
   if (step == kStepOverlay || step == kStepPlaylist) {
-    QLabel* info = make_label(frame, step == kStepOverlay ? "labINFO_OVL" : "labINFO_EVPL");
-    info->setMinimumHeight(60);
-    info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* box = new QCheckBox(QStringLiteral("Include bindings, if any"), frame);
+    info_ = make_label(frame, step == kStepOverlay ? "labINFO_OVL" : "labINFO_EVPL");
+    info_->setMinimumHeight(60);
+    info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    bindings_ = new QCheckBox(QStringLiteral("Include bindings, if any"), frame);
     if (step == kStepOverlay) {
-      labINFO_OVL = info;
-      chkINCLUDE_BINDINGS_OVL = box;
-      box->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_OVL"));
-      box->setToolTip(QStringLiteral("Current bindings to ZEB devices. If included, the bindings will later be restored with "
-                                     "import (replacing any other bindings)."));
+      c_.labINFO_OVL = info_;
+      c_.chkINCLUDE_BINDINGS_OVL = bindings_;
+      bindings_->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_OVL"));
+      bindings_->setToolTip(QStringLiteral("Current bindings to ZEB devices. If included, the bindings will later be "
+                                           "restored with import (replacing any other bindings)."));
     } else {
-      labINFO_EVPL = info;
-      chkINCLUDE_BINDINGS_PL = box;
-      box->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_PL"));
-      box->setToolTip(QStringLiteral("Current bindings of overlays to ZEB devices. If included, the bindings will later be "
-                                     "restored with import (replacing any other bindings)."));
+      c_.labINFO_EVPL = info_;
+      c_.chkINCLUDE_BINDINGS_PL = bindings_;
+      bindings_->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_PL"));
+      bindings_->setToolTip(QStringLiteral("Current bindings of overlays to ZEB devices. If included, the bindings will "
+                                           "later be restored with import (replacing any other bindings)."));
     }
-    right->addWidget(info);
-    right->addWidget(box);
-    connect(box, &QCheckBox::toggled, this, [this](bool on) {
-      if (!filling_) wizard_->set_include_bindings(on);
-    });
+    right->addWidget(info_);
+    right->addWidget(bindings_);
   }
   right->addStretch(1);
 
   auto* row = new QHBoxLayout;
-  row->addWidget(tree, 1);
+  row->addWidget(tree_, 1);
   row->addSpacing(12);
   row->addLayout(right, 1);
   column->addLayout(row, 1);
-  add_step_buttons(column, cmdBACK_SELECT[i], cmdNEXT_SELECT[i]);
+  add_step_buttons(column, c_.cmdBACK_SELECT[i], c_.cmdNEXT_SELECT[i]);
+}
 
-  connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+void ExportStep::attach(PackageWizard& wizard) {
+  wizard_ = &wizard;
+  if (bindings_ != nullptr) {
+    QObject::connect(bindings_, &QCheckBox::toggled, frame_, [this](bool on) {
+      if (!filling_) wizard_->set_include_bindings(on);
+    });
+  }
+  QObject::connect(tree_, &QTreeWidget::currentItemChanged, frame_, [this](QTreeWidgetItem* item) {
     if (!filling_ && item != nullptr) wizard_->choose_node(item->data(0, kKeyRole).toString());
   });
-  connect(txtEXPORT_NAME[i], &QLineEdit::textEdited, this, [this](const QString& t) { wizard_->name_edited(t); });
-  connect(txtEXPORT_DIR[i], &QLineEdit::textEdited, this, [this](const QString& t) { wizard_->folder_edited(t); });
-  connect(txtEXPORT_DIR[i], &QLineEdit::editingFinished, this, [this] { wizard_->folder_finished(); });
-  connect(cmdEXPORT_DIR[i], &QPushButton::clicked, this, [this] { wizard_->cmdEXPORT_DIR_Click(); });
-  connect(cmdBACK_SELECT[i], &QPushButton::clicked, this, [this] { wizard_->back(); });
-  connect(cmdNEXT_SELECT[i], &QPushButton::clicked, this, [this] { wizard_->cmdEXPORT_Click(); });
+  QObject::connect(c_.txtEXPORT_NAME[i_], &QLineEdit::textEdited, frame_,
+                   [this](const QString& t) { wizard_->name_edited(t); });
+  QObject::connect(c_.txtEXPORT_DIR[i_], &QLineEdit::textEdited, frame_,
+                   [this](const QString& t) { wizard_->folder_edited(t); });
+  QObject::connect(c_.txtEXPORT_DIR[i_], &QLineEdit::editingFinished, frame_, [this] { wizard_->folder_finished(); });
+  QObject::connect(c_.cmdEXPORT_DIR[i_], &QPushButton::clicked, frame_, [this] { wizard_->cmdEXPORT_DIR_Click(); });
+  QObject::connect(c_.cmdBACK_SELECT[i_], &QPushButton::clicked, frame_, [this] { wizard_->back(); });
+  QObject::connect(c_.cmdNEXT_SELECT[i_], &QPushButton::clicked, frame_, [this] { wizard_->cmdEXPORT_Click(); });
 }
 
-QTreeWidget* frmEXPORT_IMPORT_WIZARD::shown_tree() const {
-  switch (wizard_->step()) {
-    case kStepTemplate: return TreeView_TEMPL;
-    case kStepOverlay: return TreeView_OVL;
-    case kStepPlaylist: return TreeView_EVPL;
-    default: return nullptr;
-  }
-}
-
-void frmEXPORT_IMPORT_WIZARD::refresh_tree() {
-  QTreeWidget* tree = shown_tree();
-  if (tree == nullptr) return;
+void ExportStep::refresh_tree() {
   filling_ = true;
-  tree->clear();
-  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-  const QIcon itemIcon = style()->standardIcon(QStyle::SP_FileIcon);
+  tree_->clear();
+  const QIcon folderIcon = tree_->style()->standardIcon(QStyle::SP_DirIcon);
+  const QIcon itemIcon = tree_->style()->standardIcon(QStyle::SP_FileIcon);
   QHash<QString, QTreeWidgetItem*> items;
   QTreeWidgetItem* root = nullptr;
   for (const WizardNode& node : wizard_->tree().nodes) {
     QTreeWidgetItem* parent = items.value(node.parentKey, nullptr);
-    auto* item = parent == nullptr ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(parent);
+    auto* item = parent == nullptr ? new QTreeWidgetItem(tree_) : new QTreeWidgetItem(parent);
     item->setText(0, node.text);
     item->setData(0, kKeyRole, node.key);
     item->setData(0, Qt::UserRole + 1, QString(node.marker));
@@ -158,32 +154,28 @@ void frmEXPORT_IMPORT_WIZARD::refresh_tree() {
     items.insert(node.key, item);
     if (root == nullptr) root = item;
   }
-  tree->sortItems(0, Qt::AscendingOrder);
+  tree_->sortItems(0, Qt::AscendingOrder);
   if (root != nullptr) {
     root->setExpanded(true);
-    tree->setCurrentItem(root);
-    tree->scrollToItem(root);
+    tree_->setCurrentItem(root);
+    tree_->scrollToItem(root);
   }
-  tree->setEnabled(true);
-  tree->setFocus();
+  tree_->setEnabled(true);
+  tree_->setFocus();
   filling_ = false;
 }
 
-void frmEXPORT_IMPORT_WIZARD::refresh_export_fields() {
+void ExportStep::refresh_fields() {
   const ExportStepsView& v = wizard_->export_view();
   filling_ = true;
-  for (int i = 0; i < 3; ++i) {
-    showText(txtEXPORT_NAME[i], v.nameText);
-    labEXPORT_EXT[i]->setText(v.extension);
-    labEXPORT_NAME_ERROR[i]->setText(v.errorText);
-    labEXPORT_NAME_ERROR[i]->setVisible(v.errorVisible);
-    showText(txtEXPORT_DIR[i], wizard_->export_folder_text());
-    cmdNEXT_SELECT[i]->setEnabled(v.exportEnabled[i]);
-  }
-  labINFO_OVL->setText(v.infoOverlay);
-  labINFO_EVPL->setText(v.infoPlaylist);
-  chkINCLUDE_BINDINGS_OVL->setChecked(wizard_->include_bindings());
-  chkINCLUDE_BINDINGS_PL->setChecked(wizard_->include_bindings());
+  showText(c_.txtEXPORT_NAME[i_], v.nameText);
+  c_.labEXPORT_EXT[i_]->setText(v.extension);
+  c_.labEXPORT_NAME_ERROR[i_]->setText(v.errorText);
+  c_.labEXPORT_NAME_ERROR[i_]->setVisible(v.errorVisible);
+  showText(c_.txtEXPORT_DIR[i_], wizard_->export_folder_text());
+  c_.cmdNEXT_SELECT[i_]->setEnabled(v.exportEnabled[i_]);
+  if (info_ != nullptr) info_->setText(info_ == c_.labINFO_OVL ? v.infoOverlay : v.infoPlaylist);
+  if (bindings_ != nullptr) bindings_->setChecked(wizard_->include_bindings());
   filling_ = false;
 }
 

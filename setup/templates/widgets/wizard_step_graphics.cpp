@@ -74,12 +74,7 @@ void frmTEMPL_WIZARD::build_graphics_step() {
   lists->addWidget(make_label(frameGRAPHIC, "labFONTS", QStringLiteral("Template uses the fonts:")), 0, 1);
   lists->addWidget(lstGRAPHIC, 1, 0);
   lists->addWidget(lstFONTS, 1, 1);
-  auto* legend = new QHBoxLayout;
-  legend->addWidget(make_label(frameGRAPHIC, "labFONTS_LEGEND", QStringLiteral("Legend:")), 0, Qt::AlignTop);
-  legend->addWidget(make_label(frameGRAPHIC, "labFONTS_LEGEND_TEXT",
-                               QStringLiteral("+\tfont file found\n++\tfont file in the template\n***\tfont file missing")),
-                    1);
-  lists->addLayout(legend, 2, 1);
+  lists->addWidget(make_label(frameGRAPHIC, "labFONTS_LEGEND", QStringLiteral("Legend:")), 2, 1);
   lists->setColumnStretch(0, 3);
   lists->setColumnStretch(1, 2);
   column->addWidget(frameGRAPHIC, 1);

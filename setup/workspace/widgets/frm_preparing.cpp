@@ -148,8 +148,7 @@ void frmPREPARING::timerSTART_Timer() {
   });
   if (flow_.stage() != FirstRunFlow::Stage::Closed) return;
   if (!flow_.result().ok() && owner_.state().options.Unattended == 0) {
-    owner_.services().inform(QStringLiteral("Some working files could not be copied from this installation."),
-                             windowTitle());
+    owner_.services().inform(MSG(owner_.state().messages, msg::kFirstRunFilesNotCopied), windowTitle());
   }
   accept();
 }

@@ -4,6 +4,7 @@
 
 #include "pictor/psd/channel.h"
 #include "tests/pictor/psd/psd_fixtures.h"
+#include "tools/psdwriter/heavy_templates.h"
 
 using namespace psdtest;
 using psdwriter::Channel;
@@ -353,5 +354,26 @@ TEST(PsdChannels, ChannelsLeftOutAreCheckedButNotDecoded) {
       EXPECT_EQ(ch[c].size, 0) << c;
       EXPECT_TRUE(ch[c].data.empty()) << c;
     }
+  }
+}
+
+TEST(PsdChannels, ALayerListedWithoutDecodingTakesNoPixelMemory) {
+  // A 3.5 MB file whose one layer of 30000 x 30000 pixels would decode to
+  // 3.6 GB: loaded with no channel decoded, every channel is checked and
+  // keeps no data, and each still tells the size it decodes to.
+  const Bytes bytes = psdwriter::write_psd(psdwriter::big_zip_layer(30000, 64));
+  EXPECT_LT(bytes.size(), 4u << 20);
+  Psd::Document doc;
+  doc.decodesChannel = [](std::int16_t) { return false; };
+  ASSERT_EQ(doc.load_bytes(bytes.data(), static_cast<std::int64_t>(bytes.size())), Psd::kLoaded);
+  ASSERT_EQ(doc.layers.size(), 1u);
+  const Psd::Layer& layer = *doc.layers[0];
+  EXPECT_EQ(layer.width, 30000);
+  ASSERT_EQ(layer.channels.size(), 4u);
+  for (const Psd::Channel& ch : layer.channels) {
+    EXPECT_EQ(ch.size, 0) << ch.id;
+    EXPECT_TRUE(ch.data.empty()) << ch.id;
+    EXPECT_EQ(ch.data.capacity(), 0u) << ch.id;
+    EXPECT_EQ(layer.decoded_size(ch, doc.depth), 900000000) << ch.id;
   }
 }

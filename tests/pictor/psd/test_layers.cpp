@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/pictor/psd/psd_fixtures.h"
+#include "tools/psdwriter/heavy_templates.h"
 
 using namespace psdtest;
 using psdwriter::Layer;
@@ -263,4 +264,57 @@ TEST(PsdLayers, DamagedRecords) {
   ASSERT_NE(at, c.end());
   at[1] = 'X';
   EXPECT_EQ(load(c).rc, Psd::kDamagedLayerRecord);
+}
+
+TEST(PsdLayers, RectangleUpsideDownOrRightToLeftIsDamaged) {
+  // An empty rectangle is a layer without pixels; one whose bottom lies
+  // above its top, or whose right edge left of its left one, is damage.
+  struct Case {
+    std::int32_t top, left, bottom, right;
+    int rc;
+  };
+  const Case cases[] = {
+      {30000, 0, 0, 30000, Psd::kDamagedLayerRecord},
+      {0, 30000, 30000, 0, Psd::kDamagedLayerRecord},
+      {5, 0, 4, 4, Psd::kDamagedLayerRecord},
+      {0, 5, 4, 4, Psd::kDamagedLayerRecord},
+      {-5, -5, -6, -4, Psd::kDamagedLayerRecord},
+      {4, 4, 4, 4, Psd::kLoaded},
+      {-6, -6, -2, -2, Psd::kLoaded},
+  };
+  for (const Case& c : cases) {
+    Layer l = psdwriter::solid_layer("A", 0, 0, 4, 4, 1, 2, 3);
+    for (auto& ch : l.channels) ch.compression = 0;
+    l.top = c.top;
+    l.left = c.left;
+    l.bottom = c.bottom;
+    l.right = c.right;
+    const Loaded r = load(with_layers({named("below"), l}));
+    EXPECT_EQ(r.rc, c.rc) << c.top << " " << c.left << " " << c.bottom << " " << c.right;
+    // the records before the damaged one stay
+    EXPECT_EQ(r.doc->layers.size(), c.rc == Psd::kLoaded ? 2u : 1u);
+  }
+  // the file of a hostile probe: 896 bytes, a 30000 x 30000 canvas
+  const Bytes probe = psdwriter::write_psd(psdwriter::upside_down_layer(30000, 30000));
+  EXPECT_LT(probe.size(), 1024u);
+  EXPECT_EQ(load(probe).rc, Psd::kDamagedLayerRecord);
+}
+
+TEST(PsdGroups, SixteenThousandNestedGroups) {
+  // Each group inside the one before, one layer in the innermost: the
+  // layer carries the innermost group's level, every group its own, and
+  // the level is back outside every group at the end.
+  constexpr int kDepth = 16000;
+  const Loaded r = load(psdwriter::nested_groups(kDepth));
+  ASSERT_EQ(r.rc, 0);
+  EXPECT_EQ(layer_names(*r.doc), std::vector<std::string>{"inside"});
+  EXPECT_EQ(r.doc->layers[0]->groupLevel, kDepth - 1);
+  ASSERT_EQ(r.doc->groups.size(), static_cast<std::size_t>(kDepth));
+  for (int i = 0; i < kDepth; ++i) {
+    const Psd::LayerGroup& g = r.doc->groups[static_cast<std::size_t>(i)];
+    ASSERT_EQ(g.id, kDepth - 1 - i) << i;
+    ASSERT_EQ(g.name, "group " + std::to_string(kDepth - 1 - i)) << i;
+  }
+  EXPECT_EQ(r.doc->groupLevel, -1);
+  EXPECT_EQ(r.doc->layers[0]->channels[0].data, Bytes(16, 255));
 }

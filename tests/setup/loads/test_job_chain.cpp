@@ -126,4 +126,80 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
   }
 }
 
+// A failed load joins the retry event under the overlay's folder path below
+// the labels folder, as event entries name overlays, so that an overlay in a
+// sub-folder is found again; one whose tag names no machine any more joins
+// without a machine, and the retry is armed all the same.
+TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
+  struct Case {
+    const char* overlay;
+    const char* tag;
+    int machines;
+  } cases[] = {{"Group/Shop B", "CAM01", 1}, {"Shop A", "GONE", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.overlay);
+    workspace::workspace().schedule.ScheduleEvents[0] = workspace::ScheduleEvent();
+    workspace().schedule.tally = workspace::JobChainTally();
+    const QString temp = workspace::settings().LabelsFolder + c.overlay + "/temp/";
+    ASSERT_TRUE(QDir().mkpath(temp));
+    pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
+    lane3.lane_init();
+    lane3.lane_add_task(temp, QString("load") + c.tag + ".cmd", QString("pellam") + c.tag, "127.0.0.2", QString());
+    pipeline::PipelineJobChain chain(*stateOwner, lanes());
+    chain.plan_lane3();
+    lane3.lane_monitor();
+    ASSERT_TRUE(write(temp + "pellam" + QString(c.tag).toLower() + ".end.state", "ERROR:02 x\r\n"));
+    lane3.lane_monitor();
+    chain.plan_lane3();
+    const QString name = QString(c.overlay).section('/', -1);
+    EXPECT_EQ(workspace().schedule.tally.LoadErrorLines,
+              QString("Loading error (communication error), device: ") + c.tag + ", overlay: " + name + "\r\n");
+    const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
+    EXPECT_NE(retry.Enabled, 0);
+    EXPECT_TRUE(retry.NextStart.isValid());
+    ASSERT_EQ(retry.Overlays.count(), 1);
+    EXPECT_EQ(retry.Overlays[1].Name, c.overlay);
+    EXPECT_EQ(retry.Overlays[1].Machines.count(), c.machines);
+  }
+}
+
+// An event entry whose folder lies outside the labels folder is left as it
+// is: nothing in it is deleted or written, nothing is queued.
+TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
+  const QString outside = QDir(workspace::settings().LabelsFolder + "../outside").absolutePath() + "/";
+  ASSERT_TRUE(QDir().mkpath(outside + "temp"));
+  for (const char* name : {"pictor.end.state", "temp/kept"}) ASSERT_TRUE(write(outside + name, "x"));
+  workspace::overlay().OverlayFolder = outside;
+  workspace::overlay().DescriptorText = common::DescriptorText("changed");  // a render is needed
+  workspace().machines.BoundMachines.append(1);
+  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  chain.queue_render_job(1, 1);
+  EXPECT_EQ(queued(), 0);
+  EXPECT_TRUE(QFile::exists(outside + "pictor.end.state"));
+  EXPECT_TRUE(QFile::exists(outside + "temp/kept"));
+  EXPECT_FALSE(QFile::exists(outside + "pictor.cmd"));
+}
+
+// A load queued for a machine removes that machine's state files of earlier
+// loads under every overlay, so no other overlay shows the machine as loaded
+// with it any more; a load of the machine still running keeps its own.
+TEST_F(JobChainTest, AQueuedLoadRemovesTheMachinesEarlierStatesButARunningOnes) {
+  const QString labels = workspace::settings().LabelsFolder;
+  for (const char* overlay : {"Shop B/temp", "Group/Shop C/temp", "Shop D/temp"}) ASSERT_TRUE(QDir().mkpath(labels + overlay));
+  ASSERT_TRUE(write(labels + "Shop B/temp/pellamcam01.end.state", "done: loaded\r\n"));
+  ASSERT_TRUE(write(labels + "Group/Shop C/temp/PellamCAM01.end.state", "done: loaded\r\n"));
+  ASSERT_TRUE(write(labels + "Shop B/temp/pellamcam02.end.state", "done: loaded\r\n"));
+  pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
+  lane3.lane_add_task(labels + "Shop D/temp/", "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
+  lane3.lane_start(false);
+  lane3.lane_monitor();
+  ASSERT_TRUE(write(labels + "Shop D/temp/pellamcam01.050.state", "x\r\n"));
+  ASSERT_TRUE(pipeline::queue_load_job(*stateOwner, lane3, 1, true));
+  EXPECT_FALSE(QFile::exists(labels + "Shop B/temp/pellamcam01.end.state"));
+  EXPECT_FALSE(QFile::exists(labels + "Group/Shop C/temp/PellamCAM01.end.state"));
+  EXPECT_TRUE(QFile::exists(labels + "Shop B/temp/pellamcam02.end.state"));
+  EXPECT_TRUE(QFile::exists(labels + "Shop D/temp/pellamcam01.050.state"));
+  EXPECT_TRUE(QFile::exists(folder + "temp/loadCAM01.cmd"));
+}
+
 }  // namespace

@@ -18,6 +18,8 @@
 #include "setup/loads/job_chain.h"
 #include "setup/loads/load_command.h"
 #include "setup/pipeline/raster_files.h"
+#include "setup/pipeline/rendered_panel.h"
+#include "setup/pipeline/freshness.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/schedule/event_table.h"
@@ -284,18 +286,35 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     }
   }
 
-  // A stop confirmed while the step runs outlasts its success: the bank
-  // files are made, but no load follows.
-  asked.clear();
-  view.flags.stop_flag = false;
-  view.onProgress = [this](int32_t percent) {
-    if (percent == 100) view.flags.stop_flag = true;
-  };
-  load.prepare_raster();
-  view.onProgress = nullptr;
-  EXPECT_TRUE(QFile::exists(shop + "temp/temp.markup"));
-  EXPECT_TRUE(view.flags.stop_flag);
-  EXPECT_TRUE(asked.empty());
+  // A stop confirmed while the step runs ends it as stopped, whatever
+  // PNG-to-KX makes meanwhile (here an image far too heavy): no question
+  // about its files, no bank files left to load, and the panel says the
+  // run was stopped with no share of memory.
+  for (const char* size : {"1033", "40000000"}) {
+    asked.clear();
+    view.flags.stop_flag = false;
+    view.onProgress = [this](int32_t percent) {
+      if (percent == 100) view.flags.stop_flag = true;
+    };
+    qputenv("PNGTOKX_DELAY_MS", "400");
+    qputenv("PNGTOKX_IMAGE_SIZE", size);
+    load.prepare_raster();
+    qunsetenv("PNGTOKX_DELAY_MS");
+    qunsetenv("PNGTOKX_IMAGE_SIZE");
+    view.onProgress = nullptr;
+    EXPECT_TRUE(view.flags.stop_flag) << size;
+    EXPECT_TRUE(asked.empty()) << size << ": " << (asked.empty() ? "" : asked[0].text.toStdString());
+    EXPECT_FALSE(QFile::exists(shop + "temp/temp.image")) << size;
+    EXPECT_FALSE(QFile::exists(shop + "temp/temp.markup")) << size;
+    ASSERT_TRUE(write(shop + "pictor1.end.state", "t END\r\n"));
+    pipeline::check_render_result(*stateOwner);
+    const pipeline::RenderedPanel panel = pipeline::rendered_panel(stateOwner->state().messages, workspace().pipeline.render);
+    ASSERT_EQ(panel.lines.size(), 2) << size;
+    EXPECT_TRUE(panel.lines[0].endsWith(" Rendering failed:")) << size;
+    EXPECT_EQ(panel.lines[1], "Render cancelled") << size;
+    EXPECT_FALSE(panel.memoryVisible) << size;
+    EXPECT_EQ(pipeline::render_outdated(shop), pipeline::kBankImageOutdated) << "a load rasterises again";
+  }
 }
 
 TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {

@@ -243,15 +243,19 @@ TEST_F(ControlledProgramTest, TheControllersChangesShowInTheOpenWindow) {
 }
 
 // The port changed in "Setup External control...": Ctrl+A and the new
-// number typed over the old one, OK; the server keeps its port until it is
-// switched off and on, then listens on the new one.
-TEST_F(ControlledProgramTest, ANewPortTypedInTheSettingsWindowIsTheServersOnceSwitchedOffAndOn) {
+// number typed over the old one, OK; the server listens on the new port at
+// its next step (the controller on the old one is dropped), as the operator
+// who closed the window with OK expects, without switching it off and on.
+TEST_F(ControlledProgramTest, ANewPortTypedInTheSettingsWindowIsTheServersOnOk) {
   const quint16 port = open_with_control();
   ASSERT_NE(port, 0);
   const quint16 next = mainwindow_test::free_port();
   ASSERT_NE(next, 0);
   ASSERT_NE(next, port);
   mainwindow::ControlPart* part = mainwindow::control_part(*window);
+  Controller old;
+  ASSERT_TRUE(old.connect_to(port));
+  EXPECT_EQ(old.ask("#"), "OK");
   mainwindow_test::click(window->btnSETUP);
 
   bool shown = false;
@@ -274,16 +278,21 @@ TEST_F(ControlledProgramTest, ANewPortTypedInTheSettingsWindowIsTheServersOnceSw
   ASSERT_TRUE(shown);
   EXPECT_EQ(typed, QString::number(next));
   EXPECT_EQ(workspace().startup.ControlPort, next);
-  testsupport::pump_for(300);
-  EXPECT_EQ(part->server().port(), port);  // until the server opens again
-
-  mainwindow_test::click(part->chkCONTROL_ENABLE);
-  ASSERT_TRUE(testsupport::pump_until([&] { return !part->server().listening(); }, 5000));
-  mainwindow_test::click(part->chkCONTROL_ENABLE);
-  ASSERT_TRUE(testsupport::pump_until([&] { return part->server().listening(); }, 5000));
-  EXPECT_EQ(part->server().port(), next);
+  ASSERT_TRUE(testsupport::pump_until([&] { return part->server().listening() && part->server().port() == next; }, 5000));
+  EXPECT_TRUE(part->chkCONTROL_ENABLE->isChecked());
   Controller c;
   ASSERT_TRUE(c.connect_to(next));
+  EXPECT_EQ(c.ask("#"), "OK");
+  Controller late;
+  EXPECT_FALSE(late.connect_to(port)) << "nothing listens on the old port";
+
+  // The window closed again without a change keeps the server as it is.
+  mainwindow_test::on_modal(
+      "frmSETUP_EXT_CONTROL", [&](QWidget* modal) { mainwindow_test::click(modal->findChild<QPushButton*>("cmdOK")); },
+      shown);
+  mainwindow_test::click(part->cmdSETUP_EXT_CONTROL);
+  testsupport::pump_for(300);
+  EXPECT_EQ(part->server().port(), next);
   EXPECT_EQ(c.ask("#"), "OK");
 }
 

@@ -219,7 +219,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   // The render let go of the link; it comes back before the load.
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::load_part(*window)->cmdLOAD->isEnabled(); }, 10000));
   click(mainwindow::load_part(*window)->cmdLOAD);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen)}));
+  // Nothing to rebuild: the question speaks of the load alone.
+  EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kLoadingImageIntoMachine)}));
   EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const common::StringList& errors = workspace().results.ResultErrors;

@@ -167,9 +167,9 @@ TEST_F(OverlayPanelTest, RenderedListFollowsTheOverlaysLastRender) {
   } cases[] = {
       {"never rendered", "", 0, {}, MSG(msg::kNotRenderedYet), true, ""},
       {"rendered", "done: all\r\n", 2000000, {}, MSG(msg::kImagesRendered), true, "images use 6% of memory"},
-      {"failed", "ERROR: Template damaged\r\n", 0, {"Template damaged"}, MSG(msg::kRenderingFailed), false,
-       "images use 0% of memory"},
-      {"no bank image", "done: all\r\n", 0, {MSG(msg::kErrorPostprocessingFailed)}, MSG(msg::kRenderingFailed), false, "images use 0% of memory"},
+      // A failed render shows no share of memory: it measured no image.
+      {"failed", "ERROR: Template damaged\r\n", 0, {"Template damaged"}, MSG(msg::kRenderingFailed), false, ""},
+      {"no bank image", "done: all\r\n", 0, {MSG(msg::kErrorPostprocessingFailed)}, MSG(msg::kRenderingFailed), false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -67,6 +67,7 @@ class WindowLoadView : public pipeline::LoadView {
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return true; }
   void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
+  bool settings_unsaved() override { return mainwindow::fields_part(w_)->settings_unsaved(); }
 
  private:
   mainwindow::frmMAIN& w_;
@@ -472,6 +473,156 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
   EXPECT_EQ(tree->currentItem(), item_of("Example"));
   EXPECT_TRUE(shown());
   shot(QStringLiteral("zeb-setup-tree-after-load"));
+}
+
+// The run buttons as the operator meets them, with the mouse. "Render now"
+// on its own: "Load Overlay to Machine" becomes its stop button ("Stop
+// rendering") and asks about the render; a stop confirmed while PNG-to-KX
+// makes a far too heavy image ends the run as stopped: no question about
+// the image's size, "Rendering failed:" with "Render cancelled" and no share
+// of memory. Meanwhile "Render now", "Show rendered" and "Export for USB
+// drive" take no click.
+TEST_F(TreeProgramTest, ARenderStoppedFromTheLoadButtonEndsAsStopped) {
+  start_machines();
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  click("Example");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  QPushButton* usb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
+  const QString caption = load->cmdLOAD->text();
+  qputenv("PNGTOKX_DELAY_MS", "1500");
+  qputenv("PNGTOKX_IMAGE_SIZE", "40000000");  // 120 % of the machine's memory
+
+  bool stopClicked = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (stopClicked || !QFileInfo::exists(labels() + "Example/temp/raster.cmd")) return;
+    stopClicked = true;
+    EXPECT_EQ(load->cmdLOAD->text(), MSG(msg::kStopRendering));
+    EXPECT_TRUE(load->cmdLOAD->isEnabled());
+    EXPECT_FALSE(load->cmdREBUILDLABEL->isEnabled());
+    EXPECT_FALSE(load->cmdSHOW_RENDERED->isEnabled());
+    EXPECT_FALSE(usb->isEnabled());
+    shot(QStringLiteral("zeb-setup-render-stop-button"));
+    QTest::mouseClick(load->cmdLOAD, Qt::LeftButton);
+  });
+  poll.start();
+  asked.clear();
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  poll.stop();
+  qunsetenv("PNGTOKX_DELAY_MS");
+  qunsetenv("PNGTOKX_IMAGE_SIZE");
+  ASSERT_TRUE(stopClicked);
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kStopRendering) + "?"}));
+  const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+  EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed), "Render cancelled"}));
+  EXPECT_TRUE(load->labUSED->isHidden()) << qPrintable(load->labUSED->text());
+  EXPECT_FALSE(QFileInfo::exists(labels() + "Example/temp/temp.image")) << "nothing of the stopped run to load";
+  EXPECT_EQ(load->cmdLOAD->text(), caption);
+  EXPECT_TRUE(load->cmdREBUILDLABEL->isEnabled());
+  EXPECT_FALSE(load->cmdSHOW_RENDERED->isEnabled());
+  EXPECT_FALSE(usb->isEnabled());
+  shot(QStringLiteral("zeb-setup-render-stopped"));
+  sim->stop();
+}
+
+// A render whose post-processing leaves an image of its header alone
+// ("Cannot render - data error") shows "Rendering failed:", never "Images
+// rendered:", and no share of memory.
+TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
+  start_machines();
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  click("Example");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  qputenv("PNGTOKX_IMAGE_SIZE", "1032");
+  asked.clear();
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  qunsetenv("PNGTOKX_IMAGE_SIZE");
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kCannotRenderDataError)}));
+  const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+  EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed), MSG(msg::kErrorPostprocessingFailed)}));
+  EXPECT_TRUE(load->labUSED->isHidden()) << qPrintable(load->labUSED->text());
+  EXPECT_FALSE(load->cmdSHOW_RENDERED->isEnabled());
+  EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
+  shot(QStringLiteral("zeb-setup-render-data-error"));
+  sim->stop();
+}
+
+// Right after "Render now" the list names the frames under "Images
+// rendered:"; "Load Overlay to Machine" then asks about the load alone,
+// since nothing is rebuilt (the bank files stay as the render left them);
+// during the load the three run buttons take no click, and they work again
+// once it has ended.
+TEST_F(TreeProgramTest, ALoadRightAfterARenderAsksAboutTheLoadAloneAndLocksTheRunButtons) {
+  start_machines();
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  click("Example");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  QPushButton* usb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
+  asked.clear();
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  const QStringList rendered = listed();
+  ASSERT_GE(rendered.size(), 2);
+  EXPECT_EQ(rendered[0], common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
+  for (int i = 1; i < rendered.size(); ++i) {
+    EXPECT_TRUE(QFileInfo::exists(labels() + "Example/" + rendered[i])) << qPrintable(rendered[i]);
+    EXPECT_TRUE(rendered[i].endsWith(".png")) << qPrintable(rendered[i]);
+  }
+  EXPECT_FALSE(load->labUSED->isHidden());
+  EXPECT_TRUE(load->cmdSHOW_RENDERED->isEnabled());
+  EXPECT_TRUE(usb->isEnabled());
+  shot(QStringLiteral("zeb-setup-rendered-list"));
+
+  const QString folder = labels() + "Example/";
+  const QDateTime image = QFileInfo(folder + "temp/temp.image").lastModified();
+  const QDateTime markup = QFileInfo(folder + "temp/temp.markup").lastModified();
+  ASSERT_TRUE(image.isValid());
+  ASSERT_TRUE(testsupport::pump_until([&] { return load->cmdLOAD->isEnabled(); }, 15000));
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (seen || load->cmdLOAD->text() != MSG(msg::kStopLoading)) return;
+    seen = true;
+    EXPECT_FALSE(load->cmdREBUILDLABEL->isEnabled());
+    EXPECT_FALSE(load->cmdSHOW_RENDERED->isEnabled());
+    EXPECT_FALSE(usb->isEnabled());
+    EXPECT_TRUE(load->cmdLOAD->isEnabled());
+    shot(QStringLiteral("zeb-setup-loading"));
+  });
+  poll.start();
+  asked.clear();
+  QTest::mouseClick(load->cmdLOAD, Qt::LeftButton);
+  poll.stop();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(asked, QStringList({MSG(msg::kLoadingImageIntoMachine)}));
+  EXPECT_EQ(QFileInfo(folder + "temp/temp.image").lastModified(), image) << "nothing rebuilt";
+  EXPECT_EQ(QFileInfo(folder + "temp/temp.markup").lastModified(), markup);
+  EXPECT_EQ(load->txtDONE->text(), "Loaded 2, failed to load to 1 devices");
+  EXPECT_TRUE(load->cmdREBUILDLABEL->isEnabled());
+  EXPECT_TRUE(load->cmdSHOW_RENDERED->isEnabled());
+  EXPECT_TRUE(usb->isEnabled());
+  EXPECT_EQ(listed(), rendered);
+
+  // A typed value not yet saved will be rendered: the question says so.
+  mainwindow::FieldsPart* fields = mainwindow::fields_part(*window);
+  QTest::mouseClick(fields->cmbITEM[1], Qt::LeftButton);
+  fields->cmbITEM[1]->lineEdit()->selectAll();
+  QTest::keyClicks(fields->cmbITEM[1]->lineEdit(), "Typed, not saved");
+  QTest::keyClick(fields->cmbITEM[1]->lineEdit(), Qt::Key_Return);
+  ASSERT_FALSE(fields->imgUPDATE_SETTINGS->isHidden());
+  answer = workspace::Answer::kCancel;
+  asked.clear();
+  QTest::mouseClick(load->cmdLOAD, Qt::LeftButton);
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
+  answer = workspace::Answer::kOk;
+  shot(QStringLiteral("zeb-setup-loaded-after-render"));
+  sim->stop();
 }
 
 }  // namespace

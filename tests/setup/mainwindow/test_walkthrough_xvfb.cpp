@@ -212,7 +212,8 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::load_part(*window)->cmdLOAD->isEnabled(); }, 15000));
   asked.clear();
   click(mainwindow::load_part(*window)->cmdLOAD);
-  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
+  // Right after the render nothing is rebuilt: the question is the load's.
+  EXPECT_EQ(asked, QStringList({MSG(msg::kLoadingImageIntoMachine)}));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));

@@ -53,6 +53,7 @@ class RecorderView : public pipeline::LoadView {
   bool to_failed_only() override { return failedOnly; }
   bool overlays_mode_shown() override { return true; }
   void showCurrentNode() override { ++nodeShown; }
+  bool settings_unsaved() override { return unsaved; }
 
   pipeline::RunFlags flags;
   std::vector<bool> progressVisible;
@@ -68,6 +69,7 @@ class RecorderView : public pipeline::LoadView {
   QStringList captions;
   QStringList links;
   bool failedOnly = false;
+  bool unsaved = false;  // the overlay's settings hold unsaved changes
   std::function<void(int32_t)> onProgress;
   std::function<bool()> onSave;  // false: the settings could not be written
 };

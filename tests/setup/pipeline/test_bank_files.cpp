@@ -407,7 +407,7 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   workspace::restore_programme_ini(workspace::owner(), folder);
   programmes({{entry("seq.times", 5, 0, 0)}, {entry("seq.times", 5, -4, 0)}});
   ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), 2);
-  ASSERT_GT(common::ShellOpen("raster.cmd", folder + "temp/"), 32);
+  ASSERT_TRUE(common::ShellOpen("raster.cmd", folder + "temp/").started());
   pipeline_test::FakeWaitHooks hooks(true);
   ASSERT_EQ(pipeline::wait_state_end(*stateOwner, folder + "temp/raster", 20, 100, 100, hooks), pipeline::kWaitEnded);
   EXPECT_EQ(read(folder + "temp/temp.bank"), QByteArray("0 ..\\seq.0000.png\r\n1 ..\\seq.0001.png\r\n"));

@@ -126,7 +126,7 @@ TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
     const QString path = folder + "tv_descr.ini";
     ASSERT_TRUE(pipeline::save_tv_descr(*stateOwner, path, 1, "Shop Front", c.tid)) << c.name;
     EXPECT_EQ(read(path), lines(c.body)) << c.name;
-    EXPECT_EQ(workspace::overlay().DescriptorText, QString::fromLatin1(read(path))) << c.name;
+    EXPECT_EQ(workspace::overlay().DescriptorText.bytes(), read(path)) << c.name;
   }
 }
 
@@ -164,9 +164,9 @@ TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
 }
 
 TEST_F(DescriptorTest, AFailedWriteKeepsTheDescriptorText) {
-  workspace::overlay().DescriptorText = "old";
+  workspace::overlay().DescriptorText = common::DescriptorText("old");
   EXPECT_FALSE(pipeline::save_tv_descr(*stateOwner, folder + "missing/tv_descr.ini", 1, "Shop Front", ""));
-  EXPECT_EQ(workspace::overlay().DescriptorText, "old");
+  EXPECT_EQ(workspace::overlay().DescriptorText.bytes(), "old");
 }
 
 }  // namespace

@@ -104,6 +104,9 @@ TEST_F(FreshnessTest, AnOverlayNeverRenderedLeavesTheResultEmpty) {
   EXPECT_TRUE(panel.exportEnabled);
 }
 
+// The list names the frames a render made under its heading; the share of
+// memory is shown only for a bank image that was measured, never after a
+// failed or stopped run.
 TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
   const QString font = "3000 unable to read font: UnableToReadFont `a.ttf'";
   struct Case {
@@ -116,22 +119,29 @@ TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
     int32_t memory;
     QStringList panel;
     bool exportEnabled;
+    bool memoryShown;
+    bool stopped = false;  // the raster step was stopped
   };
   const QString stamp = "2019-06-01 12:00:00 ";
+  const QStringList images = {"label.0000.png", "label.0001.png"};
   const Case cases[] = {
-      {"rendered", "t END\r\n", true, 16646144, {}, {}, 50, {stamp + "Images rendered:"}, true},
+      {"rendered", "t END\r\n", true, 16646144, {}, {}, 50, QStringList({stamp + "Images rendered:"}) + images, true, true},
       {"font only, frames complete", ("t ERROR: " + font + "\r\n").toUtf8(), true, 1033, {}, {font}, 0,
-       {stamp + "Rendered with errors:", font}, true},
+       QStringList({stamp + "Rendered with errors:"}) + images + QStringList({font}), true, true},
       {"font only, frames missing", ("t ERROR: " + font + "\r\n").toUtf8(), false, 1033, {font}, {}, 0,
-       {stamp + "Rendering failed:", font}, false},
+       {stamp + "Rendering failed:", font}, false, false},
       {"another error", ("t ERROR: " + font + "\r\nt ERROR: 2001 Psd open error\r\n").toUtf8(), true, 1033,
-       {"2001 Psd open error"}, {font}, 0, {stamp + "Rendering failed:", "2001 Psd open error", font}, false},
+       {"2001 Psd open error"}, {font}, 0, {stamp + "Rendering failed:", "2001 Psd open error", font}, false, false},
       {"no bank image", "t END\r\n", true, -1, {"Error: Post-processing failed"}, {}, 0,
-       {stamp + "Rendering failed:", "Error: Post-processing failed"}, false},
+       {stamp + "Rendering failed:", "Error: Post-processing failed"}, false, false},
+      {"a bank image of its header alone", "t END\r\n", true, pipeline::kEmptyBankImageSize, {"Error: Post-processing failed"},
+       {}, 0, {stamp + "Rendering failed:", "Error: Post-processing failed"}, false, false},
       {"exactly the limit", "t END\r\n", true, pipeline::kBankImageLimit, {"Error: Overflow"}, {}, 100,
-       {stamp + "Rendering failed:", "Error: Overflow"}, false},
+       {stamp + "Rendering failed:", "Error: Overflow"}, false, true},
       {"one byte below", "t END\r\n", true, pipeline::kBankImageLimit - 1, {}, {}, 100,
-       {stamp + "Images rendered:"}, true},
+       QStringList({stamp + "Images rendered:"}) + images, true, true},
+      {"raster step stopped", "t END\r\n", true, 414000000, {"Render cancelled"}, {}, 0,
+       {stamp + "Rendering failed:", "Render cancelled"}, false, false, true},
   };
   for (const Case& c : cases) {
     QDir(folder).removeRecursively();
@@ -139,6 +149,12 @@ TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
     frames();
     if (!c.completeFrames) QFile::remove(folder + "label.0001.png");
     if (c.image >= 0) bank_image(c.image);
+    if (c.stopped) {
+      ASSERT_TRUE(write(folder + "temp/temp.markup", "x"));
+      pipeline::record_stopped_run(folder);
+      EXPECT_FALSE(QFile::exists(folder + "temp/temp.image")) << "nothing of a stopped step is loaded";
+      EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
+    }
     file(folder + "pictor1.end.state", kT0, c.endState);
     pipeline::check_render_result(*stateOwner);
     EXPECT_EQ(result().RenderTime, kT0) << c.name;
@@ -148,6 +164,7 @@ TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
     const pipeline::RenderedPanel panel = pipeline::rendered_panel(workspace::owner().state().messages, result());
     EXPECT_EQ(panel.lines, c.panel) << c.name;
     EXPECT_EQ(panel.exportEnabled, c.exportEnabled) << c.name;
+    EXPECT_EQ(panel.memoryVisible, c.memoryShown) << c.name;
     EXPECT_EQ(panel.memoryText, QString("images use %1% of memory").arg(c.memory)) << c.name;
     EXPECT_EQ(panel.memoryWarning, c.memory > 99) << c.name;
   }

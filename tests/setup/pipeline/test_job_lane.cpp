@@ -176,6 +176,37 @@ TEST_F(JobLaneTest, AStartRemovesStaleRequestsAndStatesAndTheErrorStageEndsLoads
   EXPECT_FALSE(task(*lane3, 1).Result.isEmpty());
 }
 
+// Two state files left behind: were only the first removed, the second
+// would end the new task at once with the earlier run's result.
+TEST_F(JobLaneTest, AStartRemovesEveryStaleStateFileOfThePrefix) {
+  add(*lane1, "a");
+  ASSERT_TRUE(write(base + "a/pellamcam.030.state", "2026-01-01 10:00:00 x\r\n"));
+  ASSERT_TRUE(write(base + "a/pellamcam.end.state", "2026-01-01 10:00:00 x\r\n"));
+  ASSERT_TRUE(write(base + "a/pellamcam1.end.state", "other\r\n"));
+  lane1->lane_start();
+  lane1->lane_monitor();
+  EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
+  EXPECT_EQ(QDir(base + "a").entryList({"*.state"}, QDir::Files), QStringList{"pellamcam1.end.state"});
+}
+
+// The start counts every task of the queue, the ended ones too; the next
+// look counts the queued and running ones.
+TEST_F(JobLaneTest, AStartCountsTheWholeQueueUntilTheNextLook) {
+  add(*lane1, "a");
+  add(*lane1, "b");
+  lane1->lane_start();
+  EXPECT_EQ(lane1->state().ActiveTasks, 2);
+  lane1->lane_monitor();
+  stage("a", "end");
+  lane1->lane_monitor();
+  EXPECT_EQ(lane1->state().ActiveTasks, 1);
+  add(*lane1, "c");
+  lane1->lane_start();
+  EXPECT_EQ(lane1->state().ActiveTasks, 3);
+  lane1->lane_monitor();
+  EXPECT_EQ(lane1->state().ActiveTasks, 2);
+}
+
 TEST_F(JobLaneTest, ABatchThatCannotStartEndsAtOnce) {
   startOk = false;
   add(*lane3, "a");

@@ -190,11 +190,20 @@ TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
 TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
   workspace().options.Unattended = workspace::kAutomatic;
   outcome("KX-Pictor", "ok 1 1");
+  // The bank files of an earlier render.
+  ASSERT_TRUE(write(folder + "temp/temp.image", QByteArray(4096, 'i')));
+  ASSERT_TRUE(write(folder + "temp/temp.markup", "m"));
   view.onProgress = [this](int32_t p) {
     if (p > 40) view.flags.stop_flag = true;
   };
   EXPECT_EQ(command->run(), RenderOutcome::kStopped);
   EXPECT_EQ(rasterSteps, 0);
+  // KX-Pictor had ended well; the render still reads as stopped, with
+  // nothing left to load that stands for it.
+  EXPECT_EQ(errors(), QStringList({"Render cancelled"}));
+  EXPECT_FALSE(workspace().pipeline.render.MemoryMeasured);
+  EXPECT_FALSE(QFile::exists(folder + "temp/temp.image"));
+  EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }
 
 TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {

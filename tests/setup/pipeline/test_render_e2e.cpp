@@ -117,7 +117,11 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
   EXPECT_TRUE(r.RenderWarnings.isEmpty());
   EXPECT_EQ(r.MemoryUse, 6);
   const pipeline::RenderedPanel p = panel();
-  EXPECT_EQ(p.lines, QStringList({common::TimeStamp(r.RenderTime) + " Images rendered:"}));
+  // Under its heading the frames of each graphic, the graphics by name.
+  EXPECT_EQ(p.lines, QStringList({common::TimeStamp(r.RenderTime) + " Images rendered:", "anim.0000.png", "anim.0001.png",
+                                  "label.0000.png", "label.0001.png", "label.0002.png", "logo.0000.png",
+                                  "logo.0001.png", "sample.0000.png"}));
+  EXPECT_TRUE(p.memoryVisible);
   EXPECT_EQ(p.memoryText, "images use 6% of memory");
   EXPECT_TRUE(p.exportEnabled);
   // The programme came from the template; its graphics have their frames.

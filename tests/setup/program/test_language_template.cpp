@@ -76,6 +76,16 @@ TEST_F(LanguageTemplateTest, TheInstalledEnglishFileHoldsEveryTextAndChangesNone
   EXPECT_EQ(chapters, 19);
   EXPECT_GT(english.LanguageEntries.count(), 700);
   EXPECT_GT(english.LanguageMessages.count(), 300);
+  // The program's own messages are in it, after the listed ones.
+  const int ownCount = workspace::kOwnMessageDefaultCount;
+  ASSERT_GT(english.LanguageMessages.count(), ownCount);
+  for (int k = 0; k < ownCount; ++k) {
+    const workspace::LanguageMessage& m = english.LanguageMessages[english.LanguageMessages.count() - ownCount + 1 + k];
+    EXPECT_EQ(m.Key, QStringLiteral("MSG(%1)").arg(workspace::kOwnMessageDefaults[k].number));
+    // "|" is read as a line break.
+    const QString text = QString::fromUtf8(workspace::kOwnMessageDefaults[k].text);
+    EXPECT_EQ(m.Text, QString(text).replace(QLatin1Char('|'), QStringLiteral("\r\n")));
+  }
   const std::map<QString, QStringList> translated = window_texts();
   const QStringList english_messages = messages();
   for (int n = 0; n < workspace::kMessageCount; ++n)

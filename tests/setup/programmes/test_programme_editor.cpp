@@ -112,7 +112,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
        },
        head("Main", 4, 0) + entry(E{"logo.times", 1000, 0, false, 0, false, 1, false, 20, 30}) +
            entry(E{"logo.times", 1000, 0, false, 0, false, 3, false, 20, 30}) +
-           entry(E{"<blank>", 750, 100, false, 0, true, 1, true}) +
+           entry(E{"<blank>", 750, 100}) +  // selected: no animation flags
            entry(E{"card.times", 500, 40, true, 1100}),
        "0:00:13.95"},  // 3.4 + 3 x 2.4 + 1.0 + 0.75 + 1.1 + 0.5
       {"every value at its limits",
@@ -164,18 +164,34 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
 
 TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
   programme_file({"Program=Main", "ProgramID=4", "File=card.times", "Repeat=3", "NoAnimation=-1", "File=logo.times",
-                 "File=gone.times"});
+                 "File=gone.times", "Repeat=3", "NoAnimation=-1", "File=logo.times", "MoveFromPrevious=-1",
+                 "MoveFromPreviousDur=1234"});
   open();
-  // A still picture read with a count: shown as one, not stored.
-  EXPECT_EQ(f().entryLines, QStringList({"card", "logo", "<not found>gone.times"}));
+  // A still picture read with a count and a flag: selecting it stores one
+  // play and no flag, and the marker shows it.
+  EXPECT_EQ(f().entryLines, QStringList({"card", "logo", "<not found>gone.times", "logo"}));
   EXPECT_EQ(f().repeatText, "1");
   EXPECT_FALSE(f().repeatEnabled);
   EXPECT_TRUE(f().noRepeatStaticShown);
   EXPECT_FALSE(f().animChecksShown);
-  for (int i : {1, 2, 0, 2}) editor().lstPROGR_Click(i);
+  EXPECT_EQ(entry_of(1, 1).Repeat, 1);
+  EXPECT_FALSE(entry_of(1, 1).NoAnimation);
+  EXPECT_EQ(f().summary, "alpha=0  delay=0.00\r\nx,y=0,0");
+  EXPECT_TRUE(f().dirty);
+  editor().cmdSAVEPROGR_Click();
+  // Browsing the others changes nothing: an entry whose frame set is missing
+  // keeps its count and flag, a moving entry reached from a still one keeps
+  // its duration to the millisecond.
+  for (int i : {1, 2, 3, 0, 2, 1, 3}) editor().lstPROGR_Click(i);
   EXPECT_FALSE(f().dirty);
+  EXPECT_TRUE(f().moveOn);
+  EXPECT_EQ(f().moveDurText, "1.23");
+  EXPECT_EQ(entry_of(1, 4).MoveFromPreviousDur, 1234);
+  editor().lstPROGR_Click(2);
   EXPECT_FALSE(f().paramFrameShown);  // a missing frame set
-  EXPECT_EQ(entry_of(1, 1).Repeat, 3);
+  EXPECT_EQ(entry_of(1, 3).Repeat, 3);
+  EXPECT_TRUE(entry_of(1, 3).NoAnimation);
+  EXPECT_FALSE(f().dirty);
 
   editor().lstPROGR_Click(1);
   EXPECT_EQ(f().fileIndex, 1);  // its frame set previewed
@@ -195,6 +211,25 @@ TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
   // The id alone is not a change.
   workspace().programmes.Programmes[1].ProgramID = 77;
   editor().lstPROGR_Click(0);
+  EXPECT_FALSE(f().dirty);
+  // Replace gives the missing entry a frame set; its count and flag stay.
+  editor().lstPROGR_Click(2);
+  editor().lstFILES_Click(1);  // logo
+  editor().cmdREPLACE_Click();
+  EXPECT_EQ(f().entryLines[2], "logo");
+  EXPECT_EQ(entry_of(1, 3).Repeat, 3);
+  EXPECT_TRUE(entry_of(1, 3).NoAnimation);
+}
+
+// A switch of the file is on whenever it is not 0, as the render plays it:
+// an entry written with 2 shows its movement on.
+TEST_F(EditorTest, ASwitchReadAsAnyNumberButZeroShowsOn) {
+  programme_file({"Program=Main", "File=logo.times", "MoveFromPrevious=2", "MoveFromPreviousDur=1500",
+                 "NoAnimation=1"});
+  open();
+  EXPECT_TRUE(f().moveOn);
+  EXPECT_TRUE(f().noAnimOn);
+  EXPECT_TRUE(f().layout.moveShown);
   EXPECT_FALSE(f().dirty);
 }
 
@@ -400,14 +435,18 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_FALSE(f().screenListsEnabled);
 }
 
-// A save that writes nothing leaves the marker, so closing still asks.
+// A save that writes nothing is said and leaves the marker, so closing
+// still asks.
 TEST_F(EditorTest, AFailedSaveKeepsTheMarker) {
   programme_file(kTwoEntries);
   open();
   type(&EditorForm::delayText, "4", &ProgrammeEditor::txtDELAY_Validate);
   ASSERT_TRUE(QDir(folder).removeRecursively());
+  testsupport::fake_services().informed.clear();
   editor().cmdSAVEPROGR_Click();
   EXPECT_TRUE(f().dirty);
+  ASSERT_EQ(testsupport::fake_services().informed_texts().size(), 1);
+  EXPECT_TRUE(testsupport::fake_services().informed_texts()[0].contains("programme.ini"));
   answers = {workspace::Answer::kCancel};
   EXPECT_FALSE(editor().may_close());
   EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));

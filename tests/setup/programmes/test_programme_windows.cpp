@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -97,6 +98,66 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
   dialog.show();
   EXPECT_EQ(testsupport::clipped_captions(&dialog).join(" | ").toStdString(), "");
+}
+
+// A box stores what the operator typed, and only that: Enter in a box left
+// as it was keeps the stored milliseconds; an arrow starts from the typed
+// text. The preview's texts go with its picture, and a click on a button's
+// picture is the button's.
+TEST_F(ProgrammeWindows, BoxesStoreWhatWasTypedAndThePreviewTextsGoWithThePicture) {
+  programme_file({"Program=Main", "File=logo.times", "Delay=1234", "Transparency=20", "File=<blank>", "Delay=500"});
+  workspace::restore_programme_ini(*stateOwner, folder);
+  programmes::frmPROGRAMME w(nullptr, *stateOwner);
+  w.show();
+  ASSERT_EQ(w.lstPROGR->currentRow(), 0);
+  EXPECT_EQ(w.txtDELAY->text(), "1.23");
+  QTest::keyClick(w.txtDELAY, Qt::Key_Return);
+  EXPECT_EQ(programme(1).Entries[1].Delay, 1234);
+  EXPECT_TRUE(w.imgUPDATE_PROG->isHidden());
+
+  w.txtTRANSP->selectAll();
+  QTest::keyClicks(w.txtTRANSP, "50");
+  auto* up = testsupport::control<QPushButton>(&w, "cmdTRANSP_UP");
+  QTest::mousePress(up, Qt::LeftButton);
+  QTest::mouseRelease(up, Qt::LeftButton);
+  EXPECT_EQ(programme(1).Entries[1].Transparency, 51);
+  EXPECT_EQ(w.txtTRANSP->text(), "51");
+  EXPECT_FALSE(w.imgUPDATE_PROG->isHidden());
+
+  EXPECT_EQ(w.labIMGINFO->text(), "animation = 2.4 s\r\n60 frames");
+  w.lstPROGR->setCurrentRow(1);  // the blank: no picture, no texts of one
+  EXPECT_TRUE(w.pictPREVIEW->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_EQ(w.labPARAM->text(), "");
+  EXPECT_EQ(w.labIMGINFO->text(), "");
+
+  auto* icon = testsupport::control<QLabel>(&w, "imgNOSAVE_EXIT");
+  EXPECT_EQ(icon->toolTip(), "Omit changes.");
+  EXPECT_EQ(testsupport::control<QLabel>(&w, "imgSAVE_EXIT")->toolTip(),
+            "Click to accept changes and exit the editor.");
+  answers = {workspace::Answer::kCancel};
+  QTest::mouseClick(icon, Qt::LeftButton);
+  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
+  EXPECT_TRUE(w.isVisible());
+
+  // A frame set chosen by the keys is previewed, and appended.
+  QTest::keyClick(w.lstFILES, Qt::Key_Up);  // from logo to card
+  ASSERT_EQ(w.lstFILES->currentRow(), 0);
+  EXPECT_EQ(w.labPARAM->text(), "300 x 150");
+  w.cmdADDIMAGE->click();
+  EXPECT_EQ(programme(1).Entries[3].File, "card.times");
+
+  // A full box refuses another character; with its text selected, typing
+  // replaces it.
+  w.lstPROGR->setCurrentRow(0);
+  for (const auto& [box, most] : std::vector<std::pair<QLineEdit*, int>>{
+           {w.txtDELAY, 8}, {w.txtTRANSP, 3}, {w.txtLEFT, 5}, {w.txtTOP, 5}}) {
+    box->clear();
+    QTest::keyClicks(box, "1234567890");
+    EXPECT_EQ(box->text(), QString("1234567890").left(most)) << qPrintable(box->objectName());
+    box->selectAll();
+    QTest::keyClicks(box, "7");
+    EXPECT_EQ(box->text(), "7") << qPrintable(box->objectName());
+  }
 }
 
 TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {

@@ -137,7 +137,7 @@ TEST_F(EventPlayerTest, AnOverlayWhoseSettingsCannotBeSavedIsAFailedRender) {
   EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{1, 2}}));
   run_to_end();
   EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "done, errors: 1"}));
-  EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 1\r\nPrepared 1, errors 0\r\nLoaded 1, errors 0");
+  EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 1, errors 1\r\nPrepared 1, errors 0\r\nLoaded 1, errors 0");
   player().cmdINFO_EVENT_Click();
   EXPECT_TRUE(host.infos.last().contains("Render error (" + MSG(workspace::msg::kDiskFileReadWrite) + "), overlay: A\r\n"))
       << host.infos.last().toStdString();
@@ -155,8 +155,8 @@ TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
   EXPECT_EQ(model().cmdEVENT_PLAY.text, "Fire this event");
   EXPECT_NE(table()[0].Enabled, 0);
   EXPECT_EQ(table()[0].Overlays.count(), 2);
-  // The stop line keeps the run's results.
-  EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 2");
+  // The stop line keeps the run's results: no load went through.
+  EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 0, errors 2");
 }
 
 // An unattended run leaves its record: each log line with its time, the end
@@ -235,7 +235,10 @@ TEST(EventTally, ProgressAndSummaries) {
   t.LoadsFinished = 3;
   t.LoadErrors = 1;
   t.LoadErrorLines = "Loading error (communication error), device: M1, overlay: A\r\n";
-  EXPECT_EQ(schedule::tally_summary(owner.state().messages, t), "Rendered 3, errors 0\r\nPrepared 3, errors 0\r\nLoaded 3, errors 1");
+  // Two machines loaded, one failed: "Loaded 2", never the three tried.
+  EXPECT_EQ(schedule::tally_summary(owner.state().messages, t), "Rendered 3, errors 0\r\nPrepared 3, errors 0\r\nLoaded 2, errors 1");
+  t.RenderErrors = 1, t.RasterErrors = 2;
+  EXPECT_EQ(schedule::tally_summary(owner.state().messages, t), "Rendered 2, errors 1\r\nPrepared 1, errors 2\r\nLoaded 2, errors 1");
   EXPECT_EQ(schedule::tally_details(owner.state().messages, t),
             "Rendering stage: (none)\r\n\r\nPreparing stage: (none)\r\n\r\nLoading stage:\r\n"
             "Loading error (communication error), device: M1, overlay: A\r\n\r\n\r\n");

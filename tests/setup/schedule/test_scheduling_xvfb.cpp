@@ -449,6 +449,8 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:02:01")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  // The run's summary: one load went through, two failed (never "Loaded 3").
+  EXPECT_TRUE(log->txtSTATE_EV->text().endsWith("Loaded 1, errors 2")) << log->txtSTATE_EV->text().toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-noon-failed"));
   // Scheduled execution switched off and on again (a minute later, when
   // noon is past) reads the playlist's events anew; the failed loads still

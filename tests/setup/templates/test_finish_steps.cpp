@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -154,6 +155,21 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
             QStringList({"", "Screen = 1920 1080 50", "", "Field = title", "Comment = title", "Selected = 1",
                          "Text = Headline", "TextComment = Headline", "", "List = result", "Comment = The score",
                          "Selected = 1", "Text = visitors", "TextComment = Away team", ""}));
+}
+
+// A "fields.ini" that cannot be written is said, naming it, and the step
+// stays: the fields never read as saved.
+TEST_F(StepsTest, FieldsThatCannotBeWrittenAreSaidAndTheStepStays) {
+  TemplateWizard& w = edit_with_graphics(true);
+  w.cmdNEXT_EDIT1_Click();
+  ASSERT_EQ(w.step(), kStepFields);
+  ASSERT_TRUE(QDir().mkpath(templateFolder() + "fields.ini"));  // a folder in the file's place
+  testsupport::fake_services().informed.clear();
+  w.cmdNEXT_EDIT10_Click();
+  EXPECT_EQ(w.step(), kStepFields);
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(templateFolder() + "fields.ini")) << qPrintable(told[0]);
 }
 
 TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -200,6 +201,26 @@ TEST_F(ImportTest, GifShowsNoFontsAndJoinsTheTemplateUnderItsName) {
   EXPECT_EQ(read(templateFolder() + " top ticker .gif"), QByteArray("gif bytes"));
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
   EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicGifAnimated);
+}
+
+// A graphic that cannot be copied into the template is said, naming the
+// file, and the step stays: it never reads as added.
+TEST_F(ImportTest, AGraphicThatCannotBeCopiedInIsSaid) {
+  TemplateWizard& w = editTemplate();
+  analysis.times["blocked.gif"] = "48 24\r\n0\r\n";
+  ASSERT_TRUE(QDir().mkpath(templateFolder() + "blocked.gif"));  // a folder in the file's place
+  import(w, workspace::kAddGif, source("blocked.gif", "gif bytes"));
+  ASSERT_EQ(w.step(), kStepNameFonts);
+  boxes.clear();
+  testsupport::fake_services().informed.clear();
+  answers.push_back(Answer::kOk);  // replace what is there
+  w.cmdNEXT_EDIT3_Click();
+  ASSERT_EQ(boxes.size(), 1u);  // the question whether to replace it
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(templateFolder() + "blocked.gif")) << qPrintable(told[0]);
+  EXPECT_EQ(w.step(), kStepNameFonts);
+  EXPECT_TRUE(QFileInfo(templateFolder() + "blocked.gif").isDir());
 }
 
 TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/wizard_fonts.h"
@@ -199,6 +200,27 @@ TEST_F(GraphicsListTest, FontLinesMarkMissingPathAndTemplateFonts) {
             (QStringList{"** None", "      Gone", "      System", "      Own", "      Elsewhere"}));
   EXPECT_TRUE(missing);
   EXPECT_EQ(graphics_font_lines(stateOwner->state().messages, TemplateFontList(), t), QStringList{MSG(messages(), msg::kNoFontsUse)});
+}
+
+// A graphic kept as a link is listed, opened and deleted like a file: the
+// link goes, what it points to stays.
+TEST_F(GraphicsListTest, ALinkedGraphicIsOpenedAndDeletedAsAnEntryOfTheTemplate) {
+  make_template("Sport");
+  const QString t = templatesFolder + "Sport/";
+  ASSERT_TRUE(write(base + "shared/banner.png", flat_png(4, 4)));
+  ASSERT_TRUE(QFile::link(base + "shared/banner.png", t + "banner.png"));
+  TemplateWizard& w = editTemplate();
+  ASSERT_EQ(state().TemplateGraphics.count(), 1);
+  EXPECT_EQ(state().TemplateGraphics[1].FileName, "banner.png");
+  w.lstGRAPHIC_Click(1);
+  w.cmdGRAPHIC_EDIT_Click();
+  EXPECT_EQ(opened, QStringList{t + "banner.png"});
+  answers.push_back(workspace::Answer::kOk);
+  w.cmdGRAPHIC_DEL_Click();
+  EXPECT_FALSE(QFileInfo(t + "banner.png").isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(t + "banner.png"));
+  EXPECT_TRUE(QFile::exists(base + "shared/banner.png"));
+  EXPECT_EQ(state().TemplateGraphics.count(), 0);
 }
 
 }  // namespace

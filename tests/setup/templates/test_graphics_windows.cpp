@@ -17,6 +17,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <utility>
+
 #include "setup/templates/widgets/frm_fps_duration.h"
 #include "setup/templates/widgets/frm_sel_image.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
@@ -76,6 +78,17 @@ TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
   EXPECT_FALSE(w.lstGRAPHIC->item(2)->icon().isNull());
   ASSERT_EQ(w.lstFONTS->count(), 1);
   EXPECT_EQ(w.lstFONTS->item(0)->text(), "***\tArialMT");
+  // The lists' frame holds the step's three texts and no others.
+  const std::pair<const char*, const char*> texts[] = {
+      {"labGRAPHIC", "Template comprises the graphic files:"},
+      {"labFONTS", "Template uses the fonts:"},
+      {"labFONTS_LEGEND", "Legend:"}};
+  for (const auto& t : texts) {
+    const QLabel* label = w.frameGRAPHIC->findChild<QLabel*>(QString::fromLatin1(t.first));
+    ASSERT_NE(label, nullptr) << t.first;
+    EXPECT_EQ(label->text(), QString::fromLatin1(t.second));
+  }
+  EXPECT_EQ(w.frameGRAPHIC->findChildren<QLabel*>().size(), 3);
   w.lstGRAPHIC->setCurrentRow(1);
   emit w.lstGRAPHIC->itemClicked(w.lstGRAPHIC->item(1));
   EXPECT_EQ(w.txtGRAPHICINFO->text(), MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 2 frames.  Total time 0.20 sec.");

@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,6 +27,14 @@ QColor pixel_at(const Bitmap& b, int x, int y) {
   RGBQUAD c;
   EXPECT_TRUE(FreeImage_GetPixelColor(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &c));
   return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue, b.bitsPerPixel() == 32 ? c.rgbReserved : 255);
+}
+
+// The colour of a palette picture's pixel (rows from the top).
+QColor palette_colour(const Bitmap& b, int x, int y) {
+  BYTE index = 0;
+  EXPECT_TRUE(FreeImage_GetPixelIndex(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &index));
+  const RGBQUAD c = FreeImage_GetPalette(b.get())[index];
+  return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue);
 }
 
 ImageEditSettings whole_picture(int w, int h, int mirror = 0, int turns = 0) {
@@ -481,6 +490,89 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   EXPECT_TRUE(again.image_edit_step().previewFile.isEmpty());
   EXPECT_TRUE(again.progress().visible);
   EXPECT_EQ(again.progress().percent, 0);
+  EXPECT_TRUE(again.suppress_events());  // the step's own handlers stay quiet
+  again.cmdBACK_EDIT5_Click();
+  EXPECT_EQ(again.step(), kStepAddGraphic);
+  EXPECT_FALSE(again.suppress_events());
+}
+
+// The preview reports each stage (load, turns, mirror, key mask, key
+// indices, quantised) and a 32-bit picture is quantised as it is; the save
+// reports load, turns, mirror, crop, key and resize.
+TEST_F(ImageEditTest, ThePreviewAndTheSaveReportEachStage) {
+  const auto halves = [](int x, int) { return x < 8 ? QColor(10, 10, 10) : QColor(220, 180, 40, x < 12 ? 255 : 0); };
+  struct Case {
+    const char* name;
+    QByteArray picture;
+    bool key;
+    std::vector<int> stages;
+  };
+  const Case cases[] = {
+      {"opaque.png", templates_test::png_picture(16, 8, halves), false, {10, 20, 30, 90}},
+      {"alpha.png", templates_test::png_picture(16, 8, halves, true), false, {10, 20, 30, 90}},
+      {"keyed.jpg", templates_test::jpg_picture(16, 8, halves), true, {10, 20, 30, 50, 70, 90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageEditSettings e = whole_picture(16, 8, kMirrorTopBottom, 1);
+    e.UseTransparency = c.key ? 1 : 0;
+    e.KeyFuzz = 25;
+    std::vector<int> stages;
+    const QString preview = base + "preview.gif";
+    const QString file = source(c.name, c.picture);
+    const EditPreview p = make_edit_preview(file, e, preview, [&](int pc) { stages.push_back(pc); });
+    EXPECT_EQ(p.outcome, EditPreview::kShown);
+    EXPECT_EQ(stages, c.stages);
+    EXPECT_EQ(QSize(p.width, p.height), QSize(8, 16));
+    const Bitmap gif = load_image(preview);
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif.bitsPerPixel(), 8);
+    EXPECT_EQ(FreeImage_IsTransparent(gif.get()) != 0, c.key);
+    // Turned a quarter (the left side on top), then mirrored top to bottom:
+    // the dark half is at the bottom, the opaque yellow above it.
+    const QColor bottom = palette_colour(gif, 4, 12);
+    EXPECT_LT(bottom.red() + bottom.green() + bottom.blue(), 60);
+    const QColor yellow = palette_colour(gif, 4, 5);
+    EXPECT_NEAR(yellow.red(), 220, 12);
+    EXPECT_NEAR(yellow.green(), 180, 12);
+
+    std::vector<int> saveStages;
+    bool keyed = false;
+    e.ResizePercent = 50;
+    EXPECT_TRUE(make_template_picture(file, e, [&](int pc) { saveStages.push_back(pc); }, keyed));
+    EXPECT_EQ(saveStages, (std::vector<int>{10, 20, 30, 40, 80, 95}));
+    EXPECT_EQ(keyed, c.key);
+  }
+}
+
+// A times file that cannot be written is said, naming it.
+TEST_F(EditStepsTest, ATimesFileThatCannotBeWrittenIsSaid) {
+  TemplateWizard& w = import_still(source("mark.png", templates_test::flat_png(8, 8)));
+  w.cmdNEXT_EDIT5_Click();
+  ASSERT_TRUE(QDir().mkpath(templateFolder() + "mark.times"));  // a folder in the file's place
+  testsupport::fake_services().informed.clear();
+  w.cmdNEXT_EDIT6_Click();
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(templateFolder() + "mark.times")) << qPrintable(told[0]);
+}
+
+// A preview GIF that cannot be written leaves the step open: the graphic
+// is made from the source, not from the preview.
+TEST_F(EditStepsTest, APreviewThatCannotBeWrittenStillLeadsOn) {
+  ASSERT_TRUE(QDir().mkpath(workspace::settings().TempFolder + "blocked.gif"));  // a folder in the preview's place
+  TemplateWizard& w = import_still(source("blocked.png", templates_test::flat_png(40, 20)));
+  EXPECT_EQ(w.step(), kStepImageEdit);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(w.image_edit_step().nextEnabled);
+  EXPECT_FALSE(w.progress().visible);
+  EXPECT_FALSE(w.suppress_events());
+  w.cmdNEXT_EDIT5_Click();
+  w.cmdNEXT_EDIT6_Click();
+  EXPECT_EQ(w.step(), kStepGraphics);
+  const Bitmap saved = load_image(templateFolder() + "blocked.0000.png");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(QSize(saved.width(), saved.height()), QSize(40, 20));
 }
 
 }  // namespace

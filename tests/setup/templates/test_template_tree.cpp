@@ -136,6 +136,29 @@ TEST_F(TreeTest, CopyAndPasteMakeFreeNamesAndCopyOnlyTheTemplatesOwnFiles) {
   EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), snapshot(templatesFolder + "Local"));
 }
 
+// A paste never goes into a plain folder of the template's name (its files
+// would mix with the template's), and a copied template that is gone
+// pastes nothing.
+TEST_F(TreeTest, PasteTakesAFreeFolderAndNothingOfATemplateThatIsGone) {
+  ASSERT_TRUE(write(templatesFolder + "news/Sport/notes.txt", "notes"));
+  wizard->fill_template_tree(QString());
+  click(key("Sport"));
+  wizard->mnuCOPY_Click();
+  click(key("news"));
+  wizard->mnuPASTE_Click();
+  EXPECT_EQ(wizard->selected_node(), key("news/Sport(1)"));
+  EXPECT_TRUE(QFile::exists(templatesFolder + "news/Sport(1)/programme.ini"));
+  EXPECT_EQ(snapshot(templatesFolder + "news/Sport"), (QMap<QString, QByteArray>{{"notes.txt", "notes"}}));
+
+  ASSERT_TRUE(QDir(templatesFolder + "Sport").removeRecursively());
+  const QStringList before = folders(templatesFolder);
+  click(top());
+  EXPECT_FALSE(wizard->menu().paste);
+  wizard->mnuPASTE_Click();
+  EXPECT_EQ(folders(templatesFolder), before);
+  EXPECT_EQ(wizard->tree().node(key("Sport(1)")), nullptr);
+}
+
 TEST_F(TreeTest, NewFolderNamesAreCheckedAgainstTheTable) {
   makeFolder("news/Spare");  // an existing empty folder is used
   ASSERT_TRUE(write(templatesFolder + "news/Full/x.txt", "x"));

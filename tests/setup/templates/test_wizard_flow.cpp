@@ -122,11 +122,14 @@ TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates)
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates/Promo/file.png", "x"));
   makeFolder("Automatic Templates/Promo(1)/nested");  // holds a folder: not free either
   makeFolder("Automatic Templates/Spare");
+  ASSERT_TRUE(write(templatesFolder + "Automatic Templates/Quiet/.keep", "k"));  // a hidden file: not free
   struct Case {
     QString name;
     QString folder;
   };
-  const Case cases[] = {{"Promo", "Automatic Templates/Promo(2)"}, {"Spare", "Automatic Templates/Spare"}};
+  const Case cases[] = {{"Promo", "Automatic Templates/Promo(2)"},
+                        {"Spare", "Automatic Templates/Spare"},
+                        {"Quiet", "Automatic Templates/Quiet(1)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     view = templates_test::RecordingView();
@@ -142,6 +145,24 @@ TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates)
   }
   EXPECT_TRUE(QFile::exists(templatesFolder + "Automatic Templates/Promo/file.png"));
   EXPECT_TRUE(QDir(templatesFolder + "Automatic Templates/Promo(1)/nested").exists());
+  EXPECT_TRUE(QFile::exists(templatesFolder + "Automatic Templates/Quiet/.keep"));
+}
+
+// A new template whose folder cannot be made is said and never edited: the
+// wizard ends as closed, so "TEMPLATE DONE" can never hand over a folder
+// that is not there.
+TEST_F(FlowTest, ANewTemplateThatCannotBeMadeIsSaidAndEndsTheWizard) {
+  ASSERT_TRUE(write(templatesFolder + "Automatic Templates", "a file in the folder's place"));
+  testsupport::fake_services().informed.clear();
+  TemplateWizard& w = start(kWizardNewForOverlay, "News");
+  const QStringList told = testsupport::fake_services().informed_texts();
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(templatesFolder + "Automatic Templates/News/programme.ini")) << qPrintable(told[0]);
+  EXPECT_TRUE(w.closed());
+  EXPECT_EQ(view.closes, 1);
+  EXPECT_TRUE(view.steps.empty());
+  EXPECT_TRUE(request().TemplatePath.isEmpty());
+  EXPECT_EQ(read(templatesFolder + "Automatic Templates"), QByteArray("a file in the folder's place"));
 }
 
 TEST_F(FlowTest, ANewTemplateIsDeletedByBackAndKeptByDone) {

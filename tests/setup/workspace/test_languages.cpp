@@ -339,6 +339,12 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
       expected << QStringLiteral("Message=MSG(30)") << QStringLiteral("Caption=") + workspace::about_message_default(stateOwner->state().settings);
     expected << QStringLiteral("Message=MSG(%1)").arg(it.key()) << QStringLiteral("Caption=") + it.value();
   }
+  // The program's own messages follow the listed ones.
+  for (int k = 0; k < workspace::kOwnMessageDefaultCount; ++k) {
+    const workspace::OwnMessageDefault& d = workspace::kOwnMessageDefaults[k];
+    expected << QStringLiteral("Message=MSG(%1)").arg(d.number)
+             << QStringLiteral("Caption=") + QString::fromUtf8(d.text);
+  }
   expected << QString() << QStringLiteral(";EOF");
   EXPECT_EQ(template_lines(path), expected);
 }

@@ -107,6 +107,31 @@ TEST_F(MessagesTest, LanguageTextsReplaceDefaultsByExactKey) {
   for (const Case& c : cases) EXPECT_EQ(MSG(c.n), c.text) << c.n;
 }
 
+// The program's own texts: numbers of their own in ascending order, none
+// empty, each set from its default and replaced by a language file like a
+// listed message; the numbers between the two ranges stay empty.
+TEST_F(MessagesTest, OwnMessagesAreSetAndReplacedLikeTheListedOnes) {
+  int previous = workspace::kOwnMessageFirst - 1;
+  for (int k = 0; k < workspace::kOwnMessageDefaultCount; ++k) {
+    const workspace::OwnMessageDefault& d = workspace::kOwnMessageDefaults[k];
+    EXPECT_GT(d.number, previous) << d.number;
+    EXPECT_LE(d.number, workspace::kOwnMessageLast) << d.number;
+    EXPECT_STRNE(d.text, "") << d.number;
+    previous = d.number;
+  }
+  load_with({
+      QStringLiteral("Message=MSG(1003)"), QStringLiteral("Caption=Das Paket wird abgelehnt: %1"),
+      QStringLiteral("Message=MSG(1011)"), QStringLiteral("Caption=Zeile eins|Zeile zwei"),
+      QStringLiteral("Message=MSG(700)"), QStringLiteral("Caption=between the ranges"),
+  });
+  EXPECT_EQ(MSG(msg::kPackageRefused).arg(QStringLiteral("x")), QStringLiteral("Das Paket wird abgelehnt: x"));
+  EXPECT_EQ(MSG(msg::kFirstRunFilesNotCopied), QStringLiteral("Zeile eins\r\nZeile zwei"));
+  EXPECT_EQ(MSG(msg::kCloseNewTemplateQuestion),
+            QStringLiteral("The new template \"%1\" and the graphics added to it will be deleted.\r\n"
+                           "Close the Template Wizard anyway?"));
+  for (int n : {401, 700, 1000, workspace::kOwnMessageLast + 1}) EXPECT_EQ(MSG(n), QString()) << n;
+}
+
 TEST_F(MessagesTest, NoLanguageFileKeepsTheDefaults) {
   workspace::restore_language_file(*stateOwner, QStringLiteral("XX"));
   workspace::load_default_MSG(*stateOwner);

@@ -62,7 +62,7 @@ class RenderNeededTest : public workspace_test::WorkspaceTest {
     for (int i = 0; i < frames; ++i) file(folder + name + QString(".%1.png").arg(i, 4, 10, QChar('0')), kNewer);
   }
   void descriptor(const QByteArray& ini, const QByteArray& used) {
-    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.DescriptorText = QString::fromLatin1(ini); });
+    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.DescriptorText = common::DescriptorText(ini); });
     file(folder + "tv_descr.used", kNewer, used);
   }
   void programme(const QStringList& files) {
@@ -159,7 +159,7 @@ TEST_F(RenderNeededTest, BlankEntriesOnlyLeaveTheDescriptor) {
   descriptor("Template = Shop/Main\r\n", "Template = Shop/Main");  // byte for byte
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 4);
   QFile::remove(folder + "tv_descr.used");
-  stateOwner->change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) { w.overlay.DescriptorText.clear(); });  // no descriptor, never rendered
+  stateOwner->change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) { w.overlay.DescriptorText = common::DescriptorText(); });  // no descriptor, never rendered
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
@@ -247,7 +247,7 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   workspace::Populate_Programme_from_Times(*stateOwner);
   workspace::restore_bind_ini(*stateOwner);
   workspace::restore_pellam_results(*stateOwner);
-  EXPECT_EQ(stateOwner->state().overlay.DescriptorText, loaded.overlay.DescriptorText);
+  EXPECT_EQ(stateOwner->state().overlay.DescriptorText.bytes(), loaded.overlay.DescriptorText.bytes());
   EXPECT_EQ(stateOwner->state().overlay.TemplateName, loaded.overlay.TemplateName);
   EXPECT_EQ(stateOwner->state().programmes.Programmes[1].Entries[1].frames.FrameNames[2],
             loaded.programmes.Programmes[1].Entries[1].frames.FrameNames[2]);

@@ -254,7 +254,7 @@ TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
     EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "");
     EXPECT_EQ(stateOwner->state().overlay.ExpectedTemplate, c.expected);
   }
-  EXPECT_EQ(stateOwner->state().overlay.DescriptorText, QString::fromLatin1(crlf({"Comment = none"}, true)));
+  EXPECT_EQ(stateOwner->state().overlay.DescriptorText.bytes(), crlf({"Comment = none"}, true));
 }
 
 TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
@@ -263,7 +263,7 @@ TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
   const QByteArray bytes = crlf({QString::fromUtf8("Template = Caf\xC3\xA9")});
   ASSERT_TRUE(write(stateOwner->state().overlay.OverlayFolder + "TV_DESCR.INI", bytes));
   Discover_Template(*stateOwner);
-  EXPECT_EQ(stateOwner->state().overlay.DescriptorText, QString::fromLatin1(bytes));
+  EXPECT_EQ(stateOwner->state().overlay.DescriptorText.bytes(), bytes);
   EXPECT_EQ(stateOwner->state().overlay.TemplateName, QString::fromUtf8("Caf\xC3\xA9"));
   EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "cafe.tid");
 }
