@@ -32,7 +32,10 @@ DescriptorText DescriptorText::withoutByteOrderMark() const {
   return bytes_.startsWith(kByteOrderMark) ? DescriptorText(bytes_.mid(kByteOrderMark.size())) : *this;
 }
 
-QString DescriptorText::rawValue(const QString& key) const { return GetKeyValue(QString::fromLatin1(bytes_), key); }
+// The text ends at its first NUL byte.
+QString DescriptorText::rawValue(const QString& key) const {
+  return GetKeyValue(QString::fromLatin1(bytes_.constData(), qstrnlen(bytes_.constData(), bytes_.size())), key);
+}
 
 QString DescriptorText::value(const QString& key) const { return Utf8Decode(rawValue(key).toLatin1()); }
 
@@ -71,7 +74,7 @@ void DescriptorFields::load(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
   QTextStream in(&file);
-  in.setCodec("UTF-8");
+  in.setEncoding(QStringConverter::Utf8);
   const QString header = QLatin1Char('[') + kDescriptorSection + QLatin1Char(']');
   bool inSection = false;
   while (!in.atEnd()) {

@@ -16,7 +16,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Every Debian package the project needs, for every program and test.
 packages=(
   build-essential cmake pkg-config python3
-  qtbase5-dev qtbase5-dev-tools
+  qt6-base-dev qt6-base-dev-tools
+  # Qt 6's xcb and offscreen platform plugins (Debian 12 ships them in the GUI library).
+  libqt6gui6
   libmagick++-6.q16-dev
   libboost-dev zlib1g-dev libfreeimage-dev
   libgtest-dev libgmock-dev googletest

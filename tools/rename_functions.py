@@ -340,7 +340,7 @@ def check(root, mapping):
 # --- the survey ---------------------------------------------------------
 
 LIBRARY_HEADERS = (
-    '/usr/include/x86_64-linux-gnu/qt5', '/usr/include/c++',
+    '/usr/include/x86_64-linux-gnu/qt6', '/usr/include/c++',
     '/usr/include/ImageMagick-6', '/usr/include/x86_64-linux-gnu/ImageMagick-6',
     '/usr/include/boost', '/usr/include/gtest', '/usr/include/gmock',
     '/usr/include/FreeImage.h', '/usr/include/fontconfig', '/usr/include/xcb',

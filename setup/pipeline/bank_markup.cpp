@@ -217,7 +217,7 @@ void put16(QByteArray& out, int32_t v) {
 // with blanks to 24.
 QByteArray catalogue_name(const QString& name) {
   QByteArray bytes;
-  for (const uint c : name.toUcs4()) {
+  for (const char32_t c : name.toUcs4()) {
     const QByteArray one = QString::fromUcs4(&c, 1).toUtf8();
     if (bytes.size() + one.size() > kNameBytes) break;
     bytes += one;

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QTextCodec>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -103,9 +103,10 @@ void apply_line(StartupSettings& s, int line, const QString& value, const QStrin
 }
 
 bool strict_utf8(const QByteArray& bytes, QString* text) {
-  QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
-  *text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-  return state.invalidChars == 0 && state.remainingChars == 0;
+  // Stateless: a sequence cut short at the end is an error too.
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  *text = decoder.decode(bytes);
+  return !decoder.hasError();
 }
 
 // The file's text without its byte-order mark: false when it is larger

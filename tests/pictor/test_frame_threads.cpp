@@ -148,7 +148,7 @@ class KxPictorThreads : public ::testing::Test {
       const QImage image = QImage(path).convertToFormat(QImage::Format_RGBA8888);
       QCryptographicHash digest(QCryptographicHash::Md5);
       for (int y = 0; y < image.height(); ++y) {
-        digest.addData(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+        digest.addData(QByteArrayView(image.constScanLine(y), image.width() * 4));
       }
       out.pixelDigests << QString::fromLatin1(digest.result().toHex().left(12));
     }

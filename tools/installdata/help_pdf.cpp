@@ -9,8 +9,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringDecoder>
 #include <QTextBlock>
-#include <QTextCodec>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -110,7 +110,7 @@ void dress_document(QTextDocument& doc) {
       piece.setPosition(fragment.position());
       piece.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
       QTextCharFormat chars;
-      chars.setFontFamily(fixed.family());
+      chars.setFontFamilies({fixed.family()});
       chars.setFontPointSize(9);
       piece.mergeCharFormat(chars);
     }
@@ -228,9 +228,9 @@ QString read_help_source(const QString& path, QString& error) {
   }
   QByteArray bytes = file.readAll();
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  QTextCodec::ConverterState state;
-  const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-  if (state.invalidChars > 0) {
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString text = decoder.decode(bytes);
+  if (decoder.hasError()) {
     error = path + QStringLiteral(" is not UTF-8 text");
     return QString();
   }

@@ -60,7 +60,7 @@ TEST_F(ProgramApplicationTest, AnIndexSlipInAHandlerIsReportedAndTheSettingsCanS
 
 // Objects Qt's offscreen platform keeps until the process ends.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libqoffscreen.so\nleak:libQt5Gui.so\nleak:libQt5Core.so\nleak:libQt5Widgets.so\n";
+  return "leak:libqoffscreen.so\nleak:libQt6Gui.so\nleak:libQt6Core.so\nleak:libQt6Widgets.so\n";
 }
 
 int main(int argc, char** argv) {

@@ -88,7 +88,8 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
     // Dragged by 40 pixels to the right and 20 up.
     const QPoint grab = image->rect().center();
     QTest::mousePress(image, Qt::LeftButton, Qt::NoModifier, grab);
-    QMouseEvent move(QEvent::MouseMove, grab + QPoint(40, -20), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    const QPoint to = grab + QPoint(40, -20);
+    QMouseEvent move(QEvent::MouseMove, to, image->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(image, &move);
     QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, -20));
     const workspace::ProgrammeEntry& e = workspace().programmes.Programmes[1].Entries[1];

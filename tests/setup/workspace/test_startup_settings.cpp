@@ -541,6 +541,7 @@ TEST_F(StartupSettingsTest, AFileThatIsNotTheProgramsOwnIsKeptAsideBeforeItIsSav
       {"a 2 MB line", crlf({kHeader, QString(2 * 1024 * 1024, QLatin1Char('x'))}, true), false},
       {"half a file", whole.left(whole.size() / 2), false},
       {"not UTF-8", QByteArray(whole).replace("Tongue=EN", "Tongue=\xFF\xFE"), false},
+      {"a character cut short at the end", whole + "\xC3", false},
       {"another program's", crlf({QStringLiteral("[settings]"), QStringLiteral("port=1")}), false},
       {"the program's own", whole, true},
       {"an older one of 28 lines", crlf(default_lines().mid(0, 28), true), true},
