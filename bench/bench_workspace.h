@@ -72,6 +72,7 @@ class QuietView : public pipeline::LoadView {
   bool to_failed_only() override { return false; }
   bool overlays_mode_shown() override { return false; }
   void showCurrentNode() override {}
+  bool settings_unsaved() override { return false; }  // nothing is typed in a bench
   pipeline::RunFlags flags;
 
  private:
