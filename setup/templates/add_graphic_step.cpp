@@ -25,13 +25,13 @@ void WizardAddGraphic::enter() {
   const int code = c_.owner.state().startup.LastFileTypeToAdd;
   shown_.format = code >= workspace::kAddGif && code <= workspace::kAddJpg ? code : workspace::kAddPsd;
   shown_.hourglass = false;
-  c_.suppressEvents = true;
+  c_.eventsSuppressed = true;
   c_.view.refresh(WizardPart::kAddGraphic);
-  c_.suppressEvents = false;
+  c_.eventsSuppressed = false;
 }
 
 void WizardAddGraphic::optFORMAT_Click(int code) {
-  if (c_.suppressEvents) return;
+  if (c_.eventsSuppressed) return;
   c_.owner.change(Aspect::kStartup, [code](workspace::Workspace& w) { w.startup.LastFileTypeToAdd = code; });
   enter();
 }
@@ -77,7 +77,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
   if (psdOrGif) {
     c_.show_step(kStepNameFonts);
   } else if (format.code == workspace::kAddPngSequence) {
-    c_.addingSequence = true;
+    c_.addingNewSequence = true;
     c_.view.refresh(WizardPart::kFrameTimesMode);
     c_.show_step(kStepFrameTimes);
   } else {

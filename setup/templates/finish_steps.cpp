@@ -148,7 +148,7 @@ bool WizardFinish::finish_template() {
     workspace::report_unwritten_files(c_.owner, unwritten);
     failed = true;
   }
-  c_.treeNeedsRefresh = true;
+  c_.treeRefreshDue = true;
   shown_.adding = false;
   c_.view.refresh(WizardPart::kFinish);
   if (!failed) c_.change_templates([&description](workspace::TemplatesState& t) { t.wizard.Description = description; });

@@ -114,7 +114,7 @@ void WizardFrameTimes::cmdEDIT_THIS_FRAME_Click() {
   const int n = shown_.selected;
   if (n < 1 || n > t.FrameNames.upperBound()) return;
   const QString folder =
-      c_.addingSequence ? common::AddSlash(common::GetFolder(t.ChosenFile)) : c_.owner.state().overlay.TemplateFolder;
+      c_.addingNewSequence ? common::AddSlash(common::GetFolder(t.ChosenFile)) : c_.owner.state().overlay.TemplateFolder;
   const QString file = platform::resolve_case(folder + t.FrameNames[n]);
   if (!file.isEmpty() && graphic_file_in(folder, file)) c_.services.shell_open(file);
 }
@@ -125,7 +125,7 @@ void WizardFrameTimes::save_frame_times(const QString& base) {
   const workspace::TemplatesState& t = c_.owner.state().templates;
   const QString times = c_.owner.state().overlay.TemplateFolder + base + QStringLiteral(".times");
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
-  c_.treeNeedsRefresh = true;
+  c_.treeRefreshDue = true;
   c_.show_step(kStepGraphics);
 }
 
@@ -171,7 +171,7 @@ void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
 }
 
 void WizardFrameTimes::cmdBACK_EDIT4_Click() {
-  if (c_.addingSequence) {
+  if (c_.addingNewSequence) {
     c_.leader.restart_import();
   } else {
     c_.show_step(kStepGraphics);

@@ -105,7 +105,7 @@ void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
   c_.chosen[1].properties = MSG(c_.messages(), msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
                           QString::number(t.ImageHeight) + kCrLf + animation_frames_text(c_.messages(), t.FrameCount);
   c_.view.refresh(WizardPart::kChosenFile);
-  c_.addingSequence = false;
+  c_.addingNewSequence = false;
   c_.view.refresh(WizardPart::kFrameTimesMode);
   c_.show_step(kStepFrameTimes);
 }
@@ -134,7 +134,7 @@ void WizardGraphics::cmdNEXT_EDIT1_Click() {
 void WizardGraphics::cmdGRAPHIC_ADD_Click() { c_.leader.restart_import(); }
 
 void WizardGraphics::cmdREFRESH_Click() {
-  c_.treeNeedsRefresh = true;
+  c_.treeRefreshDue = true;
   c_.show_step(kStepGraphics);
 }
 }  // namespace templates

@@ -30,7 +30,7 @@ QRect WizardImageEdit::edit_preview_area() const {
 void WizardImageEdit::enter() {
   const workspace::TemplatesState& t = c_.owner.state().templates;
   const WizardContext::Wait wait(c_);
-  c_.suppressEvents = true;
+  c_.eventsSuppressed = true;
   crop_.show(false);
   shown_.previewVisible = false;
   shown_.nextEnabled = false;
@@ -68,14 +68,14 @@ void WizardImageEdit::enter() {
   c_.view.refresh(WizardPart::kImageEdit);
   c_.view.refresh(WizardPart::kCropFrame);
   c_.show_progress(false);
-  c_.suppressEvents = false;
+  c_.eventsSuppressed = false;
 }
 
 void WizardImageEdit::fail_edit_preview() {
   wizard_box(c_.owner, workspace::MSG(c_.messages(), workspace::msg::kSorryFailedPrepareImage), workspace::msg::kCantLoadImage,
              workspace::Buttons::kOk, workspace::BoxIcon::kCritical);
   c_.show_progress(false);
-  c_.suppressEvents = false;
+  c_.eventsSuppressed = false;
   c_.leader.restart_import();
 }
 
@@ -92,11 +92,11 @@ void WizardImageEdit::cmdEDIT_IMG_MIRROR_Click() {
 void WizardImageEdit::chkUSE_TRANSP_Click(bool checked) {
   c_.change_templates([checked](workspace::TemplatesState& t) { t.edit.UseTransparency = checked ? 1 : 0; });
   c_.view.refresh(WizardPart::kImageEdit);
-  if (!c_.suppressEvents) enter();
+  if (!c_.eventsSuppressed) enter();
 }
 
 void WizardImageEdit::scrollTRANSP_FUZZ_Change(int value) {
-  if (c_.suppressEvents) return;
+  if (c_.eventsSuppressed) return;
   c_.change_templates([value](workspace::TemplatesState& t) { t.edit.KeyFuzz = std::clamp(value, 0, 100); });
   enter();
 }
@@ -140,11 +140,11 @@ void WizardImageEdit::imgHANDLE_MouseUp(CropHandle h) {
 
 void WizardImageEdit::cmdNEXT_EDIT5_Click() {
   const workspace::StartupSettings& s = c_.owner.state().startup;
-  c_.suppressEvents = true;
+  c_.eventsSuppressed = true;
   c_.change_templates([this, &s](workspace::TemplatesState& t) {
     resize_.set_maximum(resize_slider_maximum(t.edit, s.PreviewWidth, s.PreviewHeight));
   });
-  c_.suppressEvents = false;
+  c_.eventsSuppressed = false;
   resize_.show();
   c_.show_step(kStepResize);
 }

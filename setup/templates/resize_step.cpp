@@ -28,11 +28,11 @@ QString size_text(int width, int height) { return QString::number(width) + QStri
 }  // namespace
 
 void WizardResize::show() {
-  c_.suppressEvents = true;
+  c_.eventsSuppressed = true;
   const workspace::ImageEditSettings& e = c_.owner.state().templates.edit;
   const workspace::StartupSettings& s = c_.owner.state().startup;
   const QSize size = resized_size(e);
-  const QSize box = c_.screenOutline;
+  const QSize box = c_.screenOutlineSize;
   const int w = s.PreviewWidth > 0 ? common::RoundLong(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
   const int h =
       s.PreviewHeight > 0 ? common::RoundLong(static_cast<double>(box.height()) * size.height() / s.PreviewHeight) : 0;
@@ -48,18 +48,18 @@ void WizardResize::show() {
   current.replace(QLatin1Char('^'), size_text(size.width(), size.height()));
   shown_.current = current;
   c_.view.refresh(WizardPart::kResize);
-  c_.suppressEvents = false;
+  c_.eventsSuppressed = false;
 }
 
 void WizardResize::scrollRESIZE_Change(int value) {
-  if (c_.suppressEvents) return;
+  if (c_.eventsSuppressed) return;
   const int percent = std::clamp(value, 1, shown_.maximum);
   c_.change_templates([percent](workspace::TemplatesState& t) { t.edit.ResizePercent = percent; });
   show();
 }
 
 void WizardResize::scrollRESIZE_Scroll(int value) {
-  if (c_.suppressEvents) return;
+  if (c_.eventsSuppressed) return;
   shown_.factor = QString::number(value) + QLatin1Char('%');
   c_.view.refresh(WizardPart::kResize);
 }

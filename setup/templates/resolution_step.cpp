@@ -80,7 +80,7 @@ bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int ra
 }
 
 void WizardResolution::enter() {
-  c_.editingName = c_.owner.state().overlay.TemplateName;
+  c_.editedTemplateName = c_.owner.state().overlay.TemplateName;
   c_.view.refresh(WizardPart::kEditingName);
   c_.owner.change(workspace::Aspect::kProgrammes, [](workspace::Workspace& w) {
     w.programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
@@ -100,7 +100,7 @@ void WizardResolution::listFRAMERATE_Click(int row) { shown_.rate = row; }
 void WizardResolution::cmdNEXT_EDIT0_Click() {
   if (!store_screen_choice(c_.owner, shown_.resolution, shown_.rate)) return;
   const workspace::StartupSettings& s = c_.owner.state().startup;
-  c_.screenOutline = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
+  c_.screenOutlineSize = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
   c_.view.refresh(WizardPart::kScreenOutline);
   c_.show_step(kStepGraphics);
 }

@@ -53,7 +53,7 @@ void WizardTemplateTree::fill_template_tree(const QString& key) {
   }
   c_.view.refresh(WizardPart::kTree);
   select_node(!key.isEmpty() && tree_.node(key) != nullptr ? key : tree_.rootKey());
-  c_.treeNeedsRefresh = false;
+  c_.treeRefreshDue = false;
   treeEnabled_ = true;
   c_.view.refresh(WizardPart::kTreeState);
 }

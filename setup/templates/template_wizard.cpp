@@ -94,12 +94,12 @@ const workspace::Workspace& TemplateWizard::state() const { return c_.state(); }
 const workspace::MessageTable& TemplateWizard::messages() const { return c_.messages(); }
 
 void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox) {
-  c_.suppressEvents = false;
-  c_.treeNeedsRefresh = true;
+  c_.eventsSuppressed = false;
+  c_.treeRefreshDue = true;
   c_.previewArea = previewArea;
   tree_.set_preview_rect(previewArea);
   resolution_.set_screen_box(screenBox);
-  c_.screenOutline = screenBox;
+  c_.screenOutlineSize = screenBox;
   if (wizard_mode(c_.owner.state()) == workspace::kWizardManage) {
     start_mode1();
   } else {
@@ -157,7 +157,7 @@ void TemplateWizard::start_with_template() {
 
 void TemplateWizard::show_wizard_step(int step) {
   if (closed_) return;
-  if (c_.treeNeedsRefresh) tree_.fill_template_tree(QString());
+  if (c_.treeRefreshDue) tree_.fill_template_tree(QString());
   step_ = step;
   c_.view.showStep(step);
   enterStep(step);
@@ -199,7 +199,7 @@ void TemplateWizard::delete_created_template() {
 
 // "TEMPLATE DONE" once the finish has written the template.
 void TemplateWizard::finish_with_template() {
-  c_.treeNeedsRefresh = true;
+  c_.treeRefreshDue = true;
   if (wizard_mode(c_.owner.state()) != workspace::kWizardManage) {
     c_.owner.change(Aspect::kTemplates,
                   [](workspace::Workspace& w) { w.templates.wizard.TemplatePath = w.overlay.TemplateFolder; });
@@ -214,12 +214,12 @@ QString TemplateWizard::close_question() const {
   if (closed_ || step_ == kStepTemplates) return QString();
   const bool created = wizard_mode(c_.owner.state()) == workspace::kWizardNewForOverlay;
   if (created && holds_more_than_the_stub(createdTemplate_)) {
-    return MSG(messages(), msg::kCloseNewTemplateQuestion).arg(c_.editingName);
+    return MSG(messages(), msg::kCloseNewTemplateQuestion).arg(c_.editedTemplateName);
   }
   if (holds_unsaved_work(step_)) {
     // The questions before "Close Wizard" throws work away.
     const int question = created ? msg::kCloseNewTemplateQuestion : msg::kCloseUnfinishedTemplateQuestion;
-    return MSG(messages(), question).arg(c_.editingName);
+    return MSG(messages(), question).arg(c_.editedTemplateName);
   }
   return QString();
 }

@@ -61,10 +61,10 @@ class TemplateWizard : private WizardLeader {
   // True inside a wait that lets the message loop run: the window then
   // passes no input on.
   bool waiting() const { return c_.waiting(); }
-  bool suppress_events() const { return c_.suppressEvents; }
-  const QString& editing_name() const { return c_.editingName; }
-  const QSize& screen_outline() const { return c_.screenOutline; }
-  bool tree_needs_refresh() const { return c_.treeNeedsRefresh; }
+  bool suppress_events() const { return c_.eventsSuppressed; }
+  const QString& editing_name() const { return c_.editedTemplateName; }
+  const QSize& screen_outline() const { return c_.screenOutlineSize; }
+  bool tree_needs_refresh() const { return c_.treeRefreshDue; }
 
   // Step 1: the template tree.
   WizardTemplateTree& tree_step() { return tree_; }
@@ -97,7 +97,7 @@ class TemplateWizard : private WizardLeader {
 
   // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
   // while an existing one is edited ("SAVE THE CHANGES>").
-  bool adding_sequence() const { return c_.addingSequence; }
+  bool adding_sequence() const { return c_.addingNewSequence; }
   WizardFrameTimes& frame_times() { return frameTimes_; }
   const WizardFrameTimes& frame_times() const { return frameTimes_; }
 

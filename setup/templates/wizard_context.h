@@ -94,18 +94,18 @@ class WizardContext {
   void set_progress(int percent);
 
   // While set, the handlers of controls being refilled do nothing.
-  bool suppressEvents = false;
+  bool eventsSuppressed = false;
   // The template tree is filled anew before the next step is shown.
-  bool treeNeedsRefresh = false;
+  bool treeRefreshDue = false;
   // The designed geometry of the step-1 picture.
   QRect previewArea;
   // The screen outline of step 12 for the chosen screen format.
-  QSize screenOutline;
+  QSize screenOutlineSize;
   // "You are editing the template:" of steps 6 to 22.
-  QString editingName;
+  QString editedTemplateName;
   // Step 10 adds a new sequence ("ADD THIS FILE>") or edits one ("SAVE THE
   // CHANGES>").
-  bool addingSequence = true;
+  bool addingNewSequence = true;
   // The headers of steps 9 (index 0), 10 (1) and 11 (2).
   ChosenFileText chosen[3];
   WizardProgress progress;
