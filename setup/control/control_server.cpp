@@ -104,7 +104,8 @@ void ControlServer::open_listener() {
 // Logged once for each port and reason, however often it is tried again.
 void ControlServer::listen_failed(quint16 port) {
   const QString text =
-      QStringLiteral("The controller port %1 could not be opened: %2").arg(port).arg(listener_.errorString());
+      workspace::MSG(owner_.state().messages,
+                     {workspace::msg::kControllerPortNotOpened, {QString::number(port), listener_.errorString()}});
   if (text != failure_) {
     workspace::debug_log(owner_.state(), text);
     failureLogged_ = true;
@@ -126,7 +127,9 @@ void ControlServer::show_status() {
     text.replace(QLatin1Char('%'), owner_.state().control.LastCommand);
     text.replace(QLatin1Char('^'), owner_.state().control.LastReply);
   }
-  if (!refused_.isEmpty()) text += QStringLiteral("\r\nRefused a controller at ") + refused_;
+  if (!refused_.isEmpty()) {
+    text += QStringLiteral("\r\n") + workspace::MSG(owner_.state().messages, {workspace::msg::kControllerRefused, {refused_}});
+  }
   setStatus(text);
 }
 

@@ -47,16 +47,17 @@ int64_t size_of(const QString& path) {
 
 // Why the raster wait's outcome gives no usable bank image.
 QString raster_failure_text(const workspace::Workspace& w, int32_t waitResult, int64_t imageSize, const QString& temp) {
+  const workspace::MessageTable& m = w.messages;
   switch (waitResult) {
-    case kWaitTimedOut: return QStringLiteral("PNG-to-KX did not end in time");
-    case kWaitStopped: return QStringLiteral("the raster step was stopped");
+    case kWaitTimedOut: return MSG(m, msg::kRasterTimedOut);
+    case kWaitStopped: return MSG(m, msg::kRasterStopped);
     case kWaitEndedWithErrors:
-      if (!w.pipeline.state.StateErrors.isEmpty()) return QStringLiteral("PNG-to-KX: ERROR ") + w.pipeline.state.StateErrors[1];
+      if (!w.pipeline.state.StateErrors.isEmpty()) return MSG(m, {msg::kRasterError, {w.pipeline.state.StateErrors[1]}});
       break;
     default: break;
   }
-  if (imageSize < 0) return with_free_space(QStringLiteral("temp.image was not written"), temp);
-  return QStringLiteral("temp.image holds no frame (%1 bytes)").arg(imageSize);
+  if (imageSize < 0) return with_free_space(m, not_written(m, QStringLiteral("temp.image")), temp);
+  return MSG(m, {msg::kRasterImageEmpty, {QString::number(imageSize)}});
 }
 
 void reload_programmes(workspace::StateOwner& owner) {
@@ -119,7 +120,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
     // Nothing is rendered or loaded from settings that are not on disk.
     flags.load_run_active = false;
     flags.stop_flag = true;
-    failure_ = QStringLiteral("the overlay's settings could not be saved");
+    failure_ = MSG(owner_.state().messages, msg::kRunSettingsNotSaved);
     finish(owner_.state().options.Unattended, view_.load_caption());
     return LoadOutcome::kNotReady;
   }
@@ -141,10 +142,10 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   }
   flags.load_run_active = false;
   const workspace::Workspace& w = owner_.state();
-  if (!flags.stop_flag && w.programmes.Programmes.isEmpty()) failure_ = QStringLiteral("the overlay has no programme");
-  if (!flags.stop_flag && w.machines.BoundMachines.isEmpty()) failure_ = QStringLiteral("no machine is bound to the overlay");
+  if (!flags.stop_flag && w.programmes.Programmes.isEmpty()) failure_ = MSG(w.messages, msg::kLoadWithoutProgramme);
+  if (!flags.stop_flag && w.machines.BoundMachines.isEmpty()) failure_ = MSG(w.messages, msg::kLoadWithoutMachine);
   if (w.programmes.Programmes.isEmpty() || w.machines.BoundMachines.isEmpty()) flags.stop_flag = true;
-  if (flags.stop_flag && failure_.isEmpty()) failure_ = QStringLiteral("the load was stopped");
+  if (flags.stop_flag && failure_.isEmpty()) failure_ = MSG(w.messages, msg::kLoadStopped);
   const bool load = !flags.stop_flag;
   if (load) load_phase();
   finish(keptUnattended, keptCaption);
@@ -192,7 +193,7 @@ QString LoadCommand::machines_not_loaded() const {
     }
     if (entry == 0 || w.results.ResultTimes[entry] < started_) {
       failed << name + QStringLiteral(": ") +
-                    with_free_space(QStringLiteral("no load result was written"), w.overlay.OverlayFolder + QStringLiteral("temp"));
+                    with_free_space(w.messages, MSG(w.messages, msg::kLoadResultNotWritten), w.overlay.OverlayFolder + QStringLiteral("temp"));
     } else if (!w.results.ResultErrors[entry].isEmpty()) {
       const QString note = entry <= w.results.ResultNotes.upperBound() ? w.results.ResultNotes[entry] : QString();
       failed << name + QStringLiteral(": ") + (note.isEmpty() ? QStringLiteral("ERROR ") + w.results.ResultErrors[entry] : note);
@@ -204,7 +205,7 @@ QString LoadCommand::machines_not_loaded() const {
 void LoadCommand::record(bool loadPhaseRan) {
   workspace::restore_pellam_results(owner_);
   if (loadPhaseRan && failure_.isEmpty()) failure_ = machines_not_loaded();
-  if (!failure_.isEmpty()) failure_ = QStringLiteral("the load failed: ") + failure_;
+  if (!failure_.isEmpty()) failure_ = MSG(owner_.state().messages, {msg::kLoadFailed, {failure_}});
   const QString folder = owner_.state().overlay.OverlayFolder;
   owner_.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
     w.pipeline.loadFailure =
@@ -230,6 +231,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
 }
 
 void LoadCommand::prepare_raster() {
+  const workspace::MessageTable& messages = owner_.state().messages;
   RunFlags& flags = view_.run_flags();
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
   const QString temp = folder + QStringLiteral("temp/");
@@ -237,13 +239,13 @@ void LoadCommand::prepare_raster() {
   flags.raster_failure.clear();
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
     tell(owner_, msg::kCannotRenderDataError);
-    flags.raster_failure = with_free_space(QStringLiteral("the raster files could not be written"), folder);
+    flags.raster_failure = with_free_space(messages, MSG(messages, msg::kRasterFilesNotWritten), folder);
     flags.stop_flag = true;
     return;
   }
   if (!common::ShellOpen(QStringLiteral("raster.cmd"), temp).started()) {
     tell(owner_, msg::kCannotRenderDataError);
-    flags.raster_failure = QStringLiteral("the raster batch did not start");
+    flags.raster_failure = MSG(messages, msg::kRasterBatchNotStarted);
     flags.stop_flag = true;
     return;
   }
@@ -257,7 +259,7 @@ void LoadCommand::prepare_raster() {
     // A stop asked for before or during the step ends it as stopped: its
     // bank files are neither judged nor loaded, and the panel says so.
     record_stopped_run(folder);
-    flags.raster_failure = QStringLiteral("the raster step was stopped");
+    flags.raster_failure = MSG(messages, msg::kRasterStopped);
     return;
   }
   flags.stop_flag = !(result == kWaitEnded && size_of(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
@@ -277,7 +279,7 @@ void LoadCommand::prepare_raster() {
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
   if (flags.stop_flag) {
     tell(owner_, msg::kCannotLoadNotReady);
-    flags.raster_failure = markup < 0 ? with_free_space(QStringLiteral("temp.markup was not written"), temp)
+    flags.raster_failure = markup < 0 ? with_free_space(messages, not_written(messages, QStringLiteral("temp.markup")), temp)
                                       : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }
 }

@@ -33,7 +33,7 @@ BrandFiles brand_files(const workspace::Workspace& w) {
   BrandFiles f;
   if (w.settings.Brand == 1) {
     f.logo = program_file(folder, QStringLiteral("vero-ZA97.zar"));
-    f.urlCaption = QStringLiteral("Please visit our web site: ") + brand_web_address(1);
+    f.urlCaption = workspace::MSG(w.messages, {workspace::msg::kVisitWebSite, {brand_web_address(1)}});
     f.infoFile = language_file(folder, QStringLiteral("kx-labels-info"), tongue);
   } else {
     f.logo = program_file(folder, QStringLiteral("logo-T97.gif"));
@@ -55,9 +55,7 @@ QString read_display_text(const QString& path) {
 
 QString app_file_description() { return QStringLiteral("Tolsey ZEB Setup"); }
 
-QString app_comments() {
-  return QStringLiteral("Prepares graphic overlays and loads them into the KX overlay processors.");
-}
+QString app_comments(const workspace::Workspace& ws) { return workspace::MSG(ws.messages, workspace::msg::kAppComments); }
 
 QString folder_info_title(const workspace::Workspace& ws) {
   const workspace::AppVersion& v = ws.env.version;
@@ -67,14 +65,11 @@ QString folder_info_title(const workspace::Workspace& ws) {
 
 QString folder_info_body(const workspace::Workspace& ws) {
   const workspace::WorkspaceSettings& s = ws.settings;
-  const QString nl = QStringLiteral("\r\n");
-  return QStringLiteral("Paths:") + nl + QStringLiteral("App: ") + ws.env.programFolder + nl +
-         QStringLiteral("Main Root: ") + s.RootFolder + nl + QStringLiteral("Temp: ") + s.TempFolder + nl +
-         QStringLiteral("Labels: ") + s.LabelsFolder + nl + QStringLiteral("Playlists: ") + s.PlaylistsFolder + nl +
-         QStringLiteral("Templates: ") + s.TemplatesFolder + nl +
-         QStringLiteral("Folder Labels: ") + s.LabelsFolder + nl + nl + QStringLiteral("Other:") + nl +
-         QStringLiteral("Max processes: ") + QString::number(s.MaxProcesses) + nl + QStringLiteral("Max loaders: ") +
-         QString::number(s.MaxPellams) + nl + QStringLiteral("Unique Index: ") + s.UniqueIndexName + nl;
+  return workspace::MSG(ws.messages, {workspace::msg::kFolderInformation,
+                                      {ws.env.programFolder, s.RootFolder, s.TempFolder, s.LabelsFolder,
+                                       s.PlaylistsFolder, s.TemplatesFolder, s.LabelsFolder,
+                                       QString::number(s.MaxProcesses), QString::number(s.MaxPellams),
+                                       s.UniqueIndexName}});
 }
 
 }  // namespace mainwindow

@@ -36,7 +36,7 @@ QString read_display_text(const QString& path);
 
 // The program's version information.
 QString app_file_description();
-QString app_comments();
+QString app_comments(const workspace::Workspace& ws);
 
 // The folder information box (imgBRAND1_Click): its top line
 // ("<description> v<major>.<revision>"), and its body: the workspace folders

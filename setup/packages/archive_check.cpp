@@ -12,10 +12,15 @@
 #include "setup/packages/package_layout.h"
 #include "setup/packages/zip_directory.h"
 #include "setup/workspace/catalogue.h"
+#include "setup/workspace/messages.h"
 
 namespace packages {
 
+using workspace::MessageText;
+namespace msg = workspace::msg;
+
 namespace {
+
 
 constexpr int kListingWaitMs = 100;
 constexpr int kListingTimeoutMs = 120000;
@@ -38,19 +43,19 @@ bool is_numbered_kind(const QString& top) {
 }
 
 // Why the entry path is outside the layout; empty when it is allowed.
-QString layout_violation(QString path, bool folder) {
-  if (path.startsWith(QLatin1Char('/'))) return QStringLiteral("an absolute path: %1").arg(path);
+MessageText layout_violation(QString path, bool folder) {
+  if (path.startsWith(QLatin1Char('/'))) return MessageText{msg::kPackageAbsolutePath, {path}};
   if (folder && path.endsWith(QLatin1Char('/'))) path.chop(1);
   const QStringList parts = path.split(QLatin1Char('/'));
   for (const QString& part : parts) {
-    if (part == QLatin1String("..")) return QStringLiteral("a path leaving its folder: %1").arg(path);
-    if (!plain_component(part)) return QStringLiteral("a name that is not allowed: %1").arg(path);
+    if (part == QLatin1String("..")) return MessageText{msg::kPackagePathLeavesItsFolder, {path}};
+    if (!plain_component(part)) return MessageText{msg::kPackageNameNotAllowed, {path}};
   }
-  const QString outside = QStringLiteral("an entry outside the package folders: %1").arg(path);
+  const MessageText outside = MessageText{msg::kPackageEntryOutsideItsFolders, {path}};
   const QString& top = parts[0];
   if (parts.size() == 1) {
-    if (!folder && top == QLatin1String(kCatalogueFile)) return QString();
-    if (folder && (is_numbered_kind(top) || top == QLatin1String("events"))) return QString();
+    if (!folder && top == QLatin1String(kCatalogueFile)) return {};
+    if (folder && (is_numbered_kind(top) || top == QLatin1String("events"))) return {};
     return outside;
   }
   if (top == QLatin1String("events")) {
@@ -61,7 +66,7 @@ QString layout_violation(QString path, bool folder) {
   }
   if (!is_numbered_kind(top) || package_number(parts[1]) < 0) return outside;
   if (parts.size() == 2) return folder ? QString() : outside;
-  if (parts.size() == 3 && !folder) return QString();
+  if (parts.size() == 3 && !folder) return {};
   return outside;
 }
 
@@ -84,7 +89,6 @@ bool link_attributes(const QString& attributes) {
   return false;
 }
 
-QString size_text(qint64 bytes) { return QStringLiteral("%1 bytes").arg(bytes); }
 
 }  // namespace
 
@@ -169,40 +173,40 @@ ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archi
   return parse_listing(output, code);
 }
 
-QString check_listing(const ArchiveListing& listing, const ArchiveLimits& limits) {
-  if (!listing.ok) return QStringLiteral("the file cannot be read as a package (7z reports an error)");
-  if (listing.type != QLatin1String("zip")) return QStringLiteral("the file is not a zip archive");
+MessageText check_listing(const ArchiveListing& listing, const ArchiveLimits& limits) {
+  if (!listing.ok) return MessageText{msg::kPackageNotReadBy7z};
+  if (listing.type != QLatin1String("zip")) return MessageText{msg::kPackageNotAZipArchive};
   if (static_cast<int>(listing.entries.size()) > limits.maxEntries) {
-    return QStringLiteral("the package holds more than %1 entries").arg(limits.maxEntries);
+    return MessageText{msg::kPackageTooManyEntries, {QString::number(limits.maxEntries)}};
   }
   std::set<QString> seen;
   qint64 total = 0;
   for (const ArchiveEntry& e : listing.entries) {
-    if (e.link) return QStringLiteral("a link: %1").arg(e.path);
-    if (e.encrypted) return QStringLiteral("an encrypted entry: %1").arg(e.path);
-    const QString why = layout_violation(e.path, e.folder);
-    if (!why.isEmpty()) return why;
+    if (e.link) return MessageText{msg::kPackageLink, {e.path}};
+    if (e.encrypted) return MessageText{msg::kPackageEncryptedEntry, {e.path}};
+    const MessageText why = layout_violation(e.path, e.folder);
+    if (!why.empty()) return why;
     QString key = e.path.toLower();
     if (key.endsWith(QLatin1Char('/'))) key.chop(1);
-    if (!seen.insert(key).second) return QStringLiteral("names that differ only in case: %1").arg(e.path);
+    if (!seen.insert(key).second) return MessageText{msg::kPackageNamesDifferInCase, {e.path}};
     if (e.size < 0 || e.size > limits.maxEntryBytes) {
-      return QStringLiteral("an entry larger than %1: %2").arg(size_text(limits.maxEntryBytes), e.path);
+      return MessageText{msg::kPackageEntryTooLarge, {QString::number(limits.maxEntryBytes), e.path}};
     }
     total += e.size;
     if (total > limits.maxTotalBytes) {
-      return QStringLiteral("the package unpacks to more than %1").arg(size_text(limits.maxTotalBytes));
+      return MessageText{msg::kPackageUnpacksTooLarge, {QString::number(limits.maxTotalBytes)}};
     }
   }
-  return QString();
+  return {};
 }
 
-QString check_entry_modes(const QString& archive, const ArchiveLimits& limits) {
+MessageText check_entry_modes(const QString& archive, const ArchiveLimits& limits) {
   const ZipDirectory directory = read_zip_directory(archive, limits.maxListingBytes, limits.maxEntries);
-  if (!directory.ok) return QStringLiteral("the file cannot be read as a package (its zip directory is damaged)");
+  if (!directory.ok) return MessageText{msg::kPackageZipDirectoryDamaged};
   for (const ZipDirectoryEntry& e : directory.entries) {
-    if (special_zip_entry(e)) return QStringLiteral("a link: %1").arg(QString::fromUtf8(e.name));
+    if (special_zip_entry(e)) return MessageText{msg::kPackageLink, {QString::fromUtf8(e.name)}};
   }
-  return QString();
+  return {};
 }
 
 std::set<std::pair<int32_t, int32_t>> listed_items(const ArchiveListing& listing) {
@@ -228,7 +232,7 @@ struct TreeCheck {
   std::set<QString> seen;
   qint64 total = 0;
   int count = 0;
-  QString error;
+  MessageText error;
 };
 
 void check_folder(const QString& root, const QString& rel, TreeCheck& check) {
@@ -236,29 +240,29 @@ void check_folder(const QString& root, const QString& rel, TreeCheck& check) {
   const QStringList names =
       QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
   for (const QString& name : names) {
-    if (!check.error.isEmpty()) return;
+    if (!check.error.empty()) return;
     const QString path = rel.isEmpty() ? name : rel + QLatin1Char('/') + name;
     struct stat st {};
     if (::lstat(QFile::encodeName(root + QLatin1Char('/') + path).constData(), &st) != 0) {
-      check.error = QStringLiteral("an entry that cannot be examined: %1").arg(path);
+      check.error = MessageText{msg::kPackageEntryNotExamined, {path}};
       return;
     }
     const bool folderEntry = S_ISDIR(st.st_mode);
     if (!folderEntry && !(S_ISREG(st.st_mode) && st.st_nlink == 1)) {
-      check.error = QStringLiteral("a link: %1").arg(path);
+      check.error = MessageText{msg::kPackageLink, {path}};
       return;
     }
-    const QString why = layout_violation(path, folderEntry);
-    if (!why.isEmpty()) {
+    const MessageText why = layout_violation(path, folderEntry);
+    if (!why.empty()) {
       check.error = why;
       return;
     }
     if (!check.seen.insert(path.toLower()).second) {
-      check.error = QStringLiteral("names that differ only in case: %1").arg(path);
+      check.error = MessageText{msg::kPackageNamesDifferInCase, {path}};
       return;
     }
     if (++check.count > check.limits.maxEntries) {
-      check.error = QStringLiteral("the package holds more than %1 entries").arg(check.limits.maxEntries);
+      check.error = MessageText{msg::kPackageTooManyEntries, {QString::number(check.limits.maxEntries)}};
       return;
     }
     if (folderEntry) {
@@ -267,7 +271,7 @@ void check_folder(const QString& root, const QString& rel, TreeCheck& check) {
     }
     check.total += st.st_size;
     if (st.st_size > check.limits.maxEntryBytes || check.total > check.limits.maxTotalBytes) {
-      check.error = QStringLiteral("the package unpacks to more than %1").arg(size_text(check.limits.maxTotalBytes));
+      check.error = MessageText{msg::kPackageUnpacksTooLarge, {QString::number(check.limits.maxTotalBytes)}};
       return;
     }
   }
@@ -275,13 +279,13 @@ void check_folder(const QString& root, const QString& rel, TreeCheck& check) {
 
 }  // namespace
 
-QString check_unpacked(const QString& folder, const ArchiveLimits& limits) {
+MessageText check_unpacked(const QString& folder, const ArchiveLimits& limits) {
   QString root = folder;
   while (root.size() > 1 && root.endsWith(QLatin1Char('/'))) root.chop(1);
   struct stat st {};
-  if (::lstat(QFile::encodeName(root).constData(), &st) != 0) return QString();
-  if (!S_ISDIR(st.st_mode)) return QStringLiteral("the unpacked folder is not a plain folder");
-  TreeCheck check{limits, {}, 0, 0, QString()};
+  if (::lstat(QFile::encodeName(root).constData(), &st) != 0) return {};
+  if (!S_ISDIR(st.st_mode)) return MessageText{msg::kPackageUnpackedFolderNotPlain};
+  TreeCheck check{limits, {}, 0, 0, MessageText()};
   check_folder(root, QString(), check);
   return check.error;
 }

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "setup/workspace/messages.h"
+
 namespace packages {
 
 // Limits against archives that expand past what a workspace can hold.
@@ -51,14 +53,15 @@ ArchiveListing parse_listing(const QByteArray& output, int exitCode);
 // of `limits`.
 ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archive, const ArchiveLimits& limits);
 
-// Why the listing refuses the package; empty when every entry is allowed.
-QString check_listing(const ArchiveListing& listing, const ArchiveLimits& limits);
+// Why the listing refuses the package (a message of the table); empty when
+// every entry is allowed.
+workspace::MessageText check_listing(const ArchiveListing& listing, const ArchiveLimits& limits);
 
 // Why the entries' stored modes refuse the archive: an entry whose unix
 // mode bits or DOS attributes make it a link or special file, whatever
 // system wrote it, or a zip directory that cannot be read within the
 // limits. Empty when every entry is a plain file or folder.
-QString check_entry_modes(const QString& archive, const ArchiveLimits& limits);
+workspace::MessageText check_entry_modes(const QString& archive, const ArchiveLimits& limits);
 
 // The items (kind, number) whose numbered folder the listing holds (a
 // folder entry or a file below it).
@@ -69,6 +72,6 @@ std::set<std::pair<int32_t, int32_t>> listed_items(const ArchiveListing& listing
 // outside the layout, names that differ only in case, or more bytes than
 // the limits allow. Nothing is followed. Empty when the tree is fine; a
 // missing folder is an empty tree.
-QString check_unpacked(const QString& folder, const ArchiveLimits& limits);
+workspace::MessageText check_unpacked(const QString& folder, const ArchiveLimits& limits);
 
 }  // namespace packages

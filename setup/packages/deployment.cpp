@@ -20,6 +20,9 @@
 
 namespace packages {
 
+using workspace::MessageText;
+namespace msg = workspace::msg;
+
 namespace {
 
 constexpr char kStagingFolder[] = ".zeb-import";
@@ -92,9 +95,9 @@ int move_file(const QString& from, const QString& to) {
 }
 
 // Makes the folder; false with the reason ("cannot make FOLDER: Disk full").
-bool make_folder(const QString& folder, QString* error) {
+bool make_folder(const QString& folder, MessageText* error) {
   if (::mkdir(native(folder).constData(), 0777) == 0) return true;
-  *error = QStringLiteral("cannot make %1: %2").arg(folder, file_error_text(platform::file_error_from_errno(errno)));
+  *error = MessageText{msg::kDeployCannotMake, {folder, file_error_text(platform::file_error_from_errno(errno))}};
   return false;
 }
 
@@ -115,7 +118,7 @@ void remove_tree(const QString& folder) {
 
 Deployment::~Deployment() { discard(); }
 
-bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
+bool Deployment::prepare(const std::vector<DeployItem>& items, MessageText* error) {
   discard();
   items_ = items;
   staged_.assign(items.size(), QString());
@@ -128,7 +131,7 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
     }
     for (size_t j = 0; j < i; ++j) {
       if (items_[j].root == item.root && QString::compare(items_[j].target, item.target, Qt::CaseInsensitive) == 0) {
-        *error = QStringLiteral("two items go to %1").arg(item.root + item.target);
+        *error = MessageText{msg::kDeployTwoItemsToOnePlace, {item.root + item.target}};
         discard();
         return false;
       }
@@ -137,7 +140,7 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
     // workspace) is made when the item goes in.
     QStringList missing;
     if (!parentKnown && !missing_folders(item.root, parent, &missing)) {
-      *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + parent);
+      *error = MessageText{msg::kDeployFolderNotPlain, {item.root + parent}};
       discard();
       return false;
     }
@@ -159,7 +162,7 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, QString* error) {
     for (const QString& name : plain_files(item.source)) {
       const QString to = staging + QLatin1Char('/') + name;
       if (const int moved = move_file(platform::join_path(item.source, name), to)) {
-        *error = QStringLiteral("cannot write %1 into %2: %3").arg(name, item.root + item.target, file_error_text(moved));
+        *error = MessageText{msg::kDeployCannotWriteInto, {name, item.root + item.target, file_error_text(moved)}};
         discard();
         return false;
       }
@@ -178,13 +181,13 @@ QString Deployment::recycle_target(const DeployItem& item) {
   return candidate;
 }
 
-bool Deployment::commit_item(size_t index, QString* error) {
+bool Deployment::commit_item(size_t index, MessageText* error) {
   const DeployItem& item = items_[index];
   const QString parent = platform::parent_folder(item.target);
   if (!make_parent(item, error)) return false;
   const QString realParent = real_folder_below(item.root, parent);
   if (realParent.isEmpty()) {
-    *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + parent);
+    *error = MessageText{msg::kDeployFolderNotPlain, {item.root + parent}};
     return false;
   }
   const QString wanted = platform::join_path(realParent, platform::last_component(item.target));
@@ -194,13 +197,13 @@ bool Deployment::commit_item(size_t index, QString* error) {
   if (!existing.isEmpty() && item.overwrite) {
     // Only an item's own folder is moved aside, never a file or a link.
     if (!platform::is_real_folder(existing)) {
-      *error = QStringLiteral("%1 is taken").arg(platform::without_trailing_separator(existing));
+      *error = MessageText{msg::kDeployTaken, {platform::without_trailing_separator(existing)}};
       return false;
     }
     const QString recycled = recycle_target(item);
     const QString recycleParent = platform::parent_folder(recycled);
     if (!platform::no_link_below(common_folder(item.root, item.recycle), recycleParent)) {
-      *error = QStringLiteral("the recycle folder %1 is not a plain folder").arg(recycleParent);
+      *error = MessageText{msg::kDeployRecycleFolderNotPlain, {recycleParent}};
       return false;
     }
     // Folders made for the recycled copy are noted so that an undo removes them.
@@ -214,20 +217,20 @@ bool Deployment::commit_item(size_t index, QString* error) {
       done_.push_back({StepKind::kMadeFolder, folder, QString()});
     }
     if (!rename_path(platform::without_trailing_separator(existing), recycled)) {
-      *error = QStringLiteral("cannot move %1 to %2").arg(existing, recycled);
+      *error = MessageText{msg::kDeployCannotMove, {existing, recycled}};
       return false;
     }
     done_.push_back({StepKind::kRecycled, platform::without_trailing_separator(existing), recycled});
   } else if (!existing.isEmpty()) {
     const QString folder = platform::without_trailing_separator(existing);
     if (!platform::is_real_folder(folder) || !plain_files(folder).isEmpty()) {
-      *error = QStringLiteral("%1 is taken").arg(folder);
+      *error = MessageText{msg::kDeployTaken, {folder}};
       return false;
     }
     for (const QString& name : plain_files(staging)) {
       const QString to = folder + QLatin1Char('/') + name;
       if (exists(to) || !rename_path(staging + QLatin1Char('/') + name, to)) {
-        *error = QStringLiteral("cannot write %1").arg(to);
+        *error = MessageText{msg::kDeployCannotWrite, {to}};
         return false;
       }
       done_.push_back({StepKind::kMovedFile, staging + QLatin1Char('/') + name, to});
@@ -237,17 +240,17 @@ bool Deployment::commit_item(size_t index, QString* error) {
 
   const QString to = wanted;
   if (exists(to) || !rename_path(staging, to)) {
-    *error = QStringLiteral("cannot write %1").arg(to);
+    *error = MessageText{msg::kDeployCannotWrite, {to}};
     return false;
   }
   done_.push_back({StepKind::kPlaced, staging, to});
   return true;
 }
 
-bool Deployment::make_parent(const DeployItem& item, QString* error) {
+bool Deployment::make_parent(const DeployItem& item, MessageText* error) {
   QStringList missing;
   if (!missing_folders(item.root, platform::parent_folder(item.target), &missing)) {
-    *error = QStringLiteral("the folder %1 is not a plain folder").arg(item.root + platform::parent_folder(item.target));
+    *error = MessageText{msg::kDeployFolderNotPlain, {item.root + platform::parent_folder(item.target)}};
     return false;
   }
   for (const QString& folder : missing) {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "setup/workspace/messages.h"
+
 namespace packages {
 
 struct DeployItem {
@@ -33,12 +35,12 @@ class Deployment {
   // when it goes in; those that exist must be real folders (no file, no
   // link). The workspace itself does not change. False with the reason
   // when an item cannot be staged; the staging is then removed.
-  bool prepare(const std::vector<DeployItem>& items, QString* error);
+  bool prepare(const std::vector<DeployItem>& items, workspace::MessageText* error);
 
   // Puts the staged items in place in order, calling `before` with each
   // item's index first. False with the reason when a step fails; every
   // step done is then undone.
-  bool commit(const std::function<void(int)>& before, QString* error);
+  bool commit(const std::function<void(int)>& before, workspace::MessageText* error);
 
   // Removes the staging folders (also done by the destructor).
   void discard();
@@ -51,9 +53,9 @@ class Deployment {
     QString to;
   };
 
-  bool commit_item(size_t index, QString* error);
+  bool commit_item(size_t index, workspace::MessageText* error);
   // Makes the item's parent folders that do not exist, each a step to undo.
-  bool make_parent(const DeployItem& item, QString* error);
+  bool make_parent(const DeployItem& item, workspace::MessageText* error);
   void rollback();
   QString recycle_target(const DeployItem& item);
 

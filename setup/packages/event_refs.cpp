@@ -24,10 +24,10 @@ bool event_overlay_names(const workspace::Environment& env, const QString& path,
   return true;
 }
 
-QString rename_event_overlays(const workspace::Environment& env, const QString& path,
+workspace::MessageText rename_event_overlays(const workspace::Environment& env, const QString& path,
                               const std::function<QString(const QString&)>& rename) {
   schedule::EventFileRead read = read_event(env, path);
-  if (!read.found || !read.readable) return QStringLiteral("it cannot be read");
+  if (!read.found || !read.readable) return {workspace::msg::kEventCannotBeRead, {}};
   bool changed = false;
   for (workspace::EventOverlay& o : read.event.Overlays) {
     const QString renamed = rename(o.Name);
@@ -35,15 +35,15 @@ QString rename_event_overlays(const workspace::Environment& env, const QString& 
     o.Name = renamed;
     changed = true;
   }
-  if (!changed) return QString();
+  if (!changed) return {};
   if (!read.badLines.isEmpty()) {
     const schedule::BadEventLine& bad = read.badLines.first();
-    return QStringLiteral("its line %1 cannot be read (%2)").arg(bad.number).arg(bad.text.trimmed());
+    return {workspace::msg::kEventLineCannotBeRead, {QString::number(bad.number), bad.text.trimmed()}};
   }
   if (!workspace::write_line_file(path, schedule::event_file_lines(env, read.event))) {
-    return QStringLiteral("it cannot be written");
+    return {workspace::msg::kEventCannotBeWritten, {}};
   }
-  return QString();
+  return {};
 }
 
 }  // namespace packages

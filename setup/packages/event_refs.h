@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "setup/workspace/messages.h"
+
 namespace workspace {
 struct Environment;
 }
@@ -27,7 +29,7 @@ bool event_overlay_names(const workspace::Environment& env, const QString& path,
 // Returns why the names could not be changed: the file cannot be read,
 // holds a line whose value could not be taken (a rewrite would lose it), or
 // cannot be written; empty when done.
-[[nodiscard]] QString rename_event_overlays(const workspace::Environment& env, const QString& path,
-                                             const std::function<QString(const QString&)>& rename);
+[[nodiscard]] workspace::MessageText rename_event_overlays(const workspace::Environment& env, const QString& path,
+                                                            const std::function<QString(const QString&)>& rename);
 
 }  // namespace packages

@@ -58,9 +58,9 @@ QString name_among(const QStringList& placed, const QString& name) {
 
 // Why a file of the selection is not in the work folder: the file, the
 // folder it was to go to and the file error.
-QString not_copied_text(const QString& file, const QString& folder, int error) {
-  return QStringLiteral("%1 cannot be copied into %2: %3")
-      .arg(platform::native_separators(file), platform::native_separators(folder), file_error_text(error));
+workspace::MessageText not_copied_text(const QString& file, const QString& folder, int error) {
+  return {workspace::msg::kExportFileNotCopied,
+          {platform::native_separators(file), platform::native_separators(folder), file_error_text(error)}};
 }
 
 // Puts the plain files lying directly in `source` that match the mask and
@@ -68,7 +68,7 @@ QString not_copied_text(const QString& file, const QString& folder, int error) {
 // nothing there. A file that cannot be put there stops the copy: false,
 // with `reason` naming the file and why.
 [[nodiscard]] bool copy_folder_files(const QString& source, const QString& destination, const QString& mask,
-                                     const std::function<bool(const QString&)>& keep, QString& reason) {
+                                     const std::function<bool(const QString&)>& keep, workspace::MessageText& reason) {
   // The walk lets the event loop run: a tree of its own.
   common::FolderTree tree;
   tree.TreeMask = mask;
@@ -184,13 +184,13 @@ bool ExportWorker::prepare_data() {
   const QString temp = ws.TempFolder;
 
   // The stage ends on the first error; the result says why when it is known.
-  QString reason;
+  workspace::MessageText reason;
   const auto fail = [this, &reason] {
     view_.show_status(0, StatusPicture::kBad);
     const workspace::MessageTable& messages = owner_.state().messages;
     QString text = workspace::MSG(messages, workspace::msg::kExportError) + kCrLf +
                    workspace::MSG(messages, workspace::msg::kDiskFileReadWrite);
-    if (!reason.isEmpty()) text += kCrLf + reason;
+    if (!reason.empty()) text += kCrLf + workspace::MSG(messages, reason);
     view_.show_result(text);
     return false;
   };
@@ -270,7 +270,7 @@ bool ExportWorker::prepare_data() {
   const int written = platform::write_file_replacing(catalogue, catalogue_bytes(catalogue_text(owner_.state().env, s)),
                                                      -1, platform::Flush::kNone);
   if (written != platform::kFileOk) {
-    reason = QStringLiteral("%1 cannot be written: %2").arg(platform::native_separators(catalogue), file_error_text(written));
+    reason = {workspace::msg::kExportFileNotWritten, {platform::native_separators(catalogue), file_error_text(written)}};
     return fail();
   }
   view_.show_status(0, StatusPicture::kGood);

@@ -143,6 +143,9 @@ const common::List<CatalogueItem>& ImportSession::catalogue() const { return own
 QString ImportSession::temp() const { return owner_.state().settings.TempFolder; }
 
 QString ImportSession::message_text(int n) const { return workspace::MSG(owner_.state().messages, n); }
+QString ImportSession::message_text(const workspace::MessageText& text) const {
+  return workspace::MSG(owner_.state().messages, text);
+}
 
 QString ImportSession::recycleFolder(int32_t kind) const {
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
@@ -219,9 +222,9 @@ CatalogueRead ImportSession::read_package_catalogue() {
   const QString programFolder = owner_.env().programFolder;
   listing_ = list_archive(seven_zip_program(programFolder), copy, limits_);
   const ArchiveListing& listing = listing_;
-  QString problem = check_listing(listing, limits_);
-  if (problem.isEmpty()) problem = check_entry_modes(copy, limits_);
-  if (!problem.isEmpty()) return refuse(message_text(msg::kPackageRefused).arg(problem));
+  workspace::MessageText problem = check_listing(listing, limits_);
+  if (problem.empty()) problem = check_entry_modes(copy, limits_);
+  if (!problem.empty()) return refuse(message_text(msg::kPackageRefused).arg(message_text(problem)));
 
   const qint64 catalogueSize = listed_catalogue_size(listing);
   const QString noRoom = disk_full_text(owner_.state().messages, folder, catalogueSize, msg::kThePackageCatalogue);
@@ -239,12 +242,12 @@ CatalogueRead ImportSession::read_package_catalogue() {
 
   common::List<CatalogueItem> valid;
   for (const CatalogueItem& item : workspace::read_catalogue_ini(path)) {
-    QString why = invalid_name_reason(item.Name);
-    if (why.isEmpty()) why = reserved_name_reason(item.Kind, item.Name);
-    if (why.isEmpty()) {
+    workspace::MessageText why = invalid_name_reason(item.Name);
+    if (why.empty()) why = reserved_name_reason(item.Kind, item.Name);
+    if (why.empty()) {
       valid.append(item);
     } else {
-      result.leftOut << kind_prefix(item.Kind) + shown_name(item.Name) + QStringLiteral(": ") + why;
+      result.leftOut << kind_prefix(item.Kind) + shown_name(item.Name) + QStringLiteral(": ") + message_text(why);
     }
   }
   owner_.change(workspace::Aspect::kCatalogue, [&valid](workspace::Workspace& w) { w.PackageCatalogue = valid; });
@@ -444,9 +447,9 @@ bool ImportSession::unpack() {
     fail(0, reason);
     return false;
   }
-  const QString problem = check_unpacked(unpacked, limits_);
-  if (!problem.isEmpty()) {
-    fail(0, message_text(msg::kPackageRefused).arg(problem));
+  const workspace::MessageText problem = check_unpacked(unpacked, limits_);
+  if (!problem.empty()) {
+    fail(0, message_text(msg::kPackageRefused).arg(message_text(problem)));
     return false;
   }
   view_.show_status(0, StatusPicture::kGood);
@@ -484,14 +487,14 @@ QString ImportSession::rewrite_references() {
               .arg(playlist.Name, common::GetBaseName(name), overlay);
         }
       }
-      const QString why = rename_event_overlays(owner_.env(), file, [&](const QString& overlay) {
+      const workspace::MessageText why = rename_event_overlays(owner_.env(), file, [&](const QString& overlay) {
         const CatalogueItem* item = targetOf(overlays, overlay);
         return item != nullptr ? item->TargetName : overlay;
       });
       // An event left naming overlays under their old names would play others.
-      if (!why.isEmpty()) {
+      if (!why.empty()) {
         return message_text(msg::kPackageEventNotRenamed)
-            .arg(playlist.Name, common::GetBaseName(name), why);
+            .arg(playlist.Name, common::GetBaseName(name), message_text(why));
       }
     }
   }
@@ -506,7 +509,7 @@ QString ImportSession::rewrite_references() {
     const QString named = common::TrimBlanks(text.value(common::kTemplateKey));
     if (named.isEmpty()) continue;
     if (!valid_item_name(named)) {
-      return QStringLiteral("(o) %1: its description names a template that is not allowed: %2").arg(overlay->Name, named);
+      return message_text(msg::kPackageOverlayNamesForbiddenTemplate).arg(overlay->Name, named);
     }
     const CatalogueItem* tmpl = targetOf(templates, named);
     if (tmpl == nullptr) continue;
@@ -515,8 +518,7 @@ QString ImportSession::rewrite_references() {
     const int written =
         retargeted == text ? platform::kFileOk : platform::write_file_replacing(path, retargeted.bytes());
     if (written != platform::kFileOk) {
-      return QStringLiteral("(o) %1: its description could not be given the template's new name: %2")
-          .arg(overlay->Name, file_error_text(written));
+      return message_text(msg::kPackageOverlayNotRetargeted).arg(overlay->Name, file_error_text(written));
     }
   }
   return QString();
@@ -568,13 +570,13 @@ bool ImportSession::deploy() {
   }
 
   Deployment deployment;
-  QString error;
+  workspace::MessageText error;
   const bool ok = deployment.prepare(items, &error) && deployment.commit([&](int index) {
     view_.append_progress(kind_prefix(deployed[static_cast<size_t>(index)]->Kind) + deployed[static_cast<size_t>(index)]->TargetName);
     view_.pump(kItemPause);
   }, &error);
   if (!ok) {
-    fail(1, error);
+    fail(1, message_text(error));
     return false;
   }
   workspace::scan_templates(owner_);

@@ -102,6 +102,7 @@ class ImportSession {
   QString temp() const;
   // Message n of the table (the session's own texts).
   QString message_text(int n) const;
+  QString message_text(const workspace::MessageText& text) const;
   QString recycleFolder(int32_t kind) const;
   QString catalogue_problem(const ArchiveListing& listing) const;
   void set_job_running(bool running);

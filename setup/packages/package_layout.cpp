@@ -7,6 +7,9 @@
 
 namespace packages {
 
+using workspace::MessageText;
+namespace msg = workspace::msg;
+
 namespace {
 
 // The largest package number the layout accepts.
@@ -37,43 +40,43 @@ QString numbered_folder(int32_t kind, int32_t number) {
   return kind_folder(kind) + QLatin1Char('/') + QString::number(number) + QLatin1Char('/');
 }
 
-QString invalid_name_reason(const QString& name) {
-  if (name.isEmpty()) return QStringLiteral("the name is empty");
+MessageText invalid_name_reason(const QString& name) {
+  if (name.isEmpty()) return MessageText{msg::kItemNameEmpty};
   if (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/'))) {
-    return QStringLiteral("the name begins with a folder separator");
+    return MessageText{msg::kItemNameBeginsWithSeparator};
   }
-  if (name.contains(QLatin1Char(':'))) return QStringLiteral("the name holds \":\"");
+  if (name.contains(QLatin1Char(':'))) return MessageText{msg::kItemNameHoldsColon};
   const QStringList parts = platform::native_separators(name).split(QLatin1Char('/'));
   for (const QString& part : parts) {
-    if (part.isEmpty()) return QStringLiteral("a part of the name is empty");
-    if (part.startsWith(QLatin1Char('.'))) return QStringLiteral("a part of the name begins with \".\"");
+    if (part.isEmpty()) return MessageText{msg::kItemNamePartEmpty};
+    if (part.startsWith(QLatin1Char('.'))) return MessageText{msg::kItemNamePartBeginsWithDot};
     const QString safe = common::SafeFileName(part);
     for (int i = 0; i < part.size(); ++i) {
       if (safe[i] == part[i]) continue;
       const QChar c = part[i];
-      return c.unicode() < 32 ? QStringLiteral("the name holds the control character %1, which a file name cannot hold")
-                                    .arg(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper())
-                              : QStringLiteral("the name holds \"%1\", which a file name cannot hold").arg(c);
+      if (c.unicode() >= 32) return MessageText{msg::kItemNameHoldsCharacter, {QString(c)}};
+      return MessageText{msg::kItemNameHoldsControlCharacter,
+                         {QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()}};
     }
   }
-  return QString();
+  return {};
 }
 
-bool valid_item_name(const QString& name) { return invalid_name_reason(name).isEmpty(); }
+bool valid_item_name(const QString& name) { return invalid_name_reason(name).empty(); }
 
-QString reserved_name_reason(int32_t kind, const QString& name) {
+MessageText reserved_name_reason(int32_t kind, const QString& name) {
   const QString first = item_path(name).section(QLatin1Char('/'), 0, 0);
   if (first.compare(QLatin1String(kRecycleFolder), Qt::CaseInsensitive) == 0) {
-    return QStringLiteral("the workspace keeps \"%1\" for what it recycles").arg(QLatin1String(kRecycleFolder));
+    return MessageText{msg::kItemNameKeptForRecycling, {QLatin1String(kRecycleFolder)}};
   }
   if (kind == workspace::kCatalogueOverlay && first == item_path(name) &&
       workspace::kept_labels_files().contains(first, Qt::CaseInsensitive)) {
-    return QStringLiteral("the labels folder keeps a file of that name for itself");
+    return MessageText{msg::kItemNameKeptByLabelsFolder};
   }
-  return QString();
+  return {};
 }
 
-bool reserved_item_name(int32_t kind, const QString& name) { return !reserved_name_reason(kind, name).isEmpty(); }
+bool reserved_item_name(int32_t kind, const QString& name) { return !reserved_name_reason(kind, name).empty(); }
 
 QString item_path(const QString& name) { return platform::native_separators(name); }
 

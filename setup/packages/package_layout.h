@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "setup/workspace/messages.h"
+
 namespace packages {
 
 // The three kinds of package the export makes.
@@ -42,7 +44,7 @@ inline constexpr char kRecycleFolder[] = "_recycled_";
 // ever become workspace paths.
 bool valid_item_name(const QString& name);
 // Why a name is not valid, for the operator; empty when it is.
-QString invalid_name_reason(const QString& name);
+workspace::MessageText invalid_name_reason(const QString& name);
 
 // True for a name the workspace keeps for itself in the item's root: one
 // whose first component is the recycle folder, and for an overlay the name
@@ -50,7 +52,7 @@ QString invalid_name_reason(const QString& name);
 // without regard to case.
 bool reserved_item_name(int32_t kind, const QString& name);
 // Why the workspace keeps the name, for the operator; empty when it does not.
-QString reserved_name_reason(int32_t kind, const QString& name);
+workspace::MessageText reserved_name_reason(int32_t kind, const QString& name);
 
 // The name as a relative path with '/' separators.
 QString item_path(const QString& name);

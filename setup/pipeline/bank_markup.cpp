@@ -235,7 +235,7 @@ QString missing_markup_item(const workspace::Workspace& w, const QString& overla
   for (const Programme& p : w.programmes.Programmes) {
     for (const ProgrammeEntry& e : p.Entries) {
       missing.clear();
-      if (e.frames.Width == 0) return QStringLiteral("<not found>");
+      if (e.frames.Width == 0) return workspace::MSG(w.messages, workspace::msg::kFrameSetNotFound);
     }
     if (!missing.isEmpty()) return missing;
   }

@@ -84,14 +84,19 @@ bool rendered_frames_complete(const QString& overlayFolder) {
   return true;
 }
 
-QString with_free_space(const QString& text, const QString& folder) {
+QString not_written(const workspace::MessageTable& messages, const QString& file) {
+  return workspace::MSG(messages, {workspace::msg::kFileNotWritten, {file}});
+}
+
+QString with_free_space(const workspace::MessageTable& messages, const QString& text, const QString& folder) {
   const QString real = platform::resolve_case(folder);
   const qint64 free = platform::free_space(real.isEmpty() ? folder : real);
   if (free < 0) return text;
-  return text + QStringLiteral(" (%1 KB free on its disk)").arg(free / 1024);
+  return workspace::MSG(messages, {workspace::msg::kRunWithFreeSpace, {text, QString::number(free / 1024)}});
 }
 
-QString missing_render_output(const QString& templateFolder, const QString& overlayFolder) {
+QString missing_render_output(const workspace::MessageTable& messages, const QString& templateFolder,
+                              const QString& overlayFolder) {
   const QString folder = platform::resolve_case(overlayFolder);
   const QString templates = platform::resolve_case(templateFolder);
   if (folder.isEmpty() || templates.isEmpty()) return QString();
@@ -101,12 +106,12 @@ QString missing_render_output(const QString& templateFolder, const QString& over
     parts << QStringLiteral("times");
     const QString times = parts.join(QLatin1Char('.'));
     if (platform::existing_file(platform::join_path(folder, times)).isEmpty()) {
-      return with_free_space(times + QStringLiteral(" was not written"), folder);
+      return with_free_space(messages, not_written(messages, times), folder);
     }
     const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), times);
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
       if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) {
-        return with_free_space(frames.names[n] + QStringLiteral(" was not written"), folder);
+        return with_free_space(messages, not_written(messages, frames.names[n]), folder);
       }
     }
   }

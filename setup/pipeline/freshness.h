@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 
 namespace pipeline {
@@ -46,11 +47,15 @@ bool rendered_frames_complete(const QString& overlayFolder);
 // template folder, or frame it names, missing in the overlay folder
 // ("label.0000.png was not written (12 KB free on its disk)"); empty when
 // every one is there.
-QString missing_render_output(const QString& templateFolder, const QString& overlayFolder);
+QString missing_render_output(const workspace::MessageTable& messages, const QString& templateFolder,
+                              const QString& overlayFolder);
+
+// "FILE was not written", in the table's words.
+QString not_written(const workspace::MessageTable& messages, const QString& file);
 
 // The reason of a failed write in `folder`, with the room left on its disk
 // when that can be told: "TEXT (12 KB free on its disk)".
-QString with_free_space(const QString& text, const QString& folder);
+QString with_free_space(const workspace::MessageTable& messages, const QString& text, const QString& folder);
 
 // The error a run stopped at the operator's request leaves in the render
 // result (KX-Pictor's own text for a render it stopped).

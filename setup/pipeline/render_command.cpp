@@ -86,7 +86,7 @@ RenderOutcome RenderCommand::run() {
   last_ = render(templateFolder, folder);
   QString failure;
   if (last_ == RenderOutcome::kRendered) {
-    failure = missing_render_output(templateFolder, folder);
+    failure = missing_render_output(owner_.state().messages, templateFolder, folder);
     if (!failure.isEmpty()) last_ = RenderOutcome::kFailed;
   } else {
     failure = failure_text(last_);
@@ -107,25 +107,25 @@ RenderOutcome RenderCommand::run() {
 }
 
 QString RenderCommand::failure_text(RenderOutcome outcome) const {
+  const workspace::MessageTable& messages = owner_.state().messages;
   switch (outcome) {
     case RenderOutcome::kRendered: return QString();
-    case RenderOutcome::kNotConfirmed: return QStringLiteral("the render was not confirmed");
-    case RenderOutcome::kOrphan: return QStringLiteral("the overlay has no usable template");
+    case RenderOutcome::kNotConfirmed: return MSG(messages, msg::kRenderNotConfirmed);
+    case RenderOutcome::kOrphan: return MSG(messages, msg::kRenderWithoutTemplate);
     case RenderOutcome::kNotStarted:
-      return with_free_space(QStringLiteral("the render batch could not be written or started"),
-                             owner_.state().overlay.OverlayFolder);
+      return with_free_space(messages, MSG(messages, msg::kRenderBatchNotStarted), owner_.state().overlay.OverlayFolder);
     case RenderOutcome::kFailed: break;
-    case RenderOutcome::kTimedOut: return QStringLiteral("KX-Pictor or the render batch did not end in time");
+    case RenderOutcome::kTimedOut: return MSG(messages, msg::kRenderTimedOut);
     case RenderOutcome::kStopped: break;
-    case RenderOutcome::kBusy: return QStringLiteral("a render is under way");
-    case RenderOutcome::kNotSaved: return QStringLiteral("the overlay's settings could not be saved");
+    case RenderOutcome::kBusy: return MSG(messages, msg::kRenderUnderWay);
+    case RenderOutcome::kNotSaved: return MSG(messages, msg::kRunSettingsNotSaved);
   }
   const common::StringList& errors = owner_.state().pipeline.state.StateErrors;
   for (const QString& e : errors) {
     if (!is_font_error(e)) return e;
   }
   if (!errors.isEmpty()) return errors[1];
-  return outcome == RenderOutcome::kStopped ? QStringLiteral("the render was stopped") : QStringLiteral("the render failed");
+  return MSG(messages, outcome == RenderOutcome::kStopped ? msg::kRenderStopped : msg::kRenderFailed);
 }
 
 void RenderCommand::record(const QString& folder, const QString& failure) {

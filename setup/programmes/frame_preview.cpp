@@ -49,10 +49,10 @@ FramePreview frame_preview(const workspace::MessageTable& table, const QString& 
   if (w <= 0) return p;
   p.shown = true;
   p.size = QString::number(w) + QStringLiteral(" x ") + QString::number(h);
-  p.info = set.frames.Duration > 0 ? QStringLiteral("animation = ") + one_decimal(set.frames.Duration / 1000.0) +
-                                         QStringLiteral(" s\r\n") + QString::number(set.frames.FrameCount) +
-                                         QStringLiteral(" frames")
-                                   : QStringLiteral("static image");
+  p.info = set.frames.Duration > 0
+               ? workspace::MSG(table, {workspace::msg::kPreviewAnimation,
+                                        {one_decimal(set.frames.Duration / 1000.0), QString::number(set.frames.FrameCount)}})
+               : workspace::MSG(table, workspace::msg::kPreviewStaticImage);
   p.pictureRect = box;
   const QString gif = preview_gif(folder, set);
   const bool loads = !gif.isEmpty() && QImageReader(gif).canRead();

@@ -294,23 +294,23 @@ QString save_language_messages(StateOwner& owner) {
     w.language.LanguageTemplateFile = 0;
   });
 
-  const QString title = QStringLiteral("Language template");
+  const MessageTable& m = owner.state().messages;
+  const QString title = MSG(m, msg::kLanguageTemplateTitle);
   const QString first = language_template_path(owner.env());
   QString written;
   QString text;
   if (write_line_file(first, lines)) {
     written = first;
-    text = QStringLiteral("The language template was saved as:\r\n") + written;
+    text = MSG(m, {msg::kLanguageTemplateSaved, {written}});
   } else {
     const QString root = owner.state().settings.RootFolder;
     const QString second = root.isEmpty() ? QString() : in_folder(root, kTemplateName);
     if (!second.isEmpty() && write_line_file(second, lines)) {
       written = second;
-      text =
-          QStringLiteral("The program folder cannot be written.\r\nThe language template was saved as:\r\n") + written;
+      text = MSG(m, {msg::kLanguageTemplateSavedInRoot, {written}});
     } else {
-      text = QStringLiteral("The language template could not be saved as:\r\n") + first +
-             (second.isEmpty() ? QString() : QStringLiteral("\r\nnor as:\r\n") + second);
+      text = second.isEmpty() ? MSG(m, {msg::kLanguageTemplateNotSaved, {first}})
+                              : MSG(m, {msg::kLanguageTemplateNotSavedEither, {first, second}});
     }
   }
   owner.services().inform(text, title);

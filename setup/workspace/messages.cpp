@@ -8,6 +8,50 @@ namespace workspace {
 
 QString MSG(const MessageTable& table, int n) { return n >= 0 && n < kMessageCount ? table.text[n] : QString(); }
 
+namespace {
+
+// "%n" (1 to 99) becomes args[n - 1] in one pass, as a QString::arg of
+// several values fills them: a value holding "%2" stays as it is.
+QString filled(const QString& text, const QStringList& args) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    int n = 0;
+    int j = i + 1;
+    while (text[i] == QLatin1Char('%') && j < text.size() && j < i + 3 && text[j].isDigit()) {
+      n = n * 10 + text[j].digitValue();
+      ++j;
+    }
+    if (n >= 1 && n <= args.size()) {
+      out += args[n - 1];
+      i = j - 1;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+QString default_text(int n) {
+  for (int i = 0; i < kMessageDefaultCount; ++i) {
+    if (kMessageDefaults[i].number == n) return QString::fromUtf8(kMessageDefaults[i].text);
+  }
+  for (int i = 0; i < kOwnMessageDefaultCount; ++i) {
+    if (kOwnMessageDefaults[i].number == n) return QString::fromUtf8(kOwnMessageDefaults[i].text);
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString MSG(const MessageTable& table, const MessageText& text) {
+  return text.empty() ? QString() : filled(MSG(table, text.number), text.args);
+}
+
+QString default_MSG(const MessageText& text) {
+  if (text.empty()) return QString();
+  return filled(default_text(text.number).replace(QLatin1Char('|'), QStringLiteral("\r\n")), text.args);
+}
+
 
 QString version_message(const Workspace& ws) {
   const AppVersion& v = ws.env.version;

@@ -3,6 +3,7 @@
 // language file; "|" in a text becomes CR LF once the table is filled.
 
 #include <QString>
+#include <QStringList>
 
 #include "setup/workspace/message_names.h"
 #include "setup/workspace/own_messages.h"
@@ -17,6 +18,24 @@ struct WorkspaceSettings;
 // Message n of the table (0 to 400 and the own ones, by its name in msg::);
 // empty for any other number.
 QString MSG(const MessageTable& table, int n);
+
+// A message of the table with the values of its "%1", "%2", ...: what a
+// check or a step returns as its reason, so that the caller holding the
+// table shows it in the operator's language.
+struct MessageText {
+  int number = 0;  // 0: no message (nothing to report)
+  QStringList args;
+  bool empty() const { return number == 0; }
+};
+
+// Message `text.number` of the table, "%1", "%2", ... filled with the
+// values in one pass (a value holding "%2" stays as it is); empty for no
+// message.
+QString MSG(const MessageTable& table, const MessageText& text);
+
+// The same from the English defaults: for a text needed before the
+// language file is read, and for tests.
+QString default_MSG(const MessageText& text);
 
 // Fills the table from the defaults through set_MSG (the listed ones, then
 // the own ones), computes message 29 and turns every "|" into CR LF;

@@ -177,18 +177,12 @@ QString free_kept_name(const QString& path) {
   }
 }
 
-QString kept_text(const QString& path, const QString& kept, bool readable) {
+// In the table's English defaults: the language file is not read yet.
+QString kept_text(const MessageTable& m, const QString& path, const QString& kept, bool readable) {
   const QString file = platform::native_separators(path);
-  if (kept.isEmpty()) {
-    return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program, and no copy "
-                          "of it could be kept: it is replaced when the program ends.")
-        .arg(file);
-  }
-  return QStringLiteral("The start-up settings file %1 is damaged or was not written by this program. It is kept as "
-                        "%2; %3")
-      .arg(file, platform::native_separators(kept),
-           readable ? QStringLiteral("the settings it does not hold start at their defaults.")
-                    : QStringLiteral("none of its values is used: every setting starts at its default."));
+  if (kept.isEmpty()) return MSG(m, {msg::kStartupFileNotKept, {file}});
+  const QString rest = MSG(m, readable ? msg::kStartupFileOthersAtDefaults : msg::kStartupFileNoValueUsed);
+  return MSG(m, {msg::kStartupFileKept, {file, platform::native_separators(kept), rest}});
 }
 
 }  // namespace
@@ -215,7 +209,7 @@ QString keep_foreign_startup_ini(const StateOwner& owner) {
   if (path.isEmpty() || QFileInfo(path).size() == 0 || startup_file_is_own(path)) return QString();
   QString kept = free_kept_name(path);
   if (platform::copy_file_replacing(path, kept) != platform::kFileOk) kept.clear();
-  report_handler_failure(owner, kept_text(path, kept, startup_file_is_readable(path)));
+  report_handler_failure(owner, kept_text(owner.state().messages, path, kept, startup_file_is_readable(path)));
   return kept;
 }
 

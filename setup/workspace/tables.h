@@ -164,7 +164,7 @@ struct VideoModes {
 // kOwnMessageFirst to kOwnMessageLast (own_messages.h names them); the
 // numbers between stay empty.
 inline constexpr int kOwnMessageFirst = 1001;
-inline constexpr int kOwnMessageLast = 1099;
+inline constexpr int kOwnMessageLast = 1199;
 inline constexpr int kMessageCount = kOwnMessageLast + 1;
 struct MessageTable {
   QString text[kMessageCount];

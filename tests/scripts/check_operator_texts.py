@@ -9,9 +9,12 @@ the texts of the windows' controls as the windows are made (their chapters).
 The English language file the build writes holds both. A string literal of
 setup/ given to a routine that shows a text (a message box, a refusal, a
 caption set while the program runs, ...) or kept in a named text constant
-must be one of the language file's texts; any other is listed and the check
-fails. Literals without a word (separators, "%1 KB"-like figures) and the
-few non-texts of ALLOWED are not texts.
+must be one of the language file's texts; so must any other literal of two
+words or more (a reason a check returns, a line a step composes), unless it
+goes into a file, a batch, the debug log or a peer's reply (NOT_TEXT,
+NOT_OPERATOR_FILES). Any other is listed and the check fails. Literals
+without a word (separators, "%1 KB"-like figures) and the few non-texts of
+ALLOWED are not texts.
 """
 
 import os
@@ -45,12 +48,30 @@ ALLOWED = {
     # KX-Pictor's own text for a render it stopped, which the render list
     # shows as KX-Pictor wrote it (its state lines are not translated).
     ('setup/pipeline/freshness.h', 'Render cancelled'),
+    # The keys of "programme.ini" its reader did not take, returned for a
+    # report that no window shows.
+    ('setup/workspace/programme_file.cpp', 'Unknown key: '),
+    # What an abort request file holds, read by the child it stops.
+    ('setup/pipeline/state_wait.cpp', 'ZEB Setup: '),
+    ('setup/pipeline/state_wait.cpp', ' to abort\r\n'),
 }
 # Calls that share a showing routine's name but show nothing: (file, routine).
 NOT_SHOWING = {
     ('setup/devices/device_test.cpp', 'ask'),  # a query to the device
 }
+# The message table itself.
+TABLE_FILES = {'setup/workspace/message_defaults.cpp', 'setup/workspace/own_messages.cpp'}
+# Files whose prose is what a peer reads or a batch runs, never shown.
+NOT_OPERATOR_FILES = {
+    'setup/control/control_commands.cpp',  # the control protocol's replies
+    'setup/pipeline/render_batch.cpp',  # the render batch's lines
+    'setup/pipeline/raster_files.cpp',  # the raster batch and its list
+}
+# Routines whose text arguments go into a file, the debug log or a
+# comparison with what a file holds, never before the operator.
+NOT_TEXT = ('ini_header_line', 'debug_log', 'setObjectName', 'setStyleSheet', 'QLatin1String', 'QRegularExpression')
 CALL = re.compile(r'\b(' + '|'.join(SHOWING) + r')\s*\(')
+NOT_TEXT_CALL = re.compile(r'\b(' + '|'.join(NOT_TEXT) + r')\s*\(')
 # A named text: a constant whose name says it is one.
 CONSTANT = re.compile(r'\b(?:const\s+char|constexpr\s+char|const\s+QString|QString\s+const)\s+'
                       r'(k[A-Za-z0-9_]*(?:Question|Text|Notice|Message|Caption|Tooltip|Title|Refusal|Warning|Prompt))'
@@ -170,7 +191,22 @@ def shown_literals(text, rel=''):
         for offset, value in literals(text, m.end(), statement_end(text, m.end())):
             if PROSE.search(value):
                 found[offset] = value
+    if rel not in TABLE_FILES and rel not in NOT_OPERATOR_FILES:
+        for offset, value in composed_literals(text):
+            found.setdefault(offset, value)
     return sorted(found.items())
+
+
+def composed_literals(text):
+    """(offset, literal) of each literal of two words or more that is not
+    given to a routine of NOT_TEXT: returned, kept or joined into a text."""
+    skipped = set()
+    for m in NOT_TEXT_CALL.finditer(text):
+        skipped.update(offset for offset, _ in literals(text, m.end(), arguments_end(text, m.end())))
+    # A line beginning with ";" is a comment line of an INI file.
+    return [(offset, value) for offset, value in literals(text, 0, len(text))
+            if offset not in skipped and PROSE.search(value) and not OBJECT_NAME.match(value)
+            and not value.startswith(';')]
 
 
 def language_texts(path):
@@ -226,12 +262,15 @@ def self_test():
         '             .arg(QStringLiteral("nested")));\n'
         '  cmd->setText(QStringLiteral("&Close"));\n'
         '}\n'
+        'QString why() { return QStringLiteral("a reason of its own"); }\n'
+        'QString head() { return ini_header_line(env, QStringLiteral("fields configuration")); }\n'
     )
     language = 'Chapter=frmX\r\nCaption=Known caption\r\nMessage=MSG(5)\r\nCaption=Close\r\n'
     expected = [
         'setup/x.cpp:2: "Close the window\\r\\nanyway?"',
         'setup/x.cpp:11: "A refusal of its own: %1"',
         'setup/x.cpp:12: "nested"',
+        'setup/x.cpp:15: "a reason of its own"',
     ]
     files = {'setup/x.cpp': source, 'en.lng': language}
     got = found_in_tree(files, lambda root: unknown_texts(root, language_texts(os.path.join(root, 'en.lng'))))

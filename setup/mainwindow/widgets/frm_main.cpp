@@ -195,7 +195,7 @@ void frmMAIN::imgBRAND1_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
   show_about(this, owner_.state().language,
-             {folder_info_title(owner_.state()), app_comments(), folder_info_body(owner_.state()), 30});
+             {folder_info_title(owner_.state()), app_comments(owner_.state()), folder_info_body(owner_.state()), 30});
 }
 
 // ---- Setup & About ----

@@ -9,6 +9,7 @@
 
 #include "setup/packages/archive_check.h"
 #include "setup/packages/deployment.h"
+#include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_fixture.h"
 
 namespace {
@@ -28,7 +29,10 @@ class DeploymentTest : public packages_test::PackageTest {
   }
   bool deploy(const std::vector<DeployItem>& items, QString* error) {
     packages::Deployment d;
-    return d.prepare(items, error) && d.commit(nullptr, error);
+    workspace::MessageText why;
+    const bool ok = d.prepare(items, &why) && d.commit(nullptr, &why);
+    *error = workspace::default_MSG(why);
+    return ok;
   }
 };
 
@@ -169,7 +173,7 @@ TEST_F(DeploymentTest, NoStepGoesThroughALinkAndOnlyFoldersAreMovedAside) {
 
 TEST_F(DeploymentTest, UnpackedTreeCheckFindsLinksAndStrayEntries) {
   const QString u = temp_folder() + QStringLiteral("unpacked/");
-  const auto check = [&] { return packages::check_unpacked(u, packages::ArchiveLimits()); };
+  const auto check = [&] { return workspace::default_MSG(packages::check_unpacked(u, packages::ArchiveLimits())); };
   write(u + QStringLiteral("overlays/1/fields.ini"), "x");
   write(u + QStringLiteral("templates/2/label.psd"), "y");
   EXPECT_EQ(check(), QString());

@@ -9,12 +9,18 @@
 #include "setup/packages/catalogue_text.h"
 #include "setup/packages/package_layout.h"
 #include "setup/workspace/catalogue.h"
+#include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_fixture.h"
 #include "tests/support/state_access.h"
 
 namespace {
 
 using packages_test::PackageTest;
+
+// Why the listing refuses its package, in the English text.
+QString listing_refusal(const packages::ArchiveListing& listing, const packages::ArchiveLimits& limits) {
+  return workspace::default_MSG(packages::check_listing(listing, limits));
+}
 
 TEST(ItemNames, ValidNamesBecomePathsOthersNever) {
   const struct {
@@ -198,7 +204,7 @@ TEST(Listing, LayoutEntriesPass) {
       0);
   ASSERT_TRUE(l.ok);
   EXPECT_EQ(l.entries.size(), 8u);
-  EXPECT_EQ(packages::check_listing(l, packages::ArchiveLimits()), QString());
+  EXPECT_EQ(listing_refusal(l, packages::ArchiveLimits()), QString());
   const auto items = packages::listed_items(l);
   EXPECT_EQ(items.count({workspace::kCataloguePlaylist, 1}), 1u);
   EXPECT_EQ(items.count({workspace::kCatalogueOverlay, 1}), 1u);
@@ -233,30 +239,30 @@ TEST(Listing, HostileEntriesRefuseThePackage) {
   };
   for (const auto& c : cases) {
     const packages::ArchiveListing l = packages::parse_listing(listing({entry(QStringLiteral("ZEB-Setup_Exported.ini")), c.block}), 0);
-    const QString why = packages::check_listing(l, packages::ArchiveLimits());
+    const QString why = listing_refusal(l, packages::ArchiveLimits());
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.block.toStdString() << " -> " << why.toStdString();
   }
 }
 
 TEST(Listing, WholeArchiveFaults) {
   const QStringList fine{entry(QStringLiteral("ZEB-Setup_Exported.ini"))};
-  EXPECT_FALSE(packages::check_listing(packages::parse_listing(listing(fine), 2), {}).isEmpty());
-  EXPECT_FALSE(packages::check_listing(packages::parse_listing(listing(fine, "tar"), 0), {}).isEmpty());
+  EXPECT_FALSE(listing_refusal(packages::parse_listing(listing(fine), 2), {}).isEmpty());
+  EXPECT_FALSE(listing_refusal(packages::parse_listing(listing(fine, "tar"), 0), {}).isEmpty());
   QByteArray broken = listing(fine);
   broken.replace("Physical Size", "ERRORS:\nUnexpected end of archive\nPhysical Size");
-  EXPECT_FALSE(packages::check_listing(packages::parse_listing(broken, 0), {}).isEmpty());
-  EXPECT_FALSE(packages::check_listing(packages::parse_listing("not a listing", 0), {}).isEmpty());
+  EXPECT_FALSE(listing_refusal(packages::parse_listing(broken, 0), {}).isEmpty());
+  EXPECT_FALSE(listing_refusal(packages::parse_listing("not a listing", 0), {}).isEmpty());
 
   const QStringList twice{entry(QStringLiteral("overlays/1/a.ini")), entry(QStringLiteral("overlays/1/A.ini"))};
-  EXPECT_TRUE(packages::check_listing(packages::parse_listing(listing(twice), 0), {}).contains(QLatin1String("case")));
+  EXPECT_TRUE(listing_refusal(packages::parse_listing(listing(twice), 0), {}).contains(QLatin1String("case")));
 
   packages::ArchiveLimits small;
   small.maxTotalBytes = 1000;
   const QStringList big{entry(QStringLiteral("templates/1/a.psd"), false, 600), entry(QStringLiteral("templates/1/b.psd"), false, 600)};
-  EXPECT_TRUE(packages::check_listing(packages::parse_listing(listing(big), 0), small).contains(QLatin1String("more than")));
+  EXPECT_TRUE(listing_refusal(packages::parse_listing(listing(big), 0), small).contains(QLatin1String("more than")));
   small = packages::ArchiveLimits();
   small.maxEntries = 1;
-  EXPECT_TRUE(packages::check_listing(packages::parse_listing(listing(big), 0), small).contains(QLatin1String("entries")));
+  EXPECT_TRUE(listing_refusal(packages::parse_listing(listing(big), 0), small).contains(QLatin1String("entries")));
 }
 
 }  // namespace
