@@ -178,6 +178,20 @@ TEST(LoaderRun, AFileThatShrankIsFilledWithZeros) {
   }
 }
 
+// Banks pair with files by their order, whatever the order of the options;
+// a file without a bank of its own ends the files there, without a report,
+// and the playback still starts.
+TEST(LoaderRun, AFileWithoutItsOwnBankEndsTheFilesSilently) {
+  LoadRun r;
+  r.file("a.bin", pattern(10, 1));
+  r.file("b.bin", pattern(10, 2));
+  r.go("/a /e /f:a.bin /f:b.bin /b:4");
+  EXPECT_EQ(r.sim->banks().at("bank4.ch0"), pattern(10, 1).toStdString());
+  EXPECT_EQ(count(requests(*r.sim), "#LDIM"), 1);
+  EXPECT_EQ(r.state().mid(2), QStringList({"loading a.bin len 10", "loaded OK", "finished"}));
+  EXPECT_EQ(requests(*r.sim).back(), "#Y 0,150,1,0 nul=1");
+}
+
 TEST(LoaderRun, PlaybackOptions) {
   struct Case {
     const char* options;
