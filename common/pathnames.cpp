@@ -82,7 +82,7 @@ QString ShortenPath(const QString& path, int maximum) {
   QString last = head;
   head = SplitFolderFile(last);
   QString tail = QStringLiteral(".../") + last + QLatin1Char('/') + file;
-  if (file.size() + last.size() + 4 > maximum || last.isEmpty()) tail = QStringLiteral(".../") + file;
+  if (tail.size() > maximum || last.isEmpty()) tail = QStringLiteral(".../") + file;
   while (tail.size() + head.size() + 1 > maximum && head.size() >= 3) head = GetFolder(head);
   if (!head.isEmpty() && tail.size() + head.size() + 1 <= maximum) return join_display(head, tail);
   return tail;

@@ -397,6 +397,7 @@ void Loader::CloseRun() {
   if (!options_.ExitWhenDone && !rs_.AbortFlag) boxes_.Inform(Msg(24), Msg(24));
   const qint64 took = rs_.FileStart < 0 ? Now() : Now() - rs_.FileStart;
   ResetCounters();
+  view_->RunEnded();
   const qint64 seconds = took / 1000;
   view_->ShowReport(Msg(27) + QStringLiteral(" - ") + QStringLiteral("%1:%2")
                                                           .arg(seconds / 60, 2, 10, QLatin1Char('0'))

@@ -46,6 +46,9 @@ class LoaderView {
   virtual void ShowLogCount(const QString& /*text*/) {}
   // A run begins: the debug list starts empty.
   virtual void RunStarted() {}
+  // A run has come to its end (link closed, counters reset): Exit becomes
+  // the default button. A run that ended earlier does not say so.
+  virtual void RunEnded() {}
   virtual void ShowReport(const QString& /*text*/) {}
   // A file is being loaded: the load button reads "Stop", Exit is disabled.
   virtual void RunningChanged(bool /*running*/) {}

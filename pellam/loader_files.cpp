@@ -48,6 +48,7 @@ QString StateFiles::LogPath() const { return folder_ + prefix_ + QStringLiteral(
 
 void StateFiles::WriteState(const QString& stage, const QString& message) {
   if (!stage.isEmpty() && stage != file_.stage()) {
+    wanted_ = stage;
     const QByteArray header = platform::to_ansi(StateHeaderLine() + QStringLiteral("\r\n"));
     if (file_.stage().isEmpty()) {
       file_.start(stage, header);
@@ -57,15 +58,19 @@ void StateFiles::WriteState(const QString& stage, const QString& message) {
       file_.remake(stage, header);
     }
   }
-  if (!message.isEmpty() && !file_.stage().isEmpty()) {
-    file_.append(LineOf(message));
-  }
+  if (message.isEmpty()) return;
+  // A stage whose file could not be made (the folder was missing, the disk
+  // full) is made by the first of its lines that can be written, as an
+  // appended line makes a file: without the header.
+  if (file_.stage().isEmpty() && !wanted_.isEmpty()) (void)file_.remake(wanted_, QByteArray());
+  if (!file_.stage().isEmpty()) (void)file_.append(LineOf(message));
 }
 
 void StateFiles::WriteStartState(const QString& commandLine) {
   // The start removes every leftover: a second one would carry old lines
   // into this run.
   file_ = common::StateFile(folder_, prefix_);
+  wanted_.clear();
   if (!common::TrimBlanks(commandLine).isEmpty())
     WriteState(QStringLiteral("start"), QStringLiteral("launched ok, command_line: ") + commandLine);
   else

@@ -35,7 +35,8 @@ class StateFiles {
   // Moves the state file to `stage` (when not empty and new; by the rules of
   // common/state_file.h; a run whose file has gone makes the stage's file
   // anew with its header), then appends `message` (when not empty) to the
-  // run's file. Errors are ignored.
+  // run's file; a stage whose file could not be made gets it with its first
+  // line that can be written. Errors are ignored.
   void WriteState(const QString& stage, const QString& message);
   // Removes every old state file of the prefix and writes stage "start".
   void WriteStartState(const QString& commandLine);
@@ -50,6 +51,8 @@ class StateFiles {
   QString prefix_;
   bool logEnabled_;
   common::StateFile file_;
+  // The stage last asked for, also when its file could not be made.
+  QString wanted_;
 };
 
 }  // namespace pellam

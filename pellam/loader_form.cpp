@@ -163,7 +163,6 @@ void Loader_Form::cmdLOAD_Click() {
 }
 
 void Loader_Form::AfterRun() {
-  cmdCANCEL->setDefault(true);
   if (closePending_ || loader_->QuitRequested()) close();
 }
 
@@ -262,6 +261,8 @@ void Loader_Form::ShowLogCount(const QString& text) { labnn->setText(text); }
 void Loader_Form::RunStarted() {
   if (loader_->Options().DebugView) lstLOG->clear();
 }
+
+void Loader_Form::RunEnded() { cmdCANCEL->setDefault(true); }
 
 void Loader_Form::ShowReport(const QString& text) { labREPORT->setText(text); }
 

@@ -52,6 +52,7 @@ class Loader_Form : public QWidget, private LoaderView {
   void ShowDebug(const QString& text, int line) override;
   void ShowLogCount(const QString& text) override;
   void RunStarted() override;
+  void RunEnded() override;
   void ShowReport(const QString& text) override;
   void RunningChanged(bool running) override;
 

@@ -161,7 +161,8 @@ UsbExportDialog::UsbExportDialog(workspace::StateOwner& owner, UsbExportView& vi
     : owner_(owner), view_(view), services_(services) {}
 
 void UsbExportDialog::Form_Load() {
-  view_.show_folder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
+  // The stored folder as it is; a folder picked here is shown shortened.
+  view_.show_folder(owner_.state().startup.LastUSBDrive);
   view_.show_files(QString());
   view_.show_done(QString());
   view_.showPicture(UsbPicture::kNone);

@@ -183,7 +183,7 @@ void AddOverlayDialog::cmdOK_Click() {
   const bool made = acceptable_name(name) && lies_inside(path, owner_.state().settings.LabelsFolder) && QDir(parent).mkdir(name);
   if (!made) {
     const int error = errno;
-    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : MSG(messages(), msg::kInvalidName);
+    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : MSG(messages(), msg::kNameNotValid);
     wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }

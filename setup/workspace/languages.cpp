@@ -300,8 +300,8 @@ QString save_language_messages(StateOwner& owner) {
   QString written;
   QString text;
   if (write_line_file(first, lines)) {
+    // Saved where it belongs: the program ends at once.
     written = first;
-    text = MSG(m, {msg::kLanguageTemplateSaved, {written}});
   } else {
     const QString root = owner.state().settings.RootFolder;
     const QString second = root.isEmpty() ? QString() : in_folder(root, kTemplateName);
@@ -313,7 +313,7 @@ QString save_language_messages(StateOwner& owner) {
                               : MSG(m, {msg::kLanguageTemplateNotSavedEither, {first, second}});
     }
   }
-  owner.services().inform(text, title);
+  if (!text.isEmpty()) owner.services().inform(text, title);
   owner.services().end_program();
   return written;
 }

@@ -101,20 +101,19 @@ inline constexpr int kStartupFileKept = 1090;
 inline constexpr int kStartupFileOthersAtDefaults = 1091;
 inline constexpr int kStartupFileNoValueUsed = 1092;
 inline constexpr int kLanguageTemplateTitle = 1093;
-inline constexpr int kLanguageTemplateSaved = 1094;
-inline constexpr int kLanguageTemplateSavedInRoot = 1095;
-inline constexpr int kLanguageTemplateNotSaved = 1096;
-inline constexpr int kLanguageTemplateNotSavedEither = 1097;
-inline constexpr int kControllerPortNotOpened = 1098;
-inline constexpr int kControllerRefused = 1099;
-inline constexpr int kVisitWebSite = 1100;
-inline constexpr int kAppComments = 1101;
-inline constexpr int kFolderInformation = 1102;
-inline constexpr int kInvalidName = 1103;
-inline constexpr int kPreviewAnimation = 1104;
-inline constexpr int kPreviewStaticImage = 1105;
-inline constexpr int kPortErrorLine = 1106;
-inline constexpr int kFrameSetNotFound = 1107;
+inline constexpr int kLanguageTemplateSavedInRoot = 1094;
+inline constexpr int kLanguageTemplateNotSaved = 1095;
+inline constexpr int kLanguageTemplateNotSavedEither = 1096;
+inline constexpr int kControllerPortNotOpened = 1097;
+inline constexpr int kControllerRefused = 1098;
+inline constexpr int kVisitWebSite = 1099;
+inline constexpr int kAppComments = 1100;
+inline constexpr int kFolderInformation = 1101;
+inline constexpr int kNameNotValid = 1102;
+inline constexpr int kPreviewAnimation = 1103;
+inline constexpr int kPreviewStaticImage = 1104;
+inline constexpr int kPortErrorLine = 1105;
+inline constexpr int kFrameSetNotFound = 1106;
 }  // namespace msg
 
 // One own default, as MessageDefault holds a listed one; in ascending order.

@@ -47,6 +47,15 @@ TEST(Pathnames, ShortenPath) {
   EXPECT_LE(s.size(), 30);
   EXPECT_TRUE(s.endsWith(QStringLiteral("programme.ini"))) << s.toStdString();
   EXPECT_FALSE(s.contains(QStringLiteral("//"))) << s.toStdString();
+  // The last folder and the file one character past what fits, and a
+  // folder with its final separator: never longer than the maximum.
+  const QString folder31 = QString(31, QLatin1Char('c'));
+  for (const QString& path : {QStringLiteral("/aaaa/bbbb/") + folder31 + QStringLiteral("/d.png"),
+                              QStringLiteral("/usb/a folder of the operator/with a name far too long for the box/")}) {
+    const QString shortened = ShortenPath(path, 40);
+    EXPECT_LE(shortened.size(), 40) << shortened.toStdString();
+    EXPECT_TRUE(shortened.endsWith(path.section(QLatin1Char('/'), -1))) << shortened.toStdString();
+  }
 }
 
 TEST(Pathnames, SafeFileName) {

@@ -141,3 +141,20 @@ TEST(LoaderFiles, MissingFolderIsIgnored) {
   EXPECT_FALSE(QFileInfo::exists(missing));
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
+
+// A start file that cannot be made (here its folder is not there yet) keeps
+// the run's stage: the first line that can be written makes the file, as an
+// appended line does (without the header), and the run goes on in it.
+TEST(LoaderFiles, AStartFileThatCannotBeMadeIsMadeByALaterLine) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + "/later/";
+  StateFiles files(folder, "pellamx", false);
+  files.WriteStartState("/m:x");
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  files.WriteState(QString(), "loading a.bin len 10");
+  EXPECT_EQ(entries(folder), QStringList({"pellamx.start.state"}));
+  files.WriteState("end", "finished");
+  EXPECT_EQ(entries(folder), QStringList({"pellamx.end.state"}));
+  EXPECT_EQ(lines_of(folder + "pellamx.end.state"), QStringList({"loading a.bin len 10", "finished"}));
+}

@@ -83,11 +83,14 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
   r.button("cmdLOAD")->click();
   EXPECT_EQ(r.boxes.shown, "Loading an image|Loading an image into bank will take a long time. Are you sure?\n");
   EXPECT_EQ(r.sim.connections(), 0);
+  // Exit becomes the default button only when a run has come to its end.
+  EXPECT_FALSE(r.button("cmdCANCEL")->isDefault());
 
   r.boxes.answer = true;
   r.boxes.shown.clear();
   r.button("cmdLOAD")->click();
   EXPECT_TRUE(r.boxes.shown.endsWith("Loading done|Loading done\n"));
+  EXPECT_TRUE(r.button("cmdCANCEL")->isDefault());
   EXPECT_TRUE(r.state().contains("loaded OK"));
   EXPECT_TRUE(r.form->isVisible());
   EXPECT_EQ(r.sim.banks().at("bank0.ch3"), std::string(10, 'a'));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/kx_requests.h"
 #include "pellam/loader.h"
 #include "pellam/loader_options.h"
 
@@ -157,6 +158,9 @@ TEST(LoaderTexts, RequestsAndHexDump) {
   };
   // "play", which the help text names, is no command: playback starts with "start".
   for (const auto& c : commands) EXPECT_EQ(Loader::CommandRequest({c.first, 7}), c.second) << c.first;
+  // An acknowledgement fails the bank only with "ERROR" as written.
+  EXPECT_TRUE(kxproto::is_upload_error("~01@LDIM 2100,0 ERROR"));
+  EXPECT_FALSE(kxproto::is_upload_error("~01@LDIM 2100,0 error"));
 }
 
 TEST(LoaderPackets, AckTimeoutGrowsWithSize) {

@@ -178,6 +178,20 @@ TEST(LoaderRun, AFileThatShrankIsFilledWithZeros) {
   }
 }
 
+// Banks pair with files by their order, whatever the order of the options;
+// a file without a bank of its own ends the files there, without a report,
+// and the playback still starts.
+TEST(LoaderRun, AFileWithoutItsOwnBankEndsTheFilesSilently) {
+  LoadRun r;
+  r.file("a.bin", pattern(10, 1));
+  r.file("b.bin", pattern(10, 2));
+  r.go("/a /e /f:a.bin /f:b.bin /b:4");
+  EXPECT_EQ(r.sim->banks().at("bank4.ch0"), pattern(10, 1).toStdString());
+  EXPECT_EQ(count(requests(*r.sim), "#LDIM"), 1);
+  EXPECT_EQ(r.state().mid(2), QStringList({"loading a.bin len 10", "loaded OK", "finished"}));
+  EXPECT_EQ(requests(*r.sim).back(), "#Y 0,150,1,0 nul=1");
+}
+
 TEST(LoaderRun, PlaybackOptions) {
   struct Case {
     const char* options;
@@ -301,6 +315,24 @@ TEST(LoaderRun, NoListenerIsACommunicationError) {
   EXPECT_EQ(r.state(), QStringList({";Pellam state mark - this file was generated automatically",
                                     r.state().value(1), "ERROR:02 communication error",
                                     "stopped at preamble commands", "finished"}));
+  EXPECT_EQ(r.boxes.count, 0);
+}
+
+// A datagram link never counts as up: the stop request still goes out,
+// and the run ends before its first file, with the socket error when a
+// reply came (here the request itself: the link's local port is the
+// machine's port) or else the communication error.
+TEST(LoaderRun, AUdpLinkNeverGetsPastTheStopRequest) {
+  LoadRun r;
+  r.secondMs = kSecondMs;
+  r.file("a.bin", pattern(10));
+  r.go(QStringLiteral("/a /e /l /i:127.0.0.1:%1 udp /f:a.bin /b:0").arg(loopback::closed_port()), false);
+  EXPECT_FALSE(r.loader->Options().UseTcp);
+  const QStringList lines = r.state().mid(2);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0] == "ERROR:01 socket error" || lines[0] == "ERROR:02 communication error") << lines[0].toStdString();
+  EXPECT_EQ(lines.mid(1), QStringList({"stopped at preamble commands", "finished"}));
+  EXPECT_TRUE(state_lines(r.folder + "pellam.log").contains("(sent15) 23 59 20 30 2C 31 35 30 2C 30 2C 30 0D 0A 00 "));
   EXPECT_EQ(r.boxes.count, 0);
 }
 

@@ -119,6 +119,17 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
          EXPECT_TRUE(form().txtREAD3.text.endsWith("Output(s) type: can't read\r\n\r\n(consider firmware upgrade)"));
          EXPECT_TRUE(form().cmdCONFIGURE.visible);
        }},
+      // The outputs after the one whose mode went unanswered are not asked:
+      // they stay unread (-1), not the default mode 0.
+      {"an output's mode unanswered before the last output",
+       [](kxsim::MachineOptions& m) { m.faults.noReply = {"Y 1,202,1"}; }, 3, "Firmware mismatch",
+       [&] {
+         ASSERT_EQ(readout().OutputModes.count(), 4);
+         EXPECT_EQ(readout().OutputModes[2], -1);
+         EXPECT_EQ(readout().OutputModes[3], -1);
+         EXPECT_EQ(readout().OutputModes[4], -1);
+         EXPECT_EQ(received("127.0.0.2", "#Y 1,202,2") + received("127.0.0.2", "#Y 1,202,3"), 0);
+       }},
       {"a setting unanswered", [](kxsim::MachineOptions& m) { m.faults.noReply = {"Y 1,201"}; }, 3, "ok",
        [&] {
          EXPECT_EQ(readout().EdidType, -1);

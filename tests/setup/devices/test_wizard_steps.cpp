@@ -211,6 +211,13 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   EXPECT_EQ(form().txtSETIP_DIP.text, "250");
   EXPECT_EQ(form().txtSETIPHIGH.text, "127.0.0");
   EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.250");
+  // The DIP value of the earlier visit (1) is gone: without the high part
+  // the test goes to the default address the page shows.
+  EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
+  form().chkWANTCHANGEIPHIGH.checked = false;
+  manual().cmdNEXT3_Click();
+  expect_page(kStepTest);
+  EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
 }
 
 TEST(FitPicture, KeepsTheProportionsAndCentres) {

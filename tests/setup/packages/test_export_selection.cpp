@@ -201,4 +201,28 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Name, "retry");
 }
 
+// Names are matched without regard to case, so "Sport\\News" and "sport/NEWS"
+// name one folder: it goes into the package once. Under two numbers it
+// would make a package that names one workspace folder twice, which the
+// import refuses.
+TEST_F(ExportSelectionTest, OneFolderUnderNamesOfOtherCaseIsExportedOnce) {
+  make_template("Shared");
+  make_overlay("Sport/News", "Shared");
+  make_overlay("Solo", "SHARED");
+  make_event("Promo", "Morning", {"Sport\\News", "Solo"});
+  make_event("Promo", "Noon", {"sport/NEWS", "SOLO"});
+  workspace::scan_templates(*stateOwner);
+
+  packages::ExportSelectionModel model(*stateOwner);
+  model.enter_step(packages::kStepPlaylist);
+  choose(model, packages::kStepPlaylist, "Promo");
+  const QStringList overlays = entries(selection().SelOverlays);
+  ASSERT_EQ(overlays.size(), 2) << overlays.join(", ").toStdString();
+  EXPECT_EQ(overlays[0].compare("Sport/News", Qt::CaseInsensitive), 0);
+  EXPECT_EQ(overlays[1].compare("Solo", Qt::CaseInsensitive), 0);
+  EXPECT_EQ(entries(selection().SelTemplates).size(), 1);
+  const std::vector<int32_t> templates(selection().SelOverlayTemplates.begin(), selection().SelOverlayTemplates.end());
+  EXPECT_EQ(templates, (std::vector<int32_t>{1, 1}));
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
+#include "common/pathnames.h"
 #include "setup/packages/usb_export.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/fake_package_services.h"
@@ -214,6 +216,25 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   EXPECT_EQ(view.picture, packages::UsbPicture::kBad);
   ASSERT_EQ(questions.size(), 2);  // the overwrite question, then the failure
   EXPECT_EQ(questions[1], workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + "\r\n" + usb + "im009-01.image");
+}
+
+// The box shows the stored folder as it stands when the dialog opens, and a
+// folder picked in it shortened to the box's 40 characters.
+TEST_F(UsbExportTest, TheFolderBoxShowsTheStoredFolderWholeAndAPickedOneShortened) {
+  const QString deep = usb + "a folder of the operator/with a name far too long for the box/";
+  QDir().mkpath(deep);
+  packages::set_usb_folder(*stateOwner, deep);
+  bind({"10.0.0.9:5000 TCP 1"});
+  RecordingUsbView view;
+  packages_test::FakePackageServices services;
+  services.on_pick_folder = [&](const QString&, const QString&) { return deep; };
+  packages::UsbExportDialog dialog(*stateOwner, view, services);
+  dialog.Form_Load();
+  EXPECT_EQ(view.folder, deep);
+  dialog.cmdFOLDER_Click();
+  EXPECT_EQ(view.folder, common::ShortenPath(deep, 40));
+  EXPECT_LE(view.folder.size(), 40);
+  EXPECT_NE(view.folder, deep);
 }
 
 }  // namespace

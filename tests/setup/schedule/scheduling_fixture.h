@@ -97,7 +97,8 @@ class FakeHost : public schedule::SchedulingHost {
 
 // Each queued overlay goes through render, raster and the loads of its
 // event overlay's machines, one stage per planning step. Loads into the
-// machines of `failing` fail; a cancel ends every waiting task as an error.
+// machines of `failing` fail and join the retry; a cancel ends every
+// waiting task as an error and retries none of them.
 class FakeChain : public schedule::JobChain {
  public:
   void queue_overlay(int e, int o) override {
@@ -168,7 +169,8 @@ class FakeChain : public schedule::JobChain {
         if (cancelled || failing.count({job.name, machine_name(m)}) != 0) {
           ++t.LoadErrors;
           t.LoadErrorLines += "Loading error, device: " + machine_name(m) + ", overlay: " + job.name + "\r\n";
-          schedule::record_load_failure(workspace::owner(), job.name, m, workspace::workspace().env.now());
+          // As the pipeline's chain: loads of a stopped run are not retried.
+          if (!cancelled) schedule::record_load_failure(workspace::owner(), job.name, m, workspace::workspace().env.now());
         } else {
           t.LoadOkLines += "Loading OK, device: " + machine_name(m) + ", overlay: " + job.name + "\r\n";
           schedule::record_load_success(workspace::owner(), job.name, m);

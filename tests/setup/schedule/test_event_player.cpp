@@ -153,8 +153,9 @@ TEST_F(EventPlayerTest, StoppingCountsTheCancelledLoadsAsErrors) {
   run_to_end();
   EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "done, errors: 2", "Event stopped deliberately"}));
   EXPECT_EQ(model().cmdEVENT_PLAY.text, "Fire this event");
-  EXPECT_NE(table()[0].Enabled, 0);
-  EXPECT_EQ(table()[0].Overlays.count(), 2);
+  // What the operator stopped is not loaded again by the retry.
+  EXPECT_EQ(table()[0].Enabled, 0);
+  EXPECT_EQ(table()[0].Overlays.count(), 0);
   // The stop line keeps the run's results: no load went through.
   EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 0, errors 2");
 }

@@ -296,8 +296,7 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
   const QString path = workspace::save_language_messages(*stateOwner);
   EXPECT_EQ(path, programFolder() + QStringLiteral("ZEB-Setup_.lng"));
   EXPECT_EQ(ended, 1);
-  ASSERT_EQ(informed.size(), 1);
-  EXPECT_TRUE(informed[0].contains(path));
+  EXPECT_TRUE(informed.isEmpty());  // saved where it belongs: the program ends at once
 
   const QString bar(38, QLatin1Char('_'));
   QStringList expected{

@@ -232,6 +232,9 @@ TEST_F(TemplatesTest, DiscoverByPathWhenTheTidIsStale) {
 TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
   make_template("A", {"a.tid"});
   ASSERT_TRUE(write(templates + "NoProgramme/n.tid", crlf({"id"})));
+  // A folder beside the templates folder that looks like a template: a
+  // descriptor cannot lead out of the templates folder to it.
+  ASSERT_TRUE(write(templates + "../Outside/programme.ini", crlf({";programme"})));
   scan_templates(*stateOwner);
   const struct {
     QStringList lines;  // empty: no descriptor
@@ -241,6 +244,7 @@ TEST_F(TemplatesTest, DiscoverWithoutATemplate) {
       {{"TemplateTID = gone.tid", "Template = Gone\\Deleted"}, "Gone/Deleted"},
       {{"Template = NoProgramme"}, "NoProgramme"},
       {{"Template = ../A"}, "../A"},
+      {{"Template = ../Outside"}, "../Outside"},
       {{"Comment = none"}, ""},
   };
   for (const auto& c : cases) {
