@@ -59,6 +59,21 @@ bool PackageWizard::action_next_enabled() const {
 
 QString PackageWizard::import_file() const { return owner_.state().startup.LastImportFile; }
 
+QString PackageWizard::import_refused_text() const {
+  constexpr int kShownLeftOut = 6;
+  const ImportListView& v = importView_;
+  const workspace::MessageTable& m = owner_.state().messages;
+  QStringList lines;
+  if (!v.refusal.isEmpty()) lines << v.refusal;
+  if (!v.leftOut.isEmpty()) {
+    lines << workspace::MSG(m, workspace::msg::kImportLeftOut) << v.leftOut.mid(0, kShownLeftOut);
+    if (v.leftOut.size() > kShownLeftOut) {
+      lines << workspace::MSG(m, {workspace::msg::kImportLeftOutMore, {QString::number(v.leftOut.size() - kShownLeftOut)}});
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 void PackageWizard::import_file_edited(const QString& text) {
   const QString file = common::TrimBlanks(text);
   owner_.change(Aspect::kStartup, [&file](workspace::Workspace& w) { w.startup.LastImportFile = file; });

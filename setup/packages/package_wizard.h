@@ -114,6 +114,9 @@ class PackageWizard {
   // Step 6.
   ImportSession& import_session() { return import_; }
   const ImportListView& import_view() const { return importView_; }
+  // Why the package was refused, then the items left out of its list (the
+  // first few of them); empty when neither.
+  QString import_refused_text() const;
   bool updating_controls() const { return updating_; }
   void line_clicked(int line);
   void line_ticked(int line, bool ticked);

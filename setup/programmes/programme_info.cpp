@@ -45,7 +45,7 @@ EntrySummary entry_summary(const workspace::MessageTable& table, const Programme
   EntrySummary s;
   if (e.frames.Width < 0) {
     s.name = e.File;
-    s.text = QStringLiteral("blank, delay=") + two_decimals(e.Delay / 1000.0);
+    s.text = workspace::MSG(table, {workspace::msg::kEntryBlankDelay, {two_decimals(e.Delay / 1000.0)}});
     s.delayLabel = workspace::MSG(table, workspace::msg::kShowBlankSeconds);
     return s;
   }

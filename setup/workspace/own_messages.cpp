@@ -120,6 +120,9 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kPreviewStaticImage, u8"static image"},
     {msg::kPortErrorLine, u8"   port error: %1"},
     {msg::kFrameSetNotFound, u8"<not found>"},
+    {msg::kEntryBlankDelay, u8"blank, delay=%1"},
+    {msg::kImportLeftOut, u8"Left out of the list:"},
+    {msg::kImportLeftOutMore, u8"and %1 more"},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);

@@ -114,6 +114,9 @@ inline constexpr int kPreviewAnimation = 1103;
 inline constexpr int kPreviewStaticImage = 1104;
 inline constexpr int kPortErrorLine = 1105;
 inline constexpr int kFrameSetNotFound = 1106;
+inline constexpr int kEntryBlankDelay = 1107;
+inline constexpr int kImportLeftOut = 1108;
+inline constexpr int kImportLeftOutMore = 1109;
 }  // namespace msg
 
 // One own default, as MessageDefault holds a listed one; in ascending order.

@@ -54,22 +54,49 @@ ALLOWED = {
     # What an abort request file holds, read by the child it stops.
     ('setup/pipeline/state_wait.cpp', 'ZEB Setup: '),
     ('setup/pipeline/state_wait.cpp', ' to abort\r\n'),
+    # Words of 7z's listing that the package check reads.
+    ('setup/packages/archive_check.cpp', 'Symbolic Link'),
+    ('setup/packages/archive_check.cpp', 'Hard Link'),
+    # Header lines and keys of the files the workspace writes.
+    ('setup/packages/catalogue_text.cpp', 'exported data catalogue'),
+    ('setup/workspace/app_settings.cpp', 'Tolsey ZEB Setup v%1.%2.%3 '),
+    ('setup/workspace/app_settings.cpp', '  - created automatically at '),
+    ('setup/workspace/machines_file.cpp', 'IP Settings='),
+    # Names in the file system and the registry, not texts.
+    ('setup/workspace/app_settings.cpp', 'Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders'),
+    ('setup/workspace/app_settings.cpp', '/Tolsey Electronics/'),
+    ('setup/workspace/app_settings.cpp', '/Tolsey ZEB Setup'),
+    ('setup/templates/template_folders.h', 'Automatic Templates'),
+    ('setup/templates/template_tree_commands.cpp', 'My Template'),
+    # A font's family name.
+    ('setup/program/program.cpp', 'Liberation Sans'),
+    # Task results the lanes record and compare, as they do "cancelled".
+    ('setup/pipeline/job_lane.h', 'not started'),
+    ('setup/pipeline/job_lane.h', 'ended without an end state'),
 }
 # Calls that share a showing routine's name but show nothing: (file, routine).
 NOT_SHOWING = {
     ('setup/devices/device_test.cpp', 'ask'),  # a query to the device
 }
 # The message table itself.
-TABLE_FILES = {'setup/workspace/message_defaults.cpp', 'setup/workspace/own_messages.cpp'}
+# The message table itself (messages.cpp: the defaults of 29 and 30).
+TABLE_FILES = {'setup/workspace/message_defaults.cpp', 'setup/workspace/own_messages.cpp', 'setup/workspace/messages.cpp'}
 # Files whose prose is what a peer reads or a batch runs, never shown.
 NOT_OPERATOR_FILES = {
     'setup/control/control_commands.cpp',  # the control protocol's replies
     'setup/pipeline/render_batch.cpp',  # the render batch's lines
     'setup/pipeline/raster_files.cpp',  # the raster batch and its list
+    'setup/packages/batch_files.cpp',  # the package batches' lines
 }
 # Routines whose text arguments go into a file, the debug log or a
 # comparison with what a file holds, never before the operator.
-NOT_TEXT = ('ini_header_line', 'debug_log', 'setObjectName', 'setStyleSheet', 'QLatin1String', 'QRegularExpression')
+NOT_TEXT = ('ini_header_line', 'debug_log', 'setObjectName', 'setStyleSheet', 'QLatin1String', 'QRegularExpression',
+            'setProperty', 'property', 'qFatal', 'invalid_argument', 'logic_error', 'need')
+# A style sheet's rules, not a text.
+STYLE = re.compile(r'\b(?:background|border|color)(?:-color)?\s*:')
+# The control makers: they name the control they make, and a chapter's
+# "Name=" entry replaces its caption and tooltip.
+CONTROL_MAKER = re.compile(r'\b(make_[a-z_]+|set_tooltip|box)\s*\(')
 CALL = re.compile(r'\b(' + '|'.join(SHOWING) + r')\s*\(')
 NOT_TEXT_CALL = re.compile(r'\b(' + '|'.join(NOT_TEXT) + r')\s*\(')
 # A named text: a constant whose name says it is one.
@@ -200,13 +227,16 @@ def shown_literals(text, rel=''):
 def composed_literals(text):
     """(offset, literal) of each literal of two words or more that is not
     given to a routine of NOT_TEXT: returned, kept or joined into a text."""
+    # A character literal ('"') is no string's end.
+    text = re.sub(r"'(?:\\.|[^'\\\n])'", lambda m: ' ' * len(m.group(0)), text)
     skipped = set()
-    for m in NOT_TEXT_CALL.finditer(text):
-        skipped.update(offset for offset, _ in literals(text, m.end(), arguments_end(text, m.end())))
+    for call in (NOT_TEXT_CALL, CONTROL_MAKER):
+        for m in call.finditer(text):
+            skipped.update(offset for offset, _ in literals(text, m.end(), arguments_end(text, m.end())))
     # A line beginning with ";" is a comment line of an INI file.
     return [(offset, value) for offset, value in literals(text, 0, len(text))
             if offset not in skipped and PROSE.search(value) and not OBJECT_NAME.match(value)
-            and not value.startswith(';')]
+            and not value.startswith(';') and not STYLE.search(value)]
 
 
 def language_texts(path):

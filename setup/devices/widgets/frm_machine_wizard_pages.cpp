@@ -68,8 +68,10 @@ void row(QGridLayout* grid, int r, QWidget* caption, QWidget* value, QWidget* ex
   if (extra != nullptr) grid->addWidget(extra, r, 2);
 }
 
-QLabel* caption(QWidget* parent, const QString& text) {
-  auto* l = new QLabel(text, parent);  // no design name: a fixed caption
+// A fixed caption, named so that a language file reaches it.
+QLabel* make_caption(QWidget* parent, const char* name, const QString& text) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QString::fromLatin1(name));
   return l;
 }
 
@@ -123,12 +125,12 @@ void frmMACHINE_WIZARD::build_machines_page() {
   QGroupBox* details = make_frame(page, "frameSELECTED_MACHINE", QStringLiteral("Selected Machine properties:"));
   details->hide();
   auto* grid = new QGridLayout(details);
-  row(grid, 0, caption(details, QStringLiteral("Model:")), make_display(details, "txtMODEL0"));
-  row(grid, 1, caption(details, QStringLiteral("Brief:")),
+  row(grid, 0, make_caption(details, "labMODEL0_CAP", QStringLiteral("Model:")), make_display(details, "txtMODEL0"));
+  row(grid, 1, make_caption(details, "labBRIEF0_CAP", QStringLiteral("Brief:")),
       make_display(details, "txtBRIEF0", QStringLiteral("Specifications, in short.")));
-  row(grid, 2, caption(details, QStringLiteral("IP Address:")),
+  row(grid, 2, make_caption(details, "labIP_ADDR0_CAP", QStringLiteral("IP Address:")),
       make_display(details, "txtIP_ADDR0", QStringLiteral("What IP addressed is used to access the Machine.")));
-  grid->addWidget(caption(details, QStringLiteral("Device outputs list:")), 3, 0, 1, 2);
+  grid->addWidget(make_caption(details, "labOUT_NAMES_CAP", QStringLiteral("Device outputs list:")), 3, 0, 1, 2);
   grid->addWidget(make_list(details, "lstOUT_NAMES"), 4, 0, 1, 2);
   grid->addWidget(make_button(details, "cmdCHANGE_OUT_NAME0", QStringLiteral("Change description"),
                               QStringLiteral("You may comment an output to describe its purpose.")),
@@ -240,7 +242,7 @@ void frmMACHINE_WIZARD::build_default_address_page() {
   body->addWidget(make_plain_label(page, "labRESET",
                                    QStringLiteral("To reset this, power on the machine, then press RESET (or TEST) for 5 seconds")));
   auto* address = new QHBoxLayout;
-  address->addWidget(caption(page, QStringLiteral("Default IP address:")));
+  address->addWidget(make_caption(page, "labDEFAULT_IP_CAP", QStringLiteral("Default IP address:")));
   address->addWidget(value(page, "labDEFAULT_IP", default_device_address(owner_.state().settings)));
   address->addStretch(1);
   body->addLayout(address);
@@ -301,9 +303,9 @@ void frmMACHINE_WIZARD::build_high_part_pages() {
   body->addWidget(make_plain_label(prepare, "labPREPARE",
                                    QStringLiteral("In your network card TCP/IP properties, set the following:")));
   auto* grid = new QGridLayout;
-  row(grid, 0, caption(prepare, QStringLiteral("Use the following IP address")), value(prepare, "labIP_PCSET"));
-  row(grid, 1, caption(prepare, QStringLiteral("Network mask")), value(prepare, "labMASK_PCSET", kMask));
-  row(grid, 2, caption(prepare, QStringLiteral("Lower number set at the DIP switches:")), value(prepare, "labIPLOWSET"));
+  row(grid, 0, make_caption(prepare, "labIP_PCSET_CAP", QStringLiteral("Use the following IP address")), value(prepare, "labIP_PCSET"));
+  row(grid, 1, make_caption(prepare, "labMASK_PCSET_CAP", QStringLiteral("Network mask")), value(prepare, "labMASK_PCSET", kMask));
+  row(grid, 2, make_caption(prepare, "labIPLOWSET_CAP", QStringLiteral("Lower number set at the DIP switches:")), value(prepare, "labIPLOWSET"));
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
   add_step_buttons(prepare, body, "cmdBACK4", "cmdNEXT4");
@@ -321,8 +323,8 @@ void frmMACHINE_WIZARD::build_high_part_pages() {
       high, "labERR_IP_HIGH",
       QStringLiteral("Wrong entry. Please enter three numbers in the form xxx.yyy.zzz (xxx is 1 to 255, yyy and zzz are 0 to 255)")));
   auto* moves = new QGridLayout;
-  row(moves, 0, caption(high, QStringLiteral("Machine will move from address:")), value(high, "txtFROMIP"));
-  row(moves, 1, caption(high, QStringLiteral("To the resulting address:")), value(high, "txtRESULTIP"));
+  row(moves, 0, make_caption(high, "labFROMIP_CAP", QStringLiteral("Machine will move from address:")), value(high, "txtFROMIP"));
+  row(moves, 1, make_caption(high, "labRESULTIP_CAP", QStringLiteral("To the resulting address:")), value(high, "txtRESULTIP"));
   moves->setColumnStretch(2, 1);
   body->addLayout(moves);
   body->addWidget(make_warning(
@@ -338,12 +340,12 @@ void frmMACHINE_WIZARD::build_test_page() {
   QGroupBox* page = addPage(kStepTest, "frameTEST", QString(), body);
   headings(page, body, kStepTest, QStringLiteral("Try the connection"), QString());
   auto* grid = new QGridLayout;
-  row(grid, 0, caption(page, QStringLiteral("Selected machine type: ")), value(page, "txtTYPESELECTED"));
+  row(grid, 0, make_caption(page, "labTYPESELECTED_CAP", QStringLiteral("Selected machine type: ")), value(page, "txtTYPESELECTED"));
   auto* address = new QHBoxLayout;
   address->addWidget(value(page, "txtIPSELECTED"));
   address->addWidget(make_plain_label(page, "labDEFAULT", QStringLiteral("(default)")));
   address->addStretch(1);
-  grid->addWidget(caption(page, QStringLiteral("Selected IP address: ")), 1, 0);
+  grid->addWidget(make_caption(page, "labIPSELECTED_CAP", QStringLiteral("Selected IP address: ")), 1, 0);
   grid->addLayout(address, 1, 1);
   grid->setColumnStretch(1, 1);
   body->addLayout(grid);
@@ -378,8 +380,8 @@ void frmMACHINE_WIZARD::build_test_page() {
 
   QGroupBox* pc = make_frame(page, "frameTEST_STEP2", QStringLiteral("Your computer's network card"));
   auto* pcGrid = new QGridLayout(pc);
-  row(pcGrid, 0, caption(pc, QStringLiteral("Use the following IP address")), value(pc, "txtPC_ADR2"));
-  row(pcGrid, 1, caption(pc, QStringLiteral("Network mask")), value(pc, "txtPC_MASK2", kMask));
+  row(pcGrid, 0, make_caption(pc, "labPC_ADR2_CAP", QStringLiteral("Use the following IP address")), value(pc, "txtPC_ADR2"));
+  row(pcGrid, 1, make_caption(pc, "labPC_MASK2_CAP", QStringLiteral("Network mask")), value(pc, "txtPC_MASK2", kMask));
   pcGrid->setColumnStretch(2, 1);
   body->addWidget(pc);
   add_step_buttons(page, body, "cmdBACK6", "cmdNEXT6");
@@ -397,15 +399,15 @@ void frmMACHINE_WIZARD::build_finish_page() {
   name->setMaximumWidth(140);
   name->setMaxLength(kLogicalNameMax);
   name->installEventFilter(this);
-  row(grid, 0, caption(page, QStringLiteral("Logical name:")), name,
+  row(grid, 0, make_caption(page, "labLOGICALNAME_CAP", QStringLiteral("Logical name:")), name,
       make_button(page, "cmdSETRECOMMENDED", QStringLiteral("Set recommended name")));
   QLineEdit* comment = make_edit(page, "txtCOMMENT", QStringLiteral("Up to 30 characters"));
   comment->setMaxLength(kCommentMax);
   comment->installEventFilter(this);
-  grid->addWidget(caption(page, QStringLiteral("Comment:")), 1, 0);
+  grid->addWidget(make_caption(page, "labCOMMENT_CAP", QStringLiteral("Comment:")), 1, 0);
   grid->addWidget(comment, 1, 1, 1, 2);
-  row(grid, 2, caption(page, QStringLiteral("Machine model:")), value(page, "labRESULTTYPE"));
-  row(grid, 3, caption(page, QStringLiteral("Machines to add:")), value(page, "txtLOGICALNAMERESULT"));
+  row(grid, 2, make_caption(page, "labRESULTTYPE_CAP", QStringLiteral("Machine model:")), value(page, "labRESULTTYPE"));
+  row(grid, 3, make_caption(page, "labLOGICALNAMERESULT_CAP", QStringLiteral("Machines to add:")), value(page, "txtLOGICALNAMERESULT"));
   grid->setColumnStretch(3, 1);
   body->addLayout(grid);
   add_step_buttons(page, body, "cmdBACK7", "cmdNEXT7", QStringLiteral("FINISH. ADD MACHINE >"));
@@ -423,8 +425,8 @@ void frmMACHINE_WIZARD::build_scan_pages() {
                                    QStringLiteral("In your network card TCP/IP properties, set the following:")));
   auto* grid = new QGridLayout;
   grid->setContentsMargins(28, 0, 0, 0);
-  row(grid, 0, caption(prepare, QStringLiteral("Use the following IP address")), value(prepare, "txtADD_AUTO_PC_IP"));
-  row(grid, 1, caption(prepare, QStringLiteral("Network mask")), value(prepare, "txtPC_MASK", kMask));
+  row(grid, 0, make_caption(prepare, "labADD_AUTO_PC_IP_CAP", QStringLiteral("Use the following IP address")), value(prepare, "txtADD_AUTO_PC_IP"));
+  row(grid, 1, make_caption(prepare, "labPC_MASK_CAP", QStringLiteral("Network mask")), value(prepare, "txtPC_MASK", kMask));
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
   body->addWidget(make_plain_label(prepare, "labSCAN_DHCP", kDhcpHint));

@@ -18,24 +18,6 @@ namespace packages {
 using mainwindow::make_button;
 using mainwindow::make_label;
 
-namespace {
-
-// Why the package was refused, then the items left out of its list (the
-// first few of them).
-QString refused_text(const ImportListView& v) {
-  constexpr int kShownLeftOut = 6;
-  QStringList lines;
-  if (!v.refusal.isEmpty()) lines << v.refusal;
-  if (!v.leftOut.isEmpty()) {
-    lines << QStringLiteral("Left out of the list:") << v.leftOut.mid(0, kShownLeftOut);
-    if (v.leftOut.size() > kShownLeftOut) {
-      lines << QStringLiteral("and %1 more").arg(v.leftOut.size() - kShownLeftOut);
-    }
-  }
-  return lines.join(QLatin1Char('\n'));
-}
-
-}  // namespace
 
 SelectImportStep::SelectImportStep(SelectImportControls& controls, QGroupBox* frame) : c_(controls), frame_(frame) {
   QVBoxLayout* column = frame_column(
@@ -123,7 +105,7 @@ void SelectImportStep::refresh_list() {
   }
   c_.lstSELECT_IMPORT->setCurrentRow(-1);
   c_.labIMPORT_SELECT_NOTHING->setVisible(v.nothingFound);
-  c_.labIMPORT_REFUSED->setText(refused_text(v));
+  c_.labIMPORT_REFUSED->setText(wizard_->import_refused_text());
   c_.labIMPORT_REFUSED->setVisible(!c_.labIMPORT_REFUSED->text().isEmpty());
   c_.cmdNEXT_SELECT_IMPORT->setEnabled(wizard_->import_next_enabled());
   filling_ = false;
