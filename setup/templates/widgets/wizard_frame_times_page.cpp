@@ -46,26 +46,10 @@ FrameTimesPage::FrameTimesPage(FrameTimesPageControls& controls, WizardChosenCon
   c_.Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
   c_.arrowRepeat = new workspace::AutoRepeat(kit.window(), c_.Timer_autorepeat);
 
-  auto* controls_grid = new QGridLayout;
-  controls_grid->addWidget(
-      make_label(frame, "labPNG_SEQ_TIME", QStringLiteral("Selected frame is shown for (seconds):")), 0, 0, 1, 2);
-  auto* arrows = new QVBoxLayout;
-  arrows->setSpacing(0);
-  arrows->addWidget(c_.cmdPNG_SEQ_TIME_UP);
-  arrows->addWidget(c_.cmdPNG_SEQ_TIME_DN);
-  controls_grid->addWidget(c_.txtPNG_SEQ_TIME, 1, 0);
-  controls_grid->addLayout(arrows, 1, 1, Qt::AlignLeft);
-  controls_grid->addWidget(c_.cmdEDIT_THIS_FRAME, 2, 0, 1, 2, Qt::AlignLeft);
-  controls_grid->setRowMinimumHeight(3, 16);
-  controls_grid->addWidget(
-      make_label(frame, "labPNG_SEQ_ALLTIME", QStringLiteral("Overall animation duration (seconds):")), 4, 0, 1, 2);
-  controls_grid->addWidget(c_.txtPNG_SEQ_ALLTIME, 5, 0);
-  controls_grid->addWidget(c_.cmdFPS, 6, 0, 1, 2, Qt::AlignLeft);
-  controls_grid->setRowStretch(7, 1);
   auto* body = new QHBoxLayout;
   body->addWidget(c_.lstPNG_SEQ, 3);
   body->addSpacing(16);
-  body->addLayout(controls_grid, 2);
+  body->addLayout(lay_out_times(frame), 2);
   column->addLayout(body, 1);
 
   c_.cmdBACK_EDIT4 = make_button(frame, "cmdBACK_EDIT4", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
@@ -75,6 +59,28 @@ FrameTimesPage::FrameTimesPage(FrameTimesPageControls& controls, WizardChosenCon
       make_button(frame, "cmdNEXT_EDIT4_EDIT", QStringLiteral("SAVE THE CHANGES>"), QStringLiteral("Next step"));
   kit.add_step_footer(column, frame, 4, {c_.cmdBACK_EDIT4, c_.cmdNEXT_EDIT4_ADD, c_.cmdNEXT_EDIT4_EDIT});
   connect_controls();
+}
+
+// The selected frame's time with its arrows and editor, and the overall
+// duration with the frame-rate dialog, in a column.
+QGridLayout* FrameTimesPage::lay_out_times(QWidget* frame) {
+  auto* grid = new QGridLayout;
+  grid->addWidget(
+      make_label(frame, "labPNG_SEQ_TIME", QStringLiteral("Selected frame is shown for (seconds):")), 0, 0, 1, 2);
+  auto* arrows = new QVBoxLayout;
+  arrows->setSpacing(0);
+  arrows->addWidget(c_.cmdPNG_SEQ_TIME_UP);
+  arrows->addWidget(c_.cmdPNG_SEQ_TIME_DN);
+  grid->addWidget(c_.txtPNG_SEQ_TIME, 1, 0);
+  grid->addLayout(arrows, 1, 1, Qt::AlignLeft);
+  grid->addWidget(c_.cmdEDIT_THIS_FRAME, 2, 0, 1, 2, Qt::AlignLeft);
+  grid->setRowMinimumHeight(3, 16);
+  grid->addWidget(
+      make_label(frame, "labPNG_SEQ_ALLTIME", QStringLiteral("Overall animation duration (seconds):")), 4, 0, 1, 2);
+  grid->addWidget(c_.txtPNG_SEQ_ALLTIME, 5, 0);
+  grid->addWidget(c_.cmdFPS, 6, 0, 1, 2, Qt::AlignLeft);
+  grid->setRowStretch(7, 1);
+  return grid;
 }
 
 void FrameTimesPage::connect_controls() {

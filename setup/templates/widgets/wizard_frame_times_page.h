@@ -2,11 +2,13 @@
 // Step 10 of the wizard window: the frame times of a PNG sequence, its
 // overall duration, and the arrows that step a frame's time while held.
 
+class QGridLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class QWidget;
 
 namespace workspace {
 class AutoRepeat;
@@ -43,6 +45,7 @@ class FrameTimesPage {
   void refresh_mode();
 
  private:
+  QGridLayout* lay_out_times(QWidget* frame);
   void connect_controls();
 
   FrameTimesPageControls& c_;

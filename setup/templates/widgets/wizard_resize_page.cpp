@@ -24,6 +24,20 @@ ResizePage::ResizePage(ResizePageControls& controls, WizardPageKit& kit) : c_(co
   auto* column = new QVBoxLayout(frame);
   c_.labEDITING6_CURRENT = make_label(frame, "labEDITING6_CURRENT");
   column->addWidget(c_.labEDITING6_CURRENT);
+  column->addWidget(build_screen(frame), 0, Qt::AlignHCenter);
+  column->addLayout(build_slider(frame));
+  column->addLayout(build_rename(frame));
+  column->addStretch(1);
+  column->addWidget(progress_.build(frame, 1, "labADDING", QStringLiteral("Adding...")));
+
+  c_.cmdBACK_EDIT6 = make_button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  c_.cmdNEXT_EDIT6 = make_button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
+  kit.add_step_footer(column, frame, 6, {c_.cmdBACK_EDIT6, c_.cmdNEXT_EDIT6});
+  connect_controls();
+}
+
+// The target screen's outline and the image on it.
+QWidget* ResizePage::build_screen(QWidget* frame) {
   auto* screen = new QWidget(frame);
   screen->setObjectName(QStringLiteral("areaEDIT6"));
   screen->setFixedSize(480, 270);
@@ -35,8 +49,11 @@ ResizePage::ResizePage(ResizePageControls& controls, WizardPageKit& kit) : c_(co
   c_.labPREVIEWIMAGE->setObjectName(QStringLiteral("labPREVIEWIMAGE"));
   c_.labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
   c_.labPREVIEWIMAGE->setStyleSheet(QStringLiteral("background: rgba(230, 180, 30, 170); border: 1px solid #c08000;"));
-  column->addWidget(screen, 0, Qt::AlignHCenter);
+  return screen;
+}
 
+// The resize slider and its factor.
+QBoxLayout* ResizePage::build_slider(QWidget* frame) {
   c_.scrollRESIZE = new QSlider(Qt::Horizontal, frame);
   c_.scrollRESIZE->setObjectName(QStringLiteral("scrollRESIZE"));
   c_.scrollRESIZE->setMinimum(1);
@@ -52,8 +69,11 @@ ResizePage::ResizePage(ResizePageControls& controls, WizardPageKit& kit) : c_(co
   slider->addWidget(resizeLabel);
   slider->addWidget(c_.scrollRESIZE, 1);
   slider->addWidget(c_.txtRESIZE_FACTOR);
-  column->addLayout(slider);
+  return slider;
+}
 
+// "The file will be renamed to:" and the name the image is saved under.
+QBoxLayout* ResizePage::build_rename(QWidget* frame) {
   auto* rename = new QHBoxLayout;
   QLabel* renameLabel = make_label(frame, "labEDIT6_CHOOSEN_RENAME", QStringLiteral("The file will be renamed to:"));
   renameLabel->setWordWrap(false);
@@ -66,14 +86,7 @@ ResizePage::ResizePage(ResizePageControls& controls, WizardPageKit& kit) : c_(co
   rename->addWidget(c_.txtEDIT6_CHOOSEN_RENAME);
   rename->addWidget(ext);
   rename->addStretch(1);
-  column->addLayout(rename);
-  column->addStretch(1);
-  column->addWidget(progress_.build(frame, 1, "labADDING", QStringLiteral("Adding...")));
-
-  c_.cmdBACK_EDIT6 = make_button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  c_.cmdNEXT_EDIT6 = make_button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
-  kit.add_step_footer(column, frame, 6, {c_.cmdBACK_EDIT6, c_.cmdNEXT_EDIT6});
-  connect_controls();
+  return rename;
 }
 
 void ResizePage::connect_controls() {

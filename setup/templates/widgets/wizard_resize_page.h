@@ -4,6 +4,7 @@
 
 #include "setup/templates/widgets/wizard_progress_display.h"
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,9 @@ class ResizePage {
   void refresh_progress(const WizardProgress& progress) { progress_.refresh(progress); }
 
  private:
+  QWidget* build_screen(QWidget* frame);
+  QBoxLayout* build_slider(QWidget* frame);
+  QBoxLayout* build_rename(QWidget* frame);
   void connect_controls();
 
   ResizePageControls& c_;
