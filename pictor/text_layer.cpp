@@ -272,15 +272,19 @@ std::vector<std::string> wrapText(const std::string& text, double boxWidth,
       continue;
     }
     if (w == count) break;
-    // The next word does not fit as it stands. Without its separators (and
-    // so without its line breaks) it ends the line when it fits so, and
-    // stands alone when the line is empty, however wide; the next word
-    // then starts a new line rather than running on without a blank.
-    // Otherwise the line ends before it.
+    // The next word does not fit as it stands. Without its separators it
+    // ends the line when it fits so, and stands alone when the line is
+    // empty, however wide; the next word then starts a new line rather than
+    // running on without a blank, and each further line break of the word
+    // still gives an empty line. Otherwise the line ends before it.
     const std::string t = trimmed(word(w));
     if (line.empty() || width(line + t) <= boxWidth) {
       line += t;
+      const int further = breaks[w] - 1;
       ++w;
+      end_line();
+      if (further > 0) lines.resize(lines.size() + static_cast<std::size_t>(further));
+      continue;
     }
     end_line();
   }

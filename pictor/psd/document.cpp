@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include <boost/variant/get.hpp>
-
 #include "pictor/psd/animation.h"
 #include "pictor/psd/channel.h"
 #include "platform/work_pool.h"
@@ -170,13 +168,12 @@ int Document::readLayers(Reader& r) {
     auto layer = std::make_unique<Layer>(groupLevel);
     layer->document = this;
     int rc = kDamagedLayerRecord;
+    // Type-layer text data without a key it needs, or with one of another
+    // kind, throws boost::bad_get: that passes to the caller, and the layer
+    // being read is dropped.
     try {
       rc = layer->read(r);
     } catch (const ReadError&) {
-      rc = kDamagedLayerRecord;
-    } catch (const boost::bad_get&) {
-      // type-layer text data without a key it needs, or with one of
-      // another kind
       rc = kDamagedLayerRecord;
     }
     if (rc != kLoaded) return rc;

@@ -44,7 +44,10 @@ class Document {
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
-  // Reads the file named by the byte string `path`; a load result.
+  // Reads the file named by the byte string `path`; a load result. A type
+  // layer whose text data lacks a key it needs, or holds one of another
+  // kind, throws boost::bad_get out of the load (also from an "Lr16" or
+  // "Lr32" list); what was read before stays in the document.
   int load(const std::string& path);
 
   // The same on bytes already in memory.

@@ -104,6 +104,9 @@ int Layer::read(Reader& r) {
     apply_block(block);
     infoBlocks.push_back(std::move(block));
   }
+  // A divider whose name is the bounding one closes a group also when no
+  // block said so; without a "luni" name it leaves the group level as it is.
+  if (isDivider && is_bounding_name(name)) boundingDivider = true;
   return kLoaded;
 }
 

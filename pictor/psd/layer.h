@@ -103,8 +103,9 @@ class Layer {
   std::string blendKey;
   bool transparencyProtected = false;
   bool isDivider = false;
-  // The record closes a group from below ("</Layer group>" or a section
-  // divider of type 3); it raised the document's group level once.
+  // The record closes a group from below (a divider named "</Layer group>"
+  // or "</Layer set>", or a section divider of type 3); such a "luni" name or
+  // the type raised the document's group level once.
   bool boundingDivider = false;
   Document* document = nullptr;
   std::vector<Channel> channels;

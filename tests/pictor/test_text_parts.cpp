@@ -42,8 +42,9 @@ TEST(WrapText, Cases) {
       {"aa\r\nbb", 20, {"aa\r", "", "bb"}},           // a CR stays in the line; CR and LF are a break each
       {"aaaa bb", 4, {"aaaa", "bb"}},                 // the word fits only without its blank
       {"aaa b c", 5, {"aaa b", "c"}},                 // ... and then ends its line
-      {"aaa b\n\nc", 5, {"aaa b", "c"}},             // ... without its line breaks
-      {"aa verylongword\n\nbb", 6, {"aa ", "verylongword", "bb"}},  // so does a word too wide
+      {"aaa b\n\nc", 5, {"aaa b", "", "c"}},         // ... and its further breaks are empty lines
+      {"aaa b\nc", 5, {"aaa b", "c"}},
+      {"aa verylongword\n\nbb", 6, {"aa ", "verylongword", "", "bb"}},  // so does a word too wide
       {"", 10, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.box, bytes_wide), c.lines) << c.text;
@@ -65,7 +66,8 @@ TEST(WrapText, AWordTakenWithoutItsSeparatorsEndsTheLine) {
 // Lines as a word-by-word layout makes them: each word is tried on the
 // line as it stands (a line holding line breaks ends, with one empty line
 // for each CR or LF after the first), then without its separators (which
-// ends the line), then on a new line.
+// ends the line, with an empty line for each further CR or LF of the word),
+// then on a new line.
 std::vector<std::string> word_by_word(const std::string& text, double box,
                                     const std::function<double(const std::string&)>& width) {
   auto sep = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -100,7 +102,7 @@ std::vector<std::string> word_by_word(const std::string& text, double box,
     while (!t.empty() && sep(t.back())) t.pop_back();
     if (width(line + t) <= box || line.empty()) {
       line += t;
-      close(1);
+      close(std::max(1, breaks(words[w])));
       ++w;
       continue;
     }

@@ -521,6 +521,35 @@ TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
   }
 }
 
+TEST_F(KxPictorText, TextDataWithoutAKeyItNeedsFailsOnlyItsTemplate) {
+  // The text engine data of the first template has lost its paragraph
+  // justification: the template is reported as the standard exception it
+  // raises; the second one renders.
+  psdwriter::TypeLayer layout = box_type_layer(u"Text {A}");
+  std::string engine = psdwriter::type_engine_text(layout);
+  const auto key = engine.find("/Justification");
+  ASSERT_NE(key, std::string::npos);
+  engine.replace(key, 14, "/Justify");
+  auto broken = document(120, 60);
+  psdwriter::Layer layer = psdwriter::solid_layer("t", 10, 10, 100, 40, 0, 0, 255);
+  layer.blocks.push_back(psdwriter::type_layer_block(layout, engine));
+  broken.layers.push_back(layer);
+  write_template("1broken.psd", broken);
+  auto good = document(120, 60);
+  good.layers.push_back(type_layer("t", 10, 10, 100, 40, layout));
+  write_template("2good.psd", good);
+  write_options();
+  write_descriptor("A=1\r\n");
+  run();
+  const QStringList lines = state();
+  const QStringList errors = lines.filter("ERROR: ");
+  ASSERT_EQ(errors.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_TRUE(errors[0].contains("ERROR: 0 ")) << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].contains("bad_get")) << errors[0].toStdString();
+  EXPECT_EQ(lines.last(), "END");
+  EXPECT_TRUE(ink_of(at("2good.0000.png")).any());
+}
+
 TEST_F(KxPictorText, PointTextLinesAreAlignedWithTheWidestLine) {
   // point text anchored at x 150: right-aligned lines end there, centred
   // lines are centred there, each on its own

@@ -1,11 +1,9 @@
 #include "setup/templates/widgets/frm_templ_wizard.h"
 
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,7 +17,6 @@
 namespace templates {
 
 using mainwindow::make_button;
-using mainwindow::make_display;
 
 namespace {
 
@@ -54,21 +51,41 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
   resize(900, 640);
 
   wizard_ = std::make_unique<TemplateWizard>(*this, owner, services);
+  build_pages();
+  build_bottom_row();
 
+  // Form_Load.
+  refresh(WizardPart::kProgress);
+  refresh(WizardPart::kFrameTimesMode);
+  workspace::translate_form(owner.state().language, this);
+  imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo(owner.state())));
+  ensurePolished();
+  layout()->activate();
+  wizard_->Form_Load(pictPREVIEWT->geometry(), boxPREVIEWSCREEN->size());
+}
+
+frmTEMPL_WIZARD::~frmTEMPL_WIZARD() = default;
+
+void frmTEMPL_WIZARD::build_pages() {
   steps_ = new mainwindow::StepPages(this);
   for (const FrameDesign& f : kFrames) steps_->add_step(f.step, f.name, QString::fromLatin1(f.title));
-  build_templates_step();
-  build_resolution_step();
-  build_graphics_step();
-  build_add_graphic_step();
-  build_name_fonts_step();
-  build_frame_times_step();
-  build_image_edit_step();
-  build_resize_step();
-  build_fields_step();
-  build_programme_step();
-  build_finish_step();
+  kit_ = std::make_unique<WizardPageKit>(this, *wizard_, *steps_);
+  WizardPageKit& kit = *kit_;
+  templates_ = std::make_unique<TemplatesPage>(*this, kit);
+  resolution_ = std::make_unique<ResolutionPage>(*this, kit);
+  graphics_ = std::make_unique<GraphicsPage>(*this, kit);
+  addGraphic_ = std::make_unique<AddGraphicPage>(*this, kit);
+  nameFonts_ = std::make_unique<NameFontsPage>(*this, *this, kit);
+  frameTimes_ = std::make_unique<FrameTimesPage>(*this, *this, kit);
+  imageEdit_ = std::make_unique<ImageEditPage>(*this, *this, kit);
+  resize_ = std::make_unique<ResizePage>(*this, kit);
+  fields_ = std::make_unique<FieldsPage>(*this, kit);
+  programme_ = std::make_unique<ProgrammePage>(*this, kit);
+  finish_ = std::make_unique<FinishPage>(*this, kit);
+}
 
+// The logo and "Close Wizard" below the frames.
+void frmTEMPL_WIZARD::build_bottom_row() {
   imgBRAND1 = new QLabel(this);
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
   cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with managing of Templates."));
@@ -82,33 +99,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
   outer->addWidget(steps_, 1);
   outer->addLayout(bottom);
 
-  connect(cmdCANCEL, &QPushButton::clicked, this, [this] { handle([this] { wizard_->cmdCANCEL_Click(); }); });
-
-  // Form_Load.
-  refresh_progress();
-  refresh_frame_times_mode();
-  workspace::translate_form(owner.state().language, this);
-  imgBRAND1->setPixmap(QPixmap::fromImage(brand_logo(owner.state())));
-  ensurePolished();
-  layout()->activate();
-  wizard_->Form_Load(pictPREVIEWT->geometry(), boxPREVIEWSCREEN->size());
-}
-
-frmTEMPL_WIZARD::~frmTEMPL_WIZARD() = default;
-
-QLineEdit* frmTEMPL_WIZARD::add_editing_box(QGroupBox* frame, const char* name) {
-  QLineEdit* box = make_display(frame, name);
-  editingBoxes_.push_back(box);
-  return box;
-}
-
-void frmTEMPL_WIZARD::handle(const std::function<void()>& handler) {
-  if (wizard_->waiting() || wizard_->closed()) return;
-  handler();
-}
-
-void frmTEMPL_WIZARD::wire(QPushButton* b, void (TemplateWizard::*handler)()) {
-  connect(b, &QPushButton::clicked, this, [this, handler] { handle([this, handler] { ((*wizard_).*handler)(); }); });
+  connect(cmdCANCEL, &QPushButton::clicked, this, [this] { kit_->handle([this] { wizard_->cmdCANCEL_Click(); }); });
 }
 
 QGroupBox* frmTEMPL_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
@@ -119,33 +110,40 @@ void frmTEMPL_WIZARD::showStep(int step) { steps_->show_step(step); }
 
 void frmTEMPL_WIZARD::refresh(WizardPart part) {
   switch (part) {
-    case WizardPart::kTree: refresh_tree(); break;
-    case WizardPart::kTreeState: refresh_tree_state(); break;
-    case WizardPart::kPreview: refresh_preview(); break;
-    case WizardPart::kEditingName:
-      for (QLineEdit* box : editingBoxes_) box->setText(wizard_->editing_name());
+    case WizardPart::kTree: templates_->refresh_tree(); break;
+    case WizardPart::kTreeState: templates_->refresh_tree_state(); break;
+    case WizardPart::kPreview: templates_->refresh_preview(); break;
+    case WizardPart::kEditingName: kit_->refresh_editing_name(); break;
+    case WizardPart::kResolution: resolution_->refresh(); break;
+    case WizardPart::kScreenOutline: resize_->refresh_screen_outline(); break;
+    case WizardPart::kGraphics: graphics_->refresh(); break;
+    case WizardPart::kGraphicInfo: graphics_->refresh_info(); break;
+    case WizardPart::kAddGraphic: addGraphic_->refresh(); break;
+    case WizardPart::kChosenFile: refresh_chosen_headers(*this, *wizard_); break;
+    case WizardPart::kNameFonts: nameFonts_->refresh(); break;
+    case WizardPart::kFrameTimesMode: frameTimes_->refresh_mode(); break;
+    case WizardPart::kFrameTimes: frameTimes_->refresh(); break;
+    case WizardPart::kImageEdit: imageEdit_->refresh(); break;
+    case WizardPart::kCropFrame: imageEdit_->refresh_crop_frame(); break;
+    case WizardPart::kProgress:
+      resize_->refresh_progress(wizard_->progress());
+      imageEdit_->refresh_progress(wizard_->progress());
       break;
-    case WizardPart::kResolution: refresh_resolution(); break;
-    case WizardPart::kScreenOutline:
-      boxPREVIEWSCREEN->resize(wizard_->screen_outline());
-      break;
-    case WizardPart::kGraphics: refresh_graphics(); break;
-    case WizardPart::kGraphicInfo: txtGRAPHICINFO->setText(wizard_->graphics().shown().info); break;
-    case WizardPart::kAddGraphic: refresh_add_graphic(); break;
-    case WizardPart::kChosenFile: refresh_chosen_file(); break;
-    case WizardPart::kNameFonts: refresh_name_fonts(); break;
-    case WizardPart::kFrameTimesMode: refresh_frame_times_mode(); break;
-    case WizardPart::kFrameTimes: refresh_frame_times(); break;
-    case WizardPart::kImageEdit: refresh_image_edit(); break;
-    case WizardPart::kCropFrame: refresh_crop_frame(); break;
-    case WizardPart::kProgress: refresh_progress(); break;
-    case WizardPart::kResize: refresh_resize(); break;
-    case WizardPart::kFields: refresh_fields(); break;
-    case WizardPart::kFinish: refresh_finish(); break;
+    case WizardPart::kResize: resize_->refresh(); break;
+    case WizardPart::kFields: fields_->refresh(); break;
+    case WizardPart::kFinish: finish_->refresh(); break;
   }
 }
 
+void frmTEMPL_WIZARD::show_template_menu() { templates_->show_menu(); }
+
 void frmTEMPL_WIZARD::close_wizard() { QDialog::done(QDialog::Rejected); }
+
+bool frmTEMPL_WIZARD::eventFilter(QObject* watched, QEvent* event) {
+  if (imageEdit_ != nullptr && imageEdit_->event(watched, event)) return true;
+  if (templates_ != nullptr) templates_->event(watched, event);
+  return QDialog::eventFilter(watched, event);
+}
 
 void frmTEMPL_WIZARD::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
@@ -160,7 +158,7 @@ void frmTEMPL_WIZARD::reject() {
     QDialog::reject();
     return;
   }
-  handle([this] { wizard_->cmdCANCEL_Click(); });
+  kit_->handle([this] { wizard_->cmdCANCEL_Click(); });
 }
 
 }  // namespace templates

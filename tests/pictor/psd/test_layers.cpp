@@ -223,6 +223,23 @@ TEST(PsdGroups, DividerBlocksInFileOrder) {
     EXPECT_EQ(r.doc->layers.size(), c.kept ? 1u : 0u);
     EXPECT_EQ(r.doc->groups.size(), c.kept ? 0u : 1u);
   }
+  // A divider record named as the bounding one closes a group without a
+  // section type; without "luni" names the level is not raised.
+  for (const char* name : {"</Layer group>", "</Layer set>"}) {
+    Layer bounding = with_blocks(name, {lnsr("lset")});
+    bounding.unicodeName.reset();
+    Layer folder = with_blocks("G", {lnsr("lset")});
+    folder.unicodeName.reset();
+    Layer inside = named("A", false);
+    const Loaded r = load(with_layers({bounding, inside, folder}));
+    ASSERT_EQ(r.rc, 0) << name;
+    EXPECT_EQ(layer_names(*r.doc), std::vector<std::string>{"A"}) << name;
+    EXPECT_EQ(r.doc->layers[0]->groupLevel, -1) << name;
+    ASSERT_EQ(r.doc->groups.size(), 1u) << name;
+    EXPECT_EQ(r.doc->groups[0].name, "G") << name;
+    EXPECT_EQ(r.doc->groups[0].id, -1) << name;
+    EXPECT_EQ(r.doc->groupLevel, -2) << name;
+  }
 }
 
 TEST(PsdGroups, BoundingDividerUnderAnotherName) {

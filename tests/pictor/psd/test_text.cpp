@@ -1,3 +1,5 @@
+#include <boost/variant/get.hpp>
+
 #include <gtest/gtest.h>
 
 #include "tests/pictor/psd/psd_fixtures.h"
@@ -113,7 +115,7 @@ TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
   EXPECT_EQ(s[2].fontSize, 12.0);
 }
 
-TEST(PsdText, MissingRequiredKeysAreADamagedRecord) {
+TEST(PsdText, MissingRequiredKeysRaiseBadGetOutOfTheLoad) {
   TypeLayer base;
   const std::string good = psdwriter::type_engine_text(base);
   struct Case {
@@ -127,29 +129,30 @@ TEST(PsdText, MissingRequiredKeysAreADamagedRecord) {
     if (at != std::string::npos) text.replace(at, needle.size(), replacement);
     return text;
   };
+  StyleRun noValues;
+  noValues.extra = {{"FillColor", EngineValue::dict({{"Type", EngineValue::integer(1)}})}};
+  TypeLayer withoutValues;
+  withoutValues.runs = {noValues};
   const Case cases[] = {
       {"no ResourceDict", without("/ResourceDict", "/OtherDict")},
       {"no FontSet", without("/FontSet", "/Fonts")},
       {"no Justification", without("/Justification", "/Justify")},
       {"no StyleRun", without("/StyleRun", "/StyleRan")},
       {"Justification of another kind", without("/Justification 0", "/Justification 0.5")},
+      {"FillColor without Values", psdwriter::type_engine_text(withoutValues)},
   };
   for (const Case& c : cases) {
-    psdwriter::Layer l = psdwriter::solid_layer("T", 0, 0, 1, 1, 0, 0, 0);
-    l.blocks.push_back(psdwriter::type_layer_block(base, c.engine));
-    psdwriter::Document doc = canvas();
-    doc.layers = {l};
-    Loaded r;
-    EXPECT_NO_THROW(r = load(doc)) << c.what;
-    EXPECT_EQ(r.rc, Psd::kDamagedLayerRecord) << c.what;
+    // a plain layer below the type layer: read before it, it stays
+    psdwriter::Layer text = psdwriter::solid_layer("T", 0, 0, 1, 1, 0, 0, 0);
+    text.blocks.push_back(psdwriter::type_layer_block(base, c.engine));
+    psdwriter::Document layout = canvas();
+    layout.layers = {psdwriter::solid_layer("below", 0, 0, 1, 1, 0, 0, 0), text};
+    const Bytes bytes = psdwriter::write_psd(layout);
+    Psd::Document doc;
+    EXPECT_THROW(doc.load_bytes(bytes.data(), static_cast<std::int64_t>(bytes.size())), boost::bad_get) << c.what;
+    ASSERT_EQ(doc.layers.size(), 1u) << c.what;
+    EXPECT_EQ(doc.layers[0]->name, "below") << c.what;
   }
-  StyleRun noValues;
-  noValues.extra = {{"FillColor", EngineValue::dict({{"Type", EngineValue::integer(1)}})}};
-  TypeLayer layout;
-  layout.runs = {noValues};
-  Loaded r;
-  EXPECT_NO_THROW(r = load_type(layout));
-  EXPECT_EQ(r.rc, Psd::kDamagedLayerRecord);
 }
 
 TEST(PsdText, DamagedBlockIsADamagedRecord) {

@@ -484,8 +484,19 @@ TEST_F(ControlledProgramTest, TheIdentifierBoxKeepsTwentyCharactersAndNeverHalfO
         ASSERT_NO_FATAL_FAILURE(paste(pasted));
         QTest::keyClick(box, Qt::Key_Tab);  // leaves the box
         left = box->text();
+        // The box reached by Tab holds its whole text selected, as a box
+        // reached by Tab does on the desktop: typing replaces the list.
+        auto* allowed = modal->findChild<QLineEdit*>("txtCONTROL_ALLOWED");
+        ASSERT_NE(allowed, nullptr);
+        const QString allowedList = allowed->text();
+        EXPECT_TRUE(allowed->hasFocus());
+        EXPECT_FALSE(allowedList.isEmpty());
+        EXPECT_EQ(allowed->selectedText(), allowedList);
         mainwindow_test::shot(modal, "zeb-setup-external-control-identifier");
         ASSERT_NO_FATAL_FAILURE(paste(smiles));
+        // Left without typing, it keeps its list and shows no selection.
+        EXPECT_EQ(allowed->text(), allowedList);
+        EXPECT_FALSE(allowed->hasSelectedText());
         QTest::keyClicks(box, "abc");
         withTyped = box->text();
         mainwindow_test::shot(modal, "zeb-setup-external-control-identifier-typed");

@@ -1,0 +1,99 @@
+#include "setup/templates/widgets/wizard_add_graphic_page.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/templates/graphic_import.h"
+#include "setup/templates/template_wizard.h"
+#include "setup/templates/widgets/wizard_page_kit.h"
+#include "setup/workspace/state.h"
+
+namespace templates {
+
+using mainwindow::make_button;
+using mainwindow::make_label;
+
+namespace {
+
+QPixmap hourglass() {
+  QPixmap pixmap(28, 36);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(90, 60, 20), 2));
+  p.drawLine(4, 3, 24, 3);
+  p.drawLine(4, 33, 24, 33);
+  p.setBrush(QColor(235, 205, 120));
+  const QPointF glass[] = {{6, 4}, {22, 4}, {15, 18}, {22, 32}, {6, 32}, {13, 18}};
+  p.drawPolygon(glass, 6);
+  return pixmap;
+}
+
+}  // namespace
+
+AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& kit) : c_(controls), kit_(kit) {
+  QGroupBox* frame = kit.frame(kStepAddGraphic);
+  auto* column = new QVBoxLayout(frame);
+  column->addWidget(make_label(frame, "labEDIT2_CHOOSE",
+                               QStringLiteral("You may choose one of the following file formats to add:")));
+  c_.formatGroup = new QButtonGroup(kit.window());
+  QRadioButton** options[] = {&c_.optPSD, &c_.optGIF, &c_.optPNG, &c_.optPNG_A, &c_.optJPG};
+  auto* choice = new QHBoxLayout;
+  auto* buttons = new QVBoxLayout;
+  auto* descriptions = new QVBoxLayout;
+  for (int i = 0; i < 5; ++i) {
+    const GraphicFormat& f = kGraphicFormats[i];
+    auto* option = new QRadioButton(QString::fromLatin1(f.caption), frame);
+    option->setObjectName(QString::fromLatin1(f.option));
+    *options[i] = option;
+    c_.formatGroup->addButton(option, f.code);
+    buttons->addWidget(option);
+    c_.formatLabels[i] = make_label(frame, f.label, QString::fromLatin1(f.description));
+    c_.formatLabels[i]->setToolTip(f.code == workspace::kAddJpg ? QStringLiteral("Graphic format description.")
+                                                                : QStringLiteral("Graphic format description"));
+    descriptions->addWidget(c_.formatLabels[i]);
+  }
+  buttons->addStretch(1);
+  descriptions->addStretch(1);
+  choice->addLayout(buttons);
+  choice->addSpacing(24);
+  choice->addLayout(descriptions, 1);
+  column->addLayout(choice, 1);
+  c_.imgHOURGLASS = new QLabel(frame);
+  c_.imgHOURGLASS->setObjectName(QStringLiteral("imgHOURGLASS"));
+  c_.imgHOURGLASS->setPixmap(hourglass());
+  c_.txtANALYSING = make_label(frame, "txtANALYSING");
+  auto* status = new QHBoxLayout;
+  status->addWidget(c_.imgHOURGLASS);
+  status->addWidget(c_.txtANALYSING, 1);
+  column->addLayout(status);
+
+  c_.cmdBACK_EDIT2 = make_button(frame, "cmdBACK_EDIT2", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  c_.cmdNEXT_EDIT2 = make_button(frame, "cmdNEXT_EDIT2", QStringLiteral("NEXT>"), QStringLiteral("Next step"));
+  kit.add_step_footer(column, frame, 2, {c_.cmdBACK_EDIT2, c_.cmdNEXT_EDIT2});
+  WizardAddGraphic& step = kit.wizard().add_graphic();
+  kit.wire(c_.cmdBACK_EDIT2, step, &WizardAddGraphic::cmdBACK_EDIT2_Click);
+  kit.wire(c_.cmdNEXT_EDIT2, step, &WizardAddGraphic::cmdNEXT_EDIT2_Click);
+  QObject::connect(c_.formatGroup, &QButtonGroup::idClicked, kit.window(),
+                   [this, &step](int code) { kit_.handle([&step, code] { step.optFORMAT_Click(code); }); });
+}
+
+void AddGraphicPage::refresh() {
+  const AddGraphicStep& a = kit_.wizard().add_graphic().shown();
+  for (int i = 0; i < 5; ++i) c_.formatLabels[i]->setVisible(kGraphicFormats[i].code == a.format);
+  if (QAbstractButton* b = c_.formatGroup->button(a.format)) {
+    const QSignalBlocker blocker(c_.formatGroup);
+    b->setChecked(true);
+  }
+  c_.txtANALYSING->setText(a.analysing);
+  c_.imgHOURGLASS->setVisible(a.hourglass);
+}
+
+}  // namespace templates

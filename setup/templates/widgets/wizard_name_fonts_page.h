@@ -1,0 +1,38 @@
+#pragma once
+// Step 9 of the wizard window: the name a PSD or GIF file is added under
+// and the fonts it uses.
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace templates {
+
+class WizardPageKit;
+struct WizardChosenControls;
+
+// The step's controls, named as the design names them.
+struct NameFontsPageControls {
+  QLineEdit* txtEDIT3_CHOOSEN_RENAME = nullptr;
+  QLabel* txtEDIT3_CHOOSEN_RENAME_EXT = nullptr;
+  QLabel* labEDIT3_FONTS = nullptr;
+  QListWidget* lstEDIT3_FONTS = nullptr;
+  QLabel* labEDIT3_FONTS_ALERT = nullptr;
+  QPushButton* cmdBACK_EDIT3 = nullptr;
+  QPushButton* cmdNEXT_EDIT3 = nullptr;
+};
+
+class NameFontsPage {
+ public:
+  // Builds the controls into `controls` and the first chosen-file header
+  // into `chosen`, in the step's frame, and connects them.
+  NameFontsPage(NameFontsPageControls& controls, WizardChosenControls& chosen, WizardPageKit& kit);
+  void refresh();
+
+ private:
+  NameFontsPageControls& c_;
+  WizardPageKit& kit_;
+};
+
+}  // namespace templates

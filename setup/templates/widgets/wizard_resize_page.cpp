@@ -1,0 +1,130 @@
+#include "setup/templates/widgets/wizard_resize_page.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/templates/template_wizard.h"
+#include "setup/templates/widgets/wizard_page_kit.h"
+#include "setup/workspace/state.h"
+
+namespace templates {
+
+using mainwindow::make_button;
+using mainwindow::make_label;
+
+ResizePage::ResizePage(ResizePageControls& controls, WizardPageKit& kit) : c_(controls), kit_(kit) {
+  QGroupBox* frame = kit.frame(kStepResize);
+  auto* column = new QVBoxLayout(frame);
+  c_.labEDITING6_CURRENT = make_label(frame, "labEDITING6_CURRENT");
+  column->addWidget(c_.labEDITING6_CURRENT);
+  column->addWidget(build_screen(frame), 0, Qt::AlignHCenter);
+  column->addLayout(build_slider(frame));
+  column->addLayout(build_rename(frame));
+  column->addStretch(1);
+  column->addWidget(progress_.build(frame, 1, "labADDING", QStringLiteral("Adding...")));
+
+  c_.cmdBACK_EDIT6 = make_button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  c_.cmdNEXT_EDIT6 = make_button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
+  kit.add_step_footer(column, frame, 6, {c_.cmdBACK_EDIT6, c_.cmdNEXT_EDIT6});
+  connect_controls();
+}
+
+// The target screen's outline and the image on it.
+QWidget* ResizePage::build_screen(QWidget* frame) {
+  auto* screen = new QWidget(frame);
+  screen->setObjectName(QStringLiteral("areaEDIT6"));
+  screen->setFixedSize(480, 270);
+  c_.boxPREVIEWSCREEN = new QFrame(screen);
+  c_.boxPREVIEWSCREEN->setObjectName(QStringLiteral("boxPREVIEWSCREEN"));
+  c_.boxPREVIEWSCREEN->setStyleSheet(QStringLiteral("background: #20304a; border: 1px solid #101010;"));
+  c_.boxPREVIEWSCREEN->setGeometry(80, 45, 320, 180);
+  c_.labPREVIEWIMAGE = new QLabel(screen);
+  c_.labPREVIEWIMAGE->setObjectName(QStringLiteral("labPREVIEWIMAGE"));
+  c_.labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
+  c_.labPREVIEWIMAGE->setStyleSheet(QStringLiteral("background: rgba(230, 180, 30, 170); border: 1px solid #c08000;"));
+  return screen;
+}
+
+// The resize slider and its factor.
+QBoxLayout* ResizePage::build_slider(QWidget* frame) {
+  c_.scrollRESIZE = new QSlider(Qt::Horizontal, frame);
+  c_.scrollRESIZE->setObjectName(QStringLiteral("scrollRESIZE"));
+  c_.scrollRESIZE->setMinimum(1);
+  c_.scrollRESIZE->setSingleStep(1);
+  c_.scrollRESIZE->setPageStep(1);
+  c_.scrollRESIZE->setTracking(false);
+  c_.txtRESIZE_FACTOR = make_label(frame, "txtRESIZE_FACTOR", QStringLiteral("100%"));
+  c_.txtRESIZE_FACTOR->setWordWrap(false);
+  c_.txtRESIZE_FACTOR->setMinimumWidth(60);
+  auto* slider = new QHBoxLayout;
+  QLabel* resizeLabel = make_label(frame, "labRESIZE", QStringLiteral("Resize:"));
+  resizeLabel->setWordWrap(false);
+  slider->addWidget(resizeLabel);
+  slider->addWidget(c_.scrollRESIZE, 1);
+  slider->addWidget(c_.txtRESIZE_FACTOR);
+  return slider;
+}
+
+// "The file will be renamed to:" and the name the image is saved under.
+QBoxLayout* ResizePage::build_rename(QWidget* frame) {
+  auto* rename = new QHBoxLayout;
+  QLabel* renameLabel = make_label(frame, "labEDIT6_CHOOSEN_RENAME", QStringLiteral("The file will be renamed to:"));
+  renameLabel->setWordWrap(false);
+  c_.txtEDIT6_CHOOSEN_RENAME = new QLineEdit(frame);
+  c_.txtEDIT6_CHOOSEN_RENAME->setObjectName(QStringLiteral("txtEDIT6_CHOOSEN_RENAME"));
+  c_.txtEDIT6_CHOOSEN_RENAME->setMinimumWidth(260);
+  QLabel* ext = make_label(frame, "txtEDIT6_CHOOSEN_RENAME_EXT", QStringLiteral(".0000.png"));
+  ext->setWordWrap(false);
+  rename->addWidget(renameLabel);
+  rename->addWidget(c_.txtEDIT6_CHOOSEN_RENAME);
+  rename->addWidget(ext);
+  rename->addStretch(1);
+  return rename;
+}
+
+void ResizePage::connect_controls() {
+  WizardResize& step = kit_.wizard().resize();
+  kit_.wire(c_.cmdBACK_EDIT6, step, &WizardResize::cmdBACK_EDIT6_Click);
+  kit_.wire(c_.cmdNEXT_EDIT6, step, &WizardResize::cmdNEXT_EDIT6_Click);
+  QObject::connect(c_.scrollRESIZE, &QSlider::valueChanged, kit_.window(), [this, &step](int value) {
+    kit_.handle([&step, value] { step.scrollRESIZE_Change(value); });
+  });
+  QObject::connect(c_.scrollRESIZE, &QSlider::sliderMoved, kit_.window(), [this, &step](int value) {
+    kit_.handle([&step, value] { step.scrollRESIZE_Scroll(value); });
+  });
+  QObject::connect(c_.txtEDIT6_CHOOSEN_RENAME, &QLineEdit::textChanged, kit_.window(),
+                   [&step](const QString& text) { step.txtEDIT6_CHOOSEN_RENAME_Change(text); });
+}
+
+void ResizePage::refresh() {
+  const ResizeStep& r = kit_.wizard().resize().shown();
+  c_.labEDITING6_CURRENT->setText(r.current);
+  c_.txtRESIZE_FACTOR->setText(r.factor);
+  c_.labPREVIEWIMAGE->setText(r.imageText);
+  c_.labPREVIEWIMAGE->setGeometry(r.image.translated(c_.boxPREVIEWSCREEN->pos()));
+  c_.labPREVIEWIMAGE->raise();
+  // While the operator drags the slider it keeps where the mouse holds
+  // it: its value follows at the release.
+  if (!c_.scrollRESIZE->isSliderDown()) {
+    const QSignalBlocker blocker(c_.scrollRESIZE);
+    c_.scrollRESIZE->setMaximum(r.maximum);
+    c_.scrollRESIZE->setValue(kit_.wizard().state().templates.edit.ResizePercent);
+  }
+  {
+    const QSignalBlocker blocker(c_.txtEDIT6_CHOOSEN_RENAME);
+    if (c_.txtEDIT6_CHOOSEN_RENAME->text() != r.name) c_.txtEDIT6_CHOOSEN_RENAME->setText(r.name);
+  }
+  c_.scrollRESIZE->setEnabled(!r.busy);
+  c_.cmdBACK_EDIT6->setEnabled(!r.busy);
+}
+
+void ResizePage::refresh_screen_outline() { c_.boxPREVIEWSCREEN->resize(kit_.wizard().screen_outline()); }
+
+}  // namespace templates
