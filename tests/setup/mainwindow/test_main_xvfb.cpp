@@ -61,6 +61,16 @@ class WholeProgramTest : public mainwindow_test::MainWindowTest {
     ASSERT_TRUE(w->isVisible());
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   }
+  // The window started, in the overlays mode, with the first run's
+  // example overlay opened from the tree.
+  void open_example_overlay() {
+    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
+    click(window->btnSELECT);
+    ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
+    testsupport::pump_for(100);
+  }
   void shot(const QString& name) {
     testsupport::pump_for(150);
     const QString path = testsupport::save_window_shot(window.get(), name);
@@ -381,12 +391,7 @@ TEST_F(WholeProgramTest, AFieldWithoutTextsLeftEmptyTakesTheEmptyText) {
 // stands; the same text typed over it is a new text, added at the top and
 // chosen, with the held one kept below.
 TEST_F(WholeProgramTest, APickedTextIsChosenAndTheSameTextTypedIsAddedOnTop) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
-  click(window->btnSELECT);
-  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
-  testsupport::pump_for(100);
+  ASSERT_NO_FATAL_FAILURE(open_example_overlay());
   mainwindow::FieldsPart& panel = *mainwindow::fields_part(*window);
   QComboBox* title = panel.cmbITEM[1];  // the last field
   ASSERT_TRUE(title->isVisible());
@@ -435,12 +440,7 @@ TEST_F(WholeProgramTest, APickedTextIsChosenAndTheSameTextTypedIsAddedOnTop) {
 // A text typed into the last field and confirmed with Enter is taken: the
 // marker shows, and closing the window asks before the text is lost.
 TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
-  click(window->btnSELECT);
-  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
-  testsupport::pump_for(100);
+  ASSERT_NO_FATAL_FAILURE(open_example_overlay());
   ASSERT_TRUE(mainwindow::fields_part(*window)->cmbITEM[1]->isVisible());  // the last field
   EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   click(mainwindow::fields_part(*window)->cmbITEM[1]);
