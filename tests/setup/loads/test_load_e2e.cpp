@@ -218,10 +218,10 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   const QStringList r = results();
   ASSERT_EQ(r.size(), 3);
   EXPECT_EQ(r.count(""), 2);
-  const workspace::JobChainTally& t = workspace().schedule.tally;
-  EXPECT_EQ(t.LoadsQueued, 4);
-  EXPECT_EQ(t.LoadsFinished, 4);
-  EXPECT_EQ(t.LoadErrors, 2);
+  const workspace::JobChainTally& tally = workspace().schedule.tally;
+  EXPECT_EQ(tally.LoadsQueued, 4);
+  EXPECT_EQ(tally.LoadsFinished, 4);
+  EXPECT_EQ(tally.LoadErrors, 2);
   const workspace::LoadResults& lr = workspace().results;
   for (int i = 1; i <= lr.ResultMachines.upperBound(); ++i) {
     EXPECT_EQ(lr.ResultErrors[i].isEmpty(), workspace().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
