@@ -26,6 +26,7 @@
 #include "setup/workspace/catalogue.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -297,11 +298,11 @@ ItemLineState ImportSession::click_line(int line) {
       message = workspace::msg::kEventNewOne;
       break;
     case workspace::kCatalogueOverlay:
-      exists = is_plain_file(entry_below(root, name + QStringLiteral("/programme.ini")));
+      exists = is_plain_file(entry_below(root, name + QLatin1Char('/') + workspace::kProgrammeFileName));
       message = workspace::msg::kOverlayNewOne;
       break;
     default:
-      exists = is_plain_file(entry_below(root, name + QStringLiteral("/programme.ini")));
+      exists = is_plain_file(entry_below(root, name + QLatin1Char('/') + workspace::kProgrammeFileName));
       message = workspace::msg::kTemplateNewOne;
       break;
   }

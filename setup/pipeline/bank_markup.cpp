@@ -16,6 +16,7 @@
 #include "setup/pipeline/run_support.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -231,7 +232,7 @@ QString missing_markup_item(const workspace::Workspace& w, const QString& overla
   const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
   if (size_of(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
   if (size_of(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
-  QString missing = QStringLiteral("programme.ini");
+  QString missing = workspace::kProgrammeFileName;
   for (const Programme& p : w.programmes.Programmes) {
     for (const ProgrammeEntry& e : p.Entries) {
       missing.clear();
@@ -309,7 +310,7 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
   } else if (!oldRemoved) {
     unwritten << oldCatalogue;
   }
-  const QString programme = platform::existing_file(folder + QStringLiteral("programme.ini"));
+  const QString programme = platform::existing_file(folder + workspace::kProgrammeFileName);
   if (!programme.isEmpty() &&
       platform::copy_file_replacing(programme, temp + QStringLiteral("programme.used")) != platform::kFileOk) {
     unwritten << temp + QStringLiteral("programme.used");

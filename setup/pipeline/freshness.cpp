@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/overlay_screen.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -57,7 +58,7 @@ bool markup_outdated(const QString& overlayFolder) {
   if (!screen.isEmpty() && QString::fromLatin1(common::ReadFileText(screen)) != screen_text(overlay_screen(folder))) {
     return true;
   }
-  const QString programme = platform::existing_file(folder + QStringLiteral("programme.ini"));
+  const QString programme = platform::existing_file(folder + workspace::kProgrammeFileName);
   return !programme.isEmpty() && QFileInfo(programme).lastModified() > QFileInfo(used).lastModified();
 }
 

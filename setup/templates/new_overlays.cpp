@@ -16,6 +16,7 @@
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/templates_register.h"
 
 namespace templates {
@@ -61,7 +62,7 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& target_
   });
   platform::make_folders(folder);
   QStringList unwritten;
-  copy_from_template(o.TemplateFolder, folder, QStringLiteral("programme.ini"), unwritten);
+  copy_from_template(o.TemplateFolder, folder, workspace::kProgrammeFileName, unwritten);
   copy_from_template(o.TemplateFolder, folder, QStringLiteral("fields.ini"), unwritten);
   workspace::restore_fields_ini(owner);
   owner.change(workspace::Aspect::kFields, [&comment](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
