@@ -32,7 +32,7 @@ void read_bindings(const workspace::Workspace& ws, EventOverlay& o) {
     o.State = workspace::kOverlayMarked;
     return;
   }
-  const QString bindings = platform::resolve_case(folder + QStringLiteral("bind.ini"));
+  const QString bindings = platform::resolve_case(folder + workspace::kBindFileName);
   if (!bindings.isEmpty()) o.Machines = workspace::read_bind_ini(bindings, ws.machines.KXmachs);
 }
 

@@ -132,7 +132,7 @@ bool WizardFinish::finish_template() {
              !write_programme_stub(c_.owner.env(), folder)) {
     unwritten << folder + workspace::kProgrammeFileName;
   }
-  if (!workspace::save_fields_ini(c_.owner.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(c_.owner.state(), folder + workspace::kFieldsFileName)) unwritten << folder + workspace::kFieldsFileName;
   const QString description = common::TrimBlanks(shown_.description);
   const QString readme = platform::resolve_for_write(folder + QStringLiteral("readme.txt"));
   if (!write_readme(readme, description)) unwritten << readme;
