@@ -21,6 +21,7 @@
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
@@ -155,7 +156,7 @@ LoadJobQueued queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3,
   const QString& settings = machines[machineIndex].IPSettings;
   if (!machine_tag_usable(a.Tag) || !ip_settings_usable(settings)) return {MSG(owner.state().messages, msg::kMachineUnusableForLoad)};
   const QString folder = overlayFolder(owner.state());
-  const QString temp = folder + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(folder);
   if (!write_load_cmd(owner.env(), folder, a.Tag, settings, playAfterLoad)) {
     return {with_free_space(QStringLiteral("the load batch could not be written"), temp)};
   }
@@ -285,7 +286,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 
 void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
-  delete_in_folder(folder + QStringLiteral("temp/"), QStringLiteral("raster.end.state"));
+  delete_in_folder(workspace::overlay_work_folder(folder), QStringLiteral("raster.end.state"));
   count(owner_, [](JobChainTally& t) { ++t.RastersQueued; });
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
     count(owner_, [this, &folder](JobChainTally& t) {
@@ -297,7 +298,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
   }
   const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
   const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
-  lanes_.Parallel2.lane_add_task(folder + QStringLiteral("temp/"), QStringLiteral("raster.cmd"), QStringLiteral("raster"),
+  lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), QStringLiteral("raster.cmd"), QStringLiteral("raster"),
                                  QString(), extra);
   start_if_waiting(lanes_.Parallel2);
 }
@@ -306,7 +307,7 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
   build_temp_files(owner_, overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
-  if (platform::existing_file(folder + QStringLiteral("temp/temp.markup")).isEmpty()) {
+  if (platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("temp.markup")).isEmpty()) {
     count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }

@@ -19,6 +19,7 @@
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
@@ -195,7 +196,7 @@ QString LoadCommand::machines_not_loaded() const {
       failed << name + QStringLiteral(": ") + notQueued_.value(m);
     } else if (entry == 0 || w.results.ResultTimes[entry] < started_) {
       failed << name + QStringLiteral(": ") +
-                    with_free_space(QStringLiteral("no load result was written"), w.overlay.OverlayFolder + QStringLiteral("temp"));
+                    with_free_space(QStringLiteral("no load result was written"), w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName);
     } else if (!w.results.ResultErrors[entry].isEmpty()) {
       const QString note = entry <= w.results.ResultNotes.upperBound() ? w.results.ResultNotes[entry] : QString();
       failed << name + QStringLiteral(": ") + (note.isEmpty() ? QStringLiteral("ERROR ") + w.results.ResultErrors[entry] : note);
@@ -235,7 +236,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
 void LoadCommand::prepare_raster() {
   RunFlags& flags = view_.run_flags();
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
-  const QString temp = folder + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(folder);
   const bool stopAsked = flags.stop_flag;
   flags.raster_failure.clear();
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {

@@ -8,6 +8,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/state_log.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -61,7 +62,7 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
   LoadResults r;
   if (overlayFolder.isEmpty()) return r;
 
-  const QString folder = overlayFolder + QStringLiteral("temp/");
+  const QString folder = overlay_work_folder(overlayFolder);
   const QStringList names = platform::list_folder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix,
                                                    platform::EntryKind::Any);
   for (const QString& name : names) {
