@@ -8,6 +8,7 @@
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 
@@ -71,7 +72,7 @@ void FieldEditor::close_overlay() {
 
 bool FieldEditor::overlay_open() const {
   return !opened_.isEmpty() && opened_ == owner_.state().overlay.OverlayFolder &&
-         platform::isFile(platform::resolve_case(platform::join_path(opened_, QStringLiteral("programme.ini"))));
+         platform::isFile(platform::resolve_case(platform::join_path(opened_, workspace::kProgrammeFileName)));
 }
 
 int FieldEditor::field_count() const { return fields().upperBound(); }

@@ -42,6 +42,9 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kThePackage, u8"The package"},
     {msg::kThePackageCatalogue, u8"The package's catalogue"},
     {msg::kTheUnpackedItems, u8"The unpacked items"},
+    {msg::kOverlayOutsideLabels, u8"the overlay folder lies outside the labels folder"},
+    {msg::kMachineUnusableForLoad, u8"the machine's name or address cannot be used for a load"},
+    {msg::kPlaybackStartRefused, u8"playback start refused"},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);

@@ -36,6 +36,9 @@ inline constexpr int kCannotBeWrittenDiskFullFigures = 1025;
 inline constexpr int kThePackage = 1026;
 inline constexpr int kThePackageCatalogue = 1027;
 inline constexpr int kTheUnpackedItems = 1028;
+inline constexpr int kOverlayOutsideLabels = 1029;
+inline constexpr int kMachineUnusableForLoad = 1030;
+inline constexpr int kPlaybackStartRefused = 1031;
 
 }  // namespace msg
 
