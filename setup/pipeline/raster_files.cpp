@@ -164,7 +164,8 @@ void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
     set_bank_map(owner, std::move(map));
     return;
   }
-  QByteArray bytes = common::ReadFileText(path);
+  // A torn index ends at its first NUL, as every text file does.
+  const QByteArray bytes = common::TextBeforeNul(common::ReadFileText(path));
   const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
   for (QString line : text.split(QLatin1Char('\n'))) {
     line = line.trimmed();
