@@ -34,7 +34,7 @@ DescriptorText DescriptorText::withoutByteOrderMark() const {
 
 // The text ends at its first NUL byte.
 QString DescriptorText::rawValue(const QString& key) const {
-  return GetKeyValue(QString::fromLatin1(bytes_.constData(), qstrnlen(bytes_.constData(), bytes_.size())), key);
+  return GetKeyValue(QString::fromLatin1(TextBeforeNul(bytes_)), key);
 }
 
 QString DescriptorText::value(const QString& key) const { return Utf8Decode(rawValue(key).toLatin1()); }

@@ -333,6 +333,11 @@ QByteArray ReadFileText(const QString& path) {
   return file.readAll();
 }
 
+QByteArray TextBeforeNul(const QByteArray& bytes) {
+  const qsizetype nul = bytes.indexOf('\0');
+  return nul < 0 ? bytes : bytes.left(nul);
+}
+
 int WriteFileText(const QString& path, const QByteArray& bytes) {
   return platform::write_file_replacing(platform::resolve_for_write(platform::native_separators(path)), bytes);
 }

@@ -149,6 +149,10 @@ int CharCode(int16_t code);
 // The whole file; empty when the path names no file or it cannot be read.
 QByteArray ReadFileText(const QString& path);
 
+// The bytes before the first NUL (all of them when there is none). A text
+// file ends there: a torn write leaves zeros behind the last good line.
+QByteArray TextBeforeNul(const QByteArray& bytes);
+
 // Creates or replaces the file with exactly these bytes (no line end added);
 // the old file is replaced only by a complete new one. 0 when written, else
 // the run-time error number.

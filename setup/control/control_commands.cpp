@@ -14,6 +14,7 @@
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
 namespace control {
@@ -47,7 +48,7 @@ QString quoted_utf8(const QString& text) { return common::Quoted(utf8_wire(text)
 
 bool overlay_selected(const Workspace& w) {
   const QString folder = w.overlay.OverlayFolder;
-  return !folder.isEmpty() && !platform::existing_file(folder + QStringLiteral("programme.ini")).isEmpty();
+  return !folder.isEmpty() && !platform::existing_file(folder + workspace::kProgrammeFileName).isEmpty();
 }
 
 bool device_answered(const Workspace& w) { return w.devices.link.online_reply_seen; }
@@ -179,7 +180,7 @@ QString select_overlay(const ControlRequest& r, const Command& c) {
   const QString folder = unescape_control_text(from_utf8_wire(r.P1));
   if (!plain_relative_folder(folder)) return r.Word + kInvalidParameter;
   const QString onDisk = c.state().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (platform::existing_file(onDisk + QStringLiteral("/programme.ini")).isEmpty()) return r.Word + kInvalidParameter;
+  if (platform::existing_file(onDisk + QLatin1Char('/') + workspace::kProgrammeFileName).isEmpty()) return r.Word + kInvalidParameter;
   if (!c.host.select_overlay_node(QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')))) {
     return r.Word + kInvalidParameter;
   }

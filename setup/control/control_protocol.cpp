@@ -72,8 +72,8 @@ QString unescape_control_text(const QString& text) {
   return out;
 }
 
-QString utf8_wire(const QString& text) { return QString::fromLatin1(common::Utf8Encode(text)); }
-QString ansi_wire(const QString& text) { return QString::fromLatin1(common::AnsiBytes(text)); }
+QString utf8_wire(const QString& text) { return QString::fromLatin1(common::TextBeforeNul(common::Utf8Encode(text))); }
+QString ansi_wire(const QString& text) { return QString::fromLatin1(common::TextBeforeNul(common::AnsiBytes(text))); }
 QString from_utf8_wire(const QString& wire) { return common::Utf8Decode(wire.toLatin1()); }
 QString from_ansi_wire(const QString& wire) { return common::AnsiText(wire.toLatin1()); }
 

@@ -44,7 +44,8 @@ QString escape_control_text(const QString& text);
 // Every "\22" becomes a double quote, then every "\\" becomes "\".
 QString unescape_control_text(const QString& text);
 
-// Wire forms of a text: its UTF-8 bytes, or its ANSI bytes.
+// Wire forms of a text: its UTF-8 bytes, or its ANSI bytes, up to the first
+// NUL (a reply line never carries one).
 QString utf8_wire(const QString& text);
 QString ansi_wire(const QString& text);
 // The text of a received parameter that was sent as UTF-8 / as ANSI bytes.

@@ -21,6 +21,7 @@
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
@@ -36,8 +37,10 @@ using workspace::MSG;
 const auto line = schedule::tally_line;
 namespace msg = workspace::msg;
 
-constexpr int kPellamCancelled = 3;
-constexpr int kPellamMemory = 4;
+// The Extra of a task left in a lane by a stopped run when the next run
+// began: it is handed on and counted by neither run.
+const QString kStoppedRunTask = QStringLiteral("stopped");
+
 
 // Counts into the tally (announced as kSchedule).
 template <typename Count>
@@ -107,21 +110,19 @@ void delete_machine_states(const workspace::Workspace& w, const workspace::JobLa
   }
 }
 
+// The name a load line gives machine `m` of KXmachs (its number when it is
+// not in the table).
+QString machine_name(const workspace::Workspace& w, int m) {
+  const common::List<workspace::KXmach>& all = w.machines.KXmachs;
+  return m >= 1 && m <= all.upperBound() ? all[m].Machine : QString::number(m);
+}
+
 int machine_of_tag(const workspace::Workspace& w, const QString& tag) {
   const common::List<workspace::KXmach>& machines = w.machines.KXmachs;
   for (int i = 1; i <= machines.upperBound(); ++i) {
     if (machines[i].Machine == tag) return i;
   }
   return 0;
-}
-
-QString load_reason(const workspace::MessageTable& table, const QString& result) {
-  if (result == workspace::kLaneCancelled) return MSG(table, msg::kLoadingCancelled);
-  switch (common::RoundLong(common::LeadingNumber(result))) {
-    case kPellamCancelled: return MSG(table, msg::kLoadingCancelled);
-    case kPellamMemory: return MSG(table, msg::kHardwareMemoryFailure);
-    default: return MSG(table, msg::kCommunicationError);
-  }
 }
 
 bool pending(const workspace::JobLane& l) {
@@ -131,14 +132,14 @@ bool pending(const workspace::JobLane& l) {
   return false;
 }
 
-// The lane's ended tasks not yet handed on, in queue order; each is marked
-// handed on (its folder and extra cleared).
+// The lane's ended tasks not yet handed on, in queue order, but a stopped
+// run's; each is marked handed on (its folder and extra cleared).
 QVector<LaneTask> take_ended(JobLaneRunner& lane) {
   QVector<LaneTask> ended;
   lane.change([&ended](workspace::JobLane& l) {
     for (LaneTask& task : l.TaskQueue) {
       if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
-      ended.append(task);
+      if (task.Extra != kStoppedRunTask) ended.append(task);
       task.Folder.clear();
       task.Extra.clear();
     }
@@ -148,19 +149,29 @@ QVector<LaneTask> take_ended(JobLaneRunner& lane) {
 
 }  // namespace
 
-bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
+LoadJobQueued queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
   const workspace::MachAddress a = workspace::address_machine(owner, machineIndex);
   const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
-  if (machineIndex < 1 || machineIndex > machines.upperBound()) return false;
+  if (machineIndex < 1 || machineIndex > machines.upperBound()) return {MSG(owner.state().messages, msg::kNoSuchMachine)};
+  const QString& settings = machines[machineIndex].IPSettings;
+  if (!machine_tag_usable(a.Tag) || !ip_settings_usable(settings)) return {MSG(owner.state().messages, msg::kMachineUnusableForLoad)};
   const QString folder = overlayFolder(owner.state());
-  if (!write_load_cmd(owner.env(), folder, a.Tag, machines[machineIndex].IPSettings, playAfterLoad)) return false;
-  const QString temp = folder + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(folder);
+  if (!write_load_cmd(owner.env(), folder, a.Tag, settings, playAfterLoad)) {
+    return {with_free_space(owner.state().messages, MSG(owner.state().messages, msg::kLoadBatchNotWritten), temp)};
+  }
   delete_in_folder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
   delete_machine_states(owner.state(), lane3.state(), a.Tag);
   lane3.lane_add_task(temp, QStringLiteral("load") + a.Tag + QStringLiteral(".cmd"), QStringLiteral("pellam") + a.Tag,
                       a.Address, QString());
   count(owner, [](JobChainTally& t) { ++t.LoadsQueued; });
-  return true;
+  return {};
+}
+
+void count_unqueued_load(JobChainTally& t) {
+  ++t.LoadsQueued;
+  ++t.LoadsFinished;
+  ++t.LoadErrors;
 }
 
 QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QString& taskFolder, bool inTemp) {
@@ -185,12 +196,29 @@ void PipelineJobChain::cancel() {
   for (int n = 1; n <= 3; ++n) lanes_.lane(n).lane_cancel();
 }
 
-// A new run begins on idle lanes: the tasks of an earlier run, all handled,
-// are dropped, and a cancel of that run no longer holds.
-void PipelineJobChain::new_run_if_idle() {
-  if (busy()) return;
+// A new run begins. On idle lanes the tasks of an earlier run, all handled,
+// are dropped. Lanes that still hold tasks of a stopped run keep them, and
+// they stay cancelled (a queued one never starts, a running load is asked
+// to abort), but the cancel no longer holds for what the new run queues; the
+// stopped run's tasks are marked as its own, so that the new run neither
+// hands them on nor counts them.
+void PipelineJobChain::begin_run() {
+  if (!busy()) {
+    cancelled_ = false;
+    for (int n = 1; n <= 3; ++n) lanes_.lane(n).lane_init();
+    return;
+  }
+  if (!cancelled_) return;  // the run under way queues another overlay
   cancelled_ = false;
-  for (int n = 1; n <= 3; ++n) lanes_.lane(n).lane_init();
+  for (int n = 1; n <= 3; ++n) {
+    JobLaneRunner& lane = lanes_.lane(n);
+    lane.lane_close_cancel();
+    lane.change([](workspace::JobLane& l) {
+      for (LaneTask& task : l.TaskQueue) {
+        if (!task.Folder.isEmpty()) task.Extra = kStoppedRunTask;
+      }
+    });
+  }
 }
 
 void PipelineJobChain::start_if_waiting(JobLaneRunner& lane) {
@@ -211,26 +239,36 @@ void PipelineJobChain::reset_if_done(JobLaneRunner& lane) {
   if (!pending(lane.state()) && lane.state().ActiveTasks == 0 && !cancelled_) lane.lane_init();
 }
 
+// A render that cannot be queued: a render error of the run, with its line.
+void PipelineJobChain::count_unqueued_render(const QString& folder, const QString& reason) {
+  count(owner_, [this, &folder, &reason](JobChainTally& t) {
+    ++t.RendersQueued;
+    ++t.RendersFinished;
+    ++t.RenderErrors;
+    t.RenderErrorLines += line(owner_.state().messages, msg::kRenderErrorOverlay, reason, QString(), overlay_name(folder, false));
+  });
+}
+
 void PipelineJobChain::queue_render_job(int e, int o) {
-  new_run_if_idle();
+  begin_run();
   Unattended unattended(owner_);
   const QString folder = overlayFolder(owner_.state());
-  if (!overlay_folder_usable(owner_.state().settings, folder)) return;
+  // Nothing in such a folder is deleted or written.
+  if (!overlay_folder_usable(owner_.state().settings, folder)) {
+    count_unqueued_render(folder, MSG(owner_.state().messages, msg::kOverlayOutsideLabels));
+    return;
+  }
   if (workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded) {
     delete_in_folder(folder, QStringLiteral("pictor.end.state"));
     delete_in_folder(folder, QStringLiteral("pictor1.end.state"));
     remove_abort_request(folder + QStringLiteral("pictor"));
     remove_abort_request(folder + QStringLiteral("pictor1"));
     const bool tempReady = recreate_temp_folder(owner_.state().settings, folder);
-    count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
     if (!tempReady || !write_pictor_cmd(owner_.state(), owner_.state().overlay.TemplateFolder, folder)) {
-      count(owner_, [this, &folder](JobChainTally& t) {
-        ++t.RendersFinished;
-        ++t.RenderErrors;
-        t.RenderErrorLines += line(owner_.state().messages, msg::kRenderErrorOverlay, kLaneNotStarted, QString(), overlay_name(folder, false));
-      });
+      count_unqueued_render(folder, kLaneNotStarted);
       return;
     }
+    count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
     lanes_.Parallel.lane_add_task(folder, QStringLiteral("pictor.cmd"), QStringLiteral("pictor1"), QString(),
                                   event_extra(e, o));
     start_if_waiting(lanes_.Parallel);
@@ -248,7 +286,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 
 void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
-  delete_in_folder(folder + QStringLiteral("temp/"), QStringLiteral("raster.end.state"));
+  delete_in_folder(workspace::overlay_work_folder(folder), QStringLiteral("raster.end.state"));
   count(owner_, [](JobChainTally& t) { ++t.RastersQueued; });
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
     count(owner_, [this, &folder](JobChainTally& t) {
@@ -260,7 +298,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
   }
   const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
   const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
-  lanes_.Parallel2.lane_add_task(folder + QStringLiteral("temp/"), QStringLiteral("raster.cmd"), QStringLiteral("raster"),
+  lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), QStringLiteral("raster.cmd"), QStringLiteral("raster"),
                                  QString(), extra);
   start_if_waiting(lanes_.Parallel2);
 }
@@ -269,7 +307,7 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
   build_temp_files(owner_, overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
-  if (platform::existing_file(folder + QStringLiteral("temp/temp.markup")).isEmpty()) {
+  if (platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("temp.markup")).isEmpty()) {
     count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }
@@ -282,15 +320,12 @@ void PipelineJobChain::queueLoads(int e, int o) {
   const common::LongList machines = entry->Machines;
   const QString name = overlay_name(overlayFolder(owner_.state()), false);
   for (const int32_t m : machines) {
-    if (queue_load_job(owner_, lanes_.Parallel3, m, true)) continue;
-    // A machine whose tag or address cannot name a file or reach a command line.
-    const common::List<workspace::KXmach>& all = owner_.state().machines.KXmachs;
-    const QString tag = m >= 1 && m <= all.upperBound() ? all[m].Machine : QString::number(m);
-    count(owner_, [this, &tag, &name](JobChainTally& t) {
-      ++t.LoadsQueued;
-      ++t.LoadsFinished;
-      ++t.LoadErrors;
-      t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, MSG(owner_.state().messages, msg::kCommunicationError), tag, name);
+    const LoadJobQueued queued = queue_load_job(owner_, lanes_.Parallel3, m, true);
+    if (queued) continue;
+    const QString tag = machine_name(owner_.state(), m);
+    count(owner_, [this, &tag, &name, &queued](JobChainTally& t) {
+      count_unqueued_load(t);
+      t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, queued.reason, tag, name);
     });
   }
   start_if_waiting(lanes_.Parallel3);
@@ -376,7 +411,7 @@ void PipelineJobChain::plan_lane3() {
     count(owner_, [&](JobChainTally& t) {
       ++t.LoadsFinished;
       if (failed) {
-        t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, load_reason(owner_.state().messages, task.Result), tag, name);
+        t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, workspace::load_failure_reason(owner_.state().messages, task.Result), tag, name);
         ++t.LoadErrors;
       } else {
         t.LoadOkLines += line(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);

@@ -18,12 +18,23 @@
 
 namespace pipeline {
 
+// What queue_load_job did: queued, or why nothing was (the reason of the
+// machine's load error).
+struct LoadJobQueued {
+  QString reason;  // empty: queued
+  explicit operator bool() const { return reason.isEmpty(); }
+};
+
 // queue_load_job: writes the load batch of machine `machineIndex` (KXmachs)
 // for the current overlay, deletes that machine's old state files of this
 // overlay and queues the batch in lane 3 (key: the machine's address);
-// counts LoadsQueued. False (nothing written or queued) for a machine whose
-// tag or address cannot be used.
-bool queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad);
+// counts LoadsQueued. Nothing is written, queued or counted for a machine
+// that is not in the table or whose tag or address cannot be used, or when
+// its batch cannot be written: the result says why.
+LoadJobQueued queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad);
+
+// A load that could not be queued counts as queued, ended and failed.
+void count_unqueued_load(workspace::JobChainTally& t);
 
 // The overlay's name in the retry event: its folder relative to the labels
 // folder, for a task folder (the overlay folder, or its "temp" folder), as
@@ -50,7 +61,8 @@ class PipelineJobChain : public schedule::JobChain {
  private:
   struct StageCounters;
   void plan_stage(JobLaneRunner& lane, const StageCounters& counters, void (PipelineJobChain::*next)(int, int));
-  void new_run_if_idle();
+  void begin_run();
+  void count_unqueued_render(const QString& folder, const QString& reason);
   void start_if_waiting(JobLaneRunner& lane);
   void reset_if_done(JobLaneRunner& lane);
   bool make_current(const QString& extra, int& e, int& o);

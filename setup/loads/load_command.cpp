@@ -19,6 +19,7 @@
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
@@ -174,6 +175,7 @@ void LoadCommand::begin_record() {
   // is not older than the second it started in.
   started_.setTime(QTime(started_.time().hour(), started_.time().minute(), started_.time().second()));
   meant_ = common::LongList();
+  notQueued_.clear();
   const bool failedOnly = view_.to_failed_only();
   for (const int32_t m : owner_.state().machines.BoundMachines) {
     if (!failedOnly || workspace::machine_loaded_ok(owner_.state().results, m) == 0) meant_.append(m);
@@ -191,9 +193,11 @@ QString LoadCommand::machines_not_loaded() const {
     for (int i = 1; i <= w.results.ResultMachines.upperBound(); ++i) {
       if (w.results.ResultMachines[i] == m) entry = i;
     }
-    if (entry == 0 || w.results.ResultTimes[entry] < started_) {
+    if (notQueued_.contains(m)) {
+      failed << name + QStringLiteral(": ") + notQueued_.value(m);
+    } else if (entry == 0 || w.results.ResultTimes[entry] < started_) {
       failed << name + QStringLiteral(": ") +
-                    with_free_space(w.messages, MSG(w.messages, msg::kLoadResultNotWritten), w.overlay.OverlayFolder + QStringLiteral("temp"));
+                    with_free_space(w.messages, MSG(w.messages, msg::kLoadResultNotWritten), w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName);
     } else if (!w.results.ResultErrors[entry].isEmpty()) {
       const QString note = entry <= w.results.ResultNotes.upperBound() ? w.results.ResultNotes[entry] : QString();
       failed << name + QStringLiteral(": ") + (note.isEmpty() ? QStringLiteral("ERROR ") + w.results.ResultErrors[entry] : note);
@@ -234,7 +238,7 @@ void LoadCommand::prepare_raster() {
   const workspace::MessageTable& messages = owner_.state().messages;
   RunFlags& flags = view_.run_flags();
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
-  const QString temp = folder + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(folder);
   const bool stopAsked = flags.stop_flag;
   flags.raster_failure.clear();
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
@@ -293,10 +297,18 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
     t.LoadErrors = 0;
   });
   int32_t queued = 0;
+  notQueued_.clear();
   const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
     if (failedOnly && workspace::machine_loaded_ok(owner_.state().results, m) != 0) continue;
-    if (queue_load_job(owner_, lane3_, m, owner_.state().startup.PlayAfterLoad)) ++queued;
+    const LoadJobQueued job = queue_load_job(owner_, lane3_, m, owner_.state().startup.PlayAfterLoad);
+    if (job) {
+      ++queued;
+      continue;
+    }
+    // A load error of the run, for its own reason.
+    notQueued_.insert(m, job.reason);
+    owner_.change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) { count_unqueued_load(w.schedule.tally); });
   }
   return queued;
 }

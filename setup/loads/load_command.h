@@ -7,6 +7,7 @@
 // step after every successful render) and "Show rendered".
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -100,6 +101,7 @@ class LoadCommand {
   QString failure_;
   QDateTime started_;
   common::LongList meant_;  // the machines the run is to load
+  QHash<int32_t, QString> notQueued_;  // machines whose load could not be queued, and why
 };
 
 

@@ -8,6 +8,7 @@
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 
@@ -27,11 +28,11 @@ QStringList entries_of(const OverlayField& f) {
   return entries;
 }
 
-// The entry of a text field's box that `text` stands for (from 1), as the
-// panel filled the box: the entry shown selected when the text is its, else
-// the first of the field's texts that reads so (a text typed as an entry
-// reads is that entry); 0 for a typed text. A field without texts shows one
-// empty entry, which counts only where the panel selected it.
+// The entry (from 1) of a text field's box that holds an entry of its list:
+// the entry the panel showed selected when the text is its, else the first
+// of the field's texts that reads so (one picked from the drop-down); 0
+// when the box holds none (it showed nothing chosen). A field without texts
+// shows one empty entry, which counts only where the panel selected it.
 int32_t box_entry(const OverlayField& f, const QString& text) {
   const int count = text_count(f);
   const int32_t shown = f.Selected > std::max(count, 1) ? 1 : f.Selected;
@@ -71,7 +72,7 @@ void FieldEditor::close_overlay() {
 
 bool FieldEditor::overlay_open() const {
   return !opened_.isEmpty() && opened_ == owner_.state().overlay.OverlayFolder &&
-         platform::isFile(platform::resolve_case(platform::join_path(opened_, QStringLiteral("programme.ini"))));
+         platform::isFile(platform::resolve_case(platform::join_path(opened_, workspace::kProgrammeFileName)));
 }
 
 int FieldEditor::field_count() const { return fields().upperBound(); }
@@ -126,18 +127,18 @@ void FieldEditor::scroll_to(int value) {
   if (CurrentField < PageStart) PageStart = CurrentField;
 }
 
-int FieldEditor::key_down(int row, FieldKey key, const QString& text) {
+int FieldEditor::key_down(int row, FieldKey key, const QString& text, TextSource source) {
   int next = CurrentField;
   if (key == FieldKey::kUp && CurrentField >= 2) next = CurrentField - 1;
   if ((key == FieldKey::kDown || key == FieldKey::kEnter) && CurrentField < field_count()) next = CurrentField + 1;
   // Enter confirms the text also where the current field cannot move (the
   // last field), as leaving the box does.
   if (next == CurrentField) {
-    if (key == FieldKey::kEnter) commit_text(row, text);
+    if (key == FieldKey::kEnter) commit_text(row, text, source);
     return -1;
   }
   // The text belongs to the row it was typed in, before the page moves.
-  commit_text(row, text);
+  commit_text(row, text, source);
   CurrentField = next;
   if (CurrentField < PageStart) PageStart = CurrentField;
   if (CurrentField > PageStart + kFieldRows - 1) PageStart = CurrentField - (kFieldRows - 1);
@@ -153,11 +154,11 @@ void FieldEditor::list_click(int row, int position) {
   mark_settings_changed();
 }
 
-void FieldEditor::commit_text(int row, const QString& text) {
+void FieldEditor::commit_text(int row, const QString& text, TextSource source) {
   const int n = row_field(row);
   if (n == 0 || fields()[n].Type == 2) return;
   const OverlayField& f = fields()[n];
-  const int32_t selected = box_entry(f, text);
+  const int32_t selected = source == TextSource::kTyped ? 0 : box_entry(f, text);
   if (selected != 0) {
     if (selected != f.Selected) {
       set_selected(n, selected);
@@ -165,6 +166,9 @@ void FieldEditor::commit_text(int row, const QString& text) {
     }
     return;
   }
+  // A typed text chooses no entry of the list, not even one that reads the
+  // same: the field's choice has changed when it had one.
+  if (f.Selected != 0) mark_settings_changed();
   store_text(n, text);
 }
 

@@ -10,7 +10,8 @@
 // Fields are numbered from 1 as in OverlayFields. A field of Type 2 is a
 // list field (its texts are the options); any other is a text field (its
 // texts are the ones known so far; a typed text is added at the top once
-// per opening of the overlay, later typing replaces it).
+// per opening of the overlay, later typing replaces it; a typed text is new
+// also where it reads as one already held).
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,11 @@ struct FieldPanel {
 // The keys the text boxes pass on.
 enum class FieldKey { kUp, kDown, kEnter, kOther };
 
+// Where a text box's text comes from: an entry of its list (as the panel
+// filled the box, or picked from the drop-down), or typed into the box
+// since.
+enum class TextSource { kList, kTyped };
+
 class FieldEditor {
  public:
   // The editor of the owner's fields; it changes them through the owner.
@@ -81,13 +87,14 @@ class FieldEditor {
   // move the current field (after committing the text to that row's
   // field); Enter commits the text also on the last field. The row to
   // focus afterwards, or -1 when nothing moved.
-  int key_down(int row, FieldKey key, const QString& text);
+  int key_down(int row, FieldKey key, const QString& text, TextSource source);
   // The drop-down list of row `row` chose `position` (-1 none).
   void list_click(int row, int position);
-  // The text box of row `row` was left holding `text`: an existing entry
-  // is chosen, or a typed text stored as text 1 (also an empty text left
-  // where the box showed nothing chosen).
-  void commit_text(int row, const QString& text);
+  // The text box of row `row` was left holding `text`: an entry of the
+  // list is chosen; a typed text is stored as text 1, also one that reads
+  // as a text already held (so is an empty text left where the box showed
+  // nothing chosen).
+  void commit_text(int row, const QString& text, TextSource source);
 
   // The description: a text that is not empty replaces it (cut to 60
   // characters). True when it changed.

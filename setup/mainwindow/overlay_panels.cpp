@@ -2,6 +2,7 @@
 
 #include "common/strings.h"
 #include "platform/names.h"
+#include "setup/workspace/load_results.h"
 #include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/messages.h"
 
@@ -10,10 +11,6 @@ namespace mainwindow {
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
-
-// Leading numbers of a load's error text.
-constexpr int kLoadCancelledCode = 3;
-constexpr int kMemoryFailureCode = 4;
 
 const workspace::KXmach* machine(const workspace::Workspace& w, int index) {
   const auto& machs = w.machines.KXmachs;
@@ -53,16 +50,6 @@ bool every_bound_machine_has_result(const workspace::Workspace& w) {
     if (!found) return false;
   }
   return true;
-}
-
-// The reason of a failed load from its error codes (blank-separated): the
-// first code decides.
-QString failure_reason(const workspace::MessageTable& messages, const QString& errors) {
-  switch (common::RoundLong(common::LeadingNumber(errors.section(QLatin1Char(' '), 0, 0)))) {
-    case kLoadCancelledCode: return workspace::MSG(messages, workspace::msg::kLoadingCancelled);
-    case kMemoryFailureCode: return workspace::MSG(messages, workspace::msg::kHardwareMemoryFailure);
-    default: return workspace::MSG(messages, workspace::msg::kCommunicationError);
-  }
 }
 
 // The position of the machine's entry in the load results; 0 when none.
@@ -135,7 +122,7 @@ LoadSummary load_summary(const workspace::Workspace& w) {
         outcome = workspace::MSG(w.messages, workspace::msg::kLoadedOk);
       } else {
         outcome = workspace::MSG(w.messages, workspace::msg::kFailed) + QLatin1String(kCrLf) +
-                  failure_reason(w.messages, errors);
+                  workspace::load_failure_reason(w.messages, errors);
       }
     }
     const workspace::KXmach* m = machine(w, index);

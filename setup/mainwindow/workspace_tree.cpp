@@ -10,6 +10,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/programme_file.h"
 
 namespace mainwindow {
 
@@ -21,7 +22,7 @@ constexpr QChar kSep = QLatin1Char('/');
 // folder's own file before its sub-folders).
 QStringList overlay_folders(const QString& folder) {
   common::FolderTree scan;
-  scan.TreeMask = QString::fromLatin1(kOverlayMarkerFile);
+  scan.TreeMask = workspace::kProgrammeFileName;
   scan.scan(folder, false, false);
   QStringList out;
   for (const QString& file : scan.TreeFilesRel) {

@@ -23,7 +23,6 @@ namespace mainwindow {
 inline constexpr char kOverlayNode = 't';
 inline constexpr char kFolderNode = 'f';
 inline constexpr const char* kRecycledFolder = templates::kRecycleFolderName;
-inline constexpr char kOverlayMarkerFile[] = "programme.ini";
 
 struct WorkspaceNode {
   QString key;

@@ -11,6 +11,7 @@
 #include "setup/packages/package_layout.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -18,10 +19,9 @@ namespace packages {
 
 namespace {
 
-constexpr char kProgrammeFile[] = "programme.ini";
 
 bool holds_programme(const QString& folder) {
-  const QString path = platform::resolve_case(platform::join_path(folder, QLatin1String(kProgrammeFile)));
+  const QString path = platform::resolve_case(platform::join_path(folder, workspace::kProgrammeFileName));
   return !path.isEmpty() && platform::isFile(path);
 }
 

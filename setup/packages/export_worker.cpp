@@ -21,6 +21,7 @@
 #include "setup/packages/catalogue_text.h"
 #include "setup/packages/package_layout.h"
 #include "setup/workspace/catalogue.h"
+#include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -245,7 +246,7 @@ bool ExportWorker::prepare_data() {
       const QString to = make_item_folder(i);
       if (to.isEmpty()) return fail();
       const auto packed = [bindings](const QString& name) {
-        return bindings || name.compare(QLatin1String("bind.ini"), Qt::CaseInsensitive) != 0;
+        return bindings || name.compare(workspace::kBindFileName, Qt::CaseInsensitive) != 0;
       };
       if (!copy_folder_files(ws.LabelsFolder + item_path(s.SelOverlays[i]), to, QStringLiteral("*.ini"), packed,
                              reason)) {

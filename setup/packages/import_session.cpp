@@ -24,8 +24,10 @@
 #include "setup/packages/export_worker.h"
 #include "setup/packages/package_layout.h"
 #include "setup/workspace/catalogue.h"
+#include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -37,7 +39,6 @@ constexpr int kItemPause = 20;
 constexpr qint64 kMaxCatalogueBytes = qint64(1) << 20;
 constexpr qint64 kMaxDescriptorBytes = qint64(1) << 20;
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr char kBindFile[] = "bind.ini";
 
 using workspace::CatalogueItem;
 namespace msg = workspace::msg;
@@ -300,11 +301,11 @@ ItemLineState ImportSession::click_line(int line) {
       message = workspace::msg::kEventNewOne;
       break;
     case workspace::kCatalogueOverlay:
-      exists = is_plain_file(entry_below(root, name + QStringLiteral("/programme.ini")));
+      exists = is_plain_file(entry_below(root, name + QLatin1Char('/') + workspace::kProgrammeFileName));
       message = workspace::msg::kOverlayNewOne;
       break;
     default:
-      exists = is_plain_file(entry_below(root, name + QStringLiteral("/programme.ini")));
+      exists = is_plain_file(entry_below(root, name + QLatin1Char('/') + workspace::kProgrammeFileName));
       message = workspace::msg::kTemplateNewOne;
       break;
   }
@@ -556,11 +557,11 @@ bool ImportSession::deploy() {
     d.recycle = recycleFolder(item.Kind);
     d.overwrite = item.RenameOnConflict == 0;
     if (item.Kind == workspace::kCatalogueOverlay && ignoreBindings_) {
-      const QString packed = file_in(d.source, QLatin1String(kBindFile));
+      const QString packed = file_in(d.source, workspace::kBindFileName);
       if (!packed.isEmpty()) QFile::remove(packed);
       const QString kept = entry_below(d.root, d.target);
-      const QString existing = platform::is_real_folder(kept) ? file_in(kept, QLatin1String(kBindFile)) : QString();
-      if (!existing.isEmpty() && platform::copy_file_replacing(existing, d.source + QLatin1String(kBindFile)) != platform::kFileOk) {
+      const QString existing = platform::is_real_folder(kept) ? file_in(kept, workspace::kBindFileName) : QString();
+      if (!existing.isEmpty() && platform::copy_file_replacing(existing, d.source + workspace::kBindFileName) != platform::kFileOk) {
         fail(1, message_text(msg::kPackageBindingNotKept).arg(d.target));
         return false;
       }

@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -17,7 +18,7 @@ namespace packages {
 namespace {
 
 QString bank_file(const QString& overlayFolder, const char* name) {
-  return platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/") + QLatin1String(name);
+  return workspace::overlay_work_folder(overlayFolder) + QLatin1String(name);
 }
 
 int boundCount(const workspace::Workspace& state) { return state.machines.BoundMachines.count(); }

@@ -15,7 +15,9 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/run_support.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -228,10 +230,10 @@ QByteArray catalogue_name(const QString& name) {
 }  // namespace
 
 QString missing_markup_item(const workspace::Workspace& w, const QString& overlayFolder) {
-  const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(overlayFolder);
   if (size_of(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
   if (size_of(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
-  QString missing = QStringLiteral("programme.ini");
+  QString missing = workspace::kProgrammeFileName;
   for (const Programme& p : w.programmes.Programmes) {
     for (const ProgrammeEntry& e : p.Entries) {
       missing.clear();
@@ -278,7 +280,7 @@ QByteArray catalogue_bytes(const common::List<Programme>& programmes, const std:
 MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues& screen) {
   const workspace::Workspace& w = owner.state();
   const QString folder = platform::with_trailing_separator(w.overlay.OverlayFolder);
-  const QString temp = folder + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(folder);
   for (const char* name : {"temp.markup", "screen.used"}) {
     const QString old = platform::existing_file(temp + QLatin1String(name));
     if (!old.isEmpty()) QFile::remove(old);
@@ -309,7 +311,7 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
   } else if (!oldRemoved) {
     unwritten << oldCatalogue;
   }
-  const QString programme = platform::existing_file(folder + QStringLiteral("programme.ini"));
+  const QString programme = platform::existing_file(folder + workspace::kProgrammeFileName);
   if (!programme.isEmpty() &&
       platform::copy_file_replacing(programme, temp + QStringLiteral("programme.used")) != platform::kFileOk) {
     unwritten << temp + QStringLiteral("programme.used");

@@ -80,7 +80,7 @@ SettingsSave save_overlay_settings(workspace::StateOwner& owner) {
   SettingsSave result;
   const workspace::CurrentOverlay& o = owner.state().overlay;
   if (o.OverlayFolder.isEmpty()) return result;
-  const QString fields = o.OverlayFolder + QStringLiteral("fields.ini");
+  const QString fields = o.OverlayFolder + workspace::kFieldsFileName;
   if (!workspace::save_fields_ini(owner.state(), fields)) result.unwritten << fields;
   prepare_product_entry(owner);
   process_field_table(owner);

@@ -15,6 +15,8 @@
 #include "platform/paths.h"
 #include "setup/pipeline/overlay_screen.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/workspace/overlay_work_folder.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
@@ -43,21 +45,21 @@ int32_t render_outdated(const QString& overlayFolder) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
   const QDateTime frames = std::max(common::NewestFileDate(folder, QStringLiteral("*.times"), false),
                                     common::NewestFileDate(folder, QStringLiteral("*.png"), false));
-  const QDateTime image = common::NewestFileDate(folder + QStringLiteral("temp"), QStringLiteral("*.image"), false);
+  const QDateTime image = common::NewestFileDate(folder + workspace::kOverlayWorkFolderName, QStringLiteral("*.image"), false);
   if (frames > image) return kBankImageOutdated;
   return markup_outdated(folder) ? kMarkupOutdated : kBankFilesCurrent;
 }
 
 bool markup_outdated(const QString& overlayFolder) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
-  if (platform::existing_file(folder + QStringLiteral("temp/temp.markup")).isEmpty()) return true;
-  const QString used = platform::existing_file(folder + QStringLiteral("temp/programme.used"));
+  if (platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("temp.markup")).isEmpty()) return true;
+  const QString used = platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("programme.used"));
   if (used.isEmpty()) return true;
-  const QString screen = platform::existing_file(folder + QStringLiteral("temp/screen.used"));
+  const QString screen = platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("screen.used"));
   if (!screen.isEmpty() && QString::fromLatin1(common::ReadFileText(screen)) != screen_text(overlay_screen(folder))) {
     return true;
   }
-  const QString programme = platform::existing_file(folder + QStringLiteral("programme.ini"));
+  const QString programme = platform::existing_file(folder + workspace::kProgrammeFileName);
   return !programme.isEmpty() && QFileInfo(programme).lastModified() > QFileInfo(used).lastModified();
 }
 
@@ -165,12 +167,12 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
   }
   endStateErrors = !r.RenderErrors.isEmpty();
   if (endStateErrors) return r;
-  if (!platform::existing_file(abort_request_path(folder + QStringLiteral("temp/raster"))).isEmpty()) {
+  if (!platform::existing_file(abort_request_path(workspace::overlay_work_folder(folder) + QStringLiteral("raster"))).isEmpty()) {
     r.RenderErrors.append(QLatin1String(kRenderCancelledText));
     endStateErrors = true;  // the stop tells it
     return r;
   }
-  const int64_t size = file_size(folder + QStringLiteral("temp/temp.image"));
+  const int64_t size = file_size(workspace::overlay_work_folder(folder) + QStringLiteral("temp.image"));
   // An image of its header alone holds no frame: the raster step failed.
   if (size <= kEmptyBankImageSize) {
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorPostprocessingFailed));
@@ -189,7 +191,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
 }  // namespace
 
 void record_stopped_run(const QString& overlayFolder) {
-  const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(overlayFolder);
   QDir().mkpath(temp);
   for (const char* name : {"temp.image", "temp.markup"}) {
     const QString found = platform::existing_file(temp + QLatin1String(name));

@@ -57,6 +57,18 @@ QString end_result(const QString& path, bool errorStage) {
   return codes;
 }
 
+// A queued task that a cancel ends: no result of a child, its progress kept.
+void cancel_queued(LaneTask& t) {
+  t.Status = workspace::kTaskEnded;
+  t.Result = workspace::kLaneCancelled;
+}
+
+// Written once per cancel; a request that cannot be written is not tried
+// again.
+void ask_to_abort(const LaneTask& t) {
+  (void)platform::write_file_replacing(abort_request_path(prefix_path(t)), QByteArrayLiteral(";Abort request\r\n"));
+}
+
 }  // namespace
 
 QString lane_abort_request(const LaneTask& task) { return abort_request_path(prefix_path(task)); }
@@ -153,6 +165,18 @@ void JobLaneRunner::lane_start(bool abortRequests) {
 
 void JobLaneRunner::lane_cancel() {
   change([](JobLane& l) { l.CancelState = workspace::kLaneCancelRequested; });
+}
+
+void JobLaneRunner::lane_close_cancel() {
+  change([this](JobLane& l) {
+    if (l.CancelState == workspace::kLaneNotCancelled) return;
+    const bool aborts = number_ == 3 && l.CancelState == workspace::kLaneCancelRequested;
+    for (LaneTask& t : l.TaskQueue) {
+      if (t.Status == workspace::kTaskQueued) cancel_queued(t);
+      if (aborts && t.Status == workspace::kTaskRunning) ask_to_abort(t);
+    }
+    l.CancelState = workspace::kLaneNotCancelled;
+  });
 }
 
 void JobLaneRunner::tick() {
@@ -266,11 +290,8 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   const int32_t progress = common::ClampLong(0, 100, stage_percent(stage));
   if (progress > task.Progress) task.Budget = l.TaskBudget;
   task.Progress = progress;
-  if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) {
-    // Written in the one look that takes the cancel (CancelState then
-    // moves on); a request that cannot be written is not tried again.
-    (void)platform::write_file_replacing(abort_request_path(prefix), QByteArrayLiteral(";Abort request\r\n"));
-  }
+  // Written in the one look that takes the cancel (CancelState then moves on).
+  if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) ask_to_abort(task);
 }
 
 void JobLaneRunner::lane_monitor() { monitor(true); }
@@ -293,10 +314,7 @@ void JobLaneRunner::monitor(bool tick) {
     const int n = l.TaskQueue.count();
     for (int i = 1; i <= n; ++i) {
       LaneTask& t = l.TaskQueue[i];
-      if (t.Status == workspace::kTaskQueued && l.CancelState != workspace::kLaneNotCancelled) {
-        t.Status = workspace::kTaskEnded;
-        t.Result = workspace::kLaneCancelled;
-      }
+      if (t.Status == workspace::kTaskQueued && l.CancelState != workspace::kLaneNotCancelled) cancel_queued(t);
       const bool wasRunning = t.Status == workspace::kTaskRunning;
       if (mayStart && t.Status == workspace::kTaskQueued && !start(l, i, t)) mayStart = false;
       if (t.Status == workspace::kTaskRunning) follow(l, t, i, mayStart, !wasRunning);

@@ -76,6 +76,11 @@ class JobLaneRunner : public QObject {
   // No queued task starts any more: each ends with kLaneCancelled. Lane 3
   // asks its running tasks to abort, in the next tick only.
   void lane_cancel();
+  // A cancel not yet taken by a look takes effect now on the tasks in the
+  // queue (each queued one ends with kLaneCancelled; lane 3 asks its running
+  // ones to abort unless that cancel's requests are written), then holds no
+  // more: tasks added afterwards start.
+  void lane_close_cancel();
   // One tick of the monitor.
   void lane_monitor();
   // A look between ticks: ended tasks free their slots and queued ones

@@ -10,6 +10,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/render_batch.h"
+#include "setup/workspace/overlay_work_folder.h"
 
 namespace pipeline {
 
@@ -63,7 +64,7 @@ QString load_cmd_line(const workspace::Environment& env, const QString& tag, con
 
 bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ip_settings, bool playAfterLoad) {
   if (overlayFolder.isEmpty() || !machine_tag_usable(tag) || !ip_settings_usable(ip_settings)) return false;
-  const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(overlayFolder);
   if (!platform::make_folders(temp)) return false;
   const bool catalogue = !platform::existing_file(temp + QStringLiteral("temp.ppcat")).isEmpty();
   const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ip_settings, playAfterLoad, catalogue)) + "\r\n";

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -99,7 +100,7 @@ bool overlay_folder_usable(const workspace::WorkspaceSettings& settings, const Q
 
 bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QString& overlayFolder) {
   if (!overlay_folder_usable(settings, overlayFolder)) return false;
-  return common::FolderTree().renew(platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp"), false);
+  return common::FolderTree().renew(platform::with_trailing_separator(overlayFolder) + workspace::kOverlayWorkFolderName, false);
 }
 
 QStringList raster_cmd_lines(const workspace::Environment& env) {
@@ -128,7 +129,7 @@ QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& s
 int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& screen) {
   const QString overlayFolder = owner.state().overlay.OverlayFolder;
   if (!recreate_temp_folder(owner.state().settings, overlayFolder)) return -1;
-  const QString temp = platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/");
+  const QString temp = workspace::overlay_work_folder(overlayFolder);
   QByteArray batch;
   for (const QString& line : raster_cmd_lines(owner.env())) batch += common::AnsiBytes(line) + "\r\n";
   if (platform::write_file_replacing(temp + QStringLiteral("raster.cmd"), batch) != platform::kFileOk) return -1;
@@ -158,12 +159,13 @@ bool rle_allowed(const workspace::Workspace& w, const QString& file, const Scree
 void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
   common::List<BankFrame> map;
   const QString path =
-      platform::existing_file(platform::with_trailing_separator(overlayFolder) + QStringLiteral("temp/temp.bank"));
+      platform::existing_file(workspace::overlay_work_folder(overlayFolder) + QStringLiteral("temp.bank"));
   if (path.isEmpty() || QFileInfo(path).size() > kBankMapLimit) {
     set_bank_map(owner, std::move(map));
     return;
   }
-  QByteArray bytes = common::ReadFileText(path);
+  // A torn index ends at its first NUL, as every text file does.
+  const QByteArray bytes = common::TextBeforeNul(common::ReadFileText(path));
   const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
   for (QString line : text.split(QLatin1Char('\n'))) {
     line = line.trimmed();

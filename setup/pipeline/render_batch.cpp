@@ -10,6 +10,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/freshness.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -61,8 +62,8 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
   const QString tpl = short_folder(templateFolder);
   const bool enchquality = w.settings.EnchQuality;
   QStringList lines{QStringLiteral("Del /q pictor.*.state"), QStringLiteral("Del /q pictor1.*.state")};
-  if (platform::list_folder(overlayFolder, QStringLiteral("programme.ini")).isEmpty()) {
-    lines << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/programme.ini ") +
+  if (platform::list_folder(overlayFolder, workspace::kProgrammeFileName).isEmpty()) {
+    lines << QStringLiteral("Copy /y ") + tpl + QLatin1Char('/') + workspace::kProgrammeFileName + QLatin1Char(' ') +
                  common::ShortPath(platform::with_trailing_separator(overlayFolder));
   }
   lines << program_path(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")

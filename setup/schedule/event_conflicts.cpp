@@ -6,6 +6,7 @@
 #include "setup/schedule/event_table.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
 namespace schedule {
@@ -27,11 +28,11 @@ void read_bindings(const workspace::Workspace& ws, EventOverlay& o) {
   o.Machines.clear();
   o.State = workspace::kOverlayUsable;
   const QString folder = event_overlay_folder(ws, o.Name);
-  if (folder.isEmpty() || !platform::isFile(folder + QStringLiteral("programme.ini"))) {
+  if (folder.isEmpty() || !platform::isFile(folder + workspace::kProgrammeFileName)) {
     o.State = workspace::kOverlayMarked;
     return;
   }
-  const QString bindings = platform::resolve_case(folder + QStringLiteral("bind.ini"));
+  const QString bindings = platform::resolve_case(folder + workspace::kBindFileName);
   if (!bindings.isEmpty()) o.Machines = workspace::read_bind_ini(bindings, ws.machines.KXmachs);
 }
 

@@ -18,6 +18,7 @@
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -64,7 +65,7 @@ void AddOverlayDialog::fill_template_tree() {
   tree_.reset(MSG(messages(), msg::kAllTemplates));
   const QString root = owner_.state().settings.TemplatesFolder;
   common::FolderTree tree;
-  tree.TreeMask = QStringLiteral("programme.ini");
+  tree.TreeMask = workspace::kProgrammeFileName;
   tree.scan(root, false, false);
   const common::StringList files = tree.TreeFilesRel;
   bool any = false;
@@ -174,7 +175,7 @@ void AddOverlayDialog::cmdOK_Click() {
   }
   const QString parent = target_path(owner_.state(), targetFolder_);
   const QString path = parent + name;
-  if (platform::isFile(path + QStringLiteral("/programme.ini"))) {
+  if (platform::isFile(path + QLatin1Char('/') + workspace::kProgrammeFileName)) {
     wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }

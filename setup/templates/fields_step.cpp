@@ -214,7 +214,7 @@ void WizardFields::cmdNEXT_EDIT10_Click() {
     }
   });
   // A table that could not be written is said and stays on this step.
-  const QString fields = c_.owner.state().overlay.TemplateFolder + QStringLiteral("fields.ini");
+  const QString fields = c_.owner.state().overlay.TemplateFolder + workspace::kFieldsFileName;
   if (!workspace::save_fields_ini(c_.owner.state(), fields)) {
     workspace::report_unwritten_files(c_.owner, {fields});
     return;

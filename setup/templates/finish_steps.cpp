@@ -127,12 +127,12 @@ bool WizardFinish::finish_template() {
   // an overlay made from it renders; one without graphics gets a header.
   const common::List<workspace::TemplateGraphic>& graphics = c_.owner.state().templates.TemplateGraphics;
   if (!graphics.isEmpty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
-    if (!write_one_entry_programme(c_.owner.env(), folder, graphics[1].BaseName)) unwritten << folder + QStringLiteral("programme.ini");
-  } else if (platform::existing_file(folder + QStringLiteral("programme.ini")).isEmpty() &&
+    if (!write_one_entry_programme(c_.owner.env(), folder, graphics[1].BaseName)) unwritten << folder + workspace::kProgrammeFileName;
+  } else if (platform::existing_file(folder + workspace::kProgrammeFileName).isEmpty() &&
              !write_programme_stub(c_.owner.env(), folder)) {
-    unwritten << folder + QStringLiteral("programme.ini");
+    unwritten << folder + workspace::kProgrammeFileName;
   }
-  if (!workspace::save_fields_ini(c_.owner.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(c_.owner.state(), folder + workspace::kFieldsFileName)) unwritten << folder + workspace::kFieldsFileName;
   const QString description = common::TrimBlanks(shown_.description);
   const QString readme = platform::resolve_for_write(folder + QStringLiteral("readme.txt"));
   if (!write_readme(readme, description)) unwritten << readme;

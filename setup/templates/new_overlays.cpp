@@ -16,6 +16,7 @@
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/templates_register.h"
 
 namespace templates {
@@ -61,11 +62,11 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& target_
   });
   platform::make_folders(folder);
   QStringList unwritten;
-  copy_from_template(o.TemplateFolder, folder, QStringLiteral("programme.ini"), unwritten);
-  copy_from_template(o.TemplateFolder, folder, QStringLiteral("fields.ini"), unwritten);
+  copy_from_template(o.TemplateFolder, folder, workspace::kProgrammeFileName, unwritten);
+  copy_from_template(o.TemplateFolder, folder, workspace::kFieldsFileName, unwritten);
   workspace::restore_fields_ini(owner);
   owner.change(workspace::Aspect::kFields, [&comment](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
-  if (!workspace::save_fields_ini(owner.state(), folder + QStringLiteral("fields.ini"))) unwritten << folder + QStringLiteral("fields.ini");
+  if (!workspace::save_fields_ini(owner.state(), folder + workspace::kFieldsFileName)) unwritten << folder + workspace::kFieldsFileName;
   if (!write_descriptor_stub(owner.env(), o, folder)) unwritten << folder + common::kDescriptorFile;
   // The overlay is there all the same; what it misses is said.
   workspace::report_unwritten_files(owner, unwritten);

@@ -55,7 +55,7 @@ bool write_one_entry_programme(const workspace::Environment& env, const QString&
                              QStringLiteral("y = 0")};
   QByteArray text;
   for (const QString& line : lines) text += common::AnsiBytes(line) + "\r\n";
-  return platform::write_file_replacing(platform::resolve_for_write(folder + QStringLiteral("programme.ini")), text) ==
+  return platform::write_file_replacing(platform::resolve_for_write(folder + workspace::kProgrammeFileName), text) ==
          platform::kFileOk;
 }
 
@@ -65,16 +65,16 @@ void WizardProgramme::enter() {
   const QString work = wizard_work_folder(c_.owner.state().settings);
   c_.set_overlay_folder(work);
   platform::make_folders(work);
-  if (platform::existing_file(work + QStringLiteral("programme.ini")).isEmpty()) {
-    const QString own = platform::existing_file(o.TemplateFolder + QStringLiteral("programme.ini"));
-    if (!own.isEmpty() && !copy_into_folder(own, work, QStringLiteral("programme.ini"))) {
-      workspace::report_unwritten_files(c_.owner, {work + QStringLiteral("programme.ini")});
+  if (platform::existing_file(work + workspace::kProgrammeFileName).isEmpty()) {
+    const QString own = platform::existing_file(o.TemplateFolder + workspace::kProgrammeFileName);
+    if (!own.isEmpty() && !copy_into_folder(own, work, workspace::kProgrammeFileName)) {
+      workspace::report_unwritten_files(c_.owner, {work + workspace::kProgrammeFileName});
     }
   }
   workspace::restore_programme_ini(c_.owner, work);
   if (!any_programme_entry(c_.owner.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
       !write_one_entry_programme(c_.owner.env(), work, t.TemplateGraphics[1].BaseName)) {
-    workspace::report_unwritten_files(c_.owner, {work + QStringLiteral("programme.ini")});
+    workspace::report_unwritten_files(c_.owner, {work + workspace::kProgrammeFileName});
   }
   remove_times_files(work);
   {
@@ -93,9 +93,9 @@ void WizardProgramme::cmdPROGRAMME_EDITOR_Click() {
     const WizardContext::Wait wait(c_);
     c_.services.edit_programme(work);
   }
-  const QString edited = platform::existing_file(work + QStringLiteral("programme.ini"));
-  if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, QStringLiteral("programme.ini"))) {
-    workspace::report_unwritten_files(c_.owner, {o.TemplateFolder + QStringLiteral("programme.ini")});
+  const QString edited = platform::existing_file(work + workspace::kProgrammeFileName);
+  if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, workspace::kProgrammeFileName)) {
+    workspace::report_unwritten_files(c_.owner, {o.TemplateFolder + workspace::kProgrammeFileName});
   }
   c_.overlay_folder_is_template();
 }

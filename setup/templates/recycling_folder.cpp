@@ -10,6 +10,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/templates/template_names.h"
+#include "setup/workspace/programme_file.h"
 
 namespace templates {
 
@@ -90,7 +91,7 @@ QString RecyclingFolder::copy_into(const QString& source, const QString& targetR
 QString RecyclingFolder::lastRecycled() const {
   // A scan of its own: a walk of the shared tree may be under way.
   common::FolderTree scan;
-  scan.TreeMask = QStringLiteral("programme.ini");
+  scan.TreeMask = workspace::kProgrammeFileName;
   scan.scan(recycleFolder(), false, false);
   return scan.TreeFilesRel.upperBound() > 0 ? common::GetFolder(scan.TreeFilesRel[1]) : QString();
 }

@@ -6,6 +6,7 @@
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_names.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -27,7 +28,7 @@ bool is_template_folder(const QString& folder) { return is_item_folder(folder); 
 bool holds_template(const QString& folder) {
   // A scan of its own: a walk of the shared tree may be under way.
   common::FolderTree scan;
-  scan.TreeMask = QStringLiteral("programme.ini");
+  scan.TreeMask = workspace::kProgrammeFileName;
   scan.scan(folder, false, false);
   return scan.TreeFiles.upperBound() > 0;
 }
@@ -41,7 +42,7 @@ QString free_name(const workspace::WorkspaceSettings& settings, const QString& p
 }
 
 bool write_programme_stub(const workspace::Environment& env, const QString& folder) {
-  return common::WriteFileText(platform::join_path(folder, QStringLiteral("programme.ini")),
+  return common::WriteFileText(platform::join_path(folder, workspace::kProgrammeFileName),
                                workspace::ini_header_line(env, QStringLiteral("playback program stub")) +
                                    QStringLiteral("\r\n")) == 0;
 }

@@ -6,6 +6,7 @@
 #include "common/pathnames.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/programme_file.h"
 
 namespace templates {
 
@@ -24,7 +25,7 @@ bool folder_is_free(const QString& folder) {
 }
 
 bool is_item_folder(const QString& folder) {
-  return platform::isFile(platform::resolve_case(platform::join_path(folder, QStringLiteral("programme.ini"))));
+  return platform::isFile(platform::resolve_case(platform::join_path(folder, workspace::kProgrammeFileName)));
 }
 
 QString first_free_name(const QString& base, const std::function<bool(const QString&)>& taken) {

@@ -16,6 +16,7 @@
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
 
@@ -55,7 +56,7 @@ bool holds_unsaved_work(int step) {
 bool holds_more_than_the_stub(const QString& folder) {
   if (folder.isEmpty()) return false;
   for (const QString& name : platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::Any)) {
-    if (name.compare(QLatin1String("programme.ini"), Qt::CaseInsensitive) != 0) return true;
+    if (name.compare(workspace::kProgrammeFileName, Qt::CaseInsensitive) != 0) return true;
   }
   return false;
 }
@@ -138,7 +139,7 @@ void TemplateWizard::start_with_template() {
         workspace::set_current_template(c_.owner, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
       } else {
         if (lies_inside(folder, automatic)) {
-          workspace::report_unwritten_files(c_.owner, {platform::join_path(folder, QStringLiteral("programme.ini"))});
+          workspace::report_unwritten_files(c_.owner, {platform::join_path(folder, workspace::kProgrammeFileName)});
         }
         folder.clear();
       }

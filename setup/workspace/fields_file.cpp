@@ -34,7 +34,7 @@ FieldsFile read_fields_ini(const QString& folder) {
   StartupSettings screen;
   set_screen_format(screen, out.ScreenWidth, out.ScreenHeight, out.ScreenFps);
 
-  const QString path = folder.isEmpty() ? QString() : platform::resolve_case(folder + QStringLiteral("fields.ini"));
+  const QString path = folder.isEmpty() ? QString() : platform::resolve_case(folder + kFieldsFileName);
   if (path.isEmpty() || !platform::isFile(path)) return out;
 
   int current = 0;

@@ -11,6 +11,9 @@
 
 namespace workspace {
 
+// The file's name in an overlay or template folder.
+inline const QString kFieldsFileName = QStringLiteral("fields.ini");
+
 class StateOwner;
 struct Workspace;
 

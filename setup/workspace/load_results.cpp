@@ -7,6 +7,8 @@
 
 #include "common/strings.h"
 #include "platform/names.h"
+#include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/state_log.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -16,6 +18,9 @@ namespace {
 
 const QString kStatePrefix = QStringLiteral("pellam");
 const QString kEndSuffix = QStringLiteral(".end.state");
+// Pellam's error codes that name their own reason.
+constexpr int kPellamCancelledCode = 3;
+constexpr int kPellamMemoryCode = 4;
 
 }  // namespace
 
@@ -57,7 +62,7 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
   LoadResults r;
   if (overlayFolder.isEmpty()) return r;
 
-  const QString folder = overlayFolder + QStringLiteral("temp/");
+  const QString folder = overlay_work_folder(overlayFolder);
   const QStringList names = platform::list_folder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix,
                                                    platform::EntryKind::Any);
   for (const QString& name : names) {
@@ -92,6 +97,18 @@ QString load_error_codes(const QString& codes, const common::StringList& doneLin
     if (line.startsWith(QLatin1String("playback not started, the machine refused"))) return kPlaybackRefusedCode;
   }
   return QString();
+}
+
+QString load_failure_reason(const MessageTable& messages, const QString& codes) {
+  const QString first = codes.section(QLatin1Char(' '), 0, 0);
+  if (codes == kLaneCancelled) return MSG(messages, msg::kLoadingCancelled);
+  if (first == kPlaybackRefusedCode) return MSG(messages, msg::kPlaybackStartRefused);
+  if (first == kNotLoadedByRunCode) return MSG(messages, msg::kNotLoaded);
+  switch (common::RoundLong(common::LeadingNumber(first))) {
+    case kPellamCancelledCode: return MSG(messages, msg::kLoadingCancelled);
+    case kPellamMemoryCode: return MSG(messages, msg::kHardwareMemoryFailure);
+    default: return MSG(messages, msg::kCommunicationError);
+  }
 }
 
 namespace {

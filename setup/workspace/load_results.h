@@ -28,6 +28,13 @@ inline const QString kNotLoadedByRunCode = QStringLiteral("-3");
 // kPlaybackRefusedCode for a refused playback start, else empty.
 QString load_error_codes(const QString& codes, const common::StringList& doneLines);
 
+// Why a load failed, for its error codes (blank-separated; the first
+// decides) or a lane's result: "loading cancelled" (a cancel, Pellam's 3),
+// "hardware memory failure" (4), a refused playback start, "Not loaded" (the
+// last run did not load the machine; its note says why), else
+// "communication error" (also a time-out and an unreadable end state).
+QString load_failure_reason(const MessageTable& messages, const QString& codes);
+
 // The address of machine `index` of KXmachs: settings "address:port
 // PROTOCOL channel"; the port is the device port of the settings ("5000" by
 // default) when none is given, the channel 0. An index outside the table

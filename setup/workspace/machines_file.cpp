@@ -15,9 +15,6 @@ namespace workspace {
 
 namespace {
 
-const QString kMachinesFile = QStringLiteral("machines.ini");
-const QString kBindFile = QStringLiteral("bind.ini");
-
 // The spelling of the path on disk, matched without regard to case; for a
 // file that does not exist yet, its folder's spelling and the name as given.
 QString disk_path(const QString& path) {
@@ -63,13 +60,13 @@ QString machines_ini_path(const WorkspaceSettings& settings, const QString& path
   if (!path.isEmpty()) return disk_path(path);
   const QString labels = settings.LabelsFolder;
   if (labels.isEmpty()) return QString();
-  return disk_path(labels + kMachinesFile);
+  return disk_path(labels + kMachinesFileName);
 }
 
 QString bind_ini_path(const CurrentOverlay& overlay) {
   const QString folder = overlay.OverlayFolder;
   if (folder.isEmpty()) return QString();
-  return disk_path(common::AddSlash(folder) + kBindFile);
+  return disk_path(common::AddSlash(folder) + kBindFileName);
 }
 
 QString default_ip_settings(const WorkspaceSettings& s) {

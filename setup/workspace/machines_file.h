@@ -8,6 +8,11 @@
 
 namespace workspace {
 
+// The machine list's name in the labels folder, and the bindings' in an
+// overlay folder.
+inline const QString kMachinesFileName = QStringLiteral("machines.ini");
+inline const QString kBindFileName = QStringLiteral("bind.ini");
+
 class StateOwner;
 struct Workspace;
 

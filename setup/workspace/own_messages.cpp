@@ -123,6 +123,11 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kEntryBlankDelay, u8"blank, delay=%1"},
     {msg::kImportLeftOut, u8"Left out of the list:"},
     {msg::kImportLeftOutMore, u8"and %1 more"},
+    {msg::kOverlayOutsideLabels, u8"the overlay folder lies outside the labels folder"},
+    {msg::kMachineUnusableForLoad, u8"the machine's name or address cannot be used for a load"},
+    {msg::kPlaybackStartRefused, u8"playback start refused"},
+    {msg::kNoSuchMachine, u8"no such machine"},
+    {msg::kLoadBatchNotWritten, u8"the load batch could not be written"},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);

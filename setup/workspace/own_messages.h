@@ -117,6 +117,12 @@ inline constexpr int kFrameSetNotFound = 1106;
 inline constexpr int kEntryBlankDelay = 1107;
 inline constexpr int kImportLeftOut = 1108;
 inline constexpr int kImportLeftOutMore = 1109;
+inline constexpr int kOverlayOutsideLabels = 1110;
+inline constexpr int kMachineUnusableForLoad = 1111;
+inline constexpr int kPlaybackStartRefused = 1112;
+inline constexpr int kNoSuchMachine = 1113;
+inline constexpr int kLoadBatchNotWritten = 1114;
+
 }  // namespace msg
 
 // One own default, as MessageDefault holds a listed one; in ascending order.

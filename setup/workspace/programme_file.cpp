@@ -16,7 +16,6 @@ namespace workspace {
 
 namespace {
 
-const QString kProgrammeFile = QStringLiteral("programme.ini");
 
 // Sets the field to the value as a whole number within low..high when the
 // value is a number as a whole (a sign, digits with an optional decimal
@@ -87,10 +86,10 @@ bool apply_line(List<Programme>& programmes, bool& entrySeen, const QString& key
 
 QString programme_ini_path(const QString& folder) {
   const QString withSlash = common::AddSlash(folder);
-  const QString found = platform::resolve_case(withSlash + kProgrammeFile);
+  const QString found = platform::resolve_case(withSlash + kProgrammeFileName);
   if (!found.isEmpty()) return found;
   const QString realFolder = platform::resolve_case(withSlash);
-  return common::AddSlash(realFolder.isEmpty() ? withSlash : realFolder) + kProgrammeFile;
+  return common::AddSlash(realFolder.isEmpty() ? withSlash : realFolder) + kProgrammeFileName;
 }
 
 ProgrammesFile read_programme_ini(const QString& folder) {

@@ -14,6 +14,9 @@ class StateOwner;
 // name as given when the file does not exist yet.
 QString programme_ini_path(const QString& folder);
 
+// The file's name. A folder that holds it is a template or an overlay.
+inline const QString kProgrammeFileName = QStringLiteral("programme.ini");
+
 // What "programme.ini" holds.
 struct ProgrammesFile {
   List<Programme> Programmes;  // at least one programme

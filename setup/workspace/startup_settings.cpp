@@ -34,7 +34,8 @@ QString stored_folder(const QString& value) {
 QString read_private_file(const QString& path) {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(file.readAll());
+  // A torn store ends at its first NUL; the password never holds one.
+  return QString::fromUtf8(common::TextBeforeNul(file.readAll()));
 }
 
 // Writes the text as a file only the user can read; false (old file kept)

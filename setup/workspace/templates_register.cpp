@@ -15,13 +15,13 @@
 #include "platform/paths.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
 
 namespace {
 
-const QString kProgrammeFile = QStringLiteral("programme.ini");
 const QString kIdPattern = QStringLiteral("*.tid");
 
 // A relative template path with '/' separators and without empty components;
@@ -88,7 +88,7 @@ TemplateScan scan_template_folders(const Environment& env, const QString& root, 
   List<TemplateEntry>& list = out.TemplateList;
 
   common::FolderTree tree;
-  tree.TreeMask = kProgrammeFile;
+  tree.TreeMask = kProgrammeFileName;
   tree.scan(root, false, false);
 
   // Template folders in scan order, each once (a folder may hold the file
@@ -214,7 +214,7 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
     }
   }
 
-  if (d.TemplateFolder.isEmpty() || !platform::isFile(d.TemplateFolder + kProgrammeFile)) {
+  if (d.TemplateFolder.isEmpty() || !platform::isFile(d.TemplateFolder + kProgrammeFileName)) {
     set_template(d, templatesFolder, QString());
     d.TemplateTID.clear();
   }

@@ -9,6 +9,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/workspace/failure_report.h"
+#include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -53,7 +54,7 @@ void renew_temp_folder(const StateOwner& owner, const QString& temp) {
 }  // namespace
 
 QStringList kept_labels_files() {
-  return {QStringLiteral("machines.ini"), QStringLiteral("quillo.ini"),       QStringLiteral("bind.ini"),
+  return {kMachinesFileName, QStringLiteral("quillo.ini"),       kBindFileName,
           QStringLiteral("products.ini"), QStringLiteral("TV_signature.ini"), QStringLiteral("bind.old"),
           QStringLiteral("products.old"), QStringLiteral("TV_signature.old")};
 }

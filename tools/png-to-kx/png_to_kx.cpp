@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QThread>
 
+#include "common/linefiles.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "tools/kx-image/kx_image.h"
@@ -67,7 +68,9 @@ bool parse_options(const QStringList& args, Options& options, QString& error) {
   return true;
 }
 
-std::vector<ListedFrame> parse_list(const QByteArray& bytes) {
+std::vector<ListedFrame> parse_list(const QByteArray& whole) {
+  // The list ends at its first NUL: a torn write leaves zeros behind it.
+  const QByteArray bytes = common::TextBeforeNul(whole);
   const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   std::vector<ListedFrame> frames;
   for (QString line : text.split(QLatin1Char('\n'))) {

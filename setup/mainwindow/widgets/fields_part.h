@@ -26,6 +26,7 @@ class StateOwner;
 namespace mainwindow {
 
 class FieldEditor;
+enum class TextSource;
 class frmMAIN;
 class TreePart;
 
@@ -102,6 +103,7 @@ class FieldsPart : public QObject, public FieldOps {
   void fields_changed();
   void refresh_field_panel();
   bool typing_in_row(int row) const;
+  TextSource text_source(int row) const;
   void text_committed(int row);
   // Commits the text of the row being edited (the focus may still be there).
   void commit_row_text();

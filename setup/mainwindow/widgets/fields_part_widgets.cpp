@@ -269,6 +269,12 @@ bool FieldsPart::typing_in_row(int row) const {
   return edit != nullptr && edit->isModified();
 }
 
+// A pick from the drop-down puts the entry's text into the box, which
+// clears its typed state.
+TextSource FieldsPart::text_source(int row) const {
+  return typing_in_row(row) ? TextSource::kTyped : TextSource::kList;
+}
+
 void FieldsPart::text_committed(int row) {
   if (QLineEdit* edit = cmbITEM[row]->lineEdit()) edit->setModified(false);
 }
@@ -286,7 +292,7 @@ void FieldsPart::field_row_focused(int row) {
 void FieldsPart::field_row_left(int row) {
   if (fillingControls_ || !cmbITEM[row]->isVisible()) return;
   const ReentryGuard own(ownFieldEdit_);
-  field_editor().commit_text(row, cmbITEM[row]->currentText());
+  field_editor().commit_text(row, cmbITEM[row]->currentText(), text_source(row));
   text_committed(row);
   show_settings_changed();
 }
@@ -294,7 +300,7 @@ void FieldsPart::field_row_left(int row) {
 bool FieldsPart::field_row_key(int row, int key) {
   if (fillingControls_ || !cmbITEM[row]->isVisible()) return false;
   const ReentryGuard own(ownFieldEdit_);
-  const int next = field_editor().key_down(row, field_key(key), cmbITEM[row]->currentText());
+  const int next = field_editor().key_down(row, field_key(key), cmbITEM[row]->currentText(), text_source(row));
   if (next >= 0 || field_key(key) == FieldKey::kEnter) text_committed(row);  // the text went into the field
   show_settings_changed();
   if (next < 0) return false;
@@ -316,7 +322,7 @@ void FieldsPart::commit_row_text() {
   for (int r = 0; r < kItemRows; ++r) {
     QComboBox* box = cmbITEM[r];
     if (box->isVisible() && (box->hasFocus() || (box->lineEdit() && box->lineEdit()->hasFocus()))) {
-      field_editor().commit_text(r, box->currentText());
+      field_editor().commit_text(r, box->currentText(), text_source(r));
       text_committed(r);
     }
   }

@@ -67,6 +67,15 @@ TEST(ControlText, EscapingAndWireForms) {
   EXPECT_EQ(reply_line("MODEL x"), QByteArray("~01@MODEL x\r\n"));
 }
 
+// A name read from a damaged file may hold a NUL: the reply carries the
+// text before it.
+TEST(ControlText, TheWireFormsEndAtTheFirstNul) {
+  const QString damaged = QStringLiteral("Studio ") + QChar(0) + QStringLiteral("B");
+  EXPECT_EQ(utf8_wire(damaged), QStringLiteral("Studio "));
+  EXPECT_EQ(ansi_wire(damaged), QStringLiteral("Studio "));
+  EXPECT_EQ(utf8_wire(QString(QChar(0))), QString());
+}
+
 TEST(ControlText, HelpIsByteExact) {
   const QByteArray help = help_text().toLatin1();
   EXPECT_TRUE(help.startsWith("HELP\r\n*****************************\r\n#  ----- Protocol handshake\r\n"));

@@ -126,6 +126,47 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
   }
 }
 
+// A run that begins while a stopped run's loads are still in lane 3: the
+// stopped run's tasks stay cancelled (its waiting load never starts, its
+// running one is asked to abort) and are neither handed on nor counted by
+// the new run, whose own render starts.
+TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
+  workspace::KXmach second;
+  second.Machine = "CAM02";
+  second.IPSettings = "127.0.0.3:5000 TCP 0";
+  workspace().machines.KXmachs.append(second);
+  const QString stopped = workspace::settings().LabelsFolder + "Shop B/temp/";
+  ASSERT_TRUE(QDir().mkpath(stopped));
+  pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
+  lane3.set_slot_count(1);
+  lane3.lane_add_task(stopped, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
+  lane3.lane_add_task(stopped, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
+  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  chain.plan_lane3();
+  lane3.lane_monitor();
+  ASSERT_EQ(started, QStringList{"3:loadCAM01.cmd"});
+  chain.cancel();
+
+  workspace().schedule.tally = workspace::JobChainTally();
+  workspace::overlay().DescriptorText = common::DescriptorText("changed");  // a render is needed
+  chain.queue_render_job(1, 1);
+  lanes().Parallel.lane_monitor();
+  lane3.lane_monitor();
+  EXPECT_EQ(started, (QStringList{"3:loadCAM01.cmd", "1:pictor.cmd"}));
+  EXPECT_TRUE(QFile::exists(pipeline::lane_abort_request(lane3.state().TaskQueue[1])));
+  EXPECT_EQ(lane3.state().TaskQueue[2].Result, workspace::kLaneCancelled);
+
+  ASSERT_TRUE(write(stopped + "pellamcam01.end.state", "ERROR:03 loading cancelled\r\n"));
+  lane3.lane_monitor();
+  chain.plan();
+  const workspace::JobChainTally& t = workspace().schedule.tally;
+  EXPECT_EQ(t.RendersQueued, 1);
+  EXPECT_EQ(t.RenderErrors + t.LoadsFinished + t.LoadErrors, 0);
+  EXPECT_EQ(t.LoadErrorLines, QString());
+  EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[0].Overlays.isEmpty());
+  EXPECT_TRUE(chain.busy()) << "the new run's render still runs";
+}
+
 // A failed load joins the retry event under the overlay's folder path below
 // the labels folder, as event entries name overlays, so that an overlay in a
 // sub-folder is found again; one whose tag names no machine any more joins
@@ -135,7 +176,14 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
     const char* overlay;
     const char* tag;
     int machines;
-  } cases[] = {{"Group/Shop B", "CAM01", 1}, {"Shop A", "GONE", 0}};
+    const char* endState;
+    const char* reason;
+  } cases[] = {
+      {"Group/Shop B", "CAM01", 1, "ERROR:02 x\r\n", "communication error"},
+      {"Shop A", "GONE", 0, "ERROR:02 x\r\n", "communication error"},
+      {"Shop C", "CAM01", 1, "done: playback not started, the machine refused the start request: \"ERR 4\"\r\n",
+       "playback start refused"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.overlay);
     workspace::workspace().schedule.ScheduleEvents[0] = workspace::ScheduleEvent();
@@ -148,12 +196,12 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
     pipeline::PipelineJobChain chain(*stateOwner, lanes());
     chain.plan_lane3();
     lane3.lane_monitor();
-    ASSERT_TRUE(write(temp + "pellam" + QString(c.tag).toLower() + ".end.state", "ERROR:02 x\r\n"));
+    ASSERT_TRUE(write(temp + "pellam" + QString(c.tag).toLower() + ".end.state", c.endState));
     lane3.lane_monitor();
     chain.plan_lane3();
     const QString name = QString(c.overlay).section('/', -1);
     EXPECT_EQ(workspace().schedule.tally.LoadErrorLines,
-              QString("Loading error (communication error), device: ") + c.tag + ", overlay: " + name + "\r\n");
+              QString("Loading error (") + c.reason + "), device: " + c.tag + ", overlay: " + name + "\r\n");
     const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
     EXPECT_NE(retry.Enabled, 0);
     EXPECT_TRUE(retry.NextStart.isValid());
@@ -164,7 +212,8 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
 }
 
 // An event entry whose folder lies outside the labels folder is left as it
-// is: nothing in it is deleted or written, nothing is queued.
+// is: nothing in it is deleted or written, nothing is queued; the run counts
+// a render error for it, with its line.
 TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
   const QString outside = QDir(workspace::settings().LabelsFolder + "../outside").absolutePath() + "/";
   ASSERT_TRUE(QDir().mkpath(outside + "temp"));
@@ -178,6 +227,11 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
   EXPECT_TRUE(QFile::exists(outside + "pictor.end.state"));
   EXPECT_TRUE(QFile::exists(outside + "temp/kept"));
   EXPECT_FALSE(QFile::exists(outside + "pictor.cmd"));
+  const workspace::JobChainTally& t = workspace().schedule.tally;
+  EXPECT_EQ(t.RendersQueued, 1);
+  EXPECT_EQ(t.RendersFinished, 1);
+  EXPECT_EQ(t.RenderErrors, 1);
+  EXPECT_EQ(t.RenderErrorLines, "Render error (the overlay folder lies outside the labels folder), overlay: outside\r\n");
 }
 
 // A load queued for a machine removes that machine's state files of earlier

@@ -203,6 +203,13 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   kxsim::Faults refusing;
   refusing.ackError = true;
   start_machines(refusing);
+  // A bound machine whose address can reach no batch line: never queued,
+  // it fails the run all the same.
+  workspace::KXmach unusable;
+  unusable.Machine = "BAD01";
+  unusable.IPSettings = "bad_host!:5000 TCP 0";
+  workspace().machines.KXmachs.append(unusable);
+  workspace().machines.BoundMachines.append(4);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
@@ -211,15 +218,19 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   const QStringList r = results();
   ASSERT_EQ(r.size(), 3);
   EXPECT_EQ(r.count(""), 2);
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 1);
+  const workspace::JobChainTally& tally = workspace().schedule.tally;
+  EXPECT_EQ(tally.LoadsQueued, 4);
+  EXPECT_EQ(tally.LoadsFinished, 4);
+  EXPECT_EQ(tally.LoadErrors, 2);
   const workspace::LoadResults& lr = workspace().results;
   for (int i = 1; i <= lr.ResultMachines.upperBound(); ++i) {
     EXPECT_EQ(lr.ResultErrors[i].isEmpty(), workspace().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
   }
   EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
-  // The run failed for that machine alone, and says so.
+  // The run failed for those machines alone, and says why.
   const QString failed = workspace().pipeline.loadFailure.Reason;
   EXPECT_TRUE(failed.startsWith("the load failed: BAR01: ") && !failed.contains("CAM0")) << failed.toStdString();
+  EXPECT_TRUE(failed.endsWith("; BAD01: the machine's name or address cannot be used for a load")) << failed.toStdString();
 
   // Slow machines; the stop question during the load phase.
   sim->stop();

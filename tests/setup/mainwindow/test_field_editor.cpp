@@ -17,6 +17,9 @@ namespace {
 
 using mainwindow::FieldEditor;
 using mainwindow::FieldKey;
+using mainwindow::TextSource;
+constexpr TextSource kTyped = TextSource::kTyped;
+constexpr TextSource kList = TextSource::kList;  // as the box shows it, or picked from its list
 using workspace_test::crlf;
 
 // A field as the tests write it into "fields.ini".
@@ -114,16 +117,16 @@ TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
          e.focus_row(3);
          e.list_click(3, 2);
          e.scroll_to(25);
-         e.commit_text(10, "last one");
+         e.commit_text(10, "last one", kTyped);
          e.scroll_to(13);
-         e.commit_text(e.CurrentField - e.PageStart, "thirteen");
+         e.commit_text(e.CurrentField - e.PageStart, "thirteen", kTyped);
        },
        manySaved, {}},
       {"non-ASCII options",
        {{"Farbe", true, {"rot", "grün", "café ☕"}, 1, {}}, {"Titel", false, {"Ärger", "Öl"}, 2, "Überschrift"}},
        [](FieldEditor& e) {
          e.list_click(0, 2);
-         e.commit_text(1, "Straße № 5");
+         e.commit_text(1, "Straße № 5", kTyped);
        },
        {{"Farbe", true, {"rot", "grün", "café ☕"}, 3, {}},
         {"Titel", false, {"Straße № 5", "Ärger", "Öl"}, 1, "Überschrift"}},
@@ -157,7 +160,7 @@ TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
     const int row = row_of(n);
     ASSERT_GE(row, 0);
     ASSERT_LT(row, mainwindow::kFieldRows);
-    const int next = editor->key_down(row, FieldKey::kEnter, QString("typed %1").arg(n));
+    const int next = editor->key_down(row, FieldKey::kEnter, QString("typed %1").arg(n), kTyped);
     if (n < 25) {
       EXPECT_EQ(editor->CurrentField, n + 1);
       EXPECT_EQ(next, row_of(n + 1));
@@ -178,24 +181,24 @@ TEST_F(FieldEditorTest, ATypedTextLandsInItsRowOnEveryPage) {
   }
   // Up from the top of the page moves the page back and commits in place.
   editor->scroll_to(15);
-  EXPECT_EQ(editor->key_down(0, FieldKey::kUp, "up text"), 0);
+  EXPECT_EQ(editor->key_down(0, FieldKey::kUp, "up text", kTyped), 0);
   EXPECT_EQ(editor->PageStart, 14);
   EXPECT_EQ(texts(15), QStringList{"up text"});
   EXPECT_EQ(texts(14), QStringList{"typed 14"});
   // Up on the first field and other keys do nothing.
   editor->scroll_to(1);
-  EXPECT_EQ(editor->key_down(0, FieldKey::kUp, "nothing"), -1);
-  EXPECT_EQ(editor->key_down(0, FieldKey::kOther, "nothing"), -1);
+  EXPECT_EQ(editor->key_down(0, FieldKey::kUp, "nothing", kTyped), -1);
+  EXPECT_EQ(editor->key_down(0, FieldKey::kOther, "nothing", kTyped), -1);
   EXPECT_EQ(texts(1), QStringList{"typed 1"});
   // Down on the last field leaves the text to the box until it is left.
   editor->scroll_to(25);
-  EXPECT_EQ(editor->key_down(row_of(25), FieldKey::kDown, "not yet"), -1);
+  EXPECT_EQ(editor->key_down(row_of(25), FieldKey::kDown, "not yet", kTyped), -1);
   EXPECT_EQ(texts(25), QStringList{"typed 25"});
 }
 
 TEST_F(FieldEditorTest, EnterOnTheOnlyFieldTakesTheTypedTextAndMarksIt) {
   open({{"TITLE", false, {"News"}, 1, {}}});
-  EXPECT_EQ(editor->key_down(0, FieldKey::kEnter, "Weather"), -1);
+  EXPECT_EQ(editor->key_down(0, FieldKey::kEnter, "Weather", kTyped), -1);
   EXPECT_TRUE(editor->settings_changed());
   EXPECT_EQ(texts(1), (QStringList{"Weather", "News"}));
   EXPECT_EQ(field(1).Selected, 1);
@@ -213,13 +216,13 @@ TEST_F(FieldEditorTest, TheMarkerFollowsUnsavedChanges) {
   const Step steps[] = {
       {"opened", [] {}, false},
       {"the option already chosen", [this] { editor->list_click(0, 0); }, false},
-      {"the text already chosen", [this] { editor->commit_text(1, "News"); }, false},
+      {"the text already chosen", [this] { editor->commit_text(1, "News", kList); }, false},
       {"an empty description", [this] { editor->set_description(""); }, false},
       {"another option", [this] { editor->list_click(0, 1); }, true},
       {"saved", [this] { EXPECT_TRUE(editor->save()); }, false},
-      {"another known text", [this] { editor->commit_text(1, "Sport"); }, true},
+      {"another known text", [this] { editor->commit_text(1, "Sport", kList); }, true},
       {"opened again", [this] { reopen(); }, false},
-      {"a typed text", [this] { editor->commit_text(1, "Weather"); }, true},
+      {"a typed text", [this] { editor->commit_text(1, "Weather", kTyped); }, true},
       {"a folder opened", [this] { editor->close_overlay(); }, false},
   };
   for (const Step& s : steps) {
@@ -230,16 +233,16 @@ TEST_F(FieldEditorTest, TheMarkerFollowsUnsavedChanges) {
 
 TEST_F(FieldEditorTest, EachOpeningAddsAtMostOneTypedText) {
   open({{"TITLE", false, {"News"}, 1, {}}});
-  editor->commit_text(0, "First");
+  editor->commit_text(0, "First", kTyped);
   EXPECT_TRUE(editor->settings_changed());
   ASSERT_TRUE(editor->save());
-  editor->commit_text(0, "Second");  // replaces the text typed since the opening
+  editor->commit_text(0, "Second", kTyped);  // replaces the text typed since the opening
   EXPECT_EQ(texts(1), (QStringList{"Second", "News"}));
   ASSERT_TRUE(editor->save());
-  editor->commit_text(0, "Second");
+  editor->commit_text(0, "Second", kList);
   EXPECT_FALSE(editor->settings_changed());
   reopen();
-  editor->commit_text(0, "Third");
+  editor->commit_text(0, "Third", kTyped);
   EXPECT_EQ(texts(1), (QStringList{"Third", "Second", "News"}));
   EXPECT_EQ(field(1).Selected, 1);
   // A field of 100 texts gets its 101st at the top; the fields file reads
@@ -247,7 +250,7 @@ TEST_F(FieldEditorTest, EachOpeningAddsAtMostOneTypedText) {
   QStringList hundred;
   for (int i = 1; i <= 100; ++i) hundred << QString("t%1").arg(i);
   open({{"TITLE", false, hundred, 1, {}}});
-  editor->commit_text(0, "new");
+  editor->commit_text(0, "new", kTyped);
   EXPECT_EQ(texts(1).size(), 101);
   EXPECT_EQ(texts(1).first(), "new");
   EXPECT_EQ(texts(1).last(), "t100");
@@ -256,6 +259,52 @@ TEST_F(FieldEditorTest, EachOpeningAddsAtMostOneTypedText) {
   EXPECT_EQ(texts(1).size(), 100);
   EXPECT_EQ(texts(1).first(), "new");
   EXPECT_EQ(texts(1).last(), "t99");
+}
+
+// A typed text is a new text also where it reads as one the field holds:
+// it goes to the top as the chosen text 1 (the held one stays where it was)
+// and the change is marked; only a pick from the list chooses a held entry.
+TEST_F(FieldEditorTest, ATypedTextReadingAsAHeldOneIsAddedAsText1) {
+  const auto typedAndSaved = [this] {
+    editor->commit_text(0, "Weather", kTyped);
+    ASSERT_TRUE(editor->save());
+  };
+  const struct {
+    const char* name;
+    std::function<void()> since;  // what happened since the opening
+    QString text;
+    TextSource source;
+    QStringList after;
+    int selectedAfter;
+    bool marked;
+  } cases[] = {
+      {"typed as a text further down", [] {}, "Sport", kTyped, {"Sport", "News", "Sport"}, 1, true},
+      {"typed as the chosen text", [] {}, "News", kTyped, {"News", "News", "Sport"}, 1, true},
+      {"picked from the list", [] {}, "Sport", kList, {"News", "Sport"}, 2, true},
+      {"typed as a held one after a typed text", typedAndSaved, "Sport", kTyped, {"Sport", "News", "Sport"}, 1,
+       true},
+      {"typed as the text typed before", typedAndSaved, "Weather", kTyped, {"Weather", "News", "Sport"}, 1, true},
+      {"left as shown after a typed text", typedAndSaved, "Weather", kList, {"Weather", "News", "Sport"}, 1, false},
+      {"a held one picked after a typed text", typedAndSaved, "Sport", kList, {"Weather", "News", "Sport"}, 3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open({{"TITLE", false, {"News", "Sport"}, 1, {}}});
+    c.since();
+    editor->commit_text(0, c.text, c.source);
+    EXPECT_EQ(texts(1), c.after);
+    EXPECT_EQ(field(1).Selected, c.selectedAfter);
+    EXPECT_EQ(editor->settings_changed(), c.marked);
+  }
+  // Saved, the field holds the text twice and renders the one at the top.
+  open({{"TITLE", false, {"News", "Sport"}, 2, {}}});
+  editor->commit_text(0, "Sport", kTyped);
+  ASSERT_TRUE(editor->save());
+  EXPECT_TRUE(read(folder + "fields.ini").contains("Selected = 1\r\nText = Sport\r\nText = News\r\nText = Sport\r\n"));
+  EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Sport\r\n"));
+  reopen();
+  EXPECT_EQ(texts(1), (QStringList{"Sport", "News", "Sport"}));
+  EXPECT_EQ(field(1).Selected, 1);
 }
 
 // Leaving a text field's box stores what it holds against what the panel
@@ -268,21 +317,22 @@ TEST_F(FieldEditorTest, LeavingABoxThatShowedNothingChosenStoresItsText) {
     QStringList texts;
     int selected;  // as the field stands when the box is left
     QString left;  // the box's text
+    TextSource source;
     QStringList after;
     int selectedAfter;
     bool marked;
   } cases[] = {
-      {"no texts, nothing chosen, left empty", {}, 0, "", {""}, 1, true},
-      {"no texts, the empty entry chosen", {}, 1, "", {}, 1, false},
-      {"no texts, a number beyond them", {}, 5, "", {}, 1, true},
-      {"texts, nothing chosen, left empty", {"News"}, 0, "", {"", "News"}, 1, true},
-      {"no texts, a text typed", {}, 1, "Late", {"Late"}, 1, true},
+      {"no texts, nothing chosen, left empty", {}, 0, "", kList, {""}, 1, true},
+      {"no texts, the empty entry chosen", {}, 1, "", kList, {}, 1, false},
+      {"no texts, a number beyond them", {}, 5, "", kList, {}, 1, true},
+      {"texts, nothing chosen, left empty", {"News"}, 0, "", kList, {"", "News"}, 1, true},
+      {"no texts, a text typed", {}, 1, "Late", kTyped, {"Late"}, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open({{"TITLE", false, c.texts, 1, {}}});
     workspace::workspace().fields.OverlayFields[1].Selected = c.selected;
-    editor->commit_text(0, c.left);
+    editor->commit_text(0, c.left, c.source);
     EXPECT_EQ(texts(1), c.after);
     EXPECT_EQ(field(1).Selected, c.selectedAfter);
     EXPECT_EQ(editor->settings_changed(), c.marked);
@@ -290,11 +340,11 @@ TEST_F(FieldEditorTest, LeavingABoxThatShowedNothingChosenStoresItsText) {
   // Saved and read again, the empty text is the field's chosen text 1; left
   // empty again, nothing changes.
   open({{"TITLE", false, {}, 0, {}}});
-  editor->commit_text(0, "");
+  editor->commit_text(0, "", kList);
   ASSERT_TRUE(editor->save());
   EXPECT_TRUE(read(folder + "fields.ini").contains("Field = TITLE\r\nSelected = 1\r\nText = \r\n"));
   reopen();
-  editor->commit_text(0, "");
+  editor->commit_text(0, "", kList);
   EXPECT_EQ(texts(1), QStringList{""});
   EXPECT_FALSE(editor->settings_changed());
 }
@@ -363,7 +413,7 @@ TEST_F(FieldEditorTest, ASelectionStoredPastItsTextsRendersWhatThePanelShows) {
 
 TEST_F(FieldEditorTest, SavingWorksOnlyOnTheOpenOverlayAndFeedsTheRender) {
   open({{"TITLE", false, {"News"}, 1, {}}});
-  editor->commit_text(0, "Late news");
+  editor->commit_text(0, "Late news", kTyped);
   ASSERT_TRUE(editor->save());
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
 
@@ -389,7 +439,7 @@ TEST_F(FieldEditorTest, ASaveThatCannotWriteAFileKeepsTheSettingsUnsaved) {
     for (const bool edited : {true, false}) {
       QFile::remove(folder + blocked);
       ASSERT_TRUE(QDir().mkpath(folder + blocked));
-      if (edited) editor->commit_text(0, "Late news");
+      if (edited) editor->commit_text(0, "Late news", kTyped);
       EXPECT_FALSE(editor->save());
       EXPECT_TRUE(editor->settings_changed()) << edited;
       EXPECT_EQ(editor->last_save().unwritten, QStringList({folder + blocked})) << edited;

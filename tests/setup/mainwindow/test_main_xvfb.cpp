@@ -61,6 +61,16 @@ class WholeProgramTest : public mainwindow_test::MainWindowTest {
     ASSERT_TRUE(w->isVisible());
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
   }
+  // The window started, in the overlays mode, with the first run's
+  // example overlay opened from the tree.
+  void open_example_overlay() {
+    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
+    click(window->btnSELECT);
+    ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
+    testsupport::pump_for(100);
+  }
   void shot(const QString& name) {
     testsupport::pump_for(150);
     const QString path = testsupport::save_window_shot(window.get(), name);
@@ -377,15 +387,60 @@ TEST_F(WholeProgramTest, AFieldWithoutTextsLeftEmptyTakesTheEmptyText) {
   shot(QStringLiteral("zeb-setup-empty-field-left"));
 }
 
+// The title's box: an entry picked from its drop-down is chosen as it
+// stands; the same text typed over it is a new text, added at the top and
+// chosen, with the held one kept below.
+TEST_F(WholeProgramTest, APickedTextIsChosenAndTheSameTextTypedIsAddedOnTop) {
+  ASSERT_NO_FATAL_FAILURE(open_example_overlay());
+  mainwindow::FieldsPart& panel = *mainwindow::fields_part(*window);
+  QComboBox* title = panel.cmbITEM[1];  // the last field
+  ASSERT_TRUE(title->isVisible());
+  ASSERT_EQ(title->count(), 2);
+  EXPECT_EQ(title->currentText(), "Evening news");
+  window->activateWindow();
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
+  click(title);
+  ASSERT_TRUE(testsupport::pump_until([&] { return title->lineEdit()->hasFocus(); }, 5000));
+
+  // "Morning" picked with the mouse from the drop-down, the box left for
+  // the Save button.
+  title->showPopup();
+  ASSERT_TRUE(testsupport::pump_until([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+  QAbstractItemView* view = title->view();
+  const QRect morning = view->visualRect(view->model()->index(1, 0));
+  ASSERT_TRUE(morning.isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, morning.center());
+  ASSERT_TRUE(testsupport::pump_until([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+  EXPECT_EQ(title->currentText(), "Morning");
+  click(panel.cmdSAVEITEMS);
+  EXPECT_TRUE(panel.imgUPDATE_SETTINGS->isHidden());
+  const QString fields = labels() + "Example/fields.ini";
+  EXPECT_TRUE(read(fields).contains("Selected = 2\r\nText = Evening news\r\nText = Morning\r\n"))
+      << read(fields).toStdString();
+
+  // The same text typed over it and confirmed with Enter.
+  click(title);
+  ASSERT_TRUE(testsupport::pump_until([&] { return title->lineEdit()->hasFocus(); }, 5000));
+  title->lineEdit()->selectAll();
+  QTest::keyClicks(title->lineEdit(), "Morning");
+  QTest::keyClick(title->lineEdit(), Qt::Key_Return);
+  EXPECT_FALSE(panel.imgUPDATE_SETTINGS->isHidden());
+  const workspace::OverlayField& field = workspace().fields.OverlayFields[2];
+  ASSERT_EQ(field.Texts.upperBound(), 3);
+  EXPECT_EQ(field.Texts[1], "Morning");
+  EXPECT_EQ(field.Texts[2], "Evening news");
+  EXPECT_EQ(field.Texts[3], "Morning");
+  EXPECT_EQ(field.Selected, 1);
+  shot(QStringLiteral("zeb-setup-held-text-typed"));
+  click(panel.cmdSAVEITEMS);
+  EXPECT_TRUE(read(fields).contains("Selected = 1\r\nText = Morning\r\nText = Evening news\r\nText = Morning\r\n"))
+      << read(fields).toStdString();
+}
+
 // A text typed into the last field and confirmed with Enter is taken: the
 // marker shows, and closing the window asks before the text is lost.
 TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
-  click(window->btnSELECT);
-  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
-  testsupport::pump_for(100);
+  ASSERT_NO_FATAL_FAILURE(open_example_overlay());
   ASSERT_TRUE(mainwindow::fields_part(*window)->cmbITEM[1]->isVisible());  // the last field
   EXPECT_TRUE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   click(mainwindow::fields_part(*window)->cmbITEM[1]);

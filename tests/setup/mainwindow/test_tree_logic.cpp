@@ -410,6 +410,8 @@ TEST_F(PanelLogicTest, PictureFitsThePreviewArea) {
 TEST_F(PanelLogicTest, LoadSummary) {
   const QString ts = " - 2017-03-05 07:04:09";
   const QString kNoStart = "playback not started, no reply to the start request 2017-03-05 07:04:09";
+  const QString kRefused = "playback not started, the machine refused the start request: \"ERR 4\" 2017-03-05 07:04:09";
+  const QString kRunReason = "the load failed: M1: no load result was written";
   struct Case {
     const char* name;
     std::vector<int> bound;
@@ -441,6 +443,12 @@ TEST_F(PanelLogicTest, LoadSummary) {
        {"M1 - Loaded OK" + ts + "\r\n" + kNoStart, "M2 - Loaded OK" + ts}},
       {"failed with a note", {1}, {{1, "2", "first; second"}}, "Loaded 0, failed to load to 1 devices", true,
        {"M1 - FAILED\r\ncommunication error" + ts + "\r\nfirst; second"}},
+      // A machine that refused the playback start: the refusal, then its line.
+      {"playback refused", {1, 2}, {{1, "-2", kRefused}, {2, ""}}, "Loaded 1, failed to load to 1 devices", true,
+       {"M1 - FAILED\r\nplayback start refused" + ts + "\r\n" + kRefused, "M2 - Loaded OK" + ts}},
+      // The last run did not load it (an older result): the run's reason follows.
+      {"not loaded by the last run", {1}, {{1, "-3", kRunReason}}, "Loaded 0, failed to load to 1 devices", true,
+       {"M1 - FAILED\r\nNot loaded" + ts + "\r\n" + kRunReason}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

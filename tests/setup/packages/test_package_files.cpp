@@ -232,6 +232,11 @@ TEST(Listing, HostileEntriesRefuseThePackage) {
       {entry(QStringLiteral("overlays/1")), "outside"},
       {entry(QStringLiteral("events/1.txt")), "outside"},
       {entry(QStringLiteral("templates/1/a\x01.psd")), "not allowed"},
+      {entry(QStringLiteral("templates/1/a") + QChar(0) + QStringLiteral(".psd")), "not allowed"},
+      // A NUL in 7z's output hides none of the entries behind it.
+      {entry(QStringLiteral("templates/1/a.psd")) + QStringLiteral("\nComment = ") + QChar(0) + QStringLiteral("\n\n") +
+           entry(QStringLiteral("/abs.ini")),
+       "absolute"},
       {entry(QStringLiteral("templates/1/big.psd"), false, (qint64(4) << 30) + 1), "larger"},
       {entry(QStringLiteral("templates/1/x.psd")) + QStringLiteral("\nSymbolic Link = /etc/passwd"), "link"},
       {entry(QStringLiteral("templates/1/x.psd")).replace(QStringLiteral("Encrypted = -"), QStringLiteral("Encrypted = +")),

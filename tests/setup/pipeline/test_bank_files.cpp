@@ -160,6 +160,29 @@ TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
   EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), 0);
 }
 
+// PNG-to-KX's index cut short by a crash: zeros fill the rest of the last
+// block, in a line or behind it. The index ends at the first NUL.
+TEST_F(BankFilesTest, ATornBankMapEndsAtItsFirstNul) {
+  const struct {
+    QByteArray bank;
+    int frames;
+    int32_t second;  // frame number of b.png, -1 when not mapped
+  } cases[] = {
+      {QByteArray("0 ..\\a.png\r\n1 ..\\b.png\r\n") + QByteArray(4000, '\0'), 2, 1},
+      {QByteArray("0 ..\\a.png\r\n1 ..\\b.png") + QByteArray(4000, '\0'), 2, 1},
+      {QByteArray("0 ..\\a.png\r\n") + QByteArray(8, '\0') + "1 ..\\b.png\r\n", 1, -1},
+  };
+  for (const auto& c : cases) {
+    bank_files(c.bank);
+    pipeline::read_bank_map(*stateOwner, folder);
+    EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), c.frames) << c.bank.size();
+    EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "a.png"), 0);
+    if (c.second >= 0) {
+      EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "b.png"), c.second) << c.bank.size();
+    }
+  }
+}
+
 TEST_F(BankFilesTest, MarkupRecords) {
   ASSERT_TRUE(write(folder + "anim.times", "10 10\r\n40\r\n100\r\n"));
   bank_files("0 ..\\first.png\r\n5 ..\\still.png\r\n6 ..\\anim.0000.png\r\n7 ..\\anim.0001.png\r\n");

@@ -419,6 +419,27 @@ TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOn
   EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, QString());
 }
 
+// A store torn by a crash holds zeros behind the password (or in place of
+// its end): the password ends at the first NUL, as the file's text does.
+TEST_F(StartupSettingsTest, ATornPasswordStoreEndsAtItsFirstNul) {
+  const QString password = QStringLiteral("Geheim-123");
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = password; });
+  ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
+  const struct {
+    QByteArray store;
+    QString password;
+  } cases[] = {
+      {password.toUtf8() + QByteArray(4096 - password.size(), '\0'), password},
+      {QByteArray("Geheim") + QByteArray(4, '\0'), QStringLiteral("Geheim")},
+      {QByteArray(16, '\0'), QString()},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(write(store(), c.store));
+    workspace::restore_startup_ini(*stateOwner);
+    EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, c.password) << c.store.size();
+  }
+}
+
 TEST_F(StartupSettingsTest, PasswordStoreIsPerStartupFile) {
   const QString other = base + QStringLiteral("Other/KX-Labels_startup.ini");
   EXPECT_NE(workspace::ftp_password_store_path(other), store());
