@@ -3,6 +3,7 @@
 #include "common/linefiles.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {

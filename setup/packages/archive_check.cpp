@@ -62,10 +62,10 @@ MessageText layout_violation(QString path, bool folder) {
     if (parts.size() != 2 || folder) return outside;
     const QString& name = parts[1];
     if (!name.endsWith(QLatin1String(".KXeve"), Qt::CaseInsensitive)) return outside;
-    return package_number(name.left(name.size() - 6)) > 0 ? QString() : outside;
+    return package_number(name.left(name.size() - 6)) > 0 ? MessageText() : outside;
   }
   if (!is_numbered_kind(top) || package_number(parts[1]) < 0) return outside;
-  if (parts.size() == 2) return folder ? QString() : outside;
+  if (parts.size() == 2) return folder ? MessageText() : outside;
   if (parts.size() == 3 && !folder) return {};
   return outside;
 }

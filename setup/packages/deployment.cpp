@@ -260,7 +260,7 @@ bool Deployment::make_parent(const DeployItem& item, MessageText* error) {
   return true;
 }
 
-bool Deployment::commit(const std::function<void(int)>& before, QString* error) {
+bool Deployment::commit(const std::function<void(int)>& before, MessageText* error) {
   done_.clear();
   for (size_t i = 0; i < items_.size(); ++i) {
     if (before) before(static_cast<int>(i));

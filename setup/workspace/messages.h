@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include "setup/workspace/message_names.h"
 #include "setup/workspace/own_messages.h"
 
@@ -23,6 +25,8 @@ QString MSG(const MessageTable& table, int n);
 // check or a step returns as its reason, so that the caller holding the
 // table shows it in the operator's language.
 struct MessageText {
+  MessageText() = default;
+  MessageText(int n, QStringList values = {}) : number(n), args(std::move(values)) {}
   int number = 0;  // 0: no message (nothing to report)
   QStringList args;
   bool empty() const { return number == 0; }
