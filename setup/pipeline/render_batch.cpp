@@ -6,6 +6,7 @@
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/processes.h"
+#include "common/state_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -68,7 +69,7 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
   }
   lines << program_path(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
         << QStringLiteral("if exist pictor.end.state  goto yespictor")
-        << QStringLiteral(" echo ERROR:0 >pictor.end.state") << QStringLiteral(":yespictor")
+        << QStringLiteral(" echo ") + QLatin1String(common::kErrorLinePrefix) + QStringLiteral("0 >pictor.end.state") << QStringLiteral(":yespictor")
         << QStringLiteral(":Del /q pictor.bin") << QStringLiteral("Copy /y pictor.end.state pictor1.0.state");
   if (holds_framesplit_input(templateFolder)) {
     lines << program_path(w.env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
