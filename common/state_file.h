@@ -19,6 +19,10 @@
 
 namespace common {
 
+// The start of a state line that reports an error: the prefix, the error's
+// code and its text ("ERROR:04 ..."). Readers find it anywhere in a line.
+inline constexpr char kErrorLinePrefix[] = "ERROR:";
+
 class StateFile {
  public:
   static constexpr const char* kFinalStage = "end";

@@ -2,6 +2,7 @@
 
 #include "common/kx_requests.h"
 #include "common/pathnames.h"
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "pellam/socket_module.h"
 #include "pellam/socket_unit.h"
@@ -429,7 +430,8 @@ QString Loader::QuotedReply(const QString& reply) {
   for (const QChar c : reply.left(kLongestQuotedReply)) {
     out += c.unicode() >= 0x20 && c.unicode() < 0x7F ? c : QLatin1Char('?');
   }
-  return out.replace(QStringLiteral("ERROR:"), QStringLiteral("ERROR "));
+  // A quoted reply must not read as an error line of the state file.
+  return out.replace(QLatin1String(common::kErrorLinePrefix), QStringLiteral("ERROR "));
 }
 
 void Loader::ShowProgress(int percent) {

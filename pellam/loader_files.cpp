@@ -26,12 +26,13 @@ void AppendLine(const QString& path, const QString& message) {
 }  // namespace
 
 QString ErrorText(int code) {
+  const QString prefix = QLatin1String(common::kErrorLinePrefix);
   switch (code) {
-    case kSocketError: return QStringLiteral("ERROR:01 socket error");
-    case kLoadCancelled: return QStringLiteral("ERROR:03 loading cancelled");
-    case kFlashError: return QStringLiteral("ERROR:04 KX machine flash memory error");
-    case kInvalidFile: return QStringLiteral("ERROR:05 invalid file");
-    default: return QStringLiteral("ERROR:02 communication error");
+    case kSocketError: return prefix + QStringLiteral("01 socket error");
+    case kLoadCancelled: return prefix + QStringLiteral("03 loading cancelled");
+    case kFlashError: return prefix + QStringLiteral("04 KX machine flash memory error");
+    case kInvalidFile: return prefix + QStringLiteral("05 invalid file");
+    default: return prefix + QStringLiteral("02 communication error");
   }
 }
 

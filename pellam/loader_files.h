@@ -3,22 +3,20 @@
 
 #include <QString>
 
-#include <cstdint>
-
+#include "common/load_error_codes.h"
 #include "common/state_file.h"
 
 namespace pellam {
 
-// The run's error codes, by the numbers of the state file's "ERROR:0n" lines.
-enum LoadErrorCode : int32_t {
-  kNoLoadError = 0,
-  kSocketError = 1,         // the link could not be made
-  kCommunicationError = 2,  // a reply did not come in time
-  kLoadCancelled = 3,       // stopped by the operator or an abort request
-  kFlashError = 4,          // the machine reported an error for the bank
-  kInvalidFile = 5,         // nothing to load, or a file missing, empty or too large
-  kSendFailed = 6,          // a packet could not go out; reported as a communication error
-};
+// The run's error codes, kept with their readers in common/.
+using common::LoadErrorCode;
+using common::kNoLoadError;
+using common::kSocketError;
+using common::kCommunicationError;
+using common::kLoadCancelled;
+using common::kFlashError;
+using common::kInvalidFile;
+using common::kSendFailed;
 
 // "ERROR:0n ..." for an error code; codes other than 1 to 5 read as
 // kCommunicationError.

@@ -69,7 +69,7 @@ void StatelogFile::warning(int code, const std::string& text) { writeLine(warnin
 std::string error_line(int code, const std::string& text) {
   std::string s = intToString(code);
   if (!text.empty()) s += " " + text;
-  return "ERROR: " + s;
+  return std::string(common::kErrorLinePrefix) + " " + s;
 }
 
 std::string warning_line(int code, const std::string& text) {

@@ -259,17 +259,17 @@ void PipelineJobChain::queue_render_job(int e, int o) {
     return;
   }
   if (workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded) {
-    delete_in_folder(folder, QStringLiteral("pictor.end.state"));
-    delete_in_folder(folder, QStringLiteral("pictor1.end.state"));
-    remove_abort_request(folder + QStringLiteral("pictor"));
-    remove_abort_request(folder + QStringLiteral("pictor1"));
+    delete_in_folder(folder, kPictorEndStateName);
+    delete_in_folder(folder, kRenderEndStateName);
+    remove_abort_request(folder + kPictorStatePrefix);
+    remove_abort_request(folder + kRenderStatePrefix);
     const bool tempReady = recreate_temp_folder(owner_.state().settings, folder);
     if (!tempReady || !write_pictor_cmd(owner_.state(), owner_.state().overlay.TemplateFolder, folder)) {
       count_unqueued_render(folder, kLaneNotStarted);
       return;
     }
     count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
-    lanes_.Parallel.lane_add_task(folder, QStringLiteral("pictor.cmd"), QStringLiteral("pictor1"), QString(),
+    lanes_.Parallel.lane_add_task(folder, kPictorCmdName, kRenderStatePrefix, QString(),
                                   event_extra(e, o));
     start_if_waiting(lanes_.Parallel);
     return;
@@ -286,7 +286,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 
 void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
-  delete_in_folder(workspace::overlay_work_folder(folder), QStringLiteral("raster.end.state"));
+  delete_in_folder(workspace::overlay_work_folder(folder), kRasterEndStateName);
   count(owner_, [](JobChainTally& t) { ++t.RastersQueued; });
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
     count(owner_, [this, &folder](JobChainTally& t) {
@@ -298,7 +298,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
   }
   const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
   const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
-  lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), QStringLiteral("raster.cmd"), QStringLiteral("raster"),
+  lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), kRasterCmdName, kRasterStatePrefix,
                                  QString(), extra);
   start_if_waiting(lanes_.Parallel2);
 }

@@ -247,7 +247,7 @@ void LoadCommand::prepare_raster() {
     flags.stop_flag = true;
     return;
   }
-  if (!common::ShellOpen(QStringLiteral("raster.cmd"), temp).started()) {
+  if (!common::ShellOpen(kRasterCmdName, temp).started()) {
     tell(owner_, msg::kCannotRenderDataError);
     flags.raster_failure = MSG(messages, msg::kRasterBatchNotStarted);
     flags.stop_flag = true;
@@ -256,9 +256,9 @@ void LoadCommand::prepare_raster() {
   ViewWaitHooks hooks(view_, pause_);
   // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
   // kept for after the wait.
-  const int32_t result = stopAsked ? drain_state_end(owner_, temp + QStringLiteral("raster"), waitSeconds_, hooks)
-                                   : wait_state_end(owner_, temp + QStringLiteral("raster"), waitSeconds_, 100, 100, hooks);
-  remove_abort_request(temp + QStringLiteral("raster"));
+  const int32_t result = stopAsked ? drain_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, hooks)
+                                   : wait_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, 100, 100, hooks);
+  remove_abort_request(temp + kRasterStatePrefix);
   if (flags.stop_flag) {
     // A stop asked for before or during the step ends it as stopped: its
     // bank files are neither judged nor loaded, and the panel says so.

@@ -14,6 +14,8 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/overlay_screen.h"
+#include "setup/pipeline/raster_files.h"
+#include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/programme_file.h"
@@ -147,7 +149,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
   workspace::RenderResult r;
   const QString folder = platform::with_trailing_separator(overlayFolder);
   if (overlayFolder.isEmpty()) return r;
-  const QString endState = platform::existing_file(folder + QStringLiteral("pictor1.end.state"));
+  const QString endState = platform::existing_file(folder + kRenderEndStateName);
   if (endState.isEmpty()) return r;
 
   r.RenderTime = QFileInfo(endState).lastModified();
@@ -167,7 +169,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
   }
   endStateErrors = !r.RenderErrors.isEmpty();
   if (endStateErrors) return r;
-  if (!platform::existing_file(abort_request_path(workspace::overlay_work_folder(folder) + QStringLiteral("raster"))).isEmpty()) {
+  if (!platform::existing_file(abort_request_path(workspace::overlay_work_folder(folder) + kRasterStatePrefix)).isEmpty()) {
     r.RenderErrors.append(QLatin1String(kRenderCancelledText));
     endStateErrors = true;  // the stop tells it
     return r;
@@ -199,7 +201,7 @@ void record_stopped_run(const QString& overlayFolder) {
   }
   // A record that cannot be written leaves no bank image: the panel then
   // says the post-processing failed, which is no success either.
-  (void)write_abort_request(temp + QStringLiteral("raster"));
+  (void)write_abort_request(temp + kRasterStatePrefix);
 }
 
 void check_render_result(workspace::StateOwner& owner) {

@@ -106,7 +106,7 @@ bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QS
 QStringList raster_cmd_lines(const workspace::Environment& env) {
   return {QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster start>raster.0.state"),
           program_path(env, QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i raster.ini /o temp.image /s temp.bank"),
-          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>raster.end.state")};
+          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>") + kRasterEndStateName};
 }
 
 QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& screen, int32_t& fileCount) {
@@ -132,7 +132,7 @@ int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& scree
   const QString temp = workspace::overlay_work_folder(overlayFolder);
   QByteArray batch;
   for (const QString& line : raster_cmd_lines(owner.env())) batch += common::AnsiBytes(line) + "\r\n";
-  if (platform::write_file_replacing(temp + QStringLiteral("raster.cmd"), batch) != platform::kFileOk) return -1;
+  if (platform::write_file_replacing(temp + kRasterCmdName, batch) != platform::kFileOk) return -1;
   int32_t count = 0;
   const QStringList lines = raster_ini_lines(owner, screen, count);
   if (!workspace::write_line_file(temp + QStringLiteral("raster.ini"), lines)) return -1;

@@ -15,6 +15,12 @@
 
 namespace pipeline {
 
+// The raster batch in the overlay's "temp" folder, its state files and
+// their final stage's file.
+inline const QString kRasterCmdName = QStringLiteral("raster.cmd");
+inline const QString kRasterStatePrefix = QStringLiteral("raster");
+inline const QString kRasterEndStateName = QStringLiteral("raster.end.state");
+
 // True when the folder may be emptied by the pipeline: an absolute folder
 // that lies inside the labels folder (links resolved).
 bool overlay_folder_usable(const workspace::WorkspaceSettings& settings, const QString& overlayFolder);

@@ -6,6 +6,7 @@
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/processes.h"
+#include "common/state_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -23,6 +24,13 @@ QString short_folder(const QString& folder) {
   return platform::without_trailing_separator(common::ShortPath(platform::with_trailing_separator(folder)));
 }
 
+
+// The batch line that publishes a stage of the render: KX-Pictor's final
+// state file, copied as the batch's state file of the stage.
+QString publish_stage(const QString& stage) {
+  return QStringLiteral("Copy /y ") + kPictorEndStateName + QLatin1Char(' ') +
+         common::StateFile(QString(), kRenderStatePrefix).path_of(stage);
+}
 
 bool holds_framesplit_input(const QString& templateFolder) {
   for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.gif"))) {
@@ -67,21 +75,22 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
                  common::ShortPath(platform::with_trailing_separator(overlayFolder));
   }
   lines << program_path(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
-        << QStringLiteral("if exist pictor.end.state  goto yespictor")
-        << QStringLiteral(" echo ERROR:0 >pictor.end.state") << QStringLiteral(":yespictor")
-        << QStringLiteral(":Del /q pictor.bin") << QStringLiteral("Copy /y pictor.end.state pictor1.0.state");
+        << QStringLiteral("if exist ") + kPictorEndStateName + QStringLiteral("  goto yespictor")
+        << QStringLiteral(" echo ") + QLatin1String(common::kErrorLinePrefix) + QStringLiteral("0 >") + kPictorEndStateName
+        << QStringLiteral(":yespictor")
+        << QStringLiteral(":Del /q pictor.bin") << publish_stage(QStringLiteral("0"));
   if (holds_framesplit_input(templateFolder)) {
     lines << program_path(w.env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
                  QStringLiteral("/*.gif /o .");
   }
-  lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.30.state")
+  lines << QStringLiteral("Del /q pictor1.*.state") << publish_stage(QStringLiteral("30"))
         << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.png .")
         << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.times .")
-        << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.35.state");
+        << QStringLiteral("Del /q pictor1.*.state") << publish_stage(QStringLiteral("35"));
   if (enchquality) {
     lines << program_path(w.env, QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
   }
-  lines << QStringLiteral("Del /q pictor1.*.state") << QStringLiteral("Copy /y pictor.end.state pictor1.end.state")
+  lines << QStringLiteral("Del /q pictor1.*.state") << publish_stage(QLatin1String(common::StateFile::kFinalStage))
         << QStringLiteral("if exist ") + common::kDescriptorSavedFile + QStringLiteral("  goto tvinis")
         << QStringLiteral("Copy /y ") + common::kDescriptorFile + QLatin1Char(' ') + common::kDescriptorUsedFile
         << QStringLiteral("goto end") << QStringLiteral(":tvinis")
@@ -98,13 +107,13 @@ bool write_pictor_cmd(const workspace::Workspace& w, const QString& templateFold
   for (const QString& line : pictor_cmd_lines(w, templateFolder, overlayFolder)) {
     batch += common::AnsiBytes(line) + "\r\n";
   }
-  const QString path = platform::resolve_for_write(platform::with_trailing_separator(overlayFolder) + QStringLiteral("pictor.cmd"));
+  const QString path = platform::resolve_for_write(platform::with_trailing_separator(overlayFolder) + kPictorCmdName);
   return platform::write_file_replacing(path, batch) == platform::kFileOk;
 }
 
 bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
   if (!write_pictor_cmd(w, templateFolder, overlayFolder)) return false;
-  return common::ShellOpen(QStringLiteral("pictor.cmd"), overlayFolder).started();
+  return common::ShellOpen(kPictorCmdName, overlayFolder).started();
 }
 
 }  // namespace pipeline

@@ -15,6 +15,15 @@
 
 namespace pipeline {
 
+// The render batch in the overlay folder.
+inline const QString kPictorCmdName = QStringLiteral("pictor.cmd");
+// The state files of a render: KX-Pictor's own and the batch's, which
+// publishes each stage of the whole render; their final stages' files.
+inline const QString kPictorStatePrefix = QStringLiteral("pictor");
+inline const QString kRenderStatePrefix = QStringLiteral("pictor1");
+inline const QString kPictorEndStateName = QStringLiteral("pictor.end.state");
+inline const QString kRenderEndStateName = QStringLiteral("pictor1.end.state");
+
 // The short form of the program folder + "/" + name, for batch lines.
 QString program_path(const workspace::Environment& env, const QString& name);
 

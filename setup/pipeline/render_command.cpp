@@ -158,11 +158,11 @@ void RenderCommand::begin() {
 }
 
 void RenderCommand::delete_old_states(const QString& folder) {
-  for (const char* name : {"pictor.end.state", "pictor1.end.state"}) {
-    for (const QString& found : platform::list_folder(folder, QLatin1String(name))) QFile::remove(folder + found);
+  for (const QString& name : {kPictorEndStateName, kRenderEndStateName}) {
+    for (const QString& found : platform::list_folder(folder, name)) QFile::remove(folder + found);
   }
-  remove_abort_request(folder + QStringLiteral("pictor"));
-  remove_abort_request(folder + QStringLiteral("pictor1"));
+  remove_abort_request(folder + kPictorStatePrefix);
+  remove_abort_request(folder + kRenderStatePrefix);
 }
 
 RenderOutcome RenderCommand::render(const QString& templateFolder, const QString& folder) {

@@ -59,7 +59,7 @@ void split_gifs(const workspace::Environment& env, const QString& templateFolder
 
 void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, const QString& target) {
   if (!write_pictor_bin(target, pictor_options(w.settings, true, templateRoot))) return;
-  remove_abort_request(target + QStringLiteral("pictor"));  // one left by a stopped render
+  remove_abort_request(target + kPictorStatePrefix);  // one left by a stopped render
   common::RunMinimizedAndWait(program_in(w.env, QStringLiteral("KX-Pictor.exe")),
                               quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
                               target);

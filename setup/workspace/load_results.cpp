@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/load_error_codes.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/workspace/messages.h"
@@ -18,9 +19,6 @@ namespace {
 
 const QString kStatePrefix = QStringLiteral("pellam");
 const QString kEndSuffix = QStringLiteral(".end.state");
-// Pellam's error codes that name their own reason.
-constexpr int kPellamCancelledCode = 3;
-constexpr int kPellamMemoryCode = 4;
 
 }  // namespace
 
@@ -105,8 +103,8 @@ QString load_failure_reason(const MessageTable& messages, const QString& codes) 
   if (first == kPlaybackRefusedCode) return MSG(messages, msg::kPlaybackStartRefused);
   if (first == kNotLoadedByRunCode) return MSG(messages, msg::kNotLoaded);
   switch (common::RoundLong(common::LeadingNumber(first))) {
-    case kPellamCancelledCode: return MSG(messages, msg::kLoadingCancelled);
-    case kPellamMemoryCode: return MSG(messages, msg::kHardwareMemoryFailure);
+    case common::kLoadCancelled: return MSG(messages, msg::kLoadingCancelled);
+    case common::kFlashError: return MSG(messages, msg::kHardwareMemoryFailure);
     default: return MSG(messages, msg::kCommunicationError);
   }
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "platform/cp1252.h"
 #include "platform/names.h"
@@ -30,7 +31,7 @@ StateLog read_state_log(const QString& path) {
   }
   log.status = StateLog::Read;
 
-  static const QString kError = QStringLiteral("ERROR:");
+  static const QString kError = QLatin1String(common::kErrorLinePrefix);
   static const QString kDone = QStringLiteral("done:");
   QStringList codes;
   int pos = 0;

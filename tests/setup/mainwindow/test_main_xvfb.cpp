@@ -519,15 +519,17 @@ TEST_F(ChildProgramTest, OnAFreshHomeTheFirstRunWindowShowsBeforeTheMainWindow) 
   run(program, {});
   const QString title = QStringLiteral("Preparing...");
   QScreen* screen = QGuiApplication::primaryScreen();
-  // Xvfb's root is black; the window's face is not.
-  const auto drawn = [screen] {
-    const QImage image = screen->grabWindow(0).toImage();
-    for (int y = 0; y < image.height(); y += 8)
-      for (int x = 0; x < image.width(); x += 8)
+  ASSERT_TRUE(testsupport::pump_until([&] { return display.find(title) != 0; }, 30000));
+  // An X window not yet drawn is black; the window's face is not. Only the
+  // window itself is grabbed: it shows for about a fifth of a second.
+  const xcb_window_t preparing = display.find(title);
+  const auto drawn = [screen, preparing] {
+    const QImage image = screen->grabWindow(preparing).toImage();
+    for (int y = 0; y < image.height(); y += 4)
+      for (int x = 0; x < image.width(); x += 4)
         if (image.pixelColor(x, y) != QColor(Qt::black)) return true;
     return false;
   };
-  ASSERT_TRUE(testsupport::pump_until([&] { return display.find(title) != 0; }, 30000));
   // Drawn before the copy: the window is seen while the example is not in yet.
   ASSERT_TRUE(testsupport::pump_until(drawn, 30000));
   EXPECT_NE(display.find(title), 0u);
