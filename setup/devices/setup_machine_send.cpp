@@ -129,7 +129,7 @@ void SetupMachine::log_reply(bool ok) {
   if (log.count() == 0) return;
   QString& line = log.lines.last();
   line += ok ? QStringLiteral("   reply: ") + s_.setup_last_reply
-             : workspace::MSG(owner_.state().messages, {workspace::msg::kPortErrorLine, {QString::number(s_.setup_error)}});
+             : QStringLiteral("   ") + workspace::MSG(owner_.state().messages, {workspace::msg::kPortErrorLine, {QString::number(s_.setup_error)}});
 }
 
 // ---- Replay ----

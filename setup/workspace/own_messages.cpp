@@ -118,7 +118,7 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kNameNotValid, u8"Invalid name"},
     {msg::kPreviewAnimation, u8"animation = %1 s|%2 frames"},
     {msg::kPreviewStaticImage, u8"static image"},
-    {msg::kPortErrorLine, u8"   port error: %1"},
+    {msg::kPortErrorLine, u8"port error: %1"},
     {msg::kFrameSetNotFound, u8"<not found>"},
     {msg::kEntryBlankDelay, u8"blank, delay=%1"},
     {msg::kImportLeftOut, u8"Left out of the list:"},

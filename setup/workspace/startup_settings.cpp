@@ -179,11 +179,11 @@ QString free_kept_name(const QString& path) {
 }
 
 // In the table's English defaults: the language file is not read yet.
-QString kept_text(const MessageTable& m, const QString& path, const QString& kept, bool readable) {
+QString kept_text(const QString& path, const QString& kept, bool readable) {
   const QString file = platform::native_separators(path);
-  if (kept.isEmpty()) return MSG(m, {msg::kStartupFileNotKept, {file}});
-  const QString rest = MSG(m, readable ? msg::kStartupFileOthersAtDefaults : msg::kStartupFileNoValueUsed);
-  return MSG(m, {msg::kStartupFileKept, {file, platform::native_separators(kept), rest}});
+  if (kept.isEmpty()) return default_MSG({msg::kStartupFileNotKept, {file}});
+  const QString rest = default_MSG(readable ? msg::kStartupFileOthersAtDefaults : msg::kStartupFileNoValueUsed);
+  return default_MSG({msg::kStartupFileKept, {file, platform::native_separators(kept), rest}});
 }
 
 }  // namespace
@@ -210,7 +210,7 @@ QString keep_foreign_startup_ini(const StateOwner& owner) {
   if (path.isEmpty() || QFileInfo(path).size() == 0 || startup_file_is_own(path)) return QString();
   QString kept = free_kept_name(path);
   if (platform::copy_file_replacing(path, kept) != platform::kFileOk) kept.clear();
-  report_handler_failure(owner, kept_text(owner.state().messages, path, kept, startup_file_is_readable(path)));
+  report_handler_failure(owner, kept_text(path, kept, startup_file_is_readable(path)));
   return kept;
 }
 
