@@ -29,6 +29,12 @@ struct ImageNeed {
 // decoding its channels).
 ImageNeed image_need(const Psd::Document& records);
 
+// Empty when the document's canvas is a picture a render can make (each
+// side from 1 to kMaxCanvasSide pixels, as Photoshop allows), else the
+// reason the template is refused.
+inline constexpr std::int64_t kMaxCanvasSide = 300000;
+std::string canvas_refusal(const Psd::Document& doc);
+
 // Empty when the need stays within `budget`, else the reason the template
 // is refused: ": its canvas and layer images need 3.4 GiB, more than the
 // 2.0 GiB a render may take".

@@ -78,6 +78,8 @@ std::unique_ptr<Psd::Document> load_template(const std::string& loadPath, bool a
   auto records = std::make_unique<Psd::Document>();
   records->decodesChannel = [](std::int16_t) { return false; };
   if (records->load(path) != 0) throw morvo::Exception(morvo::kPsdOpenError, loadPath);
+  const std::string badCanvas = canvas_refusal(*records);
+  if (!badCanvas.empty()) throw morvo::Exception(morvo::kPsdOpenError, loadPath + badCanvas);
   if (analysis) return records;
   const ImageNeed need = image_need(*records);
   const std::string refused = refusal(need);

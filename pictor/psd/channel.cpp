@@ -195,7 +195,10 @@ int Layer::find_channels(Reader& r, int depth, const ChannelFilter& decodes, std
     std::int64_t w = 0;
     std::int64_t h = 0;
     channel_extent(*this, ch, w, h);
-    if (w <= 0 || h <= 0) continue;
+    // A group's own records are never drawn: editors store a rectangle for
+    // them whose channels often hold nothing but the compression field, so
+    // their data is neither checked nor decoded.
+    if (isDivider || w <= 0 || h <= 0) continue;
     if (w > kMaxSide || h > kMaxSide) return kDamagedLayerRecord;
     const bool wanted = !decodes || decodes(ch.id);
     work.push_back({&ch, compression, data, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h), depth, wanted});

@@ -32,6 +32,10 @@ int read_whole_file(const std::string& path, std::vector<std::uint8_t>& out) {
   return kLoaded;
 }
 
+// Photoshop signs its own resources "8BIM" and those it keeps for
+// ImageReady (ids 7000 to 7003, the slices and rollovers) "MeSa".
+bool is_resource_signature(const std::string& sig) { return sig == "8BIM" || sig == "MeSa"; }
+
 }  // namespace
 
 const char* load_result_text(int code) {
@@ -86,7 +90,7 @@ int Document::read_resources(Reader& r) {
     const std::int32_t length = r.i32();
     Reader section = r.sub(length);
     while (!section.atEnd()) {
-      if (section.fourcc() != "8BIM") return kDamagedResources;
+      if (!is_resource_signature(section.fourcc())) return kDamagedResources;
       ImageResource res;
       res.id = section.u16();
       res.name = section.bytes(section.u8());

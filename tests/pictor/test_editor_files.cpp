@@ -3,6 +3,7 @@
 // channels in another order, many extra channels; and the lines that say
 // which layers a frame leaves out.
 
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -234,4 +235,34 @@ TEST_F(KxPictorEditorFiles, FramesEmptyByDesignGetNoLineOfTheirOwn) {
   EXPECT_TRUE(lines.filter("WARNING").isEmpty()) << lines.join('\n').toStdString();
   EXPECT_EQ(QImage(at("t.0000.png")).pixelColor(1, 1), QColor(9, 9, 9, 255));
   EXPECT_EQ(QImage(at("t.0001.png")).pixelColor(1, 1).alpha(), 0);
+}
+
+TEST_F(KxPictorEditorFiles, GroupRecordsWithARectangleButNoChannelDataAreDrawn) {
+  // Some editors give a group's two records the group's rectangle and store
+  // each of their channels as nothing but the compression field.
+  psdwriter::Document doc = canvas(16, 10);
+  doc.layers = psdwriter::in_group("G", {graded_layer("inside", 3, 2)}, 255, true, psdwriter::MaskRect{0, 0, 10, 16});
+  for (psdwriter::Layer* record : {&doc.layers.front(), &doc.layers.back()}) {
+    for (psdwriter::Channel& ch : record->channels) {
+      ch.compression = 0;
+      ch.stored = psdwriter::Bytes{};
+    }
+  }
+  const QImage frame = render(doc);
+  expect_graded_layer(frame, 3, 2, 255, 16, 10);
+  expect_no_warnings();
+}
+
+TEST_F(KxPictorEditorFiles, ImageReadyResourcesSignedMeSaAreRead) {
+  // Photoshop CC keeps ImageReady's slices and rollovers (ids 7000 to 7003)
+  // under the signature "MeSa", among its own "8BIM" resources.
+  psdwriter::Document doc = canvas(16, 10);
+  doc.resources = {{1005, "", psdwriter::Bytes(16, 1)}};
+  for (std::uint16_t id = 7000; id <= 7003; ++id) doc.resources.push_back({id, "", psdwriter::Bytes(6, 2), "MeSa"});
+  doc.resources.push_back(psdwriter::animation_resource({{1, 10}, {2, 10}}));
+  doc.layers = {graded_layer("picture", 2, 1)};
+  const QImage frame = render(doc);
+  expect_graded_layer(frame, 2, 1, 255, 16, 10);
+  EXPECT_TRUE(QFileInfo::exists(at("t.0001.png")));
+  expect_no_warnings();
 }

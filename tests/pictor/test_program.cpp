@@ -479,3 +479,39 @@ TEST_F(KxPictorProgram, TemplatesOutOfProportionToTheirFileAreRefused) {
     EXPECT_FALSE(QFile::exists(at(QString(name) + ".0000.png"))) << name;
   }
 }
+
+TEST_F(KxPictorProgram, CanvasSidesThatMakeNoPictureAreRefusedBeforeTheTimesFile) {
+  // The header's sides are unsigned 32-bit numbers: 0, 2^31 and more (read
+  // as negative) and sides past what any editor writes make no picture; the
+  // template is refused with its error line and leaves no times file, in a
+  // render and in an analysis.
+  struct Case {
+    const char* name;
+    std::uint32_t w, h;
+  } const cases[] = {{"zero", 0, 4}, {"two31", 0x80000000u, 0x80000000u}, {"max", 0xFFFFFFFFu, 4}, {"wide", 300001, 2}};
+  for (const Case& c : cases) {
+    psdwriter::Document doc = canvas(4, 4);
+    doc.width = c.w;
+    doc.height = c.h;
+    doc.compositeImage = false;
+    write_template("odd", QString(c.name) + ".psd", doc);
+  }
+  psdwriter::Document good = canvas(4, 4);
+  good.layers.push_back(psdwriter::solid_layer("L", 0, 0, 2, 2, 1, 2, 3));
+  write_template("odd", "good.psd", good);
+  for (const bool analysis : {false, true}) {
+    write_command_file(QString(analysis ? "/n " : "") + "/a /f:. /t:" + platform::ShortPath(templates + "/"));
+    write_descriptor("Template = odd\r\n");
+    const auto r = run();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(QFile::exists(at("good.times")));
+    const QStringList errors = state_lines(at("pictor.end.state")).filter("ERROR:");
+    ASSERT_EQ(errors.size(), 4) << errors.join("\n").toStdString();
+    EXPECT_TRUE(errors.filter("odd/two31.psd: its canvas of 2147483648 x 2147483648 pixels is no picture").size() == 1)
+        << errors.join("\n").toStdString();
+    for (const Case& c : cases) {
+      EXPECT_FALSE(QFile::exists(at(QString(c.name) + ".times"))) << c.name;
+      EXPECT_FALSE(QFile::exists(at(QString(c.name) + ".0000.png"))) << c.name;
+    }
+  }
+}

@@ -351,7 +351,7 @@ Bytes write_psd(const Document& doc) {
   w.u32(0);  // colour-mode data
   const std::size_t resources = w.begin_length32();
   for (const Resource& r : doc.resources) {
-    w.text("8BIM");
+    w.text(r.signature);
     w.u16(r.id);
     w.pascal(r.name, 2);
     w.u32(static_cast<std::uint32_t>(r.data.size()));

@@ -100,6 +100,7 @@ struct Resource {
   std::uint16_t id = 0;
   std::string name;
   Bytes data;
+  std::string signature = "8BIM";  // four characters; ImageReady's own are "MeSa"
 };
 
 struct Document {

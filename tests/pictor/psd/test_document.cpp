@@ -194,3 +194,20 @@ TEST(PsdFile, LoadsFromAPathOrReportsIt) {
   Psd::Document folder;
   EXPECT_NE(folder.load(dir.path().toStdString()), 0);
 }
+
+TEST(PsdResources, ImageReadyResourcesSignedMeSaAreKept) {
+  psdwriter::Document layout = canvas();
+  layout.resources = {{1005, "", Bytes{1}}, {7000, "", Bytes{2, 3}, "MeSa"}, {7003, "x", Bytes{}, "MeSa"}};
+  const Loaded l = load(layout);
+  ASSERT_EQ(l.rc, 0);
+  ASSERT_EQ(l.doc->resources.size(), 3u);
+  EXPECT_EQ(l.doc->resources[1].id, 7000);
+  EXPECT_EQ(l.doc->resources[1].data, (std::vector<std::uint8_t>{2, 3}));
+  EXPECT_EQ(l.doc->resources[2].name, "x");
+
+  // any other signature is still a damaged section
+  for (const char* sig : {"8BPS", "mesa", "PHUX"}) {
+    layout.resources = {{1005, "", Bytes{1}, sig}};
+    EXPECT_EQ(load(layout).rc, Psd::kDamagedResources) << sig;
+  }
+}

@@ -335,3 +335,26 @@ TEST(PsdGroups, SixteenThousandNestedGroups) {
   EXPECT_EQ(r.doc->groupLevel, -1);
   EXPECT_EQ(r.doc->layers[0]->channels[0].data, Bytes(16, 255));
 }
+
+TEST(PsdGroups, GroupRecordsWithARectangleNeedNoChannelData) {
+  // The group's records carry the group's rectangle, their channels only the
+  // compression field: the group and the layer inside it are read whole.
+  std::vector<Layer> layers =
+      psdwriter::in_group("G", {psdwriter::solid_layer("inside", 1, 1, 4, 3, 9, 8, 7)}, 255, true,
+                          psdwriter::MaskRect{0, 0, 6, 8});
+  for (Layer* record : {&layers.front(), &layers.back()}) {
+    for (psdwriter::Channel& ch : record->channels) ch.stored = Bytes{};
+  }
+  const Loaded r = load(with_layers(layers));
+  ASSERT_EQ(r.rc, 0);
+  ASSERT_EQ(layer_names(*r.doc), (std::vector<std::string>{"inside"}));
+  ASSERT_EQ(r.doc->groups.size(), 1u);
+  const Psd::Layer& inside = *r.doc->layers[0];
+  ASSERT_EQ(inside.channels.size(), 4u);
+  for (const auto& ch : inside.channels) EXPECT_EQ(ch.data.size(), 12u);
+
+  // an ordinary layer whose channels hold as little is still damaged
+  layers = {psdwriter::solid_layer("short", 0, 0, 4, 3, 1, 2, 3)};
+  for (psdwriter::Channel& ch : layers[0].channels) ch.stored = Bytes{};
+  EXPECT_EQ(load(with_layers(layers)).rc, Psd::kDamagedLayerRecord);
+}
