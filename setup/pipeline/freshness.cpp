@@ -17,6 +17,7 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/pipeline/template_keys.h"
 #include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/times_file.h"
@@ -217,6 +218,13 @@ void check_render_result(workspace::StateOwner& owner) {
       errors.append(failed.Reason);
       for (const QString& e : r.RenderErrors) errors.append(e);
       r.RenderErrors = errors;
+    }
+  }
+  // Good frames still say which fields the template cannot show.
+  if (!r.RenderTime.isNull() && r.RenderErrors.isEmpty()) {
+    const workspace::Workspace& w = owner.state();
+    for (const QString& line : template_field_warnings(w.messages, w.overlay.TemplateFolder, w.fields.OverlayFields)) {
+      r.FieldWarnings.append(line);
     }
   }
   owner.change(workspace::Aspect::kResults, [&r](workspace::Workspace& w) { w.pipeline.render = std::move(r); });

@@ -72,9 +72,11 @@ void record_stopped_run(const QString& overlayFolder);
 // frames are complete, errors otherwise; a raster step that was stopped is
 // an error; a bank image no longer than its header ("Error:
 // Post-processing failed") is no image. A render without errors lists the
-// frame files it left. A failed last render of the overlay gives its time
-// and, when the end state holds no error (a full disk takes the lines that
-// would tell it), its reason comes first among the errors. Announces
+// frame files it left, and which of the overlay's fields no layer of the
+// template holds and which of its tokens no field defines (when the
+// template's analysis tells). A failed last render of the overlay gives its
+// time and, when the end state holds no error (a full disk takes the lines
+// that would tell it), its reason comes first among the errors. Announces
 // kResults.
 void check_render_result(workspace::StateOwner& owner);
 

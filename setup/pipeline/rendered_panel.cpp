@@ -14,6 +14,8 @@ constexpr int32_t kFullMemory = 99;
 RenderedPanel rendered_panel(const workspace::MessageTable& table, const workspace::RenderResult& r) {
   RenderedPanel panel;
   panel.exportEnabled = r.RenderErrors.isEmpty();
+  // What the template cannot show comes first, where it is read.
+  for (const QString& w : r.FieldWarnings) panel.lines << w;
   if (r.RenderTime.isNull()) {
     panel.lines << workspace::MSG(table, workspace::msg::kNotRenderedYet);
   } else {

@@ -1,9 +1,10 @@
 #pragma once
 // What the overlay panel shows of the last render (show_rendered_list):
-// the list lstRENDERED (a heading with the time stamp, the rendered frame
-// files under "Images rendered:", the errors under "Rendering failed:",
-// the font warnings last), the memory label labUSED and whether the export
-// and show-rendered buttons are enabled. Logic only; the window draws it.
+// the list lstRENDERED (first the fields the template cannot show, then a
+// heading with the time stamp, the rendered frame files under "Images
+// rendered:", the errors under "Rendering failed:", the font warnings
+// last), the memory label labUSED and whether the export and show-rendered
+// buttons are enabled. Logic only; the window draws it.
 
 #include <QString>
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "common/strings.h"
+#include "setup/pipeline/template_keys.h"
 #include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_boxes.h"
 #include "setup/workspace/failure_report.h"
@@ -66,8 +67,15 @@ void WizardFields::enter() {
   if (c_.template_holds_psd()) {
     for (const OverlayField& f : table(c_.owner)) shown_.fields << f.Field;
     shown_.setupVisible = true;
+    check_fields();
   }
   c_.view.refresh(WizardPart::kFields);
+}
+
+// The fields against the tokens the template's last analysis found.
+void WizardFields::check_fields() {
+  const workspace::Workspace& w = c_.owner.state();
+  shown_.check = pipeline::template_field_warnings(w.messages, w.overlay.TemplateFolder, w.fields.OverlayFields);
 }
 
 void WizardFields::show_field() {
@@ -148,6 +156,7 @@ void WizardFields::cmdPSD_FIELDS_RENAME_Click() {
   if (name.isEmpty()) return;
   change_table(c_.owner, [n, &name](FieldTable& t) { t[n].Field = name; });
   shown_.fields[n - 1] = name;
+  check_fields();
   c_.view.refresh(WizardPart::kFields);
 }
 

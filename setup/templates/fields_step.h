@@ -22,6 +22,9 @@ struct FieldsStep {
   int option = 0;             // the option selected (1-based), 0: none
   bool optionNameVisible = false;
   QString optionName;         // txtPSD_OPTION_USERNAME
+  // labPSD_FIELDS_CHECK: the fields that no layer of the template's PSD
+  // files holds and the tokens that no field defines, one text each.
+  QStringList check;
 };
 
 class WizardFields : private WizardStepBase {
@@ -51,6 +54,7 @@ class WizardFields : private WizardStepBase {
 
  private:
   void show_field();
+  void check_fields();
 
   FieldsStep shown_;
 };

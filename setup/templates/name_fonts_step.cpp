@@ -2,15 +2,27 @@
 
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "platform/fonts.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/graphics_steps.h"
 #include "setup/templates/wizard_fonts.h"
 #include "setup/templates/wizard_template_fonts.h"
 #include "setup/workspace/failure_report.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
+
+using workspace::MSG;
+namespace msg = workspace::msg;
+
+namespace {
+
+// A font file dialog's filter: TrueType and OpenType files.
+constexpr char kFontFileFilter[] = "*.ttf;*.otf|*.ttf;*.otf";
+
+}  // namespace
 
 void WizardNameFonts::enter() {
   const QString chosen = c_.owner.state().templates.ChosenFile;
@@ -18,11 +30,56 @@ void WizardNameFonts::enter() {
   shown_.name = common::GetBaseName(chosen).toLower();
   shown_.extension = QLatin1Char('.') + common::GetExt(chosen).toLower();
   fonts_.clear();
-  if (common::GetExt(chosen).toUpper() == QLatin1String("PSD")) {
-    fonts_.restore(scratch_template(c_.owner.state()) + QStringLiteral("/fonts-dic.used"));
-    shown_.fontLines = name_step_font_lines(fonts_.list(), shown_.missing);
-    shown_.fontsVisible = true;
+  if (common::GetExt(chosen).toUpper() == QLatin1String("PSD")) show_fonts();
+  c_.view.refresh(WizardPart::kNameFonts);
+}
+
+void WizardNameFonts::show_fonts() {
+  fonts_.restore(scratch_template(c_.owner.state()) + QStringLiteral("/fonts-dic.used"));
+  shown_.fontLines = name_step_font_lines(fonts_.list(), shown_.missing);
+  shown_.fontsVisible = true;
+  if (shown_.font > fonts_.list().upperBound()) shown_.font = 0;
+  QStringList missing;
+  for (const TemplateFont& f : fonts_.list()) {
+    if (f.FontPath.isEmpty()) missing << f.FontName;
   }
+  shown_.wayOut = missing.isEmpty() ? QString()
+                                    : MSG(c_.messages(), workspace::MessageText(msg::kFontsMissingWayOut,
+                                                                                {missing.join(QStringLiteral(", ")),
+                                                                                 platform::user_font_folder()}));
+}
+
+void WizardNameFonts::lstEDIT3_FONTS_Click(int index) {
+  if (index < 1 || index > fonts_.list().upperBound()) return;
+  shown_.font = index;
+}
+
+void WizardNameFonts::cmdEDIT3_FONTS_AGAIN_Click() {
+  if (!shown_.fontsVisible) return;
+  scratch_.look_again();
+  show_fonts();
+  c_.view.refresh(WizardPart::kNameFonts);
+}
+
+QString WizardNameFonts::font_wanting_file() const {
+  const TemplateFontList& fonts = fonts_.list();
+  if (shown_.font >= 1 && shown_.font <= fonts.upperBound() && fonts[shown_.font].FontPath.isEmpty()) {
+    return fonts[shown_.font].FontName;
+  }
+  for (const TemplateFont& f : fonts) {
+    if (f.FontPath.isEmpty()) return f.FontName;
+  }
+  return QString();
+}
+
+void WizardNameFonts::cmdEDIT3_FONT_FILE_Click() {
+  const QString font = font_wanting_file();
+  if (!shown_.fontsVisible || font.isEmpty()) return;
+  const QString file = c_.services.ask_open_file(MSG(c_.messages(), workspace::MessageText(msg::kFontFileFor, {font})),
+                                                 QString::fromLatin1(kFontFileFilter),
+                                                 c_.owner.state().startup.LastFolderTemplates);
+  if (file.isEmpty() || !scratch_.give_font_file(font, file)) return;
+  show_fonts();
   c_.view.refresh(WizardPart::kNameFonts);
 }
 
@@ -34,6 +91,8 @@ void WizardNameFonts::cmdNEXT_EDIT3_Click() {
   const bool accepted = c_.accept_graphic_name(shown_.name, shown_.extension, fileName);
   c_.view.refresh(WizardPart::kNameFonts);
   if (!accepted) return;
+  // The font files given for the graphic join the template first.
+  if (shown_.extension == QLatin1String(".psd") && !scratch_.bring_into_template()) return;
   // A file that could not be copied in is said; the step stays for another
   // name or another try.
   if (!copy_into_folder(c_.owner.state().templates.ChosenFile, c_.owner.state().overlay.TemplateFolder, fileName)) {

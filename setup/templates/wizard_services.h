@@ -2,7 +2,7 @@
 // What the template wizard needs of the rest of the program beyond the
 // workspace's message boxes: the text-input box, the file dialog, the
 // desktop's "open", the clipboard, the analysis render of the pipeline, the
-// programme editor and the message loop. The program gives the real ones
+// system font dictionary, the programme editor and the message loop. The program gives the real ones
 // (widgets/wizard_widget_services.h) when it makes the windows that open the
 // wizard; tests give their fake.
 
@@ -51,6 +51,10 @@ class WizardServices {
   virtual void render_template_preview(const QString& root, const QString& name, const QString& target) = 0;
   // The same without emptying the target first.
   virtual void render_template(const QString& root, const QString& name, const QString& target) = 0;
+  // The system font dictionary of `folder` (the workspace root) written
+  // anew from the fonts this computer has now (Typeready), so that a font
+  // installed since the program started is found; waits for its end.
+  virtual void refresh_system_fonts(const QString& folder) = 0;
   // The fonts of a key-value font file ("fonts-dic.used", "fonts-dic.ini");
   // an empty list for a missing file.
   virtual TemplateFontList read_template_fonts(const QString& path) = 0;

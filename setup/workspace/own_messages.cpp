@@ -128,6 +128,11 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kPlaybackStartRefused, u8"playback start refused"},
     {msg::kNoSuchMachine, u8"no such machine"},
     {msg::kLoadBatchNotWritten, u8"the load batch could not be written"},
+    {msg::kFontsMissingWayOut, u8"Not on this computer: %1.|Install the font for your user (put its file into the folder %2) and press \"Look again\", or give it to this template: select the font and press \"Use a font file...\"."},
+    {msg::kFontFileFor, u8"The font file for %1"},
+    {msg::kNotAFontFile, u8"%1 is no TrueType or OpenType font file (.ttf, .otf); it cannot be used for %2."},
+    {msg::kFieldsReachNoLayer, u8"Fields that no layer of the template holds: %1. Their values never reach the frames. In the PSD file a type layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}."},
+    {msg::kTokensWithoutField, u8"Used by the template's layers but defined by no field: %1. Those layers get no value."},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);

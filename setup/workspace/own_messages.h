@@ -122,6 +122,11 @@ inline constexpr int kMachineUnusableForLoad = 1111;
 inline constexpr int kPlaybackStartRefused = 1112;
 inline constexpr int kNoSuchMachine = 1113;
 inline constexpr int kLoadBatchNotWritten = 1114;
+inline constexpr int kFontsMissingWayOut = 1120;
+inline constexpr int kFontFileFor = 1121;
+inline constexpr int kNotAFontFile = 1122;
+inline constexpr int kFieldsReachNoLayer = 1123;
+inline constexpr int kTokensWithoutField = 1124;
 
 }  // namespace msg
 

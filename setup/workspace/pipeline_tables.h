@@ -29,6 +29,9 @@ struct RenderResult {
   QDateTime RenderTime;  // of "pictor1.end.state"; null: never rendered
   common::StringList RenderErrors;
   common::StringList RenderWarnings;  // unreadable fonts of a complete render
+  // The fields of a good render that no layer of the template holds, and
+  // the template's tokens that no field defines, in the operator's words.
+  common::StringList FieldWarnings;
   // The frame files the render left, each times file's in its order (the
   // times files by name); empty after a failed render.
   QStringList RenderedImages;

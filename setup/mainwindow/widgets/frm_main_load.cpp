@@ -160,6 +160,9 @@ void LoadPart::build_load_frame() {
   // cmdEXPORT_USB (the packages part's) goes here.
   lstRENDERED = new QListWidget(frameLOAD);
   lstRENDERED->setObjectName(QStringLiteral("lstRENDERED"));
+  // A sentence of the list (what the template cannot show) wraps to be read.
+  lstRENDERED->setWordWrap(true);
+  lstRENDERED->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   place(lstRENDERED, 180, 870, 5640, 780);
   labUSED = make_label(frameLOAD, "labUSED", QStringLiteral("images use 0% of memory"), 180, 1680, 5640, 270);
   labUSED->hide();
@@ -287,6 +290,9 @@ void LoadPart::show_rendered_list() {
   pipeline::check_render_result(owner_);
   const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().messages, owner_.state().pipeline.render);
   lstRENDERED->addItems(panel.lines);
+  for (int row = 0; row < lstRENDERED->count(); ++row) {
+    lstRENDERED->item(row)->setToolTip(lstRENDERED->item(row)->text());
+  }
   if (panel.memoryVisible) {
     labUSED->setText(panel.memoryText);
     labUSED->setStyleSheet(rgb_style(panel.memoryWarning ? kWarningTextRgb : kOkTextRgb));

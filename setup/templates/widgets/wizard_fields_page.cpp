@@ -90,6 +90,9 @@ void FieldsPage::build_fields(QGroupBox* frame) {
   grid->addWidget(c_.txtPSD_FIELD_USERNAME, 4, 0, 1, 4);
   build_options();
   grid->addWidget(c_.framePSD_OPTIONS, 5, 0, 1, 4);
+  c_.labPSD_FIELDS_CHECK = mainwindow::make_plain_label(setup, "labPSD_FIELDS_CHECK");
+  c_.labPSD_FIELDS_CHECK->setStyleSheet(QStringLiteral("color: #b00000;"));
+  grid->addWidget(c_.labPSD_FIELDS_CHECK, 6, 0, 1, 4);
 }
 
 // The options' frame: text or settings list, the list's options and the
@@ -167,6 +170,8 @@ void FieldsPage::refresh() {
        std::initializer_list<QWidget*>{c_.labPSD_FIELD_USERNAME, c_.txtPSD_FIELD_USERNAME, c_.framePSD_OPTIONS}) {
     w->setVisible(f.detailVisible);
   }
+  c_.labPSD_FIELDS_CHECK->setText(f.check.join(QLatin1Char('\n')));
+  c_.labPSD_FIELDS_CHECK->setVisible(!f.check.isEmpty());
   c_.labPSD_OPTION_USERNAME->setVisible(f.optionNameVisible);
   c_.txtPSD_OPTION_USERNAME->setVisible(f.optionNameVisible);
   {

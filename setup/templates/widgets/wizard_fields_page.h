@@ -32,6 +32,7 @@ struct FieldsPageControls {
   QPushButton* cmdPSD_OPTION_DELETE = nullptr;
   QLabel* labPSD_OPTION_USERNAME = nullptr;
   QLineEdit* txtPSD_OPTION_USERNAME = nullptr;
+  QLabel* labPSD_FIELDS_CHECK = nullptr;  // the fields no layer holds, the tokens no field defines
 };
 
 class FieldsPage {

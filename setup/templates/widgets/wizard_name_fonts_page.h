@@ -1,11 +1,13 @@
 #pragma once
 // Step 9 of the wizard window: the name a PSD or GIF file is added under
-// and the fonts it uses.
+// and the fonts it uses, with the way on for a missing font.
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
+class QWidget;
 
 namespace templates {
 
@@ -19,6 +21,9 @@ struct NameFontsPageControls {
   QLabel* labEDIT3_FONTS = nullptr;
   QListWidget* lstEDIT3_FONTS = nullptr;
   QLabel* labEDIT3_FONTS_ALERT = nullptr;
+  QLabel* labEDIT3_FONTS_WAY_OUT = nullptr;       // what is missing and what to do
+  QPushButton* cmdEDIT3_FONTS_AGAIN = nullptr;    // "Look again"
+  QPushButton* cmdEDIT3_FONT_FILE = nullptr;      // "Use a font file..."
   QPushButton* cmdBACK_EDIT3 = nullptr;
   QPushButton* cmdNEXT_EDIT3 = nullptr;
 };
@@ -31,6 +36,8 @@ class NameFontsPage {
   void refresh();
 
  private:
+  void build_way_out(QWidget* frame, QVBoxLayout* column);
+
   NameFontsPageControls& c_;
   WizardPageKit& kit_;
 };

@@ -54,6 +54,8 @@ void WindowWizardServices::render_template(const QString& root, const QString& n
   pipeline::render_template(owner_, root, name, target);
 }
 
+void WindowWizardServices::refresh_system_fonts(const QString& folder) { pipeline::run_Typeready(owner_.env(), folder); }
+
 TemplateFontList WindowWizardServices::read_template_fonts(const QString& path) {
   return pipeline::read_template_fonts(path);
 }

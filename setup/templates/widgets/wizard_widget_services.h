@@ -1,8 +1,8 @@
 #pragma once
 // The wizard's services on real windows: the text-input box, the file
 // dialog, the desktop's "open", the clipboard, the frame-rate and image
-// selection dialogs, the pipeline's analysis render and fonts, and the
-// programme editor the program gives.
+// selection dialogs, the pipeline's analysis render and fonts, Typeready,
+// and the programme editor the program gives.
 
 #include <QObject>
 #include <QPointer>
@@ -37,6 +37,7 @@ class WindowWizardServices : public QObject, public WizardServices {
   void set_clipboard(const QString& text) override;
   void render_template_preview(const QString& root, const QString& name, const QString& target) override;
   void render_template(const QString& root, const QString& name, const QString& target) override;
+  void refresh_system_fonts(const QString& folder) override;
   TemplateFontList read_template_fonts(const QString& path) override;
   bool save_template_fonts(const QString& path, const TemplateFontList& fonts) override;
   std::optional<FpsDurationResult> ask_fps_duration(int frameCount) override;

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -190,6 +191,14 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
   EXPECT_EQ(load.render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(workspace::workspace().pipeline.render.RenderErrors.isEmpty());
   EXPECT_FALSE(platform::list_folder(overlay, "*.png").isEmpty());
+  // The field of the operator's own reaches no layer, and the PSD's TITLE
+  // has no field: the render says both first, and its frames are good.
+  QListWidget* rendered = load.lstRENDERED;
+  ASSERT_GE(rendered->count(), 3);
+  EXPECT_TRUE(rendered->item(0)->text().startsWith("Fields that no layer of the template holds: Subtitle."))
+      << qPrintable(rendered->item(0)->text());
+  EXPECT_EQ(rendered->item(1)->text(), "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
+  EXPECT_TRUE(rendered->item(2)->text().endsWith("Images rendered:")) << qPrintable(rendered->item(2)->text());
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", overlay + "temp/");
   EXPECT_EQ(workspace::workspace().schedule.tally.LoadsFinished, 1);
   const common::StringList& errors = workspace::workspace().results.ResultErrors;

@@ -1,8 +1,9 @@
 #pragma once
 // The template of the end-to-end render: a PSD written by our PSD writer
 // (a panel, a bar that moves over three frames, a type layer filled from
-// the field TITLE), a GIF animation, ready-made PNG frames with their times
-// file, and the preview picture "sample.gif"; all generated here.
+// the field TITLE, in ArialMT unless another font is named), a GIF
+// animation, ready-made PNG frames with their times file, and the preview
+// picture "sample.gif"; all generated here.
 
 #include <Magick++.h>
 
@@ -17,7 +18,8 @@
 
 namespace pipeline_test {
 
-inline psdwriter::Document label_template(int width = 320, int height = 120, int frames = 3) {
+inline psdwriter::Document label_template(int width = 320, int height = 120, int frames = 3,
+                                          const std::u16string& font = u"ArialMT") {
   psdwriter::Document doc;
   doc.width = static_cast<std::uint32_t>(width);
   doc.height = static_cast<std::uint32_t>(height);
@@ -36,6 +38,7 @@ inline psdwriter::Document label_template(int width = 320, int height = 120, int
   psdwriter::Layer title = psdwriter::solid_layer("title", 10, 5, width - 20, 40, 0, 0, 0, 0);
   psdwriter::TypeLayer type;
   type.text = u"{TITLE}";
+  type.fonts = {font};
   type.transform[4] = 10;
   type.transform[5] = 5;
   type.box = std::vector<double>{0, 0, static_cast<double>(width - 20), 40};

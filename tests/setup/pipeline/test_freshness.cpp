@@ -170,6 +170,38 @@ TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
   }
 }
 
+// A good render of an overlay with a field that no layer of its template
+// holds says so first, and stays a good render; a failed one says only
+// why it failed.
+TEST_F(FreshnessTest, AGoodRenderSaysWhichFieldsTheTemplateCannotShow) {
+  file(templ + "label.psd", kT0.addSecs(-60));
+  file(templ + "keys.used", kT0,
+       "\xEF\xBB\xBF;keys.used\r\nField=TITLE\r\nScope=Text\r\nValue=\r\nField=LIVE\r\nScope=Name\r\nValue=1\r\n");
+  for (const char* key : {"Title", "Price"}) {
+    workspace::OverlayField f;
+    f.Field = key;
+    workspace().fields.OverlayFields.append(f);
+  }
+  frames();
+  bank_image(16646144);
+  file(folder + "pictor1.end.state", kT0, "t END\r\n");
+  pipeline::check_render_result(*stateOwner);
+  const QStringList warnings = {
+      "Fields that no layer of the template holds: Price. Their values never reach the frames. In the PSD file a type "
+      "layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}.",
+      "Used by the template's layers but defined by no field: {LIVE}. Those layers get no value."};
+  EXPECT_EQ(list(result().FieldWarnings), warnings);
+  EXPECT_TRUE(result().RenderErrors.isEmpty());
+  EXPECT_TRUE(result().RenderWarnings.isEmpty());
+  const pipeline::RenderedPanel panel = pipeline::rendered_panel(workspace::owner().state().messages, result());
+  EXPECT_EQ(panel.lines, warnings + QStringList({"2019-06-01 12:00:00 Images rendered:", "label.0000.png", "label.0001.png"}));
+  EXPECT_TRUE(panel.exportEnabled);
+
+  file(folder + "pictor1.end.state", kT0, "t ERROR: 2001 Psd open error\r\n");
+  pipeline::check_render_result(*stateOwner);
+  EXPECT_TRUE(result().FieldWarnings.isEmpty());
+}
+
 TEST_F(FreshnessTest, FramesAreCompleteWhenEveryTimesFileHasItsFrames) {
   EXPECT_TRUE(pipeline::rendered_frames_complete(folder)) << "no graphic at all";
   frames();

@@ -4,7 +4,7 @@
 // answer as cancelled (an empty text, an empty file name, the frame-rate
 // dialog and the image selection as after Cancel), the desktop's "open",
 // the clipboard, the programme editor and the full render do nothing, and
-// the preview render and the fonts go to the pipeline.
+// the preview render, the fonts and Typeready go to the pipeline.
 
 #include <QCoreApplication>
 
@@ -34,6 +34,9 @@ class FakeWizardServices : public templates::WizardServices {
       };
   std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplate =
       [](const QString&, const QString&, const QString&) {};
+  std::function<void(const QString& folder)> refreshSystemFonts = [](const QString& folder) {
+    pipeline::run_Typeready(workspace::owner().env(), folder);
+  };
   std::function<templates::TemplateFontList(const QString& path)> readTemplateFonts = [](const QString& path) {
     return pipeline::read_template_fonts(path);
   };
@@ -64,6 +67,7 @@ class FakeWizardServices : public templates::WizardServices {
   void render_template(const QString& root, const QString& name, const QString& target) override {
     renderTemplate(root, name, target);
   }
+  void refresh_system_fonts(const QString& folder) override { refreshSystemFonts(folder); }
   templates::TemplateFontList read_template_fonts(const QString& path) override { return readTemplateFonts(path); }
   bool save_template_fonts(const QString& path, const templates::TemplateFontList& fonts) override {
     return saveTemplateFonts(path, fonts);

@@ -8,6 +8,7 @@
 #include <QMap>
 
 #include <deque>
+#include <optional>
 
 #include "common/linefiles.h"
 #include "platform/names.h"
@@ -22,10 +23,12 @@ namespace templates_test {
 // emptied, every PSD and GIF of the template whose lower-cased name has an
 // entry gets that times file in the target, the template's own times files
 // are copied there, and a "fonts-dic.used" entry is written into the
-// template folder.
+// template folder; so is "keys.used" when a graphic has an entry of token
+// lines (none for a graphic without tokens).
 struct FakeAnalysis {
   QMap<QString, QByteArray> times;  // graphic file name (lower case) -> times file
   QMap<QString, QByteArray> fontsUsed;  // graphic file name (lower case) -> its font lines
+  QMap<QString, QByteArray> keysUsed;   // graphic file name (lower case) -> its token lines
   int runs = 0;
 
   void run(const QString& root, const QString& name, const QString& target) {
@@ -34,14 +37,17 @@ struct FakeAnalysis {
     QDir().mkpath(target);
     const QString folder = platform::with_trailing_separator(root) + name + QLatin1Char('/');
     QByteArray fonts;
+    std::optional<QByteArray> keys;
     for (const QString& file : QDir(folder).entryList(QDir::Files)) {
       const QString lower = file.toLower();
       if (lower.endsWith(".times")) QFile::copy(folder + file, target + file);
       if (times.contains(lower)) testsupport::write_file(target + file.left(file.size() - 3) + "times", times[lower]);
       if (fontsUsed.contains(lower)) fonts += fontsUsed[lower];
+      if (keysUsed.contains(lower)) keys = keys.value_or(QByteArray()) + keysUsed[lower];
     }
     QFile::remove(folder + "fonts-dic.used");
     if (!fonts.isEmpty()) testsupport::write_file(folder + "fonts-dic.used", "\xEF\xBB\xBF;used\r\n" + fonts);
+    if (keys) testsupport::write_file(folder + "keys.used", "\xEF\xBB\xBF;keys.used\r\n" + *keys);
   }
 };
 

@@ -157,6 +157,41 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
                          "Selected = 1", "Text = visitors", "TextComment = Away team", ""}));
 }
 
+// The step says, as the fields change, which of them no layer of the
+// template holds and which of the PSD's tokens no field defines; without
+// an analysis that lists the tokens it says nothing.
+TEST_F(StepsTest, TheFieldsStepSaysWhichFieldsNoLayerHoldsAndWhichTokensNoFieldDefines) {
+  analysis.keysUsed["title.psd"] = "Field=TITLE\r\nScope=Text\r\nValue=\r\nField=LIVE\r\nScope=Name\r\nValue=yes\r\n";
+  TemplateWizard& w = edit_with_graphics(true);
+  w.graphics().cmdNEXT_EDIT1_Click();
+  ASSERT_EQ(w.step(), kStepFields);
+  const QString noLayer = "Fields that no layer of the template holds: %1. Their values never reach the frames. In the "
+                          "PSD file a type layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}.";
+  const QString noField = "Used by the template's layers but defined by no field: %1. Those layers get no value.";
+  EXPECT_EQ(fields().check, QStringList{noField.arg("{TITLE}, {LIVE}")});
+  typed = {"Price"};
+  w.fields().cmdPSD_FIELD_ADD_Click();
+  EXPECT_EQ(fields().check, QStringList({noLayer.arg("Price"), noField.arg("{TITLE}, {LIVE}")}));
+  typed = {"title"};
+  w.fields().cmdPSD_FIELDS_RENAME_Click();
+  EXPECT_EQ(fields().check, QStringList{noField.arg("{LIVE}")});
+  typed = {"Live"};
+  w.fields().cmdPSD_FIELD_ADD_Click();
+  EXPECT_TRUE(fields().check.isEmpty());
+  answers = {Answer::kOk};
+  w.fields().lstPSD_FIELDS_Click(1);
+  w.fields().cmdPSD_FIELDS_DELETE_Click();
+  EXPECT_EQ(fields().check, QStringList{noField.arg("{TITLE}")});
+
+  // The analysis of another PSD wrote no token list: nothing is known.
+  analysis.keysUsed.clear();
+  QFile::remove(templateFolder() + "keys.used");
+  w.fields().cmdBACK_EDIT10_Click();
+  w.graphics().cmdNEXT_EDIT1_Click();
+  ASSERT_EQ(w.step(), kStepFields);
+  EXPECT_TRUE(fields().check.isEmpty());
+}
+
 // A "fields.ini" that cannot be written is said, naming it, and the step
 // stays: the fields never read as saved.
 TEST_F(StepsTest, FieldsThatCannotBeWrittenAreSaidAndTheStepStays) {

@@ -7,11 +7,13 @@
 
 #include <QFile>
 
+#include "platform/fonts.h"
 #include "platform/process.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/templates/graphics_steps.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/font_fixture.h"
 #include "tests/support/state_access.h"
 #include "tools/psdwriter/psd_writer.h"
 
@@ -56,6 +58,16 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
     w.add_graphic().cmdNEXT_EDIT2_Click();
   }
   const workspace::TemplatesState& state() const { return workspace::workspace().templates; }
+  // A PSD of the label template with its type layer in `font`.
+  QString psd_in_font(const QString& name, const std::u16string& font) {
+    const QString path = sources + name;
+    EXPECT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(320, 120, 3, font),
+                                          QFile::encodeName(path).toStdString()));
+    return path;
+  }
+  QString way_out(const QString& fonts) const {
+    return MSG(messages(), workspace::MessageText(msg::kFontsMissingWayOut, {fonts, platform::user_font_folder()}));
+  }
 
   QString sources;
   QString chosen;
@@ -104,6 +116,100 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
   EXPECT_TRUE(w.fields().shown().setupVisible);
+}
+
+// A PSD whose font this computer lacks cannot join the template until the
+// font is there; installed for the user (in a folder of the user's fonts
+// folder), "Look again" finds it, the name typed stays, and the font file
+// joins the template with the PSD.
+TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsOnceTheFontIsInstalledForTheUser) {
+  const QByteArray font = testsupport::font_no_computer_has("Kx Look Again", "KxLookAgain-Regular");
+  ASSERT_FALSE(font.isEmpty());
+  TemplateWizard& w = editTemplate();
+  const QString t = workspace::overlay().TemplateFolder;
+  import(w, workspace::kAddPsd, psd_in_font("Lower.psd", u"KxLookAgain-Regular"));
+  ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"** KxLookAgain-Regular"});
+  EXPECT_TRUE(w.name_fonts().shown().missing);
+  EXPECT_EQ(w.name_fonts().shown().wayOut, way_out("KxLookAgain-Regular"));
+  w.name_fonts().cmdNEXT_EDIT3_Click();
+  EXPECT_EQ(w.step(), kStepNameFonts);
+  w.name_fonts().txtEDIT3_CHOOSEN_RENAME_Change("lower third");
+  w.name_fonts().cmdEDIT3_FONTS_AGAIN_Click();
+  EXPECT_TRUE(w.name_fonts().shown().missing) << "not installed yet";
+
+  const QString installed = platform::user_font_folder() + "/kx-tests/KxLookAgain.ttf";
+  ASSERT_TRUE(QDir().mkpath(platform::user_font_folder() + "/kx-tests"));
+  ASSERT_TRUE(write(installed, font));
+  w.name_fonts().cmdEDIT3_FONTS_AGAIN_Click();
+  EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"      KxLookAgain-Regular"});
+  EXPECT_FALSE(w.name_fonts().shown().missing);
+  EXPECT_EQ(w.name_fonts().shown().wayOut, "");
+  EXPECT_EQ(w.name_fonts().shown().name, "lower third");
+  w.name_fonts().cmdNEXT_EDIT3_Click();
+  ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  EXPECT_TRUE(QFile::exists(t + "lower third.psd"));
+  EXPECT_TRUE(read(t + "fonts-dic.ini").endsWith("\r\nKxLookAgain-Regular=KxLookAgain.ttf\r\n")) << read(t + "fonts-dic.ini").constData();
+  EXPECT_EQ(read(t + "KxLookAgain.ttf"), font);
+  QDir(platform::user_font_folder() + "/kx-tests").removeRecursively();
+}
+
+// A font file given for the missing font in the step goes into the template
+// with the PSD and is named in its dictionary; a file that is no font is
+// refused, and what was given for a PSD that does not join stays out of the
+// template.
+TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsWithTheFontFileGivenForIt) {
+  const QString given = sources + "Given Bold.ttf";
+  ASSERT_TRUE(write(given, testsupport::font_no_computer_has("Kx Given", "KxGiven-Bold")));
+  ASSERT_TRUE(write(sources + "notes.ttf", "not a font at all"));
+  TemplateWizard& w = editTemplate();
+  const QString t = workspace::overlay().TemplateFolder;
+  const QString psd = psd_in_font("Promo.psd", u"KxGiven-Bold");
+  std::deque<QString> files;
+  QStringList titles;
+  QStringList filters;
+  auto give = [&](const QString& file) {
+    files = {file};
+    services.askOpenFile = [&](const QString& title, const QString& filter, const QString&) {
+      titles << title;
+      filters << filter;
+      const QString f = files.empty() ? QString() : files.front();
+      if (!files.empty()) files.pop_front();
+      return f;
+    };
+    w.name_fonts().cmdEDIT3_FONT_FILE_Click();
+  };
+
+  import(w, workspace::kAddPsd, psd);
+  ASSERT_EQ(w.step(), kStepNameFonts);
+  give(given);
+  EXPECT_FALSE(w.name_fonts().shown().missing);
+  w.name_fonts().cmdBACK_EDIT3_Click();
+  EXPECT_FALSE(QFile::exists(t + "Given Bold.ttf"));
+  EXPECT_FALSE(QFile::exists(t + "fonts-dic.ini"));
+
+  files = {psd};
+  w.add_graphic().cmdNEXT_EDIT2_Click();
+  ASSERT_EQ(w.step(), kStepNameFonts);
+  EXPECT_TRUE(w.name_fonts().shown().missing) << "a new import starts without the file given before";
+  boxes.clear();
+  give(sources + "notes.ttf");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, MSG(messages(), workspace::MessageText(msg::kNotAFontFile, {"notes.ttf", "KxGiven-Bold"})));
+  EXPECT_TRUE(w.name_fonts().shown().missing);
+  give(QString());  // the dialog cancelled
+  EXPECT_TRUE(w.name_fonts().shown().missing);
+  give(given);
+  EXPECT_EQ(titles.last(), MSG(messages(), workspace::MessageText(msg::kFontFileFor, {"KxGiven-Bold"})));
+  EXPECT_EQ(filters.last(), "*.ttf;*.otf|*.ttf;*.otf");
+  EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"      KxGiven-Bold"});
+  EXPECT_FALSE(w.name_fonts().shown().missing);
+  w.name_fonts().cmdNEXT_EDIT3_Click();
+  ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  EXPECT_TRUE(read(t + "fonts-dic.ini").endsWith("\r\nKxGiven-Bold=Given Bold.ttf\r\n")) << read(t + "fonts-dic.ini").constData();
+  EXPECT_EQ(read(t + "Given Bold.ttf"), read(given));
+  // The template's own analysis finds it there.
+  EXPECT_EQ(w.graphics().shown().fontLines, QStringList{"++\tKxGiven-Bold"});
 }
 
 }  // namespace

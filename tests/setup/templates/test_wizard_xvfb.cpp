@@ -4,8 +4,10 @@
 // its times file when deleted; the frame-rate dialog's limits; the finish
 // step's sample picture transparent where the graphic is; the image editor
 // driven by the mouse (rotate, mirror, the crop handles, the resize slider)
-// with size texts that agree. Screenshots go to the build folder's
-// "screenshots".
+// with size texts that agree; a PSD whose font is missing added by the
+// ways the step offers (the font installed for the user, a font file given
+// for it); a field that no layer holds said in the fields step.
+// Screenshots go to the build folder's "screenshots".
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/fonts.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/programmes/widgets/frm_programme.h"
 #include "setup/templates/template_wizard.h"
@@ -33,8 +36,11 @@
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
+#include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/templates/image_fixtures.h"
+#include "tests/support/font_fixture.h"
 #include "tests/support/state_access.h"
+#include "tools/psdwriter/psd_writer.h"
 
 namespace {
 
@@ -115,6 +121,14 @@ class WizardProgramTest : public mainwindow_test::MainWindowTest {
       QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
     });
     press(&wizard, "cmdNEXT_EDIT2");
+  }
+
+  // The label template's PSD with its type layer in `font`.
+  QString psd_in_font(const QString& name, const std::u16string& font) {
+    const QString path = sources + name;
+    EXPECT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(320, 120, 3, font),
+                                          QFile::encodeName(path).toStdString()));
+    return path;
   }
 
   QString sources;
@@ -324,6 +338,111 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
     EXPECT_EQ(colour_at(added, 0.9, 0.1), "red");
     EXPECT_EQ(colour_at(added, 0.1, 0.9), "yellow");
     EXPECT_EQ(colour_at(added, 0.9, 0.9), "blue");
+  });
+}
+
+// Two PSDs in fonts this computer lacks: the step says which font is
+// missing and what to do, "ADD THIS FILE>" stays off; the first font
+// installed for the user is found by "Look again", the second gets the font
+// file the operator picks for it; both PSDs and their font files join the
+// template.
+TEST_F(WizardProgramTest, APsdWhoseFontIsMissingIsAddedByTheWaysTheStepOffers) {
+  const QString userFonts = platform::user_font_folder() + "/kx-wizard-tests/";
+  const QByteArray sans = testsupport::font_no_computer_has("Kx Screen Sans", "KxScreenSans-Regular");
+  const QString serif = source("Screen Serif Bold.ttf", testsupport::font_no_computer_has("Kx Screen Serif", "KxScreenSerif-Bold"));
+  ASSERT_FALSE(sans.isEmpty());
+  const QString first = psd_in_font("Lower Third.psd", u"KxScreenSans-Regular");
+  const QString second = psd_in_font("Headline.psd", u"KxScreenSerif-Bold");
+  const QString templ = root() + "_Templates_/Automatic Templates/Fonts/";
+  in_new_template("Fonts", [&](frmTEMPL_WIZARD& wizard) {
+    templates::TemplateWizard& w = wizard.wizard();
+    add_graphic(wizard, wizard.optPSD, first);
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+    EXPECT_TRUE(wizard.labEDIT3_FONTS_ALERT->isVisible());
+    EXPECT_TRUE(wizard.labEDIT3_FONTS_WAY_OUT->isVisible());
+    EXPECT_TRUE(wizard.labEDIT3_FONTS_WAY_OUT->text().contains("KxScreenSans-Regular"));
+    EXPECT_TRUE(wizard.labEDIT3_FONTS_WAY_OUT->text().contains(platform::user_font_folder()));
+    EXPECT_FALSE(wizard.cmdNEXT_EDIT3->isEnabled());
+    shot(&wizard, "template-wizard-font-missing");
+
+    ASSERT_TRUE(QDir().mkpath(userFonts));
+    ASSERT_TRUE(write(userFonts + "KxScreenSans.ttf", sans));
+    press(&wizard, "cmdEDIT3_FONTS_AGAIN");
+    ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT3->isEnabled(); }, 60000));
+    EXPECT_FALSE(wizard.labEDIT3_FONTS_ALERT->isVisible());
+    EXPECT_FALSE(wizard.cmdEDIT3_FONTS_AGAIN->isVisible());
+    EXPECT_EQ(lines(wizard.lstEDIT3_FONTS), QStringList{"      KxScreenSans-Regular"});
+    shot(&wizard, "template-wizard-font-found-again");
+    press(&wizard, "cmdNEXT_EDIT3");
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 60000));
+
+    add_graphic(wizard, wizard.optPSD, second);
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+    ASSERT_FALSE(wizard.cmdNEXT_EDIT3->isEnabled());
+    QListWidget* fonts = wizard.lstEDIT3_FONTS;
+    ASSERT_EQ(fonts->count(), 1);
+    QTest::mouseClick(fonts->viewport(), Qt::LeftButton, Qt::NoModifier, fonts->visualItemRect(fonts->item(0)).center());
+    QString title;
+    when_modal("QFileDialog", [&](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(files, nullptr);
+      title = files->windowTitle();
+      files->selectFile(serif);
+      QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    });
+    press(&wizard, "cmdEDIT3_FONT_FILE");
+    ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT3->isEnabled(); }, 60000));
+    EXPECT_EQ(title, "The font file for KxScreenSerif-Bold");
+    EXPECT_EQ(lines(fonts), QStringList{"      KxScreenSerif-Bold"});
+    shot(&wizard, "template-wizard-font-file-given");
+    press(&wizard, "cmdNEXT_EDIT3");
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 60000));
+    QStringList fontLines = lines(wizard.lstFONTS);
+    fontLines.sort();
+    EXPECT_EQ(fontLines, QStringList({"++\tKxScreenSans-Regular", "++\tKxScreenSerif-Bold"}));
+    shot(&wizard, "template-wizard-fonts-in-template");
+    for (const char* file : {"lower third.psd", "headline.psd", "KxScreenSans.ttf", "Screen Serif Bold.ttf"}) {
+      EXPECT_TRUE(QFile::exists(templ + file)) << file;
+    }
+    const QByteArray dictionary = read(templ + "fonts-dic.ini");
+    EXPECT_TRUE(dictionary.contains("\r\nKxScreenSans-Regular=KxScreenSans.ttf\r\n")) << dictionary.constData();
+    EXPECT_TRUE(dictionary.contains("\r\nKxScreenSerif-Bold=Screen Serif Bold.ttf\r\n")) << dictionary.constData();
+  });
+  QDir(userFonts).removeRecursively();
+}
+
+// The fields step of a template whose PSD holds {TITLE}: the token without
+// a field is said, then the field "Price" that no layer holds, until the
+// fields match.
+TEST_F(WizardProgramTest, AFieldThatNoLayerHoldsIsSaidInTheFieldsStep) {
+  const QString psd = psd_in_font("Promo.psd", u"ArialMT");
+  in_new_template("Fielded", [&](frmTEMPL_WIZARD& wizard) {
+    templates::TemplateWizard& w = wizard.wizard();
+    add_graphic(wizard, wizard.optPSD, psd);
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+    press(&wizard, "cmdNEXT_EDIT3");
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 60000));
+    press(&wizard, "cmdNEXT_EDIT1");
+    ASSERT_EQ(w.step(), templates::kStepFields);
+    QLabel* check = wizard.labPSD_FIELDS_CHECK;
+    EXPECT_TRUE(check->isVisible());
+    EXPECT_EQ(check->text(), "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
+    const auto add_field = [&](const QString& name) {
+      when_modal("frmINPUTBOX", [&](QWidget* box) {
+        ASSERT_NE(box, nullptr);
+        QTest::keyClicks(testsupport::control<QLineEdit>(box, "txtINPUT"), name);
+        click(testsupport::control<QPushButton>(box, "cmdOK"));
+      });
+      press(&wizard, "cmdPSD_FIELD_ADD");
+    };
+    add_field("Price");
+    EXPECT_TRUE(check->text().startsWith("Fields that no layer of the template holds: Price. Their values never "
+                                         "reach the frames.")) << qPrintable(check->text());
+    EXPECT_TRUE(check->text().contains("{TITLE}")) << qPrintable(check->text());
+    shot(&wizard, "template-wizard-field-reaches-no-layer");
+    add_field("Title");
+    EXPECT_TRUE(check->text().startsWith("Fields that no layer of the template holds: Price.")) << qPrintable(check->text());
+    EXPECT_FALSE(check->text().contains("{TITLE}")) << qPrintable(check->text());
   });
 }
 
