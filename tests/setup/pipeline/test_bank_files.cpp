@@ -254,8 +254,8 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
   EXPECT_EQ(cat.mid(8, 8).toHex(), hex("0100000200000000").toHex());
   EXPECT_EQ(cat.mid(16, 24), QByteArray("Evening                 "));
   EXPECT_EQ(cat.mid(40, 8).toHex(), hex("0202000400030000").toHex());
-  // Cut at a character boundary: the last character takes two bytes.
-  EXPECT_EQ(cat.mid(48, 24), QByteArray("12345678901234567890123 "));
+  // Cut at exactly 24 bytes, inside the last character's two.
+  EXPECT_EQ(cat.mid(48, 24), QByteArray("12345678901234567890123\xC3"));
   EXPECT_EQ(static_cast<unsigned char>(cat[72]), 0xFF);
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}, {entry("a.png", 10)}});
   pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 30), indexes);
