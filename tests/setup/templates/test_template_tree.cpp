@@ -235,6 +235,27 @@ TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
   EXPECT_EQ(wizard->editing_name(), "news/Promo");
 }
 
+// A folder or template that cannot be made on the disk is said, and the
+// tree gets no node for it.
+TEST_F(TreeTest, AFolderOrTemplateThatCannotBeMadeIsSaidAndGetsNoNode) {
+  click(key("Deep"));
+  ASSERT_TRUE(QDir(templatesFolder + "Deep").removeRecursively());
+  ASSERT_TRUE(write(templatesFolder + "Deep", "a file where the folder was"));
+  typed.push_back("Archive");
+  wizard->tree_step().mnuMKDIR_Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kCantCreateFolderName));
+  EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kOperationCantDone));
+  EXPECT_EQ(wizard->tree_step().tree().node(key("Deep/Archive")), nullptr);
+  typed.push_back("Promo");
+  wizard->tree_step().mnuMKTEMPL_Click();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, workspace::MSG(messages(), workspace::msg::kCantCreateTemplateName));
+  EXPECT_EQ(boxes[1].title, workspace::MSG(messages(), workspace::msg::kCreateNewTemplate));
+  EXPECT_EQ(wizard->tree_step().tree().node(key("Deep/Promo")), nullptr);
+  EXPECT_EQ(view.last(), templates::kStepTemplates);
+}
+
 TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
   struct Case {
     QString node;
