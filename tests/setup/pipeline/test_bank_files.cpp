@@ -207,6 +207,11 @@ TEST_F(BankFilesTest, MarkupRecords) {
     programmes({c.entries});
     EXPECT_EQ(markup(screen(1920, c.fps)).toHex(), framed(c.records).toHex()) << c.name;
   }
+  // An empty line ends the delays, as it ends the frames that the times
+  // file's reader put into the bank (the Part reads every line after the first).
+  ASSERT_TRUE(write(folder + "anim.times", "10 10\r\n40\r\n\r\n100\r\n"));
+  programmes({{entry("anim.times", 10)}});
+  EXPECT_EQ(markup(screen(1920, 60)).toHex(), framed(hex("0600000000010000")).toHex());
   // The still case's file and its indexes.
   programmes({{still}});
   std::vector<int32_t> indexes;
