@@ -161,8 +161,8 @@ int Run::start_and_render() {
   log_.writeLine("START: " + programPath_);
   const int rc = read_descriptor();
   if (rc != 0) return rc;
-  fonts_.load(options_.systemDictionaryFolder.isEmpty() ? QStringLiteral(".") : options_.systemDictionaryFolder,
-              templateFolder_);
+  // An empty "/o:" is the folder "/" once the separator is added.
+  fonts_.load(options_.systemDictionaryFolder, templateFolder_);
   log_.writeLine("TEMPL: " + utf8(templateFolder_));
   templateFiles_ = platform::list_folder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::Any);
   if (!options_.automatic) {

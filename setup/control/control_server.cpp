@@ -147,12 +147,13 @@ void ControlServer::send_finished_notice() {
     if (owner_.state().startup.PlayAfterLoad) text += QStringLiteral("-PLAY");
     failure = owner_.state().pipeline.loadFailure.Reason;
   }
-  // A run that failed ends with its reason, never as finished.
-  text += failure.isEmpty() ? QStringLiteral(" 0,FINISHED") : QStringLiteral(" ERR 27 - failed: ") + utf8_wire(failure);
+  // The status names the notice by its word; a run that failed ends with
+  // its reason, never as finished.
   edit([&](Workspace& w) {
     w.control.LastReply = text;
     w.options.Unattended = workspace::kInteractive;
   });
+  text += failure.isEmpty() ? QStringLiteral(" 0,FINISHED") : QStringLiteral(" ERR 27 - failed: ") + utf8_wire(failure);
   if (connection_) connection_->write(reply_line(text));
 }
 

@@ -20,13 +20,14 @@ struct Clock {
   int32_t seconds = 0;
 };
 
+// The text split at every ":" (an empty part stays a part): hours,
+// minutes, seconds, each its leading number; a missing part is 0.
 Clock parts(const QString& text) {
-  QString rest = text;
-  Clock c;
-  c.hours = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(":"))));
-  c.minutes = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(":"))));
-  c.seconds = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(":"))));
-  return c;
+  const QStringList split = text.split(QLatin1Char(':'));
+  const auto part = [&split](int i) {
+    return i < split.size() ? common::RoundLong(common::LeadingNumber(split[i])) : 0;
+  };
+  return Clock{part(0), part(1), part(2)};
 }
 
 QString clock_text(const Clock& c) {

@@ -215,15 +215,10 @@ void put16(QByteArray& out, int32_t v) {
   out += static_cast<char>((v >> 8) & 0xFF);
 }
 
-// The name in UTF-8, cut at a character boundary within 24 bytes, padded
-// with blanks to 24.
+// The name in UTF-8, cut to 24 bytes (also inside a character, as the
+// machines take it) or padded with blanks to 24.
 QByteArray catalogue_name(const QString& name) {
-  QByteArray bytes;
-  for (const char32_t c : name.toUcs4()) {
-    const QByteArray one = QString::fromUcs4(&c, 1).toUtf8();
-    if (bytes.size() + one.size() > kNameBytes) break;
-    bytes += one;
-  }
+  const QByteArray bytes = name.toUtf8().left(kNameBytes);
   return bytes + QByteArray(kNameBytes - bytes.size(), ' ');
 }
 

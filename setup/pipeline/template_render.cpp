@@ -79,9 +79,10 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
     const QString png = templateFolder + name;
     const QString times = platform::existing_file(templateFolder + times_name_of(name));
     if (!times.isEmpty() && modified(times) >= modified(png)) continue;
+    // A PNG whose header cannot be read is a graphic of 0 x 0 pixels.
     int32_t width = 0;
     int32_t height = 0;
-    if (!png_size(png, width, height)) continue;
+    if (!png_size(png, width, height)) width = height = 0;
     timed = true;
     lastWidth = width;
     lastHeight = height;
@@ -106,8 +107,8 @@ void copy_times(const QString& templateFolder, const QString& target, TemplateRe
   }
 }
 
-void log_unwritten(const workspace::Workspace& w, const TemplateRenderRun& run) {
-  for (const QString& path : run.unwritten) workspace::debug_log(w, QStringLiteral("Cannot write ") + path);
+void log_unwritten(const workspace::Workspace& w, const QStringList& paths) {
+  for (const QString& path : paths) workspace::debug_log(w, QStringLiteral("Cannot write ") + path);
 }
 
 bool name_stays_in_root(const QString& name) {
@@ -160,7 +161,7 @@ TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& t
   }
   time_pngs(owner, templateFolder, run);
   copy_times(templateFolder, target_folder, run);
-  log_unwritten(owner.state(), run);
+  log_unwritten(owner.state(), run.unwritten);
   return run;
 }
 
@@ -174,15 +175,16 @@ TemplateRenderRun render_template_preview(workspace::StateOwner& owner, const QS
   const QString folder = platform::with_trailing_separator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
   if (!platform::liesInside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
-  if (platform::write_file_replacing(folder + common::kDescriptorFile, preview_descriptor(templateName)) !=
-      platform::kFileOk) {
-    TemplateRenderRun run;
-    run.unwritten << folder + common::kDescriptorFile;
-    log_unwritten(owner.state(), run);
-    return run;
-  }
+  // A descriptor that cannot be written leaves only the analysis without
+  // its template; the graphics are timed all the same.
+  const QString descriptor = folder + common::kDescriptorFile;
+  const bool described =
+      platform::write_file_replacing(descriptor, preview_descriptor(templateName)) == platform::kFileOk;
+  if (!described) log_unwritten(owner.state(), {descriptor});
   QCoreApplication::processEvents();
-  return render_template(owner, templateRoot, templateName, folder);
+  TemplateRenderRun run = render_template(owner, templateRoot, templateName, folder);
+  if (!described) run.unwritten.prepend(descriptor);
+  return run;
 }
 
 }  // namespace pipeline

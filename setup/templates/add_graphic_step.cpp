@@ -115,7 +115,7 @@ bool WizardAddGraphic::measure_chosen_image() {
   if (shown_.format == workspace::kAddPngSequence) {
     const Bitmap first = load_image(kImagePng, chosen);
     const SequenceFrames frames = collect_png_sequence(chosen);
-    if (!first || frames.count == 0) return false;
+    if (!first) return false;
     c_.change_templates([&](workspace::TemplatesState& t) {
       t.ImageWidth = first.width();
       t.ImageHeight = first.height();
@@ -140,11 +140,14 @@ bool WizardAddGraphic::measure_chosen_image() {
 }
 
 // A file that cannot be used: message 138 in the analysis line, nothing of
-// it left in the scratch template, the import step shown again.
+// a PSD or GIF left in the scratch template (a picture never goes there),
+// the import step shown again.
 void WizardAddGraphic::refuse_chosen_file() {
   const QString temp = c_.owner.state().settings.TempFolder;
   const QString scratch = scratch_template(c_.owner.state());
-  if (!temp.isEmpty() && lies_inside(scratch, temp)) {
+  const int code = graphic_format(shown_.format).code;
+  const bool psdOrGif = code == workspace::kAddPsd || code == workspace::kAddGif;
+  if (psdOrGif && !temp.isEmpty() && lies_inside(scratch, temp)) {
     common::FolderTree tree;
     tree.delete_tree(scratch, false, false);
   }

@@ -22,7 +22,6 @@ using workspace::OverlayField;
 
 namespace {
 
-constexpr int kFieldNameLength = 80;
 
 using FieldTable = common::List<OverlayField>;
 
@@ -135,7 +134,7 @@ void WizardFields::txtPSD_OPTION_USERNAME_Change(const QString& text) {
 }
 
 void WizardFields::cmdPSD_FIELD_ADD_Click() {
-  const QString name = common::TrimBlanks(c_.services.ask_text(MSG(c_.messages(), msg::kAddNewFieldNameText), MSG(c_.messages(), msg::kAddNewFieldName), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(c_.services.ask_plain_text(MSG(c_.messages(), msg::kAddNewFieldNameText), MSG(c_.messages(), msg::kAddNewFieldName), QString()));
   if (name.isEmpty()) return;
   OverlayField f;
   f.Field = name;
@@ -152,7 +151,7 @@ void WizardFields::cmdPSD_FIELD_ADD_Click() {
 void WizardFields::cmdPSD_FIELDS_RENAME_Click() {
   const int n = shown_.field;
   if (n < 1 || n > table(c_.owner).upperBound()) return;
-  const QString name = common::TrimBlanks(c_.services.ask_text(MSG(c_.messages(), msg::kRenameFieldTextSetting), MSG(c_.messages(), msg::kChangeFieldName), table(c_.owner)[n].Field, kFieldNameLength));
+  const QString name = common::TrimBlanks(c_.services.ask_plain_text(MSG(c_.messages(), msg::kRenameFieldTextSetting), MSG(c_.messages(), msg::kChangeFieldName), table(c_.owner)[n].Field));
   if (name.isEmpty()) return;
   change_table(c_.owner, [n, &name](FieldTable& t) { t[n].Field = name; });
   shown_.fields[n - 1] = name;
@@ -171,7 +170,7 @@ void WizardFields::cmdPSD_FIELDS_DELETE_Click() {
 void WizardFields::cmdPSD_OPTION_ADD_Click() {
   const int n = shown_.field;
   if (n < 1 || n > table(c_.owner).upperBound()) return;
-  const QString name = common::TrimBlanks(c_.services.ask_text(MSG(c_.messages(), msg::kAddNewOptionSelected), MSG(c_.messages(), msg::kAddNewOption), QString(), kFieldNameLength));
+  const QString name = common::TrimBlanks(c_.services.ask_plain_text(MSG(c_.messages(), msg::kAddNewOptionSelected), MSG(c_.messages(), msg::kAddNewOption), QString()));
   if (name.isEmpty()) return;
   const int count = table(c_.owner)[n].Texts.upperBound();
   const int position = shown_.option >= 1 && shown_.option <= count ? shown_.option + 1 : 1;
@@ -192,7 +191,7 @@ void WizardFields::cmdPSD_OPTION_RENAME_Click() {
   const OverlayField& f = table(c_.owner)[n];
   const int o = shown_.option;
   if (o < 1 || o > f.Texts.upperBound()) return;
-  const QString name = common::TrimBlanks(c_.services.ask_text(MSG(c_.messages(), msg::kChangeTextOption), MSG(c_.messages(), msg::kChangeOption), f.Texts[o], kFieldNameLength));
+  const QString name = common::TrimBlanks(c_.services.ask_plain_text(MSG(c_.messages(), msg::kChangeTextOption), MSG(c_.messages(), msg::kChangeOption), f.Texts[o]));
   if (name.isEmpty()) return;
   change_table(c_.owner, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
   shown_.options[o - 1] = name;

@@ -61,12 +61,12 @@ bool frame_number(const QString& name, int& number, int& digits) {
 
 SequenceFrames collect_png_sequence(const QString& firstFrame) {
   SequenceFrames s;
-  int first = 0;
-  int digits = 0;
-  if (!frame_number(common::GetFileName(firstFrame), first, digits)) return s;
   s.names.append(common::GetFileName(firstFrame));
   s.times.append(0);
   s.count = 1;
+  int first = 0;
+  int digits = 0;
+  if (!frame_number(common::GetFileName(firstFrame), first, digits)) return s;
   const QString stem = common::CutRight(firstFrame, kPngSuffix + digits);
   for (int n = first + 1; s.count < kMostFrames; ++n) {
     const QString found =

@@ -36,8 +36,8 @@ const GraphicFormat& graphic_format(int code);
 // "run001.png"); the next frames follow with the numbers after it, in as
 // many digits, up to the first number not found (names found without
 // regard to case, kept as stored; at most 10000 frames). Every frame
-// starts at 100 ms; a single frame keeps delay 0 and total 0. Empty names
-// when the chosen name holds no number.
+// starts at 100 ms; a single frame keeps delay 0 and total 0. A chosen name
+// without a number ("still.png") is a sequence of that one frame.
 struct SequenceFrames {
   common::StringList names;
   common::LongList times;

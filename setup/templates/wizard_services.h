@@ -37,6 +37,9 @@ class WizardServices {
   virtual ~WizardServices() = default;
   // The text-input box: the text typed, or "" on Cancel.
   virtual QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) = 0;
+  // The system's simple text-input dialog (prompt, title, default text; no
+  // length limit): the text typed, or "" on Cancel.
+  virtual QString ask_plain_text(const QString& prompt, const QString& title, const QString& text) = 0;
   // The file-open dialog opened in the folder part of `startPath` with its
   // file part proposed; `filter` as "description|pattern" ("*.jpg;*.jpeg|
   // *.jpg;*.jpeg"). The path chosen, or "" when cancelled.

@@ -12,7 +12,7 @@ bool read_ini_lines(const QString& path, int mode,
   if (!file.ok()) return false;
   while (!file.atEnd() && file.ok()) {
     if (!file.read_ini_line()) continue;
-    apply(file.IniKey.toLower().trimmed(), file.IniLine);
+    apply(file.IniKey.toLower(), file.IniLine);  // the key is trimmed of blanks, tabs stay
   }
   return true;
 }

@@ -12,7 +12,7 @@
 namespace workspace {
 
 // Opens the file in the given line-file mode and calls `apply` with the
-// lower-cased, trimmed key and the trimmed value of every usable line
+// lower-cased key and the value, both trimmed of blanks (tabs stay), of every usable line
 // (common::LineFile::read_ini_line), in file order, until the end of the file
 // or an error. False when the file could not be opened (nothing is called).
 bool read_ini_lines(const QString& path, int mode,

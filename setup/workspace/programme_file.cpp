@@ -27,38 +27,48 @@ void set_number(int32_t& field, const QString& value, int32_t low, int32_t high)
   field = clamped_number(value, low, high);
 }
 
-// Applies one line to the programmes; false for a key the file does not define.
-bool apply_line(List<Programme>& programmes, bool& entrySeen, const QString& key, const QString& value) {
+// The most programmes a file gives; a "Program" line that would open one
+// more ends the reading.
+constexpr int kMostProgrammes = 2047;
+// Lines with keys the file does not define: the one that makes this many
+// ends the reading.
+constexpr int kMostUnknownKeys = 11;
+
+enum class Line { kApplied, kUnknown, kTooMany };
+
+// Applies one line to the programmes.
+Line apply_line(List<Programme>& programmes, bool& entrySeen, const QString& key, const QString& value) {
   if (key == QLatin1String("program")) {
+    if (entrySeen && programmes.upperBound() >= kMostProgrammes) return Line::kTooMany;
     if (entrySeen) programmes.append(Programme());
     Programme fresh;
     fresh.Program = value;
     programmes[programmes.upperBound()] = fresh;
-    return true;
+    return Line::kApplied;
   }
   Programme& p = programmes[programmes.upperBound()];
   if (key == QLatin1String("programid")) {
     set_number(p.ProgramID, value, 0, 255);
-    return true;
+    return Line::kApplied;
   }
   if (key == QLatin1String("programrepeat")) {
     set_number(p.ProgramRepeat, value, 0, 255);
-    return true;
+    return Line::kApplied;
   }
   if (key == QLatin1String("file")) {
     ProgrammeEntry e;
     e.File = value;
     p.Entries.append(e);
     entrySeen = true;
-    return true;
+    return Line::kApplied;
   }
 
   static const QStringList entryKeys = {
       QStringLiteral("delay"),  QStringLiteral("transparency"),     QStringLiteral("movefromprevious"),
       QStringLiteral("movefrompreviousdur"), QStringLiteral("repeat"), QStringLiteral("noanimationmove"),
       QStringLiteral("noanimation"), QStringLiteral("x"),           QStringLiteral("y")};
-  if (!entryKeys.contains(key)) return false;
-  if (p.Entries.isEmpty()) return true;  // before the programme's first File line
+  if (!entryKeys.contains(key)) return Line::kUnknown;
+  if (p.Entries.isEmpty()) return Line::kApplied;  // before the programme's first File line
   ProgrammeEntry& e = p.Entries[p.Entries.upperBound()];
   if (key == QLatin1String("delay")) {
     set_number(e.Delay, value, 0, 2000000);
@@ -79,7 +89,7 @@ bool apply_line(List<Programme>& programmes, bool& entrySeen, const QString& key
   } else {
     set_number(e.Y, value, -2047, 2047);
   }
-  return true;
+  return Line::kApplied;
 }
 
 }  // namespace
@@ -98,22 +108,24 @@ ProgrammesFile read_programme_ini(const QString& folder) {
   if (folder.isEmpty()) return out;
   const QString file = programme_ini_path(folder);
   if (!platform::isFile(file)) return out;
-  QStringList unknown;
   bool entrySeen = false;
+  bool ended = false;
+  int unknown = 0;
   read_ini_lines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
-    if (!apply_line(out.Programmes, entrySeen, key, value)) unknown << QStringLiteral("Unknown key: ") + key;
+    if (ended) return;  // what follows the end of the reading is passed over
+    const Line line = apply_line(out.Programmes, entrySeen, key, value);
+    if (line == Line::kUnknown) ++unknown;
+    ended = line == Line::kTooMany || unknown >= kMostUnknownKeys;
   });
-  out.UnknownKeys = unknown.join(QStringLiteral("\r\n"));
   return out;
 }
 
-QString restore_programme_ini(StateOwner& owner, const QString& folder) {
+void restore_programme_ini(StateOwner& owner, const QString& folder) {
   const ProgrammesFile read = read_programme_ini(folder);
   owner.change(Aspect::kProgrammes, [&](Workspace& w) {
     w.programmes.Programmes = read.Programmes;
     w.programmes.ProgrammesSaved = read.Programmes;
   });
-  return read.UnknownKeys;
 }
 
 bool save_programme_ini(StateOwner& owner, const QString& folder) {

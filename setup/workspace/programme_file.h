@@ -20,21 +20,18 @@ inline const QString kProgrammeFileName = QStringLiteral("programme.ini");
 // What "programme.ini" holds.
 struct ProgrammesFile {
   List<Programme> Programmes;  // at least one programme
-  // One "Unknown key: " + key per line with a key the file does not define;
-  // empty when there were none.
-  QString UnknownKeys;
 };
 
 // folder + "programme.ini"; a missing file (or an empty folder) gives one
-// empty programme.
+// empty programme. Lines with keys the file does not define are skipped;
+// the eleventh of them ends the reading, and so does a "Program" line that
+// would open a 2048th programme: what was read before stays.
 ProgrammesFile read_programme_ini(const QString& folder);
 
 // Reads folder + "programme.ini" into Programmes (at least one programme,
 // also for a missing file) and copies the result into ProgrammesSaved.
-// Lines with keys the file does not define are skipped; the result names
-// them, one "Unknown key: " + key per line, and is empty when there were none.
 // Announces kProgrammes.
-QString restore_programme_ini(StateOwner& owner, const QString& folder);
+void restore_programme_ini(StateOwner& owner, const QString& folder);
 
 // Writes Programmes to folder + "programme.ini" and, when the file was
 // written, copies Programmes into ProgrammesSaved (announcing kProgrammes).

@@ -61,14 +61,16 @@ class KxPictorEditorFiles : public pictortest::ProgramTest {
     return QImage(at("t.0000.png"));
   }
   // The frame shows the graded layer at (left, top) with `opacity` over a
-  // transparent canvas, and nothing elsewhere.
-  void expect_graded_layer(const QImage& frame, int left, int top, int opacity, int canvasW, int canvasH) {
+  // transparent canvas, and nothing elsewhere; a layer without its
+  // transparency channel (`opaque`) covers its whole rectangle.
+  void expect_graded_layer(const QImage& frame, int left, int top, int opacity, int canvasW, int canvasH,
+                           bool opaque = false) {
     ASSERT_EQ(frame.size(), QSize(canvasW, canvasH));
     for (int cy = 0; cy < canvasH; ++cy) {
       for (int cx = 0; cx < canvasW; ++cx) {
         const int x = cx - left, y = cy - top;
         const bool inside = x >= 0 && y >= 0 && x < kW && y < kH;
-        const int a = inside ? alpha(x, y) * opacity / 255 : 0;
+        const int a = inside ? (opaque ? 255 : alpha(x, y)) * opacity / 255 : 0;
         const QColor c = frame.pixelColor(cx, cy);
         ASSERT_EQ(c.alpha(), a) << cx << "," << cy;
         if (a == 0) continue;
@@ -162,6 +164,24 @@ TEST_F(KxPictorEditorFiles, TransparencyIsChannelMinusOneWhereverItStands) {
       expect_graded_layer(render(doc), 1, 1, 204, 16, 10);
       expect_no_warnings();
     }
+  }
+}
+
+// A layer stored without a transparency channel (as editors store a
+// background turned into a layer) covers its rectangle: its first channel,
+// red, is colour and never its transparency.
+TEST_F(KxPictorEditorFiles, ALayerWithoutATransparencyChannelIsOpaque) {
+  const std::vector<std::int16_t> orders[] = {{0, 1, 2}, {2, 1, 0}};
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.front());
+    psdwriter::Layer layer = graded_layer("background", 2, 1);
+    psdwriter::order_channels(layer, order);
+    ASSERT_EQ(layer.channels.size(), 3u);
+    layer.opacity = 128;
+    psdwriter::Document doc = canvas(16, 10);
+    doc.layers = {layer};
+    expect_graded_layer(render(doc), 2, 1, 128, 16, 10, true);
+    expect_no_warnings();
   }
 }
 

@@ -387,6 +387,23 @@ TEST_F(KxPictorText, AnalysisWritesKeysAndFontsAndNoFrames) {
   EXPECT_TRUE(files.contains("b.times"));
 }
 
+// "/o:" given without a folder names the folder "/" as the system
+// dictionary's: the working folder's "fonts-dic.ini" is not read.
+TEST_F(KxPictorText, AnEmptySystemDictionaryFolderIsNotTheWorkingFolder) {
+  if (QFileInfo::exists("/fonts-dic.ini")) GTEST_SKIP() << "a dictionary lies in /";
+  auto doc = document(100, 40);
+  doc.layers.push_back(type_layer("sum", 0, 0, 2, 2, box_type_layer(u"Total: {SUM}")));
+  write_template("a.psd", doc);
+  ASSERT_TRUE(write_file(at("fonts-dic.ini"), "DejaVuSans=" + dejavu.toUtf8() + "\r\n"));
+  const QString text = "/n /a /f:. /t:" + platform::ShortPath(templates + "/") + " /o:";
+  ASSERT_TRUE(write_file(at("pictor.bin"), QByteArray::fromStdString(entangle::scramble_bytes(text.toUtf8().toStdString()))));
+  write_descriptor("SUM=5\r\n");
+  run();
+  EXPECT_EQ(read_file(QDir(folder()).filePath("fonts-dic.used")).toStdString(),
+            "\xEF\xBB\xBF;fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"
+            "DejaVuSans=\r\n");
+}
+
 TEST_F(KxPictorText, AnalysisOfATemplateWithoutTokensWritesHeadersOnly) {
   auto doc = document(10, 10);
   doc.layers.push_back(type_layer("plain", 0, 0, 2, 2, box_type_layer(u"Nothing")));

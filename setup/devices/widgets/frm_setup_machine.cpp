@@ -107,29 +107,23 @@ QGroupBox* frmSETUP_MACHINE::build_hdcp_frame() {
 QGroupBox* frmSETUP_MACHINE::build_edid_frame() {
   QGroupBox* frame = make_frame(this, "FrameEDID", QStringLiteral("EDID management"));
   auto* grid = new QGridLayout(frame);
-  grid->addWidget(mainwindow::named(new QLabel(QStringLiteral("Output:"), frame), "labOUTPUT"), 0, 0);
-  grid->addWidget(short_list(frame, "lstOUTPUT", 96), 1, 0);
-  grid->addWidget(make_button(frame, "cmdEDID_READ", QStringLiteral("Read EDID from the output")), 1, 1, Qt::AlignTop);
-  grid->addWidget(mainwindow::named(new QLabel(QStringLiteral("EDID type:"), frame), "labEDID_TYPE"), 2, 0, 1, 2);
-  grid->addWidget(make_list(frame, "lstEDID_TYPE"), 3, 0, 1, 2);
-  grid->addWidget(make_button(frame, "cmdEDID_TYPE", QStringLiteral("Set EDID type")), 4, 0, 1, 2, Qt::AlignLeft);
-  grid->setRowStretch(3, 1);
+  grid->addWidget(short_list(frame, "lstOUTPUT", 96), 0, 0);
+  grid->addWidget(make_button(frame, "cmdEDID_READ", QStringLiteral("Read EDID from the output")), 0, 1, Qt::AlignTop);
+  grid->addWidget(make_list(frame, "lstEDID_TYPE"), 1, 0, 1, 2);
+  grid->addWidget(make_button(frame, "cmdEDID_TYPE", QStringLiteral("Set EDID type")), 2, 0, 1, 2, Qt::AlignLeft);
+  grid->setRowStretch(1, 1);
   return frame;
 }
 
 QGroupBox* frmSETUP_MACHINE::build_output_frame() {
   QGroupBox* frame = make_frame(this, "FrameOUT", QStringLiteral("Output mode"));
   auto* grid = new QGridLayout(frame);
-  grid->addWidget(mainwindow::named(new QLabel(QStringLiteral("Output:"), frame), "labOUTPUT2"), 0, 0);
-  grid->addWidget(mainwindow::named(new QLabel(QStringLiteral("Mode:"), frame), "labOUT_TYPE"), 0, 1);
   QListWidget* outputs = make_list(frame, "lstOUTPUT2");
   outputs->setFixedWidth(70);
-  grid->addWidget(outputs, 1, 0, 3, 1);
-  grid->addWidget(short_list(frame, "lstOUT_TYPE", 100), 1, 1);
-  grid->addWidget(mainwindow::named(new QLabel(QStringLiteral("Without input signal:"), frame), "labOUT_NOSIGNAL"),
-                  2, 1);
-  grid->addWidget(make_list(frame, "lstOUT_NOSIGNAL"), 3, 1);
-  grid->setRowStretch(3, 1);
+  grid->addWidget(outputs, 0, 0, 2, 1);
+  grid->addWidget(short_list(frame, "lstOUT_TYPE", 100), 0, 1);
+  grid->addWidget(make_list(frame, "lstOUT_NOSIGNAL"), 1, 1);
+  grid->setRowStretch(1, 1);
   grid->setColumnStretch(1, 1);
   return frame;
 }

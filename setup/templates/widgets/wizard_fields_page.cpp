@@ -32,7 +32,6 @@ QComboBox* drop_down(QWidget* parent, const char* name) {
 QLineEdit* text_box(QWidget* parent, const char* name) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(QString::fromLatin1(name));
-  box->setMaxLength(80);
   return box;
 }
 

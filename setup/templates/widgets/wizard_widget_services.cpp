@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QWidget>
 
 #include <utility>
@@ -31,6 +32,15 @@ QWidget* WindowWizardServices::dialog_parent() const {
 QString WindowWizardServices::ask_text(const QString& prompt, const QString& title, const QString& text,
                                        int maxLength) {
   return mainwindow::show_input_box(dialog_parent(), owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
+}
+
+QString WindowWizardServices::ask_plain_text(const QString& prompt, const QString& title, const QString& text) {
+  QInputDialog box(dialog_parent());
+  box.setInputMode(QInputDialog::TextInput);
+  box.setWindowTitle(title);
+  box.setLabelText(prompt);
+  box.setTextValue(text);
+  return box.exec() == QDialog::Accepted ? box.textValue() : QString();
 }
 
 QString WindowWizardServices::ask_open_file(const QString& title, const QString& filter, const QString& startPath) {

@@ -32,6 +32,7 @@ class WindowWizardServices : public QObject, public WizardServices {
   WindowWizardServices(QWidget* window, workspace::StateOwner& owner, TemplateProgrammeEditor editProgramme);
 
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override;
+  QString ask_plain_text(const QString& prompt, const QString& title, const QString& text) override;
   QString ask_open_file(const QString& title, const QString& filter, const QString& startPath) override;
   void shell_open(const QString& file) override;
   void set_clipboard(const QString& text) override;

@@ -168,6 +168,8 @@ TEST_F(ControlServerTest, DeferredLoadRunsOnceAndNamesItsPlay) {
   ASSERT_TRUE(c.wait_lines(2));
   EXPECT_EQ(c.lines(), (QStringList{"ZEB-LOAD-PLAY 1,STARTED", "ZEB-LOAD-PLAY 0,FINISHED"}));
   EXPECT_EQ(host.calls, (QStringList{"play-after on", "load"}));
+  server->step();  // the status names the notice by its word
+  EXPECT_TRUE(server->status_text().endsWith("Last reply: ZEB-LOAD-PLAY")) << server->status_text().toStdString();
 
   // A run the operator started in the gap is not doubled.
   c.send("ZEB-LOAD\r");

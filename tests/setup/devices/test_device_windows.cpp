@@ -349,6 +349,10 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   EXPECT_TRUE(ui->get<QAbstractButton>("selINHDCP_ON")->isChecked());
   EXPECT_TRUE(ui->shown("FrameOUTSTACK"));
   EXPECT_FALSE(ui->shown("lstEMITTED"));
+  // The frames hold their lists and buttons, no captions of their own.
+  for (const char* frame : {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK"}) {
+    EXPECT_TRUE((*ui)(frame)->findChildren<QLabel*>().isEmpty()) << frame;
+  }
 
   ui->click("selINHDCP_OFF");
   EXPECT_EQ(param(105), 1);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,10 +115,11 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
       // A field of the operator's own, then Esc: it closes the fields'
       // drop-down, and on the wizard it does nothing; the template with its
       // graphic stays.
-      when_modal("frmINPUTBOX", [&](QWidget* fieldBox) {
+      when_modal("QInputDialog", [&](QWidget* fieldBox) {  // the system's simple text-input dialog
         ASSERT_NE(fieldBox, nullptr);
-        QTest::keyClicks(testsupport::control<QLineEdit>(fieldBox, "txtINPUT"), "Subtitle");
-        click(testsupport::control<QPushButton>(fieldBox, "cmdOK"));
+        QTest::keyClicks(fieldBox->findChild<QLineEdit*>(), "Subtitle");
+        shot(fieldBox, "new-overlay-wizard-5-field-name");
+        click(fieldBox->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
       });
       press(wizard, "cmdPSD_FIELD_ADD");
       ASSERT_GE(wizard->lstPSD_FIELDS->count(), 1);

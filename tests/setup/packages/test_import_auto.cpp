@@ -45,6 +45,10 @@ TEST(ImportAutoTimes, PeriodAndDailyTimeAreNormalised) {
       {" 2 : 5 : 9", "2:05:09", "2:05:09"},
       {"0:00:59", "0:01:00", "0:00:59"},
       {"-3:-2:-1", "0:01:00", "0:00:00"},
+      // An empty part is a part of its own.
+      {":30", "0:30:00", "0:30:00"},
+      {"1::30", "1:00:30", "1:00:30"},
+      {"::5", "0:01:00", "0:00:05"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(packages::normalize_period(QString::fromLatin1(c.text)), c.period) << c.text;

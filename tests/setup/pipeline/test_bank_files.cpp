@@ -207,6 +207,11 @@ TEST_F(BankFilesTest, MarkupRecords) {
     programmes({c.entries});
     EXPECT_EQ(markup(screen(1920, c.fps)).toHex(), framed(c.records).toHex()) << c.name;
   }
+  // An empty line ends the delays, as it ends the frames that the times
+  // file's reader put into the bank (the Part reads every line after the first).
+  ASSERT_TRUE(write(folder + "anim.times", "10 10\r\n40\r\n\r\n100\r\n"));
+  programmes({{entry("anim.times", 10)}});
+  EXPECT_EQ(markup(screen(1920, 60)).toHex(), framed(hex("0600000000010000")).toHex());
   // The still case's file and its indexes.
   programmes({{still}});
   std::vector<int32_t> indexes;
@@ -254,8 +259,8 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
   EXPECT_EQ(cat.mid(8, 8).toHex(), hex("0100000200000000").toHex());
   EXPECT_EQ(cat.mid(16, 24), QByteArray("Evening                 "));
   EXPECT_EQ(cat.mid(40, 8).toHex(), hex("0202000400030000").toHex());
-  // Cut at a character boundary: the last character takes two bytes.
-  EXPECT_EQ(cat.mid(48, 24), QByteArray("12345678901234567890123 "));
+  // Cut at exactly 24 bytes, inside the last character's two.
+  EXPECT_EQ(cat.mid(48, 24), QByteArray("12345678901234567890123\xC3"));
   EXPECT_EQ(static_cast<unsigned char>(cat[72]), 0xFF);
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}, {entry("a.png", 10)}});
   pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 30), indexes);

@@ -70,6 +70,7 @@ TEST_F(TemplateRenderTest, PlainPngsGetTheirTimesFileAndSequencesAreLeftToTheirO
   file(templ + "badge.times", kSource.addSecs(1), "5 5\r\n0\r\n");
   file(templ + "walk.0000.png", kSource, testsupport::png_of_size(8, 8));
   file(templ + "walk.0001.png", kSource, testsupport::png_of_size(8, 8));
+  file(templ + "broken.png", kSource, "not a picture");  // read as 0 x 0
   workspace::workspace().templates.ImageWidth = 640;
   workspace::workspace().templates.ImageHeight = 480;
   const pipeline::TemplateRenderRun r = run(folder);
@@ -78,7 +79,9 @@ TEST_F(TemplateRenderTest, PlainPngsGetTheirTimesFileAndSequencesAreLeftToTheirO
   // The size of the PNG that needed a new times file is left behind.
   EXPECT_EQ(workspace::workspace().templates.ImageWidth, 37);
   EXPECT_EQ(workspace::workspace().templates.ImageHeight, 21);
-  EXPECT_EQ(testsupport::entries(templ).filter(".times"), QStringList({"badge.times", "logo.times"}));
+  EXPECT_EQ(read(templ + "broken.times"), QByteArray("0 0\r\n0\r\n"));
+  EXPECT_EQ(read(folder + "broken.times"), QByteArray("0 0\r\n0\r\n"));
+  EXPECT_EQ(testsupport::entries(templ).filter(".times"), QStringList({"badge.times", "broken.times", "logo.times"}));
   EXPECT_FALSE(r.pictorRan);
 }
 
@@ -114,6 +117,24 @@ TEST_F(TemplateRenderTest, ThePreviewEmptiesItsScratchFolderFirst) {
   ASSERT_TRUE(write(folder + "keep.txt", "x"));
   pipeline::render_template_preview(*stateOwner, settings().TemplatesFolder, "Shop Front", folder);
   EXPECT_TRUE(QFile::exists(folder + "keep.txt"));
+}
+
+// A scratch folder whose descriptor cannot be written (its path leaves no
+// room for the file's name) still gets its template's graphics timed.
+TEST_F(TemplateRenderTest, APreviewWhoseDescriptorCannotBeWrittenStillTimesTheGraphics) {
+  settings().RootFolder = base;  // where the debug log lies
+  file(templ + "logo.png", kSource, testsupport::png_of_size(4, 3));
+  QString scratch = settings().TempFolder + "edit_templ/";
+  while (scratch.size() + 201 < 4000) scratch += QString(200, 'd') + "/";
+  scratch += QString(4090 - scratch.size() - 1, 'e') + "/";  // 4090 bytes: "tv_descr.ini" passes 4095
+  ASSERT_EQ(scratch.toUtf8().size(), 4090);
+  const pipeline::TemplateRenderRun r =
+      pipeline::render_template_preview(*stateOwner, settings().TemplatesFolder, "Shop Front", scratch);
+  ASSERT_TRUE(QFileInfo(scratch).isDir());
+  ASSERT_FALSE(r.unwritten.isEmpty());
+  EXPECT_EQ(r.unwritten.first(), scratch + "tv_descr.ini");
+  EXPECT_EQ(read(templ + "logo.times"), QByteArray("4 3\r\n0\r\n"));
+  EXPECT_TRUE(QString::fromLatin1(read(base + "KX-Labels_debug.log")).contains("Cannot write " + scratch + "tv_descr.ini"));
 }
 
 TEST(PngSize, HeaderOnly) {

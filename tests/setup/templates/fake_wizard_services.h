@@ -56,6 +56,10 @@ class FakeWizardServices : public templates::WizardServices {
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
     return askText(prompt, title, text, maxLength);
   }
+  // Answered as the text-input box is, with no limit (0).
+  QString ask_plain_text(const QString& prompt, const QString& title, const QString& text) override {
+    return askText(prompt, title, text, 0);
+  }
   QString ask_open_file(const QString& title, const QString& filter, const QString& startPath) override {
     return askOpenFile(title, filter, startPath);
   }

@@ -304,8 +304,8 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
     EXPECT_TRUE(QDir(templateFolder()).entryList({"*.png", "*.times"}, QDir::Files).isEmpty());
     EXPECT_EQ(state().TemplateGraphics.count(), 0);
   }
-  // A name without a frame number is no sequence.
-  EXPECT_EQ(collect_png_sequence(source("still.png", templates_test::flat_png(4, 4))).count, 0);
+  // A name without a frame number is a sequence of its one frame.
+  EXPECT_EQ(collect_png_sequence(source("still.png", templates_test::flat_png(4, 4))).count, 1);
   EXPECT_EQ(sequence_base("0000.png"), "sequence");
   EXPECT_EQ(sequence_base("Run.0000.png"), "run");
 }

@@ -118,7 +118,6 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
       {workspace::kAddJpg, source("cut.jpg", templates_test::truncated(templates_test::flat_jpg(20, 20)))},
       {workspace::kAddJpg, source("text.jpg", "not a picture")},
       {workspace::kAddPngSequence, source(seq_frame("cut", 0), templates_test::truncated(png))},
-      {workspace::kAddPngSequence, source("frame.png", png)},  // no "0000" frame
       {workspace::kAddPsd, source("broken.psd", "8BPS damaged")},  // the analysis gives no times file
       {workspace::kAddGif, source("broken.gif", "GIF89a")},
   };
@@ -161,6 +160,32 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   EXPECT_EQ(single.times[1], 0);
   EXPECT_EQ(single.total, 0);
   EXPECT_EQ(import_information(stateOwner->state().messages, workspace::kAddPngSequence, 1, 16, 8, 0), MSG(messages(), msg::kPngFileStatic) + "  -  16 x 8");
+
+  // A name without a frame number: a sequence of that one frame.
+  import(w, workspace::kAddPngSequence, source("still.png", png));
+  ASSERT_EQ(w.step(), kStepFrameTimes);
+  EXPECT_EQ(state().FrameCount, 1);
+  EXPECT_EQ(state().FrameNames[1], "still.png");
+  EXPECT_EQ(state().FrameTimes[1], 0);
+  EXPECT_EQ(state().TotalFrameTime, 0);
+  EXPECT_EQ(w.chosen_text(1).properties, MSG(messages(), msg::kPngFileStatic) + "  -  16 x 8");
+}
+
+// A refused picture (PNG or JPG) never went into the scratch template: the
+// analysis of the PSD or GIF before it stays there.
+TEST_F(ImportTest, ARefusedPictureLeavesTheScratchTemplateAsItWas) {
+  TemplateWizard& w = editTemplate();
+  analysis.times["ticker.gif"] = "48 24\r\n100\r\n100\r\n";
+  import(w, workspace::kAddGif, source("ticker.gif", "gif bytes"));
+  ASSERT_EQ(w.step(), kStepNameFonts);
+  const auto analysed = snapshot(scratch());
+  ASSERT_FALSE(analysed.isEmpty());
+  w.name_fonts().cmdBACK_EDIT3_Click();
+  for (const int format : {workspace::kAddPng, workspace::kAddJpg}) {
+    import(w, format, source("text.jpg", "not a picture"));
+    EXPECT_EQ(w.add_graphic().shown().analysing, MSG(messages(), msg::kFileTooBigErratic));
+    EXPECT_EQ(snapshot(scratch()), analysed) << format;
+  }
 }
 
 TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {

@@ -345,6 +345,15 @@ TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
   w.txtPSD_FIELD_USERNAME->setText("Score");
   emit w.txtPSD_FIELD_USERNAME->textEdited("Score");
   EXPECT_EQ(workspace::workspace().fields.OverlayFields[1].Comment, "Score");
+  // A stored name of any length is shown whole, and an edit keeps it whole.
+  const QString longName = QString(100, 'n');
+  workspace::workspace().fields.OverlayFields[1].Comment = longName;
+  w.wizard().fields().lstPSD_FIELDS_Click(1);
+  EXPECT_EQ(w.txtPSD_FIELD_USERNAME->text(), longName);
+  emit w.txtPSD_FIELD_USERNAME->textEdited(w.txtPSD_FIELD_USERNAME->text() + "!");
+  EXPECT_EQ(workspace::workspace().fields.OverlayFields[1].Comment, longName + "!");
+  w.txtPSD_FIELD_USERNAME->setText("Score");
+  emit w.txtPSD_FIELD_USERNAME->textEdited("Score");
   shoot(w, "wizard-fields");
   w.findChild<QPushButton*>("cmdNEXT_EDIT10")->click();
   ASSERT_EQ(current(w), w.stepFrame(kStepProgramme));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+
+#include "common/foldertree.h"
+#include "common/state.h"
 
 #include "platform/names.h"
 #include "setup/templates/template_folders.h"
@@ -235,6 +239,27 @@ TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
   EXPECT_EQ(wizard->editing_name(), "news/Promo");
 }
 
+// A folder or template that cannot be made on the disk is said, and the
+// tree gets no node for it.
+TEST_F(TreeTest, AFolderOrTemplateThatCannotBeMadeIsSaidAndGetsNoNode) {
+  click(key("Deep"));
+  ASSERT_TRUE(QDir(templatesFolder + "Deep").removeRecursively());
+  ASSERT_TRUE(write(templatesFolder + "Deep", "a file where the folder was"));
+  typed.push_back("Archive");
+  wizard->tree_step().mnuMKDIR_Click();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kCantCreateFolderName));
+  EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kOperationCantDone));
+  EXPECT_EQ(wizard->tree_step().tree().node(key("Deep/Archive")), nullptr);
+  typed.push_back("Promo");
+  wizard->tree_step().mnuMKTEMPL_Click();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, workspace::MSG(messages(), workspace::msg::kCantCreateTemplateName));
+  EXPECT_EQ(boxes[1].title, workspace::MSG(messages(), workspace::msg::kCreateNewTemplate));
+  EXPECT_EQ(wizard->tree_step().tree().node(key("Deep/Promo")), nullptr);
+  EXPECT_EQ(view.last(), templates::kStepTemplates);
+}
+
 TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
   struct Case {
     QString node;
@@ -304,6 +329,32 @@ TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
   EXPECT_EQ(child_texts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
   // The recycle folder keeps its copy.
   EXPECT_EQ(snapshot(templatesFolder + "_recycled_/news/Local"), before);
+}
+
+// A Delete whose files cannot all be moved to the recycle folder is said
+// (the Part passes over the failure and takes the node away): the template
+// stays whole with its node, and the recycle folder keeps what it held.
+TEST_F(TreeTest, ADeleteThatCannotRecycleIsSaidAndKeepsTheTemplateAndTheRecycleFolder) {
+  struct FailingCopy : common::TreeFileSystem {
+    int copyFile(const QString& source, const QString& target) override {
+      return QFileInfo(source).fileName() == QLatin1String("a.psd") ? common::kErrPathFileAccess
+                                                                     : TreeFileSystem::copyFile(source, target);
+    }
+  } files;
+  common::TreeFileSystem* old = common::set_tree_file_system(&files);
+  const QMap<QString, QByteArray> local = snapshot(templatesFolder + "news/Local");
+  const QMap<QString, QByteArray> recycled = snapshot(templatesFolder + "_recycled_");
+  click(key("news/Local"));
+  answers.push_back(Answer::kOk);
+  wizard->tree_step().mnuDEL_Click();
+  common::set_tree_file_system(old);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, workspace::MSG(messages(), workspace::msg::kOperationCantDone));
+  EXPECT_EQ(boxes[1].title, workspace::MSG(messages(), workspace::msg::kCrucialOperation));
+  EXPECT_EQ(snapshot(templatesFolder + "news/Local"), local);
+  EXPECT_EQ(snapshot(templatesFolder + "_recycled_"), recycled);
+  EXPECT_NE(wizard->tree_step().tree().node(key("news/Local")), nullptr);
+  EXPECT_TRUE(wizard->tree_step().tree_enabled());
 }
 
 TEST_F(TreeTest, PlainFoldersAreRecycledWithoutUndo) {

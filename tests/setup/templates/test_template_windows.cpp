@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -125,6 +126,32 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
   request.TemplatePath = "..";
   EXPECT_TRUE(open_template_wizard(request, nullptr, *stateOwner, services).TemplatePath.isEmpty());
   EXPECT_TRUE(QDir(templatesFolder).exists());
+}
+
+// A right-click selects the node under the pointer, as a left click does,
+// before its menu opens: the menu acts on the node pointed at, not on the
+// one clicked before.
+TEST_F(WindowTest, ARightClickSelectsTheNodeItsMenuActsOn) {
+  make_template("News");
+  make_template("Sport");
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  w.show();
+  QApplication::processEvents();
+  QTreeWidgetItem* root = w.TreeView1->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 2);
+  w.TreeView1->expandItem(root);
+  QApplication::processEvents();
+  const auto press = [&](QTreeWidgetItem* item, Qt::MouseButton button) {
+    QTest::mousePress(w.TreeView1->viewport(), button, Qt::NoModifier, w.TreeView1->visualItemRect(item).center());
+  };
+  press(root->child(1), Qt::LeftButton);
+  QTest::mouseRelease(w.TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      w.TreeView1->visualItemRect(root->child(1)).center());
+  EXPECT_TRUE(w.wizard().tree_step().selected_node().endsWith("Sport/"));
+  press(root->child(0), Qt::RightButton);  // the release would open the menu
+  EXPECT_TRUE(w.wizard().tree_step().selected_node().endsWith("News/"));
+  EXPECT_EQ(workspace::overlay().TemplateName, "News");
+  EXPECT_EQ(w.TreeView1->currentItem(), root->child(0));
 }
 
 TEST_F(WindowTest, EscapeActsAsCloseWizard) {

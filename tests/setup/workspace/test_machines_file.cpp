@@ -244,3 +244,18 @@ TEST_F(MachinesFileTest, AHandlerReadsTheMachineListDuringAnotherRead) {
   EXPECT_EQ(dump(machs()), QStringList({"Front01||10.0.0.5:5000 TCP 0|||0",
                                         "Back||192.168.1.100:5000 TCP 0|KX100_1|kx100|0"}));
 }
+
+// The workspace's key = value files trim keys of blanks only: a key with a
+// tab before or after it is another key, and no key the files define.
+TEST_F(MachinesFileTest, KeysAreTrimmedOfBlanksOnly) {
+  ASSERT_TRUE(write(machinesFile(), crlf({"  Machine = Front01 ", "\tIP Settings=10.0.0.5:5000 TCP 0", "Comment\t=lobby",
+                                          "Group =KX100_1"})));
+  QStringList keys;
+  ASSERT_TRUE(read_ini_lines(machinesFile(), common::kTextDetect,
+                             [&](const QString& key, const QString&) { keys << key; }));
+  EXPECT_EQ(keys, QStringList({"machine", "\tip settings", "comment\t", "group"}));
+  restore_machines_ini(*stateOwner);
+  // Neither the tabbed address nor the comment is read: the new machine's
+  // default address stands.
+  EXPECT_EQ(dump(machs()), QStringList({"Front01||192.168.1.100:5000 TCP 0|KX100_1|kx100|0"}));
+}

@@ -193,7 +193,7 @@ TEST_F(OwnerTest, ReadersLeaveTheStateAlone) {
   EXPECT_EQ(fields.ScreenWidth, 1280);
   const workspace::ProgrammesFile programmes = workspace::read_programme_ini(overlayFolder);
   EXPECT_EQ(programmes.Programmes[1].Entries[1].File, "logo.times");
-  EXPECT_EQ(programmes.UnknownKeys, "Unknown key: odd");
+  EXPECT_EQ(programmes.Programmes.upperBound(), 1);  // the line "odd" is passed over
   EXPECT_EQ(workspace::read_startup_ini(root() + "KX-Labels_startup.ini").Tongue, "DE");
   EXPECT_EQ(workspace::read_settings_ini(stateOwner->env(), programFolder() + "KX-Labels.ini").MaxProcesses, 9);
   EXPECT_EQ(workspace::read_command_line("/a /i:other.ini").SettingsFileOverride, "other.ini");

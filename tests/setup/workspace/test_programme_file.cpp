@@ -45,9 +45,9 @@ class ProgrammeFileTest : public WorkspaceTest {
     QDir().mkpath(folder);
   }
   ProgrammesState& ps() { return workspace::workspace().programmes; }
-  QString load(const QStringList& lines) {
+  void load(const QStringList& lines) {
     write(folder + "programme.ini", crlf(lines));
-    return restore_programme_ini(*stateOwner, folder);
+    restore_programme_ini(*stateOwner, folder);
   }
   QString folder;
 };
@@ -100,7 +100,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 class ProgrammeReadTest : public ProgrammeFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ProgrammeReadTest, Reads) {
-  EXPECT_EQ(load(GetParam().lines), "");
+  load(GetParam().lines);
   EXPECT_EQ(dump(ps().Programmes), GetParam().expected);
   EXPECT_EQ(dump(ps().ProgrammesSaved), GetParam().expected);
 }
@@ -137,16 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {"P Mixed 0 0", "E x.times 4 0 1 0 1 0 1 0 3", "E y.times 0 0 0 0 1 1 0 0 0"}}),
     [](const ::testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
 
-TEST_F(ProgrammeFileTest, UnknownKeysAreSkippedAndReported) {
+// Lines with keys the file does not define are skipped; the eleventh ends
+// the reading, and what came before it stays.
+TEST_F(ProgrammeFileTest, TheEleventhUnknownKeyEndsTheReading) {
   QStringList lines{"Program=p", "File=a.times"};
-  for (int i = 1; i <= 12; ++i) lines << QStringLiteral("Colour%1=red").arg(i);
-  lines << "Delay=300" << "nonsense" << "Program=q" << "File=b.times";
-  QStringList report;
-  for (int i = 1; i <= 12; ++i) report << QStringLiteral("Unknown key: colour%1").arg(i);
-  report << "Unknown key: nonsense";
-  EXPECT_EQ(load(lines), report.join("\r\n"));
-  EXPECT_EQ(dump(ps().Programmes),
-            (QStringList{"P p 0 0", "E a.times 300 0 0 0 1 0 0 0 0", "P q 0 0", "E b.times 0 0 0 0 1 0 0 0 0"}));
+  for (int i = 1; i <= 10; ++i) lines << QStringLiteral("Colour%1=red").arg(i);
+  lines << "Delay=300" << "Program=q" << "File=b.times";
+  load(lines);
+  const QStringList ten{"P p 0 0", "E a.times 300 0 0 0 1 0 0 0 0", "P q 0 0", "E b.times 0 0 0 0 1 0 0 0 0"};
+  EXPECT_EQ(dump(ps().Programmes), ten);
+  lines.insert(12, "nonsense");  // the eleventh, before "Delay=300"
+  load(lines);
+  EXPECT_EQ(dump(ps().Programmes), (QStringList{"P p 0 0", "E a.times 0 0 0 0 1 0 0 0 0"}));
+  EXPECT_EQ(dump(ps().ProgrammesSaved), dump(ps().Programmes));
 }
 
 TEST_F(ProgrammeFileTest, RoundTripWritesTheFixedOrder) {
@@ -162,19 +165,22 @@ TEST_F(ProgrammeFileTest, RoundTripWritesTheFixedOrder) {
                   "NoAnimationMove=0", "Repeat=2", "NoAnimation=0", "X=0", "Y=0"},
                  true));
   ps().Programmes.clear();
-  EXPECT_EQ(restore_programme_ini(*stateOwner, folder), "");
+  restore_programme_ini(*stateOwner, folder);
   EXPECT_EQ(dump(ps().Programmes), first);
 }
 
-TEST_F(ProgrammeFileTest, ManyProgrammesAreAllKept) {
+// At most 2047 programmes are read (the editor adds no more): the "Program"
+// line of a 2048th ends the reading.
+TEST_F(ProgrammeFileTest, AtMost2047ProgrammesAreRead) {
   QStringList lines;
   for (int i = 1; i <= 2100; ++i) lines << QStringLiteral("Program=p%1").arg(i) << "File=a.times";
   load(lines);
-  ASSERT_EQ(ps().Programmes.upperBound(), 2100);
+  ASSERT_EQ(ps().Programmes.upperBound(), 2047);
+  EXPECT_EQ(ps().Programmes[2047].Program, "p2047");
+  EXPECT_EQ(ps().Programmes[2047].Entries.upperBound(), 1);
   ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
   restore_programme_ini(*stateOwner, folder);
-  ASSERT_EQ(ps().Programmes.upperBound(), 2100);
-  EXPECT_EQ(ps().Programmes[2100].Program, "p2100");
+  EXPECT_EQ(ps().Programmes.upperBound(), 2047);
 }
 
 TEST_F(ProgrammeFileTest, MissingFileGivesOneEmptyProgramme) {
@@ -214,7 +220,7 @@ TEST_F(ProgrammeFileTest, ValuesStayOnOneLine) {
   p.Entries.append(e);
   ps().Programmes.append(p);
   ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
-  EXPECT_EQ(restore_programme_ini(*stateOwner, folder), "");
+  restore_programme_ini(*stateOwner, folder);
   EXPECT_EQ(dump(ps().Programmes), (QStringList{"P two lines 0 0", "E a  Delay=5 0 0 0 0 1 0 0 0 0"}));
 }
 

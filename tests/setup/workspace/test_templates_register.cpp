@@ -270,6 +270,15 @@ TEST_F(TemplatesTest, DiscoverKeepsTheDescriptorBytesAndDecodesTheUtf8Path) {
   EXPECT_EQ(stateOwner->state().overlay.DescriptorText.bytes(), bytes);
   EXPECT_EQ(stateOwner->state().overlay.TemplateName, QString::fromUtf8("Caf\xC3\xA9"));
   EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "cafe.tid");
+  // Saved by an editor with a byte-order mark: its first line's key is still found.
+  const QByteArray marked = crlf({"Template = A"}, true);
+  make_template("A", {"a.tid"});
+  scan_templates(*stateOwner);
+  ASSERT_TRUE(write(stateOwner->state().overlay.OverlayFolder + "TV_DESCR.INI", marked));
+  Discover_Template(*stateOwner);
+  EXPECT_EQ(stateOwner->state().overlay.DescriptorText.bytes(), marked);
+  EXPECT_EQ(stateOwner->state().overlay.TemplateName, "A");
+  EXPECT_EQ(stateOwner->state().overlay.TemplateTID, "a.tid");
 }
 
 TEST_F(TemplatesTest, AnUnrepairedCopyDoesNotTakeTheOriginalsTid) {
