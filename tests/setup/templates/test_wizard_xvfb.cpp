@@ -10,6 +10,7 @@
 // Screenshots go to the build folder's "screenshots".
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
@@ -428,10 +429,10 @@ TEST_F(WizardProgramTest, AFieldThatNoLayerHoldsIsSaidInTheFieldsStep) {
     EXPECT_TRUE(check->isVisible());
     EXPECT_EQ(check->text(), "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
     const auto add_field = [&](const QString& name) {
-      when_modal("frmINPUTBOX", [&](QWidget* box) {
+      when_modal("QInputDialog", [&](QWidget* box) {  // the system's simple text-input dialog
         ASSERT_NE(box, nullptr);
-        QTest::keyClicks(testsupport::control<QLineEdit>(box, "txtINPUT"), name);
-        click(testsupport::control<QPushButton>(box, "cmdOK"));
+        QTest::keyClicks(box->findChild<QLineEdit*>(), name);
+        click(box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
       });
       press(&wizard, "cmdPSD_FIELD_ADD");
     };
