@@ -19,7 +19,7 @@ Usage: rename_functions.py [ROOT]           rename in the files below ROOT
 What it rewrites: whole identifiers in every git-tracked .h, .cpp and .cc
 file (program code, tests, benchmarks, tools), also in comments, never
 inside a string or character literal: texts, keys and names in files keep
-their spelling. Besides, the routine names that tools/name_message_numbers.py
+their spelling. Besides, the routine names that tools/messages/name_numbers.py
 lists in quotes, and the names in code spans (`...`) of the tracked Markdown
 pages, except the help pages installed with the program (they are data).
 
@@ -51,7 +51,7 @@ MAP_FILE = os.path.join(HERE, 'function_names.txt')
 KEPT_FILE = os.path.join(HERE, 'function_names_kept.txt')
 SOURCE_SUFFIXES = ('.h', '.cpp', '.cc')
 # Tools that name our routines in quotes.
-QUOTING_TOOLS = ('tools/name_message_numbers.py',)
+QUOTING_TOOLS = ('tools/messages/name_numbers.py',)
 # Markdown pages that are data the programs install: left alone.
 DATA_PAGES = ('tools/installdata/',)
 

@@ -53,7 +53,7 @@ struct ControlArray {
 
 // A form's controls as one list: CONTROL(name), LIST(name) and
 // ARRAY(name, first, count) entries. The form struct gets a field per entry;
-// the window binds each field to the widget of the same design name.
+// the window binds each field to the widget of the same object name.
 #define KX_CONTROL_FIELD(name) ::devices::ControlState name;
 #define KX_LIST_FIELD(name) ::devices::ListState name;
 #define KX_ARRAY_FIELD(name, first, count) ::devices::ControlArray<first, count> name;

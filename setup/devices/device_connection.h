@@ -30,7 +30,7 @@ namespace devices {
 using WaitClock = std::function<qint64()>;
 WaitClock steady_wait_clock();
 
-// The outcome of the last connect or wait (link_status).
+// The outcome of the last connect or wait (DeviceConnection::status()).
 enum LinkStatusCode : int32_t {
   kLinkOk = 0,
   kLinkNoConnection = 1,

@@ -1,6 +1,6 @@
 #pragma once
 // The controls of the device settings window that its logic shows or reads,
-// under their design names.
+// under their object names.
 
 #include "setup/devices/control_state.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The controls of the machine wizard's window that its logic shows or reads,
-// page by page, under their design names.
+// page by page, under their object names.
 
 #include "setup/devices/control_state.h"
 

@@ -106,7 +106,7 @@ class LoadOps {
   // A render or load run is under way (its waits let clicks through).
   virtual bool run_active() = 0;
   // The load frame for the overlay panel: the rendered list of the overlay's
-  // last render (the step label back to its design caption until the load
+  // last render (the step label back to the caption it was built with until the load
   // summary takes it), and the load summary in txtDONE with chkTOFAILED.
   virtual void show_rendered_list() = 0;
   virtual void show_load_results() = 0;

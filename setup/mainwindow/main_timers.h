@@ -1,6 +1,6 @@
 #pragma once
 // The main window's timers: every background activity of ZEB-Setup runs on
-// one of them. Each has its design interval and enabled state; the part
+// one of them. Each has a fixed interval and starts enabled or not; the part
 // named beside it starts and stops it.
 
 namespace mainwindow {

@@ -50,7 +50,7 @@ void machine_list_run(workspace::StateOwner& owner, const std::function<void()>&
 // OK and Cancel, Cancel the default): true when the window may close.
 bool confirm_close(workspace::StateOwner& owner, bool somethingUnsaved);
 
-// A label's design caption with " (" + the file's name + ")" appended.
+// A label's built-in caption with " (" + the file's name + ")" appended.
 QString caption_with_file(const QString& caption, const QString& path);
 
 // The status label of the automatic import, set once at start-up and by

@@ -89,7 +89,8 @@ class TreeCommands {
   // are always offered); remembers the restorable overlay (UndoPath).
   TreeMenuStates menu_state(const TreeNode& node);
 
-  // Runs the command (tree_menu_action); kNone and unknown codes do nothing.
+  // Runs the command chosen in the tree's menu or by its shortcut; kNone and
+  // unknown codes do nothing.
   void run(TreeCommand command);
   // The tree's keyboard shortcuts: Delete, Ctrl+C, Ctrl+V, Ctrl+D and F2
   // run their command when the menu offers it; false for other keys.

@@ -17,7 +17,7 @@ namespace mainwindow {
 using workspace::WorkMode;
 
 // A mode's frame, its button (a picture) and the label beside it, with the
-// label's design caption and tool tip.
+// label's built-in caption and tool tip.
 struct ModeControls {
   WorkMode mode;
   const char* frame;
@@ -30,8 +30,8 @@ struct ModeControls {
 extern const ModeControls kModeControls[3];
 
 // The mode buttons' backgrounds: the current mode's and the others'.
-inline constexpr uint32_t kModeHighlightRgb = 0xC0C0C0;  // btnSELECT's design colour
-inline constexpr uint32_t kModeNormalRgb = 0x808080;     // btnSETUP's design colour
+inline constexpr uint32_t kModeHighlightRgb = 0xC0C0C0;  // btnSELECT's built-in colour
+inline constexpr uint32_t kModeNormalRgb = 0x808080;     // btnSETUP's built-in colour
 
 // The mode the window opens in: Scheduling for an unattended start, else
 // Overlays when a machine is defined, else Setup & About.
@@ -41,7 +41,7 @@ WorkMode initial_mode(const workspace::Workspace& ws);
 // off while scheduled execution is on or an event runs.
 bool main_controls_enabled(const workspace::Workspace& ws, bool enable);
 
-// The controls enable_main_controls switches, by design name (the Quillo
+// The controls enable_main_controls switches, by object name (the Quillo
 // frame among them: its button starts a load).
 QStringList main_control_names();
 

@@ -10,7 +10,7 @@
 
 namespace programmes {
 
-// The preview box of the window's design (form units).
+// The window's preview box (form units).
 inline constexpr int kPreviewBoxLeft = 3720;
 inline constexpr int kPreviewBoxTop = 4800;
 inline constexpr int kPreviewBoxWidth = 3525;

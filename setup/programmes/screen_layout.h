@@ -2,7 +2,7 @@
 // The programme editor's drawing of the target screen: the coordinate space
 // of a target resolution, the scaled screen box, the entry's rectangle with
 // its tint and label, the movement marks, and positions from dragging and
-// typing. Sizes and positions are in form units (the window's design units).
+// typing. Sizes and positions are in form units (the units the window is laid out in).
 
 #include <QPoint>
 #include <QRect>
@@ -14,7 +14,7 @@
 
 namespace programmes {
 
-// The design of the screen box: a 1920 by 1080 screen.
+// The window's screen box; it stands for a 1920 by 1080 screen.
 inline constexpr int kScreenBoxLeft = 2040;
 inline constexpr int kScreenBoxTop = 1320;
 inline constexpr int kScreenBoxWidth = 4995;

@@ -33,7 +33,7 @@ class AddOverlayDialog {
   // shows the template wizard for managing the templates.
   AddOverlayDialog(workspace::StateOwner& owner, const QString& target_folder, std::function<void()> open_wizard);
 
-  // `previewArea`: the designed place of the sample picture.
+  // `previewArea`: the window's place of the sample picture.
   void Form_Load(const QRect& previewArea);
   void fill_template_tree();
 

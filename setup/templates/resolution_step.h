@@ -35,7 +35,7 @@ bool parse_resolution_name(const QString& name, int32_t& width, int32_t& height)
 // The leading number of a rate name, rounded ("59.94" gives 60).
 int32_t parse_rate_name(const QString& name);
 
-// The screen outline's size inside the designed box (which stands for
+// The screen outline's size inside the window's box (which stands for
 // 1920 x 1080) for a design size.
 QSize screen_outline_size(const QSize& box, int32_t designWidth, int32_t designHeight);
 
@@ -54,7 +54,7 @@ class WizardResolution : private WizardStepBase {
 
   // What the window shows of the step.
   const ResolutionChoices& shown() const { return shown_; }
-  // The designed size of the screen outline of step 12 (it stands for a
+  // The window's size of the screen outline of step 12 (it stands for a
   // 1920 x 1080 screen).
   void set_screen_box(const QSize& box) { screenBox_ = box; }
   // The step's entry: the template's fields and the lists with its screen.

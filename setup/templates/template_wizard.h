@@ -46,8 +46,8 @@ class TemplateWizard : private WizardLeader {
   TemplateWizard(const TemplateWizard&) = delete;
   TemplateWizard& operator=(const TemplateWizard&) = delete;
 
-  // The start: `previewArea` is the designed geometry of the step-1 picture,
-  // `screenBox` the designed size of the screen outline of step 12 (it
+  // The start: `previewArea` is the window's geometry of the step-1 picture,
+  // `screenBox` the window's size of the screen outline of step 12 (it
   // stands for a 1920 x 1080 screen).
   void Form_Load(const QRect& previewArea, const QSize& screenBox);
   void show_wizard_step(int step) override;

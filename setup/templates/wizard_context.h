@@ -97,7 +97,7 @@ class WizardContext {
   bool eventsSuppressed = false;
   // The template tree is filled anew before the next step is shown.
   bool treeRefreshDue = false;
-  // The designed geometry of the step-1 picture.
+  // The window's geometry of the step-1 picture.
   QRect previewArea;
   // The screen outline of step 12 for the chosen screen format.
   QSize screenOutlineSize;

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+// The names of the messages (msg::k...), made from the list by the build.
 #include "setup/workspace/message_names.h"
 #include "setup/workspace/own_messages.h"
 
@@ -54,13 +55,22 @@ QString version_message(const Workspace& ws);
 // empty line and the maker's notice ("|" not yet turned into CR LF).
 QString about_message_default(const WorkspaceSettings& settings);
 
-// One default of the table (message_defaults.cpp): the numbers in ascending
-// order, texts in UTF-8 with "|" for a line break. 29 and 30 are not in it.
+// One default of the table, the listed ones and the own ones apart; both
+// made from the list setup/workspace/messages.txt by the build
+// (message_defaults.cpp). The numbers in ascending order, texts in UTF-8
+// with "|" for a line break; 29 and 30 are not in it.
 struct MessageDefault {
   int number;
   const char* text;
 };
 extern const MessageDefault kMessageDefaults[];
 extern const int kMessageDefaultCount;
+
+struct OwnMessageDefault {
+  int number;
+  const char* text;
+};
+extern const OwnMessageDefault kOwnMessageDefaults[];
+extern const int kOwnMessageDefaultCount;
 
 }  // namespace workspace

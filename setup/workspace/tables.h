@@ -161,7 +161,7 @@ struct VideoModes {
 };
 
 // The message table: the listed texts 0 to 400 and this program's own from
-// kOwnMessageFirst to kOwnMessageLast (own_messages.h names them); the
+// kOwnMessageFirst to kOwnMessageLast (both listed in messages.txt); the
 // numbers between stay empty.
 inline constexpr int kOwnMessageFirst = 1001;
 inline constexpr int kOwnMessageLast = 1199;

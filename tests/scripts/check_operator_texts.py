@@ -78,9 +78,9 @@ ALLOWED = {
 NOT_SHOWING = {
     ('setup/devices/device_test.cpp', 'ask'),  # a query to the device
 }
-# The message table itself.
-# The message table itself (messages.cpp: the defaults of 29 and 30).
-TABLE_FILES = {'setup/workspace/message_defaults.cpp', 'setup/workspace/own_messages.cpp', 'setup/workspace/messages.cpp'}
+# The message table itself (messages.cpp: the defaults of 29 and 30; the
+# others the build makes from setup/workspace/messages.txt).
+TABLE_FILES = {'setup/workspace/messages.cpp'}
 # Files whose prose is what a peer reads or a batch runs, never shown.
 NOT_OPERATOR_FILES = {
     'setup/control/control_commands.cpp',  # the control protocol's replies

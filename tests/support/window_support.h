@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of window tests: waiting for a modal window and acting on it,
-// finding controls by their design names, saving screenshots.
+// finding controls by their object names, saving screenshots.
 
 #include <QString>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #pragma once
 // A window's controls bound to the typed form its logic works on: each
-// field of the form goes to the widget of the same design name ("name(index)"
+// field of the form goes to the widget of the same object name ("name(index)"
 // for an element of a control array, whose widgets share the name and carry
 // the dynamic property "index").
 //
 // seed() takes the controls as the window built and translated them into the
-// form, so the form holds every control's design state; show() puts the form
+// form, so the form holds every control's state as built; show() puts the form
 // into the controls with their signals blocked, so nothing the code shows
 // runs a handler. Labels with the dynamic property "picture" keep their text
 // out of it (the window shows the picture the text names).

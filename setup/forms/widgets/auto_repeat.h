@@ -49,12 +49,12 @@ class AutoRepeat : public QObject {
   AutoRepeat(std::unique_ptr<RepeatTimer> timer, QObject* parent = nullptr);
   ~AutoRepeat() override;
 
-  // start_autorepeat: one step now, the next after 500 ms; replaces a
+  // A button was pressed: one step now, the next after 500 ms; replaces a
   // repeat that runs.
   void start(std::function<void()> step);
   // The button was released.
   void stop();
-  // Timer_autorepeat_Timer: one step; the following ones every 100 ms.
+  // The timer ran out: one step; the following ones every 100 ms.
   void tick();
 
   bool running() const;  // the timer runs: a button is held

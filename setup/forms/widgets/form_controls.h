@@ -1,6 +1,6 @@
 #pragma once
-// The control makers of every window: each control is named as the design
-// names it. A form built from its design places its controls in form units
+// The control makers of every window: each control gets the object name the
+// language files know it by. A form with fixed places puts its controls in form units
 // (twips, 15 per pixel; the makers that take left, top, width and height);
 // a laid-out form leaves them to its layouts (the makers without a place,
 // some with an index that makes the control an element of a control array).
@@ -31,7 +31,7 @@ inline constexpr int kTwipsPerPixel = 15;
 // Moves and sizes the widget (form units).
 void place(QWidget* widget, int left, int top, int width, int height);
 
-// The widget named as designed and placed.
+// The widget named and placed.
 template <typename W>
 W* named(W* widget, const char* name, int left, int top, int width, int height) {
   widget->setObjectName(QString::fromLatin1(name));
@@ -39,7 +39,7 @@ W* named(W* widget, const char* name, int left, int top, int width, int height) 
   return widget;
 }
 
-// The widget named as designed; `index` >= 0 makes it the element `index`
+// The widget named; `index` >= 0 makes it the element `index`
 // of the control array `name`.
 template <typename W>
 W* named(W* widget, const char* name, int index = -1) {
@@ -151,7 +151,7 @@ void set_background(QWidget* widget, uint32_t rgb);
 void set_fitted_text(QLabel* label, const QString& text);
 
 // A label or picture that runs a handler when it is clicked with the left
-// button (the design's clickable labels and picture boxes).
+// button (the windows' clickable labels and picture boxes).
 class ClickLabel : public QLabel {
  public:
   explicit ClickLabel(QWidget* parent = nullptr);

@@ -33,7 +33,7 @@ class CountDownBox : public QDialog {
   QTimer* Timer1 = nullptr;
 
  protected:
-  // The controls at their design places (form units).
+  // The controls at their fixed places (form units).
   CountDownBox(QWidget* parent, const char* name, int width, int height, const QRect& text, const QRect& ok);
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;

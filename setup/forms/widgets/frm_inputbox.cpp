@@ -50,7 +50,7 @@ void frmINPUTBOX::Form_Load(const workspace::Workspace& state) {
 }
 
 bool frmINPUTBOX::eventFilter(QObject* watched, QEvent* event) {
-  // txtINPUT_KeyPress: characters beyond the limit are dropped.
+  // A key typed into txtINPUT: characters beyond the limit are dropped.
   if (watched == txtINPUT && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString typed = key->text();

@@ -17,7 +17,7 @@ FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, workspace:
     : QObject(&window), w_(window), owner_(owner), render_(render), editor_(std::make_unique<FieldEditor>(owner)) {
   setObjectName(QStringLiteral("FieldsPart"));
   build_itemset_frame();
-  // Where the window's design has the panel: after the tree, before the
+  // The panel's place in stacking and tab order: after the tree, before the
   // overlay panel's frame.
   if (QWidget* next = w_.findChild<QWidget*>(QStringLiteral("framePROPERTIES"))) {
     place_chain_before(next, tab_chain(frameITEMSET));

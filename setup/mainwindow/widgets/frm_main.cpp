@@ -67,7 +67,7 @@ void frmMAIN::set_parts(const MainParts& parts) {
 
 // Every timer's tick straight to its part, each guarded against a tick of
 // its own timer that a wait inside it lets through. timer_ONLINE and
-// Timer_autorepeat keep their design states; the device link and the
+// Timer_autorepeat keep the states they are built with; the device link and the
 // auto-repeat step on their own timers.
 void frmMAIN::connect_timer_ticks() {
   const auto guarded = [this](QTimer* timer, int slot, std::function<void()> tick) {

@@ -8,7 +8,7 @@
 // parts (main_parts.h) before the start-up; they build the widgets of the
 // frames and places below.
 //
-// Controls are named as the design names them and are public, as the parts
+// Controls are named as the language files name them and are public, as the parts
 // use them; positions are in form units (form_controls.h).
 
 #include <QWidget>
@@ -42,7 +42,7 @@ class ClickLabel;
 
 class frmMAIN : public QWidget {
  public:
-  // Builds the controls as designed, on the state of `owner`; the overlays
+  // Builds the controls at their fixed places, on the state of `owner`; the overlays
   // it opens get their times files through `render` (both outlive the
   // window). The start-up is Form_Load.
   frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent = nullptr);
@@ -151,7 +151,7 @@ class frmMAIN : public QWidget {
   QLabel* labEULA = nullptr;
   QPlainTextEdit* txtEULA = nullptr;
 
-  // Timers (intervals and enabled states as designed, main_timers.h).
+  // Timers (intervals and enabled states: main_timers.h).
   QTimer* Timer_time = nullptr;
   QTimer* timer_CONTROL = nullptr;
   QTimer* timer_CONTROL_GO = nullptr;

@@ -1,4 +1,4 @@
-// The main window's controls as designed (positions in form units).
+// The main window's controls at their fixed places (form units).
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -86,7 +86,7 @@ DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& di
     : QObject(&window), w_(window), owner_(owner), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("DevicesPart"));
   build_play_frame();
-  // Where the window's design has the panel: after the overlay panel's
+  // The panel's place in stacking and tab order: after the overlay panel's
   // frame, the last of the overlay frames so far (the load frame follows).
   place_before(w_.frameBATCH, {framePLAY, ledONLINE, txtONLINE, cmdINFO_ONLINE, imgSTATE_PLAY, imgSTATE_STOP,
                               imgSTATE_PAUSE, cmdPLAY, cmdPAUSE, cmdSTOP, frameSELECT_PROGRAM, labNEXT_PROGRAM,

@@ -1,5 +1,5 @@
 // The main window's load frame over the render and load commands: its
-// controls as designed, the buttons' clicks with their guards, the progress
+// controls at their fixed places, the buttons' clicks with their guards, the progress
 // bar, the rendered list and the load summary; the part's view of the window
 // for both commands, the raster step after a render; the lanes on
 // Timer_PARALLEL, Timer_PARALLEL2 and Timer_PARALLEL3.
@@ -141,7 +141,7 @@ LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps&
                                                        pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   build_load_frame();
-  // Where the window's design has the frame: the last of the overlay
+  // The frame's place in stacking and tab order: the last of the overlay
   // frames, after the playback panel.
   place_chain_before(w_.frameBATCH, tab_chain(frameLOAD));
   show_progress(false);

@@ -49,7 +49,7 @@ NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, Tr
   cmdADD_ITEM->setToolTip(QStringLiteral("Add new Overlay based on a template. Manage templates for Overlays."));
   cmdADD_ITEM_TEMPL = make_button(frame, "cmdADD_ITEM_TEMPL", QStringLiteral("++"), 3960, 45, 480, 390);
   cmdADD_ITEM_TEMPL->setToolTip(QStringLiteral("Add new Overlay from the scratch (creating a new template for it)."));
-  // Where the window's design has them: right after the tree's caption,
+  // Their place in stacking and tab order: right after the tree's caption,
   // before the tree part's tree (a window without one has none).
   if (QWidget* treeView = frame->findChild<QWidget*>(QStringLiteral("TreeView1"), Qt::FindDirectChildrenOnly))
     place_before(treeView, {cmdADD_ITEM, cmdADD_ITEM_TEMPL});

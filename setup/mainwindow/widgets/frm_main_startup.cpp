@@ -65,7 +65,7 @@ bool frmMAIN::Form_Load() {
   cmdTONGUE->hide();
   if (!instance_.acquire()) return false;
   loaded_ = true;
-  // The timers enabled at design run from here on.
+  // The timers that start enabled run from here on.
   for (int i = 0; i < kMainTimerCount; ++i)
     if (kMainTimers[i].enabledAtDesign) findChild<QTimer*>(QString::fromLatin1(kMainTimers[i].name))->start();
 

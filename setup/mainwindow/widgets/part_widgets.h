@@ -1,7 +1,7 @@
 #pragma once
 // Where a part's controls go in the main window. The window is built before
-// its parts; a part's controls take the place the window's design gives
-// them among the window's own, in stacking order and in tab order, so the
+// its parts; a part's controls take their fixed place
+// among the window's own, in stacking order and in tab order, so the
 // window looks and works as one built in a single run.
 
 #include <initializer_list>

@@ -42,7 +42,7 @@ TreePart::TreePart(frmMAIN& window, workspace::StateOwner& owner, DeviceOps& dev
 
 TreePart::~TreePart() = default;
 
-// Where the window's design has them: the tree with its texts after the
+// Their place in stacking and tab order: the tree with its texts after the
 // tree's caption and before the overlay frames, the overlay panel after the
 // field panel and before the playback panel (or, without one, the load
 // frame). The tree view's own inner widgets go along with it in the focus

@@ -34,8 +34,8 @@ class WorkspaceTree;
 struct OverlayPanel;
 struct WorkspaceNode;
 
-// The window's child; builds its controls into frameSELECT where the
-// window's design has them (the tree before the overlay frames, the overlay
+// The window's child; builds its controls into frameSELECT in their place
+// of the window's stacking and tab order (the tree before the overlay frames, the overlay
 // panel before the playback panel), holds them and handles the tree's mouse,
 // keys and menu. An opened overlay is read into the state of `owner` through
 // the window's render service; the overlay panel starts and stops the device

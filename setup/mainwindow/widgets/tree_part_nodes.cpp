@@ -294,7 +294,8 @@ void TreePart::tree_open_step(bool rightButton) {
     if (!guard) return;
     command = open_step(rightButton);
   }
-  // The chosen command runs after the menu closed (tree_menu_action).
+  // The chosen command runs after the menu closed: tree_command_chosen takes
+  // it to the tree's commands.
   if (command != TreeCommand::kNone) emit tree_command_chosen(command);
 }
 

@@ -34,7 +34,7 @@ namespace packages {
 // No Q_OBJECT. Each step builds its frame's controls and connects their
 // handlers; the window shows the step the wizard asks for and passes each
 // refresh to the step it is for. The steps' controls are reached through
-// the window by their design names.
+// the window by their object names.
 class frmEXPORT_IMPORT_WIZARD : public QDialog,
                                 public PackageWizardView,
                                 public ActionStepControls,
@@ -80,7 +80,7 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
   std::unique_ptr<PackageWizard> wizard_;  // after the run steps: their rows outlive it
 
  public:
-  // The controls outside the steps' frames, named as the design names them.
+  // The controls outside the steps' frames, named as the language files name them.
   QPushButton* cmdCANCEL = nullptr;
   QLabel* imgBRAND = nullptr;
   QLabel* imgPROGRESS = nullptr;

@@ -12,7 +12,7 @@ namespace packages {
 
 class PackageWizard;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct ActionStepControls {
   QRadioButton* selE_TEMPL = nullptr;
   QRadioButton* selE_OVL_TEMPL = nullptr;

@@ -8,7 +8,7 @@
 
 namespace packages {
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct ExportRunControls {
   QLabel* labEXPORT_0 = nullptr;
   QLabel* labEXPORT_1 = nullptr;

@@ -17,7 +17,7 @@ namespace packages {
 
 class PackageWizard;
 
-// The three steps' controls, named as the design names them; the arrays
+// The three steps' controls, named as the language files name them; the arrays
 // hold one element per step (2, 3, 4 at 0, 1, 2).
 struct ExportStepsControls {
   QTreeWidget* TreeView_TEMPL = nullptr;

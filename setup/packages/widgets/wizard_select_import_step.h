@@ -14,7 +14,7 @@ namespace packages {
 
 class PackageWizard;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct SelectImportControls {
   QListWidget* lstSELECT_IMPORT = nullptr;
   QGroupBox* frameIMPORT_OPTION = nullptr;

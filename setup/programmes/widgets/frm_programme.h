@@ -29,7 +29,7 @@ class AutoRepeat;
 
 namespace programmes {
 
-// The parts' controls are reached through the window by their design names.
+// The parts' controls are reached through the window by their object names.
 class frmPROGRAMME : public QDialog,
                      public ProgrammeListControls,
                      public ProgrammeFilesControls,

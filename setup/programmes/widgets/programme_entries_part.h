@@ -14,7 +14,7 @@
 
 namespace programmes {
 
-// The part's controls, named as the design names them.
+// The part's controls, named as the language files name them.
 struct ProgrammeEntriesControls {
   QGroupBox* frameEDITPROG = nullptr;
   QListWidget* lstPROGR = nullptr;

@@ -11,7 +11,7 @@
 
 namespace programmes {
 
-// The part's controls, named as the design names them.
+// The part's controls, named as the language files name them.
 struct ProgrammeFilesControls {
   QListWidget* lstFILES = nullptr;
   QPushButton* cmdFULLVIEW = nullptr;

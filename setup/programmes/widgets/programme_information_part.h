@@ -12,7 +12,7 @@
 
 namespace programmes {
 
-// The part's value labels and headings, named as the design names them.
+// The part's value labels and headings, named as the language files name them.
 struct ProgrammeInformationControls {
   QLabel* labPROG_TOP = nullptr;
   QLabel* txtPROG_DURATION = nullptr;

@@ -15,7 +15,7 @@
 
 namespace programmes {
 
-// The part's controls, named as the design names them.
+// The part's controls, named as the language files name them.
 struct ProgrammeLayoutControls {
   QGroupBox* framePREVPROJECT = nullptr;
   QComboBox* listRESOLUTION = nullptr;

@@ -13,7 +13,7 @@
 
 namespace programmes {
 
-// The part's controls, named as the design names them.
+// The part's controls, named as the language files name them.
 struct ProgrammeListControls {
   QComboBox* lstPROGRAMS = nullptr;
   QPushButton* cmdMANAGE_PROGRAMS = nullptr;

@@ -14,7 +14,7 @@
 
 namespace programmes {
 
-// The part's controls, named as the design names them.
+// The part's controls, named as the language files name them.
 struct ProgrammeValuesControls {
   QGroupBox* framePROGPARAM1 = nullptr;
   QLineEdit* txtLEFT = nullptr;

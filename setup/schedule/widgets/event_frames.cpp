@@ -1,4 +1,4 @@
-// The event frames as designed (positions in form units, relative to each
+// The event frames at their fixed places (positions in form units, relative to each
 // frame).
 
 #include <QCheckBox>

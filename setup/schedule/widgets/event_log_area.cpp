@@ -1,4 +1,4 @@
-// The event player's side of the Scheduling mode as designed (positions in
+// The event player's side of the Scheduling mode at its fixed places (positions in
 // form units, relative to the area).
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
-// The frames of the Scheduling mode as designed: each builds its controls,
-// named as the design names them, at their design positions (form units).
+// The frames of the Scheduling mode: each builds its controls, named as the
+// language files name them, at their fixed positions (form units).
 // They hold no logic; SchedulingPanel puts the view model into them and
 // connects their controls to the handlers.
 

@@ -37,7 +37,7 @@ class StepPages;
 namespace templates {
 
 // No Q_OBJECT: the handlers are connected through lambdas. The pages'
-// controls are reached through the window by their design names.
+// controls are reached through the window by their object names.
 class frmTEMPL_WIZARD : public QDialog,
                         public WizardView,
                         public TemplatesPageControls,
@@ -72,7 +72,7 @@ class frmTEMPL_WIZARD : public QDialog,
   // The title bar's close acts as "Close Wizard".
   void reject() override;
 
-  // The controls outside the steps' frames, named as the design names them.
+  // The controls outside the steps' frames, named as the language files name them.
   QPushButton* cmdCANCEL = nullptr;
   QLabel* imgBRAND1 = nullptr;
 

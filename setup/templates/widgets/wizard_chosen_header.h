@@ -10,7 +10,7 @@ namespace templates {
 
 class TemplateWizard;
 
-// The headers' controls, named as the design names them; index 0 is step
+// The headers' controls, named as the language files name them; index 0 is step
 // 9's header, 2 step 11's.
 struct WizardChosenControls {
   QLabel* txtCHOOSEN[3] = {};       // txtEDIT3_CHOOSEN, txtEDIT4_CHOOSEN, txtEDIT5_CHOOSEN

@@ -13,7 +13,7 @@ namespace templates {
 
 class WizardPageKit;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct FieldsPageControls {
   QGroupBox* framePSD_FIELDS_SETUP = nullptr;
   QComboBox* lstPSD_FIELDS = nullptr;

@@ -11,7 +11,7 @@ namespace templates {
 
 class WizardPageKit;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct FinishPageControls {
   QPlainTextEdit* txtDESCRIPTION = nullptr;
   QWidget* previewAreaD = nullptr;

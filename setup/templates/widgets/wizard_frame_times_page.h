@@ -19,7 +19,7 @@ namespace templates {
 class WizardPageKit;
 struct WizardChosenControls;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct FrameTimesPageControls {
   QListWidget* lstPNG_SEQ = nullptr;
   QLineEdit* txtPNG_SEQ_TIME = nullptr;

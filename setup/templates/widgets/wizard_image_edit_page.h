@@ -19,7 +19,7 @@ class WizardPageKit;
 struct WizardChosenControls;
 struct WizardProgress;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct ImageEditPageControls {
   QWidget* areaEDIT5 = nullptr;
   QLabel* pictPREVIEWJ_BACK = nullptr;

@@ -14,7 +14,7 @@ namespace templates {
 class WizardPageKit;
 struct WizardChosenControls;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct NameFontsPageControls {
   QLineEdit* txtEDIT3_CHOOSEN_RENAME = nullptr;
   QLabel* txtEDIT3_CHOOSEN_RENAME_EXT = nullptr;

@@ -7,7 +7,7 @@ namespace templates {
 
 class WizardPageKit;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct ProgrammePageControls {
   QPushButton* cmdPROGRAMME_EDITOR = nullptr;
 };

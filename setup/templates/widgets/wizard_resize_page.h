@@ -17,8 +17,8 @@ namespace templates {
 class WizardPageKit;
 struct WizardProgress;
 
-// The step's controls, named as the design names them; the screen
-// outline's designed size stands for 1920 x 1080.
+// The step's controls, named as the language files name them; the screen
+// outline's size in the window stands for 1920 x 1080.
 struct ResizePageControls {
   QLabel* labEDITING6_CURRENT = nullptr;
   QFrame* boxPREVIEWSCREEN = nullptr;

@@ -9,7 +9,7 @@ namespace templates {
 
 class WizardPageKit;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct ResolutionPageControls {
   QListWidget* listRESOLUTION = nullptr;
   QListWidget* listFRAMERATE = nullptr;

@@ -19,7 +19,7 @@ namespace templates {
 
 class WizardPageKit;
 
-// The step's controls, named as the design names them.
+// The step's controls, named as the language files name them.
 struct TemplatesPageControls {
   QTreeWidget* TreeView1 = nullptr;
   QLabel* txtLISTINFO = nullptr;

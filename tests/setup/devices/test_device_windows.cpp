@@ -1,6 +1,6 @@
 // The device windows driven through their controls, against simulated
 // machines on 127.0.0.x: every control the logic shows is on the window
-// under its design name; the wizard's manual path from the type to the new
+// under its object name; the wizard's manual path from the type to the new
 // records; a scan with its ticks; closing during a scan; the settings window
 // sending what the operator clicks; the replay closing the window; the test
 // page's configure opening the settings window.
@@ -30,7 +30,7 @@ using devices_test::machine;
 using devices_test::pump_until;
 using devices_test::WizardTest;
 
-// Controls of a window by their design names.
+// Controls of a window by their object names.
 class Controls {
  public:
   Controls(QWidget* window, const NamedControls& binding) : window_(window), binding_(binding) {}

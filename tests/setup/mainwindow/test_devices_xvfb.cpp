@@ -72,7 +72,7 @@ class DeviceWindowsProgramTest : public mainwindow_test::ProgramTest {
   }
 };
 
-// The wizard's own controls, by their design names.
+// The wizard's own controls, by their object names.
 struct Wizard {
   devices::frmMACHINE_WIZARD* w;
   template <typename W = QWidget>

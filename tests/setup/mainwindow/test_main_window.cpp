@@ -278,7 +278,7 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
     auto* t = window->findChild<QTimer*>(QString::fromLatin1(d.name));
     ASSERT_NE(t, nullptr) << d.name;
     EXPECT_EQ(t->interval(), d.intervalMs) << d.name;
-    // Running after the start-up: those enabled at design, and timer_CONTROL.
+    // Running after the start-up: those that start enabled, and timer_CONTROL.
     const bool running = d.enabledAtDesign || QLatin1String(d.name) == QLatin1String("timer_CONTROL");
     EXPECT_EQ(t->isActive(), running) << d.name;
   }
@@ -299,8 +299,8 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   EXPECT_NE(mainwindow::font_workaround_part(*window)->cmdFONT_WORKAROUND, nullptr);
   // A part's controls take their place among the window's own, in the tab
   // order and (beside their siblings) in the stacking order: "+" and "++"
-  // right after the tree's caption, the Setup buttons where the design has
-  // them.
+  // right after the tree's caption, the Setup buttons in their fixed
+  // place.
   const mainwindow::NewOverlayPart* plus = mainwindow::new_overlay_part(*window);
   ASSERT_NE(plus, nullptr);
   const mainwindow::ControlPart* control = mainwindow::control_part(*window);
@@ -378,7 +378,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
     const QObjectList stacked = p.widget->parentWidget()->children();
     EXPECT_EQ(stacked.indexOf(const_cast<QWidget*>(p.widget)), stacked.indexOf(const_cast<QWidget*>(p.before)) + 1);
   }
-  // The load frame's controls in their design order, the frame the last of
+  // The load frame's controls in their fixed order, the frame the last of
   // the Overlays mode's, the Scheduling mode's frame next in the tab order;
   // the rendered list keeps taking the focus.
   const mainwindow::LoadPart* load = mainwindow::load_part(*window);

@@ -1,5 +1,5 @@
-// The Scheduling mode's window on the offscreen platform: its controls as
-// designed, the view model in them, and the operator's clicks and typing
+// The Scheduling mode's window on the offscreen platform: its controls at
+// their fixed places, the view model in them, and the operator's clicks and typing
 // reaching the handlers.
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ class SchedulingPanelTest : public SchedulingTest {
   }
   void drop_scheduling() override { window.reset(); }
 
-  // The control of that design name (an element of a control array as
+  // The control of that object name (an element of a control array as
   // "name(i)").
   template <typename W = QWidget>
   W* find(const QString& name) {

@@ -8,7 +8,7 @@
 #include "setup/workspace/languages.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
-#include "tests/setup/workspace/message_golden.h"
+#include "tests/setup/workspace/message_list.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
@@ -332,8 +332,10 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
       QStringLiteral(";Miscellaneous"),
       QString(),
   };
-  const QMap<int, QString> golden = workspace_test::golden_messages();
-  for (auto it = golden.begin(); it != golden.end(); ++it) {
+  // The listed messages with a text (an empty default is not collected).
+  const QMap<int, QString> listed = workspace_test::message_list_defaults();
+  for (auto it = listed.begin(); it != listed.end(); ++it) {
+    if (it.key() > 400 || it.value().isEmpty()) continue;
     if (it.key() == 31)
       expected << QStringLiteral("Message=MSG(30)") << QStringLiteral("Caption=") + workspace::about_message_default(stateOwner->state().settings);
     expected << QStringLiteral("Message=MSG(%1)").arg(it.key()) << QStringLiteral("Caption=") + it.value();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "setup/workspace/languages.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
-#include "tests/setup/workspace/message_golden.h"
+#include "tests/setup/workspace/message_list.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/current_owner.h"
 
@@ -25,18 +28,46 @@ class MessagesTest : public workspace_test::WorkspaceTest {
   }
 };
 
+// The table the build makes from the list holds each text of the list as
+// it stands (quotes and backslashes too), and nothing the list lacks.
 TEST_F(MessagesTest, EverySlotHoldsItsListedDefault) {
-  const QMap<int, QString> golden = workspace_test::golden_messages();
-  ASSERT_EQ(golden.size(), 309);
+  const QMap<int, QString> listed = workspace_test::message_list_defaults();
+  ASSERT_FALSE(listed.isEmpty()) << KX_MESSAGE_LIST;
   workspace::load_default_MSG(*stateOwner);
-  for (int n = 0; n <= 400; ++n) {
+  for (int n = 0; n < workspace::kMessageCount; ++n) {
     if (n == 29 || n == 30) continue;
-    QString expected = golden.value(n);
+    QString expected = listed.value(n);
     expected.replace(QLatin1Char('|'), QStringLiteral("\r\n"));
     EXPECT_EQ(MSG(n), expected) << "message " << n;
   }
-  EXPECT_EQ(MSG(401), QString());
+  EXPECT_EQ(MSG(workspace::kMessageCount), QString());
   EXPECT_EQ(MSG(-1), QString());
+}
+
+// The numbers 1 to 400 of the list: those set with the empty text, those
+// never set, and a text for every other one but the composed 29 and 30.
+TEST_F(MessagesTest, TheListedNumbersAreThoseOfTheTable) {
+  const QMap<int, QString> listed = workspace_test::message_list_defaults();
+  const auto in = [](int n, std::initializer_list<std::pair<int, int>> ranges) {
+    for (const auto& r : ranges)
+      if (n >= r.first && n <= r.second) return true;
+    return false;
+  };
+  int texts = 0;
+  for (int n = 1; n <= 400; ++n) {
+    if (n == 29 || n == 30) {
+      EXPECT_FALSE(listed.contains(n)) << n;
+    } else if (in(n, {{100, 111}, {128, 129}, {135, 137}, {169, 169}, {176, 176}, {253, 259}})) {
+      EXPECT_TRUE(listed.contains(n) && listed.value(n).isEmpty()) << n;
+    } else if (in(n, {{226, 229}, {237, 249}, {325, 325}, {330, 330}, {334, 340}, {349, 350}, {362, 370},
+                      {375, 400}})) {
+      EXPECT_FALSE(listed.contains(n)) << n;
+    } else {
+      EXPECT_FALSE(listed.value(n).isEmpty()) << n;
+      ++texts;
+    }
+  }
+  EXPECT_EQ(texts, 309);
 }
 
 TEST_F(MessagesTest, NotableDefaults) {

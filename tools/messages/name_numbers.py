@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Puts the names of setup/workspace/message_names.h in place of message
-numbers in the program's code; run again after a merge, it changes only
-what is still bare.
+"""Puts the names of the message list (setup/workspace/messages.txt) in
+place of message numbers in the program's code; run again after a merge, it
+changes only what is still bare.
 
-Usage: name_message_numbers.py [ROOT]          rewrite the files below ROOT
-       name_message_numbers.py --check [ROOT]  rewrite nothing; fail if a file
-                                               still holds a bare number
+Usage: name_numbers.py [ROOT]          rewrite the files below ROOT
+       name_numbers.py --check [ROOT]  rewrite nothing; fail if a file still
+                                       holds a bare number
 
 What it rewrites, in the folders of PROGRAM_FOLDERS (and MSG(n) in tests/):
   - MSG(42) and workspace::MSG(42);
@@ -22,11 +22,13 @@ import os
 import re
 import sys
 
+import generate
+
 PROGRAM_FOLDERS = ('setup', 'common', 'pellam', 'pictor', 'platform', 'tools', 'bench')
 # Tests take the names of MSG(n) too, but may keep the numbers that have none
 # (empty messages); --check does not look at them.
 TEST_FOLDERS = ('tests',)
-NAMES_HEADER = 'setup/workspace/message_names.h'
+MESSAGE_LIST = 'setup/workspace/messages.txt'
 
 # file -> routine -> argument positions that hold message numbers.
 MESSAGE_ARGUMENTS = {
@@ -66,8 +68,12 @@ ALIAS = 'namespace msg = workspace::msg;\n'
 
 
 def read_names(root):
-    with open(os.path.join(root, NAMES_HEADER), encoding='utf-8') as f:
-        return {int(n): name for name, n in re.findall(r'constexpr int (k\w+) = (\d+);', f.read())}
+    path = os.path.join(root, MESSAGE_LIST)
+    with open(path, encoding='utf-8') as f:
+        try:
+            return {m.number: m.name for m in generate.read_list(f, path) if m.name}
+        except generate.ListError as e:
+            raise SystemExit(str(e))
 
 
 def source_files(root, folders):
@@ -91,7 +97,7 @@ def named(names, n, prefix, where):
     if n not in names and where.startswith(TEST_FOLDERS):
         return str(n)
     if n not in names:
-        raise SystemExit('%s: message %d has no name in %s' % (where, n, NAMES_HEADER))
+        raise SystemExit('%s: message %d has no name in %s' % (where, n, MESSAGE_LIST))
     return prefix + names[n]
 
 
@@ -222,13 +228,11 @@ def main():
     args = sys.argv[1:]
     checking = '--check' in args
     args = [a for a in args if a != '--check']
-    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
     names = read_names(root)
     bare = []
     folders = PROGRAM_FOLDERS if checking else PROGRAM_FOLDERS + TEST_FOLDERS
     for rel, path in source_files(root, folders):
-        if rel == NAMES_HEADER:
-            continue
         with open(path, encoding='utf-8') as f:
             code = f.read()
         new = rewrite(code, rel, names)
@@ -241,7 +245,7 @@ def main():
     for rel in bare:
         print(('bare message numbers in ' if checking else 'named messages in ') + rel)
     if checking and bare:
-        raise SystemExit('run tools/name_message_numbers.py to use the names of ' + NAMES_HEADER)
+        raise SystemExit('run tools/messages/name_numbers.py to use the names of ' + MESSAGE_LIST)
 
 
 if __name__ == '__main__':
