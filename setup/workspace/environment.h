@@ -1,6 +1,6 @@
 #pragma once
 // What the workspace code takes from the machine it runs on: the clock, the
-// program folder, the version and the environment. Tests replace them.
+// program and data folders, the version and the environment. Tests replace them.
 
 #include <QDateTime>
 #include <QString>
@@ -18,8 +18,13 @@ struct AppVersion {
 struct Environment {
   // The local time.
   std::function<QDateTime()> now;
-  // The program folder, ending with '/'.
+  // The program folder, ending with '/': the programs, and the settings
+  // files an administrator puts beside them.
   QString programFolder;
+  // The installation's data, ending with '/': language files, help
+  // documents, logos and texts, screen formats, machine types, first-run
+  // data (platform::data_folder; the program folder itself in a build).
+  QString dataFolder;
   AppVersion version;
   // An environment variable by its Windows name (USERNAME, USERPROFILE,
   // SystemDrive), answered from the Linux ones; "" when unset.
@@ -28,7 +33,7 @@ struct Environment {
   QString argumentText;
 };
 
-// The machine's own clock, program folder and environment.
+// The machine's own clock, program and data folders and environment.
 Environment systemEnvironment();
 
 }  // namespace workspace

@@ -107,7 +107,7 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kStartupFileOthersAtDefaults, u8"the settings it does not hold start at their defaults."},
     {msg::kStartupFileNoValueUsed, u8"none of its values is used: every setting starts at its default."},
     {msg::kLanguageTemplateTitle, u8"Language template"},
-    {msg::kLanguageTemplateSavedInRoot, u8"The program folder cannot be written.|The language template was saved as:|%1"},
+    {msg::kLanguageTemplateSavedInRoot, u8"The installation's data folder cannot be written.|The language template was saved as:|%1"},
     {msg::kLanguageTemplateNotSaved, u8"The language template could not be saved as:|%1"},
     {msg::kLanguageTemplateNotSavedEither, u8"The language template could not be saved as:|%1|nor as:|%2"},
     {msg::kControllerPortNotOpened, u8"The controller port %1 could not be opened: %2"},

@@ -26,6 +26,7 @@ example="$work"
 root="$home/Documents/Tolsey ZEB Setup"
 sim="$work/kx-sim"
 bin="$prefix/lib/tolsey-zeb-setup"
+data="$prefix/share/tolsey-zeb-setup"
 source "$source_dir/scripts/example-lib.sh"
 
 fail() {
@@ -64,11 +65,14 @@ else
   outside="$(grep -v "^$prefix/" "$build/install_manifest.txt" || true)"
   [ -z "$outside" ] || fail "the install wrote outside its prefix: $outside"
 fi
-for f in bin/zeb-setup bin/kx-pictor bin/pellam lib/tolsey-zeb-setup/KX-Labels_EN.lng \
-         lib/tolsey-zeb-setup/KX-Machines-Setup.ini lib/tolsey-zeb-setup/_DATA/_Templates_/Example/example.psd \
+for f in bin/zeb-setup bin/kx-pictor bin/pellam lib/tolsey-zeb-setup/ZEB-Setup share/tolsey-zeb-setup/KX-Labels_EN.lng \
+         share/tolsey-zeb-setup/KX-Machines-Setup.ini share/tolsey-zeb-setup/_DATA/_Templates_/Example/example.psd \
          share/applications/tolsey-zeb-setup.desktop share/icons/hicolor/256x256/apps/tolsey-zeb-setup.png; do
   [ -e "$prefix/$f" ] || fail "the installation has no $f"
 done
+# The program folder holds programs only; the data lies in its own folder.
+others="$(find "$bin" -type f ! -perm -u+x -printf '%P\n' | head -n 5)"
+[ -z "$others" ] || fail "the program folder holds more than programs: $others"
 
 # The operator and the home folder.
 mkdir -p "$home" "$sim"
@@ -120,8 +124,8 @@ for _ in $(seq 150); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.2; do
 [ -s "$root/KX-Labels_startup.ini" ] || fail "the first start wrote no start-up settings"
 # Every file of the installed "_DATA" at its place in the workspace.
 while IFS= read -r -d '' f; do
-  cmp -s "$bin/_DATA/$f" "$root/$f" || fail "the workspace's $f is not the installed one"
-done < <(cd "$bin/_DATA" && find . -type f -printf '%P\0')
+  cmp -s "$data/_DATA/$f" "$root/$f" || fail "the workspace's $f is not the installed one"
+done < <(cd "$data/_DATA" && find . -type f -printf '%P\0')
 
 # Second start, with the external control on a free port: the example
 # overlay is rendered and loaded into the simulated machine.
