@@ -14,3 +14,4 @@
 set(KX_PACKAGE_NAME tolsey-zeb-setup)
 set(KX_PROGRAM_DIR lib/${KX_PACKAGE_NAME})
 set(KX_DATA_DIR share/${KX_PACKAGE_NAME})
+set(KX_DOC_INSTALL_DIR share/doc/${KX_PACKAGE_NAME})
