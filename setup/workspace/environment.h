@@ -9,10 +9,12 @@
 
 namespace workspace {
 
+// The build's version (the package's, from its changelog; set by the build
+// as KX_VERSION_MAJOR, _MINOR and _REVISION).
 struct AppVersion {
-  int major = 3;
-  int minor = 0;
-  int revision = 237;
+  int major = KX_VERSION_MAJOR;
+  int minor = KX_VERSION_MINOR;
+  int revision = KX_VERSION_REVISION;
 };
 
 struct Environment {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # installed_run.sh BUILD [PACKAGE.deb]: the installation as an operator meets
 # it. Installs BUILD with `cmake --install` into a temporary prefix (or
-# unpacks the Debian package with `dpkg-deb -x`, its /usr as the prefix;
-# BUILD still gives the screenshot tool) and, as an ordinary
+# unpacks the Debian package with `dpkg-deb -x`, its /usr as the prefix,
+# and sees that it has no maintainer scripts; BUILD still gives the
+# screenshot tool) and, as an ordinary
 # user (nobody when run as root; else the caller, with the installation made
 # read-only), starts the installed ZEB-Setup through its launcher on a
 # private Xvfb: its first run prepares the workspace in the user's documents
@@ -60,6 +61,11 @@ if [ -n "$package" ]; then
   dpkg-deb -x "$package" "$work/root" || fail "dpkg-deb -x $package"
   outside="$(cd "$work/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)"
   [ -z "$outside" ] || fail "the package holds files outside /usr: $outside"
+  # Installing and removing it writes nothing but its own files: no
+  # maintainer script, no configuration file left behind by a purge.
+  dpkg-deb -e "$package" "$work/control" || fail "dpkg-deb -e $package"
+  scripts="$(cd "$work/control" && ls -A | grep -Ev '^(control|md5sums)$' || true)"
+  [ -z "$scripts" ] || fail "the package's control holds more than its control and md5sums: $scripts"
 else
   cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install (see above)"
   outside="$(grep -v "^$prefix/" "$build/install_manifest.txt" || true)"
@@ -67,9 +73,15 @@ else
 fi
 for f in bin/zeb-setup bin/kx-pictor bin/pellam lib/tolsey-zeb-setup/ZEB-Setup share/tolsey-zeb-setup/KX-Labels_EN.lng \
          share/tolsey-zeb-setup/KX-Machines-Setup.ini share/tolsey-zeb-setup/_DATA/_Templates_/Example/example.psd \
-         share/applications/tolsey-zeb-setup.desktop share/icons/hicolor/256x256/apps/tolsey-zeb-setup.png; do
+         share/applications/com.tolsey.zebsetup.desktop share/metainfo/com.tolsey.zebsetup.metainfo.xml \
+         share/icons/hicolor/16x16/apps/tolsey-zeb-setup.png share/icons/hicolor/scalable/apps/tolsey-zeb-setup.svg \
+         share/doc/tolsey-zeb-setup/operator-guide.html share/doc/tolsey-zeb-setup/programs.html \
+         share/doc/tolsey-zeb-setup/ZEB-Setup-ExternalControl_EN.pdf; do
   [ -e "$prefix/$f" ] || fail "the installation has no $f"
 done
+# (The package's manual pages are compressed.)
+[ -e "$prefix/share/man/man1/zeb-setup.1" ] || [ -e "$prefix/share/man/man1/zeb-setup.1.gz" ] ||
+  fail "the installation has no manual page zeb-setup.1"
 # The program folder holds programs only; the data lies in its own folder.
 others="$(find "$bin" -type f ! -perm -u+x -printf '%P\n' | head -n 5)"
 [ -z "$others" ] || fail "the program folder holds more than programs: $others"
