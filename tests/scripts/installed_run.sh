@@ -3,14 +3,14 @@
 # it. Installs BUILD with `cmake --install` into a temporary prefix (or
 # unpacks the Debian package with `dpkg-deb -x`, its /usr as the prefix,
 # and sees that it has no maintainer scripts; BUILD still gives the
-# screenshot tool) and, as an ordinary
-# user (nobody when run as root; else the caller, with the installation made
-# read-only), starts the installed ZEB-Setup through its launcher on a
-# private Xvfb: its first run prepares the workspace in the user's documents
-# folder from the installed "_DATA" and the window is closed; the second
-# start, with the external control on, renders the example overlay and loads
-# it into a simulated machine. Nothing below the installation may change.
-# Screenshots: BUILD/screenshots/installed-first-run.png and
+# screenshot tool) and, as an ordinary user (nobody when run as root; else
+# the caller, with the installation made read-only), starts the installed
+# ZEB-Setup as its desktop entry does (the entry's Exec line, the launcher)
+# on a private Xvfb: its first run prepares the workspace in the user's
+# documents folder from the installed "_DATA" and the window is closed; the
+# second start, with the external control on, renders the example overlay
+# and loads it into a simulated machine. Nothing below the installation may
+# change. Screenshots: BUILD/screenshots/installed-first-run.png and
 # installed-loaded.png.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -112,6 +112,14 @@ pictor="$("${as_user[@]}" "$prefix/bin/kx-pictor" 2>&1)" || pictor_rc=$?
 QT_QPA_PLATFORM=offscreen "${as_user[@]}" "$prefix/bin/pellam" /h | grep -q "Command line options for Pellam" ||
   fail "pellam /h did not print its options"
 
+# ZEB-Setup starts as the desktop's menu starts it: the Exec line of its
+# desktop entry (a command without field codes), found on the PATH.
+entry="$prefix/share/applications/com.tolsey.zebsetup.desktop"
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+[[ "$exec_line" =~ ^[a-z-]+$ ]] || fail "the desktop entry's Exec line is not a bare command: $exec_line"
+launcher="$prefix/bin/$exec_line"
+[ -x "$launcher" ] || fail "the desktop entry starts $exec_line, which the installation does not have"
+
 start_private_display || fail "no private X server"
 start_simulator || fail "no simulated machine"
 mkdir -p "$build/screenshots"
@@ -119,7 +127,7 @@ mkdir -p "$build/screenshots"
 # First start: the workspace is prepared from the installed "_DATA"; the
 # window is then closed as the operator would, which writes the start-up
 # settings.
-"${as_user[@]}" "$prefix/bin/zeb-setup" >"$example/zeb-setup.log" 2>&1 &
+"${as_user[@]}" "$launcher" >"$example/zeb-setup.log" 2>&1 &
 setup_pid=$!
 pids+=("$setup_pid")
 title="Tolsey ZEB Setup v3.237"
@@ -145,7 +153,7 @@ write_example_machine
 control_port="$(free_port)" || fail "no free TCP port"
 write_startup_settings "$control_port"
 [ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$home"
-"${as_user[@]}" "$prefix/bin/zeb-setup" /c:1 >>"$example/zeb-setup.log" 2>&1 &
+"${as_user[@]}" "$launcher" /c:1 >>"$example/zeb-setup.log" 2>&1 &
 setup_pid=$!
 pids+=("$setup_pid")
 run_controlled || fail "the example overlay was not rendered and loaded"
