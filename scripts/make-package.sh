@@ -43,8 +43,8 @@ rm -f "$out/${name}"_*.deb "$out/${name}"-dbgsym_*.deb "$out/${name}"_*.ddeb "$o
 log="$out/dpkg-buildpackage.log"
 rc=0
 (cd "$copy" && KX_BUILT_TREE="$built" dpkg-buildpackage -us -uc -b -j"$jobs") 2>&1 | tee "$log" >&2 || rc=$?
+rm -rf "$copy"  # the copy and its build, a few gigabytes
 [ "$rc" -eq 0 ] || fail "dpkg-buildpackage failed (its log: $log)"
-rm -rf "$copy"
 changes="$(find "$out" -maxdepth 1 -name "${name}_*.changes" -print -quit)"
 [ -n "$changes" ] || fail "dpkg-buildpackage made no .changes file (see $log)"
 echo "$changes"
