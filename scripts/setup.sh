@@ -3,7 +3,7 @@
 #   bash scripts/setup.sh run      install what is missing, build, start the main program
 #   bash scripts/setup.sh test     install what is missing, build with sanitizers, run all tests
 #   bash scripts/setup.sh package  install what is missing, make the Debian package with
-#                                  dpkg-buildpackage in build/package/ and check it
+#                                  dpkg-buildpackage in build/deb/ and check it
 #                                  (scripts/make-package.sh, scripts/check-package.sh)
 #   bash scripts/setup.sh bench    install what is missing, build, run the benchmarks
 #   bash scripts/setup.sh tsan     build with ThreadSanitizer, run the tests of the threaded code
@@ -129,7 +129,7 @@ case "$mode" in
     # dpkg-buildpackage in a copy of the sources; its output goes to this
     # script's standard error as it comes, only the .changes file's path is
     # taken from standard output.
-    changes="$(KX_PACKAGE_JOBS="$jobs" bash "$here/scripts/make-package.sh" "$here/build/package")"
+    changes="$(KX_PACKAGE_JOBS="$jobs" bash "$here/scripts/make-package.sh" "$here/build/deb")"
     bash "$here/scripts/check-package.sh" --hardened "$changes"
     echo "Install it with: apt install ${changes%.changes}.deb"
     ;;
