@@ -39,4 +39,14 @@ bool make_folders(const QString& folder);
 // The folder of the running executable, with a trailing separator.
 QString programFolder();
 
+// The folder of the installation's data that is the same on every machine
+// (language files, help documents, logos, texts, machine types, first-run
+// data), with a trailing separator. An installed program folder
+// PREFIX/lib/tolsey-zeb-setup/ keeps it in PREFIX/share/tolsey-zeb-setup/
+// when that folder exists; any other program folder (a build's bin/) holds
+// it itself.
+QString data_folder_of(const QString& programFolder);
+// The data folder of the running executable's program folder.
+QString data_folder();
+
 }  // namespace platform

@@ -2,8 +2,9 @@
 # One entry for a fresh Debian machine (as root):
 #   bash scripts/setup.sh run      install what is missing, build, start the main program
 #   bash scripts/setup.sh test     install what is missing, build with sanitizers, run all tests
-#   bash scripts/setup.sh package  install what is missing, build, make the Debian package in build/
-#                                  and check it (scripts/make-package.sh)
+#   bash scripts/setup.sh package  install what is missing, make the Debian package with
+#                                  dpkg-buildpackage in build/deb/ and check it
+#                                  (scripts/make-package.sh, scripts/check-package.sh)
 #   bash scripts/setup.sh bench    install what is missing, build, run the benchmarks
 #   bash scripts/setup.sh tsan     build with ThreadSanitizer, run the tests of the threaded code
 #                                  (the work pool, the PSD reader, KX-Pictor's frames)
@@ -25,7 +26,10 @@ packages=(
   pngquant 7zip
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   xvfb xauth libxcb1-dev
-  desktop-file-utils lintian
+  desktop-file-utils lintian appstream
+  # The Debian package: dpkg-buildpackage and debhelper (build-essential
+  # brings dpkg-dev).
+  debhelper
 )
 
 # Another install (or an unattended upgrade) may hold the package manager's
@@ -122,9 +126,12 @@ case "$mode" in
     ;;
   package)
     install_packages
-    build "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_BUILD_TESTS=OFF
-    deb="$(bash "$here/scripts/make-package.sh" "$here/build" | tee /dev/stderr | tail -n 1)"
-    echo "Install it with: apt install $deb"
+    # dpkg-buildpackage in a copy of the sources; its output goes to this
+    # script's standard error as it comes, only the .changes file's path is
+    # taken from standard output.
+    changes="$(KX_PACKAGE_JOBS="$jobs" bash "$here/scripts/make-package.sh" "$here/build/deb")"
+    bash "$here/scripts/check-package.sh" --hardened "$changes"
+    echo "Install it with: apt install ${changes%.changes}.deb"
     ;;
   bench)
     install_packages

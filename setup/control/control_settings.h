@@ -37,7 +37,7 @@ int32_t port_from_text(const QString& text);
 bool port_key_accepted(QChar key, int length, bool selection);
 bool identifier_key_accepted(QChar key, int length, bool selection);
 
-// The protocol document of the program folder in the language of the
+// The protocol document of the data folder in the language of the
 // settings (a language code of letters only), else the English one.
 QString control_document_path(const workspace::Workspace& w);
 

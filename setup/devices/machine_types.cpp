@@ -65,7 +65,7 @@ void apply_type_line(MachineTypes& types, const workspace::WorkspaceSettings& se
 }  // namespace
 
 QString catalogue_path(const workspace::Workspace& ws) {
-  const QString folder = ws.env.programFolder;
+  const QString folder = ws.env.dataFolder;
   const QString language = platform::resolve_case(
       platform::join_path(folder, QStringLiteral("KX-Machines-Setup_") + ws.startup.Tongue +
                                      QStringLiteral(".ini")));

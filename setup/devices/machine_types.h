@@ -1,7 +1,7 @@
 #pragma once
 // The machine-type catalogue: the device types ZEB-Setup supports, read from
 // "KX-Machines-Setup_" + language + ".ini" (else "KX-Machines-Setup.ini") in
-// the program folder into KXmachTypes, and the look-ups by model.
+// the data folder into KXmachTypes, and the look-ups by model.
 
 #include <QString>
 
@@ -19,7 +19,7 @@ using MachineTypes = common::List<workspace::KXmachType>;
 
 // The catalogue file for the start-up setting Tongue: the language's file
 // when it exists (matched without regard to case), else the general one,
-// in the program folder of `ws`.
+// in the data folder of `ws`.
 QString catalogue_path(const workspace::Workspace& ws);
 
 // The machine types of the catalogue file at `path`, in file order; a

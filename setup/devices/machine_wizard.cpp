@@ -76,7 +76,7 @@ void MachineWizard::load() {
   const bool syncGroup = !ws.options.MachinesFileRun.isEmpty();
   for (ControlState* c : {&w_.form.labSYNC_GROUP, &w_.form.txtSYNC_GROUP, &w_.form.cmdSYNC_GROUP}) c->visible = syncGroup;
   w_.form.imgLOGO.text = platform::join_path(
-      ws.env.programFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
+      ws.env.dataFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
   restore_KXmachs(owner_);
   manual_->load();
   range_->load();

@@ -100,7 +100,7 @@ void ManualPath::lstTYPES_Click(int line) {
   f.labDESCR.text = t->description;
   const QString picture =
       t->picture.isEmpty() ? QString()
-                           : platform::resolve_case(platform::join_path(owner_.state().env.programFolder, t->picture));
+                           : platform::resolve_case(platform::join_path(owner_.state().env.dataFolder, t->picture));
   f.pictPREVIEWT.text = !picture.isEmpty() && platform::isFile(picture) ? picture : QString();
   f.cmdNEXT1.enabled = true;
   f.txtTYPESELECTED.text = t->machinename;

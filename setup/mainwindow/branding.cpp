@@ -10,7 +10,7 @@ namespace mainwindow {
 
 namespace {
 
-// The existing spelling of the program folder's file, or "" when it is missing.
+// The existing spelling of the data folder's file, or "" when it is missing.
 QString program_file(const QString& folder, const QString& name) {
   const QString path = platform::join_path(folder, name);
   const QString found = platform::resolve_case(path);
@@ -29,7 +29,7 @@ QString language_file(const QString& folder, const QString& stem, const QString&
 }  // namespace
 
 BrandFiles brand_files(const workspace::Workspace& w) {
-  const QString& folder = w.env.programFolder;
+  const QString& folder = w.env.dataFolder;
   const QString tongue = w.startup.Tongue;
   BrandFiles f;
   if (w.settings.Brand == 1) {

@@ -1,6 +1,6 @@
 #pragma once
 // The branding of the main window: logo, web address, information text and
-// licence agreement from the program folder, chosen by the brand setting and
+// licence agreement from the data folder, chosen by the brand setting and
 // the user's language; and the texts of the folder information box.
 
 #include <QString>
@@ -20,7 +20,7 @@ struct BrandFiles {
   QString urlCaption; // labURL's caption ("" for every brand but 1)
 };
 
-// By the brand setting br and Tongue, files of the program folder:
+// By the brand setting br and Tongue, files of the data folder:
 // br 1: "vero-ZA97.zar", "kx-labels-info_<Tongue>.txt" or "kx-labels-info.txt";
 // else "logo-T97.gif", "TolseyZEBSetup-info_<Tongue>.txt" or
 // "TolseyZEBSetup-info.txt"; both: "EULA_<Tongue>.txt" or "EULA.txt".

@@ -55,8 +55,8 @@ bool accepts_character(int length, bool hasSelection, bool period) {
   return hasSelection || length < (period ? 9 : 8);
 }
 
-QString import_auto_help_file(const QString& programFolder, const QString& tongue) {
-  const QString folder = platform::with_trailing_separator(programFolder);
+QString import_auto_help_file(const QString& dataFolder, const QString& tongue) {
+  const QString folder = platform::with_trailing_separator(dataFolder);
   for (const QString& code : {tongue, QStringLiteral("EN")}) {
     // A code is part of a file name: one that would name another folder is passed over.
     if (common::SafeFileName(code) != code || code.contains(QLatin1String(".."))) continue;
@@ -135,7 +135,7 @@ QString choose_import_auto_file(workspace::StateOwner& owner, PackageServices& s
 }
 
 void open_import_auto_help(const workspace::Workspace& state, PackageServices& services) {
-  const QString folder = state.env.programFolder;
+  const QString folder = state.env.dataFolder;
   const QString tongue = state.startup.Tongue.isEmpty() ? QStringLiteral("EN") : state.startup.Tongue;
   const QString file = import_auto_help_file(folder, tongue);
   if (!file.isEmpty()) services.shell_open(file, folder);

@@ -29,9 +29,9 @@ QString normalize_daily_time(const QString& text);
 // selected and the field is full.
 bool accepts_character(int length, bool hasSelection, bool period);
 
-// The help file: program folder + "ZEB-Setup-ImportAuto_" + language code +
+// The help file: data folder + "ZEB-Setup-ImportAuto_" + language code +
 // ".pdf", else the "_EN" file; empty when neither exists.
-QString import_auto_help_file(const QString& programFolder, const QString& tongue);
+QString import_auto_help_file(const QString& dataFolder, const QString& tongue);
 
 // The values live in the start-up settings of the state; the setters change
 // them through the owner (announced as kStartup).
@@ -66,7 +66,7 @@ QString validate_daily_time(workspace::StateOwner& owner, const QString& text);
 QString choose_import_auto_file(workspace::StateOwner& owner, PackageServices& services);
 
 // "Help": opens the help file of the interface language, else the English
-// one, in the program folder; nothing when neither exists.
+// one, in the data folder; nothing when neither exists.
 void open_import_auto_help(const workspace::Workspace& state, PackageServices& services);
 
 }  // namespace packages

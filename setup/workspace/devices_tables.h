@@ -15,7 +15,7 @@ namespace workspace {
 struct KXmachType {
   QString machinename;
   QString internal_name;  // the model identifiers, separated by ";"
-  QString picture;        // a file of the program folder
+  QString picture;        // a file of the data folder
   QString brief;
   QString description;
   int32_t noutputs = 1;  // 1-16

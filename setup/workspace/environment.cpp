@@ -35,6 +35,7 @@ Environment systemEnvironment() {
   Environment env;
   env.now = [] { return QDateTime::currentDateTime(); };
   env.programFolder = platform::programFolder();
+  env.dataFolder = platform::data_folder_of(env.programFolder);
   env.variable = linux_variable;
   env.argumentText = arguments_after_name();
   return env;

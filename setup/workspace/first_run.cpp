@@ -30,12 +30,12 @@ QString existing_data_folder(const Workspace& ws) {
 }  // namespace
 
 QString first_run_data_folder(const Workspace& ws) {
-  return platform::join_path(ws.env.programFolder, QStringLiteral("_DATA"));
+  return platform::join_path(ws.env.dataFolder, QStringLiteral("_DATA"));
 }
 
 QString first_run_logo_path(const Workspace& ws) {
   const QString name = ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif");
-  return platform::join_path(ws.env.programFolder, name);
+  return platform::join_path(ws.env.dataFolder, name);
 }
 
 bool first_run_would_replace(const Workspace& ws) {

@@ -12,10 +12,10 @@ namespace workspace {
 
 struct Workspace;
 
-// Program folder + "_DATA" (without a final separator).
+// Data folder + "_DATA" (without a final separator).
 QString first_run_data_folder(const Workspace& ws);
 
-// The brand picture of the first-run window: program folder +
+// The brand picture of the first-run window: data folder +
 // "vero-ZA97.zar" when Brand is 1, else + "logo-T97.gif".
 QString first_run_logo_path(const Workspace& ws);
 

@@ -112,10 +112,10 @@ QString separator_line() { return QString(38, QLatin1Char('_')); }
 }  // namespace
 
 QString language_file_path(const Environment& env, const QString& code) {
-  return in_folder(env.programFolder, kFilePrefix + code + kFileSuffix);
+  return in_folder(env.dataFolder, kFilePrefix + code + kFileSuffix);
 }
 
-QString language_template_path(const Environment& env) { return in_folder(env.programFolder, kTemplateName); }
+QString language_template_path(const Environment& env) { return in_folder(env.dataFolder, kTemplateName); }
 
 LanguageList read_language_list(const QString& folder) {
   LanguageList out;
@@ -139,7 +139,7 @@ LanguageList read_language_list(const QString& folder) {
 }
 
 void list_languages(StateOwner& owner) {
-  const LanguageList list = read_language_list(owner.env().programFolder);
+  const LanguageList list = read_language_list(owner.env().dataFolder);
   owner.change(Aspect::kSettings, [&](Workspace& w) {
     w.language.LanguageCodes = list.LanguageCodes;
     w.language.LanguageNames = list.LanguageNames;

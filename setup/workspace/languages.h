@@ -1,5 +1,5 @@
 #pragma once
-// Language files: "KX-Labels_" + code + ".lng" in the program folder carries
+// Language files: "KX-Labels_" + code + ".lng" in the data folder carries
 // the captions, tooltips and tags of the windows' controls, chapter by
 // chapter, and replacement texts for the message table. The language
 // template "ZEB-Setup_.lng" collects every window's current texts and every
@@ -74,10 +74,10 @@ inline constexpr char kLanguageComboTooltip[] =
 // The windows of the language template, in the template's order.
 extern const char* const kLanguageTemplateWindows[19];
 
-// The language file of the code: its existing spelling in the program folder
-// when there is one, else program folder + "KX-Labels_" + code + ".lng".
+// The language file of the code: its existing spelling in the data folder
+// when there is one, else data folder + "KX-Labels_" + code + ".lng".
 QString language_file_path(const Environment& env, const QString& code);
-// Program folder + "ZEB-Setup_.lng" (its existing spelling when there is one).
+// Data folder + "ZEB-Setup_.lng" (its existing spelling when there is one).
 QString language_template_path(const Environment& env);
 
 // The languages offered.
@@ -124,8 +124,8 @@ void save_language_template(StateOwner& owner);
 // Adds the window's chapter to the template being written.
 void save_language_chapter(StateOwner& owner, LanguageWindow& window);
 // Collects the default messages, finishes the template and writes it: into
-// the program folder, or into RootFolder when the program folder cannot be
-// written; the operator is told where (or that it failed). Then the program
+// the data folder, beside the language files, or into RootFolder when the
+// data folder cannot be written; the operator is told where (or that it failed). Then the program
 // ends (the services' end_program). The path written, "" on failure or when no
 // template was started.
 QString save_language_messages(StateOwner& owner);

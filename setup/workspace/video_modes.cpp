@@ -58,7 +58,7 @@ VideoModes read_tv_resolutions_ini(const QString& path) {
 
 void restore_tv_resolutions_ini(StateOwner& owner) {
   const VideoModes read = read_tv_resolutions_ini(
-      platform::join_path(owner.env().programFolder, QStringLiteral("tv_resolutions.ini")));
+      platform::join_path(owner.env().dataFolder, QStringLiteral("tv_resolutions.ini")));
   owner.change(Aspect::kSettings, [&](Workspace& w) {
     VideoModes& v = w.video;
     v.TvResolutions = read.TvResolutions;

@@ -15,7 +15,7 @@ struct Workspace;
 // (InputResolutions stays empty).
 VideoModes read_tv_resolutions_ini(const QString& path);
 
-// The screen modes of read_tv_resolutions_ini of the program folder's
+// The screen modes of read_tv_resolutions_ini of the data folder's
 // "tv_resolutions.ini" into the state; announces kSettings.
 void restore_tv_resolutions_ini(StateOwner& owner);
 

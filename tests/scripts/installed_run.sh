@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # installed_run.sh BUILD [PACKAGE.deb]: the installation as an operator meets
 # it. Installs BUILD with `cmake --install` into a temporary prefix (or
-# unpacks the Debian package with `dpkg-deb -x`, its /usr as the prefix;
-# BUILD still gives the screenshot tool) and, as an ordinary
-# user (nobody when run as root; else the caller, with the installation made
-# read-only), starts the installed ZEB-Setup through its launcher on a
-# private Xvfb: its first run prepares the workspace in the user's documents
-# folder from the installed "_DATA" and the window is closed; the second
-# start, with the external control on, renders the example overlay and loads
-# it into a simulated machine. Nothing below the installation may change.
-# Screenshots: BUILD/screenshots/installed-first-run.png and
+# unpacks the Debian package with `dpkg-deb -x`, its /usr as the prefix,
+# and sees that it has no maintainer scripts; BUILD still gives the
+# screenshot tool) and, as an ordinary user (nobody when run as root; else
+# the caller, with the installation made read-only), starts the installed
+# ZEB-Setup as its desktop entry does (the entry's Exec line, the launcher)
+# on a private Xvfb: its first run prepares the workspace in the user's
+# documents folder from the installed "_DATA" and the window is closed; the
+# second start, with the external control on, renders the example overlay
+# and loads it into a simulated machine. Nothing below the installation may
+# change. Screenshots: BUILD/screenshots/installed-first-run.png and
 # installed-loaded.png.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -26,6 +27,7 @@ example="$work"
 root="$home/Documents/Tolsey ZEB Setup"
 sim="$work/kx-sim"
 bin="$prefix/lib/tolsey-zeb-setup"
+data="$prefix/share/tolsey-zeb-setup"
 source "$source_dir/scripts/example-lib.sh"
 
 fail() {
@@ -59,16 +61,30 @@ if [ -n "$package" ]; then
   dpkg-deb -x "$package" "$work/root" || fail "dpkg-deb -x $package"
   outside="$(cd "$work/root" && find . -mindepth 1 -maxdepth 1 ! -name usr)"
   [ -z "$outside" ] || fail "the package holds files outside /usr: $outside"
+  # Installing and removing it writes nothing but its own files: no
+  # maintainer script, no configuration file left behind by a purge.
+  dpkg-deb -e "$package" "$work/control" || fail "dpkg-deb -e $package"
+  scripts="$(cd "$work/control" && ls -A | grep -Ev '^(control|md5sums)$' || true)"
+  [ -z "$scripts" ] || fail "the package's control holds more than its control and md5sums: $scripts"
 else
   cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install (see above)"
   outside="$(grep -v "^$prefix/" "$build/install_manifest.txt" || true)"
   [ -z "$outside" ] || fail "the install wrote outside its prefix: $outside"
 fi
-for f in bin/zeb-setup bin/kx-pictor bin/pellam lib/tolsey-zeb-setup/KX-Labels_EN.lng \
-         lib/tolsey-zeb-setup/KX-Machines-Setup.ini lib/tolsey-zeb-setup/_DATA/_Templates_/Example/example.psd \
-         share/applications/tolsey-zeb-setup.desktop share/icons/hicolor/256x256/apps/tolsey-zeb-setup.png; do
+for f in bin/zeb-setup bin/kx-pictor bin/pellam lib/tolsey-zeb-setup/ZEB-Setup share/tolsey-zeb-setup/KX-Labels_EN.lng \
+         share/tolsey-zeb-setup/KX-Machines-Setup.ini share/tolsey-zeb-setup/_DATA/_Templates_/Example/example.psd \
+         share/applications/com.tolsey.zebsetup.desktop share/metainfo/com.tolsey.zebsetup.metainfo.xml \
+         share/icons/hicolor/16x16/apps/tolsey-zeb-setup.png share/icons/hicolor/scalable/apps/tolsey-zeb-setup.svg \
+         share/doc/tolsey-zeb-setup/operator-guide.html share/doc/tolsey-zeb-setup/programs.html \
+         share/doc/tolsey-zeb-setup/ZEB-Setup-ExternalControl_EN.pdf; do
   [ -e "$prefix/$f" ] || fail "the installation has no $f"
 done
+# (The package's manual pages are compressed.)
+[ -e "$prefix/share/man/man1/zeb-setup.1" ] || [ -e "$prefix/share/man/man1/zeb-setup.1.gz" ] ||
+  fail "the installation has no manual page zeb-setup.1"
+# The program folder holds programs only; the data lies in its own folder.
+others="$(find "$bin" -type f ! -perm -u+x -printf '%P\n' | head -n 5)"
+[ -z "$others" ] || fail "the program folder holds more than programs: $others"
 
 # The operator and the home folder.
 mkdir -p "$home" "$sim"
@@ -96,6 +112,14 @@ pictor="$("${as_user[@]}" "$prefix/bin/kx-pictor" 2>&1)" || pictor_rc=$?
 QT_QPA_PLATFORM=offscreen "${as_user[@]}" "$prefix/bin/pellam" /h | grep -q "Command line options for Pellam" ||
   fail "pellam /h did not print its options"
 
+# ZEB-Setup starts as the desktop's menu starts it: the Exec line of its
+# desktop entry (a command without field codes), found on the PATH.
+entry="$prefix/share/applications/com.tolsey.zebsetup.desktop"
+exec_line="$(sed -n 's/^Exec=//p' "$entry")"
+[[ "$exec_line" =~ ^[a-z-]+$ ]] || fail "the desktop entry's Exec line is not a bare command: $exec_line"
+launcher="$prefix/bin/$exec_line"
+[ -x "$launcher" ] || fail "the desktop entry starts $exec_line, which the installation does not have"
+
 start_private_display || fail "no private X server"
 start_simulator || fail "no simulated machine"
 mkdir -p "$build/screenshots"
@@ -103,7 +127,7 @@ mkdir -p "$build/screenshots"
 # First start: the workspace is prepared from the installed "_DATA"; the
 # window is then closed as the operator would, which writes the start-up
 # settings.
-"${as_user[@]}" "$prefix/bin/zeb-setup" >"$example/zeb-setup.log" 2>&1 &
+"${as_user[@]}" "$launcher" >"$example/zeb-setup.log" 2>&1 &
 setup_pid=$!
 pids+=("$setup_pid")
 title="Tolsey ZEB Setup v3.237"
@@ -120,8 +144,8 @@ for _ in $(seq 150); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.2; do
 [ -s "$root/KX-Labels_startup.ini" ] || fail "the first start wrote no start-up settings"
 # Every file of the installed "_DATA" at its place in the workspace.
 while IFS= read -r -d '' f; do
-  cmp -s "$bin/_DATA/$f" "$root/$f" || fail "the workspace's $f is not the installed one"
-done < <(cd "$bin/_DATA" && find . -type f -printf '%P\0')
+  cmp -s "$data/_DATA/$f" "$root/$f" || fail "the workspace's $f is not the installed one"
+done < <(cd "$data/_DATA" && find . -type f -printf '%P\0')
 
 # Second start, with the external control on a free port: the example
 # overlay is rendered and loaded into the simulated machine.
@@ -129,7 +153,7 @@ write_example_machine
 control_port="$(free_port)" || fail "no free TCP port"
 write_startup_settings "$control_port"
 [ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$home"
-"${as_user[@]}" "$prefix/bin/zeb-setup" /c:1 >>"$example/zeb-setup.log" 2>&1 &
+"${as_user[@]}" "$launcher" /c:1 >>"$example/zeb-setup.log" 2>&1 &
 setup_pid=$!
 pids+=("$setup_pid")
 run_controlled || fail "the example overlay was not rendered and loaded"

@@ -42,13 +42,6 @@ QRectF body_rect() {
   return {margin, margin, page.width() - 2 * margin, page.height() - 2 * margin - kFootGap};
 }
 
-QString title_of(const QString& markdown) {
-  for (const QString& line : markdown.split(QLatin1Char('\n'))) {
-    if (line.startsWith(QLatin1String("# "))) return line.mid(2).trimmed();
-  }
-  return QString();
-}
-
 bool is_code(const QTextBlock& block) {
   return block.isValid() && (block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage) ||
                              block.blockFormat().hasProperty(QTextFormat::BlockCodeFence));
@@ -76,8 +69,7 @@ void trim_code_blocks(QTextDocument& doc) {
   }
 }
 
-// Code blocks and inline code in the fixed font, tables with thin rules.
-void dress_document(QTextDocument& doc) {
+void dress_blocks(QTextDocument& doc) {
   trim_code_blocks(doc);
   QFont fixed(QStringLiteral("Liberation Mono"));
   fixed.setStyleHint(QFont::Monospace);
@@ -170,10 +162,21 @@ void draw_page(QPainter& painter, QTextDocument& doc, const QString& title, int 
 
 }  // namespace
 
-HelpDocument::HelpDocument(const QString& markdown) : doc_(std::make_unique<QTextDocument>()), title_(title_of(markdown)) {
+void dress_document(QTextDocument& doc) {
   QFont text(QStringLiteral("Liberation Sans"));
   text.setPointSizeF(10);
-  doc_->setDefaultFont(text);
+  doc.setDefaultFont(text);
+  dress_blocks(doc);
+}
+
+QString document_title(const QString& markdown) {
+  for (const QString& line : markdown.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("# "))) return line.mid(2).trimmed();
+  }
+  return QString();
+}
+
+HelpDocument::HelpDocument(const QString& markdown) : doc_(std::make_unique<QTextDocument>()), title_(document_title(markdown)) {
   doc_->setDocumentMargin(0);
   doc_->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
   dress_document(*doc_);
@@ -234,7 +237,7 @@ QString read_help_source(const QString& path, QString& error) {
     error = path + QStringLiteral(" is not UTF-8 text");
     return QString();
   }
-  if (title_of(text).isEmpty()) {
+  if (document_title(text).isEmpty()) {
     error = path + QStringLiteral(" has no title line (\"# Title\")");
     return QString();
   }

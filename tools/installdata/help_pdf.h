@@ -38,6 +38,14 @@ class HelpDocument {
   QString title_;
 };
 
+// The look of a help text read from Markdown, on the page and in HTML alike:
+// Liberation Sans, code blocks and inline code in the fixed font (the blocks
+// on a shaded ground), tables with thin rules, room above the headings.
+void dress_document(QTextDocument& doc);
+
+// The title of a Markdown text: its first "# " line, "" when it has none.
+QString document_title(const QString& markdown);
+
 // The source's text: UTF-8 (a byte-order mark is dropped). Empty with
 // `error` set when the file cannot be read, is not UTF-8 or holds no title.
 QString read_help_source(const QString& path, QString& error);

@@ -1,9 +1,12 @@
 // make-brand-logos DIR: draws the two brand logos of the installation into
-// DIR: "logo-T97.gif" (Tolsey ZEB Setup) and "vero-ZA97.zar" (KX-Labels; a
-// GIF under the brand's own extension).
+// DIR: "logo-T97.gif" (Tolsey ZEB Setup) and "vero-ZA97.zar" (KX-Labels;
+// the brand's own extension names no picture format, so it holds a Windows
+// bitmap rather than a GIF under a name that hides it; the programs read
+// every logo by its content).
 // make-brand-logos --icons DIR: draws ZEB-Setup's icon (the logo's badge) as
 // an icon theme holds it: DIR/SIZExSIZE/apps/tolsey-zeb-setup.png for the
-// sizes 48, 128 and 256.
+// sizes 16 to 256 and the scalable DIR/scalable/apps/tolsey-zeb-setup.svg,
+// all from one outline of the badge and its initials.
 
 #include <Magick++.h>
 
@@ -11,6 +14,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -64,37 +68,122 @@ QImage draw_logo(const QString& badge, const QString& name, const QString& line,
   return image;
 }
 
-// ZEB-Setup's icon: the badge alone on a transparent square, a small margin
-// around it.
+// ZEB-Setup's icon: the badge alone on a square of `size`, a small margin
+// around it, its initials as outlines (so the scalable icon needs no font).
+struct IconShape {
+  QRectF box;
+  qreal radius = 0;
+  QPainterPath initials;
+};
+
+IconShape icon_shape(qreal size) {
+  IconShape shape;
+  const qreal margin = size / 16.0;
+  shape.box = QRectF(margin, margin, size - 2 * margin, size - 2 * margin);
+  shape.radius = shape.box.width() * 24 / 122;
+  // Below 32 pixels three letters cannot be told apart: the small sizes
+  // carry the first one, larger.
+  const bool small = size < 32;
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(static_cast<int>(shape.box.height() * (small ? 0.72 : 0.36)));
+  font.setBold(true);
+  const QString text = small ? QStringLiteral("Z") : QStringLiteral("ZEB");
+  const QFontMetricsF metrics(font);
+  const QPointF baseline(shape.box.center().x() - metrics.horizontalAdvance(text) / 2,
+                         shape.box.center().y() + (metrics.ascent() - metrics.descent()) / 2);
+  shape.initials.addText(baseline, font, text);
+  return shape;
+}
+
 QImage draw_icon(int size) {
+  const IconShape shape = icon_shape(size);
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  const qreal margin = size / 16.0;
-  const QRectF box(margin, margin, size - 2 * margin, size - 2 * margin);
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(static_cast<int>(box.height() * 0.36));
-  font.setBold(true);
-  draw_badge(p, box, QStringLiteral("ZEB"), kZebTop, kZebBottom, font);
+  QLinearGradient fill(0, shape.box.top(), 0, shape.box.bottom());
+  fill.setColorAt(0, kZebTop);
+  fill.setColorAt(1, kZebBottom);
+  QPainterPath badge;
+  badge.addRoundedRect(shape.box, shape.radius, shape.radius);
+  p.fillPath(badge, fill);
+  p.fillPath(shape.initials, Qt::white);
   p.end();
   return image;
 }
 
+QString number(qreal value) { return QString::number(value, 'f', 2); }
+
+// The outline as SVG path data.
+QString svg_path_data(const QPainterPath& path) {
+  QString data;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      data += QStringLiteral("M%1 %2").arg(number(e.x), number(e.y));
+    } else if (e.isLineTo()) {
+      data += QStringLiteral("L%1 %2").arg(number(e.x), number(e.y));
+    } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      const QPainterPath::Element c2 = path.elementAt(i + 1);
+      const QPainterPath::Element end = path.elementAt(i + 2);
+      data += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                  .arg(number(e.x), number(e.y), number(c2.x), number(c2.y), number(end.x), number(end.y));
+      i += 2;
+    }
+  }
+  return data;
+}
+
+QByteArray icon_svg() {
+  constexpr qreal kSize = 256;
+  const IconShape shape = icon_shape(kSize);
+  const QString fillRule = shape.initials.fillRule() == Qt::WindingFill ? QStringLiteral("nonzero") : QStringLiteral("evenodd");
+  const QString svg =
+      QStringLiteral(
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n"
+          "  <title>ZEB-Setup</title>\n"
+          "  <defs>\n"
+          "    <linearGradient id=\"fill\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"%2\" x2=\"0\" y2=\"%3\">\n"
+          "      <stop offset=\"0\" stop-color=\"%4\"/>\n"
+          "      <stop offset=\"1\" stop-color=\"%5\"/>\n"
+          "    </linearGradient>\n"
+          "  </defs>\n"
+          "  <rect x=\"%2\" y=\"%2\" width=\"%6\" height=\"%6\" rx=\"%7\" ry=\"%7\" fill=\"url(#fill)\"/>\n"
+          "  <path fill=\"#ffffff\" fill-rule=\"%8\" d=\"%9\"/>\n"
+          "</svg>\n")
+          .arg(number(kSize), number(shape.box.top()), number(shape.box.bottom()), kZebTop.name(), kZebBottom.name(),
+               number(shape.box.width()), number(shape.radius), fillRule, svg_path_data(shape.initials));
+  return svg.toUtf8();
+}
+
+bool write_icon_file(const QString& folder, const QString& name, const QByteArray& bytes) {
+  if (QDir().mkpath(folder) && platform::write_file_replacing(folder + name, bytes) == platform::kFileOk) return true;
+  std::cerr << "make-brand-logos: cannot write the icon in " << folder.toLocal8Bit().constData() << '\n';
+  return false;
+}
+
 bool write_icons(const QString& dir) {
-  for (const int size : {48, 128, 256}) {
-    const QString folder = dir + QStringLiteral("%1x%1/apps/").arg(size);
+  const QString name = QStringLiteral("tolsey-zeb-setup");
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!QDir().mkpath(folder) || !draw_icon(size).save(&buffer, "PNG") ||
-        platform::write_file_replacing(folder + QStringLiteral("tolsey-zeb-setup.png"), png) != platform::kFileOk) {
-      std::cerr << "make-brand-logos: cannot write the icon in " << folder.toLocal8Bit().constData() << '\n';
-      return false;
-    }
+    if (!draw_icon(size).save(&buffer, "PNG")) return false;
+    if (!write_icon_file(dir + QStringLiteral("%1x%1/apps/").arg(size), name + QStringLiteral(".png"), png)) return false;
   }
-  return true;
+  return write_icon_file(dir + QStringLiteral("scalable/apps/"), name + QStringLiteral(".svg"), icon_svg());
+}
+
+bool write_bitmap(const QImage& image, const QString& path) {
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  if (image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP") &&
+      platform::write_file_replacing(path, bmp) == platform::kFileOk)
+    return true;
+  std::cerr << "make-brand-logos: cannot write " << path.toLocal8Bit().constData() << '\n';
+  return false;
 }
 
 }  // namespace
@@ -113,8 +202,8 @@ int main(int argc, char** argv) {
       installdata::write_gif(draw_logo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"), QStringLiteral("ZEB Setup"),
                         kZebTop, kZebBottom),
                dir + QStringLiteral("logo-T97.gif"), "make-brand-logos") &&
-      installdata::write_gif(draw_logo(QStringLiteral("KX"), QStringLiteral("KX-Labels"), QStringLiteral("overlay graphics"),
-                        QColor(230, 110, 20), QColor(170, 60, 0)),
-               dir + QStringLiteral("vero-ZA97.zar"), "make-brand-logos");
+      write_bitmap(draw_logo(QStringLiteral("KX"), QStringLiteral("KX-Labels"), QStringLiteral("overlay graphics"),
+                             QColor(230, 110, 20), QColor(170, 60, 0)),
+                   dir + QStringLiteral("vero-ZA97.zar"));
   return ok ? 0 : 1;
 }

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
 
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QDir(home.path()).absolutePath() + QLatin1Char('/');
+  env.dataFolder = env.programFolder;
   env.argumentText.clear();
   QuietServices services;
   workspace::StateOwner owner(env, services);
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
   mainwindow::ProgramRender render(owner);
 
   const QString written = mainwindow::write_language_template(owner, render);
-  if (written.isEmpty() || !written.startsWith(env.programFolder)) {
+  if (written.isEmpty() || !written.startsWith(env.dataFolder)) {
     std::cerr << "make-language-file: " << services.told.toStdString();
     return 1;
   }

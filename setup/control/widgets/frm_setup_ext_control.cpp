@@ -155,12 +155,12 @@ void frmSETUP_EXT_CONTROL::txtCONTROL_ALLOWED_Validate() {
   txtCONTROL_ALLOWED->setText(owner_.state().startup.ControlAllowed);
 }
 
-// The document's name is opened in its folder (the program folder); a
+// The document's name is opened in its folder (the data folder); a
 // missing document opens nothing.
 void frmSETUP_EXT_CONTROL::cmdCONTROL_PDF_Click() {
   const QString document = control_document_path(owner_.state());
   if (!platform::isFile(document)) return;
-  shellOpen_(document, owner_.state().env.programFolder);
+  shellOpen_(document, owner_.state().env.dataFolder);
 }
 
 void frmSETUP_EXT_CONTROL::cmdOK_Click() {

@@ -136,6 +136,7 @@ TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
   ASSERT_TRUE(QFile::exists(path));
   workspace::Environment env = workspace::systemEnvironment();
   env.programFolder = QStringLiteral(KX_BIN_DIR) + "/";
+  env.dataFolder = env.programFolder;
   testsupport::FakeServices services;
   testsupport::CurrentStateOwner owner(env, services);
   restore_KXmachs(owner);

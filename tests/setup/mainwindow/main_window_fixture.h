@@ -40,6 +40,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     env.programFolder = testsupport::bin_dir() + "/";
+    env.dataFolder = env.programFolder;
     renew_owner();
     programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
     install_services();

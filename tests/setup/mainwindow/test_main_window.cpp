@@ -182,6 +182,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
 
 TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) {
   env.programFolder = programFolder();  // the test's own, with a German language file
+  env.dataFolder = env.programFolder;
   restart(QStringLiteral("/c:1"));
   write(programFolder() + "KX-Labels_DE.lng",
         workspace_test::crlf({";language", "Language=Deutsch", "Chapter=frmMAIN", "Name=cmdLOAD",

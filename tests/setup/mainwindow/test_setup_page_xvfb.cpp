@@ -196,6 +196,7 @@ TEST_F(SetupPageProgramTest, ManageMachinesNamesEachDeviceAsItsMachineListDoes) 
 TEST_F(SetupPageProgramTest, ALanguageFileMadeFromTheEnglishOneShowsItsTextsAfterTheRestart) {
   // The program folder: the build's installation with the operator's file.
   env.programFolder = programFolder();
+  env.dataFolder = env.programFolder;
   ASSERT_TRUE(QDir().mkpath(programFolder()));
   for (const QFileInfo& f : QDir(testsupport::bin_dir()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
     QFile::link(f.absoluteFilePath(), programFolder() + f.fileName());

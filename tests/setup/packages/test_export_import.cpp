@@ -417,6 +417,7 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   const QString overlay = labels() + QStringLiteral("News(1)/");
 
   workspace::workspace().env.programFolder = testsupport::bin_dir() + QLatin1Char('/');
+  workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
   answer_questions(workspace::Answer::kOk);
   workspace::CurrentOverlay& current = workspace::overlay();
   current.OverlayName = QStringLiteral("News(1)");

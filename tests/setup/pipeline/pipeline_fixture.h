@@ -153,6 +153,7 @@ class PipelineTest : public workspace_test::WorkspaceTest {
   // The build's own programs and batch runner.
   void use_real_programs() {
     workspace::workspace().env.programFolder = testsupport::bin_dir() + QLatin1Char('/');
+    workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
     platform::set_batch_runner_path(testsupport::bin_dir() + QStringLiteral("/cmdrun"));
   }
 

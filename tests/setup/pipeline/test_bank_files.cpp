@@ -83,6 +83,7 @@ class BankFilesTest : public pipeline_test::PipelineTest {
 TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
   const QByteArray bin = testsupport::bin_dir().toUtf8();
   workspace().env.programFolder = bin + "/";
+  workspace().env.dataFolder = workspace().env.programFolder;
   for (int n = 0; n < 13; ++n) ASSERT_TRUE(write(folder + QString("seq.%1.png").arg(n, 4, 10, QChar('0')), "p"));
   ASSERT_TRUE(write(folder + "seq.times", "10 10\r\n"));
   ASSERT_TRUE(write(folder + "logo.0000.png", "p"));
@@ -347,6 +348,7 @@ TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
 TEST_F(BankFilesTest, LoadBatchLines) {
   const QByteArray bin = testsupport::bin_dir().toUtf8();
   workspace().env.programFolder = bin + "/";
+  workspace().env.dataFolder = workspace().env.programFolder;
   struct Case {
     const char* ip;
     bool play;

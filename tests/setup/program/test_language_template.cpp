@@ -63,6 +63,7 @@ class LanguageTemplateTest : public workspace_test::WorkspaceTest {
 
 TEST_F(LanguageTemplateTest, TheInstalledEnglishFileHoldsEveryTextAndChangesNone) {
   env.programFolder = testsupport::bin_dir() + "/";
+  env.dataFolder = env.programFolder;
   renew_owner();
   load_settings();
   // The messages first, as at the program's start.

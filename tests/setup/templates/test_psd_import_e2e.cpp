@@ -32,6 +32,7 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
     workspace::restore_tv_resolutions_ini(*stateOwner);
     // The build's own programs from here on.
     workspace::workspace().env.programFolder = testsupport::bin_dir() + "/";
+    workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
     // The system font dictionary, as the program's start-up makes it.
     pipeline::run_Typeready(stateOwner->env(), root());

@@ -376,6 +376,7 @@ TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
 
   // A fresh workspace gets all of it.
   workspace::workspace().env.programFolder = testsupport::bin_dir() + "/";
+  workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
   EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), FirstRunDecision::CopyAtOnce);
   EXPECT_TRUE(workspace::first_run_copy(stateOwner->state()).ok());
   EXPECT_EQ(listing(root()), listing(built));

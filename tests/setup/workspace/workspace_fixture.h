@@ -48,6 +48,7 @@ class WorkspaceTest : public ::testing::Test {
                           {common::REG_EXPAND_SZ, documents()});
     env.now = [this] { return now; };
     env.programFolder = programFolder();
+    env.dataFolder = env.programFolder;
     env.variable = [this](const QString& name) { return variables.value(name.toUpper()); };
     variables.insert(QStringLiteral("USERNAME"), QStringLiteral("tester"));
     reset();
@@ -61,6 +62,7 @@ class WorkspaceTest : public ::testing::Test {
   // set it up (change it, then reset()).
   void reset() {
     env.programFolder = programFolder();
+    env.dataFolder = env.programFolder;
     renew_owner();
   }
   // A fresh state owner with `env` as it stands, made with the services of

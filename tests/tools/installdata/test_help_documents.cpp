@@ -200,6 +200,7 @@ TEST_F(HelpTextTest, HelpButtonsOpenTheInstalledDocuments) {
     SCOPED_TRACE(folder.toStdString());
     opened.clear();
     workspace::workspace().env.programFolder = folder;
+    workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
     control::frmSETUP_EXT_CONTROL control(workspace::owner(), nullptr, record);
     control.findChild<QPushButton*>("cmdCONTROL_PDF")->click();
     packages_test::FakePackageServices services;
