@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -331,6 +333,80 @@ TEST_F(ControlledProgramTest, ALoadWhosePlaybackStartIsRefusedFails) {
   const QString done = mainwindow::load_part(*window)->txtDONE->text();
   EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
   sim.stop();
+}
+
+// A controller's load works on the overlay it was asked for, whatever
+// reaches the window meanwhile: the operator's clicks on another overlay in
+// the tree, from the request's acceptance (before the deferred start) to the
+// end of the load, and the controller's own choice of that overlay, which is
+// answered as busy. The frames and bank files land in the loaded overlay's
+// folder alone; afterwards the other overlay opens.
+TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwhile) {
+  const std::unique_ptr<kxsim::Simulator> sim = example_machine();
+  ASSERT_NE(sim, nullptr);
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  const QString example = labels() + "Example/";
+  const QString second = labels() + "Second/";
+  ASSERT_TRUE(QDir().mkpath(second));
+  for (const QString& name : QDir(example).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(example + name, second + name));
+  mainwindow::TreePart* tree = mainwindow::tree_part(*window);
+  tree->fill_tree(QString());
+  const QStringList secondFiles = QDir(second).entryList(QDir::Files);
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+  window->btnSELECT_Click();
+  ASSERT_TRUE(tree->TreeView1->isEnabled());
+  QTreeWidgetItem* item = nullptr;
+  for (QTreeWidgetItemIterator it(tree->TreeView1); *it; ++it)
+    if ((*it)->text(0) == "Second") item = *it;
+  ASSERT_NE(item, nullptr);
+
+  bool over = false;
+  int clicks = 0;
+  int enabled = 0;
+  QTimer poll;
+  poll.setInterval(150);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    // Clicks while the program is busy with the load (from its acceptance).
+    if (over || workspace().control.AppState != workspace::kAppBusyRenderLoad) return;
+    ++clicks;
+    if (tree->TreeView1->isEnabled()) ++enabled;
+    QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->TreeView1->visualItemRect(item).center());
+    if (clicks == 3) c.send("ZEB-OVERLAY \"Second\"");  // before the deferred start
+  });
+  const int first = c.lines.size();
+  c.send("ZEB-LOAD");
+  ASSERT_TRUE(testsupport::pump_until([&] { return c.lines.size() > first; }, 10000));
+  poll.start();
+  const auto loadEnded = [&] {
+    for (const QString& line : c.lines.mid(first))
+      if (line.startsWith("ZEB-LOAD ") && line != "ZEB-LOAD 1,STARTED") return true;
+    return false;
+  };
+  ASSERT_TRUE(testsupport::pump_until(loadEnded, 240000)) << c.lines.join('\n').toStdString();
+  over = true;
+  poll.stop();
+  const QStringList replies = c.lines.mid(first);
+  EXPECT_EQ(replies, QStringList({"ZEB-LOAD 1,STARTED", "ERR 6 - application can not execute commands while in non-idle mode",
+                                  "ZEB-LOAD 0,FINISHED"}));
+  EXPECT_GE(clicks, 5);
+  EXPECT_EQ(enabled, 0) << "the tree was enabled at " << enabled << " of " << clicks << " clicks";
+  EXPECT_EQ(workspace::overlay().OverlayFolder, example);
+  EXPECT_EQ(c.ask("ZEB-OVERLAY?"), "ZEB-OVERLAY \"Example\"");
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", example + "temp/");
+  EXPECT_EQ(QDir(second).entryList(QDir::Files), secondFiles);
+  EXPECT_FALSE(QFileInfo::exists(second + "temp"));
+
+  // Idle again, the tree and the controller open the other overlay.
+  ASSERT_TRUE(testsupport::pump_until([&] { return tree->TreeView1->isEnabled(); }, 5000));
+  QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, tree->TreeView1->visualItemRect(item).center());
+  EXPECT_EQ(workspace::overlay().OverlayFolder, second);
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  sim->stop();
 }
 
 // What a controller changes reaches the open window through the owner's
