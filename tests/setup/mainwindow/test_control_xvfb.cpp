@@ -409,6 +409,57 @@ TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwh
   sim->stop();
 }
 
+// A NUL in a field's text from the controller: the field keeps the text the
+// reply names, and no file of the overlay holds a NUL. A descriptor that an
+// earlier run left with a NUL in a field's line loses that line alone: after
+// a restart the overlay opens with its template and renders.
+TEST_F(ControlledProgramTest, ANulInAFieldsTextNeverMakesTheOverlayUnopenable) {
+  const std::unique_ptr<kxsim::Simulator> sim = example_machine();
+  ASSERT_NE(sim, nullptr);
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  const QString example = labels() + "Example/";
+  {
+    Controller c;
+    ASSERT_TRUE(c.connect_to(port));
+    EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+    EXPECT_EQ(c.ask(QByteArray("ZEB-SETTEXT 2,\"before\0after\"", 28)), "ZEB-SETTEXT 2,\"before\"");
+    EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
+  }
+  const workspace::OverlayField& title = workspace().fields.OverlayFields[2];
+  EXPECT_EQ(title.Texts[title.Selected], "before");
+  for (const char* name : {"fields.ini", "tv_descr.ini"}) {
+    const QByteArray bytes = read(example + name);
+    EXPECT_FALSE(bytes.contains('\0')) << name;
+    EXPECT_TRUE(bytes.contains(" = before\r\n")) << name << ": " << bytes.toStdString();
+  }
+  // The descriptor as an earlier run left it: its title line holds a NUL.
+  QByteArray damaged = read(example + "tv_descr.ini");
+  damaged.replace(" = before\r\n", QByteArray(" = before\0after\r\n", 17));
+  ASSERT_TRUE(write(example + "tv_descr.ini", damaged));
+
+  ASSERT_TRUE(window->close());
+  restart(QStringLiteral("/c:1"));
+  ASSERT_TRUE(open());
+  mainwindow::ControlPart* part = mainwindow::control_part(*window);
+  ASSERT_TRUE(testsupport::pump_until([&] { return part->server().listening(); }, 5000));
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(workspace::overlay().TemplateName.toLower(), "example");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+  c.send("ZEB-RENDER");
+  const auto over = [&] { return !c.lines.filter(QRegularExpression("^ZEB-RENDER (0,FINISHED|ERR)")).isEmpty(); };
+  ASSERT_TRUE(testsupport::pump_until(over, 240000)) << c.lines.join('\n').toStdString();
+  EXPECT_TRUE(c.lines.contains("ZEB-RENDER 0,FINISHED")) << c.lines.join('\n').toStdString();
+  for (const char* name : {"fields.ini", "tv_descr.ini", "tv_descr.used"}) {
+    const QByteArray bytes = read(example + name);
+    EXPECT_FALSE(bytes.contains('\0')) << name;
+    EXPECT_TRUE(bytes.contains(" = before\r\n")) << name << ": " << bytes.toStdString();
+  }
+  sim->stop();
+}
+
 // What a controller changes reaches the open window through the owner's
 // announcements alone: the field panel shows the new text and the new
 // choice, while the text the operator is typing in a field's box stays
