@@ -128,6 +128,8 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kPlaybackStartRefused, u8"playback start refused"},
     {msg::kNoSuchMachine, u8"no such machine"},
     {msg::kLoadBatchNotWritten, u8"the load batch could not be written"},
+    {msg::kPictorEndedUnfinished, u8"KX-Pictor ended without finishing the render"},
+    {msg::kRenderBatchEndedEarly, u8"the render batch ended before it wrote its end state"},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);

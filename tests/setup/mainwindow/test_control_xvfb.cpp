@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <vector>
+
 #include "platform/names.h"
 #include "platform/process.h"
 #include "setup/mainwindow/widgets/fields_part.h"
@@ -35,6 +38,7 @@
 #include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/support/small_disk.h"
+#include "tools/psdwriter/psd_blocks.h"
 #include "tools/psdwriter/psd_writer.h"
 #include "tests/support/state_access.h"
 #include "tests/support/xvfb.h"
@@ -457,6 +461,92 @@ TEST_F(ControlledProgramTest, ANulInAFieldsTextNeverMakesTheOverlayUnopenable) {
     EXPECT_FALSE(bytes.contains('\0')) << name;
     EXPECT_TRUE(bytes.contains(" = before\r\n")) << name << ": " << bytes.toStdString();
   }
+  sim->stop();
+}
+
+// The process id of KX-Pictor working in `folder`, 0 when none does there.
+qint64 pictor_working_in(const QString& folder) {
+  const QString wanted = QFileInfo(folder).canonicalFilePath();
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (!pid.front().isDigit()) continue;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "KX-Pictor") continue;
+    if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).canonicalFilePath() == wanted) return pid.toLongLong();
+  }
+  return 0;
+}
+
+// KX-Pictor killed in the middle of a controller's load: it leaves its last
+// stage beside the end state its batch then writes for it. The load ends at
+// once as failed, its reason saying what happened, in the controller's
+// notice and in the window, long before the wait's time-out.
+TEST_F(ControlledProgramTest, AKilledKxPictorEndsTheLoadAtOnceWithItsReason) {
+  const std::unique_ptr<kxsim::Simulator> sim = example_machine();
+  ASSERT_NE(sim, nullptr);
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  // A template whose frames take KX-Pictor a while: 30 frames of noise.
+  psdwriter::Document heavy;
+  heavy.width = 960;
+  heavy.height = 540;
+  std::vector<psdwriter::FrameEntry> frames;
+  std::vector<psdwriter::LayerState> states;
+  for (int f = 1; f <= 30; ++f) {
+    frames.push_back({f, 10});
+    psdwriter::LayerState s;
+    s.frames = {f};
+    s.dx = f;
+    states.push_back(s);
+  }
+  heavy.resources = {psdwriter::animation_resource(frames)};
+  psdwriter::Layer noise = psdwriter::noise_layer("noise", 960, 540);
+  noise.blocks.push_back(psdwriter::frame_state_block(states));
+  heavy.layers.push_back(noise);
+  ASSERT_TRUE(psdwriter::write_psd_file(heavy, QFile::encodeName(root() + "_Templates_/Example/example.psd").toStdString()));
+  const QString example = labels() + "Example/";
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+
+  // Killed once it has written a stage of its own (a percentage).
+  QString stageLeft;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!stageLeft.isEmpty()) return;
+    const QStringList stages = QDir(example).entryList({"pictor.[0-9]*.state"}, QDir::Files);
+    if (stages.isEmpty()) return;
+    const qint64 pid = pictor_working_in(example);
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0) return;
+    stageLeft = stages.first();
+  });
+  poll.start();
+  const int first = c.lines.size();
+  c.send("ZEB-LOAD");
+  const auto loadEnded = [&] {
+    for (const QString& line : c.lines.mid(first))
+      if (line.startsWith("ZEB-LOAD ") && line != "ZEB-LOAD 1,STARTED") return true;
+    return false;
+  };
+  ASSERT_TRUE(testsupport::pump_until(loadEnded, 120000)) << c.lines.join('\n').toStdString();
+  poll.stop();
+  ASSERT_FALSE(stageLeft.isEmpty()) << "KX-Pictor ended before it could be killed";
+  // The killed child's last stage stays beside the batch's end state.
+  EXPECT_EQ(QDir(example).entryList({"pictor.*.state"}, QDir::Files).size(), 2)
+      << QDir(example).entryList({"*.state"}, QDir::Files).join(' ').toStdString();
+  const QString unfinished = workspace::MSG(workspace::msg::kPictorEndedUnfinished);
+  EXPECT_EQ(c.lines.mid(first),
+            QStringList({"ZEB-LOAD 1,STARTED", "ZEB-LOAD ERR 27 - failed: the load failed: " + unfinished}));
+  const QString rendered = c.ask("ZEB-RENDERED?");
+  EXPECT_TRUE(rendered.endsWith(",1")) << rendered.toStdString();
+  QListWidget* list = mainwindow::load_part(*window)->lstRENDERED;
+  ASSERT_GE(list->count(), 2);
+  EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed))) << list->item(0)->text().toStdString();
+  EXPECT_EQ(list->item(1)->text(), unfinished);
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  testsupport::pump_for(300);
+  EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-killed-renderer")).isEmpty());
   sim->stop();
 }
 
