@@ -307,7 +307,7 @@ const QHash<QString, Handler>& handlers() {
       {QString(), [](auto&, auto&) { return reply(QStringLiteral("OK")); }},
       {QStringLiteral("BUILD-DATE?"), [](auto&, auto&) { return reply(build_date()); }},
       {QStringLiteral("FACTORY"), [](auto&, auto&) { return reply(QStringLiteral("FACTORY OK")); }},
-      {QStringLiteral("HELP"), [](auto&, auto&) { return reply(help_text()); }},
+      {QStringLiteral("HELP"), [](auto&, auto&) { return CommandOutcome{help_text(), 0, ReplyLines::kHelpText}; }},
       {QStringLiteral("MODEL?"),
        [](auto&, auto&) { return reply(QStringLiteral("MODEL ") + common::Quoted(QStringLiteral("Tolsey ZEB Setup Application"))); }},
       {QStringLiteral("PROT-VER?"), [](auto&, auto&) { return reply(QStringLiteral("PROT-VER 3000:02.10")); }},
