@@ -61,6 +61,10 @@ class ControlledProgramTest : public mainwindow_test::ProgramTest {
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
     return sim;
   }
+  // The example's template replaced by a document of the test's own.
+  bool write_example_template(const psdwriter::Document& d) {
+    return psdwriter::write_psd_file(d, QFile::encodeName(root() + "_Templates_/Example/example.psd").toStdString());
+  }
   // Runs a long command: its start line, then queries and one command
   // while it runs (each sent when the previous reply came), until its
   // finished notice. Returns every reply from the start line on.
@@ -230,7 +234,7 @@ TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
   noise.width = 640;
   noise.height = 360;
   noise.layers.push_back(psdwriter::noise_layer("noise", 640, 360));
-  ASSERT_TRUE(psdwriter::write_psd_file(noise, QFile::encodeName(root() + "_Templates_/Example/example.psd").toStdString()));
+  ASSERT_TRUE(write_example_template(noise));
   Controller c;
   ASSERT_TRUE(c.connect_to(port));
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
@@ -502,7 +506,7 @@ TEST_F(ControlledProgramTest, AKilledKxPictorEndsTheLoadAtOnceWithItsReason) {
   psdwriter::Layer noise = psdwriter::noise_layer("noise", 960, 540);
   noise.blocks.push_back(psdwriter::frame_state_block(states));
   heavy.layers.push_back(noise);
-  ASSERT_TRUE(psdwriter::write_psd_file(heavy, QFile::encodeName(root() + "_Templates_/Example/example.psd").toStdString()));
+  ASSERT_TRUE(write_example_template(heavy));
   const QString example = labels() + "Example/";
   Controller c;
   ASSERT_TRUE(c.connect_to(port));
