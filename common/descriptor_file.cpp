@@ -24,6 +24,20 @@ bool template_key_line(const QByteArray& line) {
   return false;
 }
 
+// The lines that hold no NUL byte: a damaged line (or the zeros a torn write
+// leaves behind the last good line) is passed over, the lines after it stay.
+QByteArray lines_without_nul(const QByteArray& bytes) {
+  if (!bytes.contains('\0')) return bytes;
+  const QList<QByteArray> lines = bytes.split('\n');
+  QByteArray out;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (lines[i].contains('\0')) continue;
+    out += lines[i];
+    if (i + 1 < lines.size()) out += '\n';  // the last piece had no line end
+  }
+  return out;
+}
+
 }  // namespace
 
 DescriptorText DescriptorText::read(const QString& path) { return DescriptorText(ReadFileText(path)); }
@@ -32,9 +46,9 @@ DescriptorText DescriptorText::withoutByteOrderMark() const {
   return bytes_.startsWith(kByteOrderMark) ? DescriptorText(bytes_.mid(kByteOrderMark.size())) : *this;
 }
 
-// The text ends at its first NUL byte.
+// A line holding a NUL byte is no line of the text.
 QString DescriptorText::rawValue(const QString& key) const {
-  return GetKeyValue(QString::fromLatin1(TextBeforeNul(bytes_)), key);
+  return GetKeyValue(QString::fromLatin1(lines_without_nul(bytes_)), key);
 }
 
 QString DescriptorText::value(const QString& key) const { return Utf8Decode(rawValue(key).toLatin1()); }
@@ -79,6 +93,7 @@ void DescriptorFields::load(const QString& path) {
   bool inSection = false;
   while (!in.atEnd()) {
     QString line = in.readLine();
+    if (line.contains(QChar(0))) continue;  // a damaged line, passed over
     const int comment = line.indexOf(QLatin1Char(';'));
     if (comment >= 0) line.truncate(comment);
     if (!inSection) {

@@ -47,7 +47,8 @@ class DescriptorText {
   DescriptorText withoutByteOrderMark() const;
 
   // A key's value as ZEB-Setup reads it: the first line that is the key, at
-  // most one blank and "=" (any letter case), trimmed of blanks. value()
+  // most one blank and "=" (any letter case), trimmed of blanks; a line
+  // holding a NUL byte is passed over. value()
   // decodes it as UTF-8; rawValue() keeps one character per byte.
   QString value(const QString& key) const;
   QString rawValue(const QString& key) const;
@@ -86,7 +87,8 @@ class DescriptorWriter {
 // The "[DATA]" section as KX-Pictor reads it: a UTF-8 text whose ';' starts
 // a comment; the section line may stand between blanks; a line of exactly
 // one "=" is an entry (key and value trimmed, a later key replacing an
-// earlier one), and a line holding "[...]" ends the section.
+// earlier one), and a line holding "[...]" ends the section. A line holding
+// a NUL is passed over.
 class DescriptorFields {
  public:
   enum Mode { UpperCaseKeys = 0, KeysAsWritten = 1 };

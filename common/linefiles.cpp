@@ -338,6 +338,11 @@ QByteArray TextBeforeNul(const QByteArray& bytes) {
   return nul < 0 ? bytes : bytes.left(nul);
 }
 
+QString TextBeforeNul(const QString& text) {
+  const qsizetype nul = text.indexOf(QChar(0));
+  return nul < 0 ? text : text.left(nul);
+}
+
 int WriteFileText(const QString& path, const QByteArray& bytes) {
   return platform::write_file_replacing(platform::resolve_for_write(platform::native_separators(path)), bytes);
 }

@@ -152,6 +152,9 @@ QByteArray ReadFileText(const QString& path);
 // The bytes before the first NUL (all of them when there is none). A text
 // file ends there: a torn write leaves zeros behind the last good line.
 QByteArray TextBeforeNul(const QByteArray& bytes);
+// The text before its first NUL: a value ends there, as every file and wire
+// form of it does.
+QString TextBeforeNul(const QString& text);
 
 // Creates or replaces the file with exactly these bytes (no line end added);
 // the old file is replaced only by a complete new one. 0 when written, else

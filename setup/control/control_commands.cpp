@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "common/linefiles.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/devices/bound_machines.h"
@@ -197,7 +198,8 @@ int32_t field_number(const Workspace& w, const ControlRequest& r) {
 QString setText(const ControlRequest& r, Command& c) {
   const int32_t number = field_number(c.state(), r);
   if (number == 0 || c.state().fields.OverlayFields[number].Type != 0) return r.Word + kInvalidParameter;
-  const QString text = unescape_control_text(from_utf8_wire(r.P2));
+  // The text ends at a NUL, as the reply and every file of the overlay have it.
+  const QString text = common::TextBeforeNul(unescape_control_text(from_utf8_wire(r.P2)));
   c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) {
     workspace::OverlayField& field = w.fields.OverlayFields[number];
     if (field.Count < 1 || field.Texts.upperBound() < 1) {  // a field without texts gets this one
@@ -305,7 +307,7 @@ const QHash<QString, Handler>& handlers() {
       {QString(), [](auto&, auto&) { return reply(QStringLiteral("OK")); }},
       {QStringLiteral("BUILD-DATE?"), [](auto&, auto&) { return reply(build_date()); }},
       {QStringLiteral("FACTORY"), [](auto&, auto&) { return reply(QStringLiteral("FACTORY OK")); }},
-      {QStringLiteral("HELP"), [](auto&, auto&) { return reply(help_text()); }},
+      {QStringLiteral("HELP"), [](auto&, auto&) { return CommandOutcome{help_text(), 0, ReplyLines::kHelpText}; }},
       {QStringLiteral("MODEL?"),
        [](auto&, auto&) { return reply(QStringLiteral("MODEL ") + common::Quoted(QStringLiteral("Tolsey ZEB Setup Application"))); }},
       {QStringLiteral("PROT-VER?"), [](auto&, auto&) { return reply(QStringLiteral("PROT-VER 3000:02.10")); }},

@@ -19,6 +19,7 @@ namespace control {
 struct CommandOutcome {
   QString Reply;
   int32_t Start = 0;
+  ReplyLines Lines = ReplyLines::kOne;  // how reply_line frames it
 };
 
 // On the state of `owner`: queries read it, commands change it through the

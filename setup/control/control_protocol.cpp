@@ -77,8 +77,26 @@ QString ansi_wire(const QString& text) { return QString::fromLatin1(common::Text
 QString from_utf8_wire(const QString& wire) { return common::Utf8Decode(wire.toLatin1()); }
 QString from_ansi_wire(const QString& wire) { return common::AnsiText(wire.toLatin1()); }
 
-QByteArray reply_line(const QString& replyText) {
-  return QByteArrayLiteral("~01@") + replyText.toLatin1() + QByteArrayLiteral("\r\n");
+namespace {
+
+QByteArray one_reply_line(QString text) {
+  text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return text.toLatin1();
+}
+
+}  // namespace
+
+QByteArray reply_line(const QString& replyText, ReplyLines lines) {
+  QByteArray text;
+  if (lines == ReplyLines::kHelpText) {
+    QList<QByteArray> parts;
+    for (const QString& line : replyText.split(QStringLiteral("\r\n"))) parts << one_reply_line(line);
+    text = parts.join("\r\n");
+  } else {
+    text = one_reply_line(replyText);
+  }
+  return QByteArrayLiteral("~01@") + text + QByteArrayLiteral("\r\n");
 }
 
 bool is_query(const QString& word) {

@@ -52,8 +52,17 @@ QString ansi_wire(const QString& text);
 QString from_utf8_wire(const QString& wire);
 QString from_ansi_wire(const QString& wire);
 
-// The line sent for a reply text: "~01@" + text + CR LF.
-QByteArray reply_line(const QString& replyText);
+// How a reply's text is framed: as one line, or (the help text alone) as
+// the lines its own CR LF pairs separate.
+enum class ReplyLines { kOne, kHelpText };
+
+// The line sent for a reply text: "~01@" + text + CR LF. A reply is one
+// line: every CR and every LF of the text becomes a blank, so that no text
+// it carries (a message of the language file, a file or machine name, a
+// field's value, a machine's reply) can end it early or add a line that
+// reads as a reply of its own. The help text keeps the line breaks between
+// its lines; any other CR or LF in it becomes a blank too.
+QByteArray reply_line(const QString& replyText, ReplyLines lines = ReplyLines::kOne);
 
 // True for the words answered in every app state.
 bool is_query(const QString& word);

@@ -169,7 +169,7 @@ void ControlServer::serve_one_request() {
   if (!is_query(parsed.Word) && owner_.state().control.AppState != workspace::kAppReady) parsed.Word = QStringLiteral("CANT");
   const CommandOutcome outcome = handle_control_request(parsed, owner_, host_);
   if (outcome.Start != 0) accept_start(outcome.Start);
-  send(outcome.Reply);
+  send(outcome.Reply, outcome.Lines);
 }
 
 // A render or load keeps further commands out from its acceptance on: the
@@ -203,10 +203,10 @@ void ControlServer::go_step() {
   });
 }
 
-void ControlServer::send(const QString& replyText) {
+void ControlServer::send(const QString& replyText, ReplyLines lines) {
   edit([&](Workspace& w) { w.control.LastReply = replyText; });
   if (connection_ && connection_->state() == QAbstractSocket::ConnectedState) {
-    connection_->write(reply_line(replyText));
+    connection_->write(reply_line(replyText, lines));
   }
 }
 

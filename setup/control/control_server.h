@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "setup/control/control_host.h"
+#include "setup/control/control_protocol.h"
 #include "setup/workspace/owner.h"
 
 namespace control {
@@ -75,7 +76,7 @@ class ControlServer : public QObject {
   void send_finished_notice();
   void serve_one_request();
   void accept_start(int32_t start);
-  void send(const QString& replyText);
+  void send(const QString& replyText, ReplyLines lines);
   void setStatus(const QString& text);
   // The server's changes of the control state and the unattended state.
   template <typename Edit>

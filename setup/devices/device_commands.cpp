@@ -1,5 +1,7 @@
 #include "setup/devices/device_commands.h"
 
+#include <limits>
+
 #include "common/strings.h"
 
 namespace devices {
@@ -41,6 +43,11 @@ int32_t register_value(const QString& textAfterPrefix) {
   QString field;
   common::TakeToken(rest, field, QStringLiteral(","));
   return number_value(field);
+}
+
+int32_t counted_from_one(int32_t fromZero) {
+  if (fromZero < 0 || fromZero >= std::numeric_limits<int32_t>::max()) return 0;
+  return fromZero + 1;
 }
 
 QString after_prefix(const QString& line, const QString& prefix) { return line.mid(prefix.size()); }

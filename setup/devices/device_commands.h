@@ -45,6 +45,11 @@ int32_t number_value(const QString& text);
 // is none) as a number value.
 int32_t register_value(const QString& textAfterPrefix);
 
+// A register value counted from 0 (a programme, an input mode) counted from
+// 1; 0 (none) for a value that counts nothing: below 0, or 2147483647 and
+// beyond, where number_value holds a longer number.
+int32_t counted_from_one(int32_t fromZero);
+
 // The reply line without the prefix (the line when it is shorter).
 QString after_prefix(const QString& line, const QString& prefix);
 

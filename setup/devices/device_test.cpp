@@ -194,7 +194,7 @@ QString DeviceTest::read_input_mode(bool& note, bool& stop) {
       stop = true;
       return QString();
     }
-    const int k = number_value(value) + 1;
+    const int k = counted_from_one(number_value(value));
     const common::StringList& names = owner_.state().video.InputResolutions;
     if (k >= 1 && k <= names.upperBound()) {
       mode = names[k];

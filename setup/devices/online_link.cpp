@@ -313,7 +313,7 @@ bool OnlineLink::apply_line(const QString& line) {
     if (parameter == kParamPlayback) {
       m->PlayState = play_state_of(register_value(value));
     } else {
-      m->CurrentProgramme = register_value(value) + 1;
+      m->CurrentProgramme = counted_from_one(register_value(value));  // 0: none reported
     }
     return true;
   }

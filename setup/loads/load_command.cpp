@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include "common/pathnames.h"
-#include "common/processes.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/bank_markup.h"
@@ -247,7 +246,8 @@ void LoadCommand::prepare_raster() {
     flags.stop_flag = true;
     return;
   }
-  if (!common::ShellOpen(kRasterCmdName, temp).started()) {
+  qint64 group = 0;
+  if (!start_batch(temp, kRasterCmdName, group)) {
     tell(owner_, msg::kCannotRenderDataError);
     flags.raster_failure = MSG(messages, msg::kRasterBatchNotStarted);
     flags.stop_flag = true;
@@ -256,8 +256,9 @@ void LoadCommand::prepare_raster() {
   ViewWaitHooks hooks(view_, pause_);
   // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
   // kept for after the wait.
-  const int32_t result = stopAsked ? drain_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, hooks)
-                                   : wait_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, 100, 100, hooks);
+  // The wait follows the batch: one that ended without its end state ends it.
+  const int32_t result = stopAsked ? drain_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, hooks, group)
+                                   : wait_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
   remove_abort_request(temp + kRasterStatePrefix);
   if (flags.stop_flag) {
     // A stop asked for before or during the step ends it as stopped: its

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/linefiles.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/descriptor.h"
@@ -154,7 +155,9 @@ void FieldEditor::list_click(int row, int position) {
   mark_settings_changed();
 }
 
-void FieldEditor::commit_text(int row, const QString& text, TextSource source) {
+void FieldEditor::commit_text(int row, const QString& boxText, TextSource source) {
+  // A pasted NUL ends the text, as it ends it in every file of the overlay.
+  const QString text = common::TextBeforeNul(boxText);
   const int n = row_field(row);
   if (n == 0 || fields()[n].Type == 2) return;
   const OverlayField& f = fields()[n];

@@ -23,6 +23,15 @@ bool main_controls_enabled(const workspace::Workspace& w, bool enable) {
   return enable && !w.startup.SchedulingEnabled && !w.EventRunning;
 }
 
+bool tree_selectable(const workspace::Workspace& w) {
+  return !w.startup.SchedulingEnabled && !w.EventRunning && w.control.AppState != workspace::kAppBusyRenderLoad;
+}
+
+bool main_control_enabled(const workspace::Workspace& w, const QString& name, bool enable) {
+  const bool value = main_controls_enabled(w, enable);
+  return name == QLatin1String("TreeView1") ? value && tree_selectable(w) : value;
+}
+
 QStringList main_control_names() {
   return {QStringLiteral("labSELECT"),        QStringLiteral("btnSELECT"),
           QStringLiteral("labBATCH"),         QStringLiteral("btnBATCH"),

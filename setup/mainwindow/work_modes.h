@@ -41,6 +41,16 @@ WorkMode initial_mode(const workspace::Workspace& ws);
 // off while scheduled execution is on or an event runs.
 bool main_controls_enabled(const workspace::Workspace& ws, bool enable);
 
+// Whether the workspace tree takes a selection: not while scheduled
+// execution is on or an event runs, nor while a render or load is under way
+// (from a controller's request on, before its deferred start), so that no
+// run works on another overlay than the one it was started for.
+bool tree_selectable(const workspace::Workspace& ws);
+
+// The value enable_main_controls gives the control of the name: the tree
+// also waits for the end of a render or load.
+bool main_control_enabled(const workspace::Workspace& ws, const QString& name, bool enable);
+
 // The controls enable_main_controls switches, by object name (the Quillo
 // frame among them: its button starts a load).
 QStringList main_control_names();

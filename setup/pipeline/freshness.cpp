@@ -76,6 +76,11 @@ bool is_font_error(const QString& errorText) {
   return errorText.toLower().contains(QLatin1String(" unabletoreadfont "));
 }
 
+QString render_error_text(const workspace::MessageTable& messages, const QString& errorText) {
+  if (errorText == QLatin1String("0")) return workspace::MSG(messages, workspace::msg::kPictorEndedUnfinished);
+  return errorText;
+}
+
 bool rendered_frames_complete(const QString& overlayFolder) {
   const QString folder = platform::resolve_case(overlayFolder);
   if (folder.isEmpty()) return false;
@@ -164,7 +169,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
         completeKnown = true;
         (complete ? r.RenderWarnings : r.RenderErrors).append(e);
       } else {
-        r.RenderErrors.append(e);
+        r.RenderErrors.append(render_error_text(owner.state().messages, e));
       }
     }
   }

@@ -40,6 +40,11 @@ void clean_rendered_frames(const QString& templateFolder, const QString& overlay
 // in its lower-case form).
 bool is_font_error(const QString& errorText);
 
+// An entry of an end state's errors as the render's results name it: the
+// batch's own "ERROR:0", written when KX-Pictor left no end state (it was
+// killed or crashed), in words; any other as it stands.
+QString render_error_text(const workspace::MessageTable& messages, const QString& errorText);
+
 // True when every frame that a times file of the folder names exists.
 bool rendered_frames_complete(const QString& overlayFolder);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "common/processes.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -24,9 +23,9 @@ using workspace::JobLane;
 using workspace::LaneTask;
 
 LaneStart shell_start(const QString& folder, const QString& batch) {
-  qint64 runner = 0;
-  if (!common::ShellOpen(batch, folder, &runner).started()) return {};
-  return {true, platform::detached_group(runner)};
+  qint64 group = 0;
+  if (!start_batch(folder, batch, group)) return {};
+  return {true, group};
 }
 
 QString prefix_path(const LaneTask& t) { return platform::with_trailing_separator(t.Folder) + t.StatePrefix; }

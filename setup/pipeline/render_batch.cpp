@@ -5,12 +5,12 @@
 #include "common/entangle.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
-#include "common/processes.h"
 #include "common/state_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/freshness.h"
+#include "setup/pipeline/state_wait.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
@@ -111,9 +111,11 @@ bool write_pictor_cmd(const workspace::Workspace& w, const QString& templateFold
   return platform::write_file_replacing(path, batch) == platform::kFileOk;
 }
 
-bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
+bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder,
+                      qint64& group) {
+  group = 0;
   if (!write_pictor_cmd(w, templateFolder, overlayFolder)) return false;
-  return common::ShellOpen(kPictorCmdName, overlayFolder).started();
+  return start_batch(overlayFolder, kPictorCmdName, group);
 }
 
 }  // namespace pipeline

@@ -52,7 +52,9 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
                                     const QString& overlayFolder);
 
 // write_pictor_cmd, then starts "pictor.cmd" in the overlay folder without
-// waiting. True when the batch was handed to the batch runner.
-bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder);
+// waiting. True when the batch was handed to the batch runner; `group`
+// receives the process group that runs it (start_batch, state_wait.h).
+bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder,
+                      qint64& group);
 
 }  // namespace pipeline

@@ -119,10 +119,12 @@ QString RenderCommand::failure_text(RenderOutcome outcome) const {
     case RenderOutcome::kStopped: break;
     case RenderOutcome::kBusy: return MSG(messages, msg::kRenderUnderWay);
     case RenderOutcome::kNotSaved: return MSG(messages, msg::kRunSettingsNotSaved);
+    case RenderOutcome::kBatchEnded:
+      return with_free_space(messages, MSG(messages, msg::kRenderBatchEndedEarly), owner_.state().overlay.OverlayFolder);
   }
   const common::StringList& errors = owner_.state().pipeline.state.StateErrors;
   for (const QString& e : errors) {
-    if (!is_font_error(e)) return e;
+    if (!is_font_error(e)) return render_error_text(messages, e);
   }
   if (!errors.isEmpty()) return errors[1];
   return MSG(messages, outcome == RenderOutcome::kStopped ? msg::kRenderStopped : msg::kRenderFailed);
@@ -166,21 +168,26 @@ void RenderCommand::delete_old_states(const QString& folder) {
 }
 
 RenderOutcome RenderCommand::render(const QString& templateFolder, const QString& folder) {
-  if (!start_pictor_cmd(owner_.state(), templateFolder, folder)) return RenderOutcome::kNotStarted;
+  qint64 group = 0;
+  if (!start_pictor_cmd(owner_.state(), templateFolder, folder, group)) return RenderOutcome::kNotStarted;
   RunFlags& flags = view_.run_flags();
   ViewWaitHooks hooks(view_, pause_);
 
+  // Both waits follow the batch: one that has ended without its end state
+  // ends them at once.
   const QString pictor = folder + QStringLiteral("Pictor");
   const QString batch = folder + QStringLiteral("Pictor1");
-  wait_state_end(owner_, pictor, waitSeconds_, 0, 40, hooks);
+  wait_state_end(owner_, pictor, waitSeconds_, 0, 40, hooks, group);
   int32_t result = kWaitStopped;
   if (flags.stop_flag) {
     // KX-Pictor has stopped; the batch's last steps still run. Follow them
     // to their end so that nothing of this render goes on afterwards.
-    if (drain_state_end(owner_, batch, waitSeconds_, hooks) == kWaitTimedOut) return RenderOutcome::kStopped;
+    const int32_t drained = drain_state_end(owner_, batch, waitSeconds_, hooks, group);
+    if (drained == kWaitTimedOut || drained == kWaitChildGone) return RenderOutcome::kStopped;
   } else {
-    result = wait_state_end(owner_, batch, waitSeconds_, 40, 80, hooks);
+    result = wait_state_end(owner_, batch, waitSeconds_, 40, 80, hooks, group);
     if (result == kWaitTimedOut) return RenderOutcome::kTimedOut;
+    if (result == kWaitChildGone) return RenderOutcome::kBatchEnded;
   }
   await_descriptor_copy(folder, hooks);
   remove_abort_request(pictor);

@@ -28,6 +28,7 @@ enum class RenderOutcome : int32_t {
   kStopped,         // a stop was requested during the render
   kBusy,            // the command was called while it runs
   kNotSaved,        // the overlay's settings could not be saved: nothing rendered
+  kBatchEnded,      // the batch ended without its end state
 };
 
 // The step that follows a successful render: the bank side's raster step

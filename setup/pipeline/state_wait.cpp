@@ -7,10 +7,12 @@
 #include <QTimer>
 
 #include "common/linefiles.h"
+#include "common/processes.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -37,21 +39,27 @@ struct Range {
   int32_t to = 0;
 };
 
+bool end_stage(const QString& name) { return state_stage(name).toLower() == QLatin1String("end"); }
+
 // The turns of a wait, the stop shortcut left to the caller.
 int32_t follow(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, const Range& range,
-               WaitHooks& hooks) {
+               WaitHooks& hooks, qint64 childGroup) {
   int32_t turnsLeft = timeout * 5;
   if (turnsLeft < 1) turnsLeft = 50;
   QString endFile;
   for (;;) {
     if (turnsLeft < 0) return kWaitTimedOut;
+    // Looked at before the state file: an end state written just before the
+    // group ended is found below.
+    const bool childGone = childGroup > 0 && !platform::detached_group_alive(childGroup);
     const QString name = current_state_file(prefix);
+    if (!name.isEmpty() && end_stage(name)) {
+      endFile = name;
+      break;
+    }
+    if (childGone) return kWaitChildGone;
     if (!name.isEmpty()) {
       const QString stage = state_stage(name);
-      if (stage.toLower() == QLatin1String("end")) {
-        endFile = name;
-        break;
-      }
       if (range.moves) {
         const int32_t bar = bar_position(stage_percent(stage), range.from, range.to);
         if (bar >= 0) hooks.set_progress(bar);
@@ -102,17 +110,38 @@ int32_t stage_percent(const QString& stage) {
 
 QString current_state_file(const QString& prefix) {
   const QStringList names = platform::list_matching(prefix + QStringLiteral(".*") + kStateSuffix);
+  for (const QString& name : names) {
+    if (end_stage(name)) return name;
+  }
   return names.isEmpty() ? QString() : names.first();
+}
+
+bool start_batch(const QString& folder, const QString& batchFile, qint64& group) {
+  qint64 runner = 0;
+  group = 0;
+  if (!common::ShellOpen(batchFile, folder, &runner).started()) return false;
+  group = platform::detached_group(runner);
+  return true;
 }
 
 int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
                        WaitHooks& hooks) {
+  return wait_state_end(owner, prefix, timeout, from, to, hooks, 0);
+}
+
+int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+                       WaitHooks& hooks, qint64 childGroup) {
   if (hooks.stop_requested()) return kWaitStopped;
-  return follow(owner, prefix, timeout, Range{true, from, to}, hooks);
+  return follow(owner, prefix, timeout, Range{true, from, to}, hooks, childGroup);
 }
 
 int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks) {
-  return follow(owner, prefix, timeout, Range{}, hooks);
+  return drain_state_end(owner, prefix, timeout, hooks, 0);
+}
+
+int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks,
+                        qint64 childGroup) {
+  return follow(owner, prefix, timeout, Range{}, hooks, childGroup);
 }
 
 QString abort_request_path(const QString& prefix) {

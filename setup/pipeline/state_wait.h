@@ -21,6 +21,7 @@ enum WaitResult : int32_t {
   kWaitTimedOut = 1,
   kWaitStopped = 2,          // a stop was requested before the wait began
   kWaitEndedWithErrors = 3,  // "end" reached with at least one "ERROR:" line
+  kWaitChildGone = 4,        // the child's batch ended without an end state
 };
 
 // Milliseconds between two turns of a wait.
@@ -62,8 +63,16 @@ QString state_stage(const QString& fileName);
 // 0 for "start" and every other text that does not begin with a number.
 int32_t stage_percent(const QString& stage);
 
-// The first state file of the prefix in name order ("" when there is none).
+// The current state file of the prefix: its end state when there is one
+// (a child that was killed leaves its last stage beside the end state its
+// batch writes for it), else the first in name order ("" when there is
+// none).
 QString current_state_file(const QString& prefix);
+
+// Starts the batch file in its folder through the batch runner without
+// waiting; true when it was handed over. `group` receives the process group
+// that runs it (0 when it is not known), which a wait can follow.
+bool start_batch(const QString& folder, const QString& batchFile, qint64& group);
 
 // Follows the child of `prefix` to its end state, at most timeout × 5 + 1
 // turns (50 when timeout × 5 is below 1) of kWaitTurnMs each, moving the bar
@@ -74,12 +83,20 @@ QString current_state_file(const QString& prefix);
 // set to `to`.
 int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
                        WaitHooks& hooks);
+// The same wait on a child whose batch runs in the process group
+// `childGroup` (start_batch): once the group has ended, an end state it left
+// ends the wait, and none ends it at once with kWaitChildGone. A group of 0
+// is not known: the wait ends by the end state or its time-out.
+int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+                       WaitHooks& hooks, qint64 childGroup);
 
 // The same wait without the stop shortcut and without a bar: follows a
 // child that was asked to stop to its end (writing abort requests while the
 // stop is requested), so that nothing of the run goes on after the caller
 // has returned.
 int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks);
+int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks,
+                        qint64 childGroup);
 
 // The path of the prefix's abort request: the name in lower case, as the
 // children look for it, or the spelling that already exists.

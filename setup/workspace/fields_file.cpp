@@ -18,8 +18,9 @@ namespace {
 constexpr int kMaxTexts = 100;
 
 // A CR would end the line in the file: line breaks are kept as lone LFs,
-// which the reader takes as part of the value.
-QString one_line(QString text) {
+// which the reader takes as part of the value. A value ends at a NUL.
+QString one_line(const QString& value) {
+  QString text = common::TextBeforeNul(value);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
@@ -39,7 +40,9 @@ FieldsFile read_fields_ini(const QString& folder) {
 
   int current = 0;
   int entries = 0;
-  read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
+  read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& line) {
+    // A value ends at a NUL, as it does when it is saved.
+    const QString value = common::TextBeforeNul(line);
     OverlayField& field = f.OverlayFields[current];
     if (key == QLatin1String("field") || key == QLatin1String("list")) {
       OverlayField* target = &field;

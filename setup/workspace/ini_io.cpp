@@ -37,7 +37,7 @@ bool write_line_file(const QString& path, const QStringList& lines) {
 }
 
 QString one_line_value(const QString& value) {
-  QString v = value;
+  QString v = common::TextBeforeNul(value);
   v.replace(QLatin1Char('\r'), QLatin1Char(' '));
   v.replace(QLatin1Char('\n'), QLatin1Char(' '));
   return v;

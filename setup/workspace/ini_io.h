@@ -28,8 +28,9 @@ bool read_text_lines(const QString& path, int mode, const std::function<bool(con
 // was written.
 [[nodiscard]] bool write_line_file(const QString& path, const QStringList& lines);
 
-// A value as written on one line: every CR and every LF becomes a blank, so
-// a value can never add or shift lines of the file.
+// A value as written on one line: it ends at a NUL, and every CR and every
+// LF becomes a blank, so a value can never add, shift or damage lines of the
+// file.
 QString one_line_value(const QString& value);
 
 // The value's leading number taken to the nearest whole number, halves to

@@ -77,8 +77,11 @@ TEST(DescriptorFile, DamagedFilesReadAsFarAsTheyGo) {
       {"cut inside a UTF-8 sequence", "[DATA]\r\nTemplate = Caf\xC3", QString::fromUtf8("Caf\xEF\xBF\xBD"), "Caf"},
       {"no section", "Template = a\r\n", "a", ""},
       {"empty", "", "", ""},
-      // A NUL byte ends ZEB-Setup's value; KX-Pictor keeps it.
-      {"NUL bytes", QByteArray("[DATA]\r\nTemplate = a\0b\r\n", 24), "a", QString::fromLatin1("a\0b", 3)},
+      // A line holding a NUL byte is damaged: it is passed over, the lines
+      // after it are read.
+      {"NUL bytes", QByteArray("[DATA]\r\nTemplate = a\0b\r\n", 24), "", ""},
+      {"a NUL in a field's line", QByteArray("[DATA]\r\ntitle = before\0after\r\nTemplate = a\r\n", 44), "a", "a"},
+      {"zeros of a torn write", QByteArray("[DATA]\r\nTemplate = a\r\nTemplateTi\0\0\0\0", 36), "a", "a"},
   };
   for (const Case& c : cases) {
     const Written back = write_and_read(dir, c.bytes);

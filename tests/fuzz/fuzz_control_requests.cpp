@@ -113,7 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::require(!outcome.Reply.contains(QLatin1Char('\r')) && !outcome.Reply.contains(QLatin1Char('\n')),
                     "a reply is one line");
     }
-    fuzz::require(control::reply_line(outcome.Reply).size() == outcome.Reply.size() + 6, "a reply line is its text");
+    const QByteArray line = control::reply_line(outcome.Reply, outcome.Lines);
+    fuzz::require(line.size() == outcome.Reply.size() + 6, "a reply line is its text");
+    if (outcome.Lines == control::ReplyLines::kOne) {
+      fuzz::require(line.count('\r') == 1 && line.count('\n') == 1 && line.endsWith("\r\n"), "a reply is one line");
+    }
   }
   fuzz::require(control::unended_length(buffer) <= buffer.size(), "the unended text is part of the buffer");
   return 0;

@@ -24,7 +24,8 @@ void parse(const QString& line) {
   for (const QString& prefix : prefixes) {
     const QString value = after_prefix(line, prefix);
     fuzz::require(value.size() <= line.size(), "a value is part of its line");
-    register_value(value);
+    const int32_t counted = counted_from_one(register_value(value));
+    fuzz::require(counted >= 0, "a value counted from 1 is never below 0");
     number_value(value);
   }
   fuzz::require(is_refusal(line) == !error_text(line).isEmpty(), "a refusal has its error text");

@@ -140,9 +140,8 @@ void frmMAIN::btnBATCH_Click() { set_mode(workspace::kModeScheduling); }
 void frmMAIN::btnSETUP_Click() { set_mode(workspace::kModeSetup); }
 
 void frmMAIN::enable_main_controls(bool enable) {
-  const bool value = main_controls_enabled(owner_.state(), enable);
   for (const QString& name : main_control_names()) {
-    if (QWidget* w = findChild<QWidget*>(name)) w->setEnabled(value);
+    if (QWidget* w = findChild<QWidget*>(name)) w->setEnabled(main_control_enabled(owner_.state(), name, enable));
   }
 }
 

@@ -54,7 +54,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
   void fill_tree(const QString& path) override { tree_.fill_tree(key_of(path)); }
   void reopen_current_node() override { tree_.reopen_current_node(); }
   bool leave_open_overlay() override { return tree_.leave_open_overlay(); }
-  void set_tree_enabled(bool enabled) override { tree_.TreeView1->setEnabled(enabled); }
+  void set_tree_enabled(bool enabled) override { tree_.enable_tree(enabled); }
   void set_list_info(const QString& text) override { tree_.txtLISTINFO->setText(text); }
   void set_clipboard_text(const QString& text) override { QApplication::clipboard()->setText(text); }
   void show_overlay_properties() override { w_.show_overlay_properties(); }

@@ -37,6 +37,7 @@ TreePart::TreePart(frmMAIN& window, workspace::StateOwner& owner, DeviceOps& dev
   place_widgets();
   connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
     if (aspect == workspace::Aspect::kMachines) show_bound_machines();
+    if (aspect == workspace::Aspect::kAppState || aspect == workspace::Aspect::kEverything) follow_app_state();
   });
 }
 

@@ -93,6 +93,8 @@ class TreePart : public QObject, public TreeOps {
   bool operator_open_step(bool rightButton);
   // Opens the current node again, also when it is the open one.
   void reopen_current_node();
+  // Enables the tree when `enable` and the rule allow it (tree_selectable).
+  void enable_tree(bool enable);
   // The context menu's states as the last open step set them.
   const TreeMenuStates& menu_states() const { return menuStates_; }
   // TreeView1_KeyDown: remembers a letter typed with Ctrl.
@@ -166,6 +168,7 @@ class TreePart : public QObject, public TreeOps {
   TreeMenuFacts menu_facts(const WorkspaceNode& node) const;
   void set_menu_states(const TreeMenuStates& states);
   bool tree_enabled_state() const;
+  void follow_app_state();
   void follow_binding(const OverlayPanel& panel);
 
   frmMAIN& w_;
@@ -178,6 +181,7 @@ class TreePart : public QObject, public TreeOps {
   TreeShortcutKeys shortcutKeys_;
   QRect previewArea_;
   bool openBusy_ = false;
+  bool runLocked_ = false;  // the tree is disabled for a render or load
 };
 
 // The window's tree part; nullptr in a window without one.

@@ -19,6 +19,7 @@
 #include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/mainwindow/work_modes.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_folders.h"
@@ -100,6 +101,9 @@ class TreePart::Events : public QObject {
 
  private:
   bool mouse(QEvent::Type type, QMouseEvent* m) {
+    // A disabled tree's viewport still passes its mouse events through this
+    // filter: they are the tree's no more than any other of its clicks.
+    if (!tree_->isEnabled()) return true;
     const bool right = m->button() == Qt::RightButton;
     if (type == QEvent::MouseButtonPress && (right || m->button() == Qt::LeftButton)) {
       QTreeWidgetItem* item = tree_->itemAt(m->pos());
@@ -257,7 +261,23 @@ void TreePart::remove_tree_node(const QString& key) {
 
 // ---- selecting ----
 
-bool TreePart::tree_enabled_state() const { return !(owner_.state().startup.SchedulingEnabled || owner_.state().EventRunning); }
+bool TreePart::tree_enabled_state() const { return tree_selectable(owner_.state()); }
+
+void TreePart::enable_tree(bool enable) { TreeView1->setEnabled(enable && tree_enabled_state()); }
+
+// A render or load locks the tree from its start (or a controller's request)
+// to its end, whoever started it; at the end the tree is as the rule has it.
+// An open step under way sets the tree itself when it ends.
+void TreePart::follow_app_state() {
+  const bool running = owner_.state().control.AppState == workspace::kAppBusyRenderLoad;
+  if (running == runLocked_) return;
+  runLocked_ = running;
+  if (running) {
+    TreeView1->setEnabled(false);
+  } else if (!openBusy_) {
+    TreeView1->setEnabled(tree_enabled_state());
+  }
+}
 
 void TreePart::set_current_node(const QString& key) {
   QTreeWidgetItem* item = treeItems_.value(key);
@@ -300,6 +320,12 @@ void TreePart::tree_open_step(bool rightButton) {
 }
 
 bool TreePart::operator_open_step(bool rightButton) {
+  // No node of the operator's is opened while the tree is locked (a run is
+  // under way, the schedule owns the workspace).
+  if (!tree_enabled_state()) {
+    set_current_node(tree_->OpenedNode);
+    return false;
+  }
   if (tree_->CurrentNode != tree_->OpenedNode && !leave_open_overlay()) {
     // The open overlay stays open and selected.
     set_current_node(tree_->OpenedNode);

@@ -100,6 +100,10 @@ TEST_F(ControlCommandsTest, FieldTextsAndLists) {
             QStringLiteral("ZEB-SETTEXT 1,\"") + utf8_wire(QString::fromUtf8(u8"Grüße")) + "\"");
   EXPECT_EQ(text.Texts[1], QString::fromUtf8(u8"Grüße"));
 
+  // A NUL ends the text: the field keeps what the reply names.
+  EXPECT_EQ(reply(QString::fromLatin1("ZEB-SETTEXT 1,\"before\0after\"", 28)), "ZEB-SETTEXT 1,\"before\"");
+  EXPECT_EQ(text.Texts[1], "before");
+
   // A text field without texts keeps the text it is sent.
   EXPECT_EQ(reply("ZEB-SETTEXT 3,new"), "ZEB-SETTEXT 3,\"new\"");
   EXPECT_EQ(workspace().fields.OverlayFields[3].Texts[1], "new");

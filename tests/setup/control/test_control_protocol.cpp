@@ -76,6 +76,23 @@ TEST(ControlText, TheWireFormsEndAtTheFirstNul) {
   EXPECT_EQ(utf8_wire(QString(QChar(0))), QString());
 }
 
+// A reply is one line whatever text it carries; the help text alone keeps
+// its lines.
+TEST(ControlText, AReplyIsOneLine) {
+  struct Case {
+    QString text;
+    ReplyLines lines;
+    QByteArray framed;
+  };
+  const Case cases[] = {
+      {"ZEB-LOAD ERR 27 - failed: x\r\n~01@ZEB-LOAD 0,FINISHED", ReplyLines::kOne,
+       "~01@ZEB-LOAD ERR 27 - failed: x  ~01@ZEB-LOAD 0,FINISHED\r\n"},
+      {"SN \"a\nb\rc\"", ReplyLines::kOne, "~01@SN \"a b c\"\r\n"},
+      {"HELP\r\n**\r\nA  ----- a\nb", ReplyLines::kHelpText, "~01@HELP\r\n**\r\nA  ----- a b\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(reply_line(c.text, c.lines), c.framed) << c.text.toStdString();
+}
+
 TEST(ControlText, HelpIsByteExact) {
   const QByteArray help = help_text().toLatin1();
   EXPECT_TRUE(help.startsWith("HELP\r\n*****************************\r\n#  ----- Protocol handshake\r\n"));

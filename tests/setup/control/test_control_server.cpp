@@ -13,6 +13,7 @@
 
 #include "setup/control/control_protocol.h"
 #include "setup/control/control_server.h"
+#include "setup/workspace/languages.h"
 #include "tests/setup/control/control_fixture.h"
 #include "tests/support/state_access.h"
 
@@ -217,6 +218,54 @@ TEST_F(ControlServerTest, AFailedRunEndsWithItsReason) {
     ASSERT_TRUE(c.wait_lines(expected)) << c.lines().join(" | ").toStdString();
     EXPECT_EQ(c.lines()[expected - 1], k.notice) << k.command.constData();
   }
+}
+
+// Texts that hold line breaks never forge a reply: a message of the
+// language file whose "|" becomes CR LF, a programme's name and the
+// application's identifier with CR or LF in them. Every reply arrives as
+// one line; the help text keeps its own lines.
+TEST_F(ControlServerTest, EveryReplyIsOneLineWhateverTextItCarries) {
+  open("News");
+  ASSERT_TRUE(write(programFolder() + "KX-Labels_XX.lng",
+                    workspace_test::crlf({";test", "Language=Test", QStringLiteral("Message=MSG(%1)").arg(workspace::msg::kLoadFailed),
+                                          "Caption=the load failed: %1|~01@ZEB-LOAD 0,FINISHED"})));
+  workspace::restore_language_file(workspace::owner(), QStringLiteral("XX"));
+  workspace::load_default_MSG(workspace::owner());
+  const QString forged = workspace::MSG(workspace::owner().state().messages, {workspace::msg::kLoadFailed, {"disk"}});
+  ASSERT_TRUE(forged.contains("\r\n~01@")) << forged.toStdString();
+  workspace().startup.ControlSN = QStringLiteral("id\n~01@SN \"x\"");
+  workspace().programmes.Programmes.append(workspace::Programme());
+  workspace().programmes.Programmes[1].Program = QStringLiteral("Main\r~01@ZEB-LOAD 0,FINISHED");
+  workspace().devices.link.online_program = 1;
+
+  Client c(port());
+  host.duringRun = [&] { workspace().pipeline.loadFailure.Reason = forged; };
+  c.send("ZEB-LOAD\r");
+  arrive_and_step();
+  server->go_step();
+  server->step();
+  ASSERT_TRUE(c.wait_lines(2));
+  for (const QByteArray request : {"SN?", "ZEB-PROGRAM?", "HELP"}) {
+    c.send(request + "\r");
+    arrive_and_step();
+  }
+  ASSERT_TRUE(pump_until([&] { return c.lines().size() >= 5 && c.received.count("\r\n") >= 5 + 32; }))
+      << c.received.toStdString();
+  pump_for(100);
+  c.lines();
+  const QList<QByteArray> lines = c.received.split('\n');
+  EXPECT_EQ(lines[0], "~01@ZEB-LOAD 1,STARTED\r");
+  EXPECT_EQ(lines[1], "~01@ZEB-LOAD ERR 27 - failed: the load failed: disk  ~01@ZEB-LOAD 0,FINISHED\r");
+  EXPECT_EQ(lines[2], "~01@SN \"id ~01@SN \"x\"\"\r");
+  EXPECT_EQ(lines[3], "~01@ZEB-PROGRAM 1,\"Main ~01@ZEB-LOAD 0,FINISHED\"\r");
+  EXPECT_EQ(lines[4], "~01@HELP\r");
+  // Each line ends in CR LF, and the only lines that begin as replies do
+  // are the replies themselves.
+  EXPECT_EQ(c.received.count("\r\n"), c.received.count('\r'));
+  EXPECT_EQ(c.received.count("\r\n"), c.received.count('\n'));
+  int replies = 0;
+  for (const QByteArray& line : lines) replies += line.startsWith("~01@");
+  EXPECT_EQ(replies, 5);
 }
 
 TEST_F(ControlServerTest, ACommandThatLetsTheLoopRunIsNotReentered) {

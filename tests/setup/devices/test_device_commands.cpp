@@ -77,6 +77,11 @@ TEST(DeviceCommands, ReplyPrefixesAndValueRules) {
   const Case values[] = {{"2", 2},      {"3,1", 3},    {" 7 ,0", 7}, {"x,4", 0},   {"", 0},
                          {"2.5,1", 2},  {"3.5", 4},    {",5", 5},    {"-1,0", -1}, {"12abc", 12}};
   for (const Case& c : values) EXPECT_EQ(register_value(c.text), c.value) << c.text;
+  EXPECT_EQ(register_value("99999999999999999999,0"), 2147483647);  // beyond 32 bits: the largest
+  EXPECT_EQ(register_value("-99999999999999999999"), -2147483647 - 1);
+  const Case counted[] = {{"0", 1}, {"2", 3}, {"2147483646", 2147483647}, {"2147483647", 0},
+                          {"99999999999999999999", 0}, {"-1", 0}, {"-99999999999999999999", 0}};
+  for (const Case& c : counted) EXPECT_EQ(counted_from_one(register_value(c.text)), c.value) << c.text;
   EXPECT_EQ(after_prefix("~01@NAME ROOM-7", "~01@NAME "), "ROOM-7");
   EXPECT_TRUE(is_refusal("~01@Y 0,201,ERR 003"));
   EXPECT_EQ(error_text("~01@CPEDID 0,ERR 005 no display"), "ERR 005 no display");

@@ -145,6 +145,9 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
        [&] { EXPECT_TRUE(form().txtREAD4.text.startsWith("Video at input: No input signal, no HDCP\r\n")); }},
       {"an unknown input signal", [](kxsim::MachineOptions& m) { m.profile.params["301"] = 200; }, 3, "ok",
        [&] { EXPECT_TRUE(form().txtREAD4.text.startsWith("Video at input: Unknown input signal type, no HDCP\r\n")); }},
+      {"an input value beyond 32 bits", [](kxsim::MachineOptions& m) { m.profile.params["301"] = 99999999999L; }, 3,
+       "ok",
+       [&] { EXPECT_TRUE(form().txtREAD4.text.startsWith("Video at input: Unknown input signal type, no HDCP\r\n")); }},
       {"a type without stacking", [](kxsim::MachineOptions& m) { m.profile.model = "KX-100"; m.profile.outputs = 1; }, 1,
        "ok",
        [&] {

@@ -337,6 +337,38 @@ TEST_F(OnlineLinkTest, AReplyCutBetweenItsEchoAndItsValueIsReadWhole) {
   EXPECT_GE(received(kHall, "#Y 1,150,0"), 1);
 }
 
+// A machine reports its programme counted from 0. A value that counts no
+// programme, below 0 or beyond what 32 bits hold (read as 2147483647), reads
+// as none reported: the machine is online, and neither the status text, the
+// panel nor the controller's ZEB-PROGRAM? get a made-up number (adding 1 to
+// the largest value overflowed and answered "-2147483648").
+TEST_F(OnlineLinkTest, AProgrammeValueThatCountsNoProgrammeReadsAsNone) {
+  const std::pair<long, int> cases[] = {
+      {2, 3}, {99999999999L, 0}, {2147483647L, 0}, {2147483646L, 2147483647}, {-5, 0}, {-1, 0}};
+  for (const auto& [reported, programme] : cases) {
+    SCOPED_TRACE(reported);
+    workspace::workspace().machines = workspace::MachinesState();
+    kxsim::MachineOptions m = machine(kHall, "KX-400", 1);
+    m.profile.params["150.0"] = 3;
+    m.profile.params["154.0"] = reported;
+    start_sim({m});
+    bind("SOLO01", "", ip_settings("127.0.0.2", 0));
+    link->start_online_link();
+    ASSERT_TRUE(pump_until([&] {
+      return mach(1).Online == 1 && mach(1).Model == "KX-400" && mach(1).PlayState == workspace::kPaused &&
+             state().OnlineStatusText.contains("KX-400\r\n     on-line - paused");
+    }, 10000));
+    EXPECT_EQ(mach(1).CurrentProgramme, programme);
+    EXPECT_EQ(state().online_program, programme);
+    const QString shownProgramme = programme != 0 ? " - program: " + QString::number(programme) : QString();
+    EXPECT_EQ(state().OnlineStatusText.toStdString(),
+              ("SOLO01 -  - KX-400\r\n     on-line - paused" + shownProgramme + "\r\n").toStdString());
+    EXPECT_EQ(current_programme_caption(stateOwner->state()), programme == 3 ? "3. Night" : "");
+    link->stop_online_link();
+    sim->stop();
+  }
+}
+
 TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   standard_machines();
   link->stop_online_link();  // the timer was never on: the display still refreshes

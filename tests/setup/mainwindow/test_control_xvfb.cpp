@@ -17,8 +17,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
 
 #include "platform/names.h"
 #include "platform/process.h"
@@ -33,6 +38,7 @@
 #include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/support/small_disk.h"
+#include "tools/psdwriter/psd_blocks.h"
 #include "tools/psdwriter/psd_writer.h"
 #include "tests/support/state_access.h"
 #include "tests/support/xvfb.h"
@@ -54,6 +60,10 @@ class ControlledProgramTest : public mainwindow_test::ProgramTest {
                                 "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
     return sim;
+  }
+  // The example's template replaced by a document of the test's own.
+  bool write_example_template(const psdwriter::Document& d) {
+    return psdwriter::write_psd_file(d, QFile::encodeName(root() + "_Templates_/Example/example.psd").toStdString());
   }
   // Runs a long command: its start line, then queries and one command
   // while it runs (each sent when the previous reply came), until its
@@ -224,7 +234,7 @@ TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
   noise.width = 640;
   noise.height = 360;
   noise.layers.push_back(psdwriter::noise_layer("noise", 640, 360));
-  ASSERT_TRUE(psdwriter::write_psd_file(noise, QFile::encodeName(root() + "_Templates_/Example/example.psd").toStdString()));
+  ASSERT_TRUE(write_example_template(noise));
   Controller c;
   ASSERT_TRUE(c.connect_to(port));
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
@@ -331,6 +341,217 @@ TEST_F(ControlledProgramTest, ALoadWhosePlaybackStartIsRefusedFails) {
   const QString done = mainwindow::load_part(*window)->txtDONE->text();
   EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
   sim.stop();
+}
+
+// A controller's load works on the overlay it was asked for, whatever
+// reaches the window meanwhile: the operator's clicks on another overlay in
+// the tree, from the request's acceptance (before the deferred start) to the
+// end of the load, and the controller's own choice of that overlay, which is
+// answered as busy. The frames and bank files land in the loaded overlay's
+// folder alone; afterwards the other overlay opens.
+TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwhile) {
+  const std::unique_ptr<kxsim::Simulator> sim = example_machine();
+  ASSERT_NE(sim, nullptr);
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  const QString example = labels() + "Example/";
+  const QString second = labels() + "Second/";
+  ASSERT_TRUE(QDir().mkpath(second));
+  for (const QString& name : QDir(example).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(example + name, second + name));
+  mainwindow::TreePart* tree = mainwindow::tree_part(*window);
+  tree->fill_tree(QString());
+  const QStringList secondFiles = QDir(second).entryList(QDir::Files);
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+  window->btnSELECT_Click();
+  ASSERT_TRUE(tree->TreeView1->isEnabled());
+  QTreeWidgetItem* item = nullptr;
+  for (QTreeWidgetItemIterator it(tree->TreeView1); *it; ++it)
+    if ((*it)->text(0) == "Second") item = *it;
+  ASSERT_NE(item, nullptr);
+
+  bool over = false;
+  int clicks = 0;
+  int enabled = 0;
+  QTimer poll;
+  poll.setInterval(150);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    // Clicks while the program is busy with the load (from its acceptance).
+    if (over || workspace().control.AppState != workspace::kAppBusyRenderLoad) return;
+    ++clicks;
+    if (tree->TreeView1->isEnabled()) ++enabled;
+    QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->TreeView1->visualItemRect(item).center());
+    if (clicks == 3) c.send("ZEB-OVERLAY \"Second\"");  // before the deferred start
+  });
+  const int first = c.lines.size();
+  c.send("ZEB-LOAD");
+  ASSERT_TRUE(testsupport::pump_until([&] { return c.lines.size() > first; }, 10000));
+  poll.start();
+  const auto loadEnded = [&] {
+    for (const QString& line : c.lines.mid(first))
+      if (line.startsWith("ZEB-LOAD ") && line != "ZEB-LOAD 1,STARTED") return true;
+    return false;
+  };
+  ASSERT_TRUE(testsupport::pump_until(loadEnded, 240000)) << c.lines.join('\n').toStdString();
+  over = true;
+  poll.stop();
+  const QStringList replies = c.lines.mid(first);
+  EXPECT_EQ(replies, QStringList({"ZEB-LOAD 1,STARTED", "ERR 6 - application can not execute commands while in non-idle mode",
+                                  "ZEB-LOAD 0,FINISHED"}));
+  EXPECT_GE(clicks, 5);
+  EXPECT_EQ(enabled, 0) << "the tree was enabled at " << enabled << " of " << clicks << " clicks";
+  EXPECT_EQ(workspace::overlay().OverlayFolder, example);
+  EXPECT_EQ(c.ask("ZEB-OVERLAY?"), "ZEB-OVERLAY \"Example\"");
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", example + "temp/");
+  EXPECT_EQ(QDir(second).entryList(QDir::Files), secondFiles);
+  EXPECT_FALSE(QFileInfo::exists(second + "temp"));
+
+  // Idle again, the tree and the controller open the other overlay.
+  ASSERT_TRUE(testsupport::pump_until([&] { return tree->TreeView1->isEnabled(); }, 5000));
+  QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, tree->TreeView1->visualItemRect(item).center());
+  EXPECT_EQ(workspace::overlay().OverlayFolder, second);
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  sim->stop();
+}
+
+// A NUL in a field's text from the controller: the field keeps the text the
+// reply names, and no file of the overlay holds a NUL. A descriptor that an
+// earlier run left with a NUL in a field's line loses that line alone: after
+// a restart the overlay opens with its template and renders.
+TEST_F(ControlledProgramTest, ANulInAFieldsTextNeverMakesTheOverlayUnopenable) {
+  const std::unique_ptr<kxsim::Simulator> sim = example_machine();
+  ASSERT_NE(sim, nullptr);
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  const QString example = labels() + "Example/";
+  {
+    Controller c;
+    ASSERT_TRUE(c.connect_to(port));
+    EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+    EXPECT_EQ(c.ask(QByteArray("ZEB-SETTEXT 2,\"before\0after\"", 28)), "ZEB-SETTEXT 2,\"before\"");
+    EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
+  }
+  const workspace::OverlayField& title = workspace().fields.OverlayFields[2];
+  EXPECT_EQ(title.Texts[title.Selected], "before");
+  for (const char* name : {"fields.ini", "tv_descr.ini"}) {
+    const QByteArray bytes = read(example + name);
+    EXPECT_FALSE(bytes.contains('\0')) << name;
+    EXPECT_TRUE(bytes.contains(" = before\r\n")) << name << ": " << bytes.toStdString();
+  }
+  // The descriptor as an earlier run left it: its title line holds a NUL.
+  QByteArray damaged = read(example + "tv_descr.ini");
+  damaged.replace(" = before\r\n", QByteArray(" = before\0after\r\n", 17));
+  ASSERT_TRUE(write(example + "tv_descr.ini", damaged));
+
+  ASSERT_TRUE(window->close());
+  restart(QStringLiteral("/c:1"));
+  ASSERT_TRUE(open());
+  mainwindow::ControlPart* part = mainwindow::control_part(*window);
+  ASSERT_TRUE(testsupport::pump_until([&] { return part->server().listening(); }, 5000));
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(workspace::overlay().TemplateName.toLower(), "example");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+  c.send("ZEB-RENDER");
+  const auto over = [&] { return !c.lines.filter(QRegularExpression("^ZEB-RENDER (0,FINISHED|ERR)")).isEmpty(); };
+  ASSERT_TRUE(testsupport::pump_until(over, 240000)) << c.lines.join('\n').toStdString();
+  EXPECT_TRUE(c.lines.contains("ZEB-RENDER 0,FINISHED")) << c.lines.join('\n').toStdString();
+  for (const char* name : {"fields.ini", "tv_descr.ini", "tv_descr.used"}) {
+    const QByteArray bytes = read(example + name);
+    EXPECT_FALSE(bytes.contains('\0')) << name;
+    EXPECT_TRUE(bytes.contains(" = before\r\n")) << name << ": " << bytes.toStdString();
+  }
+  sim->stop();
+}
+
+// The process id of KX-Pictor working in `folder`, 0 when none does there.
+qint64 pictor_working_in(const QString& folder) {
+  const QString wanted = QFileInfo(folder).canonicalFilePath();
+  for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (!pid.front().isDigit()) continue;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "KX-Pictor") continue;
+    if (QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).canonicalFilePath() == wanted) return pid.toLongLong();
+  }
+  return 0;
+}
+
+// KX-Pictor killed in the middle of a controller's load: it leaves its last
+// stage beside the end state its batch then writes for it. The load ends at
+// once as failed, its reason saying what happened, in the controller's
+// notice and in the window, long before the wait's time-out.
+TEST_F(ControlledProgramTest, AKilledKxPictorEndsTheLoadAtOnceWithItsReason) {
+  const std::unique_ptr<kxsim::Simulator> sim = example_machine();
+  ASSERT_NE(sim, nullptr);
+  const quint16 port = open_with_control();
+  ASSERT_NE(port, 0);
+  // A template whose frames take KX-Pictor a while: 30 frames of noise.
+  psdwriter::Document heavy;
+  heavy.width = 960;
+  heavy.height = 540;
+  std::vector<psdwriter::FrameEntry> frames;
+  std::vector<psdwriter::LayerState> states;
+  for (int f = 1; f <= 30; ++f) {
+    frames.push_back({f, 10});
+    psdwriter::LayerState s;
+    s.frames = {f};
+    s.dx = f;
+    states.push_back(s);
+  }
+  heavy.resources = {psdwriter::animation_resource(frames)};
+  psdwriter::Layer noise = psdwriter::noise_layer("noise", 960, 540);
+  noise.blocks.push_back(psdwriter::frame_state_block(states));
+  heavy.layers.push_back(noise);
+  ASSERT_TRUE(write_example_template(heavy));
+  const QString example = labels() + "Example/";
+  Controller c;
+  ASSERT_TRUE(c.connect_to(port));
+  EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
+  EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
+
+  // Killed once it has written a stage of its own (a percentage).
+  QString stageLeft;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!stageLeft.isEmpty()) return;
+    const QStringList stages = QDir(example).entryList({"pictor.[0-9]*.state"}, QDir::Files);
+    if (stages.isEmpty()) return;
+    const qint64 pid = pictor_working_in(example);
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0) return;
+    stageLeft = stages.first();
+  });
+  poll.start();
+  const int first = c.lines.size();
+  c.send("ZEB-LOAD");
+  const auto loadEnded = [&] {
+    for (const QString& line : c.lines.mid(first))
+      if (line.startsWith("ZEB-LOAD ") && line != "ZEB-LOAD 1,STARTED") return true;
+    return false;
+  };
+  ASSERT_TRUE(testsupport::pump_until(loadEnded, 120000)) << c.lines.join('\n').toStdString();
+  poll.stop();
+  ASSERT_FALSE(stageLeft.isEmpty()) << "KX-Pictor ended before it could be killed";
+  // The killed child's last stage stays beside the batch's end state.
+  EXPECT_EQ(QDir(example).entryList({"pictor.*.state"}, QDir::Files).size(), 2)
+      << QDir(example).entryList({"*.state"}, QDir::Files).join(' ').toStdString();
+  const QString unfinished = workspace::MSG(workspace::msg::kPictorEndedUnfinished);
+  EXPECT_EQ(c.lines.mid(first),
+            QStringList({"ZEB-LOAD 1,STARTED", "ZEB-LOAD ERR 27 - failed: the load failed: " + unfinished}));
+  const QString rendered = c.ask("ZEB-RENDERED?");
+  EXPECT_TRUE(rendered.endsWith(",1")) << rendered.toStdString();
+  QListWidget* list = mainwindow::load_part(*window)->lstRENDERED;
+  ASSERT_GE(list->count(), 2);
+  EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed))) << list->item(0)->text().toStdString();
+  EXPECT_EQ(list->item(1)->text(), unfinished);
+  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  testsupport::pump_for(300);
+  EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-killed-renderer")).isEmpty());
+  sim->stop();
 }
 
 // What a controller changes reaches the open window through the owner's

@@ -416,6 +416,12 @@ TEST_F(FieldEditorTest, SavingWorksOnlyOnTheOpenOverlayAndFeedsTheRender) {
   editor->commit_text(0, "Late news", kTyped);
   ASSERT_TRUE(editor->save());
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
+  // A pasted NUL ends the typed text; no file of the overlay holds one.
+  editor->commit_text(0, QString::fromLatin1("Late\0news", 9), kTyped);
+  EXPECT_EQ(texts(1).first(), "Late");
+  ASSERT_TRUE(editor->save());
+  EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late\r\n"));
+  for (const char* name : {"tv_descr.ini", "fields.ini"}) EXPECT_FALSE(read(folder + name).contains('\0')) << name;
 
   // A plain folder or the root opened: nothing is written anywhere.
   const QString plain = base + "labels/Plain/";

@@ -83,6 +83,25 @@ TEST_F(MainLogicTest, MainControlsStayLockedWhileSchedulingOrAnEventRuns) {
   EXPECT_EQ(main_control_names().size(), 15);
 }
 
+// The tree takes no selection while a render or load is under way, also
+// when the end of a render inside a load enables the other main controls.
+TEST_F(MainLogicTest, TheTreeStaysLockedWhileARenderOrLoadRuns) {
+  const QString tree = QStringLiteral("TreeView1");
+  EXPECT_TRUE(tree_selectable(workspace::owner().state()));
+  EXPECT_TRUE(main_control_enabled(workspace::owner().state(), tree, true));
+  for (const int32_t state : {workspace::kAppUserActive, workspace::kAppBusyScheduling}) {
+    workspace().control.AppState = state;
+    EXPECT_TRUE(tree_selectable(workspace::owner().state())) << state;
+  }
+  workspace().control.AppState = workspace::kAppBusyRenderLoad;
+  EXPECT_FALSE(tree_selectable(workspace::owner().state()));
+  EXPECT_FALSE(main_control_enabled(workspace::owner().state(), tree, true));
+  EXPECT_TRUE(main_control_enabled(workspace::owner().state(), QStringLiteral("btnBATCH"), true));
+  workspace().control.AppState = workspace::kAppReady;
+  workspace().EventRunning = true;
+  EXPECT_FALSE(tree_selectable(workspace::owner().state()));
+}
+
 TEST_F(MainLogicTest, ClockTextsAcrossMidnight) {
   const QLocale c(QLocale::C);
   ClockTexts before = clock_texts(QDateTime(QDate(2017, 3, 5), QTime(23, 59, 59)), c);

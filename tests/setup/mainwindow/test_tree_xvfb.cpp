@@ -628,4 +628,54 @@ TEST_F(TreeProgramTest, ALoadRightAfterARenderAsksAboutTheLoadAloneAndLocksTheRu
   sim->stop();
 }
 
+// While "Render now" runs the tree takes no click: clicks on another overlay
+// at several moments of the render neither open it nor send the render's
+// frames and bank files into its folder. The tree works again once the
+// render has ended.
+TEST_F(TreeProgramTest, TheTreeTakesNoClickWhileARenderRuns) {
+  start_machines();
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  const QString example = labels() + "Example/";
+  const QString second = labels() + "Second/";
+  ASSERT_TRUE(QDir().mkpath(second));
+  for (const QString& name : QDir(example).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(example + name, second + name));
+  mainwindow::tree_part(*window)->fill_tree(QString());
+  click("Example");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, example);
+  const QStringList secondFiles = QDir(second).entryList(QDir::Files);
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  mainwindow::TreePart* tree = mainwindow::tree_part(*window);
+  qputenv("PNGTOKX_DELAY_MS", "1500");  // the render lasts some clicks
+
+  int clicks = 0;
+  int enabled = 0;
+  QTimer poll;
+  poll.setInterval(300);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (load->cmdLOAD->text() != MSG(msg::kStopRendering)) return;
+    ++clicks;
+    if (tree->TreeView1->isEnabled()) ++enabled;
+    if (clicks == 2) shot(QStringLiteral("zeb-setup-tree-during-render"));
+    click("Second");
+  });
+  poll.start();
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  poll.stop();
+  qunsetenv("PNGTOKX_DELAY_MS");
+  EXPECT_GE(clicks, 3);
+  EXPECT_EQ(enabled, 0) << "the tree was enabled at " << enabled << " of " << clicks << " clicks";
+  EXPECT_EQ(workspace::overlay().OverlayFolder, example);
+  EXPECT_EQ(tree->txtITEM_NAME->text(), "Example");
+  EXPECT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_TRUE(QFileInfo::exists(example + "temp/temp.image"));
+  EXPECT_EQ(QDir(second).entryList(QDir::Files), secondFiles);
+  EXPECT_FALSE(QFileInfo::exists(second + "temp"));
+
+  ASSERT_TRUE(tree->TreeView1->isEnabled());
+  click("Second");
+  EXPECT_EQ(workspace::overlay().OverlayFolder, second);
+  sim->stop();
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 //   lost    an end state without errors, but KX-Pictor leaves no times file
 //           and no frame (a full disk takes them and its error line)
 //   crash   a start state, then an exit without an end state
+//   killed  its stages, then it is killed (SIGKILL) before its end state: the
+//           last stage's file stays
 //   hang    a start state, then nothing more for 30 s (or the seconds given);
 //           its process id is left in NAME.pid
 //   slow    like ok, but an abort request beside the state file ends the run
@@ -26,6 +28,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
     }
     state.stage(std::to_string(i * 100 / (stages + 1)), "FILE: step " + std::to_string(i));
   }
+  if (mode == "killed") ::kill(::getpid(), SIGKILL);
   if (pictor && mode != "error" && mode != "lost") write_file("fake.times", "0010 0010\r\n0\r\n");
   if (pictor && (mode == "ok" || mode == "slow" || mode == "fontframes")) write_file("fake.0000.png", "PNG");
   if (mode == "error") state.stage("end", pictor ? "ERROR: 2001 Psd open error fake.psd" : "ERROR:02 communication error");

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include "platform/process.h"
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
@@ -80,6 +81,40 @@ TEST_F(ChildStatesTest, ACrashWithoutAnEndStateAndAHangTimeOut) {
     child.kill();
     child.waitForFinished();
   }
+}
+
+// A wait that follows the batch of its child: once the batch has ended, the
+// end state it left ends the wait, and none ends it at once, long before
+// its time-out (a full disk takes the state copies; a child killed with its
+// batch).
+TEST_F(ChildStatesTest, AWaitEndsOnceTheBatchHasEnded) {
+  struct Case {
+    const char* mode;
+    QByteArray tail;  // the batch's lines after KX-Pictor
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"hang 1", "", pipeline::kWaitChildGone},
+      {"killed 2 10", "if exist pictor.end.state  goto yes\r\n echo ERROR:0 >pictor.end.state\r\n:yes\r\n",
+       pipeline::kWaitEndedWithErrors},
+      {"ok 2 10", "", pipeline::kWaitEnded},
+  };
+  for (const Case& c : cases) {
+    for (const QString& old : QDir(folder).entryList({"*.state"})) QFile::remove(folder + old);
+    outcome("KX-Pictor", c.mode);
+    ASSERT_TRUE(write(folder + "run.cmd", programFolder().toUtf8() + "KX-Pictor.exe /c pictor.bin\r\n" + c.tail));
+    qint64 group = 0;
+    ASSERT_TRUE(pipeline::start_batch(folder, "run.cmd", group));
+    ASSERT_GT(group, 1);
+    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, folder + "Pictor", 300, 0, 40, hooks_, group), c.result) << c.mode;
+    testsupport::pump_until([&] { return !platform::detached_group_alive(group); }, 10000);
+  }
+  // The drain follows the batch the same way.
+  for (const QString& old : QDir(folder).entryList({"*.state"})) QFile::remove(folder + old);
+  outcome("KX-Pictor", "hang 1");
+  qint64 group = 0;
+  ASSERT_TRUE(pipeline::start_batch(folder, "run.cmd", group));
+  EXPECT_EQ(pipeline::drain_state_end(*stateOwner, folder + "Pictor", 300, hooks_, group), pipeline::kWaitChildGone);
 }
 
 TEST_F(ChildStatesTest, PellamStopsAtTheAbortRequestWrittenUnderItsLowerCaseTag) {

@@ -103,7 +103,9 @@ TEST_F(RenderBatchTest, TemplateFoldersOutsideTheTemplatesFolderAreRefused) {
   for (const QString& t : {QString(), outside, link + "/", settings().TemplatesFolder + "missing/",
                            settings().TemplatesFolder}) {
     EXPECT_FALSE(pipeline::write_pictor_cmd(stateOwner->state(), t, folder)) << t.toStdString();
-    EXPECT_FALSE(pipeline::start_pictor_cmd(stateOwner->state(), t, folder)) << t.toStdString();
+    qint64 group = 1;
+    EXPECT_FALSE(pipeline::start_pictor_cmd(stateOwner->state(), t, folder, group)) << t.toStdString();
+    EXPECT_EQ(group, 0);
   }
   // Nothing written, nothing cleaned.
   EXPECT_EQ(testsupport::entries(folder), QStringList({"label.0000.png"}));
@@ -115,7 +117,9 @@ TEST_F(RenderBatchTest, TheBatchRunsThroughTheRunner) {
   ASSERT_TRUE(write(templ + "anim.gif", "GIF"));
   ASSERT_TRUE(write(folder + "tv_descr.ini", "[DATA]\r\n"));
   outcome("KX-Pictor", "ok 1 1");
-  ASSERT_TRUE(pipeline::start_pictor_cmd(stateOwner->state(), templ, folder));
+  qint64 group = 0;
+  ASSERT_TRUE(pipeline::start_pictor_cmd(stateOwner->state(), templ, folder, group));
+  EXPECT_GT(group, 1) << "the batch runs in a group of its own";
   for (int i = 0; i < 100 && !QFile::exists(folder + "tv_descr.used"); ++i) QThread::msleep(100);
   ASSERT_TRUE(QFile::exists(folder + "tv_descr.used"));
   const QStringList log = calls(folder);

@@ -128,6 +128,7 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
 
 TEST_F(RenderCommandTest, FailuresOfTheChildren) {
   workspace().options.Unattended = workspace::kAutomatic;
+  command->set_wait_seconds(20);  // none of them may take it
   struct Case {
     const char* mode;
     RenderOutcome outcome;
@@ -136,15 +137,40 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
   const Case cases[] = {
       {"error 1 1", RenderOutcome::kFailed, "2001 Psd open error fake.psd"},
       {"font 1 1", RenderOutcome::kFailed, "3000 unable to read font: UnableToReadFont `bad.ttf' (fake)"},
-      {"crash", RenderOutcome::kFailed, "0"},
+      // The batch's own error line for a KX-Pictor that left no end state.
+      {"crash", RenderOutcome::kFailed, MSG(msg::kPictorEndedUnfinished)},
+      // Killed after its stages: the last stage's file lies beside that line.
+      {"killed 2 10", RenderOutcome::kFailed, MSG(msg::kPictorEndedUnfinished)},
   };
   for (const Case& c : cases) {
     outcome("KX-Pictor", c.mode);
     EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_TRUE(view.flags.stop_flag) << c.mode;
     EXPECT_EQ(errors(), QStringList({c.error})) << c.mode;
+    EXPECT_EQ(workspace().pipeline.renderFailure.Reason, c.error) << c.mode;
   }
   EXPECT_EQ(rasterSteps, 0);
+}
+
+// A render batch that ends before its end state, as one on a full disk does
+// once its state copies fail: the render ends with the batch, as failed,
+// with its reason, long before the wait's time-out.
+TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
+  workspace().options.Unattended = workspace::kAutomatic;
+  command->set_wait_seconds(20);
+  // The batch runner's stand-in: KX-Pictor's end state, its first copy,
+  // then nothing more.
+  const QString runner = programFolder() + "full-disk-batch";
+  ASSERT_TRUE(write(runner, "#!/bin/sh\nsleep 1\nprintf 'x END\\r\\n' >pictor.end.state\n"
+                            "cp pictor.end.state pictor1.0.state\n"));
+  ASSERT_TRUE(QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  platform::set_batch_runner_path(runner);
+  EXPECT_EQ(command->run(), RenderOutcome::kBatchEnded);
+  EXPECT_TRUE(view.flags.stop_flag);
+  EXPECT_EQ(rasterSteps, 0);
+  const QString reason = workspace().pipeline.renderFailure.Reason;
+  EXPECT_TRUE(reason.startsWith(MSG(msg::kRenderBatchEndedEarly) + " (")) << reason.toStdString();
+  EXPECT_TRUE(reason.endsWith(" KB free on its disk)")) << reason.toStdString();
 }
 
 // A render that leaves its files unwritten with no error line (a full

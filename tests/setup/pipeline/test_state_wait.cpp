@@ -96,6 +96,19 @@ TEST_F(StateWaitTest, TimeOutsAreCountedInTurns) {
   EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 1, 0, 40, hooks_), pipeline::kWaitEnded);
 }
 
+// A child killed mid-run leaves its last stage ("pictor.045.state", which
+// comes first in name order) beside the end state its batch writes for it:
+// the end state ends the wait at once.
+TEST_F(StateWaitTest, AnEndStateBesideAKilledChildsLastStageEndsTheWait) {
+  stage("pictor.045.state");
+  ASSERT_TRUE(write(folder + "pictor.end.state", "ERROR:0 \r\n"));
+  EXPECT_EQ(pipeline::current_state_file(prefix()), "pictor.end.state");
+  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, 0, 40, hooks_), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(hooks_.turns, 0);
+  const workspace::StateLines& lines = workspace::workspace().pipeline.state;
+  EXPECT_EQ(QStringList(lines.StateErrors.begin(), lines.StateErrors.end()), QStringList({"0"}));
+}
+
 TEST_F(StateWaitTest, OtherPrefixesAreNotTaken) {
   ASSERT_TRUE(write(folder + "pictor1.end.state", "x END\r\n"));
   ASSERT_TRUE(write(folder + "pictorx.end.state", "x END\r\n"));

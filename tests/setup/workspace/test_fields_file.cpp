@@ -272,6 +272,23 @@ TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
   EXPECT_EQ(table()[1].Texts[1], "first\nField = INJECTED");
 }
 
+// A NUL ends a value: one held in the table is saved without it, one read
+// from a damaged file is taken up to it, and the lines after it are read.
+TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
+  table().append(make_field("TITLE", 0, 1, {QString::fromLatin1("before\0after", 12)}));
+  const QByteArray bytes = saved();
+  EXPECT_FALSE(bytes.contains('\0'));
+  EXPECT_TRUE(bytes.contains("Text = before\r\n"));
+  ASSERT_TRUE(write(folder + "fields.ini",
+                    QByteArray("Field = TITLE\r\nText = one\0two\r\nField = NOTE\r\nComment = Note\0s\r\nText = x\r\n", 73)));
+  restore_fields_ini(*stateOwner);
+  ASSERT_EQ(table().upperBound(), 2);
+  EXPECT_EQ(table()[1].Texts[1], "one");
+  EXPECT_EQ(table()[2].Field, "NOTE");
+  EXPECT_EQ(table()[2].Comment, "Note");
+  EXPECT_EQ(table()[2].Texts[1], "x");
+}
+
 TEST_F(FieldsTest, AFailedSaveIsReportedAndLeavesWhatStandsThere) {
   const QString target = base + "blocked/fields.ini";
   ASSERT_TRUE(write(target + "/inside", "x"));  // a folder stands where the file would go
