@@ -522,14 +522,14 @@ TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
 }
 
 TEST_F(KxPictorText, TextDataWithoutAKeyItNeedsFailsOnlyItsTemplate) {
-  // The text engine data of the first template has lost its paragraph
-  // justification: the template is reported as the standard exception it
-  // raises; the second one renders.
+  // The text engine data of the first template has lost its style runs:
+  // the template is reported as the standard exception it raises; the
+  // second one renders.
   psdwriter::TypeLayer layout = box_type_layer(u"Text {A}");
   std::string engine = psdwriter::type_engine_text(layout);
-  const auto key = engine.find("/Justification");
+  const auto key = engine.find("/StyleRun");
   ASSERT_NE(key, std::string::npos);
-  engine.replace(key, 14, "/Justify");
+  engine.replace(key, 9, "/StyleRan");
   auto broken = document(120, 60);
   psdwriter::Layer layer = psdwriter::solid_layer("t", 10, 10, 100, 40, 0, 0, 255);
   layer.blocks.push_back(psdwriter::type_layer_block(layout, engine));
