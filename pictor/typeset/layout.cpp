@@ -140,6 +140,9 @@ class Setter {
       if (align == Align::kCentre) x = (p.startIndent - p.endIndent - inked + e.lastTracking) / 2;
     }
     SetLine set;
+    set.begin = line.begin;
+    set.end = line.end;
+    set.hyphen = line.hyphen;
     set.baseline = baseline;
     set.left = x;
     set.right = x + e.width + spread * e.blanks;

@@ -38,6 +38,8 @@ struct Rule {
 };
 
 struct SetLine {
+  std::size_t begin = 0, end = 0;  // the units of the (cased) text it draws
+  bool hyphen = false;             // and a hyphen after them
   double baseline = 0;
   double left = 0, right = 0;  // of its advances
 };
