@@ -162,7 +162,9 @@ TEST(PsdInspect, ShowsTheTextStylesAndParagraphsAndRawFontNamesAsUtf8) {
   ASSERT_TRUE(psdwriter::write_psd_file(doc, dir.filePath("t.psd").toStdString()));
   const auto r = run_program("psd-inspect", {"t.psd"}, dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-  const QJsonObject text = parse(r.out)["layers"].toArray()[0].toObject()["text"].toObject();
+  const QJsonArray layers = parse(r.out)["layers"].toArray();
+  ASSERT_EQ(layers.size(), 1);
+  const QJsonObject text = layers[0].toObject()["text"].toObject();
   EXPECT_EQ(text["antiAlias"].toString(), "sharp");
   const QJsonArray styles = text["styles"].toArray();
   ASSERT_EQ(styles.size(), 2);
