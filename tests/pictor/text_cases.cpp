@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "tools/textcheck/text_check.h"
+
 namespace textcases {
 
 namespace {
@@ -90,23 +92,14 @@ std::vector<int> run_of_units(const QJsonArray& runs, std::size_t units) {
   return out;
 }
 
-// Where three units of one style run (and paragraph run, when it can be)
-// may become the token: without paragraph ends, a line break only when
-// nothing else serves, no blank first or last. -1: none.
+// Where three units of one style run may become the token, as text-check
+// puts it; -1: nowhere.
 int token_place(const std::u16string& text, const std::vector<int>& styleOf, const std::vector<int>& paragraphOf) {
-  for (int pass = 0; pass < 3; ++pass) {
-    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-      bool ok = true;
-      for (std::size_t k = i; k < i + 3 && ok; ++k) {
-        ok = !is_break(text[k]) && (pass == 2 || text[k] != 0x0003) && styleOf[k] == styleOf[i] &&
-             (pass >= 1 || paragraphOf[k] == paragraphOf[i]);
-      }
-      // a field value keeps no blank at its ends
-      ok = ok && text[i] != u' ' && text[i + 2] != u' ';
-      if (ok) return static_cast<int>(i);
-    }
-  }
-  return -1;
+  typeset::StyledText styled;
+  styled.text = text;
+  styled.style.assign(styleOf.begin(), styleOf.end());
+  styled.paragraph.assign(paragraphOf.begin(), paragraphOf.end());
+  return textcheck::token_place(styled);
 }
 
 std::vector<double> doubles(const QJsonArray& a) {
