@@ -185,4 +185,6 @@ TEST(PsdInspect, ShowsTheTextStylesAndParagraphsAndRawFontNamesAsUtf8) {
   EXPECT_EQ(paragraphs[0].toObject()["spaceAfter"].toDouble(), 10.0);
   EXPECT_EQ(paragraphs[1].toObject()["justification"].toInt(), 4);
   EXPECT_EQ(paragraphs[1].toObject()["startIndent"].toDouble(), 5.0);
+  EXPECT_EQ(paragraphs[1].toObject()["hyphenatedWordSize"].toInt(), 6);  // the defaults
+  EXPECT_DOUBLE_EQ(text["shares"].toObject()["smallCapSize"].toDouble(), 0.7);
 }

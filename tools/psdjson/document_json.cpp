@@ -60,7 +60,9 @@ void write_paragraph(std::ostringstream& out, const Psd::ParagraphStyle& p) {
       << ", \"firstLineIndent\": " << p.firstLineIndent << ", \"startIndent\": " << p.startIndent
       << ", \"endIndent\": " << p.endIndent << ", \"spaceBefore\": " << p.spaceBefore
       << ", \"spaceAfter\": " << p.spaceAfter << ", \"autoLeading\": " << p.autoLeading
-      << ", \"autoHyphenate\": " << bool_text(p.autoHyphenate) << "}";
+      << ", \"leadingType\": " << p.leadingType << ", \"autoHyphenate\": " << bool_text(p.autoHyphenate)
+      << ", \"hyphenatedWordSize\": " << p.hyphenatedWordSize << ", \"preHyphen\": " << p.preHyphen
+      << ", \"postHyphen\": " << p.postHyphen << "}";
 }
 
 const char* anti_alias_text(Psd::AntiAlias a) {
@@ -88,7 +90,10 @@ void write_text(std::ostringstream& out, const Psd::TextInfo& t) {
     out << (i ? ", " : "");
     write_paragraph(out, t.paragraphs[i]);
   }
-  out << "]}";
+  const Psd::TextMetricsShares& m = t.shares;
+  out << "], \"shares\": {\"smallCapSize\": " << m.smallCapSize << ", \"superscriptSize\": " << m.superscriptSize
+      << ", \"superscriptPosition\": " << m.superscriptPosition << ", \"subscriptSize\": " << m.subscriptSize
+      << ", \"subscriptPosition\": " << m.subscriptPosition << "}}";
 }
 
 void write_layer(std::ostringstream& out, const Psd::Layer& l) {
