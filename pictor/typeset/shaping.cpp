@@ -81,6 +81,7 @@ ShapedText shape(const StyledText& text, const std::vector<RunStyle>& styles) {
   out.advance.assign(text.size(), 0.0);
   out.tracking.assign(text.size(), 0.0);
   out.pieceOf.assign(text.size(), kNone);
+  out.glyphs.reserve(text.size());  // about a glyph a unit
   std::size_t i = 0;
   while (i < text.size()) {
     if (is_line_break(text.text[i])) {
