@@ -1,6 +1,7 @@
 // text-layout-bench: lays out and draws one type layer (a 1800 x 1000 text
 // box, 24 pt) whose text is a field value of 64 KiB and of 1 MiB of words,
-// as KX-Pictor does for a frame, and prints the time per KiB of each. The
+// as KX-Pictor does for a frame (after an untimed first round that opens
+// the font), and prints the time per KiB of each. The
 // last line is "ratio: X" (time per byte at 1 MiB / time per byte at
 // 64 KiB): 1 when the layout grows linearly with the text.
 
@@ -78,9 +79,10 @@ int main(int argc, char** argv) {
   const QStringList fontFolders;
   morvo::StatelogFile log;  // not opened: warnings go nowhere
 
-  double perByte[2] = {0, 0};
-  const std::size_t sizes[2] = {64 * 1024, 1024 * 1024};
-  for (int i = 0; i < 2; ++i) {
+  // a first round of 1 KiB opens the font and fills the caches, untimed
+  double perByte[3] = {0, 0, 0};
+  const std::size_t sizes[3] = {1024, 64 * 1024, 1024 * 1024};
+  for (int i = 0; i < 3; ++i) {
     const QString descriptor = dir.filePath("tv_descr.ini");
     QFile file(descriptor);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -101,9 +103,10 @@ int main(int argc, char** argv) {
     }
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     perByte[i] = ms / static_cast<double>(sizes[i]);
+    if (i == 0) continue;
     std::printf("%zu KiB: %.0f ms, %.3f ms per KiB; peak memory %.1f MiB\n", sizes[i] / 1024, ms,
                 ms / static_cast<double>(sizes[i] / 1024), static_cast<double>(peak_kib()) / 1024.0);
   }
-  std::printf("ratio: %.3f\n", perByte[1] / perByte[0]);
+  std::printf("ratio: %.3f\n", perByte[2] / perByte[1]);
   return 0;
 }

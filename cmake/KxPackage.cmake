@@ -7,7 +7,7 @@
 # The program folder: the programs side by side, the viewer in its own
 # sub-folder, as the build's bin/ has them. The build's own tools
 # (make-*, screenshot) stay out.
-install(TARGETS ZEB-Setup KX-Pictor Pellam cmdrun PNG-to-KX Framesplit Typeready psd-inspect entangle kx-sim
+install(TARGETS ZEB-Setup KX-Pictor Pellam cmdrun PNG-to-KX Framesplit Typeready psd-inspect text-check entangle kx-sim
   RUNTIME DESTINATION ${KX_PROGRAM_DIR})
 install(TARGETS ImageGlass RUNTIME DESTINATION ${KX_PROGRAM_DIR}/ImageGlass)
 

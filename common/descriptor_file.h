@@ -100,6 +100,8 @@ class DescriptorFields {
 
   // The value of a key, or an empty text.
   QString value(const QString& key) const;
+  // Gives the key a value, as a line of the file would.
+  void set(const QString& key, const QString& value) { entries_[keyOf(key)] = value; }
 
   bool isEmpty() const { return entries_.isEmpty(); }
   const QMap<QString, QString>& entries() const { return entries_; }

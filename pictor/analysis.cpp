@@ -49,8 +49,10 @@ void collect_template(const Psd::Document& doc, FontDictionaries& fonts, QString
     if (!layer->text) continue;
     const std::string& t = layer->text->text;
     const bool tokens = has_brace_pair(t);
+    // every style run is drawn in its own font
     if (tokens || moved_or_faded(*layer, doc)) {
-      fonts.lookup(layer->text->styles.empty() ? std::string("Arial") : layer->text->styles.front().fontName);
+      if (layer->text->styles.empty()) fonts.lookup("Arial");
+      for (const Psd::TextStyle& style : layer->text->styles) fonts.lookup(style.fontName);
     }
     if (tokens) collect_tokens(t, "Text", keys);
   }

@@ -16,9 +16,9 @@ namespace pictor {
 // passed over. Key and value are kept as written.
 void collect_tokens(const std::string& text, const char* scope, QStringList& keys);
 
-// Collects the tokens of every layer (hidden ones too) and looks up the font
-// of every type layer drawn as text: one whose text holds a brace pair, or
-// one that a frame state moves or fades.
+// Collects the tokens of every layer (hidden ones too) and looks up the
+// fonts of every style run of each type layer drawn as text: one whose text
+// holds a brace pair, or one that a frame state moves or fades.
 void collect_template(const Psd::Document& doc, FontDictionaries& fonts, QStringList& keys);
 
 }  // namespace pictor

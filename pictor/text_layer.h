@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "pictor/font_files.h"
 #include "pictor/fonts.h"
 #include "pictor/psd/layer.h"
+#include "pictor/typeset/styled_text.h"
 
 namespace common {
 class DescriptorFields;
@@ -33,37 +35,21 @@ namespace pictor {
 // field is missing); `replaced` tells whether any token was found.
 QString replace_fields(const QString& text, const common::DescriptorFields& fields, bool& replaced);
 
-// Breaks UTF-8 text into lines whose width, as `width` measures it, fits
-// `boxWidth`; a word wider than the box stands alone on its line. A line
-// that takes a word with line breaks ends there, and each further CR or LF
-// of the word gives an empty line; a word that fits only without its
-// separators ends its line without them.
-std::vector<std::string> wrapText(const std::string& text, double boxWidth,
-                                  const std::function<double(const std::string&)>& width);
+// The same on a styled text: a value takes the style run and the paragraph
+// run of its token's "{"; true when any token was found.
+bool fill_fields(typeset::StyledText& text, const common::DescriptorFields& fields);
 
-// The font file for a template's font name: the dictionaries' entry (a path,
-// or a file name searched in the font folders and through fontconfig), else
-// the fallback family's file. A named file that cannot be read throws a
-// Magick::Error whose text holds " UnableToReadFont ".
-std::string choose_font_file(FontDictionaries& fonts, const std::string& fontName, const QStringList& fontFolders);
-
-// The file of the fallback family, Liberation Sans (empty when fontconfig
-// has no font at all).
-std::string fallback_font_file();
-
-// A type layer's text image, cut to its ink, with the offsets that place it
-// (the frame's shift added when it is composited: the horizontal one only
-// to text that is not left-aligned). The image is kept as plain samples
-// (red, green, blue, alpha; full quantum range), so that it can be
-// composited onto frames on any thread, each making its own image.
+// A type layer's text image with the canvas position of its top left when
+// the layer stands where its record puts it (a frame that moves the layer
+// moves the image as much). The image is kept as plain samples (red,
+// green, blue, alpha; full quantum range, not premultiplied), so that it
+// can be composited onto frames on any thread, each making its own image.
 struct TextImage {
   int width = 0, height = 0;
   std::vector<std::uint16_t> rgba;
   bool empty = true;
-  int cropX = 0, cropY = 0;
-  double horizontal = 0, vertical = 0;
-  bool shiftsHorizontally = true;
-  std::vector<std::string> warnings = {};  // of the lines that could not be drawn
+  int left = 0, top = 0;
+  std::vector<std::string> warnings = {};  // of what could not be drawn
 };
 
 // Text images of the current template by layer and opacity: a layer whose
@@ -90,20 +76,20 @@ struct TextLayerContext {
 
 // Draws a visible type layer as text when its text holds a field token or
 // the frame moves or fades it (`reRender`); false when it is to be drawn as
-// pixels. Failures throw, except a line that cannot be drawn, which blanks
-// the layer's text with a warning.
+// pixels. Failures throw, except a glyph that cannot be drawn, which is
+// left out with a warning.
 bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
                    const TextLayerContext& context);
 
 // The first half of draw_text_layer: the text image the layer is drawn with
 // at this opacity, from the context's cache (made there on first use), or
-// nullptr when the layer is to be drawn as pixels; the warnings of its
-// lines go to the log (and the console) at every call. The cache is
-// required.
+// nullptr when the layer is to be drawn as pixels; its warnings go to the
+// log (and the console) at every call. The cache is required.
 const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRender, const TextLayerContext& context);
 
 // Where the top left of the layer's text image goes when the frame puts
-// the layer at (x, y).
+// the layer at (x, y): as far from the image's own place as (x, y) lies
+// from the layer's record, whatever the text's alignment.
 std::pair<int, int> textPosition(const Psd::Layer& layer, int x, int y, const TextImage& image);
 
 // The second half: composites the text image over the canvas with its top

@@ -22,6 +22,7 @@ packages=(
   libqt6gui6
   libmagick++-6.q16-dev
   libboost-dev zlib1g-dev libfreeimage-dev
+  libharfbuzz-dev libfreetype-dev
   libgtest-dev libgmock-dev googletest
   pngquant 7zip
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core

@@ -1,5 +1,5 @@
-// Text wrapping, field replacement, font dictionaries and the analysis
-// collection, each on its own.
+// Field replacement, font dictionaries and the analysis collection, each
+// on its own.
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,134 +18,7 @@
 #include "pictor/text_layer.h"
 #include "tests/support/test_support.h"
 
-using pictor::wrapText;
 using testsupport::write_file;
-
-namespace {
-
-// One pixel per byte.
-double bytes_wide(const std::string& s) { return static_cast<double>(s.size()); }
-
-}  // namespace
-
-TEST(WrapText, Cases) {
-  struct Case {
-    const char* text;
-    double box;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"aa bb cc dd", 6, {"aa bb ", "cc dd"}},
-      {"  aa bb", 20, {"aa bb"}},                     // leading separators dropped
-      {"aa verylongword bb", 6, {"aa ", "verylongword", "bb"}},  // too wide: alone, uncut
-      {"aa\nbb", 20, {"aa", "bb"}},
-      {"aa\n\n\nbb", 20, {"aa", "", "", "bb"}},        // one empty line per further break
-      {"aa\r\nbb", 20, {"aa\r", "", "bb"}},           // a CR stays in the line; CR and LF are a break each
-      {"aaaa bb", 4, {"aaaa", "bb"}},                 // the word fits only without its blank
-      {"aaa b c", 5, {"aaa b", "c"}},                 // ... and then ends its line
-      {"aaa b\n\nc", 5, {"aaa b", "", "c"}},         // ... and its further breaks are empty lines
-      {"aaa b\nc", 5, {"aaa b", "c"}},
-      {"aa verylongword\n\nbb", 6, {"aa ", "verylongword", "", "bb"}},  // so does a word too wide
-      {"", 10, {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.box, bytes_wide), c.lines) << c.text;
-}
-
-TEST(WrapText, AWordTakenWithoutItsSeparatorsEndsTheLine) {
-  // Letters one pixel wide, a blank two, a line feed three: the word before
-  // the separator fits, and the next word would fit in the room the
-  // separator left, but it is not run on to the word before it.
-  auto wide = [](const std::string& s) {
-    double w = 0;
-    for (const char c : s) w += c == ' ' ? 2 : c == '\n' ? 3 : 1;
-    return w;
-  };
-  EXPECT_EQ(wrapText("aa b i", 6, wide), (std::vector<std::string>{"aa b", "i"}));
-  EXPECT_EQ(wrapText("aa b\nc", 6, wide), (std::vector<std::string>{"aa b", "c"}));
-}
-
-// Lines as a word-by-word layout makes them: each word is tried on the
-// line as it stands (a line holding line breaks ends, with one empty line
-// for each CR or LF after the first), then without its separators (which
-// ends the line, with an empty line for each further CR or LF of the word),
-// then on a new line.
-std::vector<std::string> word_by_word(const std::string& text, double box,
-                                    const std::function<double(const std::string&)>& width) {
-  auto sep = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-  auto breaks = [](const std::string& s) {
-    return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }));
-  };
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size() && sep(text[i])) ++i;
-  while (i < text.size()) {
-    const std::size_t start = i;
-    while (i < text.size() && !sep(text[i])) ++i;
-    while (i < text.size() && sep(text[i])) ++i;
-    words.push_back(text.substr(start, i - start));
-  }
-  std::vector<std::string> lines;
-  std::string line;
-  auto close = [&](int n) {
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    lines.push_back(line);
-    for (int k = 1; k < n; ++k) lines.emplace_back();
-    line.clear();
-  };
-  for (std::size_t w = 0; w < words.size();) {
-    if (width(line + words[w]) <= box) {
-      line += words[w];
-      if (const int n = breaks(line)) close(n);
-      ++w;
-      continue;
-    }
-    std::string t = words[w];
-    while (!t.empty() && sep(t.back())) t.pop_back();
-    if (width(line + t) <= box || line.empty()) {
-      line += t;
-      close(std::max(1, breaks(words[w])));
-      ++w;
-      continue;
-    }
-    close(1);
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-TEST(WrapText, LongTextLaysOutAsWordByWordInLinearWork) {
-  // Letters of different widths and a narrower pair, as a font has them;
-  // words of 1 to 14 letters, now and then a line break or a run of
-  // blanks, and words wider than the narrowest box.
-  auto wide = [](const std::string& s) {
-    double w = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      const char c = s[i];
-      w += c == 'i' || c == 'l' || c == ' ' ? 3 : c == 'm' || c == 'w' ? 11 : 6;
-      if (c == 'v' && i > 0 && s[i - 1] == 'a') w -= 1;
-    }
-    return w;
-  };
-  std::string text;
-  unsigned seed = 7;
-  while (text.size() < 60000) {
-    seed = seed * 1103515245u + 12345u;
-    const unsigned r = seed >> 16;
-    const std::size_t length = 1 + r % 14;
-    for (std::size_t k = 0; k < length; ++k) text += "aviwmlkeo"[(r >> k) % 9];
-    text += r % 53 == 0 ? "\n" : r % 71 == 0 ? "\r\n\n" : r % 37 == 0 ? "   " : " ";
-  }
-  for (const double box : {40.0, 300.0, 1800.0}) {
-    SCOPED_TRACE(box);
-    std::size_t measuredBytes = 0;
-    const auto lines = wrapText(text, box, [&](const std::string& s) {
-      measuredBytes += s.size();
-      return wide(s);
-    });
-    EXPECT_EQ(lines, word_by_word(text, box, wide));
-    // each line is measured a few times, not once per word
-    EXPECT_LT(measuredBytes, 6 * text.size());
-  }
-}
 
 TEST(ReplaceFields, Cases) {
   common::DescriptorFields fields;
@@ -297,6 +170,9 @@ TEST(Analysis, FontsOfTextLayersDrawnAsText) {
   add("Fixed", "Moved", 9);
   add("Fixed", "Still", 5);
   add("Fixed", "Elsewhere", 9, 7);
+  // a second style run in a font of its own is drawn in it
+  doc.layers.front()->text->styles.push_back(doc.layers.front()->text->styles.front());
+  doc.layers.front()->text->styles.back().fontName = "Second";
   doc.layers.push_back(std::make_unique<Psd::Layer>(0));  // a pixel layer
   doc.layers.back()->name = "Logo {BRAND=acme}";
   QTemporaryDir dir;
@@ -305,7 +181,7 @@ TEST(Analysis, FontsOfTextLayersDrawnAsText) {
   QStringList keys;
   pictor::collect_template(doc, fonts, keys);
   EXPECT_EQ(keys, QStringList({"Field=SUM", "Scope=Text", "Value=", "Field=BRAND", "Scope=Name", "Value=acme"}));
-  const pictor::FontDictionary expected = {{"Moved", ""}, {"Token", ""}};
+  const pictor::FontDictionary expected = {{"Moved", ""}, {"Second", ""}, {"Token", ""}};
   EXPECT_EQ(fonts.used(), expected);
 }
 

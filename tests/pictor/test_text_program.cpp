@@ -15,128 +15,14 @@
 #include "common/entangle.h"
 #include "platform/shortpath.h"
 #include "tests/pictor/program_helpers.h"
+#include "tests/pictor/text_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 using testsupport::read_file;
 using testsupport::write_file;
 using pictortest::font_file;
-using pictortest::state_lines;
-
-namespace {
-
-struct Ink {
-  int left = -1, top = -1, right = -1, bottom = -1;  // inclusive; -1: none
-  QColor strongest;
-  int bands = 0;  // runs of rows holding ink
-  bool any() const { return left >= 0; }
-  double centre_x() const { return (left + right) / 2.0; }
-  int width() const { return any() ? right - left + 1 : 0; }
-  int height() const { return any() ? bottom - top + 1 : 0; }
-};
-
-// The ink of the frame, or of its rows from `fromRow` up to (not with) `toRow`.
-Ink ink_of(const QString& png, int fromRow = 0, int toRow = std::numeric_limits<int>::max()) {
-  Ink ink;
-  const QImage img = QImage(png).convertToFormat(QImage::Format_ARGB32);
-  int best = 0;
-  bool previousRow = false;
-  for (int y = std::max(0, fromRow); y < std::min(img.height(), toRow); ++y) {
-    bool row = false;
-    for (int x = 0; x < img.width(); ++x) {
-      const QColor c = img.pixelColor(x, y);
-      if (c.alpha() == 0) continue;
-      row = true;
-      if (!ink.any()) ink.left = ink.right = x, ink.top = y;
-      ink.left = std::min(ink.left, x);
-      ink.right = std::max(ink.right, x);
-      ink.bottom = y;
-      if (c.alpha() > best) best = c.alpha(), ink.strongest = c;
-    }
-    if (row && !previousRow) ++ink.bands;
-    previousRow = row;
-  }
-  return ink;
-}
-
-class KxPictorText : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    overlay = dir.filePath("overlay");
-    templates = dir.filePath("tpl root");
-    system = dir.filePath("sys");
-    for (const QString& d : {overlay, templates, system}) ASSERT_TRUE(QDir().mkpath(d));
-    dejavu = font_file("DejaVu Sans");
-    liberation = font_file("Liberation Sans");
-    ASSERT_TRUE(dejavu.endsWith("DejaVuSans.ttf")) << dejavu.toStdString();
-    ASSERT_TRUE(write_file(QDir(system).filePath("fonts-dic.ini"),
-                          "\xEF\xBB\xBF;system fonts\r\nDejaVuSans=" + dejavu.toUtf8() + "\r\n"));
-  }
-  void write_options(const QString& extra = "") {
-    const QString text = extra + "/a /f:. /t:" + platform::ShortPath(templates + "/") + " /o:" + platform::ShortPath(system + "/");
-    ASSERT_TRUE(write_file(at("pictor.bin"), QByteArray::fromStdString(entangle::scramble_bytes(text.toUtf8().toStdString()))));
-  }
-  void write_descriptor(const QString& fields) {
-    ASSERT_TRUE(write_file(at("tv_descr.ini"), ("[DATA]\r\nTemplate=t\r\n" + fields).toUtf8()));
-  }
-  QString folder() const { return QDir(templates).filePath("t"); }
-  void write_template(const QString& file, const psdwriter::Document& doc) {
-    ASSERT_TRUE(QDir().mkpath(folder()));
-    ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(QDir(folder()).filePath(file)).toStdString()));
-  }
-  testsupport::RunResult run() {
-    auto r = testsupport::run_program("KX-Pictor", {"/c", "pictor.bin"}, overlay);
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    return r;
-  }
-  QString at(const QString& name) const { return QDir(overlay).filePath(name); }
-  QStringList state() const { return state_lines(at("pictor.end.state")); }
-
-  QTemporaryDir dir;
-  QString overlay, templates, system, dejavu, liberation;
-};
-
-psdwriter::Document document(int w, int h) {
-  psdwriter::Document doc;
-  doc.width = static_cast<std::uint32_t>(w);
-  doc.height = static_cast<std::uint32_t>(h);
-  return doc;
-}
-
-// A type layer whose stored pixels are a blue block over its rectangle.
-psdwriter::Layer type_layer(const std::string& name, int left, int top, int w, int h,
-                           const psdwriter::TypeLayer& layout) {
-  psdwriter::Layer layer = psdwriter::solid_layer(name, left, top, w, h, 0, 0, 255);
-  layer.blocks.push_back(psdwriter::type_layer_block(layout));
-  return layer;
-}
-
-// Red DejaVu Sans text in a box at (10, 10).
-psdwriter::TypeLayer box_type_layer(const std::u16string& text, double width = 180, double height = 40,
-                                 int justification = 0) {
-  psdwriter::TypeLayer layout;
-  layout.text = text;
-  layout.fonts = {u"DejaVuSans"};
-  layout.justification = justification;
-  layout.runs[0].fontSize = 20;
-  layout.runs[0].fill = std::vector<double>{1, 1, 0, 0};
-  layout.transform[4] = 10;
-  layout.transform[5] = 10;
-  layout.box = std::vector<double>{0, 0, width - 1, height - 1};
-  return layout;
-}
-
-// The same text as point text anchored at (tx, ty).
-psdwriter::TypeLayer point_type_layer(const std::u16string& text, double tx, double ty, int justification = 0) {
-  psdwriter::TypeLayer layout = box_type_layer(text, 200, 40, justification);
-  layout.box.reset();
-  layout.transform[4] = tx;
-  layout.transform[5] = ty;
-  return layout;
-}
-
-}  // namespace
+using namespace texttest;
 
 TEST_F(KxPictorText, FieldTokensAreFilledAndDrawnInTheLayersColour) {
   auto doc = document(220, 60);
@@ -249,11 +135,11 @@ TEST_F(KxPictorText, JustificationPlacesTheInk) {
   }
 }
 
-TEST_F(KxPictorText, FrameStateMovesATypeLayerWithoutTokensAsText) {
+TEST_F(KxPictorText, AMovedOrFadedTypeLayerFollowsItsFrameStateAsItsPixelsWould) {
   // Frame 1 keeps the layer as it is (its stored pixels), frame 2 moves it
   // by (20, 15), frame 3 only fades it, so it is drawn as text in place
-  // (both fade it alike, so the text is the same).
-  // Left-aligned text keeps its horizontal place; other text follows.
+  // (both fade it alike, so the text is the same). The text moves as its
+  // pixels would, whatever its alignment.
   for (const int justification : {0, 2}) {
     auto doc = document(200, 80);
     psdwriter::Layer layer = type_layer("t", 10, 10, 180, 40, box_type_layer(u"Moved", 180, 40, justification));
@@ -285,7 +171,7 @@ TEST_F(KxPictorText, FrameStateMovesATypeLayerWithoutTokensAsText) {
     EXPECT_NEAR(moved.strongest.red(), 255, 1);       // drawn as text
     EXPECT_NEAR(inPlace.strongest.red(), 255, 1);
     EXPECT_EQ(moved.top, inPlace.top + 15);
-    EXPECT_EQ(moved.left, inPlace.left + (justification == 0 ? 0 : 20));
+    EXPECT_EQ(moved.left, inPlace.left + 20);
     EXPECT_EQ(moved.width(), inPlace.width());
   }
 }
@@ -471,18 +357,17 @@ TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {
   EXPECT_FALSE(ink_of(at("4quote.0000.png")).any());
 }
 
-TEST_F(KxPictorText, PointTextStartsAsFarDownAsItsLastLineReachesBelowTheBaseline) {
-  // The first line's baseline lies at the layer's origin, lowered by the
-  // depth of the last line's descenders.
+TEST_F(KxPictorText, PointTextsFirstBaselineLiesAtItsOrigin) {
+  // The first line's baseline lies at the layer's origin, whatever the
+  // descenders of its lines: the ink of "Ma xx" ends at y 50 in all of them.
   struct Case {
     const char* file;
     std::u16string text;
-    bool lowered;
   } cases[] = {
-      {"1flat.psd", u"Ma {A}xx", false},
-      {"2deep.psd", u"Ma {A}gy", true},
-      {"3deepfirst.psd", u"Ma {A}gy\rMa xx", false},
-      {"4deeplast.psd", u"Ma {A}xx\rMa gy", true},
+      {"1flat.psd", u"Ma {A}xx"},
+      {"2deep.psd", u"Ma {A}gy"},
+      {"3deepfirst.psd", u"Ma {A}gy\rMa xx"},
+      {"4deeplast.psd", u"Ma {A}xx\rMa gy"},
   };
   for (const Case& c : cases) {
     auto doc = document(200, 100);
@@ -493,15 +378,14 @@ TEST_F(KxPictorText, PointTextStartsAsFarDownAsItsLastLineReachesBelowTheBaselin
   write_descriptor("");
   run();
   const Ink flat = ink_of(at("1flat.0000.png"));
-  const Ink deep = ink_of(at("2deep.0000.png"));
-  EXPECT_NEAR(flat.bottom, 50, 2);
-  const int depth = deep.height() - flat.height();  // of the descenders
-  EXPECT_GE(depth, 3);
+  EXPECT_NEAR(flat.bottom, 49, 1);  // the last inked row, just above the baseline
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const Ink ink = ink_of(at(QString(c.file).replace(".psd", ".0000.png")));
-    EXPECT_NEAR(ink.top, flat.top + (c.lowered ? depth : 0), 1);
+    EXPECT_EQ(ink.top, flat.top);
   }
+  // the descenders reach below the baseline
+  EXPECT_GE(ink_of(at("2deep.0000.png")).bottom, flat.bottom + 3);
 }
 
 TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
@@ -539,14 +423,14 @@ TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
 }
 
 TEST_F(KxPictorText, TextDataWithoutAKeyItNeedsFailsOnlyItsTemplate) {
-  // The text engine data of the first template has lost its paragraph
-  // justification: the template is reported as the standard exception it
-  // raises; the second one renders.
+  // The text engine data of the first template has lost its style runs:
+  // the template is reported as the standard exception it raises; the
+  // second one renders.
   psdwriter::TypeLayer layout = box_type_layer(u"Text {A}");
   std::string engine = psdwriter::type_engine_text(layout);
-  const auto key = engine.find("/Justification");
+  const auto key = engine.find("/StyleRun");
   ASSERT_NE(key, std::string::npos);
-  engine.replace(key, 14, "/Justify");
+  engine.replace(key, 9, "/StyleRan");
   auto broken = document(120, 60);
   psdwriter::Layer layer = psdwriter::solid_layer("t", 10, 10, 100, 40, 0, 0, 255);
   layer.blocks.push_back(psdwriter::type_layer_block(layout, engine));
@@ -596,25 +480,27 @@ TEST_F(KxPictorText, PointTextLinesAreAlignedWithTheWidestLine) {
   }
 }
 
-TEST_F(KxPictorText, ScaledPointTextIsPlacedByItsUnscaledWidth) {
-  // Point text "WIW" anchored at x 100: the image is scaled by the layer's
-  // transform (a mirrored one by the size of its scale, a side of 0 left to
-  // the other), right-aligned text is moved left by its unscaled width,
-  // centred text by half its width times the horizontal scale.
+TEST_F(KxPictorText, TheLayersWholeTransformIsAppliedAboutItsOrigin) {
+  // Point text "WIW" anchored at (100, 80): the transform scales, mirrors,
+  // rotates and skews the text about that point, as it would its outlines.
   struct Case {
     const char* file;
     int justification;
-    double xx, yy;
+    double xx, xy, yx, yy;
   } cases[] = {
-      {"1right.psd", 1, 1, 1},      // the unscaled reference
-      {"2right-double.psd", 1, 2, 2},
-      {"3centre-mirrored.psd", 2, -1, 1},
-      {"4left-flat.psd", 0, 0, 2},
+      {"1right.psd", 1, 1, 0, 0, 1},  // the unscaled reference
+      {"2right-double.psd", 1, 2, 0, 0, 2},
+      {"3right-mirrored.psd", 1, -1, 0, 0, 1},
+      {"4left-turned.psd", 0, 0, 1, -1, 0},  // a quarter turn clockwise: the text runs down
+      {"5left-skewed.psd", 0, 1, 0, -0.5, 1},  // the tops lean right
+      {"6left-wide.psd", 0, 2, 0, 0, 1},
   };
   for (const Case& c : cases) {
-    auto doc = document(400, 120);
+    auto doc = document(400, 300);
     psdwriter::TypeLayer layout = point_type_layer(u"{A}WIW", 100, 80, c.justification);
     layout.transform[0] = c.xx;
+    layout.transform[1] = c.xy;
+    layout.transform[2] = c.yx;
     layout.transform[3] = c.yy;
     doc.layers.push_back(type_layer("t", 10, 10, 200, 40, layout));
     write_template(c.file, doc);
@@ -624,50 +510,76 @@ TEST_F(KxPictorText, ScaledPointTextIsPlacedByItsUnscaledWidth) {
   run();
   const Ink reference = ink_of(at("1right.0000.png"));
   ASSERT_TRUE(reference.any());
-  EXPECT_NEAR(reference.right, 100, 2);
-  const double width = 100 - reference.left;  // the line's width, near enough
+  EXPECT_NEAR(reference.right, 99, 2);
+  EXPECT_NEAR(reference.bottom, 79, 1);
   const Ink doubled = ink_of(at("2right-double.0000.png"));
   EXPECT_NEAR(doubled.width(), 2 * reference.width(), 3);
-  EXPECT_NEAR(doubled.right, 100 + width, 3);
-  const Ink mirrored = ink_of(at("3centre-mirrored.0000.png"));
+  EXPECT_NEAR(doubled.height(), 2 * reference.height(), 3);
+  EXPECT_NEAR(doubled.right, 99, 3);
+  EXPECT_NEAR(doubled.bottom, 79, 1);
+  // mirrored: the right-aligned line now lies right of the anchor
+  const Ink mirrored = ink_of(at("3right-mirrored.0000.png"));
   EXPECT_EQ(mirrored.width(), reference.width());
-  EXPECT_NEAR(mirrored.centre_x(), 100 + width, 3);
-  const Ink flat = ink_of(at("4left-flat.0000.png"));
-  EXPECT_NEAR(flat.height(), 2 * reference.height(), 3);
-  EXPECT_NEAR(flat.left, 100, 3);
+  EXPECT_NEAR(mirrored.left, 100, 2);
+  EXPECT_EQ(mirrored.top, reference.top);
+  // turned: the line runs down from the anchor, the tops of its letters
+  // to the right
+  const Ink turned = ink_of(at("4left-turned.0000.png"));
+  EXPECT_NEAR(turned.width(), reference.height(), 2);
+  EXPECT_NEAR(turned.height(), reference.width(), 3);
+  EXPECT_NEAR(turned.top, 80, 3);
+  EXPECT_NEAR(turned.left, 100, 2);
+  // skewed: as high, wider by half its height
+  const Ink skewed = ink_of(at("5left-skewed.0000.png"));
+  const Ink wide = ink_of(at("6left-wide.0000.png"));
+  EXPECT_EQ(skewed.height(), reference.height());
+  EXPECT_NEAR(skewed.width(), reference.width() + reference.height() / 2, 3);
+  EXPECT_NEAR(wide.width(), 2 * reference.width(), 3);
+  EXPECT_EQ(wide.height(), reference.height());
   EXPECT_FALSE(state().join('\n').contains("ERROR")) << state().join('\n').toStdString();
 }
 
-TEST_F(KxPictorText, AnOutlineKeepsTheLibrarysStrokeColour) {
-  // a style run with a green stroke 3 px wide draws as the same run without
-  // one: the stroke's colour is not taken from the style
-  psdwriter::EngineValue green = psdwriter::EngineValue::dict(
-      {{"Type", psdwriter::EngineValue::integer(1)},
-       {"Values", psdwriter::EngineValue::array({psdwriter::EngineValue::real(1), psdwriter::EngineValue::real(0),
-                                                 psdwriter::EngineValue::real(1), psdwriter::EngineValue::real(0)})}});
+TEST_F(KxPictorText, AStrokeIsDrawnInItsColourAndWidth) {
+  // a style run with a green stroke 4 px wide: green ink around the red
+  // fill, 2 px beyond it on each side; without the stroke flag none
+  const psdwriter::EngineValue strokeColour = psdwriter::engine_colour(1, 0, 1, 0);
   for (const bool outlined : {false, true}) {
     auto doc = document(220, 60);
     psdwriter::TypeLayer layout = box_type_layer(u"Outline {A}");
-    if (outlined) {
-      layout.runs[0].extra = {{"StrokeFlag", psdwriter::EngineValue::boolean(true)},
-                              {"StrokeColor", green},
-                              {"OutlineWidth", psdwriter::EngineValue::real(3)}};
-    }
+    layout.runs[0].extra = {{"StrokeFlag", psdwriter::EngineValue::boolean(outlined)},
+                            {"StrokeColor", strokeColour},
+                            {"OutlineWidth", psdwriter::EngineValue::real(4)},
+                            {"FillFirst", psdwriter::EngineValue::boolean(true)}};
     doc.layers.push_back(type_layer("t", 10, 10, 180, 40, layout));
     write_template(outlined ? "2outlined.psd" : "1plain.psd", doc);
   }
   write_options();
   write_descriptor("");
   run();
-  const QImage plain(at("1plain.0000.png"));
-  const QImage outlined(at("2outlined.0000.png"));
-  ASSERT_TRUE(ink_of(at("1plain.0000.png")).any());
-  EXPECT_EQ(outlined.convertToFormat(QImage::Format_ARGB32), plain.convertToFormat(QImage::Format_ARGB32));
+  const Ink plain = ink_of(at("1plain.0000.png"));
+  const Ink outlined = ink_of(at("2outlined.0000.png"));
+  ASSERT_TRUE(plain.any());
+  EXPECT_NEAR(outlined.left, plain.left - 2, 1);
+  EXPECT_NEAR(outlined.right, plain.right + 2, 1);
+  EXPECT_NEAR(outlined.top, plain.top - 2, 1);
+  const QImage image = QImage(at("2outlined.0000.png")).convertToFormat(QImage::Format_ARGB32);
+  int green = 0, red = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor px = image.pixelColor(x, y);
+      if (px.alpha() < 255) continue;
+      if (px == QColor(0, 255, 0)) ++green;
+      if (px == QColor(255, 0, 0)) ++red;
+    }
+  }
+  EXPECT_GT(green, 200);
+  EXPECT_EQ(red, 0);  // the stroke is drawn over the fill, covering its edge
 }
 
-TEST_F(KxPictorText, LinesStepByTheFontsHeightOrALargerLeading) {
-  // DejaVu Sans at 20 pt is 23 px high; lines step by that, or by a larger
-  // leading when automatic leading is off
+TEST_F(KxPictorText, LinesStepByTheirLeading) {
+  // Automatic leading is 1.2 times the font size (20 pt: 24 px); a fixed
+  // leading is the step, smaller than the font's height too; an empty
+  // first line counts as a line.
   struct Case {
     const char* file;
     std::u16string text;
@@ -675,9 +587,9 @@ TEST_F(KxPictorText, LinesStepByTheFontsHeightOrALargerLeading) {
     double leading;
     int step;
   } cases[] = {
-      {"1auto.psd", u"{A}WWW\rWWW", true, 40, 23},
+      {"1auto.psd", u"{A}WWW\rWWW", true, 40, 24},
       {"2leading.psd", u"{A}WWW\rWWW", false, 40, 40},
-      {"3small.psd", u"{A}WWW\rWWW", false, 10, 23},
+      {"3small.psd", u"{A}WWW\rWWW", false, 18, 18},
       {"4emptyfirst.psd", u"{A}\rWWW\rWWW", false, 40, 40},
   };
   for (const Case& c : cases) {
@@ -696,9 +608,13 @@ TEST_F(KxPictorText, LinesStepByTheFontsHeightOrALargerLeading) {
     const Ink ink = ink_of(at(QString(c.file).replace(".psd", ".0000.png")));
     ASSERT_EQ(ink.bands, 2);
     // the two lines of "WWW" are equally high: the second ends one step lower
-    const Ink first = ink_of(at(QString(c.file).replace(".psd", ".0000.png")), 0, ink.top + 20);
+    const Ink first = ink_of(at(QString(c.file).replace(".psd", ".0000.png")), 0, ink.top + 16);
     EXPECT_EQ(ink.bottom - first.bottom, c.step);
   }
+  // the first baseline lies 0.72 times the size below the box top (y 10),
+  // the empty first line's one step above the second's
+  EXPECT_NEAR(ink_of(at("1auto.0000.png"), 0, 30).bottom, 10 + 0.72 * 20, 1);
+  EXPECT_NEAR(ink_of(at("4emptyfirst.0000.png")).top, ink_of(at("2leading.0000.png")).top + 40, 1);
 }
 
 TEST_F(KxPictorText, CharactersBeyondTheBasicPlaneAreDrawn) {

@@ -121,3 +121,70 @@ TEST(PsdInspect, ListsLayersWithoutTheirPixels) {
   EXPECT_EQ(upsideDown.exitCode, 1);
   EXPECT_EQ(parse(upsideDown.out)["error"].toInt(), 1003);
 }
+
+TEST(PsdInspect, ShowsTheTextStylesAndParagraphsAndRawFontNamesAsUtf8) {
+  // A layer with a caps, tracking and scale style, a second run in a font
+  // whose name is stored as raw GBK bytes (as some editors write it), the
+  // normal style sheet and two paragraphs: the JSON is valid UTF-8 and holds
+  // every value, the ones taken from the style sheets too.
+  psdwriter::TypeLayer type;
+  type.text = u"AB\rCD";
+  type.fonts = {u"ArialMT", u"X"};
+  using psdwriter::EngineValue;
+  type.runs = {psdwriter::style_run_of({{"Font", EngineValue::integer(0)},
+                                        {"FontSize", EngineValue::real(45.83333)},
+                                        {"FontCaps", EngineValue::integer(2)},
+                                        {"Tracking", EngineValue::integer(100)},
+                                        {"HorizontalScale", EngineValue::real(0.76)},
+                                        {"FauxBold", EngineValue::boolean(true)}}),
+               psdwriter::style_run_of({{"Font", EngineValue::integer(1)}})};
+  type.runLengths = {3, 3};
+  type.normalStyleSheet = psdwriter::EngineMembers{{"Font", EngineValue::integer(0)},
+                                                   {"FontSize", EngineValue::real(12)},
+                                                   {"BaselineShift", EngineValue::real(-4.5)},
+                                                   {"FillColor", psdwriter::engine_colour(1, 1, 0, 0)}};
+  type.paragraphs = {{3, {{"Justification", EngineValue::integer(2)}, {"SpaceAfter", EngineValue::real(10)}}},
+                     {3, {{"Justification", EngineValue::integer(4)}, {"StartIndent", EngineValue::real(5)}}}};
+  type.box = std::vector<double>{0, 0, 300, 80};
+  type.antiAlias = "antiAliasSharp";
+  std::string engine = psdwriter::type_engine_text(type);
+  const std::string stored = psdwriter::engine_string(u"X");
+  const auto at = engine.find(stored);
+  ASSERT_NE(at, std::string::npos);
+  engine.replace(at, stored.size(), "(\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA)");  // GBK for Microsoft YaHei
+  psdwriter::Document doc;
+  doc.width = 64;
+  doc.height = 32;
+  psdwriter::Layer layer = psdwriter::solid_layer("text", 0, 0, 8, 8, 0, 0, 0);
+  layer.blocks.push_back(psdwriter::type_layer_block(type, engine));
+  doc.layers = {layer};
+  QTemporaryDir dir;
+  ASSERT_TRUE(psdwriter::write_psd_file(doc, dir.filePath("t.psd").toStdString()));
+  const auto r = run_program("psd-inspect", {"t.psd"}, dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const QJsonArray layers = parse(r.out)["layers"].toArray();
+  ASSERT_EQ(layers.size(), 1);
+  const QJsonObject text = layers[0].toObject()["text"].toObject();
+  EXPECT_EQ(text["antiAlias"].toString(), "sharp");
+  const QJsonArray styles = text["styles"].toArray();
+  ASSERT_EQ(styles.size(), 2);
+  const QJsonObject first = styles[0].toObject();
+  EXPECT_NEAR(first["fontSize"].toDouble(), 45.83333, 1e-4);
+  EXPECT_EQ(first["fontCaps"].toInt(), 2);
+  EXPECT_EQ(first["tracking"].toInt(), 100);
+  EXPECT_DOUBLE_EQ(first["horizontalScale"].toDouble(), 0.76);
+  EXPECT_TRUE(first["fauxBold"].toBool());
+  EXPECT_DOUBLE_EQ(first["baselineShift"].toDouble(), -4.5);  // from the normal style sheet
+  const QJsonObject second = styles[1].toObject();
+  EXPECT_EQ(second["fontName"].toString(), QString::fromLatin1("\xCE\xA2\xC8\xED\xD1\xC5\xBA\xDA"));
+  EXPECT_EQ(second["fontSize"].toDouble(), 12.0);
+  EXPECT_EQ(second["fillColor"].toString(), "#FFFF0000");
+  const QJsonArray paragraphs = text["paragraphs"].toArray();
+  ASSERT_EQ(paragraphs.size(), 2);
+  EXPECT_EQ(paragraphs[0].toObject()["justification"].toInt(), 2);
+  EXPECT_EQ(paragraphs[0].toObject()["spaceAfter"].toDouble(), 10.0);
+  EXPECT_EQ(paragraphs[1].toObject()["justification"].toInt(), 4);
+  EXPECT_EQ(paragraphs[1].toObject()["startIndent"].toDouble(), 5.0);
+  EXPECT_EQ(paragraphs[1].toObject()["hyphenatedWordSize"].toInt(), 6);  // the defaults
+  EXPECT_DOUBLE_EQ(text["shares"].toObject()["smallCapSize"].toDouble(), 0.7);
+}

@@ -14,7 +14,7 @@ namespace {
 // build whose name begins with "psd-" (benchmarks aside).
 QStringList tools() {
   QStringList out{"Typeready", "kx-sim", "entangle", "make-first-run-data", "make-brand-logos", "screenshot",
-                  "ImageGlass/ImageGlass"};
+                  "ImageGlass/ImageGlass", "text-check"};
   for (const QString& name : QDir(testsupport::bin_dir()).entryList({"psd-*"}, QDir::Files | QDir::Executable))
     if (!name.endsWith("-bench")) out << name;
   return out;
@@ -34,7 +34,7 @@ TEST(ToolOptions, HelpAndUnknownOptionsGiveTheUsageAndMakeNothing) {
       {{"--bogus", "out"}, 2, true, "unknown option --bogus"},
   };
   const QStringList all = tools();
-  ASSERT_EQ(all.size(), 8);
+  ASSERT_EQ(all.size(), 9);
   for (const QString& tool : all) {
     for (const auto& c : cases) {
       SCOPED_TRACE((tool + ' ' + c.args.join(' ')).toStdString());

@@ -19,7 +19,63 @@ EngineValue style_run(const StyleRun& run) {
   return EngineValue::dict({{"StyleSheet", EngineValue::dict({{"StyleSheetData", EngineValue::dict(data)}})}});
 }
 
+// One paragraph run of the layer's paragraphs, or the single paragraph of
+// its justification.
+std::vector<EngineValue> paragraph_runs(const TypeLayer& layout, std::vector<EngineValue>& lengths) {
+  std::vector<EngineValue> runs;
+  if (layout.paragraphs.empty()) {
+    runs.push_back(EngineValue::dict(
+        {{"ParagraphSheet",
+          EngineValue::dict({{"Properties", EngineValue::dict({{"Justification", EngineValue::integer(layout.justification)}})}})}}));
+    return runs;
+  }
+  for (const ParagraphRun& p : layout.paragraphs) {
+    EngineMembers sheet;
+    if (p.defaultStyleSheet) sheet.push_back({"DefaultStyleSheet", EngineValue::integer(*p.defaultStyleSheet)});
+    sheet.push_back({"Properties", EngineValue::dict(p.properties)});
+    runs.push_back(EngineValue::dict({{"ParagraphSheet", EngineValue::dict(sheet)}, {"Adjustments", EngineValue::dict({})}}));
+    lengths.push_back(EngineValue::integer(p.length));
+  }
+  return runs;
+}
+
+EngineValue resource_dict(const TypeLayer& layout) {
+  std::vector<EngineValue> fonts;
+  for (const auto& name : layout.fonts) {
+    fonts.push_back(EngineValue::dict({{"Name", EngineValue::string(name)}, {"Script", EngineValue::integer(0)}}));
+  }
+  EngineMembers members;
+  if (layout.normalParagraphSheet) {
+    members.push_back({"ParagraphSheetSet",
+                       EngineValue::array({EngineValue::dict({{"Name", EngineValue::string(u"Normal RGB")},
+                                                              {"DefaultStyleSheet", EngineValue::integer(0)},
+                                                              {"Properties", EngineValue::dict(*layout.normalParagraphSheet)}})})});
+  }
+  if (layout.normalStyleSheet) {
+    members.push_back({"StyleSheetSet",
+                       EngineValue::array({EngineValue::dict({{"Name", EngineValue::string(u"Normal RGB")},
+                                                              {"StyleSheetData", EngineValue::dict(*layout.normalStyleSheet)}})})});
+  }
+  members.push_back({"FontSet", EngineValue::array(fonts)});
+  if (layout.normalStyleSheet) members.push_back({"TheNormalStyleSheet", EngineValue::integer(0)});
+  if (layout.normalParagraphSheet) members.push_back({"TheNormalParagraphSheet", EngineValue::integer(0)});
+  return EngineValue::dict(members);
+}
+
 }  // namespace
+
+StyleRun style_run_of(EngineMembers keys) {
+  StyleRun run;
+  run.font.reset();
+  run.fontSize.reset();
+  run.extra = std::move(keys);
+  return run;
+}
+
+EngineValue engine_colour(double alpha, double red, double green, double blue) {
+  return EngineValue::dict({{"Type", EngineValue::integer(1)},
+                            {"Values", reals({alpha, red, green, blue})}});
+}
 
 Bytes animation_resource_data(const Bytes& descriptorBytes, const char* marker16) {
   ByteWriter w;
@@ -87,10 +143,6 @@ InfoBlock frame_state_block(const std::vector<LayerState>& states, const std::ve
 }
 
 std::string type_engine_text(const TypeLayer& layout) {
-  std::vector<EngineValue> fonts;
-  for (const auto& name : layout.fonts) {
-    fonts.push_back(EngineValue::dict({{"Name", EngineValue::string(name)}, {"Script", EngineValue::integer(0)}}));
-  }
   std::vector<EngineValue> runs;
   for (const StyleRun& run : layout.runs) runs.push_back(style_run(run));
   EngineMembers styleRunMembers;
@@ -100,21 +152,29 @@ std::string type_engine_text(const TypeLayer& layout) {
     styleRunMembers.push_back({"RunLengthArray", EngineValue::array(lengths)});
   }
   styleRunMembers.push_back({"RunArray", EngineValue::array(runs)});
-  const EngineValue paragraph = EngineValue::dict(
-      {{"ParagraphSheet",
-        EngineValue::dict({{"Properties", EngineValue::dict({{"Justification", EngineValue::integer(layout.justification)}})}})}});
+  std::vector<EngineValue> paragraphLengths;
+  const std::vector<EngineValue> paragraphs = paragraph_runs(layout, paragraphLengths);
+  EngineMembers paragraphMembers;
+  if (!paragraphLengths.empty()) paragraphMembers.push_back({"RunLengthArray", EngineValue::array(paragraphLengths)});
+  paragraphMembers.push_back({"RunArray", EngineValue::array(paragraphs)});
   EngineMembers engine = {
-      {"ParagraphRun", EngineValue::dict({{"RunArray", EngineValue::array({paragraph})}})},
+      {"ParagraphRun", EngineValue::dict(paragraphMembers)},
       {"StyleRun", EngineValue::dict(styleRunMembers)},
   };
+  // Photoshop's point text is shape 0 with a base point, paragraph text
+  // shape 1 with its box.
+  EngineMembers photoshop = {{"ShapeType", EngineValue::integer(layout.box ? 1 : 0)}};
   if (layout.box) {
-    const EngineValue child = EngineValue::dict(
-        {{"Cookie", EngineValue::dict({{"Photoshop", EngineValue::dict({{"BoxBounds", reals(*layout.box)}})}})}});
-    engine.push_back({"Rendered", EngineValue::dict({{"Shapes", EngineValue::dict({{"Children", EngineValue::array({child})}})}})});
+    photoshop.push_back({"BoxBounds", reals(*layout.box)});
+  } else {
+    photoshop.push_back({"PointBase", reals({0, 0})});
   }
-  const EngineValue resources = EngineValue::dict({{"FontSet", EngineValue::array(fonts)}});
+  const EngineValue child = EngineValue::dict(
+      {{"ShapeType", EngineValue::integer(layout.box ? 1 : 0)},
+       {"Cookie", EngineValue::dict({{"Photoshop", EngineValue::dict(photoshop)}})}});
+  engine.push_back({"Rendered", EngineValue::dict({{"Shapes", EngineValue::dict({{"Children", EngineValue::array({child})}})}})});
   return engine_data_text({{"EngineDict", EngineValue::dict(engine)},
-                         {layout.documentResources ? "DocumentResources" : "ResourceDict", resources}});
+                         {layout.documentResources ? "DocumentResources" : "ResourceDict", resource_dict(layout)}});
 }
 
 InfoBlock type_layer_block(const TypeLayer& layout) { return type_layer_block(layout, type_engine_text(layout)); }
@@ -125,11 +185,13 @@ InfoBlock type_layer_block(const TypeLayer& layout, const std::string& engineTex
   for (double v : layout.transform) w.f64(v);
   w.u16(50);
   w.u32(16);
-  w.bytes(descriptor("TxLr", {{"Txt ", desc_text(layout.text)},
-                              {"textGridding", desc_enum("textGridding", "None")},
-                              {"Ornt", desc_enum("Ornt", "Hrzn")},
-                              {"TextIndex", desc_long(0)},
-                              {"EngineData", desc_data(engineText)}}));
+  std::vector<DescMember> items = {{"Txt ", desc_text(layout.text)},
+                                    {"textGridding", desc_enum("textGridding", "None")},
+                                    {"Ornt", desc_enum("Ornt", "Hrzn")}};
+  if (layout.antiAlias) items.push_back({"AntA", desc_enum("Annt", *layout.antiAlias)});
+  items.push_back({"TextIndex", desc_long(0)});
+  items.push_back({"EngineData", desc_data(engineText)});
+  w.bytes(descriptor("TxLr", items));
   w.u16(1);  // warp version
   w.u32(16);
   w.bytes(descriptor("warp", {{"warpStyle", desc_enum("warpStyle", "warpNone")}}));

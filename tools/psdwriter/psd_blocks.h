@@ -44,6 +44,22 @@ struct StyleRun {
   EngineMembers extra;  // further StyleSheetData keys
 };
 
+// A style run that holds only the keys given, as a run of a real file that
+// takes the rest from its style sheets does.
+StyleRun style_run_of(EngineMembers keys);
+
+// A paragraph run: its length and the keys of its "Properties"; without
+// any run, one paragraph with the layer's justification is written.
+struct ParagraphRun {
+  std::int32_t length = 0;
+  EngineMembers properties;
+  std::optional<std::int32_t> defaultStyleSheet = 0;  // "DefaultStyleSheet"
+};
+
+// A colour as the engine data holds it: "Type" 1 and "Values" alpha, red,
+// green and blue from 0 to 1.
+EngineValue engine_colour(double alpha, double red, double green, double blue);
+
 struct TypeLayer {
   std::u16string text = u"Text";
   double transform[6] = {1, 0, 0, 1, 10, 20};
@@ -51,8 +67,14 @@ struct TypeLayer {
   std::int32_t justification = 0;
   std::vector<StyleRun> runs = {StyleRun{}};
   std::vector<std::int32_t> runLengths;  // "RunLengthArray"; empty: none
+  std::vector<ParagraphRun> paragraphs;  // with their "RunLengthArray"
   std::optional<std::vector<double>> box;  // "BoxBounds"; none: point text
   bool documentResources = false;  // "DocumentResources" in place of "ResourceDict"
+  // The document's normal style sheet ("StyleSheetSet" element 0, named by
+  // "TheNormalStyleSheet") and normal paragraph sheet; none: not written.
+  std::optional<EngineMembers> normalStyleSheet;
+  std::optional<EngineMembers> normalParagraphSheet;
+  std::optional<std::string> antiAlias;  // the "AntA" value ("AnSt", "antiAliasSharp" ...); none: not written
 };
 
 // The engine-data text of a type layer.

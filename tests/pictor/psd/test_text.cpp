@@ -136,7 +136,7 @@ TEST(PsdText, MissingRequiredKeysRaiseBadGetOutOfTheLoad) {
   const Case cases[] = {
       {"no ResourceDict", without("/ResourceDict", "/OtherDict")},
       {"no FontSet", without("/FontSet", "/Fonts")},
-      {"no Justification", without("/Justification", "/Justify")},
+      {"no ParagraphRun", without("/ParagraphRun", "/ParagraphRan")},
       {"no StyleRun", without("/StyleRun", "/StyleRan")},
       {"Justification of another kind", without("/Justification 0", "/Justification 0.5")},
       {"FillColor without Values", psdwriter::type_engine_text(withoutValues)},
@@ -163,4 +163,102 @@ TEST(PsdText, DamagedBlockIsADamagedRecord) {
   psdwriter::Document doc = canvas();
   doc.layers = {l};
   EXPECT_EQ(load(doc).rc, Psd::kDamagedLayerRecord);
+}
+
+TEST(PsdText, RunsTakeWhatTheyLackFromTheParagraphsSheetThenTheNormalSheet) {
+  // Run 0 holds its own size; run 1 nothing but a colour. The normal style
+  // sheet gives the font, size, tracking and caps; the second paragraph's
+  // default style sheet (the same set's element 0 here, written again as
+  // the paragraph's own) is the normal one, so both runs fall back to it.
+  TypeLayer layout;
+  layout.text = u"Ab\rCd";
+  layout.fonts = {u"ArialMT", u"TimesNewRomanPSMT"};
+  layout.runs = {psdwriter::style_run_of({{"FontSize", EngineValue::real(45.83333)}}),
+                 psdwriter::style_run_of({{"FillColor", psdwriter::engine_colour(1, 0, 0, 1)}})};
+  layout.runLengths = {3, 3};
+  layout.normalStyleSheet = psdwriter::EngineMembers{{"Font", EngineValue::integer(1)},
+                                                     {"FontSize", EngineValue::real(12.0)},
+                                                     {"Tracking", EngineValue::integer(75)},
+                                                     {"FontCaps", EngineValue::integer(1)},
+                                                     {"AutoKerning", EngineValue::boolean(true)}};
+  layout.normalParagraphSheet = psdwriter::EngineMembers{{"Justification", EngineValue::integer(2)},
+                                                         {"AutoLeading", EngineValue::real(1.75)}};
+  layout.paragraphs = {{3, {{"SpaceAfter", EngineValue::real(10.0)}}},
+                       {3, {{"Justification", EngineValue::integer(4)}, {"AutoHyphenate", EngineValue::boolean(true)}}}};
+  const Loaded l = load_type(layout);
+  const Psd::TextInfo& t = textOf(l);
+  ASSERT_EQ(t.styles.size(), 2u);
+  EXPECT_EQ(t.styles[0].fontName, "TimesNewRomanPSMT");
+  EXPECT_EQ(t.styles[0].fontSize, static_cast<double>(45.83333f));  // the fraction kept
+  EXPECT_EQ(t.styles[1].fontSize, 12.0);
+  EXPECT_EQ(t.styles[1].fillColor, 0xFF0000FFu);
+  for (const auto& s : t.styles) {
+    EXPECT_EQ(s.tracking, 75);
+    EXPECT_EQ(s.fontCaps, Psd::kSmallCaps);
+    EXPECT_TRUE(s.autoKerning);
+    EXPECT_EQ(s.justification, 2);  // of the first paragraph, from the normal paragraph sheet
+  }
+  ASSERT_EQ(t.paragraphs.size(), 2u);
+  EXPECT_EQ(t.paragraphs[0].justification, 2);
+  EXPECT_EQ(t.paragraphs[0].spaceAfter, 10.0);
+  EXPECT_EQ(t.paragraphs[0].autoLeading, 1.75);
+  EXPECT_FALSE(t.paragraphs[0].autoHyphenate);
+  EXPECT_EQ(t.paragraphs[1].justification, 4);
+  EXPECT_TRUE(t.paragraphs[1].autoHyphenate);
+  EXPECT_EQ(t.paragraphs[1].runLength, 3);
+}
+
+TEST(PsdText, EveryStyleKeyAndTheAntiAliasSetting) {
+  TypeLayer layout;
+  layout.runs = {psdwriter::style_run_of({{"Font", EngineValue::integer(0)},
+                                          {"FontSize", EngineValue::real(25.0)},
+                                          {"AutoLeading", EngineValue::boolean(false)},
+                                          {"Leading", EngineValue::real(41.66667)},
+                                          {"Tracking", EngineValue::integer(-80)},
+                                          {"Kerning", EngineValue::integer(20)},
+                                          {"FontCaps", EngineValue::integer(2)},
+                                          {"FontBaseline", EngineValue::integer(1)},
+                                          {"BaselineShift", EngineValue::real(-7.99999)},
+                                          {"HorizontalScale", EngineValue::real(1.2)},
+                                          {"VerticalScale", EngineValue::real(0.99)},
+                                          {"FauxBold", EngineValue::boolean(true)},
+                                          {"FauxItalic", EngineValue::boolean(true)},
+                                          {"Underline", EngineValue::boolean(true)},
+                                          {"Strikethrough", EngineValue::boolean(true)},
+                                          {"Ligatures", EngineValue::boolean(false)},
+                                          {"FillFlag", EngineValue::boolean(false)},
+                                          {"StrokeFlag", EngineValue::boolean(true)},
+                                          {"StrokeColor", psdwriter::engine_colour(1, 0, 1, 0)},
+                                          {"OutlineWidth", EngineValue::real(3.0)},
+                                          {"FillFirst", EngineValue::boolean(true)}})};
+  layout.transform[1] = 0.5;
+  layout.transform[2] = -0.25;
+  struct Case {
+    std::optional<std::string> written;
+    Psd::AntiAlias read;
+  } cases[] = {{std::nullopt, Psd::AntiAlias::kSmooth},   {"Anno", Psd::AntiAlias::kNone},
+               {"antiAliasSharp", Psd::AntiAlias::kSharp}, {"AnCr", Psd::AntiAlias::kCrisp},
+               {"AnSt", Psd::AntiAlias::kStrong},          {"AnSm", Psd::AntiAlias::kSmooth}};
+  for (const Case& c : cases) {
+    layout.antiAlias = c.written;
+    const Loaded l = load_type(layout);
+    const Psd::TextInfo& t = textOf(l);
+    EXPECT_EQ(t.antiAlias, c.read) << c.written.value_or("none");
+    EXPECT_EQ(t.transform[1], 0.5);
+    EXPECT_EQ(t.transform[2], -0.25);
+    const Psd::TextStyle& s = t.styles.at(0);
+    EXPECT_FALSE(s.autoLeading);
+    EXPECT_EQ(s.leading, 41.66667);
+    EXPECT_EQ(s.tracking, -80);
+    EXPECT_EQ(s.kerning, 20);
+    EXPECT_EQ(s.fontCaps, Psd::kAllCaps);
+    EXPECT_EQ(s.fontBaseline, Psd::kSuperscript);
+    EXPECT_EQ(s.baselineShift, -7.99999);
+    EXPECT_EQ(s.horizontalScale, 1.2);
+    EXPECT_EQ(s.verticalScale, 0.99);
+    EXPECT_TRUE(s.fauxBold && s.fauxItalic && s.underlined && s.strikethrough && s.strokeFlag && s.fillFirst);
+    EXPECT_FALSE(s.ligatures || s.fillFlag);
+    EXPECT_EQ(s.strokeColor, 0xFF00FF00u);
+    EXPECT_EQ(s.outlineWidth, 3.0);
+  }
 }
