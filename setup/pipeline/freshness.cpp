@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/descriptor_file.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
@@ -69,6 +70,17 @@ void clean_rendered_frames(const QString& templateFolder, const QString& overlay
   Q_UNUSED(templateFolder)
   if (overlayFolder.isEmpty()) return;
   if (delete_all(overlayFolder, QStringLiteral("*.png"))) delete_all(overlayFolder, QStringLiteral("*.times"));
+}
+
+bool forget_render(const QString& overlayFolder) {
+  // A missing folder holds no record (and never stands for the working folder).
+  if (overlayFolder.isEmpty() || platform::resolve_case(overlayFolder).isEmpty()) return true;
+  bool all = true;
+  for (const QString& pattern : {kPictorStatePrefix + QStringLiteral(".*.state"), kRenderStatePrefix + QStringLiteral(".*.state"),
+                                 QString(common::kDescriptorUsedFile)}) {
+    all = delete_all(overlayFolder, pattern) && all;
+  }
+  return all;
 }
 
 bool is_font_error(const QString& errorText) {

@@ -445,6 +445,49 @@ TEST_F(TreeProgramTest, CtrlShortcutsCopyPasteAndDuplicateAlsoWhenCtrlIsLetGoFir
   shot(QStringLiteral("zeb-setup-tree-keys-copied-pasted-duplicated"));
 }
 
+// The example overlay rendered, then copied with the keys: the duplicate and
+// the pasted copy were never rendered (their copies hold no bank files) and
+// read so, with "Show rendered" offered as for any overlay not rendered yet;
+// the original still shows its render.
+TEST_F(TreeProgramTest, ACopyOfARenderedOverlayReadsAsNotRenderedYet) {
+  ASSERT_TRUE(write(labels() + "Sport/Scores/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
+  window->activateWindow();
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  click("Example");
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  const QStringList rendered = listed();
+  ASSERT_EQ(rendered.value(0), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
+
+  const auto type_with_ctrl = [&](Qt::Key letter) {
+    ASSERT_TRUE(testsupport::pump_until([&] { return tree.TreeView1->isEnabled(); }, 20000));
+    tree.TreeView1->setFocus();
+    QTest::keyClick(window->windowHandle(), letter, Qt::ControlModifier);
+    testsupport::pump_for(100);
+  };
+  const auto reads_not_rendered = [&](const QString& path) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + path + "/");
+    EXPECT_EQ(listed(), QStringList{MSG(msg::kNotRenderedYet)});
+    EXPECT_TRUE(load->labUSED->isHidden());
+    EXPECT_TRUE(load->cmdSHOW_RENDERED->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(labels() + path + "/pictor1.end.state"));
+  };
+  type_with_ctrl(Qt::Key_D);
+  reads_not_rendered("Example(1)");
+  shot(QStringLiteral("zeb-setup-duplicate-not-rendered"));
+  click("Example");
+  EXPECT_EQ(listed(), rendered);
+  type_with_ctrl(Qt::Key_C);
+  click("Sport");
+  type_with_ctrl(Qt::Key_V);
+  reads_not_rendered("Sport/Example");
+}
+
 // After a load from the window's button the tree shows the overlay that was
 // loaded, however the operator had scrolled it meanwhile.
 TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
