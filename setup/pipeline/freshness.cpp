@@ -18,6 +18,7 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/workspace/frame_list.h"
 #include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/times_file.h"
@@ -137,14 +138,16 @@ QString missing_render_output(const workspace::MessageTable& messages, const QSt
 namespace {
 
 // The frame files of the folder's times files that exist, each times
-// file's in its order, the times files by name.
-QStringList rendered_images(const QString& overlayFolder) {
+// file's in its order, the times files by name; not those of the
+// template's preview picture.
+QStringList rendered_images(const QString& overlayFolder, const QString& templateFolder) {
   QStringList images;
   const QString folder = platform::resolve_case(overlayFolder);
   if (folder.isEmpty()) return images;
   QStringList times = platform::list_folder(folder, QStringLiteral("*.times"));
   times.sort(Qt::CaseInsensitive);
   for (const QString& name : times) {
+    if (workspace::is_preview_times_file(name, templateFolder)) continue;
     const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), name);
     if (!frames.readable) continue;
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
@@ -198,7 +201,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorOverflow));
     return r;
   }
-  r.RenderedImages = rendered_images(folder);
+  r.RenderedImages = rendered_images(folder, owner.state().overlay.TemplateFolder);
   return r;
 }
 

@@ -38,6 +38,7 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
+#include "tests/support/gif_fixture.h"
 #include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -486,6 +487,48 @@ TEST_F(TreeProgramTest, ACopyOfARenderedOverlayReadsAsNotRenderedYet) {
   click("Sport");
   type_with_ctrl(Qt::Key_V);
   reads_not_rendered("Sport/Example");
+}
+
+// The example template with a GIF graphic beside its preview picture
+// "sample.gif": Framesplit makes frames of both, in the overlay's folder when
+// it is opened and when it is rendered. The frames rendered and the
+// programme editor's graphics name the GIF's, never the preview's.
+TEST_F(TreeProgramTest, TheTemplatesPreviewPictureIsNoGraphicOfTheOverlay) {
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
+  const QString templ = workspace().settings.TemplatesFolder + "Example/";
+  ASSERT_TRUE(QFileInfo::exists(templ + "sample.gif"));
+  testsupport::GifFrame canvas;
+  testsupport::GifFrame square;
+  square.width = square.height = 8;
+  square.x = 20;
+  square.colour = "red";
+  ASSERT_TRUE(write(templ + "intro.gif", testsupport::gif_animation({canvas, square})));
+  click("Example");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_TRUE(QFileInfo::exists(labels() + "Example/sample.times")) << "Framesplit made the preview's frames";
+  const QStringList rendered = listed();
+  EXPECT_TRUE(rendered.contains("intro.0001.png")) << qPrintable(rendered.join('|'));
+  for (const QString& line : rendered) EXPECT_FALSE(line.startsWith("sample.", Qt::CaseInsensitive)) << qPrintable(line);
+  shot(QStringLiteral("zeb-setup-rendered-without-preview-frames"));
+
+  QStringList files;
+  testsupport::on_next_modal([&](QWidget* editor) {
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->objectName(), "frmPROGRAMME");
+    auto* list = testsupport::control<QListWidget>(editor, "lstFILES");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) files << list->item(i)->text();
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(editor, QStringLiteral("zeb-setup-programme-without-preview")).isEmpty());
+    QTest::keyClick(editor, Qt::Key_Escape);
+  });
+  QTest::mouseClick(mainwindow::fields_part(*window)->cmdMOVEMENT, Qt::LeftButton);
+  EXPECT_TRUE(files.contains("intro")) << qPrintable(files.join('|'));
+  EXPECT_FALSE(files.contains("sample", Qt::CaseInsensitive)) << qPrintable(files.join('|'));
 }
 
 // After a load from the window's button the tree shows the overlay that was
