@@ -128,6 +128,8 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kPlaybackStartRefused, u8"playback start refused"},
     {msg::kNoSuchMachine, u8"no such machine"},
     {msg::kLoadBatchNotWritten, u8"the load batch could not be written"},
+    {msg::kStartMissed, u8"missed (not started in time)"},
+    {msg::kRetryMissedSchedulingOff, u8"missed (scheduling off)"},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);
