@@ -130,6 +130,8 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kLoadBatchNotWritten, u8"the load batch could not be written"},
     {msg::kStartMissed, u8"missed (not started in time)"},
     {msg::kRetryMissedSchedulingOff, u8"missed (scheduling off)"},
+    {msg::kImportFinished, u8"Import finished"},
+    {msg::kImportFailed, u8"Import failed"},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);

@@ -124,6 +124,8 @@ inline constexpr int kNoSuchMachine = 1113;
 inline constexpr int kLoadBatchNotWritten = 1114;
 inline constexpr int kStartMissed = 1135;
 inline constexpr int kRetryMissedSchedulingOff = 1136;
+inline constexpr int kImportFinished = 1137;
+inline constexpr int kImportFailed = 1138;
 
 }  // namespace msg
 
