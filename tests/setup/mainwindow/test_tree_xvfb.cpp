@@ -39,6 +39,7 @@
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
 #include "tests/support/gif_fixture.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -627,7 +628,9 @@ TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
   asked.clear();
   QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
   qunsetenv("PNGTOKX_IMAGE_SIZE");
-  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kCannotRenderDataError)}));
+  // The box says why, once the render has ended.
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate),
+                                MSG(msg::kCannotRenderDataError) + "\r\n\r\ntemp.image holds no frame (1032 bytes)"}));
   const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
   // The raster step's reason, then the post-processing error.
   EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed),
@@ -638,6 +641,59 @@ TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
   EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
   shot(QStringLiteral("zeb-setup-render-data-error"));
   sim->stop();
+}
+
+// "Render now" on a disk too full for the bank image: when the box "Cannot
+// render - data error" comes, the list already shows the failure with its
+// reason and the bar is gone; the box says the reason too, and its answer
+// changes nothing. Needs root to mount the small disk; skipped otherwise.
+TEST_F(TreeProgramTest, ARasterStepOnAFullDiskShowsItsReasonWithTheFailure) {
+  testsupport::SmallDisk disk(root(), 24 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  click("Example");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  // Room for the frames, none for a bank image of 8 MB.
+  ASSERT_TRUE(disk.leave_free("filler", 4 << 20));
+  qputenv("PNGTOKX_IMAGE_SIZE", "8000000");
+  struct Seen {
+    QString text;
+    QStringList list;
+    bool barShown;
+    bool renderOn;
+  };
+  std::vector<Seen> seen;
+  fakeServices.on_ask = [&](const QString& text, const QString& title, workspace::Buttons buttons,
+                            workspace::BoxIcon icon) {
+    if (title != MSG(msg::kRenderingNotDone)) return workspace::Answer::kOk;  // the render's question
+    testsupport::pump_for(50);
+    seen.push_back({text, listed(), load->labPROG1->isVisible(), load->cmdREBUILDLABEL->isEnabled()});
+    testsupport::on_next_modal([](QWidget* box) {
+      ASSERT_NE(box, nullptr);
+      testsupport::pump_for(150);
+      EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-raster-full-disk-box")).isEmpty());
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    return mainwindow::QtMessageBoxes().ask(text, title, buttons, icon);
+  };
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  qunsetenv("PNGTOKX_IMAGE_SIZE");
+  ASSERT_EQ(seen.size(), 1u);
+  const QString reason = workspace().pipeline.renderFailure.Reason;
+  EXPECT_TRUE(reason.startsWith("temp.image was not written (") && reason.endsWith(" KB free on its disk)"))
+      << qPrintable(reason);
+  EXPECT_EQ(seen[0].text, MSG(msg::kCannotRenderDataError) + "\r\n\r\n" + reason);
+  const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+  const QStringList failed = {stamp + " " + MSG(msg::kRenderingFailed), reason, MSG(msg::kErrorPostprocessingFailed)};
+  EXPECT_EQ(seen[0].list, failed) << qPrintable(seen[0].list.join('|'));
+  EXPECT_FALSE(seen[0].barShown);
+  EXPECT_TRUE(seen[0].renderOn);
+  // After OK the window is as the box found it.
+  EXPECT_EQ(listed(), failed) << qPrintable(listed().join('|'));
+  EXPECT_TRUE(load->labPROG1->isHidden());
+  EXPECT_FALSE(load->cmdSHOW_RENDERED->isEnabled());
+  shot(QStringLiteral("zeb-setup-raster-full-disk"));
 }
 
 // Right after "Render now" the list names the frames under "Images
