@@ -331,17 +331,7 @@ TEST_F(DeviceLinkProgramTest, PlaybackFromTheControllerNeedsTheOverlaysMode) {
 TEST_F(DeviceLinkProgramTest, AMachineThatStopsReadsAsOfflineAndTheLightFollows) {
   const std::unique_ptr<kxsim::Simulator> first = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
   ASSERT_NE(first, nullptr);
-  const auto second_on = [&] {
-    kxsim::Options o;
-    kxsim::MachineOptions m;
-    m.address = "127.0.0.3";
-    m.port = first->port();
-    m.profile.model = "KX-100";
-    m.profile.outputs = 1;
-    o.machines.push_back(m);
-    auto sim = std::make_unique<kxsim::Simulator>(o);
-    return sim->start() ? std::move(sim) : nullptr;
-  };
+  const auto second_on = [&] { return mainwindow_test::machines({"127.0.0.3"}, "KX-100", false, first->port()); };
   std::unique_ptr<kxsim::Simulator> second = second_on();
   ASSERT_NE(second, nullptr);
   ASSERT_NO_FATAL_FAILURE(start_online(*first, {"127.0.0.2", "127.0.0.3"}));
@@ -388,15 +378,8 @@ TEST_F(DeviceLinkProgramTest, AMachineThatStopsReadsAsOfflineAndTheLightFollows)
 TEST_F(DeviceLinkProgramTest, AMachineKilledDuringALoadIsNotShownOnlineAfterIt) {
   const std::unique_ptr<kxsim::Simulator> first = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
   ASSERT_NE(first, nullptr);
-  kxsim::Options o;
-  kxsim::MachineOptions m;
-  m.address = "127.0.0.3";
-  m.port = first->port();
-  m.profile.model = "KX-100";
-  m.profile.outputs = 1;
-  o.machines.push_back(m);
-  kxsim::Simulator second(o);
-  ASSERT_TRUE(second.start());
+  const std::unique_ptr<kxsim::Simulator> second = mainwindow_test::machines({"127.0.0.3"}, "KX-100", false, first->port());
+  ASSERT_NE(second, nullptr);
   ASSERT_NO_FATAL_FAILURE(start_online(*first, {"127.0.0.2", "127.0.0.3"}));
   mainwindow::LoadPart* load = mainwindow::load_part(*window);
   const auto caption = [&] { return mainwindow::devices_part(*window)->txtONLINE->text(); };
@@ -407,7 +390,7 @@ TEST_F(DeviceLinkProgramTest, AMachineKilledDuringALoadIsNotShownOnlineAfterIt) 
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (killed || load->cmdLOAD->text() != workspace::MSG(workspace::msg::kStopLoading)) return;
     killed = true;
-    second.stop();
+    second->stop();
   });
   poll.start();
   click(load->cmdLOAD);
