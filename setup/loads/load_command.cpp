@@ -110,6 +110,9 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   RunningGuard running(inRun_);
   set_app_state(owner_, workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
+  // The controls are off from the start of the run to its end, the render
+  // and the device link's stop included.
+  view_.enableMainControls(false);
   begin_record();
   view_.set_step_text(QString());
   if (!view_.saveItems()) {

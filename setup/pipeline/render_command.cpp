@@ -229,7 +229,9 @@ void RenderCommand::after_success(const QString& folder) {
 
 void RenderCommand::finish() {
   view_.enable_render_button(true);
-  view_.enableMainControls(true);
+  // A render inside a load run is no end of the run: its controls stay off
+  // until the load has ended.
+  view_.enableMainControls(!view_.run_flags().load_run_active);
   show_progress(view_, false);
   view_.run_flags().render_or_load_active = false;
   workspace::Discover_Template(owner_);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/paths.h"
@@ -197,6 +198,30 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   EXPECT_EQ(QFileInfo(shop + "temp/temp.image").lastModified(), rastered);
   EXPECT_GE(sim->connections(), connections + 3);
   EXPECT_EQ(asked.size(), 1u);
+}
+
+// The main controls, the run buttons with them, are off from the start of a
+// load run to its end: the render's end inside it and the device link's
+// stop before the loads enable nothing.
+TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
+  start_machines();
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
+  std::vector<bool> atLinkStop;
+  view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
+  workspace().options.Unattended = workspace::kAutomatic;
+  ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
+  ASSERT_EQ(render.last_outcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_GE(view.mainControls.size(), 2u);
+  EXPECT_FALSE(view.mainControls.front()) << "off before the render begins";
+  EXPECT_EQ(std::count(view.mainControls.begin(), view.mainControls.end(), true), 1);
+  EXPECT_TRUE(view.mainControls.back()) << "on again at the end";
+  EXPECT_EQ(atLinkStop, std::vector<bool>({false}));
+  // A render of its own ends its run: the controls come on at its end.
+  view.mainControls.clear();
+  ASSERT_EQ(render.run(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(view.mainControls, std::vector<bool>({false, true}));
 }
 
 TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {

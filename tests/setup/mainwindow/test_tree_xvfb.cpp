@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QWindow>
+#include <QAccessible>
 
 #include <functional>
 #include <memory>
@@ -767,6 +768,73 @@ TEST_F(TreeProgramTest, ALoadRightAfterARenderAsksAboutTheLoadAloneAndLocksTheRu
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
   answer = workspace::Answer::kOk;
   shot(QStringLiteral("zeb-setup-loaded-after-render"));
+  sim->stop();
+}
+
+// "Load Overlay to Machine" on an overlay not rendered yet: the render runs
+// inside the load. From the click to the end of the load the run buttons are
+// disabled, not only drawn off: the widgets and the state accessibility reads
+// of them say so, through the render's end and the device link's stop before
+// the loads; at the end they are enabled again.
+TEST_F(TreeProgramTest, ALoadThatRendersKeepsTheRunButtonsDisabledToItsEnd) {
+  start_machines();
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  click("Example");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  const std::vector<QWidget*> buttons = {load->cmdREBUILDLABEL, load->cmdSHOW_RENDERED,
+                                         mainwindow::packages_part(*window)->cmdEXPORT_USB};
+  ASSERT_TRUE(testsupport::pump_until([&] { return load->cmdLOAD->isEnabled(); }, 15000));
+  const pipeline::RunFlags& flags = load->run_flags();
+  const auto reportedDisabled = [](QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a != nullptr && a->state().disabled;
+  };
+  int looks = 0;
+  const auto look = [&](const char* when) {
+    if (!flags.load_run_active && !flags.render_or_load_active) return;
+    ++looks;
+    for (QWidget* b : buttons) {
+      EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName()) << " " << when;
+      EXPECT_TRUE(reportedDisabled(b)) << qPrintable(b->objectName()) << " " << when;
+    }
+  };
+  // When the device link lets go of the machines before the loads...
+  int linkLooks = 0;
+  const QMetaObject::Connection linkWatch =
+      QObject::connect(&mainwindow::devices_part(*window)->online_link(), &devices::OnlineLink::displayChanged, [&] {
+        if (load->cmdLOAD->text() == MSG(msg::kStopLoading)) return;
+        if (!flags.render_or_load_active || flags.load_run_active) return;
+        ++linkLooks;
+        look("as the device link stops");
+      });
+  // ... and every few milliseconds.
+  bool renderShot = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    look("during the run");
+    if (!renderShot && load->cmdLOAD->text() == MSG(msg::kStopRendering)) {
+      renderShot = true;
+      shot(QStringLiteral("zeb-setup-load-rendering"));
+    }
+  });
+  poll.start();
+  asked.clear();
+  QTest::mouseClick(load->cmdLOAD, Qt::LeftButton);
+  poll.stop();
+  QObject::disconnect(linkWatch);
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
+  EXPECT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(load->txtDONE->text(), "Loaded 2, failed to load to 1 devices");
+  EXPECT_EQ(linkLooks, 1);
+  EXPECT_GT(looks, linkLooks);
+  EXPECT_TRUE(renderShot);
+  for (QWidget* b : buttons) {
+    EXPECT_TRUE(b->isEnabled()) << qPrintable(b->objectName());
+    EXPECT_FALSE(reportedDisabled(b)) << qPrintable(b->objectName());
+  }
+  shot(QStringLiteral("zeb-setup-loaded-after-a-render"));
   sim->stop();
 }
 
