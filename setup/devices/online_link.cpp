@@ -109,7 +109,13 @@ void OnlineLink::start_online_link() {
     return;
   }
   tried_.clear();
-  set_link_state(workspace::kLinkStartCycle);
+  // What the machines were before is not known now: the link stopped for a
+  // load, another overlay or another mode, and a machine may have gone
+  // meanwhile. Each counts online again once it answers in its turn.
+  owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
+    for (KXmach& m : w.machines.KXmachs) m.Online = 0;
+    w.devices.link.online_link_state = workspace::kLinkStartCycle;
+  });
   timer_.start();
 }
 

@@ -61,8 +61,9 @@ class OnlineLink : public QObject {
 
   explicit OnlineLink(workspace::StateOwner& owner, QObject* parent = nullptr);
 
-  // Outside the Quillo mode: state 1 and the timer on; in the Quillo mode
-  // the same as stop_online_link.
+  // Outside the Quillo mode: every machine offline until it answers in its
+  // turn, state 1 and the timer on; in the Quillo mode the same as
+  // stop_online_link.
   void start_online_link();
   // Closes the connection, state 0, one step (the stopped display), timer
   // off.

@@ -35,11 +35,6 @@ using workspace::Buttons;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-void tell(workspace::StateOwner& owner, int message) {
-  if (!interactive_run(owner.state())) return;
-  owner.services().ask(MSG(owner.state().messages, message), MSG(owner.state().messages, msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
-}
-
 int64_t size_of(const QString& path) {
   const QString found = platform::existing_file(path);
   return found.isEmpty() ? -1 : QFileInfo(found).size();
@@ -114,6 +109,9 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   RunningGuard running(inRun_);
   set_app_state(owner_, workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
+  // The controls are off from the start of the run to its end, the render
+  // and the device link's stop included.
+  view_.enableMainControls(false);
   begin_record();
   view_.set_step_text(QString());
   if (!view_.saveItems()) {
@@ -240,15 +238,18 @@ void LoadCommand::prepare_raster() {
   const QString temp = workspace::overlay_work_folder(folder);
   const bool stopAsked = flags.stop_flag;
   flags.raster_failure.clear();
+  // A failure's box waits for the end of the run, when the window shows the
+  // outcome it speaks of.
+  flags.raster_notice = 0;
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
-    tell(owner_, msg::kCannotRenderDataError);
+    flags.raster_notice = msg::kCannotRenderDataError;
     flags.raster_failure = with_free_space(messages, MSG(messages, msg::kRasterFilesNotWritten), folder);
     flags.stop_flag = true;
     return;
   }
   qint64 group = 0;
   if (!start_batch(temp, kRasterCmdName, group)) {
-    tell(owner_, msg::kCannotRenderDataError);
+    flags.raster_notice = msg::kCannotRenderDataError;
     flags.raster_failure = MSG(messages, msg::kRasterBatchNotStarted);
     flags.stop_flag = true;
     return;
@@ -269,12 +270,12 @@ void LoadCommand::prepare_raster() {
   }
   flags.stop_flag = !(result == kWaitEnded && size_of(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
   if (flags.stop_flag) {
-    tell(owner_, msg::kCannotRenderDataError);
+    flags.raster_notice = msg::kCannotRenderDataError;
     flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + QStringLiteral("temp.image")), temp);
     return;
   }
   if (size_of(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
-    tell(owner_, msg::kCannotRenderFilesProgramme);
+    flags.raster_notice = msg::kCannotRenderFilesProgramme;
     flags.raster_failure = MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
     flags.stop_flag = true;
     return;
@@ -283,7 +284,7 @@ void LoadCommand::prepare_raster() {
   const int64_t markup = size_of(temp + QStringLiteral("temp.markup"));
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
   if (flags.stop_flag) {
-    tell(owner_, msg::kCannotLoadNotReady);
+    flags.raster_notice = msg::kCannotLoadNotReady;
     flags.raster_failure = markup < 0 ? with_free_space(messages, not_written(messages, QStringLiteral("temp.markup")), temp)
                                       : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }

@@ -68,7 +68,9 @@ class LoadCommand {
 
   LoadOutcome cmdLOAD_Click();
 
-  // The raster step; reports through stop_flag (clear after success).
+  // The raster step; reports through stop_flag (clear after success), with
+  // its reason and the message of its box in the run flags: it asks
+  // nothing itself.
   void prepare_raster();
   // One load job per bound machine (failed only: the machines whose last
   // load left an error), counted afresh in the tally's load counters.

@@ -4,6 +4,7 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/forms/reentry.h"
+#include "setup/pipeline/freshness.h"
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
@@ -119,6 +120,14 @@ void TreeCommands::add_and_open(const QString& name, bool overlay) {
   host_.add_child_node(name, overlay);
 }
 
+void TreeCommands::add_copy_and_open(const QString& parentPath, const QString& name) {
+  // The original's render records would give the copy its render time and,
+  // without its bank files, a failed post-processing. A record that cannot
+  // be removed leaves the copy reading as its original did.
+  if (!name.isEmpty()) pipeline::forget_render(labels().path(child_path(parentPath, name)));
+  add_and_open(name, true);
+}
+
 void TreeCommands::copy_item() {
   const ReentryGuard guard(busy_);
   if (!guard) return;
@@ -137,7 +146,7 @@ void TreeCommands::paste_item() {
   host_.set_tree_enabled(false);
   // A copied overlay that is gone (deleted or renamed since) makes nothing:
   // no empty folder shown as an overlay.
-  add_and_open(labels().pasteItem(copied_, node.path), true);
+  add_copy_and_open(node.path, labels().pasteItem(copied_, node.path));
 }
 
 QString delete_question(const workspace::MessageTable& table, const QString& nodePath) {
@@ -177,7 +186,7 @@ void TreeCommands::undo_delete() {
   const QString recycled = labels().lastRecycled();
   if (recycled.isEmpty() || !host_.leave_open_overlay()) return;
   host_.set_tree_enabled(false);
-  add_and_open(labels().restore(recycled, node.path), true);
+  add_copy_and_open(node.path, labels().restore(recycled, node.path));
 }
 
 // A refused name comes back in the box, to be corrected or cancelled.
@@ -250,7 +259,7 @@ void TreeCommands::duplicate_item() {
   host_.select_parent_node();
   const TreeNode parent = normalised(host_.current_node());
   host_.set_tree_enabled(false);
-  add_and_open(labels().pasteItem(node.path, parent.path), true);
+  add_copy_and_open(parent.path, labels().pasteItem(node.path, parent.path));
 }
 
 void TreeCommands::edit_template() {

@@ -112,6 +112,9 @@ class TreeCommands {
  private:
   void refuse_name();
   void add_and_open(const QString& name, bool overlay);
+  // Adds and opens the overlay `name` just copied into the folder
+  // `parentPath`: a copy of an overlay's files is no render of its own.
+  void add_copy_and_open(const QString& parentPath, const QString& name);
 
   templates::RecyclingFolder labels() const;
 

@@ -266,6 +266,13 @@ QStringList ImportSession::lines() const {
   return out;
 }
 
+bool ImportSession::holds_overlay() const {
+  for (const CatalogueItem& item : catalogue()) {
+    if (item.Kind == workspace::kCatalogueOverlay) return true;
+  }
+  return false;
+}
+
 void ImportSession::set_ticked(int line, bool on) {
   if (line >= 0 && static_cast<size_t>(line) < ticked_.size()) ticked_[static_cast<size_t>(line)] = on;
 }
@@ -334,6 +341,7 @@ void ImportSession::start_import() {
   view_.show_status(0, StatusPicture::kProgress);
   view_.show_status(1, StatusPicture::kNone);
   view_.show_result(QString());
+  view_.show_heading(QString());
   view_.clear_progress();
   view_.enable_buttons(false);
   owner_.change(workspace::Aspect::kPackages, [](workspace::Workspace& w) {
@@ -364,6 +372,11 @@ bool ImportSession::tick() {
     w.packages.ImportState = next;
     w.packages.JobRunning = false;
   });
+  // The heading no longer says the import goes on once it has ended.
+  if (goOn && (next == workspace::kImportFinished || next == workspace::kImportFailed)) {
+    view_.show_heading(workspace::MSG(owner_.state().messages,
+                                      next == workspace::kImportFinished ? msg::kImportFinished : msg::kImportFailed));
+  }
   busy_ = false;
   return goOn;
 }

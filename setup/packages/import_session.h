@@ -76,6 +76,9 @@ class ImportSession {
   // The two options for the item of a line.
   void set_rename(int line, bool rename);
 
+  // True when the package holds an overlay: only an overlay brings a
+  // binding, so "Ignore bindings, if any" is offered only then.
+  bool holds_overlay() const;
   void set_ignore_bindings(bool ignore) { ignoreBindings_ = ignore; }
 
   // "NEXT >": the worker's first row in progress, texts emptied, buttons

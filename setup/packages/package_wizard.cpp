@@ -185,6 +185,7 @@ void PackageWizard::read_catalogue() {
   importView_.nothingFound = !read.ok;
   importView_.refusal = read.reason;
   importView_.leftOut = read.leftOut;
+  importView_.bindingsOffered = read.ok && import_.holds_overlay();
   updating_ = true;
   view_.refresh(WizardPart::kImportList);
   updating_ = false;

@@ -16,6 +16,8 @@ class WorkerView {
   // 1 deploying.
   virtual void show_status(int row, StatusPicture picture) = 0;
   virtual void show_result(const QString& text) = 0;
+  // The step's heading: `text`, or the step's own when it is empty.
+  virtual void show_heading(const QString& text) = 0;
   // The export's package name and output path; the import's progress lines.
   virtual void show_file(const QString& text) = 0;
   virtual void show_folder(const QString& text) = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/descriptor_file.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
@@ -18,6 +19,7 @@
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/pipeline/template_keys.h"
+#include "setup/workspace/frame_list.h"
 #include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/times_file.h"
@@ -70,6 +72,17 @@ void clean_rendered_frames(const QString& templateFolder, const QString& overlay
   Q_UNUSED(templateFolder)
   if (overlayFolder.isEmpty()) return;
   if (delete_all(overlayFolder, QStringLiteral("*.png"))) delete_all(overlayFolder, QStringLiteral("*.times"));
+}
+
+bool forget_render(const QString& overlayFolder) {
+  // A missing folder holds no record (and never stands for the working folder).
+  if (overlayFolder.isEmpty() || platform::resolve_case(overlayFolder).isEmpty()) return true;
+  bool all = true;
+  for (const QString& pattern : {kPictorStatePrefix + QStringLiteral(".*.state"), kRenderStatePrefix + QStringLiteral(".*.state"),
+                                 QString(common::kDescriptorUsedFile)}) {
+    all = delete_all(overlayFolder, pattern) && all;
+  }
+  return all;
 }
 
 bool is_font_error(const QString& errorText) {
@@ -131,14 +144,16 @@ QString missing_render_output(const workspace::MessageTable& messages, const QSt
 namespace {
 
 // The frame files of the folder's times files that exist, each times
-// file's in its order, the times files by name.
-QStringList rendered_images(const QString& overlayFolder) {
+// file's in its order, the times files by name; not those of the
+// template's preview picture.
+QStringList rendered_images(const QString& overlayFolder, const QString& templateFolder) {
   QStringList images;
   const QString folder = platform::resolve_case(overlayFolder);
   if (folder.isEmpty()) return images;
   QStringList times = platform::list_folder(folder, QStringLiteral("*.times"));
   times.sort(Qt::CaseInsensitive);
   for (const QString& name : times) {
+    if (workspace::is_preview_times_file(name, templateFolder)) continue;
     const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), name);
     if (!frames.readable) continue;
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
@@ -192,7 +207,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorOverflow));
     return r;
   }
-  r.RenderedImages = rendered_images(folder);
+  r.RenderedImages = rendered_images(folder, owner.state().overlay.TemplateFolder);
   return r;
 }
 

@@ -36,6 +36,13 @@ bool markup_outdated(const QString& overlayFolder);
 // folder, stopping at the first that cannot be deleted.
 void clean_rendered_frames(const QString& templateFolder, const QString& overlayFolder);
 
+// Removes the records of the folder's last render: the state files of
+// KX-Pictor and of the render batch, and the descriptor the render used. A
+// copy of an overlay takes its files but not its bank files; without these
+// records it reads as never rendered, and its next load renders it. False
+// when one of them stays.
+bool forget_render(const QString& overlayFolder);
+
 // True when the error text reports an unreadable font (" unabletoreadfont "
 // in its lower-case form).
 bool is_font_error(const QString& errorText);

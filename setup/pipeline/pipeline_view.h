@@ -23,6 +23,10 @@ struct RunFlags {
   int32_t progress_percent = 0;
   // Why the raster step last failed; empty after it went through.
   QString raster_failure;
+  // The message of the raster step's box ("Cannot render - data error"),
+  // 0 for none: told with its reason once the render has ended and the
+  // window shows the outcome (RenderCommand).
+  int raster_notice = 0;
 };
 
 class PipelineView {

@@ -103,7 +103,22 @@ RenderOutcome RenderCommand::run() {
   if (last_ == RenderOutcome::kStopped) record_stopped_run(folder);
   record(folder, failure);
   finish();
+  tell_raster_failure();
   return last_;
+}
+
+void RenderCommand::tell_raster_failure() {
+  RunFlags& flags = view_.run_flags();
+  const int notice = flags.raster_notice;
+  flags.raster_notice = 0;
+  if (notice == 0 || !interactive_run(owner_.state())) return;
+  const workspace::MessageTable& messages = owner_.state().messages;
+  QString text = MSG(messages, notice);
+  // A reason that is the message's own first line is not said twice.
+  if (!flags.raster_failure.isEmpty() && !text.startsWith(flags.raster_failure)) {
+    text += QStringLiteral("\r\n\r\n") + flags.raster_failure;
+  }
+  owner_.services().ask(text, MSG(messages, msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
 
 QString RenderCommand::failure_text(RenderOutcome outcome) const {
@@ -154,6 +169,7 @@ void RenderCommand::begin() {
   view_.enable_render_button(false);
   RunFlags& flags = view_.run_flags();
   flags.stop_flag = false;
+  flags.raster_notice = 0;  // none of an earlier run
   flags.render_or_load_active = true;
   show_progress(view_, true);
   view_.set_step_text(MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate));
@@ -220,7 +236,9 @@ void RenderCommand::after_success(const QString& folder) {
 
 void RenderCommand::finish() {
   view_.enable_render_button(true);
-  view_.enableMainControls(true);
+  // A render inside a load run is no end of the run: its controls stay off
+  // until the load has ended.
+  view_.enableMainControls(!view_.run_flags().load_run_active);
   show_progress(view_, false);
   view_.run_flags().render_or_load_active = false;
   workspace::Discover_Template(owner_);

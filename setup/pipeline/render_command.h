@@ -32,7 +32,8 @@ enum class RenderOutcome : int32_t {
 };
 
 // The step that follows a successful render: the bank side's raster step
-// (prepare_raster), which reports through stop_flag.
+// (prepare_raster), which reports through stop_flag, raster_failure and
+// raster_notice; the render command tells its box once the run has ended.
 class RasterStep {
  public:
   virtual ~RasterStep() = default;
@@ -70,6 +71,9 @@ class RenderCommand {
   // How the render of `folder` ended, for the results and the controller.
   void record(const QString& folder, const QString& failure);
   void finish();
+  // The raster step's box left in the run flags, with the failure's reason
+  // under its text; in an interactive run only.
+  void tell_raster_failure();
 
   workspace::StateOwner& owner_;
   PipelineView& view_;

@@ -26,8 +26,10 @@ qint64 lateness(const QDateTime& start, const QDateTime& now) { return start.mse
 
 bool within_due_window(qint64 lateMs) { return lateMs >= 0 && lateMs < kDueWindowSeconds * 1000; }
 
-QString missed_line(const workspace::MessageTable& table, const QString& kind, const QDateTime& due) {
-  return kind + QLatin1Char(' ') + common::TimeStamp(due) + QStringLiteral(": ") + MSG(table, msg::kOperationCantDone);
+// "Retry 2024-05-06 10:02:00: missed (not started in time)".
+QString missed_line(const workspace::MessageTable& table, const QString& kind, const QDateTime& due,
+                    int reason = msg::kStartMissed) {
+  return kind + QLatin1Char(' ') + common::TimeStamp(due) + QStringLiteral(": ") + MSG(table, reason);
 }
 
 }  // namespace
@@ -64,6 +66,7 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
   if (running || !active_ || !s_.state().startup.SchedulingEnabled ||
       s_.model().lstPLAYLISTS.selected < 0) {
     s_.model().txtNEXT_EV.visible = false;
+    if (!running) retry_missed_while_off(s_.state().env.now());
     inTick_ = false;
     return;
   }
@@ -80,6 +83,17 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
 template <typename Edit>
 void ScheduleEvaluator::edit_retry(Edit&& edit) {
   s_.edit_schedule([&](workspace::Workspace& w) { edit(w.schedule.ScheduleEvents[0]); });
+}
+
+// The retry of a run started by hand runs only while scheduled execution
+// is on, as every start of the schedule does. One that falls due while it
+// is off is dropped, and the log says so.
+void ScheduleEvaluator::retry_missed_while_off(const QDateTime& now) {
+  const ScheduleEvent& retry = s_.state().schedule.ScheduleEvents[0];
+  if (retry.Enabled == 0 || !retry.NextStart.isValid() || lateness(retry.NextStart, now) < 0) return;
+  const QDateTime due = retry.NextStart;
+  edit_retry([](ScheduleEvent& r) { r.Enabled = 0; });
+  s_.player().log_event_line(missed_line(s_.messages(), MSG(s_.messages(), msg::kRetry), due, msg::kRetryMissedSchedulingOff));
 }
 
 // The first evaluation after a run: what fell due while it ran.

@@ -5,7 +5,9 @@
 //
 // Nothing is evaluated while an event runs. At the first evaluation after a
 // run, events that fell due during it and can no longer start are logged as
-// missed, and a retry that fell due during it is started.
+// missed, and a retry that fell due during it is started. A retry evaluated
+// too late, or one that falls due while scheduled execution is off (the
+// retry of an event fired by hand), is logged as missed and dropped.
 
 #include <QDateTime>
 #include <QString>
@@ -37,6 +39,7 @@ class ScheduleEvaluator {
   template <typename Edit>
   void edit_retry(Edit&& edit);
   void after_run(const QDateTime& now);
+  void retry_missed_while_off(const QDateTime& now);
   void start_due(int index, const QDateTime& now);
   bool select_in_list(int index, const QString& name);
   QString day_caption(int weekday) const;

@@ -1,6 +1,7 @@
 #include "setup/workspace/frame_list.h"
 
 #include "platform/names.h"
+#include "platform/paths.h"
 #include "setup/workspace/times_file.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -19,12 +20,29 @@ FrameData frame_data(const pipeline::FrameFiles& f) {
   return d;
 }
 
+constexpr char kPreviewBaseName[] = "sample";
+
+bool template_holds(const QString& templateFolder, const QString& name) {
+  return !platform::existing_file(platform::join_path(templateFolder, name)).isEmpty();
+}
+
 }  // namespace
 
-List<FrameSet> read_frame_sets(const QString& folder) {
+bool is_preview_times_file(const QString& timesName, const QString& templateFolder) {
+  const QString base = QLatin1String(kPreviewBaseName);
+  if (templateFolder.isEmpty() || timesName.compare(base + QStringLiteral(".times"), Qt::CaseInsensitive) != 0) return false;
+  if (!template_holds(templateFolder, base + QStringLiteral(".gif"))) return false;
+  for (const char* graphic : {".psd", ".png", ".0000.png"}) {
+    if (template_holds(templateFolder, base + QLatin1String(graphic))) return false;
+  }
+  return true;
+}
+
+List<FrameSet> read_frame_sets(const QString& folder, const QString& templateFolder) {
   List<FrameSet> sets;
   if (folder.isEmpty()) return sets;
   for (const QString& name : platform::list_folder(folder, QStringLiteral("*.times"))) {
+    if (is_preview_times_file(name, templateFolder)) continue;
     FrameSet set;
     set.TimesFile = name.toLower();
     set.frames = frame_data(pipeline::frame_file_names(folder, name));
@@ -55,7 +73,7 @@ void attach_frame_sets(List<Programme>& programmes, const List<FrameSet>& sets) 
 }
 
 void Populate_Programme_from_Times(StateOwner& owner) {
-  const List<FrameSet> sets = read_frame_sets(owner.state().overlay.OverlayFolder);
+  const List<FrameSet> sets = read_frame_sets(owner.state().overlay.OverlayFolder, owner.state().overlay.TemplateFolder);
   owner.change(Aspect::kProgrammes, [&](Workspace& w) {
     w.FrameSets = sets;
     attach_frame_sets(w.programmes.Programmes, sets);

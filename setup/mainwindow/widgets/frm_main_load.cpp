@@ -81,9 +81,10 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
     if (QPushButton* usb = p_.frameLOAD->findChild<QPushButton*>(QStringLiteral("cmdEXPORT_USB")))
       usb->setEnabled(enable && p_.render_result_exportable());
   }
-  // While a render runs, cmdLOAD is its stop button and says so.
+  // While a render runs, cmdLOAD is its stop button and says so. "Render
+  // now" stays off to the end of a load run the render is part of.
   void enable_render_button(bool enable) override {
-    p_.cmdREBUILDLABEL->setEnabled(enable);
+    p_.cmdREBUILDLABEL->setEnabled(enable && !flags_.load_run_active);
     if (!enable) {
       renderCaption_ = p_.cmdLOAD->text();
       p_.cmdLOAD->setText(workspace::MSG(p_.owner_.state().messages, workspace::msg::kStopRendering));
@@ -299,7 +300,9 @@ void LoadPart::show_rendered_list() {
   }
   labUSED->setVisible(panel.memoryVisible);
   // cmdEXPORT_USB follows the same result by itself (the packages part).
-  cmdSHOW_RENDERED->setEnabled(panel.exportEnabled);
+  // While a run works on the overlay's files it stays off: the run's end
+  // enables it (show_run_ended).
+  cmdSHOW_RENDERED->setEnabled(panel.exportEnabled && !run_active());
   txtDONE->setText(QStringLiteral("-"));
 }
 

@@ -19,6 +19,14 @@ void WizardRows::show_status(int row, StatusPicture picture) {
 }
 
 void WizardRows::show_result(const QString& text) { result->setText(text); }
+void WizardRows::show_heading(const QString& text) {
+  if (heading == nullptr) return;
+  if (!headingKept_) {
+    ownHeading_ = heading->text();
+    headingKept_ = true;
+  }
+  heading->setText(text.isEmpty() ? ownHeading_ : text);
+}
 void WizardRows::show_file(const QString& text) {
   if (file != nullptr) file->setText(text);
 }

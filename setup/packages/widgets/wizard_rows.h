@@ -25,6 +25,7 @@ class WizardRows : public WorkerView {
   Pictures pictures;
   std::vector<QLabel*> images;  // one per row
   QLabel* result = nullptr;
+  QLabel* heading = nullptr;
   QLineEdit* file = nullptr;
   QLineEdit* folder = nullptr;
   QPlainTextEdit* progress = nullptr;
@@ -32,12 +33,17 @@ class WizardRows : public WorkerView {
 
   void show_status(int row, StatusPicture picture) override;
   void show_result(const QString& text) override;
+  void show_heading(const QString& text) override;
   void show_file(const QString& text) override;
   void show_folder(const QString& text) override;
   void append_progress(const QString& line) override;
   void clear_progress() override;
   void enable_buttons(bool enabled) override;
   void pump(int pauseMs) override;
+
+ private:
+  QString ownHeading_;  // the heading as the window showed it first (translated)
+  bool headingKept_ = false;
 };
 
 }  // namespace packages

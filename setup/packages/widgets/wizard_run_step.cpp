@@ -15,6 +15,7 @@ namespace packages {
 RunStep::RunStep(QGroupBox* frame, const WizardRows::Pictures& pictures, const char* titleName, const QString& title)
     : frame_(frame), column_(frame_column(frame, titleName, title)), grid_(new QGridLayout) {
   rows_.pictures = pictures;
+  rows_.heading = frame->findChild<QLabel*>(QString::fromLatin1(titleName));
   grid_->setColumnStretch(1, 1);
   column_->addLayout(grid_);
   column_->addSpacing(10);

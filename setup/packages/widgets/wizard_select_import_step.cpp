@@ -105,6 +105,7 @@ void SelectImportStep::refresh_list() {
   }
   c_.lstSELECT_IMPORT->setCurrentRow(-1);
   c_.labIMPORT_SELECT_NOTHING->setVisible(v.nothingFound);
+  c_.chkIGNORE_BINDINGS_IMP->setVisible(v.bindingsOffered);
   c_.labIMPORT_REFUSED->setText(wizard_->import_refused_text());
   c_.labIMPORT_REFUSED->setVisible(!c_.labIMPORT_REFUSED->text().isEmpty());
   c_.cmdNEXT_SELECT_IMPORT->setEnabled(wizard_->import_next_enabled());

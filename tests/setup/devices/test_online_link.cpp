@@ -4,6 +4,7 @@
 // load, a connect failure that starts the cycle again, a refused connection
 // that waits its ten ticks, and replies that come late, oddly or in pieces.
 
+#include <algorithm>
 #include <memory>
 
 #include "setup/devices/bound_machines.h"
@@ -239,6 +240,35 @@ TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   EXPECT_EQ(received(kHall, "#Y 0,150,1,0"), 0);
   ASSERT_TRUE(pump_until([&] { return state().OnlineStatusText.count("\r\n") == 6; }));
   EXPECT_TRUE(state().OnlineStatusText.startsWith("HALL01 - left - KX-200\r\n     on-line - playing"));
+}
+
+// A machine that went away while the link stood still (a load, another
+// overlay) is not shown online when the link resumes: each machine reads
+// offline until it answers in its turn, so the light never shows them all
+// online again.
+TEST_F(OnlineLinkTest, AMachineGoneWhileTheLinkStoodStillIsNotShownOnlineWhenItResumes) {
+  standard_machines();
+  link->start_online_link();
+  ASSERT_TRUE(pump_until([&] { return all_online_and_reported(); }, 8000));
+  link->stop_online_link();
+  kxsim::Faults gone;
+  gone.deaf = true;
+  sim->set_faults(kBar, gone);
+  std::vector<LedColour> leds;
+  QObject::connect(link.get(), &OnlineLink::displayChanged, [&] {
+    if (shown().onlineShown) leds.push_back(shown().led);
+  });
+
+  link->start_online_link();
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).Online, 0) << i;
+  ASSERT_TRUE(pump_until([&] { return mach(1).Online == 1 && mach(2).Online == 1 && shown().led == LedColour::kYellow &&
+                                      shown().caption == "Machine(s) offline"; },
+                         8000))
+      << shown().caption.toStdString();
+  pump_for(300);
+  EXPECT_EQ(mach(3).Online, 0);
+  EXPECT_EQ(std::count(leds.begin(), leds.end(), LedColour::kGreen), 0);
+  EXPECT_EQ(shown().toolTip, "Connected to 2 devices of 3");
 }
 
 TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActions) {

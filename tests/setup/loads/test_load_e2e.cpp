@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/paths.h"
@@ -199,6 +200,30 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   EXPECT_EQ(asked.size(), 1u);
 }
 
+// The main controls, the run buttons with them, are off from the start of a
+// load run to its end: the render's end inside it and the device link's
+// stop before the loads enable nothing.
+TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
+  start_machines();
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
+  std::vector<bool> atLinkStop;
+  view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
+  workspace().options.Unattended = workspace::kAutomatic;
+  ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
+  ASSERT_EQ(render.last_outcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_GE(view.mainControls.size(), 2u);
+  EXPECT_FALSE(view.mainControls.front()) << "off before the render begins";
+  EXPECT_EQ(std::count(view.mainControls.begin(), view.mainControls.end(), true), 1);
+  EXPECT_TRUE(view.mainControls.back()) << "on again at the end";
+  EXPECT_EQ(atLinkStop, std::vector<bool>({false}));
+  // A render of its own ends its run: the controls come on at its end.
+  view.mainControls.clear();
+  ASSERT_EQ(render.run(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(view.mainControls, std::vector<bool>({false, true}));
+}
+
 TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   kxsim::Faults refusing;
   refusing.ackError = true;
@@ -296,13 +321,9 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     EXPECT_TRUE(c.reason.isEmpty() ? view.flags.raster_failure.isEmpty() : view.flags.raster_failure.startsWith(c.reason))
         << c.value << ": " << view.flags.raster_failure.toStdString();
     EXPECT_EQ(QFile::exists(shop + "temp/temp.markup"), c.message == 0) << c.value;
-    if (c.message == 0) {
-      EXPECT_TRUE(asked.empty()) << c.value;
-    } else {
-      ASSERT_EQ(asked.size(), 1u) << c.value;
-      EXPECT_EQ(asked[0].text, workspace::MSG(c.message));
-      EXPECT_EQ(asked[0].title, workspace::MSG(workspace::msg::kRenderingNotDone));
-    }
+    // The step asks nothing: its box waits for the end of the render.
+    EXPECT_TRUE(asked.empty()) << c.value;
+    EXPECT_EQ(view.flags.raster_notice, c.message) << c.value;
   }
 
   // A stop confirmed while the step runs ends it as stopped, whatever
@@ -334,6 +355,57 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     EXPECT_FALSE(panel.memoryVisible) << size;
     EXPECT_EQ(pipeline::render_outdated(shop), pipeline::kBankImageOutdated) << "a load rasterises again";
   }
+}
+
+// A raster step that fails in a render of its own ("Render now"): its box
+// comes once the render has ended, over panels that show the failure and no
+// bar, and says why; the answer changes nothing.
+TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
+  struct Seen {
+    QString text;
+    int panelRefreshes;
+    bool barShown;
+    QString failure;  // the render's recorded reason
+  };
+  std::vector<Seen> seen;
+  testsupport::fake_services().on_ask = [&](const QString& text, const QString& title, workspace::Buttons, workspace::BoxIcon) {
+    if (title == workspace::MSG(workspace::msg::kRenderingNotDone)) {
+      seen.push_back({text, view.panelRefreshes, !view.progressVisible.empty() && view.progressVisible.back(),
+                      workspace().pipeline.renderFailure.Reason});
+      return answer;
+    }
+    return workspace::Answer::kOk;  // the render's own question
+  };
+  for (const workspace::Answer a : {workspace::Answer::kOk, workspace::Answer::kCancel}) {
+    seen.clear();
+    answer = a;
+    const int refreshes = view.panelRefreshes;
+    qputenv("PNGTOKX_FAIL", "1");
+    const pipeline::RenderOutcome outcome = render.run();
+    qunsetenv("PNGTOKX_FAIL");
+    EXPECT_EQ(outcome, pipeline::RenderOutcome::kRendered);
+    EXPECT_TRUE(view.flags.stop_flag);
+    ASSERT_EQ(seen.size(), 1u);
+    const QString reason = view.flags.raster_failure;
+    EXPECT_TRUE(reason.startsWith("temp.image was not written (")) << reason.toStdString();
+    EXPECT_EQ(seen[0].text, workspace::MSG(workspace::msg::kCannotRenderDataError) + "\r\n\r\n" + reason);
+    EXPECT_EQ(seen[0].panelRefreshes, refreshes + 1) << "the panels were shown before the box";
+    EXPECT_FALSE(seen[0].barShown);
+    EXPECT_EQ(seen[0].failure, reason);
+    EXPECT_EQ(view.panelRefreshes, refreshes + 1) << "the answer changes nothing";
+    EXPECT_EQ(view.flags.raster_notice, 0);
+  }
+  // Unattended, the failure is only recorded.
+  seen.clear();
+  workspace().options.Unattended = workspace::kAutomatic;
+  qputenv("PNGTOKX_FAIL", "1");
+  render.run();
+  qunsetenv("PNGTOKX_FAIL");
+  EXPECT_TRUE(seen.empty());
+  EXPECT_TRUE(workspace().pipeline.renderFailure.Reason.startsWith("temp.image was not written ("));
 }
 
 TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {

@@ -15,10 +15,12 @@
 
 namespace mainwindow_test {
 
-// Machines on the given addresses, one port for all; `playing` ones play.
+// Machines on the given addresses, one port for all (`port`, or one the
+// system chooses when 0); `playing` ones play.
 inline std::unique_ptr<kxsim::Simulator> machines(const std::vector<std::string>& addresses, const std::string& model,
-                                                  bool playing = false) {
+                                                  bool playing = false, int port = 0) {
   kxsim::Options o;
+  o.port = port;
   for (const std::string& a : addresses) {
     kxsim::MachineOptions m;
     m.address = a;

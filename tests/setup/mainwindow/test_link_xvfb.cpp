@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -330,17 +331,7 @@ TEST_F(DeviceLinkProgramTest, PlaybackFromTheControllerNeedsTheOverlaysMode) {
 TEST_F(DeviceLinkProgramTest, AMachineThatStopsReadsAsOfflineAndTheLightFollows) {
   const std::unique_ptr<kxsim::Simulator> first = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
   ASSERT_NE(first, nullptr);
-  const auto second_on = [&] {
-    kxsim::Options o;
-    kxsim::MachineOptions m;
-    m.address = "127.0.0.3";
-    m.port = first->port();
-    m.profile.model = "KX-100";
-    m.profile.outputs = 1;
-    o.machines.push_back(m);
-    auto sim = std::make_unique<kxsim::Simulator>(o);
-    return sim->start() ? std::move(sim) : nullptr;
-  };
+  const auto second_on = [&] { return mainwindow_test::machines({"127.0.0.3"}, "KX-100", false, first->port()); };
   std::unique_ptr<kxsim::Simulator> second = second_on();
   ASSERT_NE(second, nullptr);
   ASSERT_NO_FATAL_FAILURE(start_online(*first, {"127.0.0.2", "127.0.0.3"}));
@@ -379,6 +370,49 @@ TEST_F(DeviceLinkProgramTest, AMachineThatStopsReadsAsOfflineAndTheLightFollows)
   ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
   EXPECT_EQ(tip(), "Connected to 1 devices of 2");
   second->stop();
+}
+
+// A machine killed while "Load Overlay to Machine" runs: when the load has
+// ended the link polls again with the machines' state unknown, and the light
+// never shows them all online; the machine that went away reads offline.
+TEST_F(DeviceLinkProgramTest, AMachineKilledDuringALoadIsNotShownOnlineAfterIt) {
+  const std::unique_ptr<kxsim::Simulator> first = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
+  ASSERT_NE(first, nullptr);
+  const std::unique_ptr<kxsim::Simulator> second = mainwindow_test::machines({"127.0.0.3"}, "KX-100", false, first->port());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NO_FATAL_FAILURE(start_online(*first, {"127.0.0.2", "127.0.0.3"}));
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  const auto caption = [&] { return mainwindow::devices_part(*window)->txtONLINE->text(); };
+
+  bool killed = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (killed || load->cmdLOAD->text() != workspace::MSG(workspace::msg::kStopLoading)) return;
+    killed = true;
+    second->stop();
+  });
+  poll.start();
+  click(load->cmdLOAD);
+  poll.stop();
+  ASSERT_TRUE(killed);
+  ASSERT_EQ(workspace().control.AppState, workspace::kAppReady);
+  // From the end of the load on, the light never claims both online.
+  bool green = shown().led == devices::LedColour::kGreen;
+  const QMetaObject::Connection watch = QObject::connect(&mainwindow::devices_part(*window)->online_link(),
+                                                        &devices::OnlineLink::displayChanged,
+                                                        [&] { green = green || shown().led == devices::LedColour::kGreen; });
+  EXPECT_TRUE(testsupport::pump_until(
+      [&] { return shown().led == devices::LedColour::kYellow && caption() == workspace::MSG(workspace::msg::kMachinesOffline); },
+      10000))
+      << caption().toStdString();
+  testsupport::pump_for(1500);
+  QObject::disconnect(watch);
+  EXPECT_FALSE(green);
+  EXPECT_EQ(caption(), workspace::MSG(workspace::msg::kMachinesOffline));
+  EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->toolTip(), "Connected to 1 devices of 2");
+  shot(window.get(), "zeb-setup-link-machine-killed-during-load");
+  first->stop();
 }
 
 // An overlay with two programmes: the link stands still while the load

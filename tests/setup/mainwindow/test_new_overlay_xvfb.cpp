@@ -189,7 +189,9 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
   ASSERT_TRUE(testsupport::pump_until([&] { return load.cmdLOAD->isEnabled(); }, 20000));
   asked.clear();
   click(load.cmdLOAD);
-  EXPECT_FALSE(asked.contains(workspace::MSG(workspace::msg::kCannotRenderDataError))) << qPrintable(asked.join('|'));
+  for (const QString& a : asked) {
+    EXPECT_FALSE(a.startsWith(workspace::MSG(workspace::msg::kCannotRenderDataError))) << qPrintable(a);
+  }
   EXPECT_EQ(load.render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(workspace::workspace().pipeline.render.RenderErrors.isEmpty());
   EXPECT_FALSE(platform::list_folder(overlay, "*.png").isEmpty());

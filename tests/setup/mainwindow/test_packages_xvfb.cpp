@@ -6,6 +6,7 @@
 // file did not fit. Screenshots of the wizard's steps and of the
 // main window go to the build folder's "screenshots".
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -165,6 +166,61 @@ TEST_F(PackagesProgramTest, AnOverlayOfTheWizardsTemplateGoesIntoANewWorkspace) 
   click(window->btnSELECT);
   EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Promo"));
   shot(window.get(), "packages-program-5-new-workspace");
+}
+
+// A package of a template alone offers no "Ignore bindings, if any" (only
+// an overlay brings a binding), a package of an overlay does; once the
+// import has ended, its heading no longer says "Importing...".
+TEST_F(PackagesProgramTest, TheImportOffersTheBindingsOptionForOverlaysAndItsHeadingEndsWithIt) {
+  const QString out = base + "packages/";
+  ASSERT_TRUE(QDir().mkpath(out));
+  ASSERT_TRUE(open_with_wizard_template("Promo"));
+  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.LastExportFolder = out; });
+  ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
+    ASSERT_NO_FATAL_FAILURE(choose_overlay(w, "Promo"));
+    click(w.cmdNEXT_SELECT[1]);
+    ASSERT_TRUE(testsupport::pump_until([&] { return !w.timerEXPORT->isActive(); }, 60000));
+    click(w.cmdNEXT_EXPORT);
+    click(w.selE_TEMPL);
+    click(w.cmdNEXT_ACTION);
+    QTreeWidgetItem* templ = child(child(w.TreeView_TEMPL->topLevelItem(0), "Automatic Templates"), "Promo");
+    ASSERT_NE(templ, nullptr);
+    w.TreeView_TEMPL->setCurrentItem(templ);
+    click(w.cmdNEXT_SELECT[0]);
+    ASSERT_TRUE(testsupport::pump_until([&] { return !w.timerEXPORT->isActive(); }, 60000));
+    click(w.cmdCANCEL);
+  }));
+  const QString overlayPackage = out + "Promo.ot.zeb";
+  QString templatePackage;
+  for (const QString& name : QDir(out).entryList({"*.zeb"}, QDir::Files)) {
+    if (out + name != overlayPackage) templatePackage = out + name;
+  }
+  ASSERT_TRUE(QFileInfo::exists(overlayPackage));
+  ASSERT_FALSE(templatePackage.isEmpty());
+
+  const auto import = [&](const QString& package, bool overlay, const QString& name) {
+    ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
+      click(w.selI);
+      w.txtSELECT_IMPORT_FILE->clear();
+      QTest::keyClicks(w.txtSELECT_IMPORT_FILE, package);
+      click(w.cmdNEXT_ACTION);
+      ASSERT_GT(w.lstSELECT_IMPORT->count(), 0);
+      EXPECT_EQ(w.chkIGNORE_BINDINGS_IMP->isVisible(), overlay) << qPrintable(package);
+      shot(&w, name + "-items");
+      auto* heading = w.findChild<QLabel*>("labIMPORT_TITLE");
+      ASSERT_NE(heading, nullptr);
+      const QString running = heading->text();
+      click(w.cmdNEXT_SELECT_IMPORT);
+      EXPECT_EQ(heading->text(), running);
+      ASSERT_TRUE(testsupport::pump_until([&] { return !w.timer_IMPORT->isActive(); }, 60000));
+      EXPECT_EQ(w.labIMPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
+      EXPECT_EQ(heading->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kImportFinished));
+      shot(&w, name + "-imported");
+      click(w.cmdCANCEL);
+    }));
+  };
+  ASSERT_NO_FATAL_FAILURE(import(templatePackage, false, "packages-program-template-import"));
+  ASSERT_NO_FATAL_FAILURE(import(overlayPackage, true, "packages-program-overlay-import"));
 }
 
 // The operator types the output folder into the export step's box: the box

@@ -9,6 +9,8 @@
 #include "common/foldertree.h"
 #include "common/state.h"
 #include "setup/mainwindow/tree_commands.h"
+#include "setup/pipeline/freshness.h"
+#include "setup/pipeline/rendered_panel.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
@@ -561,6 +563,48 @@ TEST_F(TreeCommandsTest, DuplicateCopiesBesideTheOverlayWithoutItsTempFolder) {
   tree.node = folder("Sport");
   EXPECT_TRUE(commands->shortcut(TreeCommands::Shortcut::kDuplicate));
   EXPECT_TRUE(tree.calls.isEmpty());
+}
+
+// A copy of a rendered overlay takes its files but not its bank files (the
+// "temp" folder): pasted, duplicated or restored, it holds no record of its
+// original's render and reads as never rendered, not as a render whose
+// post-processing failed at the original's time.
+TEST_F(TreeCommandsTest, ACopyOfARenderedOverlayReadsAsNeverRendered) {
+  const QStringList records = {"pictor.end.state", "Pictor1.end.state", "tv_descr.used"};
+  for (const QString& name : records) ASSERT_TRUE(write(labels + "Promo/" + name, "done: 0\r\n"));
+  ASSERT_TRUE(write(labels + "Promo/label.0000.png", "PNG"));
+  ASSERT_TRUE(write(labels + "Promo/label.times", "10 10\r\n0\r\n"));
+  const auto panel = [this](const QString& rel) {
+    workspace::overlay().OverlayFolder = labels + rel + "/";
+    pipeline::check_render_result(*stateOwner);
+    return pipeline::rendered_panel(stateOwner->state().messages, stateOwner->state().pipeline.render);
+  };
+  ASSERT_EQ(panel("Promo").lines.value(0).section(' ', 2), MSG(msg::kRenderingFailed));  // its bank image is no image
+
+  tree.node = overlay("Promo");
+  commands->copy_item();
+  tree.node = folder("Empty");
+  commands->paste_item();
+  tree.node = overlay("Promo");
+  commands->duplicate_item();
+  tree.node = overlay("Promo");
+  commands->delete_item();
+  tree.node = folder("News");
+  commands->undo_delete();
+  EXPECT_EQ(tree.calls, (QStringList{"add-overlay:Promo", "parent:", "add-overlay:Promo(1)", "remove:Promo",
+                                     "add-overlay:Promo"}));
+  for (const QString& copy : {QStringLiteral("Empty/Promo"), QStringLiteral("Promo(1)"), QStringLiteral("News/Promo")}) {
+    SCOPED_TRACE(copy.toStdString());
+    for (const QString& name : records) EXPECT_FALSE(exists(copy + "/" + name)) << qPrintable(name);
+    EXPECT_TRUE(exists(copy + "/fields.ini"));
+    EXPECT_TRUE(exists(copy + "/label.0000.png"));
+    const pipeline::RenderedPanel shown = panel(copy);
+    EXPECT_EQ(shown.lines, QStringList{MSG(msg::kNotRenderedYet)});
+    EXPECT_TRUE(shown.exportEnabled);
+    EXPECT_FALSE(shown.memoryVisible);
+  }
+  // The original keeps its records (in the recycle folder after the delete).
+  for (const QString& name : records) EXPECT_TRUE(exists("_recycled_/Promo/" + name)) << qPrintable(name);
 }
 
 TEST_F(TreeCommandsTest, MenuActionsRunTheirCommands) {

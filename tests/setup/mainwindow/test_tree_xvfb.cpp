@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QWindow>
+#include <QAccessible>
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
+#include "tests/support/gif_fixture.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
@@ -445,6 +448,91 @@ TEST_F(TreeProgramTest, CtrlShortcutsCopyPasteAndDuplicateAlsoWhenCtrlIsLetGoFir
   shot(QStringLiteral("zeb-setup-tree-keys-copied-pasted-duplicated"));
 }
 
+// The example overlay rendered, then copied with the keys: the duplicate and
+// the pasted copy were never rendered (their copies hold no bank files) and
+// read so, with "Show rendered" offered as for any overlay not rendered yet;
+// the original still shows its render.
+TEST_F(TreeProgramTest, ACopyOfARenderedOverlayReadsAsNotRenderedYet) {
+  ASSERT_TRUE(write(labels() + "Sport/Scores/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
+  window->activateWindow();
+  ASSERT_TRUE(testsupport::pump_until([&] { return window->isActiveWindow(); }, 10000));
+  mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  click("Example");
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  const QStringList rendered = listed();
+  ASSERT_EQ(rendered.value(0), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
+
+  const auto type_with_ctrl = [&](Qt::Key letter) {
+    ASSERT_TRUE(testsupport::pump_until([&] { return tree.TreeView1->isEnabled(); }, 20000));
+    tree.TreeView1->setFocus();
+    QTest::keyClick(window->windowHandle(), letter, Qt::ControlModifier);
+    testsupport::pump_for(100);
+  };
+  const auto reads_not_rendered = [&](const QString& path) {
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + path + "/");
+    EXPECT_EQ(listed(), QStringList{MSG(msg::kNotRenderedYet)});
+    EXPECT_TRUE(load->labUSED->isHidden());
+    EXPECT_TRUE(load->cmdSHOW_RENDERED->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(labels() + path + "/pictor1.end.state"));
+  };
+  type_with_ctrl(Qt::Key_D);
+  reads_not_rendered("Example(1)");
+  shot(QStringLiteral("zeb-setup-duplicate-not-rendered"));
+  click("Example");
+  EXPECT_EQ(listed(), rendered);
+  type_with_ctrl(Qt::Key_C);
+  click("Sport");
+  type_with_ctrl(Qt::Key_V);
+  reads_not_rendered("Sport/Example");
+}
+
+// The example template with a GIF graphic beside its preview picture
+// "sample.gif": Framesplit makes frames of both, in the overlay's folder when
+// it is opened and when it is rendered. The frames rendered and the
+// programme editor's graphics name the GIF's, never the preview's.
+TEST_F(TreeProgramTest, TheTemplatesPreviewPictureIsNoGraphicOfTheOverlay) {
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
+  const QString templ = workspace().settings.TemplatesFolder + "Example/";
+  ASSERT_TRUE(QFileInfo::exists(templ + "sample.gif"));
+  testsupport::GifFrame canvas;
+  testsupport::GifFrame square;
+  square.width = square.height = 8;
+  square.x = 20;
+  square.colour = "red";
+  ASSERT_TRUE(write(templ + "intro.gif", testsupport::gif_animation({canvas, square})));
+  click("Example");
+  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  ASSERT_TRUE(QFileInfo::exists(labels() + "Example/sample.times")) << "Framesplit made the preview's frames";
+  const QStringList rendered = listed();
+  EXPECT_TRUE(rendered.contains("intro.0001.png")) << qPrintable(rendered.join('|'));
+  for (const QString& line : rendered) EXPECT_FALSE(line.startsWith("sample.", Qt::CaseInsensitive)) << qPrintable(line);
+  shot(QStringLiteral("zeb-setup-rendered-without-preview-frames"));
+
+  QStringList files;
+  testsupport::on_next_modal([&](QWidget* editor) {
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->objectName(), "frmPROGRAMME");
+    auto* list = testsupport::control<QListWidget>(editor, "lstFILES");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) files << list->item(i)->text();
+    testsupport::pump_for(150);
+    EXPECT_FALSE(testsupport::save_window_shot(editor, QStringLiteral("zeb-setup-programme-without-preview")).isEmpty());
+    QTest::keyClick(editor, Qt::Key_Escape);
+  });
+  QTest::mouseClick(mainwindow::fields_part(*window)->cmdMOVEMENT, Qt::LeftButton);
+  EXPECT_TRUE(files.contains("intro")) << qPrintable(files.join('|'));
+  EXPECT_FALSE(files.contains("sample", Qt::CaseInsensitive)) << qPrintable(files.join('|'));
+}
+
 // After a load from the window's button the tree shows the overlay that was
 // loaded, however the operator had scrolled it meanwhile.
 TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
@@ -541,7 +629,9 @@ TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
   asked.clear();
   QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
   qunsetenv("PNGTOKX_IMAGE_SIZE");
-  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kCannotRenderDataError)}));
+  // The box says why, once the render has ended.
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate),
+                                MSG(msg::kCannotRenderDataError) + "\r\n\r\ntemp.image holds no frame (1032 bytes)"}));
   const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
   // The raster step's reason, then the post-processing error.
   EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed),
@@ -552,6 +642,59 @@ TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
   EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
   shot(QStringLiteral("zeb-setup-render-data-error"));
   sim->stop();
+}
+
+// "Render now" on a disk too full for the bank image: when the box "Cannot
+// render - data error" comes, the list already shows the failure with its
+// reason and the bar is gone; the box says the reason too, and its answer
+// changes nothing. Needs root to mount the small disk; skipped otherwise.
+TEST_F(TreeProgramTest, ARasterStepOnAFullDiskShowsItsReasonWithTheFailure) {
+  testsupport::SmallDisk disk(root(), 24 << 20);
+  if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  click("Example");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  // Room for the frames, none for a bank image of 8 MB.
+  ASSERT_TRUE(disk.leave_free("filler", 4 << 20));
+  qputenv("PNGTOKX_IMAGE_SIZE", "8000000");
+  struct Seen {
+    QString text;
+    QStringList list;
+    bool barShown;
+    bool renderOn;
+  };
+  std::vector<Seen> seen;
+  fakeServices.on_ask = [&](const QString& text, const QString& title, workspace::Buttons buttons,
+                            workspace::BoxIcon icon) {
+    if (title != MSG(msg::kRenderingNotDone)) return workspace::Answer::kOk;  // the render's question
+    testsupport::pump_for(50);
+    seen.push_back({text, listed(), load->labPROG1->isVisible(), load->cmdREBUILDLABEL->isEnabled()});
+    testsupport::on_next_modal([](QWidget* box) {
+      ASSERT_NE(box, nullptr);
+      testsupport::pump_for(150);
+      EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-raster-full-disk-box")).isEmpty());
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    return mainwindow::QtMessageBoxes().ask(text, title, buttons, icon);
+  };
+  QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
+  qunsetenv("PNGTOKX_IMAGE_SIZE");
+  ASSERT_EQ(seen.size(), 1u);
+  const QString reason = workspace().pipeline.renderFailure.Reason;
+  EXPECT_TRUE(reason.startsWith("temp.image was not written (") && reason.endsWith(" KB free on its disk)"))
+      << qPrintable(reason);
+  EXPECT_EQ(seen[0].text, MSG(msg::kCannotRenderDataError) + "\r\n\r\n" + reason);
+  const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+  const QStringList failed = {stamp + " " + MSG(msg::kRenderingFailed), reason, MSG(msg::kErrorPostprocessingFailed)};
+  EXPECT_EQ(seen[0].list, failed) << qPrintable(seen[0].list.join('|'));
+  EXPECT_FALSE(seen[0].barShown);
+  EXPECT_TRUE(seen[0].renderOn);
+  // After OK the window is as the box found it.
+  EXPECT_EQ(listed(), failed) << qPrintable(listed().join('|'));
+  EXPECT_TRUE(load->labPROG1->isHidden());
+  EXPECT_FALSE(load->cmdSHOW_RENDERED->isEnabled());
+  shot(QStringLiteral("zeb-setup-raster-full-disk"));
 }
 
 // Right after "Render now" the list names the frames under "Images
@@ -675,6 +818,72 @@ TEST_F(TreeProgramTest, TheTreeTakesNoClickWhileARenderRuns) {
   ASSERT_TRUE(tree->TreeView1->isEnabled());
   click("Second");
   EXPECT_EQ(workspace::overlay().OverlayFolder, second);
+}
+
+// "Load Overlay to Machine" on an overlay not rendered yet: the render runs
+// inside the load. From the click to the end of the load the run buttons are
+// disabled, not only drawn off: the widgets and the state accessibility reads
+// of them say so, through the render's end and the device link's stop before
+// the loads; at the end they are enabled again.
+TEST_F(TreeProgramTest, ALoadThatRendersKeepsTheRunButtonsDisabledToItsEnd) {
+  start_machines();
+  platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
+  open_overlays_mode();
+  click("Example");
+  mainwindow::LoadPart* load = mainwindow::load_part(*window);
+  const std::vector<QWidget*> buttons = {load->cmdREBUILDLABEL, load->cmdSHOW_RENDERED,
+                                         mainwindow::packages_part(*window)->cmdEXPORT_USB};
+  ASSERT_TRUE(testsupport::pump_until([&] { return load->cmdLOAD->isEnabled(); }, 15000));
+  const pipeline::RunFlags& flags = load->run_flags();
+  const auto reportedDisabled = [](QWidget* w) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    return a != nullptr && a->state().disabled;
+  };
+  int looks = 0;
+  const auto look = [&](const char* when) {
+    if (!flags.load_run_active && !flags.render_or_load_active) return;
+    ++looks;
+    for (QWidget* b : buttons) {
+      EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName()) << " " << when;
+      EXPECT_TRUE(reportedDisabled(b)) << qPrintable(b->objectName()) << " " << when;
+    }
+  };
+  // When the device link lets go of the machines before the loads...
+  int linkLooks = 0;
+  const QMetaObject::Connection linkWatch =
+      QObject::connect(&mainwindow::devices_part(*window)->online_link(), &devices::OnlineLink::displayChanged, [&] {
+        if (load->cmdLOAD->text() == MSG(msg::kStopLoading)) return;
+        if (!flags.render_or_load_active || flags.load_run_active) return;
+        ++linkLooks;
+        look("as the device link stops");
+      });
+  // ... and every few milliseconds.
+  bool renderShot = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    look("during the run");
+    if (!renderShot && load->cmdLOAD->text() == MSG(msg::kStopRendering)) {
+      renderShot = true;
+      shot(QStringLiteral("zeb-setup-load-rendering"));
+    }
+  });
+  poll.start();
+  asked.clear();
+  QTest::mouseClick(load->cmdLOAD, Qt::LeftButton);
+  poll.stop();
+  QObject::disconnect(linkWatch);
+  EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
+  EXPECT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
+  EXPECT_EQ(load->txtDONE->text(), "Loaded 2, failed to load to 1 devices");
+  EXPECT_EQ(linkLooks, 1);
+  EXPECT_GT(looks, linkLooks);
+  EXPECT_TRUE(renderShot);
+  for (QWidget* b : buttons) {
+    EXPECT_TRUE(b->isEnabled()) << qPrintable(b->objectName());
+    EXPECT_FALSE(reportedDisabled(b)) << qPrintable(b->objectName());
+  }
+  shot(QStringLiteral("zeb-setup-loaded-after-a-render"));
   sim->stop();
 }
 

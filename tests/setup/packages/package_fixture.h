@@ -44,12 +44,14 @@ inline QByteArray lines(const QStringList& list) {
 struct RecordingView : packages::WorkerView {
   std::map<int, packages::StatusPicture> status;
   QString result;
+  QString heading;  // "" the step's own
   QString file;
   QString folder;
   QStringList progress;
   bool buttons = true;
   void show_status(int row, packages::StatusPicture p) override { status[row] = p; }
   void show_result(const QString& text) override { result = text; }
+  void show_heading(const QString& text) override { heading = text; }
   void show_file(const QString& text) override { file = text; }
   void show_folder(const QString& text) override { folder = text; }
   void append_progress(const QString& line) override { progress << line; }

@@ -265,4 +265,55 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   EXPECT_TRUE(wizard->import_started());
 }
 
+// Step 6 offers "Ignore bindings, if any" only for a package that holds an
+// overlay (only an overlay brings a binding). Step 7's heading says the
+// import goes on only while it does: once it has ended it says how.
+TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeedsAnOverlay) {
+  RecordingView exportView;
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepTemplate, "Lower Third", out, false, exportView));
+  const QStringList packages = QDir(out).entryList({"*.zeb"}, QDir::Files);
+  ASSERT_EQ(packages.size(), 2) << qPrintable(packages.join(' '));
+  const QString overlayPackage = out + "News.ot.zeb";
+  QString templatePackage;
+  for (const QString& p : packages) {
+    if (p != "News.ot.zeb") templatePackage = out + p;
+  }
+  use_workspace(base + "B/Tolsey ZEB Setup/");
+  wizard->Form_Load();
+  const auto select = [&](const QString& package) {
+    wizard->choose_action(WizardAction::kImport);
+    wizard->import_file_edited(package);
+    wizard->next();
+    ASSERT_EQ(wizard->step(), packages::kStepSelectImport);
+    ASSERT_FALSE(wizard->import_view().nothingFound);
+  };
+  const QString finished = workspace::MSG(stateOwner->state().messages, workspace::msg::kImportFinished);
+  const QString failed = workspace::MSG(stateOwner->state().messages, workspace::msg::kImportFailed);
+
+  ASSERT_NO_FATAL_FAILURE(select(templatePackage));
+  EXPECT_EQ(wizard->import_session().lines(), QStringList{"(t) Lower Third"});
+  EXPECT_FALSE(wizard->import_view().bindingsOffered);
+  view.importView.heading = "stale";
+  wizard->cmdNEXT_SELECT_IMPORT_Click();
+  EXPECT_EQ(view.importView.heading, "");  // the step's own, "Importing..."
+  wizard->import_tick();                   // unpacked
+  EXPECT_EQ(view.importView.heading, "");
+  run_import();
+  EXPECT_EQ(view.importView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
+  EXPECT_EQ(view.importView.heading, finished);
+
+  wizard->back();
+  wizard->back();
+  ASSERT_NO_FATAL_FAILURE(select(overlayPackage));
+  EXPECT_TRUE(wizard->import_view().bindingsOffered);
+  // A package gone from the work folder before it is unpacked: the import fails.
+  ASSERT_TRUE(QFile::remove(workspace::settings().TempFolder + "package.zeb"));
+  wizard->cmdNEXT_SELECT_IMPORT_Click();
+  EXPECT_EQ(view.importView.heading, "");
+  run_import();
+  EXPECT_EQ(view.importView.status[0], packages::StatusPicture::kBad);
+  EXPECT_EQ(view.importView.heading, failed);
+}
+
 }  // namespace

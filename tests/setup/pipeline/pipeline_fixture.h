@@ -48,7 +48,10 @@ class RecorderView : public pipeline::LoadView {
     caption = text;
     captions << text;
   }
-  void stop_device_link() override { links << "stop"; }
+  void stop_device_link() override {
+    links << "stop";
+    if (onLinkStop) onLinkStop();
+  }
   void start_device_link() override { links << "start"; }
   bool to_failed_only() override { return failedOnly; }
   bool overlays_mode_shown() override { return true; }
@@ -72,6 +75,7 @@ class RecorderView : public pipeline::LoadView {
   bool unsaved = false;  // the overlay's settings hold unsaved changes
   std::function<void(int32_t)> onProgress;
   std::function<bool()> onSave;  // false: the settings could not be written
+  std::function<void()> onLinkStop;
 };
 
 // The raster step after a render: counted, then the test's step (without

@@ -202,6 +202,20 @@ TEST_F(FreshnessTest, AGoodRenderSaysWhichFieldsTheTemplateCannotShow) {
   EXPECT_TRUE(result().FieldWarnings.isEmpty());
 }
 
+// Framesplit turns the template's preview picture "sample.gif" into frames
+// along with its GIF graphics: they are no graphic of the overlay and are
+// not named among the frames rendered.
+TEST_F(FreshnessTest, TheRenderedListLeavesOutTheTemplatesPreviewPicture) {
+  frames();
+  ASSERT_TRUE(write(templ + "SAMPLE.GIF", "GIF89a"));
+  ASSERT_TRUE(write(folder + "sample.times", "0100 0050\r\n100\r\n"));
+  ASSERT_TRUE(write(folder + "sample.0000.png", "x"));
+  bank_image(16646144);
+  file(folder + "pictor1.end.state", kT0, "t END\r\n");
+  pipeline::check_render_result(*stateOwner);
+  EXPECT_EQ(result().RenderedImages, QStringList({"label.0000.png", "label.0001.png"}));
+}
+
 TEST_F(FreshnessTest, FramesAreCompleteWhenEveryTimesFileHasItsFrames) {
   EXPECT_TRUE(pipeline::rendered_frames_complete(folder)) << "no graphic at all";
   frames();

@@ -117,10 +117,11 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
   EXPECT_TRUE(r.RenderWarnings.isEmpty());
   EXPECT_EQ(r.MemoryUse, 6);
   const pipeline::RenderedPanel p = panel();
-  // Under its heading the frames of each graphic, the graphics by name.
+  // Under its heading the frames of each graphic, the graphics by name; the
+  // frames of the template's preview picture are none of them.
   EXPECT_EQ(p.lines, QStringList({common::TimeStamp(r.RenderTime) + " Images rendered:", "anim.0000.png", "anim.0001.png",
                                   "label.0000.png", "label.0001.png", "label.0002.png", "logo.0000.png",
-                                  "logo.0001.png", "sample.0000.png"}));
+                                  "logo.0001.png"}));
   EXPECT_TRUE(p.memoryVisible);
   EXPECT_EQ(p.memoryText, "images use 6% of memory");
   EXPECT_TRUE(p.exportEnabled);

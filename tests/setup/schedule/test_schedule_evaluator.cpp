@@ -153,8 +153,42 @@ TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
   schedule::record_load_failure(workspace::owner(), "A", 1, monday(10, 0));
   evaluate_at(monday(10, 2, 6));
   EXPECT_EQ(table()[0].Enabled, 0);
-  EXPECT_EQ(log_texts(), QStringList{"Retry 2024-05-06 10:02:00: " + MSG(workspace::msg::kOperationCantDone)});
+  EXPECT_EQ(log_texts(), QStringList{"Retry 2024-05-06 10:02:00: missed (not started in time)"});
   EXPECT_TRUE(chain.queued.empty());
+}
+
+// A failed load of an event fired by hand arms the retry. The retry runs
+// only while scheduled execution is on, as every start of the schedule
+// does: with it off, the retry is dropped once it falls due, and the log
+// says that it was missed and why.
+TEST_F(ScheduleEvaluatorTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileScheduledExecutionIsOff) {
+  playlist("Promo", {{"Show", event_lines({"A", "B"}, once_at("18:00:00"))}});
+  playlist_panel().list_playlists("Promo");
+  ASSERT_FALSE(startup().SchedulingEnabled);
+  chain.failing = {{"B", "M2"}};
+  now = monday(10, 0, 0);
+  player().cmdEVENT_PLAY_Click();
+  run_through();
+  ASSERT_EQ(log_texts(), (QStringList{"Manual: Show", "done, errors: 1"}));
+  ASSERT_NE(table()[0].Enabled, 0);
+  const QDateTime due = table()[0].NextStart;
+  ASSERT_EQ(due, monday(10, 2, 3));
+  const size_t queued = chain.queued.size();
+  const auto tick_at = [&](const QDateTime& at) {
+    now = at;
+    evaluator().timerSCHEDULE_Timer();
+  };
+
+  tick_at(due.addSecs(-1));
+  EXPECT_EQ(log_texts().size(), 2);
+  EXPECT_NE(table()[0].Enabled, 0);
+  tick_at(due);
+  EXPECT_EQ(log_texts().last(), "Retry 2024-05-06 10:02:03: missed (scheduling off)");
+  EXPECT_EQ(table()[0].Enabled, 0);
+  tick_at(due.addSecs(1));
+  EXPECT_EQ(log_texts().size(), 3);  // said once
+  EXPECT_EQ(chain.queued.size(), queued);
+  EXPECT_FALSE(player().running());
 }
 
 // The box names the start that comes first, the retry's too; the retry
@@ -199,9 +233,10 @@ TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed
   ASSERT_FALSE(player().running());  // ended at 10:01:40
   evaluate_at(monday(10, 1, 41));
   // Once a day is still due 3 s late; once at a moment only in its own second.
-  EXPECT_EQ(log_texts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38: " + MSG(workspace::msg::kOperationCantDone),
-                                     "Auto: Missed 2024-05-06 10:00:30: " + MSG(workspace::msg::kOperationCantDone),
-                                     "Auto: Same 2024-05-06 10:00:00: " + MSG(workspace::msg::kOperationCantDone), "Auto: Soon"}));
+  const QString missed = ": missed (not started in time)";
+  EXPECT_EQ(log_texts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38" + missed,
+                                     "Auto: Missed 2024-05-06 10:00:30" + missed, "Auto: Same 2024-05-06 10:00:00" + missed,
+                                     "Auto: Soon"}));
 }
 
 TEST_F(ScheduleEvaluatorTest, ARetryThatFellDueDuringARunStartsWhenItEnds) {

@@ -28,6 +28,7 @@
 
 #include <memory>
 
+#include "common/strings.h"
 #include "platform/process.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
@@ -261,6 +262,46 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   asked.clear();
   EXPECT_TRUE(window->close());
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
+  sim->stop();
+}
+
+// An event fired by hand while scheduled execution is off, whose load the
+// machine refuses: the retry is armed, but only scheduled execution runs
+// it; once it falls due the log says it was missed, and why.
+TEST_F(SchedulingProgramTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileScheduledExecutionIsOff) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  kxsim::Faults refusing;
+  refusing.ackError = true;
+  sim->set_faults("127.0.0.2", refusing);
+  bind_example_to(*sim);
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay(QStringLiteral("Example")));
+  click(window->labBATCH);
+  ASSERT_EQ(mode(), "frameBATCH");
+  click_and_name(panel->cmdADD_PL, QStringLiteral("Evening"));
+  click_and_name(panel->frameEVENT->cmdADD_EV, QStringLiteral("News"));
+  schedule::EventPropertiesFrame* prop = panel->frameEVENT->frameEVENT_PROP;
+  click(prop->cmdADD_OVERLAY_EV);
+  click(prop->cmdSAVE_EV);
+  ASSERT_FALSE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+
+  click(log->cmdEVENT_PLAY);
+  ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
+  ASSERT_EQ(workspace().schedule.tally.LoadErrors, 1);
+  ASSERT_EQ(log_texts(), QStringList({MSG(msg::kManual) + " News", MSG(msg::kDoneErrors) + " 1"}));
+  const workspace::ScheduleEvent retry = workspace().schedule.ScheduleEvents[0];
+  ASSERT_NE(retry.Enabled, 0);
+  ASSERT_TRUE(retry.NextStart.isValid());
+
+  now = retry.NextStart.addSecs(1);
+  ASSERT_TRUE(testsupport::pump_until([&] { return log_texts().size() == 3; }, 10000));
+  EXPECT_EQ(log_texts().last(), MSG(msg::kRetry) + " " + common::TimeStamp(retry.NextStart) + ": missed (scheduling off)");
+  EXPECT_EQ(workspace().schedule.ScheduleEvents[0].Enabled, 0);
+  testsupport::pump_for(1500);
+  EXPECT_EQ(log_texts().size(), 3);
+  EXPECT_FALSE(running());
+  shot(QStringLiteral("zeb-setup-scheduling-retry-missed"));
   sim->stop();
 }
 

@@ -96,6 +96,38 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
   EXPECT_EQ(entry(2, 2).FrameCount, 3);
 }
 
+// "sample.times" is the template's preview picture's (Framesplit makes it
+// from "sample.gif" with the template's GIF graphics), unless a graphic of
+// the template takes that name.
+TEST_F(FrameListTest, TheTemplatesPreviewPictureIsNoGraphic) {
+  const QString templ = base + "Templates/Show/";
+  stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateFolder = templ; });
+  ASSERT_TRUE(write(folder + "intro.times", workspace_test::crlf({"10 10", "40", "40"})));
+  ASSERT_TRUE(write(folder + "Sample.times", workspace_test::crlf({"10 10", "100"})));
+  struct Case {
+    QStringList templateFiles;
+    QStringList listed;
+  };
+  const Case cases[] = {
+      {{"intro.gif", "sample.gif"}, {"intro.times"}},
+      {{"intro.gif", "SAMPLE.GIF"}, {"intro.times"}},
+      {{"intro.gif"}, {"intro.times", "sample.times"}},                  // no preview picture
+      {{"intro.gif", "sample.gif", "Sample.psd"}, {"intro.times", "sample.times"}},  // a graphic named so
+      {{"intro.gif", "sample.gif", "sample.0000.png"}, {"intro.times", "sample.times"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.templateFiles.join(' ').toStdString());
+    QDir(templ).removeRecursively();
+    for (const QString& name : c.templateFiles) ASSERT_TRUE(write(templ + name, "x"));
+    workspace::Populate_Programme_from_Times(*stateOwner);
+    QStringList listed;
+    for (const workspace::FrameSet& set : stateOwner->state().FrameSets) {
+      if (!set.TimesFile.isEmpty()) listed << set.TimesFile;
+    }
+    EXPECT_EQ(listed, c.listed);
+  }
+}
+
 TEST_F(FrameListTest, RebuiltByEveryCall) {
   ASSERT_TRUE(write(folder + "a.times", workspace_test::crlf({"10 10", "40", "40"})));
   programme({"a.times"});
