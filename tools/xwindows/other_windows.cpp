@@ -38,8 +38,11 @@ void OtherWindows::close(xcb_window_t window) {
   event.type = atom("WM_PROTOCOLS");
   event.data.data32[0] = atom("WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  xcb_flush(c_);
+  // Checked: the reply is a round trip, so the server has taken the request
+  // before this connection may close (a flush alone lost some).
+  const xcb_void_cookie_t sent =
+      xcb_send_event_checked(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  std::free(xcb_request_check(c_, sent));
 }
 
 xcb_atom_t OtherWindows::atom(const char* name) {
