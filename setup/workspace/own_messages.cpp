@@ -128,6 +128,8 @@ const OwnMessageDefault kOwnMessageDefaults[] = {
     {msg::kPlaybackStartRefused, u8"playback start refused"},
     {msg::kNoSuchMachine, u8"no such machine"},
     {msg::kLoadBatchNotWritten, u8"the load batch could not be written"},
+    {msg::kAlreadyRunningShown, u8"ZEB-Setup runs already for this user: its window was brought to the front."},
+    {msg::kAlreadyRunning, u8"ZEB-Setup runs already for this user, but its window did not answer."},
 };
 
 const int kOwnMessageDefaultCount = static_cast<int>(sizeof kOwnMessageDefaults / sizeof kOwnMessageDefaults[0]);

@@ -122,6 +122,8 @@ inline constexpr int kMachineUnusableForLoad = 1111;
 inline constexpr int kPlaybackStartRefused = 1112;
 inline constexpr int kNoSuchMachine = 1113;
 inline constexpr int kLoadBatchNotWritten = 1114;
+inline constexpr int kAlreadyRunningShown = 1140;
+inline constexpr int kAlreadyRunning = 1141;
 
 }  // namespace msg
 

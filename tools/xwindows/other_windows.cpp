@@ -45,6 +45,23 @@ void OtherWindows::close(xcb_window_t window) {
   std::free(xcb_request_check(c_, sent));
 }
 
+// The root's children come bottom first.
+bool OtherWindows::above(xcb_window_t upper, xcb_window_t lower) {
+  if (xcb_connection_has_error(c_)) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root), nullptr);
+  if (tree == nullptr) return false;
+  int upperAt = -1;
+  int lowerAt = -1;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+    if (children[i] == upper) upperAt = i;
+    if (children[i] == lower) lowerAt = i;
+  }
+  std::free(tree);
+  return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+}
+
 xcb_atom_t OtherWindows::atom(const char* name) {
   xcb_intern_atom_reply_t* r =
       xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);

@@ -1,13 +1,17 @@
 // The built ZEB-Setup as a desktop meets it, on the test's own X server: a
 // session bus that runs is used, and without one none is started (nothing
-// of the program outlives it).
+// of the program outlives it); a second start of the same user brings the
+// running window to the front, says so on its error output and ends.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +144,43 @@ TEST_F(DesktopTest, ARunningSessionBusIsUsed) {
     QFile::remove(socket);
     // The home's first-run workspace stays for the next case.
   }
+}
+
+// The window of a first start lies under another program's window; a
+// second start brings it to the front, says so on its error output and ends
+// at once with exit code 0, as it always did.
+TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds) {
+  QProcess first;
+  const xcb_window_t window = start_program(first);
+  ASSERT_NE(window, 0u);
+
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("Another program"));
+  other.setStyleSheet(QStringLiteral("background: #2b4a6f; color: white; font-size: 28px;"));
+  auto* layout = new QVBoxLayout(&other);
+  layout->addWidget(new QLabel(QStringLiteral("another program's window"), &other), 0, Qt::AlignRight | Qt::AlignBottom);
+  other.setGeometry(0, 0, 1600, 1000);
+  other.show();
+  other.raise();
+  const xcb_window_t otherWindow = static_cast<xcb_window_t>(other.winId());
+  ASSERT_TRUE(testsupport::pump_until([&] { return display.above(otherWindow, window); }, 10000));
+
+  QProcess second;
+  run(second, {}, QProcess::SeparateChannels);
+  ASSERT_TRUE(testsupport::pump_until([&] { return second.state() == QProcess::NotRunning; }, 60000));
+  second.waitForFinished(10000);
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0);
+  const QString said = QString::fromUtf8(second.readAllStandardError());
+  EXPECT_TRUE(said.contains(QStringLiteral("ZEB-Setup runs already for this user: its window was brought to the front.")))
+      << qPrintable(said);
+  EXPECT_TRUE(testsupport::pump_until([&] { return display.above(window, otherWindow); }, 10000));
+  testsupport::pump_for(300);
+  EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-second-start")).isEmpty());
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  other.close();
+  close_program(first, window);
 }
 
 }  // namespace
