@@ -34,6 +34,7 @@
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/templates/image_fixtures.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/state_access.h"
 
 namespace {
@@ -324,6 +325,40 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
     EXPECT_EQ(colour_at(added, 0.9, 0.1), "red");
     EXPECT_EQ(colour_at(added, 0.1, 0.9), "yellow");
     EXPECT_EQ(colour_at(added, 0.9, 0.9), "blue");
+  });
+}
+
+// A small graphic's rectangle on the resize step's screen is too small for
+// its percentage: the percentage shows whole just below it, on a ground of
+// its own, and no caption of the step is cut; a larger one holds it again.
+TEST_F(WizardProgramTest, TheResizePreviewShowsTheStillSmallGraphicsPercentageWhole) {
+  const QString logo = source("Logo.jpg", templates_test::jpg_picture(150, 24, quarter));
+  in_new_template("Logos", [&](frmTEMPL_WIZARD& wizard) {
+    templates::TemplateWizard& w = wizard.wizard();
+    add_graphic(wizard, wizard.optJPG, logo);
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepImageEdit; }, 20000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
+    press(&wizard, "cmdNEXT_EDIT5");
+    ASSERT_EQ(w.step(), templates::kStepResize);
+    testsupport::pump_for(100);
+    EXPECT_EQ(wizard.txtRESIZE_FACTOR->text(), "100%");
+    QLabel* image = wizard.labPREVIEWIMAGE;
+    QLabel* factor = wizard.labPREVIEWFACTOR;
+    EXPECT_LT(image->height(), image->fontMetrics().height());
+    EXPECT_EQ(image->text(), QString());
+    EXPECT_TRUE(factor->isVisible());
+    EXPECT_EQ(factor->text(), "100%");
+    EXPECT_FALSE(factor->geometry().intersects(image->geometry()));
+    EXPECT_TRUE(factor->parentWidget()->rect().contains(factor->geometry()));
+    const QStringList cut = testsupport::clipped_captions(&wizard);
+    EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join('\n'));
+    shot(&wizard, "template-wizard-small-graphic-resize");
+
+    wizard.scrollRESIZE->setValue(900);
+    testsupport::pump_for(100);
+    EXPECT_EQ(image->text(), "900%");
+    EXPECT_FALSE(factor->isVisible());
+    EXPECT_TRUE(testsupport::clipped_captions(&wizard).isEmpty());
   });
 }
 
