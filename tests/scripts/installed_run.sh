@@ -144,8 +144,10 @@ $changed"
 # Nor did the operator's programs write outside the operator's folders
 # (seen where the operator is another user than the caller).
 if [ "${#as_user[@]}" -gt 0 ]; then
-  # (Folders of others that the caller may not read make find's status 1.)
-  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune -o -user 65534 -newer "$work/started" -print 2>/dev/null |
+  # (Folders of others that the caller may not read make find's status 1.
+  # The work folders of this test's other runs, at the same time from other
+  # build folders, hold their own operator's files: passed over like ours.)
+  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "${TMPDIR:-/tmp}/kx-installed.*" -prune -o -user 65534 -newer "$work/started" -print 2>/dev/null |
             head -n 5 || true)"
   [ -z "$strays" ] || fail "the operator's programs wrote outside the home folder: $strays"
 fi
