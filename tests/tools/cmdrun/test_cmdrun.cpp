@@ -201,6 +201,15 @@ TEST_F(BatchTest, BatchFileFromDisk) {
   EXPECT_TRUE(result.finished);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(testsupport::run_program("cmdrun", {}, work).exitCode, 1);
+
+  // The last ERRORLEVEL is the exit status, modulo 256: a refused line's
+  // 9009 reaches the caller as 49, while the batch itself sees 9009.
+  put("refused.cmd", "set x=1\r\nif errorlevel 9009 goto end\r\necho fell>fell.txt\r\n:end\r\n");
+  const auto refused = testsupport::run_program("cmdrun", {"refused.cmd"}, work);
+  EXPECT_TRUE(refused.finished);
+  EXPECT_EQ(refused.exitCode, cmdrun::kNotRecognized % 256);
+  EXPECT_EQ(refused.exitCode, 49);
+  EXPECT_FALSE(has("fell.txt"));
 }
 
 // A batch folder with a sub-folder, a folder beside it and a link from
