@@ -73,7 +73,17 @@ done
 # The operator and the home folder.
 mkdir -p "$home" "$sim"
 if [ "$(id -u)" -eq 0 ]; then
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  # A user id of its own, no account's, so that what other runs of this
+  # test (from other build folders at the same time) leave in the shared
+  # temporary folders is not taken for this run's.
+  operator=65534
+  for _ in $(seq 20); do
+    candidate=$((40000 + RANDOM % 20000))
+    getent passwd "$candidate" >/dev/null || getent group "$candidate" >/dev/null ||
+      [ -n "$(find /tmp /var/tmp /dev/shm -xdev -maxdepth 1 -user "$candidate" -print -quit 2>/dev/null)" ] ||
+      { operator=$candidate; break; }
+  done
+  as_user=(setpriv --reuid="$operator" --regid="$operator" --clear-groups --)
 else
   chmod -R a-w "$prefix"
 fi
@@ -84,7 +94,7 @@ if [ -r "$source_dir/tests/lsan.supp" ]; then
   export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
 fi
 use_home "$home"
-[ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$home" "$sim"
+[ "${#as_user[@]}" -eq 0 ] || chown -R "$operator:$operator" "$home" "$sim"
 before="$(installation_listing)"
 touch "$work/started"
 
@@ -128,7 +138,7 @@ done < <(cd "$bin/_DATA" && find . -type f -printf '%P\0')
 write_example_machine
 control_port="$(free_port)" || fail "no free TCP port"
 write_startup_settings "$control_port"
-[ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$home"
+[ "${#as_user[@]}" -eq 0 ] || chown -R "$operator:$operator" "$home"
 "${as_user[@]}" "$prefix/bin/zeb-setup" /c:1 >>"$example/zeb-setup.log" 2>&1 &
 setup_pid=$!
 pids+=("$setup_pid")
@@ -144,10 +154,8 @@ $changed"
 # Nor did the operator's programs write outside the operator's folders
 # (seen where the operator is another user than the caller).
 if [ "${#as_user[@]}" -gt 0 ]; then
-  # (Folders of others that the caller may not read make find's status 1.
-  # The work folders of this test's other runs, at the same time from other
-  # build folders, hold their own operator's files: passed over like ours.)
-  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "${TMPDIR:-/tmp}/kx-installed.*" -prune -o -user 65534 -newer "$work/started" -print 2>/dev/null |
+  # (Folders of others that the caller may not read make find's status 1.)
+  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune -o -user "$operator" -newer "$work/started" -print 2>/dev/null |
             head -n 5 || true)"
   [ -z "$strays" ] || fail "the operator's programs wrote outside the home folder: $strays"
 fi
