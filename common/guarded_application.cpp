@@ -4,14 +4,27 @@
 
 #include <exception>
 
+#include "platform/session_bus.h"
+
 namespace common {
+
+namespace {
+
+// What must be in place before the application object is made: with no
+// session bus running, none is started for this program.
+int& prepare_application(int& argc) {
+  platform::keep_session_bus_from_starting();
+  return argc;
+}
+
+}  // namespace
 
 QString handler_failure_text(const char* what) {
   return QStringLiteral("An operation failed: ") +
          (what != nullptr ? QString::fromLocal8Bit(what) : QStringLiteral("unknown exception"));
 }
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(prepare_application(argc), argv) {
   report_ = [](const QString& text) {
     auto* box = new QMessageBox(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);

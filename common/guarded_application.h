@@ -2,7 +2,8 @@
 // The application object of every program with an event loop: an exception
 // that escapes an event handler (a click, a timer, a socket notification) is
 // caught where the event loop hands the event over, logged and shown, and the
-// program goes on with the next event.
+// program goes on with the next event. Made, it starts no session bus
+// (platform/session_bus.h).
 
 #include <QApplication>
 #include <QString>

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -25,10 +26,19 @@ bool WidgetBoxes::Confirm(const QString& text, const QString& title) {
 }
 
 namespace {
-constexpr int kWidth = 420;
+// The window's places in pixels: wide enough for the longest texts the run
+// writes (the waits' diagnostic line, the counters, "maxpacket: " with five
+// hexadecimal digits), no text over another or over the progress bar.
+constexpr int kWidth = 480;
+constexpr int kHeight = 356;
 constexpr int kLogWidth = 360;
 constexpr int kBarLeft = 12;
 constexpr int kBarRight = kWidth - 12;
+constexpr int kBarTop = 42;
+constexpr int kValueLeft = 104;
+constexpr int kSecondColumn = 262;
+constexpr int kButtonTop = 316;
+constexpr int kButtonWidth = 90;
 }  // namespace
 
 QLabel* Loader_Form::label(const char* name, const QString& text, int x, int y, int w, int h) {
@@ -42,50 +52,62 @@ Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* pare
     : QWidget(parent), boxes_(boxes) {
   setObjectName(QStringLiteral("Loader_Form"));
   setWindowTitle(QStringLiteral("Pellam"));
-  setFixedSize(kWidth, 330);
+  // The places are measured for this font, whatever the desktop's is.
+  setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+  setFixedSize(kWidth, kHeight);
   cmdLOAD = new QPushButton(QStringLiteral("&Load"), this);
   cmdLOAD->setObjectName(QStringLiteral("cmdLOAD"));
-  cmdLOAD->setGeometry(12, 290, 90, 28);
+  cmdLOAD->setGeometry(12, kButtonTop, kButtonWidth, 28);
   cmdCANCEL = new QPushButton(QStringLiteral("E&xit"), this);
   cmdCANCEL->setObjectName(QStringLiteral("cmdCANCEL"));
-  cmdCANCEL->setGeometry(kWidth - 102, 290, 90, 28);
-  // Two lines: a note about the playback after the run is longer than the
-  // job texts and error lines.
+  cmdCANCEL->setGeometry(kWidth - 12 - kButtonWidth, kButtonTop, kButtonWidth, 28);
+  // Two lines above the progress bar: a note about the playback after the
+  // run is longer than the job texts and error lines.
   txtJOB = label("txtJOB", "-", 12, 6, kWidth - 84, 34);
   txtJOB->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   txtJOB->setWordWrap(true);
   txtPROGRESS = label("txtPROGRESS", "0%", kWidth - 60, 8, 48);
+  txtPROGRESS->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lineDONE = new QFrame(this);
   lineDONE->setObjectName(QStringLiteral("lineDONE"));
   lineDONE->setStyleSheet(QStringLiteral("background: white"));
   lineNOTDONE = new QFrame(this);
   lineNOTDONE->setObjectName(QStringLiteral("lineNOTDONE"));
   lineNOTDONE->setStyleSheet(QStringLiteral("background: grey"));
-  lineDONE->setGeometry(kBarLeft, 30, 0, 3);
-  lineNOTDONE->setGeometry(kBarLeft, 30, kBarRight - kBarLeft, 3);
+  lineDONE->setGeometry(kBarLeft, kBarTop, 0, 3);
+  lineNOTDONE->setGeometry(kBarLeft, kBarTop, kBarRight - kBarLeft, 3);
   lineDONE->hide();
   lineNOTDONE->hide();
-  labFILE = label("labFILE", "-", 12, 40, kWidth - 24, 68);
+  labFILE = label("labFILE", "-", 12, 50, kWidth - 24, 68);
   labFILE->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  labFILE_READ = label("labFILE_READ", "File read:", 12, 112, 90);
-  txtFILE_READ = label("txtFILE_READ", QString(), 104, 112, 200);
-  labINTERFACE = label("labINTERFACE", "Interface:", 12, 132, 90);
-  labINFO = label("labINFO", QString(), 104, 132, 300);
-  labMACHINE = label("labMACHINE", "Machine:", 12, 152, 90);
-  txtMACHINE = label("txtMACHINE", QString(), 104, 152, 120);
-  labROOM = label("labROOM", "Job:", 230, 152, 40);
-  txtROOM = label("txtROOM", QString(), 272, 152, 130);
-  labPACKETS = label("labPACKETS", "Packets:", 12, 172, 90);
-  txtPACKETS = label("txtPACKETS", QString(), 104, 172, 120);
-  labCMD = label("labCMD", "Commands:", 230, 172, 80);
-  txtCMD = label("txtCMD", QString(), 312, 172, 90);
-  labSPEED = label("labSPEED", "Speed (kBps):", 12, 192, 90);
-  txtSPEED = label("txtSPEED", QString(), 104, 192, 200, 34);
-  labREPORT = label("labREPORT", QString(), 12, 228, 300);
-  labABOUT = label("labABOUT", "-", 12, 248, kWidth - 24);
-  txtOS_INFO = label("txtOS_INFO", "-", 12, 268, kWidth - 24);
-  lab = label("lab", "-", 110, 296, 100);
-  labnn = label("labnn", QString(), 214, 296, 90);
+  const int valueWidth = kSecondColumn - kValueLeft - 8;
+  const int secondValueLeft = kSecondColumn + 80;
+  const int secondValueWidth = kWidth - 12 - secondValueLeft;
+  labFILE_READ = label("labFILE_READ", "File read:", 12, 122, 90);
+  txtFILE_READ = label("txtFILE_READ", QString(), kValueLeft, 122, kWidth - 12 - kValueLeft);
+  labINTERFACE = label("labINTERFACE", "Interface:", 12, 142, 90);
+  labINFO = label("labINFO", QString(), kValueLeft, 142, kWidth - 12 - kValueLeft);
+  labMACHINE = label("labMACHINE", "Machine:", 12, 162, 90);
+  txtMACHINE = label("txtMACHINE", QString(), kValueLeft, 162, valueWidth);
+  labROOM = label("labROOM", "Job:", kSecondColumn, 162, 76);
+  txtROOM = label("txtROOM", QString(), secondValueLeft, 162, secondValueWidth);
+  labPACKETS = label("labPACKETS", "Packets:", 12, 182, 90);
+  txtPACKETS = label("txtPACKETS", QString(), kValueLeft, 182, valueWidth);
+  labCMD = label("labCMD", "Commands:", kSecondColumn, 182, 76);
+  txtCMD = label("txtCMD", QString(), secondValueLeft, 182, secondValueWidth);
+  labSPEED = label("labSPEED", "Speed (kBps):", 12, 202, 90);
+  txtSPEED = label("txtSPEED", QString(), kValueLeft, 202, kWidth - 12 - kValueLeft, 34);
+  labREPORT = label("labREPORT", QString(), 12, 238, kWidth - 24);
+  labABOUT = label("labABOUT", "-", 12, 258, kWidth - 24);
+  // The waits' diagnostic line (the time, the deadline, the reply waited
+  // for) takes two lines where it must.
+  txtOS_INFO = label("txtOS_INFO", "-", 12, 278, kWidth - 24, 34);
+  txtOS_INFO->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  txtOS_INFO->setWordWrap(true);
+  const int betweenLeft = 12 + kButtonWidth + 8;
+  const int betweenRight = kWidth - 12 - kButtonWidth - 8;
+  lab = label("lab", "-", betweenLeft, kButtonTop + 6, 130);
+  labnn = label("labnn", QString(), betweenLeft + 136, kButtonTop + 6, betweenRight - betweenLeft - 136);
   lab1 = label("lab1", "-", kWidth + 8, 8, kLogWidth - 16);
   lab2 = label("lab2", "-", kWidth + 8, 28, kLogWidth - 16);
   labN = label("labN", "0", kWidth + 8, 48, 80);
@@ -94,7 +116,7 @@ Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* pare
   chkLOGLIST->setGeometry(kWidth + 100, 48, 120, 20);
   lstLOG = new QListWidget(this);
   lstLOG->setObjectName(QStringLiteral("lstLOG"));
-  lstLOG->setGeometry(kWidth + 8, 72, kLogWidth - 16, 246);
+  lstLOG->setGeometry(kWidth + 8, 72, kLogWidth - 16, kHeight - 12 - 72);
   // One line per entry: the list lays out a new entry without measuring the
   // others again, also when it holds thousands.
   lstLOG->setUniformItemSizes(true);
@@ -224,8 +246,8 @@ void Loader_Form::ShowJob(const QString& text) {
 
 void Loader_Form::ShowProgress(int n) {
   const int split = kBarLeft + common::RoundLong((kBarRight - kBarLeft) / 100.0 * n);
-  lineDONE->setGeometry(kBarLeft, 30, split - kBarLeft, 3);
-  lineNOTDONE->setGeometry(split, 30, kBarRight - split, 3);
+  lineDONE->setGeometry(kBarLeft, kBarTop, split - kBarLeft, 3);
+  lineNOTDONE->setGeometry(split, kBarTop, kBarRight - split, 3);
   txtPROGRESS->setText(QString::number(n) + QLatin1Char('%'));
   setWindowTitle(QString::number(n) + QStringLiteral("% ") + savedCaption_);
 }

@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
   // Options are searched only after the program name: an absolute program
   // path may itself begin with "/c".
   const pictor::Arguments args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (pictor::help_requested(args)) {
+    std::cout << pictor::kUsage;
+    return 0;
+  }
   const int rc = pictor::read_generator_options(args, options, std::cout);
   std::cout.flush();
   if (rc != 0) return rc;

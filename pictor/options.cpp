@@ -60,6 +60,17 @@ void apply_items(const QStringList& items, GeneratorOptions& options, std::ostre
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: KX-Pictor /c FILE\n"
+    "  renders the overlay that the scrambled command file FILE describes (written by ZEB-Setup\n"
+    "  or by entangle: /a automatic, /m debug echo, /n analysis only, /f: descriptor folder,\n"
+    "  /t: template root, /o: font dictionary folder) into PNG frames and times files;\n"
+    "  its progress in pictor.*.state. Exit code 22: no usable command file; 64: no template.\n";
+
+bool help_requested(const Arguments& args) {
+  return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
+}
+
 bool hasOption(const Arguments& args, const std::string& option) {
   for (const std::string& arg : args) {
     if (startsWith(arg, option)) return true;

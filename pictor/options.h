@@ -37,6 +37,11 @@ std::optional<std::string> findOption(const Arguments& args, const std::string& 
 // Splits the option text at blanks outside double quotes; the quotes stay.
 QStringList split_option_items(const QString& text);
 
+// The usage that "--help" or "-h", given alone, prints (exit code 0); any
+// other command line without "/c" still ends with exit code 22.
+extern const char kUsage[];
+bool help_requested(const Arguments& args);
+
 // Reads the options from the arguments after the program name, printing the
 // option lines to `console`. Returns 0, or the exit code after a failure (its
 // message printed).

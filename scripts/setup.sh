@@ -27,6 +27,8 @@ packages=(
   pngquant 7zip
   fontconfig libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   xvfb xauth libxcb1-dev
+  # A session bus of the tests' own (the desktop tests start one).
+  dbus-daemon dbus-bin
   desktop-file-utils lintian appstream
   # The Debian package: dpkg-buildpackage and debhelper (build-essential
   # brings dpkg-dev).

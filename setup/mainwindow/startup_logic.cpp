@@ -2,10 +2,7 @@
 
 #include <QFileInfo>
 #include <QLibrary>
-#include <QLockFile>
 
-#include "platform/paths.h"
-#include "platform/registry.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
@@ -13,29 +10,6 @@
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
-
-QString instance_lock_path() {
-  return platform::join_path(platform::parent_folder(platform::registry_file()), QStringLiteral("ZEB-Setup.lock"));
-}
-
-InstanceLock::InstanceLock() = default;
-InstanceLock::~InstanceLock() { release(); }
-
-bool InstanceLock::acquire() {
-  if (lock_ && lock_->isLocked()) return true;
-  const QString path = instance_lock_path();
-  platform::make_folders(platform::parent_folder(path));
-  lock_ = std::make_unique<QLockFile>(path);
-  lock_->setStaleLockTime(0);  // stale only when its program is gone
-  if (lock_->tryLock(0)) return true;
-  lock_.reset();
-  return false;
-}
-
-void InstanceLock::release() {
-  if (lock_) lock_->unlock();
-  lock_.reset();
-}
 
 bool image_library_version(QString& version, QString& error) {
   QLibrary library(QStringLiteral("freeimage"), 3);

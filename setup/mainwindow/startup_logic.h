@@ -1,14 +1,11 @@
 #pragma once
 // The parts of the main window's start-up and shutdown that need no window:
-// the one-instance lock, the image library check, the machine-list
-// conversion run, the closing question and the status texts.
+// the image library check, the machine-list conversion run, the closing
+// question and the status texts (the one-instance lock: instance_lock.h).
 
 #include <QString>
 
 #include <functional>
-#include <memory>
-
-class QLockFile;
 
 namespace workspace {
 class StateOwner;
@@ -16,24 +13,6 @@ struct Workspace;
 }
 
 namespace mainwindow {
-
-// Holds the lock that keeps a second ZEB-Setup of the same user from
-// running beside the first: a lock file beside the registry store. A lock
-// left by a program that no longer runs is taken over.
-class InstanceLock {
- public:
-  InstanceLock();
-  ~InstanceLock();
-  // False when another running program holds the lock.
-  bool acquire();
-  void release();
-
- private:
-  std::unique_ptr<QLockFile> lock_;
-};
-
-// The lock file's path.
-QString instance_lock_path();
 
 // The image library's version text; false (and the system's error text in
 // `error`) when the library cannot be loaded.

@@ -6,6 +6,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/dialog_start.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -128,8 +129,10 @@ QString validate_daily_time(workspace::StateOwner& owner, const QString& text) {
 }
 
 QString choose_import_auto_file(workspace::StateOwner& owner, PackageServices& services) {
-  const QString chosen = common::TrimBlanks(services.pick_file(workspace::MSG(owner.state().messages, workspace::msg::kSelectFileImport),
-                                                               QStringLiteral("*.zeb|*.zeb"), owner.state().startup.ImportAutoFile));
+  const workspace::Workspace& ws = owner.state();
+  const QString start = workspace::file_dialog_start(ws.settings, {ws.startup.ImportAutoFile, ws.startup.LastImportFile});
+  const QString chosen = common::TrimBlanks(
+      services.pick_file(workspace::MSG(ws.messages, workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), start));
   if (!chosen.isEmpty()) set_import_auto_text(owner, ImportAutoText::kFile, chosen);
   return chosen;
 }

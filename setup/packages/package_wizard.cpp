@@ -4,6 +4,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/workspace/dialog_start.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -81,8 +82,10 @@ void PackageWizard::import_file_edited(const QString& text) {
 }
 
 void PackageWizard::cmdSELECT_IMPORT_FILE_Click() {
-  const QString chosen =
-      common::TrimBlanks(services_.pick_file(workspace::MSG(owner_.state().messages, workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), owner_.state().startup.LastImportFile));
+  const workspace::Workspace& ws = owner_.state();
+  const QString start = workspace::file_dialog_start(ws.settings, {ws.startup.LastImportFile, ws.startup.LastExportFolder});
+  const QString chosen = common::TrimBlanks(
+      services_.pick_file(workspace::MSG(ws.messages, workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), start));
   if (!chosen.isEmpty()) {
     owner_.change(Aspect::kStartup, [&chosen](workspace::Workspace& w) { w.startup.LastImportFile = chosen; });
   }
@@ -144,8 +147,7 @@ void PackageWizard::set_export_folder(const QString& text) {
 }
 
 void PackageWizard::cmdEXPORT_DIR_Click() {
-  const QString folder = export_folder();
-  const QString start = folder.size() > 1 && platform::is_folder(folder) ? folder : QString();
+  const QString start = workspace::folder_dialog_start(owner_.state().settings, {export_folder()});
   const QString chosen = services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectFolder), start);
   if (!chosen.isEmpty()) set_export_folder(chosen);
 }

@@ -10,6 +10,7 @@
 #include "setup/templates/resize_step.h"
 #include "setup/templates/template_folders.h"
 #include "setup/templates/template_names.h"
+#include "setup/workspace/dialog_start.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -40,8 +41,9 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
   const workspace::TemplatesState& t = c_.owner.state().templates;
   const GraphicFormat& format = graphic_format(shown_.format);
   c_.change_templates([](workspace::TemplatesState& s) { s.ChosenFile.clear(); });
+  const workspace::Workspace& ws = c_.owner.state();
   const QString chosen = c_.services.ask_open_file(MSG(c_.messages(), format.title), QString::fromLatin1(format.filter),
-                                                 c_.owner.state().startup.LastFolderTemplates);
+                                                 workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
   c_.change_templates([&chosen](workspace::TemplatesState& s) { s.ChosenFile = chosen; });
   if (t.ChosenFile.isEmpty()) {
     c_.show_step(kStepAddGraphic);

@@ -1,6 +1,7 @@
 #include "setup/templates/image_selection.h"
 
 #include "common/pathnames.h"
+#include "setup/workspace/dialog_start.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -39,8 +40,9 @@ void ImageSelectionDialog::cmdCANCEL_Click() {
 
 void ImageSelectionDialog::cmdIMPORT_Click() {
   chosen_ = ImageSelection();
-  const QString file = services_.ask_open_file(workspace::MSG(owner_.state().messages, workspace::msg::kSelectGraphicFile),
-                                               QStringLiteral("*.*|*.*"), owner_.state().startup.LastFolderTemplates);
+  const workspace::Workspace& ws = owner_.state();
+  const QString file = services_.ask_open_file(workspace::MSG(ws.messages, workspace::msg::kSelectGraphicFile), QStringLiteral("*.*|*.*"),
+                                               workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
   chosen_.ImportFile = file;
   if (file.isEmpty()) return;
   owner_.change(workspace::Aspect::kStartup, [&file](workspace::Workspace& w) {

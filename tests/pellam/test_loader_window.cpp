@@ -1,10 +1,12 @@
 // Pellam's window on a real X server: the "/d" debug view during and after
-// a run, and the count of debug-view writes also without "/d".
+// a run, the count of debug-view writes also without "/d", and every text in
+// its place.
 
 #include <gtest/gtest.h>
 
 #include "pellam/loader_form.h"
 #include "tests/pellam/pellam_test_helpers.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/test_support.h"
 #include "tests/support/window_support.h"
 #include "tools/kx-sim/simulator.h"
@@ -31,11 +33,14 @@ struct WindowRun : pellamtest::RunSetting {
   std::unique_ptr<Loader_Form> form;
   QString shotDuringRun;
   QString labnnDuringRun;
+  int replyDelayMs = 8;
+  // What did not fit, or lay over another text, at any look during the run.
+  QStringList misfits;
 
   // Loads a file of `size` bytes with Load pressed; a screenshot halfway.
   void run(const QString& options, const QString& shot, int size = 96 * 1024) {
     testsupport::write_file(folder + "a.bin", QByteArray(size, 'a'));
-    simOptions.faults.replyDelayMs = 8;
+    simOptions.faults.replyDelayMs = replyDelayMs;
     sim = std::make_unique<kxsim::Simulator>(simOptions);
     ASSERT_TRUE(sim->start());
     form = std::make_unique<Loader_Form>(boxes, LoaderTiming{});
@@ -49,6 +54,10 @@ struct WindowRun : pellamtest::RunSetting {
     halfway.setInterval(50);
     QObject::connect(&halfway, &QTimer::timeout, [&] {
       const LoaderRunState& s = form->Run().State();
+      for (const QString& m : testsupport::clipped_captions(form.get()) + testsupport::overlapping_texts(form.get())) {
+        const QString seen = m + " (" + text(form.get(), qPrintable(m.section(':', 0, 0))) + ")";
+        if (!misfits.contains(seen)) misfits << seen;
+      }
       if (shotDuringRun.isEmpty() && s.Running && s.PacketIndex > s.PacketCount / 2) {
         labnnDuringRun = text(form.get(), "labnn");
         shotDuringRun = testsupport::save_window_shot(form.get(), shot);
@@ -118,5 +127,22 @@ TEST(LoaderWindow, ARefusedStartIsShownOnTheJobLine) {
   EXPECT_TRUE(r.state().contains("done: " + note));
   EXPECT_EQ(text(r.form.get(), "txtJOB"), note);
   testsupport::save_window_shot(r.form.get(), "pellam-start-refused-after");
+  r.form->close();
+}
+
+// A file of some thousand packets: the packet count in hexadecimal, the
+// waits' diagnostic line, the counters and the report each fit their place,
+// during the run and after it, and no text lies over another.
+TEST(LoaderWindow, EveryTextFitsItsPlaceDuringAndAfterALongerRun) {
+  WindowRun r;
+  r.replyDelayMs = 0;
+  r.run("", "pellam-longer-run", 9 * 1024 * 1024);
+  EXPECT_TRUE(r.state().contains("loaded OK"));
+  ASSERT_FALSE(r.shotDuringRun.isEmpty());
+  EXPECT_EQ(text(r.form.get(), "lab"), "maxpacket: 2400");
+  EXPECT_TRUE(r.misfits.isEmpty()) << qPrintable(r.misfits.join('\n'));
+  const QStringList after = testsupport::clipped_captions(r.form.get()) + testsupport::overlapping_texts(r.form.get());
+  EXPECT_TRUE(after.isEmpty()) << qPrintable(after.join('\n'));
+  testsupport::save_window_shot(r.form.get(), "pellam-longer-run-after");
   r.form->close();
 }

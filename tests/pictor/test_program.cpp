@@ -39,6 +39,21 @@ TEST_F(KxPictorProgram, WithoutArgumentsExits22) {
   EXPECT_TRUE(entries(overlay).isEmpty());
 }
 
+// "--help" or "-h" alone prints the usage and ends well; with anything
+// else beside it, it is no "/c" and ends as any such command line does.
+TEST_F(KxPictorProgram, HelpAlonePrintsTheUsage) {
+  for (const QString& help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+    const auto r = run({help});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith("usage: KX-Pictor /c FILE\n")) << r.out.toStdString();
+  }
+  const auto r = run({"--help", "more"});
+  EXPECT_EQ(r.exitCode, 22);
+  EXPECT_EQ(r.out, "No command line parameter... Won't work.\n");
+  EXPECT_TRUE(entries(overlay).isEmpty());
+}
+
 TEST_F(KxPictorProgram, DamagedOrMissingCommandFileExits22) {
   write_command_file("/a /f:.");
   QByteArray line = read_file(at("pictor.bin"));

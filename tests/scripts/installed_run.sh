@@ -3,7 +3,7 @@
 # it. Installs BUILD with `cmake --install` into a temporary prefix (or
 # unpacks the Debian package with `dpkg-deb -x`, its /usr as the prefix,
 # and sees that it has no maintainer scripts; BUILD still gives the
-# screenshot tool) and, as an ordinary user (nobody when run as root; else
+# screenshot tool) and, as an ordinary user (a user id of no account when run as root; else
 # the caller, with the installation made read-only), starts the installed
 # ZEB-Setup as its desktop entry does (the entry's Exec line, the launcher)
 # on a private Xvfb: its first run prepares the workspace in the user's
@@ -89,7 +89,17 @@ others="$(find "$bin" -type f ! -perm -u+x -printf '%P\n' | head -n 5)"
 # The operator and the home folder.
 mkdir -p "$home" "$sim"
 if [ "$(id -u)" -eq 0 ]; then
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+  # A user id of its own, no account's, so that what other runs of this
+  # test (from other build folders at the same time) leave in the shared
+  # temporary folders is not taken for this run's.
+  operator=65534
+  for _ in $(seq 20); do
+    candidate=$((40000 + RANDOM % 20000))
+    getent passwd "$candidate" >/dev/null || getent group "$candidate" >/dev/null ||
+      [ -n "$(find /tmp /var/tmp /dev/shm -xdev -maxdepth 1 -user "$candidate" -print -quit 2>/dev/null)" ] ||
+      { operator=$candidate; break; }
+  done
+  as_user=(setpriv --reuid="$operator" --regid="$operator" --clear-groups --)
 else
   chmod -R a-w "$prefix"
 fi
@@ -100,7 +110,7 @@ if [ -r "$source_dir/tests/lsan.supp" ]; then
   export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
 fi
 use_home "$home"
-[ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$home" "$sim"
+[ "${#as_user[@]}" -eq 0 ] || chown -R "$operator:$operator" "$home" "$sim"
 before="$(installation_listing)"
 touch "$work/started"
 
@@ -152,7 +162,7 @@ done < <(cd "$data/_DATA" && find . -type f -printf '%P\0')
 write_example_machine
 control_port="$(free_port)" || fail "no free TCP port"
 write_startup_settings "$control_port"
-[ "${#as_user[@]}" -eq 0 ] || chown -R 65534:65534 "$home"
+[ "${#as_user[@]}" -eq 0 ] || chown -R "$operator:$operator" "$home"
 "${as_user[@]}" "$launcher" /c:1 >>"$example/zeb-setup.log" 2>&1 &
 setup_pid=$!
 pids+=("$setup_pid")
@@ -169,7 +179,7 @@ $changed"
 # (seen where the operator is another user than the caller).
 if [ "${#as_user[@]}" -gt 0 ]; then
   # (Folders of others that the caller may not read make find's status 1.)
-  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune -o -user 65534 -newer "$work/started" -print 2>/dev/null |
+  strays="$(find /tmp /var/tmp /dev/shm -xdev -path "$work" -prune -o -user "$operator" -newer "$work/started" -print 2>/dev/null |
             head -n 5 || true)"
   [ -z "$strays" ] || fail "the operator's programs wrote outside the home folder: $strays"
 fi

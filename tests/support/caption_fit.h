@@ -1,7 +1,8 @@
 #pragma once
 // Captions that a window shows cut off: every shown button, check box,
 // label, group box title, drop-down text and list box entry below `root`
-// measured in the widget's own font against the room the widget gives it.
+// measured in the widget's own font against the room the widget gives it;
+// and shown texts whose places overlap.
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QStyleOptionComboBox>
 
 #include <algorithm>
+#include <vector>
 
 namespace testsupport {
 
@@ -78,6 +80,23 @@ inline QStringList clipped_captions(QWidget* root, const QStringList& drawings =
     }
   }
   return clipped;
+}
+
+// "first / second" for each two shown texts below `root` (labels with a
+// text, the widgets of `lines`) whose places overlap; empty when none do.
+inline QStringList overlapping_texts(QWidget* root, const QStringList& lines = {"lineDONE", "lineNOTDONE"}) {
+  std::vector<QWidget*> shown;
+  for (QWidget* w : root->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(root) || w->objectName().isEmpty() || w->width() <= 0 || w->height() <= 0) continue;
+    auto* l = qobject_cast<QLabel*>(w);
+    if ((l != nullptr && !l->text().isEmpty()) || lines.contains(w->objectName())) shown.push_back(w);
+  }
+  QStringList overlapping;
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t k = i + 1; k < shown.size(); ++k)
+      if (shown[i]->parentWidget() == shown[k]->parentWidget() && shown[i]->geometry().intersects(shown[k]->geometry()))
+        overlapping << shown[i]->objectName() + QStringLiteral(": over ") + shown[k]->objectName();
+  return overlapping;
 }
 
 }  // namespace testsupport

@@ -1,5 +1,7 @@
 #include "tests/support/qt_app.h"
 
+#include "platform/session_bus.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -7,6 +9,9 @@
 namespace testsupport {
 
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
+  // As the programs do: no session bus is started for a test without one
+  // (a test that needs one starts its own).
+  platform::keep_session_bus_from_starting();
 #if defined(__SANITIZE_ADDRESS__)
   __lsan_disable();
 #endif

@@ -9,7 +9,8 @@ namespace testsupport {
 
 // A QApplication on the platform of QT_QPA_PLATFORM. Qt's platforms never
 // free some of their screen objects, so what the application allocates
-// while it starts is left out of leak checks.
+// while it starts is left out of leak checks. Without a session bus, none
+// is started (platform/session_bus.h).
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
 
 }  // namespace testsupport

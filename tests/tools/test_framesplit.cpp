@@ -102,7 +102,7 @@ TEST_F(FramesplitTest, ABadGifIsReportedAndTheOthersAreSplit) {
 }
 
 TEST_F(FramesplitTest, OptionsAreChecked) {
-  for (const QStringList& args : {QStringList{}, QStringList{"/i", in + "*.gif"}, QStringList{"--help"},
+  for (const QStringList& args : {QStringList{}, QStringList{"/i", in + "*.gif"}, QStringList{"--bogus"},
                                   QStringList{"/i", in + "*.gif", "/o", ".", "/x"}}) {
     const auto r = run(args);
     EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();

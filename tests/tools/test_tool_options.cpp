@@ -14,7 +14,7 @@ namespace {
 // build whose name begins with "psd-" (benchmarks aside).
 QStringList tools() {
   QStringList out{"Typeready", "kx-sim", "entangle", "make-first-run-data", "make-brand-logos", "screenshot",
-                  "ImageGlass/ImageGlass", "text-check"};
+                  "ImageGlass/ImageGlass", "make-example-overlay", "Framesplit", "PNG-to-KX", "cmdrun", "text-check"};
   for (const QString& name : QDir(testsupport::bin_dir()).entryList({"psd-*"}, QDir::Files | QDir::Executable))
     if (!name.endsWith("-bench")) out << name;
   return out;
@@ -22,7 +22,7 @@ QStringList tools() {
 
 // "--help" prints the usage and ends well; an unknown option is refused
 // with it. Neither makes anything. (Framesplit and PNG-to-KX take "/"
-// options and refuse every other argument with their usage, "--help" too.)
+// options after the "-" ones; cmdrun takes its batch file.)
 TEST(ToolOptions, HelpAndUnknownOptionsGiveTheUsageAndMakeNothing) {
   const struct {
     QStringList args;
@@ -34,7 +34,7 @@ TEST(ToolOptions, HelpAndUnknownOptionsGiveTheUsageAndMakeNothing) {
       {{"--bogus", "out"}, 2, true, "unknown option --bogus"},
   };
   const QStringList all = tools();
-  ASSERT_EQ(all.size(), 9);
+  ASSERT_EQ(all.size(), 13);
   for (const QString& tool : all) {
     for (const auto& c : cases) {
       SCOPED_TRACE((tool + ' ' + c.args.join(' ')).toStdString());

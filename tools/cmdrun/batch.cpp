@@ -318,13 +318,10 @@ void BatchRunner::run_del(const QStringList& args) {
   for (const QString& name : names) {
     if (!writes_inside(name)) return;
   }
+  // A name that finds no file has nothing to delete: no error (the command
+  // interpreter's "Could Not Find" line would only be noise in the log).
   for (const QString& name : names) {
-    const QStringList found = matches(name);
-    if (found.isEmpty()) {
-      fail(QStringLiteral("Could Not Find %1").arg(in_work_folder(name)));
-      continue;
-    }
-    for (const QString& file : found) {
+    for (const QString& file : matches(name)) {
       if (QFileInfo(file).isDir() && !QFileInfo(file).isSymLink()) {
         fail(QStringLiteral("%1 is a folder; only files are deleted").arg(file));
       } else if (!QFile::remove(file)) {
@@ -356,8 +353,14 @@ void BatchRunner::run_copy(const QStringList& args) {
     return refuse(QStringLiteral("copy copies files, not folders"));
   }
   errorLevel_ = 0;
+  // A pattern that matches no file copies none (ERRORLEVEL 1, as the
+  // command interpreter has it) and is no error: the batches copy whatever a
+  // template holds. A named file that is missing is one.
   if (sources.isEmpty()) {
-    fail(QStringLiteral("The system cannot find the file specified - %1").arg(source));
+    if (many)
+      output_(QStringLiteral("        0 file(s) copied."));
+    else
+      fail(QStringLiteral("The system cannot find the file specified - %1").arg(source));
     errorLevel_ = 1;
     return;
   }

@@ -16,6 +16,11 @@
 // "-o" folder) must lie there too. A copy onto a file that exists in another case replaces
 // it under its spelling, so no folder gets two names that differ only in
 // case.
+//
+// Error lines go to the error output: refused lines, missing labels, named
+// files that cannot be found, failed writes and programs that cannot start.
+// A del whose name finds no file and a copy whose pattern finds none are no
+// errors (the copy still gives ERRORLEVEL 1).
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,8 @@
 //     field BADGE and the text field TITLE), readme.txt, sample.gif (the
 //     preview the add-overlay dialog and the overlay panel show)
 //   001/LABELS/Example/tv_descr.ini, programme.ini, fields.ini
-//   001/PLAYLISTS/Example/                  (empty)
+//   001/PLAYLISTS/Example/Example.KXeve     (the example event: the
+//     example overlay once a day at 18:00, not enabled)
 // The header lines carry a fixed time so that every build writes the same bytes.
 
 #include <Magick++.h>
@@ -70,6 +71,28 @@ QByteArray tv_descr_ini() {
       .bytes();
 }
 
+// The example playlist's event, as the event editor saves it: the example
+// overlay once a day at 18:00 on every weekday, from the day of the header
+// on. It is not enabled, so that no scheduled run loads the example into a
+// machine before the operator ticks it.
+QByteArray example_event() {
+  QStringList text{header("event"),
+                   "",
+                   "description = The example overlay at 18:00 every day (tick Enable scheduling to run it)",
+                   "enabled = 0",
+                   "from_enabled = 1",
+                   "from_date = 2017-03-05",
+                   "from_date_enabled = 0",
+                   "from_time = 18:00:00",
+                   "till_date = 2017-03-05",
+                   "till_date_enabled = 0",
+                   "till_mode = 0",
+                   "till_time = 18:00:00"};
+  for (int day = 1; day <= 7; ++day) text << QString("do_weekday = %1,-1").arg(day);
+  text << "gaps = 1" << "overlay = Example";
+  return lines(text, true);
+}
+
 // The template's description, shown when the template is picked for a new
 // overlay.
 QByteArray readme_txt() {
@@ -121,7 +144,7 @@ int main(int argc, char** argv) {
                   put(templ + "readme.txt", readme_txt()) &&
                   installdata::write_gif(samplePicture(), templ + "sample.gif", "make-first-run-data") && put(overlay + common::kDescriptorFile, tv_descr_ini()) &&
                   put(overlay + "programme.ini", programme_ini()) && put(overlay + "fields.ini", fields_ini()) &&
-                  platform::make_folders(playlist);
+                  put(playlist + "Example.KXeve", example_event());
   if (!ok) {
     std::cerr << "make-first-run-data: cannot write the first-run data below " << root.toStdString() << '\n';
     return 1;

@@ -10,16 +10,26 @@
 #include <iostream>
 
 #include "tools/framesplit/framesplit.h"
+#include "tools/toolargs/tool_options.h"
+
+namespace {
+const char kUsage[] =
+    "usage: Framesplit [/t] /i FOLDER/PATTERN /o FOLDER\n"
+    "  splits every GIF animation the pattern matches into PNG frames and a times file in FOLDER\n"
+    "  (/t: the times files only)\n";
+}  // namespace
 
 int main(int argc, char** argv) {
+  // "--help" and any other "-" option first; the "/" options after them.
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, kUsage);
+  if (lead.exitCode >= 0) return lead.exitCode;
   QCoreApplication app(argc, argv);
   Magick::InitializeMagick(argv[0]);
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
+  const QStringList args = QCoreApplication::arguments().mid(lead.first);
   framesplit::Options options;
   QString error;
   if (!framesplit::parse_options(args, options, error)) {
-    std::cerr << "Framesplit: " << error.toStdString() << "\nusage: Framesplit [/t] /i FOLDER/PATTERN /o FOLDER\n";
+    std::cerr << "Framesplit: " << error.toStdString() << '\n' << kUsage;
     return 2;
   }
   QStringList errors;

@@ -6,15 +6,24 @@
 #include <iostream>
 
 #include "tools/png-to-kx/png_to_kx.h"
+#include "tools/toolargs/tool_options.h"
+
+namespace {
+const char kUsage[] =
+    "usage: PNG-to-KX /i LIST /o IMAGE /s INDEX\n"
+    "  writes the frames that LIST names into the bank image IMAGE and its frame index INDEX\n";
+}  // namespace
 
 int main(int argc, char** argv) {
+  // "--help" and any other "-" option first; the "/" options after them.
+  const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, kUsage);
+  if (lead.exitCode >= 0) return lead.exitCode;
   QCoreApplication app(argc, argv);
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
+  const QStringList args = QCoreApplication::arguments().mid(lead.first);
   pngtokx::Options options;
   QString error;
   if (!pngtokx::parse_options(args, options, error)) {
-    std::cerr << "PNG-to-KX: " << error.toStdString() << "\nusage: PNG-to-KX /i LIST /o IMAGE /s INDEX\n";
+    std::cerr << "PNG-to-KX: " << error.toStdString() << '\n' << kUsage;
     return 2;
   }
   if (!pngtokx::convert(options, error)) {

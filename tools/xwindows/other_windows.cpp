@@ -38,8 +38,28 @@ void OtherWindows::close(xcb_window_t window) {
   event.type = atom("WM_PROTOCOLS");
   event.data.data32[0] = atom("WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  xcb_flush(c_);
+  // Checked: the reply is a round trip, so the server has taken the request
+  // before this connection may close (a flush alone lost some).
+  const xcb_void_cookie_t sent =
+      xcb_send_event_checked(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  std::free(xcb_request_check(c_, sent));
+}
+
+// The root's children come bottom first.
+bool OtherWindows::above(xcb_window_t upper, xcb_window_t lower) {
+  if (xcb_connection_has_error(c_)) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root), nullptr);
+  if (tree == nullptr) return false;
+  int upperAt = -1;
+  int lowerAt = -1;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+    if (children[i] == upper) upperAt = i;
+    if (children[i] == lower) lowerAt = i;
+  }
+  std::free(tree);
+  return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
 }
 
 xcb_atom_t OtherWindows::atom(const char* name) {

@@ -1,8 +1,8 @@
 #pragma once
 // Another program's top-level windows on the X display of $DISPLAY, through
-// the X server: found by their title and asked to close as a window
-// manager's close box does. Used by the whole-program tests and by the
-// scripts that drive the program on a private X server.
+// the X server: found by their title, asked to close as a window manager's
+// close box does, and their stacking order. Used by the whole-program tests
+// and by the scripts that drive the program on a private X server.
 
 #include <QString>
 
@@ -21,6 +21,9 @@ class OtherWindows {
   xcb_window_t find(const QString& title);
   // Asks the window to close (WM_DELETE_WINDOW).
   void close(xcb_window_t window);
+  // True when top-level window `upper` lies above `lower` in the stacking
+  // order (both children of the root, as without a window manager).
+  bool above(xcb_window_t upper, xcb_window_t lower);
 
  private:
   xcb_atom_t atom(const char* name);

@@ -54,6 +54,25 @@ void frmMAIN::connect_handlers() {
 
   // The window's own clock (also the machine-list run's start).
   connect(Timer_time, &QTimer::timeout, this, [this] { Timer_time_Timer(); });
+  // A second start of the program (also while a wait lets the message loop
+  // run: it only moves windows).
+  connect(&instance_, &InstanceLock::show_wanted, this, [this] { bring_to_front(); });
+}
+
+// Before the window shows (its start-up runs), only a modal window of the
+// start-up is there to come to the front.
+void frmMAIN::bring_to_front() {
+  if (ended_) return;
+  if (isVisible()) {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+  }
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && modal != this) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 void frmMAIN::set_parts(const MainParts& parts) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "setup/mainwindow/instance_lock.h"
 #include "setup/mainwindow/main_parts.h"
 #include "setup/mainwindow/startup_logic.h"
 
@@ -64,8 +65,9 @@ class frmMAIN : public QWidget {
   // parts that launch windows share it (given when they are made).
   bool& dialog_busy() { return dialogBusy_; }
 
-  // The start-up. False when the program must end at once (another
-  // ZEB-Setup runs).
+  // The start-up. False when the program must end at once: another
+  // ZEB-Setup of the same user runs, which is asked to show its window (and
+  // the error output says so).
   bool Form_Load();
   // The shutdown: false (the operator kept the window) or true, after the
   // window position and the start-up settings were saved.
@@ -74,6 +76,10 @@ class frmMAIN : public QWidget {
   void end_program();
   // True once end_program ran.
   bool ended() const { return ended_; }
+
+  // A second start asked for the window: shown, in front and active, with a
+  // modal window of its own in front of it.
+  void bring_to_front();
 
   // Work modes.
   void set_mode(int32_t mode);
@@ -180,6 +186,7 @@ class frmMAIN : public QWidget {
   void connect_timer_ticks();
 
   // Start-up steps.
+  void tell_the_running_program();
   void startup_private_state();
   void startup_tables();
   void startup_languages();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
@@ -39,6 +40,9 @@ namespace mainwindow {
 
 namespace {
 
+// How long a second start waits for the running program's answer.
+constexpr int kAskRunningProgramMs = 3000;
+
 // Runs one start-up step; a step that fails leaves its effect missing.
 template <typename Step>
 void step(Step&& s) {
@@ -58,12 +62,24 @@ QPixmap read_picture(const QString& path) {
 
 }  // namespace
 
+// The program of the same user that runs already shows its window; the
+// error output says which of the two happened (from the English texts: no
+// language is read yet).
+void frmMAIN::tell_the_running_program() {
+  const bool shown = InstanceLock::ask_holder_to_show(kAskRunningProgramMs);
+  const QString text = workspace::default_MSG(shown ? workspace::msg::kAlreadyRunningShown : workspace::msg::kAlreadyRunning);
+  std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+}
+
 bool frmMAIN::Form_Load() {
   if (loaded_) return true;
   const QString missing = parts_.missing();
   if (!missing.isEmpty()) throw std::logic_error("ZEB-Setup cannot start without its parts: " + missing.toStdString());
   cmdTONGUE->hide();
-  if (!instance_.acquire()) return false;
+  if (!instance_.acquire()) {
+    tell_the_running_program();
+    return false;
+  }
   loaded_ = true;
   // The timers that start enabled run from here on.
   for (int i = 0; i < kMainTimerCount; ++i)

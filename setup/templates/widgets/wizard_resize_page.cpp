@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -49,6 +50,11 @@ QWidget* ResizePage::build_screen(QWidget* frame) {
   c_.labPREVIEWIMAGE->setObjectName(QStringLiteral("labPREVIEWIMAGE"));
   c_.labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
   c_.labPREVIEWIMAGE->setStyleSheet(QStringLiteral("background: rgba(230, 180, 30, 170); border: 1px solid #c08000;"));
+  c_.labPREVIEWFACTOR = new QLabel(screen);
+  c_.labPREVIEWFACTOR->setObjectName(QStringLiteral("labPREVIEWFACTOR"));
+  c_.labPREVIEWFACTOR->setAlignment(Qt::AlignCenter);
+  c_.labPREVIEWFACTOR->setStyleSheet(QStringLiteral("color: white; background: rgba(16, 24, 40, 200); padding: 0px 3px;"));
+  c_.labPREVIEWFACTOR->hide();
   return screen;
 }
 
@@ -107,9 +113,10 @@ void ResizePage::refresh() {
   const ResizeStep& r = kit_.wizard().resize().shown();
   c_.labEDITING6_CURRENT->setText(r.current);
   c_.txtRESIZE_FACTOR->setText(r.factor);
-  c_.labPREVIEWIMAGE->setText(r.imageText);
-  c_.labPREVIEWIMAGE->setGeometry(r.image.translated(c_.boxPREVIEWSCREEN->pos()));
+  const QRect image = r.image.translated(c_.boxPREVIEWSCREEN->pos());
+  c_.labPREVIEWIMAGE->setGeometry(image);
   c_.labPREVIEWIMAGE->raise();
+  place_percentage(r.imageText, image);
   // While the operator drags the slider it keeps where the mouse holds
   // it: its value follows at the release.
   if (!c_.scrollRESIZE->isSliderDown()) {
@@ -123,6 +130,27 @@ void ResizePage::refresh() {
   }
   c_.scrollRESIZE->setEnabled(!r.busy);
   c_.cmdBACK_EDIT6->setEnabled(!r.busy);
+}
+
+// Inside the graphic's rectangle where it fits; else just below it (or, for
+// a tall narrow one, beside it), on a dark ground of its own, so that a
+// small graphic still shows its percentage whole.
+void ResizePage::place_percentage(const QString& text, const QRect& image) {
+  QLabel* inside = c_.labPREVIEWIMAGE;
+  const QSize needed = inside->fontMetrics().size(Qt::TextSingleLine, text) + QSize(2, 2);  // the border
+  const bool fits = text.isEmpty() || (needed.width() <= image.width() && needed.height() <= image.height());
+  inside->setText(fits ? text : QString());
+  c_.labPREVIEWFACTOR->setVisible(!fits);
+  if (fits) return;
+  QLabel* beside = c_.labPREVIEWFACTOR;
+  beside->setText(text);
+  const QSize size = beside->sizeHint();
+  const QRect area = beside->parentWidget()->rect();
+  QRect place(QPoint(image.center().x() - size.width() / 2, image.bottom() + 4), size);
+  if (!area.contains(place)) place.moveTo(image.right() + 4, image.center().y() - size.height() / 2);
+  if (!area.contains(place)) place.moveCenter(image.center());
+  beside->setGeometry(place);
+  beside->raise();
 }
 
 void ResizePage::refresh_screen_outline() { c_.boxPREVIEWSCREEN->resize(kit_.wizard().screen_outline()); }

@@ -9,6 +9,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRect;
 class QSlider;
 class QWidget;
 
@@ -23,6 +24,9 @@ struct ResizePageControls {
   QLabel* labEDITING6_CURRENT = nullptr;
   QFrame* boxPREVIEWSCREEN = nullptr;
   QLabel* labPREVIEWIMAGE = nullptr;
+  // The percentage beside the graphic's rectangle when it is too small to
+  // hold it.
+  QLabel* labPREVIEWFACTOR = nullptr;
   QSlider* scrollRESIZE = nullptr;
   QLabel* txtRESIZE_FACTOR = nullptr;
   QLineEdit* txtEDIT6_CHOOSEN_RENAME = nullptr;
@@ -44,6 +48,7 @@ class ResizePage {
   QBoxLayout* build_slider(QWidget* frame);
   QBoxLayout* build_rename(QWidget* frame);
   void connect_controls();
+  void place_percentage(const QString& text, const QRect& image);
 
   ResizePageControls& c_;
   WizardPageKit& kit_;

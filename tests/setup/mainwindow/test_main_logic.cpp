@@ -2,16 +2,20 @@
 // clock, branding files and texts, the machine-list run, the closing
 // question, the one-instance lock, the dialogs' rules and the bind lists.
 
+#include <QLocalSocket>
 #include <QLocale>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 #include "common/strings.h"
 #include "platform/cp1252.h"
 #include "setup/mainwindow/bind_lists.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
+#include "setup/mainwindow/instance_lock.h"
 #include "setup/forms/dialog_logic.h"
 #include "setup/forms/reentry.h"
 #include "setup/mainwindow/startup_logic.h"
@@ -21,6 +25,7 @@
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/state_access.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -267,6 +272,41 @@ TEST_F(MainLogicTest, OneInstanceAtATime) {
   second.release();
   write(instance_lock_path(), "999999999\nZEB-Setup\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   EXPECT_TRUE(first.acquire());
+}
+
+// A second start calls the lock's holder, which answers and asks for its
+// window; a call that says anything else is ended unanswered. A socket file
+// left by a program that ended is the new holder's.
+TEST_F(MainLogicTest, TheLockHolderAnswersASecondStart) {
+  write(instance_socket_path(), "left behind");
+  InstanceLock holder;
+  ASSERT_TRUE(holder.acquire());
+  ASSERT_TRUE(holder.listening());
+  int wanted = 0;
+  QObject::connect(&holder, &InstanceLock::show_wanted, [&] { ++wanted; });
+  // The second start waits without a message loop: it runs beside ours.
+  const auto second_start = [] { return std::async(std::launch::async, [] { return InstanceLock::ask_holder_to_show(10000); }); };
+  std::future<bool> call = second_start();
+  ASSERT_TRUE(testsupport::pump_until([&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+  EXPECT_TRUE(call.get());
+  EXPECT_EQ(wanted, 1);
+
+  std::future<QByteArray> other = std::async(std::launch::async, [] {
+    QLocalSocket socket;
+    socket.connectToServer(instance_socket_path());
+    if (!socket.waitForConnected(10000)) return QByteArray("not connected");
+    socket.write("raise the window\n");
+    socket.waitForBytesWritten(10000);
+    socket.waitForDisconnected(10000);
+    return socket.readAll();
+  });
+  ASSERT_TRUE(testsupport::pump_until([&] { return other.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+  EXPECT_EQ(other.get(), QByteArray());
+  EXPECT_EQ(wanted, 1);
+
+  holder.release();
+  EXPECT_FALSE(QFileInfo::exists(instance_socket_path()));
+  EXPECT_FALSE(InstanceLock::ask_holder_to_show(1000));
 }
 
 TEST_F(MainLogicTest, ReentryGuardLetsOnlyTheFirstEntryRun) {

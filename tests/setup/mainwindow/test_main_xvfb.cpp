@@ -45,12 +45,14 @@
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
+#include "tests/setup/mainwindow/child_program.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/support/xvfb.h"
 
 namespace {
 
+using mainwindow_test::ChildProgramTest;
 using workspace::workspace;
 
 class WholeProgramTest : public mainwindow_test::MainWindowTest {
@@ -485,30 +487,6 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   EXPECT_TRUE(asked.isEmpty());
   EXPECT_EQ(ended, 1);
 }
-
-class ChildProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(home.isValid());
-    environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + "/.config");
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + "/.cache");
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + "/.local/share");
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-  }
-  QString workspace_root() const { return home.path() + "/Documents/Tolsey ZEB Setup/"; }
-  void run(QProcess& p, const QStringList& args) {
-    p.setProcessEnvironment(environment);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(testsupport::bin_dir() + "/ZEB-Setup", args);
-    ASSERT_TRUE(p.waitForStarted(10000));
-  }
-  QTemporaryDir home;
-  QProcessEnvironment environment;
-};
 
 // On a fresh home the built program shows its first-run window before the
 // main window, drawn with its text, and the window closes by itself once

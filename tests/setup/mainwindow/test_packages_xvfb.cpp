@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -251,6 +252,56 @@ TEST_F(PackagesProgramTest, AFolderTypedIntoTheExportStepIsTheOutputFolder) {
   EXPECT_EQ(stateOwner->state().startup.LastExportFolder.toStdString(), (out + "/").toStdString());
   EXPECT_EQ(exported.toStdString(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk).toStdString());
   EXPECT_TRUE(QFileInfo::exists(out + "/Promo.ot.zeb"));
+}
+
+// The wizard's file and folder dialogs are real ones: on a fresh workspace
+// they open in the documents folder (they used to open in the program's
+// working folder), the next time where the operator chose last.
+TEST_F(PackagesProgramTest, TheFileAndFolderDialogsOpenInTheDocumentsFolderThenWhereTheOperatorWasLast) {
+  const QString packages = base + "Packages/";
+  write(packages + "news.zeb", "7z");
+  ASSERT_TRUE(open_with_wizard_template("Promo"));
+  const QString documents = stateOwner->state().settings.DocumentsFolder;
+  ASSERT_FALSE(documents.isEmpty());
+  ASSERT_NE(QDir::currentPath(), documents);
+  QStringList opened;
+  // Notes the folder the next file dialog shows, then picks `file` (or
+  // cancels).
+  const auto next_dialog = [&](const QString& name, const QString& file) {
+    testsupport::when_modal("QFileDialog", [&opened, name, file](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) return;
+      opened << dialog->directory().absolutePath();
+      testsupport::pump_for(300);
+      EXPECT_FALSE(testsupport::save_window_shot(dialog, name).isEmpty());
+      if (file.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      // Typed as the operator would, with the file's whole path.
+      auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(typed, nullptr);
+      typed->setText(file);
+      QTest::keyClick(typed, Qt::Key_Return);
+    });
+  };
+  ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
+    click(w.selI);
+    next_dialog("packages-program-file-dialog-first", packages + "news.zeb");
+    click(w.cmdSELECT_IMPORT_FILE);
+    EXPECT_EQ(w.txtSELECT_IMPORT_FILE->text().toStdString(), (packages + "news.zeb").toStdString());
+    next_dialog("packages-program-file-dialog-again", QString());
+    click(w.cmdSELECT_IMPORT_FILE);
+    click(w.cmdCANCEL);
+  }));
+  ASSERT_TRUE(with_wizard([&](frmEXPORT_IMPORT_WIZARD& w) {
+    ASSERT_NO_FATAL_FAILURE(choose_overlay(w, "Promo"));
+    next_dialog("packages-program-folder-dialog", QString());
+    click(w.cmdEXPORT_DIR[1]);
+    click(w.cmdCANCEL);
+  }));
+  EXPECT_EQ(opened.join(" | ").toStdString(),
+            QStringList({documents, packages.chopped(1), documents}).join(" | ").toStdString());
 }
 
 // The workspace on a small disk of its own: step 6 names the items left

@@ -142,12 +142,19 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
     start = st;
     return answer;
   };
+  // A file that is gone, in a folder that is gone: the picker opens in the
+  // documents folder (here none is set: the workspace); the file chosen last
+  // time, in its place.
   s().ImportAutoFile = "/old/a.zeb";
   EXPECT_EQ(packages::choose_import_auto_file(*stateOwner, services), "/picked/news.zeb");
   EXPECT_EQ(title, workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport));
   EXPECT_EQ(filter, "*.zeb|*.zeb");
-  EXPECT_EQ(start, "/old/a.zeb");
+  EXPECT_EQ(start, root()) << qPrintable(start);
   EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");
+  write(base + "packages/news.zeb", "7z");
+  s().ImportAutoFile = base + "packages/news.zeb";
+  packages::choose_import_auto_file(*stateOwner, services);
+  EXPECT_EQ(start, base + "packages/news.zeb");
   answer.clear();
   EXPECT_EQ(packages::choose_import_auto_file(*stateOwner, services), "");
   EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");

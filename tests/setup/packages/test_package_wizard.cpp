@@ -109,7 +109,10 @@ TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
   EXPECT_TRUE(wizard->action_next_enabled());
   fileAnswer = "  " + out + "x.zeb ";
   wizard->cmdSELECT_IMPORT_FILE_Click();
-  EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport) + "|*.zeb|*.zeb|a.zeb");
+  // A name without its folder is no place: the picker opens in the
+  // documents folder (here none is set: the workspace).
+  EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport) + "|*.zeb|*.zeb|" + root())
+      << qPrintable(picked.last());
   EXPECT_EQ(workspace::startup().LastImportFile, out + "x.zeb");
   fileAnswer.clear();
   wizard->cmdSELECT_IMPORT_FILE_Click();  // cancelled: unchanged
@@ -146,8 +149,9 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   wizard->cmdEXPORT_DIR_Click();
   EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFolder) + "|" + out);
   wizard->folder_edited(base + "missing/");
-  wizard->cmdEXPORT_DIR_Click();
-  EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFolder) + "|");
+  wizard->cmdEXPORT_DIR_Click();  // a folder that is gone: the documents folder (or the workspace)
+  EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFolder) + "|" + root())
+      << qPrintable(picked.last());
   folderAnswer = out;
   wizard->cmdEXPORT_DIR_Click();
   EXPECT_EQ(wizard->export_folder(), out);

@@ -354,6 +354,52 @@ TEST_F(SchedulingProgramTest, TheGapArrowsStepTheGapShownAndTheSavedEventHoldsIt
   EXPECT_FALSE(f->cmdGAP_DN->isEnabled());
 }
 
+// The first run's example playlist holds the example event: the example
+// overlay once a day at 18:00, every weekday, not enabled, so that it runs
+// only when the operator ticks it.
+TEST_F(SchedulingProgramTest, TheFirstRunsExamplePlaylistHoldsTheExampleEventOfTheExampleOverlay) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  bind_example_to(*sim);
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  click(window->labBATCH);
+  ASSERT_EQ(mode(), "frameBATCH");
+  window->Timer_time_Timer();
+  EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Example");
+  EXPECT_EQ(panel->lstPLAYLISTS->count(), 1);
+  ASSERT_EQ(panel->frameEVENT->lstEVENTS->currentText(), "Example");
+  EXPECT_EQ(panel->frameEVENT->lstEVENTS->count(), 1);
+
+  schedule::EventPropertiesFrame* prop = panel->frameEVENT->frameEVENT_PROP;
+  ASSERT_TRUE(prop->isVisible());
+  EXPECT_TRUE(prop->txtCOMMENT_EV->text().startsWith("The example overlay at 18:00 every day"))
+      << qPrintable(prop->txtCOMMENT_EV->text());
+  EXPECT_FALSE(prop->chkSCHEDULE_EV->isChecked());
+  ASSERT_EQ(prop->lstOVERLAYS_EV->count(), 1);
+  EXPECT_TRUE(prop->lstOVERLAYS_EV->item(0)->text().endsWith("Example")) << qPrintable(prop->lstOVERLAYS_EV->item(0)->text());
+  EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(msg::kNotFound)));
+  EXPECT_TRUE(prop->frameSCHEDULE_PL->isHidden());
+  EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());  // read as it was written: nothing to save
+  shot(QStringLiteral("zeb-setup-scheduling-example-event"));
+
+  // Fired by hand it loads the example overlay.
+  click(log->cmdEVENT_PLAY);
+  ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
+  mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
+  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+
+  // Ticked, its schedule shows: once, from 18:00 on every day.
+  click(prop->chkSCHEDULE_EV);
+  const schedule::ScheduleFrame* f = prop->frameSCHEDULE_PL;
+  ASSERT_TRUE(f->isVisible());
+  EXPECT_TRUE(f->chkDATE_FROM->isChecked());
+  EXPECT_FALSE(f->chkDATE_FROM_ENABLE->isChecked());
+  EXPECT_EQ(f->txtTIME_FROM->text().left(5), "18:00") << qPrintable(f->txtTIME_FROM->text());
+  EXPECT_TRUE(f->selONCE->isChecked());
+  shot(QStringLiteral("zeb-setup-scheduling-example-event-ticked"));
+  EXPECT_EQ(log_texts(), QStringList({MSG(msg::kManual) + " Example", MSG(msg::kDoneNoErrors)}));
+}
+
 TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);

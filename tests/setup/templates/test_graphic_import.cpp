@@ -40,6 +40,13 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   w.graphics().cmdGRAPHIC_ADD_Click();
   EXPECT_EQ(w.step(), kStepAddGraphic);
   EXPECT_EQ(w.add_graphic().shown().format, workspace::kAddPsd);
+  // Nothing remembered yet, or a folder that is gone: the documents folder.
+  for (const QString& last : {QString(), sources + "gone/"}) {
+    workspace::startup().LastFolderTemplates = last;
+    w.add_graphic().cmdNEXT_EDIT2_Click();
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.back().start.toStdString(), (workspace::settings().DocumentsFolder + "/").toStdString());
+  }
   workspace::startup().LastFolderTemplates = sources;
   struct Case {
     int code;
@@ -390,7 +397,9 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   ImageSelectionDialog imp(*stateOwner, services);
   imp.Form_Load();
   imp.lstGRAPHIC_Click(1);
+  workspace::startup().LastFolderTemplates.clear();
   imp.cmdIMPORT_Click();  // cancelled: stays open
+  EXPECT_EQ(dialogs.back().start.toStdString(), (workspace::settings().DocumentsFolder + "/").toStdString());
   EXPECT_FALSE(imp.closed());
   EXPECT_FALSE(imp.result().has_value());
   EXPECT_TRUE(imp.chosen().GraphicFile.isEmpty());

@@ -237,7 +237,11 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
   EXPECT_TRUE(w.labEDITING6_CURRENT->text().startsWith("Current screen resolution 1920 x 1080"));
   w.scrollRESIZE->setValue(150);
   EXPECT_EQ(w.txtRESIZE_FACTOR->text(), "150%");
-  EXPECT_EQ(w.labPREVIEWIMAGE->text(), "150%");
+  // On the graphic's rectangle, or below it where the rectangle is too
+  // small for it (here, in the test's font).
+  const bool inside = w.labPREVIEWFACTOR->isHidden();
+  EXPECT_EQ((inside ? w.labPREVIEWIMAGE : w.labPREVIEWFACTOR)->text(), "150%");
+  EXPECT_EQ(inside, w.labPREVIEWIMAGE->fontMetrics().horizontalAdvance("150%") + 2 <= w.labPREVIEWIMAGE->width());
   shoot(w, "wizard-resize");
   w.txtEDIT6_CHOOSEN_RENAME->setText("Corner");
   w.cmdNEXT_EDIT6->click();

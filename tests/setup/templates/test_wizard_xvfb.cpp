@@ -40,6 +40,7 @@
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/templates/image_fixtures.h"
 #include "tests/support/font_fixture.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/state_access.h"
 #include "tools/psdwriter/psd_writer.h"
 
@@ -444,6 +445,40 @@ TEST_F(WizardProgramTest, AFieldThatNoLayerHoldsIsSaidInTheFieldsStep) {
     add_field("Title");
     EXPECT_TRUE(check->text().startsWith("Fields that no layer of the template holds: Price.")) << qPrintable(check->text());
     EXPECT_FALSE(check->text().contains("{TITLE}")) << qPrintable(check->text());
+  });
+}
+
+// A small graphic's rectangle on the resize step's screen is too small for
+// its percentage: the percentage shows whole just below it, on a ground of
+// its own, and no caption of the step is cut; a larger one holds it again.
+TEST_F(WizardProgramTest, TheResizePreviewShowsTheStillSmallGraphicsPercentageWhole) {
+  const QString logo = source("Logo.jpg", templates_test::jpg_picture(150, 24, quarter));
+  in_new_template("Logos", [&](frmTEMPL_WIZARD& wizard) {
+    templates::TemplateWizard& w = wizard.wizard();
+    add_graphic(wizard, wizard.optJPG, logo);
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepImageEdit; }, 20000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
+    press(&wizard, "cmdNEXT_EDIT5");
+    ASSERT_EQ(w.step(), templates::kStepResize);
+    testsupport::pump_for(100);
+    EXPECT_EQ(wizard.txtRESIZE_FACTOR->text(), "100%");
+    QLabel* image = wizard.labPREVIEWIMAGE;
+    QLabel* factor = wizard.labPREVIEWFACTOR;
+    EXPECT_LT(image->height(), image->fontMetrics().height());
+    EXPECT_EQ(image->text(), QString());
+    EXPECT_TRUE(factor->isVisible());
+    EXPECT_EQ(factor->text(), "100%");
+    EXPECT_FALSE(factor->geometry().intersects(image->geometry()));
+    EXPECT_TRUE(factor->parentWidget()->rect().contains(factor->geometry()));
+    const QStringList cut = testsupport::clipped_captions(&wizard);
+    EXPECT_TRUE(cut.isEmpty()) << qPrintable(cut.join('\n'));
+    shot(&wizard, "template-wizard-small-graphic-resize");
+
+    wizard.scrollRESIZE->setValue(900);
+    testsupport::pump_for(100);
+    EXPECT_EQ(image->text(), "900%");
+    EXPECT_FALSE(factor->isVisible());
+    EXPECT_TRUE(testsupport::clipped_captions(&wizard).isEmpty());
   });
 }
 

@@ -60,9 +60,9 @@ TEST_F(BatchTest, DelWithWildcards) {
   EXPECT_EQ(testsupport::entries(work), QStringList({".pictor.x.state", "other.txt", "pictor.dir.state", "pictor1.0.state"}));
   EXPECT_TRUE(errors.isEmpty());
 
-  // No match: a message, and the batch goes on.
-  EXPECT_EQ(run({"del /Q raster.*.state", "DEL OTHER.TXT", "erase pictor1.0.state"}), 0);
-  EXPECT_EQ(errors.size(), 1);
+  // A name that finds nothing is no error, and the batch goes on.
+  EXPECT_EQ(run({"del /Q raster.*.state", "DEL OTHER.TXT", "erase pictor1.0.state", "del /q missing.txt"}), 0);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_FALSE(has("other.txt"));
   EXPECT_FALSE(has("pictor1.0.state"));
 
@@ -104,13 +104,16 @@ TEST_F(BatchTest, CopyForms) {
   EXPECT_TRUE(errors.size() == 1 && errors[0].contains("refused"));  // "cd ov"
   errors.clear();
 
-  // Failures give ERRORLEVEL 1 and leave what was there.
+  // Failures give ERRORLEVEL 1 and leave what was there; a pattern that
+  // finds no file copies none, which is no error.
   EXPECT_EQ(run({"Copy /y missing.txt x.txt"}), 1);
-  EXPECT_EQ(run({"Copy /y tpl/*.tif ov/"}), 1);
   EXPECT_EQ(run({"Copy /y pictor.end.state nofolder/"}), 1);
   EXPECT_EQ(run({"copy pictor.end.state pictor.END.state"}), 1);
   EXPECT_EQ(get("pictor.end.state"), QByteArray("END\r\n"));
-  EXPECT_EQ(errors.size(), 4);
+  EXPECT_EQ(errors.size(), 3);
+  errors.clear();
+  EXPECT_EQ(run({"Copy /y tpl/*.tif ov/"}), 1);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   // No temporary files are left behind.
   EXPECT_EQ(testsupport::entries(work), QStringList({"ov", "pictor.end.state", "pictor1.0.state", "tpl"}));
 }
@@ -198,6 +201,15 @@ TEST_F(BatchTest, BatchFileFromDisk) {
   EXPECT_TRUE(result.finished);
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(testsupport::run_program("cmdrun", {}, work).exitCode, 1);
+
+  // The last ERRORLEVEL is the exit status, modulo 256: a refused line's
+  // 9009 reaches the caller as 49, while the batch itself sees 9009.
+  put("refused.cmd", "set x=1\r\nif errorlevel 9009 goto end\r\necho fell>fell.txt\r\n:end\r\n");
+  const auto refused = testsupport::run_program("cmdrun", {"refused.cmd"}, work);
+  EXPECT_TRUE(refused.finished);
+  EXPECT_EQ(refused.exitCode, cmdrun::kNotRecognized % 256);
+  EXPECT_EQ(refused.exitCode, 49);
+  EXPECT_FALSE(has("fell.txt"));
 }
 
 // A batch folder with a sub-folder, a folder beside it and a link from

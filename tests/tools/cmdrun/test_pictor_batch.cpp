@@ -142,3 +142,27 @@ TEST_F(PictorBatchTest, TheRunnerProgramRunsItInItsFolder) {
   EXPECT_EQ(get(ov("pictor1.end.state")), QByteArray("ERROR:0 \r\n"));
   EXPECT_TRUE(has(ov("tv_descr.used")));
 }
+
+// The first render of a template without ready-made frames: every delete
+// finds nothing and the template's PNG and times copies find nothing either.
+// None of that is an error: the error output stays empty (on a desktop it is
+// the session's log). A real error still shows there.
+TEST_F(PictorBatchTest, AFirstRenderOfATemplateWithoutFramesWritesNoErrorLines) {
+  QFile::remove(work + "Tolsey ZEB Setup/_Templates_/Shop Front/still.0000.png");
+  QFile::remove(work + "Tolsey ZEB Setup/_Templates_/Shop Front/still.times");
+  QFile::remove(batch.overlay + "pictor.050.state");
+  QFile::remove(batch.overlay + "pictor1.30.state");
+  put(ov("KX-Pictor.writes"), "pictor.end.state\t2024-01-01 10:00:00 END");
+  put(ov("pictor.cmd"), batch.lines().join("\r\n").toLatin1() + "\r\n");
+  ASSERT_TRUE(QFile::copy(testsupport::bin_dir() + "/cmdrun", batch.program + "cmdrun"));
+  const auto result = testsupport::run_program(batch.program + "cmdrun", {"pictor.cmd"}, batch.overlay);
+  ASSERT_TRUE(result.finished);
+  EXPECT_EQ(result.err, QString());
+  EXPECT_EQ(state_files(), QStringList({"pictor.end.state", "pictor1.end.state"}));
+  EXPECT_TRUE(has(ov("tv_descr.used")));
+
+  put(ov("broken.cmd"), "Copy /y missing.ini here.ini\r\n");
+  const auto broken = testsupport::run_program(batch.program + "cmdrun", {"broken.cmd"}, batch.overlay);
+  EXPECT_TRUE(broken.err.contains("The system cannot find the file specified")) << broken.err.toStdString();
+  EXPECT_EQ(broken.exitCode, 1);
+}
