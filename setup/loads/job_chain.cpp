@@ -149,8 +149,10 @@ QVector<LaneTask> take_ended(JobLaneRunner& lane) {
 
 }  // namespace
 
-LoadJobQueued queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
-  const workspace::MachAddress a = workspace::address_machine(owner, machineIndex);
+LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner& devices, JobLaneRunner& lane3,
+                             int machineIndex, bool playAfterLoad) {
+  const workspace::MachAddress a = workspace::parse_machine_address(owner.state(), machineIndex);
+  devices.change([&a](devices::DevicesState& d) { d.LastAddressed = a; });
   const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return {MSG(owner.state().messages, msg::kNoSuchMachine)};
   const QString& settings = machines[machineIndex].IPSettings;
@@ -182,7 +184,8 @@ QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QS
   return folder.startsWith(labels) ? folder.mid(labels.size()) : platform::last_component(folder);
 }
 
-PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, JobLanes& lanes) : owner_(owner), lanes_(lanes) {}
+PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, devices::DevicesOwner& devices, JobLanes& lanes)
+    : owner_(owner), devices_(devices), lanes_(lanes) {}
 
 bool PipelineJobChain::busy() const {
   for (int n = 1; n <= 3; ++n) {
@@ -320,7 +323,7 @@ void PipelineJobChain::queueLoads(int e, int o) {
   const common::LongList machines = entry->Machines;
   const QString name = overlay_name(overlayFolder(owner_.state()), false);
   for (const int32_t m : machines) {
-    const LoadJobQueued queued = queue_load_job(owner_, lanes_.Parallel3, m, true);
+    const LoadJobQueued queued = queue_load_job(owner_, devices_, lanes_.Parallel3, m, true);
     if (queued) continue;
     const QString tag = machine_name(owner_.state(), m);
     count(owner_, [this, &tag, &name, &queued](JobChainTally& t) {

@@ -64,9 +64,9 @@ void reload_programmes(workspace::StateOwner& owner) {
 
 }  // namespace
 
-LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3,
-                         TurnPause& pause)
-    : owner_(owner), view_(view), render_(render), lane3_(lane3), pause_(pause) {}
+LoadCommand::LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices, LoadView& view,
+                         RenderCommand& render, JobLaneRunner& lane3, TurnPause& pause)
+    : owner_(owner), devices_(devices), view_(view), render_(render), lane3_(lane3), pause_(pause) {}
 
 bool LoadCommand::ask_stop(int message) {
   const Answer a =
@@ -303,7 +303,7 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
   const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
     if (failedOnly && workspace::machine_loaded_ok(owner_.state().results, m) != 0) continue;
-    const LoadJobQueued job = queue_load_job(owner_, lane3_, m, owner_.state().startup.PlayAfterLoad);
+    const LoadJobQueued job = queue_load_job(owner_, devices_, lane3_, m, owner_.state().startup.PlayAfterLoad);
     if (job) {
       ++queued;
       continue;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/devices/devices_state.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/pipeline_view.h"
 #include "setup/pipeline/render_command.h"
@@ -57,12 +58,12 @@ enum class LoadOutcome : int32_t {
 
 class LoadCommand {
  public:
-  // On the state of `owner`; `pause` passes the time between the turns of
-  // the waits and of the load phase (none owned). The render command's
-  // raster step is this command's prepare_raster where the program is put
-  // together.
-  LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3,
-              TurnPause& pause);
+  // On the state of `owner` and the device side's `devices` (the device
+  // last addressed); `pause` passes the time between the turns of the waits
+  // and of the load phase (none owned). The render command's raster step is
+  // this command's prepare_raster where the program is put together.
+  LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices, LoadView& view, RenderCommand& render,
+              JobLaneRunner& lane3, TurnPause& pause);
 
   void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
@@ -93,6 +94,7 @@ class LoadCommand {
   void record(bool loadPhaseRan);
 
   workspace::StateOwner& owner_;
+  devices::DevicesOwner& devices_;
   LoadView& view_;
   RenderCommand& render_;
   JobLaneRunner& lane3_;

@@ -41,7 +41,7 @@ namespace {
 // The window of the name, made over `main`; null for a name the program has
 // no window of.
 std::unique_ptr<QWidget> make_window(const QString& name, frmMAIN& main, workspace::StateOwner& owner,
-                                     templates::WizardServices& wizard, Dialogs& dialogs) {
+                                     SubsystemStates& states, templates::WizardServices& wizard, Dialogs& dialogs) {
   const workspace::Workspace& ws = owner.state();
   QWidget* parent = &main;
   if (name == QLatin1String("frmABOUT")) return std::make_unique<frmABOUT>(parent, ws.language);
@@ -58,7 +58,7 @@ std::unique_ptr<QWidget> make_window(const QString& name, frmMAIN& main, workspa
   if (name == QLatin1String("frmFPS_DURATION")) return std::make_unique<templates::frmFPS_DURATION>(parent, owner, 1);
   if (name == QLatin1String("frmINPUTBOX")) return std::make_unique<frmINPUTBOX>(parent, ws);
   if (name == QLatin1String("frmMACHINE_WIZARD"))
-    return std::make_unique<devices::frmMACHINE_WIZARD>(parent, owner, dialogs);
+    return std::make_unique<devices::frmMACHINE_WIZARD>(parent, owner, states.devices, dialogs);
   if (name == QLatin1String("frmMANAGE_PROGRAMS"))
     return std::make_unique<programmes::frmMANAGE_PROGRAMS>(parent, owner);
   if (name == QLatin1String("frmPREPARING")) return std::make_unique<workspace::frmPREPARING>(owner, parent);
@@ -69,7 +69,7 @@ std::unique_ptr<QWidget> make_window(const QString& name, frmMAIN& main, workspa
   if (name == QLatin1String("frmSETUP_IMPORT_AUTO"))
     return std::make_unique<packages::frmSETUP_IMPORT_AUTO>(parent, owner);
   if (name == QLatin1String("frmSETUP_MACHINE"))
-    return std::make_unique<devices::frmSETUP_MACHINE>(parent, owner, owner.services());
+    return std::make_unique<devices::frmSETUP_MACHINE>(parent, owner, states.devices, owner.services());
   if (name == QLatin1String("frmTEMPL_INFO")) return std::make_unique<templates::frmTEMPL_INFO>(parent, owner);
   if (name == QLatin1String("frmTEMPL_WIZARD"))
     return std::make_unique<templates::frmTEMPL_WIZARD>(parent, owner, wizard);
@@ -84,9 +84,10 @@ struct LanguageWindows::Windows {
         main(o, render),
         wizard(&main, o, programmes::template_programme_editor(o)),
         dialogs(&main, o.state()) {
-    main.set_parts(make_main_parts(main));
+    main.set_parts(make_main_parts(main, states));
   }
   workspace::StateOwner& owner;
+  SubsystemStates states;
   frmMAIN main;
   templates::WindowWizardServices wizard;
   WidgetDialogs dialogs;
@@ -102,7 +103,7 @@ void LanguageWindows::with_window(const QString& name, const std::function<void(
     use(&w_->main);
     return;
   }
-  const std::unique_ptr<QWidget> window = make_window(name, w_->main, w_->owner, w_->wizard, w_->dialogs);
+  const std::unique_ptr<QWidget> window = make_window(name, w_->main, w_->owner, w_->states, w_->wizard, w_->dialogs);
   use(window.get());
 }
 

@@ -40,9 +40,6 @@ QString load_failure_reason(const MessageTable& messages, const QString& codes);
 // default) when none is given, the channel 0. An index outside the table
 // gives the default address (no tag, the device port, channel 0).
 MachAddress parse_machine_address(const Workspace& ws, int index);
-// parse_machine_address of the current state, kept as the device last
-// addressed (machines.Address); announces kMachines.
-MachAddress address_machine(StateOwner& owner, int index);
 // The same for an "IP Settings" text (no tag); a text without a port takes
 // `defaultPort` (the settings' DevicePort).
 MachAddress split_ip_settings(const QString& text, int32_t defaultPort);

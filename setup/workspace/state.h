@@ -3,7 +3,6 @@
 // current overlay and every shared table. Windows read it directly; the
 // restore_/save_ operations move it to and from the workspace files.
 
-#include "setup/workspace/devices_tables.h"
 #include "setup/workspace/environment.h"
 #include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/packages_tables.h"
@@ -40,7 +39,6 @@ struct Workspace {
   ScheduleState schedule;
   TemplatesState templates;  // the template wizard and its dialogs
   PackagesState packages;
-  DevicesState devices;
   MainWindowTables main;  // work mode, bindings changed
 
   bool EventRunning = false;  // the scheduler carries out an event

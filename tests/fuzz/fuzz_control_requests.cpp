@@ -40,12 +40,20 @@ class Host : public control::ControlHost {
   void binding_saved() override {}
   void set_play_after_load(bool) override {}
   bool programme_request(int32_t, bool) override { return true; }
+  // A machine answered.
+  const devices::DeviceLinkState& device_link() override {
+    link_.online_reply_seen = true;
+    return link_;
+  }
   void run_render() override {}
   void runLoad() override {}
   bool runActive() override { return false; }
   bool stopFlag() override { return false; }
   int32_t progressPercent() override { return 40; }
   void set_progress_percent(int32_t) override {}
+
+ private:
+  devices::DeviceLinkState link_;
 };
 
 void add_field(int32_t type, const QStringList& texts) {
@@ -83,7 +91,6 @@ std::unique_ptr<workspace::StateOwner> setUp() {
     workspace().machines.KXmachs.append(m);
   }
   workspace().machines.BoundMachines.append(1);
-  workspace().devices.link.online_reply_seen = true;
   return owner;
 }
 

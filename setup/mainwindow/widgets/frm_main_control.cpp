@@ -66,6 +66,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
     w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
   bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
+  const devices::DeviceLinkState& device_link() override { return parts_.devices.link_state(); }
 
   void run_render() override { parts_.load.cmdREBUILDLABEL_Click(); }
   void runLoad() override { parts_.load.cmdLOAD_Click(); }

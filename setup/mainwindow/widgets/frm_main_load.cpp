@@ -129,7 +129,8 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   int progressFrameLength_ = 0;  // pixels
 };
 
-LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
+LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, DeviceOps& devices, TreeOps& tree,
+                   FieldOps& fields, bool& dialogBusy)
     : QObject(&window),
       w_(window),
       owner_(window.state_owner()),
@@ -137,8 +138,8 @@ LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps&
       view_(std::make_unique<MainLoadView>(*this, devices, tree, fields)),
       render_(std::make_unique<pipeline::RenderCommand>(owner_, *view_, *view_, pipeline::event_loop_pause())),
       lanes_(owner_),
-      chain_(owner_, lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(owner_, *view_, *render_, lanes_.Parallel3,
+      chain_(owner_, deviceState, lanes_),
+      command_(std::make_unique<pipeline::LoadCommand>(owner_, deviceState, *view_, *render_, lanes_.Parallel3,
                                                        pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   build_load_frame();

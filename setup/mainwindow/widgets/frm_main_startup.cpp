@@ -156,7 +156,6 @@ void frmMAIN::startup_private_state() {
   parts_.scheduling->init_event_table();
   owner_.change(workspace::Aspect::kEverything, [](workspace::Workspace& w) {
     w.options.Unattended = workspace::kInteractive;
-    w.machines.Address = workspace::MachAddress();
     w.overlay.OverlayFolder.clear();
     w.main.BindingsChanged = false;
   });

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "setup/devices/bound_machines.h"
 #include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -155,12 +154,7 @@ void TreePart::follow_binding(const OverlayPanel& panel) {
   } else {
     devices_.stop_online_link();
   }
-  owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
-    w.devices.link.OnlineStatusText.clear();
-    for (int p = 1; p <= devices::bound_count(w.machines); ++p) {
-      if (workspace::KXmach* m = devices::bound_machine(w.machines, p)) m->PendingAction = 0;
-    }
-  });
+  devices_.forget_binding();
   if (panel.programmeSelection) devices_.fill_programme_list();
   devices_.show_programme_frame(panel.programmeSelection);
 }

@@ -189,7 +189,7 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
   bind({1, 3});
   programme("Morning", 7, 2);
   programme(QString::fromUtf8(u8"Späť"), 8, 0);
-  workspace::DeviceLinkState& link = workspace().devices.link;
+  devices::DeviceLinkState& link = host.link;
 
   EXPECT_EQ(reply("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 255,OFFLINE OR NOT BOUND");
   for (const char* word : {"ZEB-MACHINE-STOP", "ZEB-MACHINE-PLAY", "ZEB-MACHINE-PAUSE", "ZEB-PROGRAM 1"}) {
@@ -211,7 +211,7 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
   EXPECT_EQ(pending(), "2 0 2");
   EXPECT_EQ(reply("ZEB-MACHINE-PAUSE"), "ZEB-MACHINE-PAUSE OK");
   EXPECT_EQ(pending(), "3 0 3");
-  link.online_play_state = workspace::kPaused;
+  link.online_play_state = devices::kPaused;
   EXPECT_EQ(reply("ZEB-MACHINE-PLAY"), "ZEB-MACHINE-PLAY OK");
   EXPECT_EQ(pending(), "4 0 4");
 

@@ -236,7 +236,7 @@ TEST_F(ControlServerTest, EveryReplyIsOneLineWhateverTextItCarries) {
   workspace().startup.ControlSN = QStringLiteral("id\n~01@SN \"x\"");
   workspace().programmes.Programmes.append(workspace::Programme());
   workspace().programmes.Programmes[1].Program = QStringLiteral("Main\r~01@ZEB-LOAD 0,FINISHED");
-  workspace().devices.link.online_program = 1;
+  host.link.online_program = 1;
 
   Client c(port());
   host.duringRun = [&] { workspace().pipeline.loadFailure.Reason = forged; };

@@ -22,7 +22,7 @@ class QuilloBatchTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    restore_KXmachs(*stateOwner);
+    restore_KXmachs(*stateOwner, deviceState);
     workspace::QuilloSettings& q = workspace::workspace().quillo;
     q.HdcpIn = "#Y 0,105,1,0";
     q.HdcpInReply = "~01@Y 0,105,";
@@ -30,11 +30,11 @@ class QuilloBatchTest : public WizardTest {
       q.DviModes.append(mode);
       q.DviModeReplies.append(QString());
     }
-    workspace::workspace().machines.Address.Address = "127.0.0.31";
+    deviceState.change([](devices::DevicesState& d) { d.LastAddressed.Address = "127.0.0.31"; });
     hooks.showLight = [this](QuilloLight l) { lights.push_back(l); };
     hooks.loadTicked = [this] { return loadTicked; };
     hooks.openSetupMachine = [this] {
-      batchWhenOpened = workspace::workspace().devices.QuilloBatch;
+      batchWhenOpened = deviceState.state().QuilloBatch;
       return confirmed;
     };
     hooks.load = [this] {
@@ -55,11 +55,14 @@ class QuilloBatchTest : public WizardTest {
 };
 
 TEST_F(QuilloBatchTest, PreparesTheDeviceValuesForTheReplay) {
-  workspace::DeviceReadout& r = workspace::workspace().devices.readout;
-  r.Model = "kx-400";
-  r.InputHdcp = r.Stacking = r.EdidType = 1;
-  r.OutputModes.append(3);
-  prepare_quillo_readout(*stateOwner);
+  deviceState.change([](devices::DevicesState& d) {
+    devices::DeviceReadout& r = d.readout;
+    r.Model = "kx-400";
+    r.InputHdcp = r.Stacking = r.EdidType = 1;
+    r.OutputModes.append(3);
+  });
+  prepare_quillo_readout(*stateOwner, deviceState);
+  const devices::DeviceReadout& r = deviceState.state().readout;
   EXPECT_TRUE(r.Model.isEmpty());
   EXPECT_EQ(r.InputHdcp, -1);
   EXPECT_EQ(r.Stacking, -1);
@@ -91,9 +94,9 @@ TEST_F(QuilloBatchTest, TheReplayGoesToTheFirstBoundMachineElseTheLastAddressedD
     common::LongList& bound = workspace::workspace().machines.BoundMachines;
     bound.clear();
     for (int32_t b : c.bound) bound.append(b);
-    EXPECT_EQ(quillo_device_address(stateOwner->state()), c.address) << c.what;
-    prepare_quillo_readout(*stateOwner);
-    EXPECT_EQ(workspace::workspace().devices.readout.Address, c.address) << c.what;
+    EXPECT_EQ(quillo_device_address(stateOwner->state(), deviceState.state().LastAddressed), c.address) << c.what;
+    prepare_quillo_readout(*stateOwner, deviceState);
+    EXPECT_EQ(deviceState.state().readout.Address, c.address) << c.what;
   }
 }
 
@@ -132,8 +135,8 @@ TEST_F(QuilloBatchTest, TheLoadResultsReadAreThoseOfTheStateGiven) {
 TEST_F(QuilloBatchTest, NoReplayIsLeftBehindWhenTheWindowClosedBeforeIt) {
   // The window shut at once: it never cleared the flag itself.
   hooks.openSetupMachine = [] { return false; };
-  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
-  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
+  EXPECT_FALSE(deviceState.state().QuilloBatch);
   EXPECT_EQ(lights.back(), QuilloLight::kRed);
 }
 
@@ -157,7 +160,7 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
     loadTicked = c.loadTicked;
     loaded = c.loaded;
     workspace::workspace().options.Unattended = workspace::kInteractive;
-    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks)) << c.what;
+    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks)) << c.what;
     EXPECT_TRUE(batchWhenOpened) << c.what;
     EXPECT_EQ(lights, (std::vector<QuilloLight>{QuilloLight::kYellow, c.light})) << c.what;
     EXPECT_EQ(loads, c.loads) << c.what;
@@ -182,7 +185,7 @@ TEST_F(QuilloBatchTest, NothingRecordedIsNoSuccess) {
     int opened = 0;
     hooks.openSetupMachine = [&] { return ++opened > 0; };
     testsupport::fake_services().informed.clear();
-    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
+    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(lights, std::vector<QuilloLight>{QuilloLight::kRed});
@@ -197,7 +200,7 @@ TEST_F(QuilloBatchTest, NothingRecordedIsNoSuccess) {
 
 TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   hooks.runActive = [] { return true; };
-  EXPECT_FALSE(cmdQUILLO_Click(*stateOwner, hooks));
+  EXPECT_FALSE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
   EXPECT_TRUE(lights.empty());
   EXPECT_FALSE(batchWhenOpened);
 
@@ -207,10 +210,10 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   bool markedRunning = false;
   hooks.openSetupMachine = [&] {
     markedRunning = workspace::workspace().options.QuilloBatchRunning;
-    second = cmdQUILLO_Click(*stateOwner, hooks);
+    second = cmdQUILLO_Click(*stateOwner, deviceState, hooks);
     return true;
   };
-  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
   EXPECT_FALSE(second);
   EXPECT_TRUE(markedRunning);
   EXPECT_FALSE(workspace::workspace().options.QuilloBatchRunning);
@@ -219,9 +222,9 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
 
 TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
   start_sim({machine("127.0.0.31", "KX-200", 2)});
-  workspace::workspace().devices.readout.TypeIndex = 2;
+  deviceState.change([](devices::DevicesState& d) { d.readout.TypeIndex = 2; });
   hooks.openSetupMachine = [this] {
-    SetupMachine window(*stateOwner, fakeServices);
+    SetupMachine window(*stateOwner, deviceState, fakeServices);
     window.link().set_clock(fast_clock(14));
     bool closed = false;
     QObject::connect(&window, &SetupMachine::closeNow, [&] { closed = true; });
@@ -229,7 +232,7 @@ TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
     for (int tick = 0; tick < 40 && !closed; ++tick) window.Timer1_Timer();
     return window.confirmed();
   };
-  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
   EXPECT_EQ(requests("127.0.0.31"), (std::vector<std::string>{"#Y 0,105,1,0", "#Y 0,202,2,0", "#Y 0,202,3,1"}));
   EXPECT_EQ(sim->param("127.0.0.31", 105), 1);
   EXPECT_EQ(sim->param("127.0.0.31", 202, 1), 3);

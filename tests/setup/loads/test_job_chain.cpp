@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "setup/devices/devices_state.h"
 #include "setup/loads/job_chain.h"
 #include "setup/schedule/event_table.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
@@ -56,12 +57,13 @@ class JobChainTest : public pipeline_test::PipelineTest {
 
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
+  devices::DevicesOwner deviceState;  // the device last addressed
   QStringList started;
 };
 
 TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
   workspace().machines.BoundMachines.clear();
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   const workspace::JobChainTally& t = workspace().schedule.tally;
@@ -71,7 +73,7 @@ TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
 
 TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
   workspace().machines.BoundMachines.append(1);
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, lanes());
   chain.queue_render_job(1, 1);
   const workspace::JobChainTally& t = workspace().schedule.tally;
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
@@ -97,7 +99,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     lane3.set_slot_count(1);
     lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
     lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, lanes());
+    pipeline::PipelineJobChain chain(*stateOwner, deviceState, lanes());
     chain.plan_lane3();   // starts the lane
     lane3.lane_monitor();  // the first load runs, the second waits for the slot
     if (stopped) chain.cancel();
@@ -141,7 +143,7 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   lane3.set_slot_count(1);
   lane3.lane_add_task(stopped, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
   lane3.lane_add_task(stopped, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, lanes());
   chain.plan_lane3();
   lane3.lane_monitor();
   ASSERT_EQ(started, QStringList{"3:loadCAM01.cmd"});
@@ -193,7 +195,7 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
     pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
     lane3.lane_add_task(temp, QString("load") + c.tag + ".cmd", QString("pellam") + c.tag, "127.0.0.2", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, lanes());
+    pipeline::PipelineJobChain chain(*stateOwner, deviceState, lanes());
     chain.plan_lane3();
     lane3.lane_monitor();
     ASSERT_TRUE(write(temp + "pellam" + QString(c.tag).toLower() + ".end.state", c.endState));
@@ -221,7 +223,7 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
   workspace::overlay().OverlayFolder = outside;
   workspace::overlay().DescriptorText = common::DescriptorText("changed");  // a render is needed
   workspace().machines.BoundMachines.append(1);
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   EXPECT_TRUE(QFile::exists(outside + "pictor.end.state"));
@@ -248,7 +250,8 @@ TEST_F(JobChainTest, AQueuedLoadRemovesTheMachinesEarlierStatesButARunningOnes) 
   lane3.lane_start(false);
   lane3.lane_monitor();
   ASSERT_TRUE(write(labels + "Shop D/temp/pellamcam01.050.state", "x\r\n"));
-  ASSERT_TRUE(pipeline::queue_load_job(*stateOwner, lane3, 1, true));
+  ASSERT_TRUE(pipeline::queue_load_job(*stateOwner, deviceState, lane3, 1, true));
+  EXPECT_EQ(deviceState.state().LastAddressed.Tag, "CAM01");  // the device last addressed, for the Quillo batch
   EXPECT_FALSE(QFile::exists(labels + "Shop B/temp/pellamcam01.end.state"));
   EXPECT_FALSE(QFile::exists(labels + "Group/Shop C/temp/PellamCAM01.end.state"));
   EXPECT_TRUE(QFile::exists(labels + "Shop B/temp/pellamcam02.end.state"));

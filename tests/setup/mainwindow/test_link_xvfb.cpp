@@ -171,10 +171,10 @@ TEST_F(DeviceLinkProgramTest, ThreeMachinesShowTheirStateAndFollowTheButtonsAndT
   EXPECT_TRUE(testsupport::pump_until(
       [&] {
         return shown().picture == devices::PlayPicture::kStop &&
-               workspace().devices.link.OnlineStatusText.count("KX-100\r\n     on-line - stopped") == 3;
+               subsystemStates->devices.state().link.OnlineStatusText.count("KX-100\r\n     on-line - stopped") == 3;
       },
       10000))
-      << workspace().devices.link.OnlineStatusText.toStdString();
+      << subsystemStates->devices.state().link.OnlineStatusText.toStdString();
   const QString stopped = status_box("zeb-setup-link-three-machines-status");
   for (const char* line : {"m1 - Wall 1 - KX-100", "m2 - Wall 2 - KX-100", "m3 - Wall 3 - KX-100",
                            "     on-line - stopped - program: 1"})

@@ -72,9 +72,9 @@ void write_startup_file(int mainX, int mainY) {
 // The external control's switch and status are the control part's; it runs
 // the commands of the load part (the load frame), which the window's own
 // ticks and start-up steps leave to the stand-in.
-void add_control_part(mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+void add_control_part(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
   mainwindow::LoadPart* load = mainwindow::load_part(w);
-  if (load == nullptr) load = mainwindow_test::add_load_part(w, p, false);
+  if (load == nullptr) load = mainwindow_test::add_load_part(w, subsystems, p, false);
   p.control = new mainwindow::ControlPart(w, w.state_owner(), {*p.tree, *p.fields, *p.devices, *load});
 }
 
@@ -152,10 +152,10 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   write_startup_file(0, 0);
   restart(QStringLiteral("/c:1"));
   // The automatic import's button is the packages part's.
-  ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+  ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     new mainwindow::TreePart(w, w.state_owner(), *p.devices);
-    add_control_part(w, p);
+    add_control_part(w, subsystems, p);
     p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, *mainwindow::load_part(w), w.dialog_busy());
   }));
   mainwindow::frmMAIN& w = *window;
@@ -288,7 +288,7 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
 // The program puts every part of the main window in place, each the
 // window's child; a window without every part does not start.
 TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->missing_parts(), "");
   for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
@@ -421,7 +421,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
 // The description edited in the field panel shows in the overlay panel at
 // once: the fields part asks for the panel, the program's parts show it.
 TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
@@ -444,7 +444,7 @@ TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
 // change made through the owner alone, by none of their handlers, reaches
 // the widgets that show it.
 TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   const QCheckBox* controlEnable = mainwindow::control_part(*window)->chkCONTROL_ENABLE;
   const QPushButton* exportUsb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
@@ -486,9 +486,9 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
 // a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
 // opens the settings window.
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
     mainwindow::MainParts parts = fakes.parts();
-    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
+    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
     parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices, *load});
     return parts;
   });
@@ -650,8 +650,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   }
   // "+" and "++", main controls too, are the new-overlay part's; the
   // control's switch is the control part's.
-  static void add_mode_parts(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-    add_control_part(w, parts);
+  static void add_mode_parts(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+    add_control_part(w, subsystems, parts);
     new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, *parts.load, w.dialog_busy());
   }
   // The window anew with the playback panel too, the devices part's (whose
@@ -659,14 +659,14 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   void restart_with_devices() {
     ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
     restart();
-    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       // The tree and the overlay panel among the main controls; the tree
       // the mode switch selects in is the stand-in.
       new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
       // The field panel's widgets (its operations stay the stand-in's).
       new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
-      add_mode_parts(w, parts);
+      add_mode_parts(w, subsystems, parts);
     }));
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
@@ -746,7 +746,7 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
     p.Program = QString::fromLatin1(name);
     workspace().programmes.Programmes.append(p);
   }
-  workspace().devices.link.online_program = 2;
+  subsystemStates->devices.change([](devices::DevicesState& d) { d.link.online_program = 2; });
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-06");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(1));

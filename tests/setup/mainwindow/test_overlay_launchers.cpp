@@ -48,17 +48,17 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       calls << "select " + path;
       return true;
     };
-    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
       mainwindow::MainParts parts = fakes.parts();
       workspace::StateOwner& owner = w.state_owner();
       auto* wizard =
           new templates::WindowWizardServices(&w, owner, programmes::template_programme_editor(owner));
       parts.wizard = wizard;
-      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       // The tree part's overlay panel holds the font work-around; the tree
       // the launchers work on is the stand-in.
       auto* tree = new mainwindow::TreePart(w, owner, *parts.devices);
-      mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
+      mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
       new mainwindow::NewOverlayPart(w, owner, fakes, *wizard, *parts.load, w.dialog_busy());
       parts.packages = new mainwindow::PackagesPart(w, owner, fakes, *load, w.dialog_busy());
       new mainwindow::FontWorkaroundPart(w, *tree, owner);
@@ -207,9 +207,9 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
     state = workspace().control.AppState;
     modal->close();  // before the replay's first step: not confirmed
   });
-  workspace().devices.QuilloBatch = true;
+  subsystemStates->devices.change([](devices::DevicesState& d) { d.QuilloBatch = true; });
   EXPECT_FALSE(mainwindow::devices_part(*window)->open_setup_machine());
-  workspace().devices.QuilloBatch = false;
+  subsystemStates->devices.change([](devices::DevicesState& d) { d.QuilloBatch = false; });
   EXPECT_EQ(name, "frmSETUP_MACHINE");
   EXPECT_EQ(state, workspace::kAppUserActive);
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);

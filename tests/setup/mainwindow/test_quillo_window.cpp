@@ -35,12 +35,12 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
   void start_with(const QString& arguments) {
     write_machine_list();
     restart(arguments);
-    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
       mainwindow::MainParts parts = fakes.parts();
       // The field panel's widgets, beside which the Quillo layout sets the
       // load frame's.
       new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
-      new mainwindow::QuilloPart(w, fakes, *mainwindow_test::add_load_part(w, parts));
+      new mainwindow::QuilloPart(w, subsystems.devices, fakes, *mainwindow_test::add_load_part(w, subsystems, parts));
       return parts;
     });
     ASSERT_NE(window, nullptr);
@@ -105,7 +105,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = studio"}));
   workspace().machines.BoundMachines.clear();
   workspace().machines.BoundMachines.append(1);
-  workspace().machines.Address.Address = QStringLiteral("127.0.0.9");
+  subsystemStates->devices.change([](devices::DevicesState& d) { d.LastAddressed.Address = QStringLiteral("127.0.0.9"); });
   workspace().quillo.HdcpIn = QStringLiteral("#Y 0,105,1,0");  // what the first device's set-up recorded
   EXPECT_FALSE(part->light_shown());
 
@@ -121,8 +121,8 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
     bool replay = false;
     fakes.openSetupMachine = [&] {
       whileOpen = part->light();
-      address = workspace().devices.readout.Address;
-      replay = workspace().devices.QuilloBatch;
+      address = subsystemStates->devices.state().readout.Address;
+      replay = subsystemStates->devices.state().QuilloBatch;
       return c.confirmed;
     };
     QTest::mouseClick(part->cmdQUILLO, Qt::LeftButton);
@@ -130,7 +130,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
     EXPECT_TRUE(replay) << c.what;
     EXPECT_EQ(address, "127.0.0.1") << c.what;  // the bound machine, not the last addressed one
     EXPECT_EQ(part->light(), c.light) << c.what;
-    EXPECT_FALSE(workspace().devices.QuilloBatch) << c.what;
+    EXPECT_FALSE(subsystemStates->devices.state().QuilloBatch) << c.what;
     EXPECT_FALSE(workspace().options.QuilloBatchRunning) << c.what;
   }
 
@@ -185,10 +185,10 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
 TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   write_machine_list();
   restart(QString());
-  ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
+  ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
     parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), nullptr, *parts.tree, *parts.fields);
-    new mainwindow::QuilloPart(w, *parts.devices, *load);
+    new mainwindow::QuilloPart(w, subsystems.devices, *parts.devices, *load);
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
   ASSERT_NE(panel, nullptr);

@@ -34,7 +34,7 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     for (const char* o : {"Sport/Scores", "News"}) {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
-    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
+    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates&, mainwindow::MainParts& parts) {
       auto* treePart = new mainwindow::TreePart(w, workspace::owner(), *parts.devices);
       parts.tree = treePart;
       auto* newOverlays = new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, *parts.load,

@@ -110,7 +110,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
   }
   // The whole program, in the Overlays mode.
   void open_overlays_mode() {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     window->btnSELECT_Click();
@@ -149,7 +149,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
   start_machines();
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   ASSERT_EQ(window->stackMODES->currentWidget(), window->frameSELECT);
@@ -178,7 +178,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // the render is the load part's).
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
+  pipeline::LoadCommand load(workspace::owner(), subsystemStates->devices, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
@@ -229,7 +229,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 // the menu then deletes that overlay, not the one selected before.
 TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
@@ -542,7 +542,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
                       "Program=Main\r\nProgramID=1\r\n"));
   }
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   QTreeWidget* tree = mainwindow::tree_part(*window)->TreeView1;

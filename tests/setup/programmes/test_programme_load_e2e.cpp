@@ -7,6 +7,7 @@
 
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/freshness.h"
+#include "setup/devices/devices_state.h"
 #include "setup/loads/load_command.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/programmes/programme_editor.h"
@@ -70,11 +71,12 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
   std::unique_ptr<kxsim::Simulator> sim;
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
+  devices::DevicesOwner deviceState;  // the device last addressed
 };
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   const QByteArray before = markup();

@@ -51,10 +51,8 @@ TEST_F(MachineAddress, SplitsTheSettings) {
 
 TEST_F(MachineAddress, IndexOutsideTheTableGivesTheDefault) {
   add_machine("a", "10.0.0.1:6000 TCP 4");
-  workspace::address_machine(*stateOwner, 1);
   for (int index : {0, 2, -1}) {
-    EXPECT_EQ(workspace::address_machine(*stateOwner, index).Address, "");
-    const workspace::MachAddress& a = workspace().machines.Address;  // kept as the device last addressed
+    const workspace::MachAddress a = workspace::parse_machine_address(stateOwner->state(), index);
     EXPECT_EQ(a.Tag, "");
     EXPECT_EQ(a.Address, "");
     EXPECT_EQ(a.Port, "5000");
