@@ -53,7 +53,7 @@ std::unique_ptr<QWidget> make_window(const QString& name, frmMAIN& main, workspa
     return std::make_unique<frmCALENDAR>(parent, ws.language, today, today);
   }
   if (name == QLatin1String("frmEXPORT_IMPORT_WIZARD"))
-    return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(parent, owner);
+    return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(parent, owner, states.packages);
   if (name == QLatin1String("frmEXPORT_USB")) return std::make_unique<packages::frmEXPORT_USB>(parent, owner);
   if (name == QLatin1String("frmFPS_DURATION")) return std::make_unique<templates::frmFPS_DURATION>(parent, owner, 1);
   if (name == QLatin1String("frmINPUTBOX")) return std::make_unique<frmINPUTBOX>(parent, ws);

@@ -73,7 +73,7 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   QObject::connect(fields, &FieldsPart::load_results_wanted, load, [load] { load->show_load_results(); });
   QObject::connect(fields, &FieldsPart::edit_template_wanted, treeCommands,
                    [treeCommands] { treeCommands->run_tree_command(TreeCommand::kEditTemplate); });
-  parts.packages = new PackagesPart(window, owner, *parts.tree, *load, window.dialog_busy());
+  parts.packages = new PackagesPart(window, owner, states.packages, *parts.tree, *load, window.dialog_busy());
   new FontWorkaroundPart(window, *tree, owner);
   parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);
   parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices, *load});

@@ -7,11 +7,13 @@
 // objects that read or change it when they are made.
 
 #include "setup/devices/devices_state.h"
+#include "setup/packages/packages_state.h"
 
 namespace mainwindow {
 
 struct SubsystemStates {
   devices::DevicesOwner devices;
+  packages::PackagesOwner packages;
 };
 
 }  // namespace mainwindow

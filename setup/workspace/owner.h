@@ -32,7 +32,6 @@ enum class Aspect {
   kAppState,        // app state, unattended state, run flags
   kCatalogue,       // the package catalogue
   kSchedule,        // playlists, events, the event player
-  kPackages,        // the export selection, the export and import workers
   kMachineStates,   // what the device link keeps of the machine records (online, model, playback, pending action)
   kQuillo,          // the Quillo-mode recording
   kOptions,         // the command line's options

@@ -5,7 +5,6 @@
 
 #include "setup/workspace/environment.h"
 #include "setup/workspace/main_window_tables.h"
-#include "setup/workspace/packages_tables.h"
 #include "setup/workspace/pipeline_tables.h"
 #include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/schedule_tables.h"
@@ -38,7 +37,6 @@ struct Workspace {
   PipelineTables pipeline;  // render results, state-file lines, fonts, product table
   ScheduleState schedule;
   TemplatesState templates;  // the template wizard and its dialogs
-  PackagesState packages;
   MainWindowTables main;  // work mode, bindings changed
 
   bool EventRunning = false;  // the scheduler carries out an event

@@ -156,7 +156,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     new mainwindow::TreePart(w, w.state_owner(), *p.devices);
     add_control_part(w, subsystems, p);
-    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, *mainwindow::load_part(w), w.dialog_busy());
+    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree, *mainwindow::load_part(w), w.dialog_busy());
   }));
   mainwindow::frmMAIN& w = *window;
   EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));

@@ -75,7 +75,7 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
       load = new StandInLoadPart(w, subsystems.devices, *p.devices, *p.tree, *p.fields, w.dialog_busy());
       p.load = load;
       mainwindow::follow_earlier_parts(*load, devices, nullptr);
-      p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, *load, w.dialog_busy());
+      p.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree, *load, w.dialog_busy());
     }));
     overlay = labels() + "Shop/";
     ASSERT_TRUE(QDir().mkpath(overlay));

@@ -49,7 +49,7 @@ void with_tree_and_panels(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& s
   // The field panel's widgets (its operations stay the stand-in's).
   new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
   parts.packages =
-      new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, *mainwindow::load_part(w), w.dialog_busy());
+      new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *parts.tree, *mainwindow::load_part(w), w.dialog_busy());
 }
 using workspace::workspace;
 

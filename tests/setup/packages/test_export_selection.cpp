@@ -33,7 +33,7 @@ class ExportSelectionTest : public packages_test::PackageTest {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
   }
-  workspace::ExportSelection& selection() { return workspace::workspace().packages.selection; }
+  const packages::ExportSelection& selection() const { return packageState.state().selection; }
 
   // Chooses the node of `path` (the root for "") on the step.
   void choose(packages::ExportSelectionModel& model, int step, const QString& path) {
@@ -89,7 +89,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   make_overlay("Sport/Scores", "Sub/Big One");
   make_overlay("Orphan", "No Such Template");
   workspace::scan_templates(*stateOwner);
-  packages::ExportSelectionModel model(*stateOwner);
+  packages::ExportSelectionModel model(*stateOwner, packageState);
 
   model.enter_step(packages::kStepTemplate);
   EXPECT_EQ(model.view().extension, ".t.zeb");
@@ -124,7 +124,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
 
 TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
   make_template("T");
-  packages::ExportSelectionModel model(*stateOwner);
+  packages::ExportSelectionModel model(*stateOwner, packageState);
   model.enter_step(packages::kStepTemplate);
   choose(model, packages::kStepTemplate, "T");
   const struct {
@@ -169,7 +169,7 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   workspace::workspace().schedule.ScheduleEvents[0].Name = "retry";
   const workspace::CurrentOverlay keptOverlay = workspace::overlay();
 
-  packages::ExportSelectionModel model(*stateOwner);
+  packages::ExportSelectionModel model(*stateOwner, packageState);
   model.enter_step(packages::kStepPlaylist);
   EXPECT_EQ(model.view().extension, "");
   choose(model, packages::kStepPlaylist, "Promo");
@@ -213,7 +213,7 @@ TEST_F(ExportSelectionTest, OneFolderUnderNamesOfOtherCaseIsExportedOnce) {
   make_event("Promo", "Noon", {"sport/NEWS", "SOLO"});
   workspace::scan_templates(*stateOwner);
 
-  packages::ExportSelectionModel model(*stateOwner);
+  packages::ExportSelectionModel model(*stateOwner, packageState);
   model.enter_step(packages::kStepPlaylist);
   choose(model, packages::kStepPlaylist, "Promo");
   const QStringList overlays = entries(selection().SelOverlays);

@@ -55,7 +55,7 @@ class PackageWizardTest : public packages_test::PackageTest {
       picked << title + "|" + filter + "|" + start;
       return fileAnswer;
     };
-    wizard = std::make_unique<PackageWizard>(*stateOwner, view, services);
+    wizard = std::make_unique<PackageWizard>(*stateOwner, packageState, view, services);
     wizard->Form_Load();
   }
 
@@ -221,7 +221,7 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
 
 TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   make_template("Lower Third");
   workspace::scan_templates(*stateOwner);
@@ -274,8 +274,8 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
 // import goes on only while it does: once it has ended it says how.
 TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeedsAnOverlay) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepTemplate, "Lower Third", out, false, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepTemplate, "Lower Third", out, false, exportView));
   const QStringList packages = QDir(out).entryList({"*.zeb"}, QDir::Files);
   ASSERT_EQ(packages.size(), 2) << qPrintable(packages.join(' '));
   const QString overlayPackage = out + "News.ot.zeb";
