@@ -59,7 +59,7 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   parts.tree = tree;
   auto* fields = new FieldsPart(window, owner, window.render_service());
   parts.fields = fields;
-  auto* load = new LoadPart(window, states.devices, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
+  auto* load = new LoadPart(window, states.devices, states.schedule, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
   parts.load = load;
   parts.pipeline = load;
   follow_earlier_parts(*load, devices, tree);
@@ -75,7 +75,7 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
                    [treeCommands] { treeCommands->run_tree_command(TreeCommand::kEditTemplate); });
   parts.packages = new PackagesPart(window, owner, states.packages, *parts.tree, *load, window.dialog_busy());
   new FontWorkaroundPart(window, *tree, owner);
-  parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);
+  parts.scheduling = new SchedulingPart(window, owner, states.schedule, &load->job_chain(), *parts.tree, *parts.fields);
   parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices, *load});
   new QuilloPart(window, states.devices, *parts.devices, *load);
   connect_tree_part(*tree, window, *parts.treeCommands, *parts.fields);

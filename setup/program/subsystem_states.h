@@ -8,12 +8,14 @@
 
 #include "setup/devices/devices_state.h"
 #include "setup/packages/packages_state.h"
+#include "setup/schedule/schedule_state.h"
 
 namespace mainwindow {
 
 struct SubsystemStates {
   devices::DevicesOwner devices;
   packages::PackagesOwner packages;
+  schedule::ScheduleOwner schedule;
 };
 
 }  // namespace mainwindow

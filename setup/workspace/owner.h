@@ -31,7 +31,6 @@ enum class Aspect {
   kResults,         // render and load results
   kAppState,        // app state, unattended state, run flags
   kCatalogue,       // the package catalogue
-  kSchedule,        // playlists, events, the event player
   kMachineStates,   // what the device link keeps of the machine records (online, model, playback, pending action)
   kQuillo,          // the Quillo-mode recording
   kOptions,         // the command line's options

@@ -7,7 +7,6 @@
 #include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/pipeline_tables.h"
 #include "setup/workspace/programme_editor_tables.h"
-#include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/tables.h"
 #include "setup/workspace/templates_tables.h"
 
@@ -35,7 +34,6 @@ struct Workspace {
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
   PipelineTables pipeline;  // render results, state-file lines, fonts, product table
-  ScheduleState schedule;
   TemplatesState templates;  // the template wizard and its dialogs
   MainWindowTables main;  // work mode, bindings changed
 

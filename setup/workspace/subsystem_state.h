@@ -62,6 +62,10 @@ class SubsystemState : public SubsystemSignals {
 
   // Announces a change made elsewhere (a run that ended, say).
   void announce(Aspect aspect) { emit changed(static_cast<int>(aspect)); }
+  void announce() {
+    static_assert(std::is_same_v<Aspect, WholeState>);
+    announce(WholeState::kWhole);
+  }
 
   // Calls `react(aspect)` after each announced change while `context` lives.
   template <typename React>

@@ -47,7 +47,9 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
+    // As in the window: the lanes skip their ticks while the planning steps
+    // of an event run.
+    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner, [this] { return planning; });
     use_real_programs();
     pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
@@ -135,12 +137,15 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
   devices::DevicesOwner deviceState;  // the device last addressed
+  schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
+  bool planning = false;                  // the planning steps of an event run
+  const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
 };
 
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   workspace::settings().MaxPellams = 4;
   view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
@@ -180,7 +185,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   }
   // Results as the panel reads them; the counters.
   EXPECT_EQ(results(), QStringList({"", "", ""}));
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = tally();
   EXPECT_EQ(t.LoadsQueued, 3);
   EXPECT_EQ(t.LoadsFinished, 3);
   EXPECT_EQ(t.LoadErrors, 0);
@@ -208,7 +213,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   std::vector<bool> atLinkStop;
   view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
@@ -238,17 +243,17 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   workspace().machines.KXmachs.append(unusable);
   workspace().machines.BoundMachines.append(4);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   workspace().options.Unattended = workspace::kAutomatic;
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   const QStringList r = results();
   ASSERT_EQ(r.size(), 3);
   EXPECT_EQ(r.count(""), 2);
-  const workspace::JobChainTally& tally = workspace().schedule.tally;
-  EXPECT_EQ(tally.LoadsQueued, 4);
-  EXPECT_EQ(tally.LoadsFinished, 4);
-  EXPECT_EQ(tally.LoadErrors, 2);
+  const schedule::JobChainTally& t = tally();
+  EXPECT_EQ(t.LoadsQueued, 4);
+  EXPECT_EQ(t.LoadsFinished, 4);
+  EXPECT_EQ(t.LoadErrors, 2);
   const workspace::LoadResults& lr = workspace().results;
   for (int i = 1; i <= lr.ResultMachines.upperBound(); ++i) {
     EXPECT_EQ(lr.ResultErrors[i].isEmpty(), workspace().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
@@ -270,8 +275,8 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
     if (stopped) return;
-    for (const workspace::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
-      if (t.Status == workspace::kTaskRunning && t.Progress > 0) stopped = true;
+    for (const workspace::LaneTask& task : lanes().Parallel3.state().TaskQueue) {
+      if (task.Status == workspace::kTaskRunning && task.Progress > 0) stopped = true;
     }
     if (stopped) {
       EXPECT_EQ(load.cmdLOAD_Click(), LoadOutcome::kStopAsked);
@@ -284,7 +289,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kCancellingHangDeviceLeave));
   // Every load that ran ended with Pellam's cancel; none is reported loaded.
   for (const QString& e : results()) EXPECT_EQ(e, "3");
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 3);
+  EXPECT_EQ(tally().LoadErrors, 3);
   const QString cancelled = workspace().pipeline.loadFailure.Reason;
   for (const char* machine : {"CAM01: ", "CAM02: ", "BAR01: "}) EXPECT_TRUE(cancelled.contains(machine)) << cancelled.toStdString();
 }
@@ -299,7 +304,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   workspace::restore_programme_ini(*stateOwner, shop);
   workspace::Populate_Programme_from_Times(*stateOwner);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
     const char* knob;
@@ -364,7 +369,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
 // bar, and says why; the answer changes nothing.
 TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Seen {
     QString text;
@@ -416,22 +421,24 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   start_machines(refusing);
   const QDateTime start = QDateTime::currentDateTime();
   workspace().env.now = [start] { return start; };
-  schedule::init_event_table(workspace::workspace().schedule);
-  workspace::ScheduleEvent event;
+  schedule::ScheduleEvent event;
   event.Name = "Evening";
   for (const auto& [name, machines] : std::vector<std::pair<QString, std::vector<int>>>{{"Shop A", {1, 2, 3}},
                                                                                         {"Shop B", {1}}}) {
-    workspace::EventOverlay o;
+    schedule::EventOverlay o;
     o.Name = name;
     for (int m : machines) o.Machines.append(m);
     event.Overlays.append(o);
   }
-  workspace::workspace().schedule.ScheduleEvents.push_back(event);
+  scheduleState.change([&event](schedule::ScheduleState& s) {
+    schedule::init_event_table(s);
+    s.ScheduleEvents.push_back(event);
+  });
   lanes().Parallel3.set_slot_count(4);
 
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   const auto runEvent = [&] {
-    workspace().schedule.tally = workspace::JobChainTally();
+    scheduleState.change([](schedule::ScheduleState& s) { s.tally = schedule::JobChainTally(); });
     openOverlay("Shop A", 25);
     chain.queue_overlay(1, 1);
     openOverlay("Shop B", 60);
@@ -440,14 +447,14 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
     clock.start();
     while (chain.busy() && clock.elapsed() < 120000) {
       pipeline::pause_with_events(100);
-      workspace().schedule.PlanningActive = true;
+      planning = true;
       chain.plan();
-      workspace().schedule.PlanningActive = false;
+      planning = false;
     }
     EXPECT_FALSE(chain.busy());
   };
   runEvent();
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = tally();
   EXPECT_EQ(t.RendersQueued, 2);
   EXPECT_EQ(t.RendersFinished, 2);
   EXPECT_EQ(t.RastersQueued, 2);
@@ -465,7 +472,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   }
   EXPECT_TRUE(one_at_a_time(kFirst));
   // The failed pair waits in the retry event.
-  const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
+  const schedule::ScheduleEvent& retry = scheduleState.state().ScheduleEvents[0];
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, start.addSecs(schedule::retry_period_seconds(workspace::workspace())));
   ASSERT_EQ(retry.Overlays.count(), 1);
@@ -484,7 +491,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   EXPECT_EQ(t.RastersQueued, 0);
   EXPECT_EQ(t.LoadsQueued, 4);
   EXPECT_EQ(t.LoadsFinished, 4);
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Overlays[1].Machines.count(), 1);
+  EXPECT_EQ(scheduleState.state().ScheduleEvents[0].Overlays[1].Machines.count(), 1);
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ namespace mainwindow_test {
 // window, if any. It is the window's load part too when `used`.
 inline mainwindow::LoadPart* add_load_part(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& states,
                                            mainwindow::MainParts& parts, bool used = true) {
-  auto* load = new mainwindow::LoadPart(w, states.devices, *parts.devices, *parts.tree, *parts.fields, w.dialog_busy());
+  auto* load = new mainwindow::LoadPart(w, states.devices, states.schedule, *parts.devices, *parts.tree, *parts.fields,
+                                        w.dialog_busy());
   mainwindow::follow_earlier_parts(*load, mainwindow::devices_part(w), mainwindow::tree_part(w));
   if (used) parts.load = load;
   return load;
@@ -85,6 +86,9 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   }
 
   QString mode() const { return window->stackMODES->currentWidget()->objectName(); }
+  // The schedule's own state of the window (the events, the tally, the
+  // event player's flags).
+  const schedule::ScheduleState& schedule_state() const { return subsystemStates->schedule.state(); }
   QString labels() const { return root() + "001/LABELS/"; }
   QString startup_file() const { return root() + "KX-Labels_startup.ini"; }
 

@@ -237,7 +237,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const common::StringList& errors = workspace().results.ResultErrors;
   EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->text(), caption);
   EXPECT_TRUE(mainwindow::load_part(*window)->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());

@@ -204,7 +204,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
   EXPECT_EQ(rendered->item(1)->text(), "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
   EXPECT_TRUE(rendered->item(2)->text().endsWith("Images rendered:")) << qPrintable(rendered->item(2)->text());
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", overlay + "temp/");
-  EXPECT_EQ(workspace::workspace().schedule.tally.LoadsFinished, 1);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
   const common::StringList& errors = workspace::workspace().results.ResultErrors;
   EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
   EXPECT_TRUE(testsupport::pump_until(

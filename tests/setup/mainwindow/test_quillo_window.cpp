@@ -187,7 +187,7 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   restart(QString());
   ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
     mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
-    parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), nullptr, *parts.tree, *parts.fields);
+    parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), subsystems.schedule, nullptr, *parts.tree, *parts.fields);
     new mainwindow::QuilloPart(w, subsystems.devices, *parts.devices, *load);
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);

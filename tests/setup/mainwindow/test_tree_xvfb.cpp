@@ -178,7 +178,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // the render is the load part's).
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), subsystemStates->devices, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
+  pipeline::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
@@ -557,7 +557,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
   ASSERT_FALSE(shown());
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::load_part(*window)->cmdLOAD->isEnabled(); }, 10000));
   QTest::mouseClick(mainwindow::load_part(*window)->cmdLOAD, Qt::LeftButton);
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 3);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 3);
   EXPECT_EQ(tree->currentItem(), item_of("Example"));
   EXPECT_TRUE(shown());
   shot(QStringLiteral("zeb-setup-tree-after-load"));

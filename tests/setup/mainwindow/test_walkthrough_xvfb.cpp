@@ -215,7 +215,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // Right after the render nothing is rebuilt: the question is the load's.
   EXPECT_EQ(asked, QStringList({MSG(msg::kLoadingImageIntoMachine)}));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
   shot(window.get(), "walkthrough-10-loaded");
 
@@ -262,9 +262,9 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   schedule::EventLogArea* log = panel->log;
   click(log->cmdEVENT_PLAY);
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(msg::kStopFiringEvent));
-  ASSERT_TRUE(testsupport::pump_until([&] { return !workspace().schedule.PlannerRunning; }, 120000));
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);  // the event's own run
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  ASSERT_TRUE(testsupport::pump_until([&] { return !schedule_state().PlannerRunning; }, 120000));
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);  // the event's own run
+  EXPECT_EQ(schedule_state().tally.LoadErrors, 0);
   EXPECT_GT(uploads(), uploadsBefore);  // loaded again
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   ASSERT_GE(log->lstEVENT_LOG->count(), 2);

@@ -162,11 +162,9 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   make_event("Promo", "Noon", {"B", "A", "..\\..\\escape"});
   make_event("Promo", "Quiet", {});
   workspace::scan_templates(*stateOwner);
-  // The main window's own overlay and event table.
+  // The main window's own overlay.
   workspace::overlay().OverlayFolder = labels() + "Main/";
   workspace::overlay().TemplateName = "Mine";
-  schedule::init_event_table(workspace::workspace().schedule);
-  workspace::workspace().schedule.ScheduleEvents[0].Name = "retry";
   const workspace::CurrentOverlay keptOverlay = workspace::overlay();
 
   packages::ExportSelectionModel model(*stateOwner, packageState);
@@ -197,8 +195,6 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
 
   EXPECT_EQ(workspace::overlay().OverlayFolder, keptOverlay.OverlayFolder);
   EXPECT_EQ(workspace::overlay().TemplateName, keptOverlay.TemplateName);
-  ASSERT_EQ(workspace::workspace().schedule.ScheduleEvents.size(), 1u);
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Name, "retry");
 }
 
 // Names are matched without regard to case, so "Sport\\News" and "sport/NEWS"

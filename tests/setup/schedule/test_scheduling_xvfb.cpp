@@ -84,7 +84,7 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
     for (int i = 0; i < log->lstEVENT_LOG->count(); ++i) out << log->lstEVENT_LOG->item(i)->text().mid(20);
     return out;
   }
-  bool running() const { return workspace().schedule.PlannerRunning; }
+  bool running() const { return schedule_state().PlannerRunning; }
   // The whole program, shown, with its scheduling panel.
   void start_program() {
     window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
@@ -180,8 +180,8 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   watch.stop();
   EXPECT_TRUE(runningShot);
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
+  EXPECT_EQ(schedule_state().tally.LoadErrors, 0);
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_TRUE(log->labPROG2->isHidden());
@@ -212,13 +212,13 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   shot(QStringLiteral("zeb-setup-scheduling-loading"));
   click(log->cmdEVENT_PLAY);
   ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 60000));
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 1);
+  EXPECT_EQ(schedule_state().tally.LoadErrors, 1);
   const QStringList texts = log_texts();
   ASSERT_EQ(texts.size(), 5);
   EXPECT_EQ(texts[2], MSG(msg::kManual) + " News");
   EXPECT_EQ(texts[3], MSG(msg::kDoneErrors) + " 1");
   EXPECT_EQ(texts[4], MSG(msg::kEventStoppedDeliberately));
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);  // a stopped load is not retried
+  EXPECT_EQ(schedule_state().ScheduleEvents[0].Enabled, 0);  // a stopped load is not retried
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
@@ -288,16 +288,16 @@ TEST_F(SchedulingProgramTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileS
 
   click(log->cmdEVENT_PLAY);
   ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
-  ASSERT_EQ(workspace().schedule.tally.LoadErrors, 1);
+  ASSERT_EQ(schedule_state().tally.LoadErrors, 1);
   ASSERT_EQ(log_texts(), QStringList({MSG(msg::kManual) + " News", MSG(msg::kDoneErrors) + " 1"}));
-  const workspace::ScheduleEvent retry = workspace().schedule.ScheduleEvents[0];
+  const schedule::ScheduleEvent retry = schedule_state().ScheduleEvents[0];
   ASSERT_NE(retry.Enabled, 0);
   ASSERT_TRUE(retry.NextStart.isValid());
 
   now = retry.NextStart.addSecs(1);
   ASSERT_TRUE(testsupport::pump_until([&] { return log_texts().size() == 3; }, 10000));
   EXPECT_EQ(log_texts().last(), MSG(msg::kRetry) + " " + common::TimeStamp(retry.NextStart) + ": missed (scheduling off)");
-  EXPECT_EQ(workspace().schedule.ScheduleEvents[0].Enabled, 0);
+  EXPECT_EQ(schedule_state().ScheduleEvents[0].Enabled, 0);
   testsupport::pump_for(1500);
   EXPECT_EQ(log_texts().size(), 3);
   EXPECT_FALSE(running());
@@ -386,7 +386,7 @@ TEST_F(SchedulingProgramTest, TheFirstRunsExamplePlaylistHoldsTheExampleEventOfT
   click(log->cmdEVENT_PLAY);
   ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  EXPECT_EQ(schedule_state().tally.LoadErrors, 0);
 
   // Ticked, its schedule shows: once, from 18:00 on every day.
   click(prop->chkSCHEDULE_EV);
@@ -504,7 +504,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   // both loads into sim-b fail.
   ASSERT_NO_FATAL_FAILURE(runOnce(QTime(12, 0, 1)));
   const QDateTime failedAt = now;
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = schedule_state().tally;
   EXPECT_EQ(t.RendersFinished, 2);
   EXPECT_EQ(t.RastersFinished, 2);
   EXPECT_EQ(t.RenderErrors + t.RasterErrors, 0)
@@ -523,8 +523,8 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
   // The failed pairs wait in the retry event, which is the next start.
   // A copy each time: reading the events anew replaces the table.
-  const auto retryEvent = [] { return workspace::workspace().schedule.ScheduleEvents[0]; };
-  workspace::ScheduleEvent retry = retryEvent();
+  const auto retryEvent = [this] { return schedule_state().ScheduleEvents[0]; };
+  schedule::ScheduleEvent retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, failedAt.addSecs(schedule::retry_period_seconds(workspace::workspace())));
   ASSERT_EQ(retry.Overlays.count(), 2);
