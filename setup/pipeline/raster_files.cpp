@@ -166,7 +166,7 @@ void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
   }
   // A torn index ends at its first NUL, as every text file does.
   const QByteArray bytes = common::TextBeforeNul(common::ReadFileText(path));
-  const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
+  const QString text = common::Utf8Decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   for (QString line : text.split(QLatin1Char('\n'))) {
     line = line.trimmed();
     QString number;

@@ -134,6 +134,11 @@ TEST_F(HostilePackageTest, CatalogueNamesThatLeaveTheWorkspaceAreNeverListed) {
                 "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n')\n"
                 "for n in range(1, 6): z.writestr('templates/%d/label.psd' % n, 'x')")),
             QStringList{QStringLiteral("(t) ok")});
+  // A "/" in disguise (an overlong form) is no folder separator.
+  const QStringList disguised = listed_lines(QStringLiteral(
+      "z.writestr('ZEB-Setup_Exported.ini', b'\\xef\\xbb\\xbfH\\r\\n\\r\\nTemplate=1,a\\xc0\\xafb\\r\\n')\n"
+      "z.writestr('templates/1/label.psd', 'x')"));
+  EXPECT_FALSE(disguised.contains(QStringLiteral("(t) a/b"))) << disguised.join(' ').toStdString();
 }
 
 // Every item left out of the list is named with the reason, for step 6 to
