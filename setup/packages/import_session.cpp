@@ -109,6 +109,21 @@ QString disk_full_text(const workspace::MessageTable& messages, const QString& f
                  : workspace::MSG(messages, msg::kCannotBeWrittenDiskFull).arg(subject, shown, error);
 }
 
+workspace::MessageText catalogue_too_large() {
+  return {msg::kPackageEntryTooLarge, {QString::number(kMaxCatalogueBytes), QLatin1String(kCatalogueFile)}};
+}
+
+// Why the catalogue did not come out of the package whole: the batch's
+// exit code, the size unpacked (-1 for none) and the size listed (-1 when
+// the package lists no catalogue).
+workspace::MessageText catalogue_not_unpacked(int32_t run, qint64 size, qint64 listed) {
+  const QString name = QLatin1String(kCatalogueFile);
+  if (listed < 0 || (run == 0 && size < 0)) return {msg::kPackageUnpackedItemMissing, {name}};
+  if (run != 0) return {msg::kPackageCannotBeUnpacked};
+  if (size > kMaxCatalogueBytes) return catalogue_too_large();
+  return {msg::kPackageUnpackedItemShort, {name, QString::number(size), QString::number(listed)}};
+}
+
 // The size the listing declares for the catalogue; -1 when it lists none.
 qint64 listed_catalogue_size(const ArchiveListing& listing) {
   for (const ArchiveEntry& e : listing.entries) {
@@ -228,6 +243,10 @@ CatalogueRead ImportSession::read_package_catalogue() {
   if (!problem.empty()) return refuse(message_text(msg::kPackageRefused).arg(message_text(problem)));
 
   const qint64 catalogueSize = listed_catalogue_size(listing);
+  const auto refused = [this](const workspace::MessageText& why) {
+    return message_text(msg::kPackageRefused).arg(message_text(why));
+  };
+  if (catalogueSize > kMaxCatalogueBytes) return refuse(refused(catalogue_too_large()));
   const QString noRoom = disk_full_text(owner_.state().messages, folder, catalogueSize, msg::kThePackageCatalogue);
   if (!noRoom.isEmpty()) return refuse(noRoom);
   const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
@@ -238,11 +257,13 @@ CatalogueRead ImportSession::read_package_catalogue() {
     const QString full =
         disk_full_text(owner_.state().messages, folder, catalogueSize - std::max<qint64>(size, 0),
                        msg::kThePackageCatalogue, false);
-    return refuse(full);
+    return refuse(!full.isEmpty() ? full : refused(catalogue_not_unpacked(run, size, catalogueSize)));
   }
 
+  const common::List<CatalogueItem> named = workspace::read_catalogue_ini(path);
+  if (named.isEmpty()) return refuse(refused({msg::kPackageCatalogueNamesNoItem, {QLatin1String(kCatalogueFile)}}));
   common::List<CatalogueItem> valid;
-  for (const CatalogueItem& item : workspace::read_catalogue_ini(path)) {
+  for (const CatalogueItem& item : named) {
     workspace::MessageText why = invalid_name_reason(item.Name);
     if (why.empty()) why = reserved_name_reason(item.Kind, item.Name);
     if (why.empty()) {

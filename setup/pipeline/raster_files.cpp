@@ -104,9 +104,14 @@ bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QS
 }
 
 QStringList raster_cmd_lines(const workspace::Environment& env) {
+  const QString stopped = QString::number(kRasterChildStoppedCode);
   return {QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster start>raster.0.state"),
           program_path(env, QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i raster.ini /o temp.image /s temp.bank"),
-          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>") + kRasterEndStateName};
+          QStringLiteral("If errorlevel ") + stopped + QStringLiteral(" Goto stopped"),
+          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>") + kRasterEndStateName,
+          QStringLiteral("Goto done"), QStringLiteral(":stopped"), QStringLiteral("Del /q raster.*.state"),
+          QStringLiteral("Echo ERROR:") + stopped + QStringLiteral(" PNG-to-KX ended before it finished>") + kRasterEndStateName,
+          QStringLiteral(":done")};
 }
 
 QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& screen, int32_t& fileCount) {

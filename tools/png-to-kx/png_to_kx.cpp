@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QThread>
 
+#include <csignal>
+
 #include "common/linefiles.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -88,6 +90,7 @@ std::vector<ListedFrame> parse_list(const QByteArray& whole) {
 bool convert(const Options& options, QString& error) {
   const int delay = qEnvironmentVariableIntValue("PNGTOKX_DELAY_MS");
   if (delay > 0) QThread::msleep(static_cast<unsigned long>(delay));
+  if (qEnvironmentVariableIntValue("PNGTOKX_KILLED") != 0) ::raise(SIGKILL);
   if (qEnvironmentVariableIntValue("PNGTOKX_FAIL") != 0) {
     error = QStringLiteral("failing as asked");
     return false;
