@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "common/pathnames.h"
+#include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/bank_markup.h"
@@ -46,12 +47,23 @@ QString raster_failure_text(const workspace::Workspace& w, int32_t waitResult, i
   switch (waitResult) {
     case kWaitTimedOut: return MSG(m, msg::kRasterTimedOut);
     case kWaitStopped: return MSG(m, msg::kRasterStopped);
-    case kWaitEndedWithErrors:
-      if (!w.pipeline.state.StateErrors.isEmpty()) return MSG(m, {msg::kRasterError, {w.pipeline.state.StateErrors[1]}});
-      break;
+    case kWaitEndedWithErrors: {
+      if (w.pipeline.state.StateErrors.isEmpty()) break;
+      const QString error = w.pipeline.state.StateErrors[1];
+      if (common::RoundLong(common::LeadingNumber(error)) == kRasterChildStoppedCode) {
+        return MSG(m, {msg::kChildEndedUnfinished, {QStringLiteral("PNG-to-KX")}});
+      }
+      return MSG(m, {msg::kRasterError, {error}});
+    }
     default: break;
   }
   if (imageSize < 0) return with_free_space(m, not_written(m, QStringLiteral("temp.image")), temp);
+  // A programme that lost its lines to damage gives PNG-to-KX nothing to pack.
+  const QString folder = w.overlay.OverlayFolder;
+  const int damaged = workspace::read_programme_ini(folder).DamagedLine;
+  if (damaged > 0) {
+    return MSG(m, {msg::kFileDamagedAtLine, {platform::native_separators(workspace::programme_ini_path(folder)), QString::number(damaged)}});
+  }
   return MSG(m, {msg::kRasterImageEmpty, {QString::number(imageSize)}});
 }
 
@@ -180,6 +192,7 @@ void LoadCommand::begin_record() {
   started_.setTime(QTime(started_.time().hour(), started_.time().minute(), started_.time().second()));
   meant_ = common::LongList();
   notQueued_.clear();
+  laneEnds_.clear();
   const bool failedOnly = view_.to_failed_only();
   for (const int32_t m : owner_.state().machines.BoundMachines) {
     if (!failedOnly || workspace::machine_loaded_ok(owner_.state().results, m) == 0) meant_.append(m);
@@ -200,11 +213,17 @@ QString LoadCommand::machines_not_loaded() const {
     if (notQueued_.contains(m)) {
       failed << name + QStringLiteral(": ") + notQueued_.value(m);
     } else if (entry == 0 || w.results.ResultTimes[entry] < started_) {
+      const QString temp = w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName;
+      const QString notWritten = MSG(w.messages, msg::kLoadResultNotWritten);
+      const bool ended = laneEnds_.value(workspace::parse_machine_address(w, m).Tag) == kLaneNoEndState;
       failed << name + QStringLiteral(": ") +
-                    with_free_space(w.messages, MSG(w.messages, msg::kLoadResultNotWritten), w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName);
+                    (ended ? ended_unfinished(w.messages, QStringLiteral("Pellam"), notWritten, temp)
+                           : with_free_space(w.messages, notWritten, temp));
     } else if (!w.results.ResultErrors[entry].isEmpty()) {
+      // Pellam's remark when it made one, else what its error code means.
       const QString note = entry <= w.results.ResultNotes.upperBound() ? w.results.ResultNotes[entry] : QString();
-      failed << name + QStringLiteral(": ") + (note.isEmpty() ? QStringLiteral("ERROR ") + w.results.ResultErrors[entry] : note);
+      failed << name + QStringLiteral(": ") +
+                    (note.isEmpty() ? workspace::load_failure_reason(w.messages, w.results.ResultErrors[entry]) : note);
     }
   }
   return failed.join(QStringLiteral("; "));
@@ -330,6 +349,7 @@ void LoadCommand::count_ended() {
       if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
       ++finished;
       if (!task.Result.isEmpty()) ++errors;
+      laneEnds_.insert(common::CutRight(task.BatchFile.mid(4), 4), task.Result);
       task.Folder.clear();
     }
   });

@@ -118,6 +118,14 @@ QString with_free_space(const workspace::MessageTable& messages, const QString& 
   return workspace::MSG(messages, {workspace::msg::kRunWithFreeSpace, {text, QString::number(free / 1024)}});
 }
 
+QString ended_unfinished(const workspace::MessageTable& messages, const QString& program, const QString& notWritten,
+                         const QString& folder) {
+  const QString real = platform::resolve_case(folder);
+  const qint64 free = platform::free_space(real.isEmpty() ? folder : real);
+  if (free >= 0 && free < kLeastRoomForStateFiles) return with_free_space(messages, notWritten, folder);
+  return workspace::MSG(messages, {workspace::msg::kChildEndedUnfinished, {program}});
+}
+
 QString missing_render_output(const workspace::MessageTable& messages, const QString& templateFolder,
                               const QString& overlayFolder) {
   const QString folder = platform::resolve_case(overlayFolder);

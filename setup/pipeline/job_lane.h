@@ -35,8 +35,8 @@ inline constexpr int32_t kLaneTaskBudget = 1000;
 
 // Result of a task whose batch could not be handed to the batch runner.
 inline const QString kLaneNotStarted = QStringLiteral("not started");
-// The result of a task whose child ended without its end state (one that
-// could not be written: a full disk).
+// The result of a task whose child ended without its end state: one that
+// could not be written (a full disk), or a child killed or crashed.
 inline const QString kLaneNoEndState = QStringLiteral("ended without an end state");
 
 // What a starter reports: whether the batch was handed over, and the process

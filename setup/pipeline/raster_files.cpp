@@ -104,9 +104,14 @@ bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QS
 }
 
 QStringList raster_cmd_lines(const workspace::Environment& env) {
+  const QString stopped = QString::number(kRasterChildStoppedCode);
   return {QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster start>raster.0.state"),
           program_path(env, QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i raster.ini /o temp.image /s temp.bank"),
-          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>") + kRasterEndStateName};
+          QStringLiteral("If errorlevel ") + stopped + QStringLiteral(" Goto stopped"),
+          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>") + kRasterEndStateName,
+          QStringLiteral("Goto done"), QStringLiteral(":stopped"), QStringLiteral("Del /q raster.*.state"),
+          QStringLiteral("Echo ERROR:") + stopped + QStringLiteral(" PNG-to-KX ended before it finished>") + kRasterEndStateName,
+          QStringLiteral(":done")};
 }
 
 QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& screen, int32_t& fileCount) {
@@ -166,7 +171,7 @@ void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
   }
   // A torn index ends at its first NUL, as every text file does.
   const QByteArray bytes = common::TextBeforeNul(common::ReadFileText(path));
-  const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
+  const QString text = common::Utf8Decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   for (QString line : text.split(QLatin1Char('\n'))) {
     line = line.trimmed();
     QString number;
