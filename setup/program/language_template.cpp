@@ -55,7 +55,7 @@ std::unique_ptr<QWidget> make_window(const QString& name, frmMAIN& main, workspa
   if (name == QLatin1String("frmEXPORT_IMPORT_WIZARD"))
     return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(parent, owner, states.packages);
   if (name == QLatin1String("frmEXPORT_USB")) return std::make_unique<packages::frmEXPORT_USB>(parent, owner);
-  if (name == QLatin1String("frmFPS_DURATION")) return std::make_unique<templates::frmFPS_DURATION>(parent, owner, 1);
+  if (name == QLatin1String("frmFPS_DURATION")) return std::make_unique<templates::frmFPS_DURATION>(parent, owner, 1, common::LongList());
   if (name == QLatin1String("frmINPUTBOX")) return std::make_unique<frmINPUTBOX>(parent, ws);
   if (name == QLatin1String("frmMACHINE_WIZARD"))
     return std::make_unique<devices::frmMACHINE_WIZARD>(parent, owner, states.devices, dialogs);
@@ -63,7 +63,7 @@ std::unique_ptr<QWidget> make_window(const QString& name, frmMAIN& main, workspa
     return std::make_unique<programmes::frmMANAGE_PROGRAMS>(parent, owner);
   if (name == QLatin1String("frmPREPARING")) return std::make_unique<workspace::frmPREPARING>(owner, parent);
   if (name == QLatin1String("frmPROGRAMME")) return std::make_unique<programmes::frmPROGRAMME>(parent, owner);
-  if (name == QLatin1String("frmSEL_IMAGE")) return std::make_unique<templates::frmSEL_IMAGE>(parent, owner, wizard);
+  if (name == QLatin1String("frmSEL_IMAGE")) return std::make_unique<templates::frmSEL_IMAGE>(parent, owner, wizard, states.templates.state().TemplateGraphics);
   if (name == QLatin1String("frmSETUP_EXT_CONTROL"))
     return std::make_unique<control::frmSETUP_EXT_CONTROL>(owner, parent);
   if (name == QLatin1String("frmSETUP_IMPORT_AUTO"))
@@ -72,7 +72,7 @@ std::unique_ptr<QWidget> make_window(const QString& name, frmMAIN& main, workspa
     return std::make_unique<devices::frmSETUP_MACHINE>(parent, owner, states.devices, owner.services());
   if (name == QLatin1String("frmTEMPL_INFO")) return std::make_unique<templates::frmTEMPL_INFO>(parent, owner);
   if (name == QLatin1String("frmTEMPL_WIZARD"))
-    return std::make_unique<templates::frmTEMPL_WIZARD>(parent, owner, wizard);
+    return std::make_unique<templates::frmTEMPL_WIZARD>(parent, owner, states.templates, wizard);
   return nullptr;
 }
 

@@ -63,8 +63,8 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   parts.load = load;
   parts.pipeline = load;
   follow_earlier_parts(*load, devices, tree);
-  auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, *parts.load, window.dialog_busy());
-  auto* treeCommands = new TreeCommandsPart(window, owner, *tree, *wizard, *newOverlays);
+  auto* newOverlays = new NewOverlayPart(window, owner, states.templates, *parts.tree, *wizard, *parts.load, window.dialog_busy());
+  auto* treeCommands = new TreeCommandsPart(window, owner, states.templates, *tree, *wizard, *newOverlays);
   parts.treeCommands = treeCommands;
   // What the field panel's buttons need of the window and the parts made
   // after it: the overlay panel shown anew, the load summary, the tree's

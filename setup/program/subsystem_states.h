@@ -9,6 +9,7 @@
 #include "setup/devices/devices_state.h"
 #include "setup/packages/packages_state.h"
 #include "setup/schedule/schedule_state.h"
+#include "setup/templates/templates_state.h"
 
 namespace mainwindow {
 
@@ -16,6 +17,7 @@ struct SubsystemStates {
   devices::DevicesOwner devices;
   packages::PackagesOwner packages;
   schedule::ScheduleOwner schedule;
+  templates::TemplatesOwner templates;
 };
 
 }  // namespace mainwindow

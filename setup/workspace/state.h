@@ -8,7 +8,6 @@
 #include "setup/workspace/pipeline_tables.h"
 #include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/tables.h"
-#include "setup/workspace/templates_tables.h"
 
 namespace workspace {
 
@@ -34,7 +33,6 @@ struct Workspace {
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
   PipelineTables pipeline;  // render results, state-file lines, fonts, product table
-  TemplatesState templates;  // the template wizard and its dialogs
   MainWindowTables main;  // work mode, bindings changed
 
   bool EventRunning = false;  // the scheduler carries out an event

@@ -366,7 +366,7 @@ class FieldsPart::PartFieldServices : public FieldEditorServices {
   void programme_editor() override { part_.show_programme_editor(); }
   void bind_dialog() override { bind_current_overlay(&part_.w_, part_.owner_); }
   bool template_info() override {
-    return templates::open_template_info(&part_.w_, part_.owner_) == workspace::kTemplateInfoEdit;
+    return templates::open_template_info(&part_.w_, part_.owner_) == templates::kTemplateInfoEdit;
   }
   void edit_template() override { emit part_.edit_template_wanted(); }
   void show_overlay_properties() override { emit part_.overlay_panel_wanted(); }

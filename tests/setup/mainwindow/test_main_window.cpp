@@ -697,7 +697,7 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   // control's switch is the control part's.
   static void add_mode_parts(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
     add_control_part(w, subsystems, parts);
-    new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, *parts.load, w.dialog_busy());
+    new mainwindow::NewOverlayPart(w, w.state_owner(), subsystems.templates, *parts.tree, *parts.wizard, *parts.load, w.dialog_busy());
   }
   // The window anew with the playback panel too, the devices part's (whose
   // link is then not the stand-in's).

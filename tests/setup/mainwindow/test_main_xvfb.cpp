@@ -102,7 +102,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     auto* tree = new mainwindow::TreePart(w, *stateOwner, *p.devices);
     mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, p);
-    new mainwindow::NewOverlayPart(w, *stateOwner, *p.tree, *p.wizard, *p.load, w.dialog_busy());
+    new mainwindow::NewOverlayPart(w, *stateOwner, subsystems.templates, *p.tree, *p.wizard, *p.load, w.dialog_busy());
     new mainwindow::FontWorkaroundPart(w, *tree, *stateOwner);
     p.packages = new mainwindow::PackagesPart(w, *stateOwner, subsystems.packages, *p.tree, *load, w.dialog_busy());
     p.control = new mainwindow::ControlPart(w, *stateOwner, {*p.tree, *p.fields, *p.devices, *load});

@@ -59,7 +59,7 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       // the launchers work on is the stand-in.
       auto* tree = new mainwindow::TreePart(w, owner, *parts.devices);
       mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
-      new mainwindow::NewOverlayPart(w, owner, fakes, *wizard, *parts.load, w.dialog_busy());
+      new mainwindow::NewOverlayPart(w, owner, subsystems.templates, fakes, *wizard, *parts.load, w.dialog_busy());
       parts.packages = new mainwindow::PackagesPart(w, owner, subsystems.packages, fakes, *load, w.dialog_busy());
       new mainwindow::FontWorkaroundPart(w, *tree, owner);
       return parts;

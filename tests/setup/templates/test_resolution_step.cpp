@@ -32,7 +32,7 @@ class ResolutionTest : public WizardTest {
   }
   TemplateWizard& open_t() {
     workspace::workspace().programmeEditor.EditedProgramme = 3;
-    TemplateWizard& w = start(workspace::kWizardEditTemplate, "T", 1);
+    TemplateWizard& w = start(templates::kWizardEditTemplate, "T", 1);
     EXPECT_EQ(view.last(), kStepResolution);
     EXPECT_EQ(workspace::workspace().programmeEditor.EditedProgramme, 1);
     return w;
