@@ -8,6 +8,7 @@
 
 #include "common/linefiles.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -30,7 +31,6 @@ using workspace::Programme;
 using workspace::ProgrammeEntry;
 
 constexpr int64_t kOverflowSize = kBankImageLimit + 1;
-constexpr qint64 kMaxTimesBytes = 1024 * 1024;
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kMaxHold = 65535;
 constexpr int kNameBytes = 24;
@@ -64,30 +64,15 @@ void tell(workspace::StateOwner& owner, int text, const QString& detail, int tit
                                       workspace::BoxIcon::kExclamation);
 }
 
-// The delays of a times file after its canvas line, up to the first empty
-// line, each held to 0..32767 ms.
-std::vector<int32_t> times_delays(const QString& path) {
-  std::vector<int32_t> delays;
-  QFile file(platform::existing_file(path));
-  if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return delays;
-  const QStringList lines = common::AnsiText(file.read(kMaxTimesBytes)).split(QLatin1Char('\n'));
-  for (int i = 1; i < lines.size(); ++i) {
-    const QString line = lines[i].trimmed();
-    if (line.isEmpty()) break;
-    delays.push_back(common::ClampLong(0, 32767, common::RoundLong(common::LeadingNumber(line))));
-  }
-  return delays;
-}
-
 std::vector<ListFrame> frame_list(const QString& folder, const QString& file, const Rates& rates) {
   std::vector<ListFrame> list;
   if (file.endsWith(QLatin1String(".png"))) {
     list.push_back({file, 0});
   } else if (file.endsWith(QLatin1String(".times"))) {
-    const QString base = common::CutRight(file, 5);
+    const QString prefix = common::frame_prefix_of_times(file);
     int n = 0;
-    for (const int32_t ms : times_delays(folder + file)) {
-      list.push_back({base + QStringLiteral("%1.png").arg(n++, 4, 10, QLatin1Char('0')), rates.frames(ms)});
+    for (const int32_t ms : common::times_file_delays(folder + file)) {
+      list.push_back({common::numbered_frame(prefix, n++), rates.frames(ms)});
     }
   }
   return list;

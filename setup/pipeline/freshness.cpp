@@ -11,6 +11,7 @@
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -22,7 +23,6 @@
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/programme_file.h"
-#include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -48,7 +48,7 @@ bool delete_all(const QString& folder, const QString& pattern) {
 
 int32_t render_outdated(const QString& overlayFolder) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
-  const QDateTime frames = std::max(common::NewestFileDate(folder, QStringLiteral("*.times"), false),
+  const QDateTime frames = std::max(common::NewestFileDate(folder, common::kTimesPattern, false),
                                     common::NewestFileDate(folder, QStringLiteral("*.png"), false));
   const QDateTime image = common::NewestFileDate(folder + workspace::kOverlayWorkFolderName, QStringLiteral("*.image"), false);
   if (frames > image) return kBankImageOutdated;
@@ -71,7 +71,7 @@ bool markup_outdated(const QString& overlayFolder) {
 void clean_rendered_frames(const QString& templateFolder, const QString& overlayFolder) {
   Q_UNUSED(templateFolder)
   if (overlayFolder.isEmpty()) return;
-  if (delete_all(overlayFolder, QStringLiteral("*.png"))) delete_all(overlayFolder, QStringLiteral("*.times"));
+  if (delete_all(overlayFolder, QStringLiteral("*.png"))) delete_all(overlayFolder, common::kTimesPattern);
 }
 
 bool forget_render(const QString& overlayFolder) {
@@ -97,8 +97,8 @@ QString render_error_text(const workspace::MessageTable& messages, const QString
 bool rendered_frames_complete(const QString& overlayFolder) {
   const QString folder = platform::resolve_case(overlayFolder);
   if (folder.isEmpty()) return false;
-  for (const QString& times : platform::list_folder(folder, QStringLiteral("*.times"))) {
-    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), times);
+  for (const QString& times : platform::list_folder(folder, common::kTimesPattern)) {
+    const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), times);
     if (!frames.readable) return false;
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
       if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) return false;
@@ -139,7 +139,7 @@ QString missing_render_output(const workspace::MessageTable& messages, const QSt
     if (platform::existing_file(platform::join_path(folder, times)).isEmpty()) {
       return with_free_space(messages, not_written(messages, times), folder);
     }
-    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), times);
+    const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), times);
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
       if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) {
         return with_free_space(messages, not_written(messages, frames.names[n]), folder);
@@ -158,11 +158,11 @@ QStringList rendered_images(const QString& overlayFolder, const QString& templat
   QStringList images;
   const QString folder = platform::resolve_case(overlayFolder);
   if (folder.isEmpty()) return images;
-  QStringList times = platform::list_folder(folder, QStringLiteral("*.times"));
+  QStringList times = platform::list_folder(folder, common::kTimesPattern);
   times.sort(Qt::CaseInsensitive);
   for (const QString& name : times) {
     if (workspace::is_preview_times_file(name, templateFolder)) continue;
-    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), name);
+    const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), name);
     if (!frames.readable) continue;
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
       if (!platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) images << frames.names[n];

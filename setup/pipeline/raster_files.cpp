@@ -8,6 +8,7 @@
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -79,7 +80,7 @@ void entryLines(const workspace::Workspace& w, const QString& folder, const Prog
     lines << QStringLiteral("File=") + file << rle_line(w, file, screen);
     ++fileCount;
   } else if (lower.endsWith(QLatin1String(".times")) && plain_name(file)) {
-    const QString pattern = common::CutRight(file, 5) + QStringLiteral("????.png");
+    const QString pattern = common::numbered_frames_pattern(common::frame_prefix_of_times(file));
     lines << QStringLiteral(";Looking = ") + folder + pattern;
     const QString rle = rle_line(w, file, screen);
     for (const QString& name : platform::list_folder(folder, pattern)) {

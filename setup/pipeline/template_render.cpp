@@ -10,6 +10,7 @@
 #include "common/pathnames.h"
 #include "common/processes.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -67,7 +68,7 @@ void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, co
   if (!bin.isEmpty()) QFile::remove(bin);
 }
 
-bool is_sequence_frame(const QString& name) { return platform::wildcard_match(QStringLiteral("*.????.png"), name); }
+bool is_sequence_frame(const QString& name) { return platform::wildcard_match(common::numbered_frames_pattern(QStringLiteral("*.")), name); }
 
 // One-frame times files for the template's plain PNG graphics.
 void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {
@@ -86,7 +87,7 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
     timed = true;
     lastWidth = width;
     lastHeight = height;
-    const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
+    const QByteArray text = common::times_file_bytes(width, height, {}, common::kPlainTimes);
     const QString path = platform::resolve_for_write(templateFolder + times_name_of(name));
     if (platform::write_file_replacing(path, text) != platform::kFileOk) run.unwritten << path;
   }
@@ -99,7 +100,7 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
 }
 
 void copy_times(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
-  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.times"))) {
+  for (const QString& name : platform::list_folder(templateFolder, common::kTimesPattern)) {
     const QString copy = platform::existing_file(target + name);
     if (!copy.isEmpty() && modified(copy) >= modified(templateFolder + name)) continue;
     const QString path = platform::resolve_for_write(target + name);

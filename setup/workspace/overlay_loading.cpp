@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "common/times_file.h"
 #include "platform/names.h"
-#include "setup/workspace/times_file.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
@@ -42,7 +42,7 @@ int32_t examine_graphic(const QString& overlayFolder, const QString& templateFol
 
   if (file_time(times) < sourceTime) return kRenderTimesOlder;
 
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(overlayFolder, g);
+  const common::FrameFiles frames = common::frame_file_names(overlayFolder, g);
   if (!frames.readable) return kRenderTimesMissing;
   for (int n = 1; n <= frames.names.upperBound(); ++n) {
     const QString frame = platform::existing_file(overlayFolder + frames.names[n]);
