@@ -91,6 +91,11 @@ FrameFiles read_times(const QString& path, const QString& timesName) {
 
 }  // namespace
 
+QString times_file_of(const QString& fileName) {
+  const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+  return (dot < 0 ? fileName : fileName.left(dot)) + kTimesExtension;
+}
+
 QString frame_file_name(const QString& base, int index) { return numbered_frame(base + QLatin1Char('.'), index); }
 
 QString frame_prefix_of_times(const QString& timesName) {

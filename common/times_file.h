@@ -21,6 +21,11 @@ namespace common {
 inline const QString kTimesExtension = QStringLiteral(".times");
 inline const QString kTimesPattern = QStringLiteral("*.times");
 
+// The times file of a template or graphic file: the name without its last
+// extension, then ".times" ("label.psd" -> "label.times", "a.b.psd" ->
+// "a.b.times", "noext" -> "noext.times").
+QString times_file_of(const QString& fileName);
+
 // Frame names. `base` is the graphic's name without extension ("logo");
 // frame `index` (from 0) of it is base + "." + the number + ".png".
 QString frame_file_name(const QString& base, int index);

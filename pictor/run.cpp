@@ -235,7 +235,7 @@ void Run::renderTemplate(const QString& fileName) {
     std::vector<int> delays;
     for (const Psd::Frame& f : doc->frames) delays.push_back(f.delay);
     const std::string name = utf8(fileName);
-    write_whole_file(in_folder(options_.descriptorFolder, QString::fromStdString(baseName(name) + ".times")),
+    write_whole_file(in_folder(options_.descriptorFolder, common::times_file_of(fileName)),
                    common::times_file_bytes(doc->width, doc->height, delays, common::kGeneratorTimes).toStdString());
     if (options_.analysis) {
       collect_template(*doc, fonts_, keyList_);

@@ -132,10 +132,7 @@ QString missing_render_output(const workspace::MessageTable& messages, const QSt
   const QString templates = platform::resolve_case(templateFolder);
   if (folder.isEmpty() || templates.isEmpty()) return QString();
   for (const QString& psd : platform::list_folder(templates, QStringLiteral("*.psd"))) {
-    QStringList parts = psd.split(QLatin1Char('.'));
-    if (parts.size() > 1) parts.removeLast();
-    parts << QStringLiteral("times");
-    const QString times = parts.join(QLatin1Char('.'));
+    const QString times = common::times_file_of(psd);
     if (platform::existing_file(platform::join_path(folder, times)).isEmpty()) {
       return with_free_space(messages, not_written(messages, times), folder);
     }

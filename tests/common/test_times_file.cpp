@@ -48,6 +48,10 @@ TEST(TimesFileBytes, EachFormAsItsWriterWritesIt) {
 }
 
 TEST(TimesFileNames, FramesOfAGraphicAndOfATimesFile) {
+  EXPECT_EQ(common::times_file_of("label.psd"), "label.times");
+  EXPECT_EQ(common::times_file_of("a.b.psd"), "a.b.times");
+  EXPECT_EQ(common::times_file_of("noext"), "noext.times");
+  EXPECT_EQ(common::times_file_of(".psd"), ".times");
   EXPECT_EQ(common::frame_file_name("label", 3), "label.0003.png");
   EXPECT_EQ(common::frame_file_name("a.b", 10000), "a.b.10000.png");
   EXPECT_EQ(common::frame_file_name("logo", 0), "logo" + common::kFirstFrameSuffix);
