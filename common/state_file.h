@@ -23,6 +23,12 @@ namespace common {
 // code and its text ("ERROR:04 ..."). Readers find it anywhere in a line.
 inline constexpr char kErrorLinePrefix[] = "ERROR:";
 
+// The request that asks the run of a prefix to stop: a file PREFIX +
+// ".abort.request" beside its state files, whatever it holds. The children
+// look for it under their prefix as they spell it ("pictor.abort.request").
+inline const QString kAbortRequestSuffix = QStringLiteral(".abort.request");
+inline QString abort_request_name(const QString& prefix) { return prefix + kAbortRequestSuffix; }
+
 class StateFile {
  public:
   static constexpr const char* kFinalStage = "end";

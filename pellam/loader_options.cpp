@@ -1,6 +1,7 @@
 #include "pellam/loader_options.h"
 
 #include "common/pathnames.h"
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "common/switches.h"
 #include "platform/names.h"
@@ -112,7 +113,7 @@ void DeriveFileSettings(LoaderOptions& o) {
   }
   // The tag reaches file names: separators and wildcard characters never do.
   o.StatePrefix = QStringLiteral("pellam") + common::SafeFileName(o.Machine);
-  o.AbortRequestPath = o.Folder + o.StatePrefix + QStringLiteral(".abort.request");
+  o.AbortRequestPath = o.Folder + common::abort_request_name(o.StatePrefix);
 }
 
 void DeriveLinkSettings(LoaderOptions& o) {

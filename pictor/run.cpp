@@ -23,6 +23,7 @@
 #include "pictor/psd/document.h"
 #include "common/descriptor_file.h"
 #include "common/pathnames.h"
+#include "common/state_file.h"
 #include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -93,7 +94,7 @@ std::unique_ptr<Psd::Document> load_template(const std::string& loadPath, bool a
 
 // The name of the request that asks a running generator to stop, beside
 // its state file in the working folder.
-const QString kAbortRequest = QStringLiteral("pictor.abort.request");
+const QString kAbortRequest = common::abort_request_name(QStringLiteral("pictor"));
 
 class Run {
  public:
