@@ -420,7 +420,7 @@ void Loader::StartPlayback() {
   if (note.isEmpty()) return;
   view_->ShowJob(note);
   files_->WriteLog(QLatin1Char(' ') + note);
-  files_->WriteState(QString(), QStringLiteral("done: ") + note);
+  files_->WriteState(QString(), QLatin1String(common::kDoneLinePrefix) + QLatin1Char(' ') + note);
 }
 
 bool Loader::IsRefusal(const QString& reply) { return kxproto::is_refusal(reply); }
