@@ -17,8 +17,8 @@ namespace packages {
 
 namespace {
 
-QString bank_file(const QString& overlayFolder, const char* name) {
-  return workspace::overlay_work_folder(overlayFolder) + QLatin1String(name);
+QString bank_file(const QString& overlayFolder, const QString& name) {
+  return workspace::overlay_work_folder(overlayFolder) + name;
 }
 
 int boundCount(const workspace::Workspace& state) { return state.machines.BoundMachines.count(); }
@@ -46,9 +46,9 @@ bool replace_file(const QString& source, const QString& target) {
 
 }  // namespace
 
-QString bank_image_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.image"); }
-QString bank_markup_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.markup"); }
-QString bank_ppcat_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.ppcat"); }
+QString bank_image_file(const QString& overlayFolder) { return bank_file(overlayFolder, workspace::kBankImageFile); }
+QString bank_markup_file(const QString& overlayFolder) { return bank_file(overlayFolder, workspace::kBankMarkupFile); }
+QString bank_ppcat_file(const QString& overlayFolder) { return bank_file(overlayFolder, workspace::kProgrammeCatalogueFile); }
 
 QString usb_base_name(const workspace::Workspace& state, int i) {
   QString rest = ip_settings(state, i);

@@ -53,6 +53,9 @@ struct Rates {
   int32_t frames(double ms) const { return common::RoundLong(ms / frameMs); }
 };
 
+// A work file as the operator's messages name it ("temp\temp.bank").
+QString in_work_folder_text(const QString& name) { return workspace::kOverlayWorkFolderName + QLatin1Char('\\') + name; }
+
 int64_t size_of(const QString& path) {
   const QString found = platform::existing_file(path);
   return found.isEmpty() ? -1 : QFileInfo(found).size();
@@ -211,8 +214,8 @@ QByteArray catalogue_name(const QString& name) {
 
 QString missing_markup_item(const workspace::Workspace& w, const QString& overlayFolder) {
   const QString temp = workspace::overlay_work_folder(overlayFolder);
-  if (size_of(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
-  if (size_of(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
+  if (size_of(temp + workspace::kBankIndexFile) <= 0) return in_work_folder_text(workspace::kBankIndexFile);
+  if (size_of(temp + workspace::kBankImageFile) <= 0) return in_work_folder_text(workspace::kBankImageFile);
   QString missing = workspace::kProgrammeFileName;
   for (const Programme& p : w.programmes.Programmes) {
     for (const ProgrammeEntry& e : p.Entries) {
@@ -261,8 +264,8 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
   const workspace::Workspace& w = owner.state();
   const QString folder = platform::with_trailing_separator(w.overlay.OverlayFolder);
   const QString temp = workspace::overlay_work_folder(folder);
-  for (const char* name : {"temp.markup", "screen.used"}) {
-    const QString old = platform::existing_file(temp + QLatin1String(name));
+  for (const QString& name : {workspace::kBankMarkupFile, workspace::kScreenUsedFile}) {
+    const QString old = platform::existing_file(temp + name);
     if (!old.isEmpty()) QFile::remove(old);
   }
   const QString missing = missing_markup_item(w, folder);
@@ -270,7 +273,7 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
     tell(owner, msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'), msg::kCantLoadImage);
     return MarkupOutcome::kIncomplete;
   }
-  if (size_of(temp + QStringLiteral("temp.image")) >= kOverflowSize) {
+  if (size_of(temp + workspace::kBankImageFile) >= kOverflowSize) {
     tell(owner, msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }
@@ -281,25 +284,25 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
   const auto put = [&unwritten](const QString& path, const QByteArray& bytes) {
     if (platform::write_file_replacing(platform::resolve_for_write(path), bytes) != platform::kFileOk) unwritten << path;
   };
-  put(temp + QStringLiteral("temp.markup"), markup);
+  put(temp + workspace::kBankMarkupFile, markup);
 
   // The catalogue (two or more programmes); else an old one must go.
-  const QString oldCatalogue = platform::existing_file(temp + QStringLiteral("temp.ppcat"));
+  const QString oldCatalogue = platform::existing_file(temp + workspace::kProgrammeCatalogueFile);
   const bool oldRemoved = oldCatalogue.isEmpty() || QFile::remove(oldCatalogue);
   if (w.programmes.Programmes.count() >= 2) {
-    put(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(w.programmes.Programmes, indexes));
+    put(temp + workspace::kProgrammeCatalogueFile, catalogue_bytes(w.programmes.Programmes, indexes));
   } else if (!oldRemoved) {
     unwritten << oldCatalogue;
   }
   const QString programme = platform::existing_file(folder + workspace::kProgrammeFileName);
   if (!programme.isEmpty() &&
-      platform::copy_file_replacing(programme, temp + QStringLiteral("programme.used")) != platform::kFileOk) {
-    unwritten << temp + QStringLiteral("programme.used");
+      platform::copy_file_replacing(programme, temp + workspace::kProgrammeUsedFile) != platform::kFileOk) {
+    unwritten << temp + workspace::kProgrammeUsedFile;
   }
-  put(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1());
+  put(temp + workspace::kScreenUsedFile, screen_text(screen).toLatin1());
   if (unwritten.isEmpty()) return MarkupOutcome::kBuilt;
   // Without its markup no load goes out: the callers look for the file.
-  const QString written = platform::existing_file(temp + QStringLiteral("temp.markup"));
+  const QString written = platform::existing_file(temp + workspace::kBankMarkupFile);
   if (!written.isEmpty()) QFile::remove(written);
   tell(owner, msg::kDiskFileReadWrite, kCrLf + kCrLf + unwritten.join(kCrLf), msg::kOperationCantDone);
   return MarkupOutcome::kNotWritten;

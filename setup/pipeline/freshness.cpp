@@ -57,10 +57,10 @@ int32_t render_outdated(const QString& overlayFolder) {
 
 bool markup_outdated(const QString& overlayFolder) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
-  if (platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("temp.markup")).isEmpty()) return true;
-  const QString used = platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("programme.used"));
+  if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty()) return true;
+  const QString used = platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kProgrammeUsedFile);
   if (used.isEmpty()) return true;
-  const QString screen = platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("screen.used"));
+  const QString screen = platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kScreenUsedFile);
   if (!screen.isEmpty() && QString::fromLatin1(common::ReadFileText(screen)) != screen_text(overlay_screen(folder))) {
     return true;
   }
@@ -200,7 +200,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
     endStateErrors = true;  // the stop tells it
     return r;
   }
-  const int64_t size = file_size(workspace::overlay_work_folder(folder) + QStringLiteral("temp.image"));
+  const int64_t size = file_size(workspace::overlay_work_folder(folder) + workspace::kBankImageFile);
   // An image of its header alone holds no frame: the raster step failed.
   if (size <= kEmptyBankImageSize) {
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorPostprocessingFailed));
@@ -221,8 +221,8 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
 void record_stopped_run(const QString& overlayFolder) {
   const QString temp = workspace::overlay_work_folder(overlayFolder);
   QDir().mkpath(temp);
-  for (const char* name : {"temp.image", "temp.markup"}) {
-    const QString found = platform::existing_file(temp + QLatin1String(name));
+  for (const QString& name : {workspace::kBankImageFile, workspace::kBankMarkupFile}) {
+    const QString found = platform::existing_file(temp + name);
     if (!found.isEmpty()) QFile::remove(found);
   }
   // A record that cannot be written leaves no bank image: the panel then

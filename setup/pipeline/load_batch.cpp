@@ -57,8 +57,12 @@ QString load_cmd_line(const workspace::Environment& env, const QString& tag, con
   if (channel > 0) line += QStringLiteral(" /k:") + QString::number(channel);
   line += QStringLiteral(" /m:") + tag;
   if (!playAfterLoad) line += QStringLiteral(" /s");
-  line += QStringLiteral(" /f:temp.image /b:0 /f:temp.markup /b:127");
-  if (catalogue) line += QStringLiteral(" /f:temp.ppcat /b:") + QString::number(kAuxBankBase + channel);
+  line += QStringLiteral(" /f:") + workspace::kBankImageFile + QStringLiteral(" /b:0 /f:") + workspace::kBankMarkupFile +
+          QStringLiteral(" /b:127");
+  if (catalogue) {
+    line += QStringLiteral(" /f:") + workspace::kProgrammeCatalogueFile + QStringLiteral(" /b:") +
+            QString::number(kAuxBankBase + channel);
+  }
   return line;
 }
 
@@ -66,13 +70,13 @@ bool write_load_cmd(const workspace::Environment& env, const QString& overlayFol
   if (overlayFolder.isEmpty() || !machine_tag_usable(tag) || !ip_settings_usable(ip_settings)) return false;
   const QString temp = workspace::overlay_work_folder(overlayFolder);
   if (!platform::make_folders(temp)) return false;
-  const bool catalogue = !platform::existing_file(temp + QStringLiteral("temp.ppcat")).isEmpty();
+  const bool catalogue = !platform::existing_file(temp + workspace::kProgrammeCatalogueFile).isEmpty();
   const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ip_settings, playAfterLoad, catalogue)) + "\r\n";
   const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ip_settings) + "\r\n";
   // Work files that every load writes afresh: they need not wait for the disk.
-  return platform::write_file_replacing(platform::resolve_for_write(temp + QStringLiteral("load") + tag + QStringLiteral(".cmd")),
+  return platform::write_file_replacing(platform::resolve_for_write(temp + workspace::load_cmd_name(tag)),
                                       batch, -1, platform::Flush::kNone) == platform::kFileOk &&
-         platform::write_file_replacing(platform::resolve_for_write(temp + QStringLiteral("machine") + tag + QStringLiteral(".used")),
+         platform::write_file_replacing(platform::resolve_for_write(temp + workspace::machine_used_name(tag)),
                                       used, -1, platform::Flush::kNone) == platform::kFileOk;
 }
 

@@ -18,6 +18,7 @@
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -62,9 +63,9 @@ void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, co
   if (!write_pictor_bin(target, pictor_options(w.settings, true, templateRoot))) return;
   remove_abort_request(target + kPictorStatePrefix);  // one left by a stopped render
   common::RunMinimizedAndWait(program_in(w.env, QStringLiteral("KX-Pictor.exe")),
-                              quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
+                              quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c ") + workspace::kPictorOptionsFile,
                               target);
-  const QString bin = platform::existing_file(target + QStringLiteral("pictor.bin"));
+  const QString bin = platform::existing_file(target + workspace::kPictorOptionsFile);
   if (!bin.isEmpty()) QFile::remove(bin);
 }
 
