@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/kx_protocol.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "platform/files.h"
@@ -16,8 +17,6 @@ namespace pipeline {
 
 namespace {
 
-constexpr int32_t kMaxChannel = 15;
-constexpr int32_t kAuxBankBase = 1024;
 constexpr int kMaxTagLength = 64;
 
 bool ascii_word(const QString& text, const char* extra) {
@@ -46,7 +45,7 @@ bool ip_settings_usable(const QString& ip_settings) {
 int32_t ip_settings_channel(const QString& ip_settings) {
   const QStringList f = fields(ip_settings);
   const QString rest = f.mid(2).join(QLatin1Char(' '));
-  return common::ClampLong(0, kMaxChannel, common::RoundLong(common::LeadingNumber(rest)));
+  return common::ClampLong(0, kxproto::kLastChannel, common::RoundLong(common::LeadingNumber(rest)));
 }
 
 QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ip_settings, bool playAfterLoad, bool catalogue) {
@@ -58,10 +57,10 @@ QString load_cmd_line(const workspace::Environment& env, const QString& tag, con
   line += QStringLiteral(" /m:") + tag;
   if (!playAfterLoad) line += QStringLiteral(" /s");
   line += QStringLiteral(" /f:") + workspace::kBankImageFile + QStringLiteral(" /b:0 /f:") + workspace::kBankMarkupFile +
-          QStringLiteral(" /b:127");
+          QStringLiteral(" /b:") + QString::number(kxproto::kMarkupBank);
   if (catalogue) {
     line += QStringLiteral(" /f:") + workspace::kProgrammeCatalogueFile + QStringLiteral(" /b:") +
-            QString::number(kAuxBankBase + channel);
+            QString::number(kxproto::kFirstAuxBank + channel);
   }
   return line;
 }
