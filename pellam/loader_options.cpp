@@ -1,5 +1,6 @@
 #include "pellam/loader_options.h"
 
+#include "common/ip_settings.h"
 #include "common/kx_protocol.h"
 #include "common/pathnames.h"
 #include "common/state_file.h"
@@ -40,8 +41,7 @@ QString Unquoted(const QString& value) {
 
 LoaderOptions ParseCommandLine(const QString& commandLine) {
   LoaderOptions o;
-  o.LinkSettings = QString::fromLatin1(kxproto::kDefaultAddress) + QLatin1Char(':') + QString::number(kxproto::kDevicePort) +
-                   QStringLiteral(" TCP");
+  o.LinkSettings = common::ip_settings_text(QString::fromLatin1(kxproto::kDefaultAddress), kxproto::kDevicePort);
   // An option starts at a "/" at the start of the line or after a blank; a
   // "/" inside a value belongs to the value. Values are read in lower case.
   for (const common::CommandSwitch& s : common::ParseSwitches(commandLine)) {
@@ -117,13 +117,9 @@ void DeriveFileSettings(LoaderOptions& o) {
 }
 
 void DeriveLinkSettings(LoaderOptions& o) {
-  QString rest = o.LinkSettings;
-  QString address;
-  common::TakeToken(rest, address, QStringLiteral(" "));
-  QString transport;
-  common::TakeToken(rest, transport, QStringLiteral(" "));
-  o.LinkAddress = address;
-  o.UseTcp = transport.toLower() != QLatin1String("udp");
+  const common::IpSettings link = common::read_ip_settings(o.LinkSettings, kxproto::kDevicePort);
+  o.LinkAddress = link.hostPort;
+  o.UseTcp = link.protocol.toLower() != QLatin1String("udp");
 }
 
 int VersionMajor() { return 6; }

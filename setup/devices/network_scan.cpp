@@ -5,6 +5,7 @@
 #include <QNetworkInterface>
 #include <QStringList>
 
+#include "common/ip_settings.h"
 #include "common/strings.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/machine_list.h"
@@ -198,8 +199,7 @@ void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QSt
     m.Machine = name + two_digits(o);
     m.Comment = QStringLiteral("out") + two_digits(o);
     m.Group = group;
-    m.IPSettings = f.address + QLatin1Char(':') + QString::number(device_port(ws)) + QStringLiteral(" TCP ") +
-                   QString::number(o - 1);
+    m.IPSettings = common::ip_settings_text(f.address, device_port(ws), o - 1);
     m.TypeKey = model;
     table.append(m);
   }

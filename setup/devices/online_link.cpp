@@ -210,9 +210,7 @@ void OnlineLink::next_machine() {
   work_.addressed = true;
   channel_ = a.Channel;
   if (a.Address != online_last_address) {
-    bool portOk = false;
-    const int port = a.Port.toInt(&portOk);
-    if (!link_.open(a.Address, portOk ? port : 0)) {
+    if (!link_.open(a.Address, a.Port)) {
       // Not even tried: this machine is offline and the polling cycle starts
       // again, which clears every pending action.
       m->Online = 0;

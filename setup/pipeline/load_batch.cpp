@@ -2,8 +2,7 @@
 
 #include <QStringList>
 
-#include <cstring>
-
+#include "common/ip_settings.h"
 #include "common/kx_protocol.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
@@ -19,40 +18,22 @@ namespace {
 
 constexpr int kMaxTagLength = 64;
 
-bool ascii_word(const QString& text, const char* extra) {
-  if (text.isEmpty()) return false;
-  for (const QChar c : text) {
-    const ushort u = c.unicode();
-    const bool alnum = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
-    if (!alnum && (u > 127 || std::strchr(extra, static_cast<char>(u)) == nullptr)) return false;
-  }
-  return true;
+// The load's reading of the address; the port is handed on as written.
+common::IpSettings words_of(const QString& ip_settings) {
+  return common::read_ip_settings_words(ip_settings, kxproto::kDevicePort);
 }
-
-QStringList fields(const QString& ip_settings) { return ip_settings.simplified().split(QLatin1Char(' ')); }
 
 }  // namespace
 
-bool machine_tag_usable(const QString& tag) { return tag.size() <= kMaxTagLength && ascii_word(tag, "_-"); }
+bool machine_tag_usable(const QString& tag) { return tag.size() <= kMaxTagLength && common::ascii_word(tag, "_-"); }
 
-bool ip_settings_usable(const QString& ip_settings) {
-  const QStringList f = fields(ip_settings);
-  if (f.size() < 2 || !ascii_word(f[0], ".:-") || f[0].startsWith(QLatin1Char('-'))) return false;
-  const QString protocol = f[1].toUpper();
-  return protocol == QLatin1String("TCP") || protocol == QLatin1String("UDP");
-}
-
-int32_t ip_settings_channel(const QString& ip_settings) {
-  const QStringList f = fields(ip_settings);
-  const QString rest = f.mid(2).join(QLatin1Char(' '));
-  return common::ClampLong(0, kxproto::kLastChannel, common::RoundLong(common::LeadingNumber(rest)));
-}
+bool ip_settings_usable(const QString& ip_settings) { return words_of(ip_settings).usable(); }
 
 QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ip_settings, bool playAfterLoad, bool catalogue) {
-  const QStringList f = fields(ip_settings);
-  const int32_t channel = ip_settings_channel(ip_settings);
+  const common::IpSettings address = words_of(ip_settings);
+  const int32_t channel = address.held_channel();
   QString line = program_path(env, QStringLiteral("Pellam.exe")) + QStringLiteral(" /x:.\\ /a /e ") + QStringLiteral("/i:") +
-                 f.value(0) + QLatin1Char(' ') + f.value(1);
+                 address.hostPort + QLatin1Char(' ') + address.protocol;
   if (channel > 0) line += QStringLiteral(" /k:") + QString::number(channel);
   line += QStringLiteral(" /m:") + tag;
   if (!playAfterLoad) line += QStringLiteral(" /s");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/ip_settings.h"
 #include "common/load_error_codes.h"
 #include "common/state_log.h"
 #include "common/strings.h"
@@ -22,30 +23,17 @@ const QString kEndSuffix = QStringLiteral(".end.state");
 
 }  // namespace
 
-MachAddress split_ip_settings(const QString& text, int32_t defaultPort) {
-  MachAddress a;
-  a.Settings = text;
-  QString rest = text;
-  QString hostPort;
-  QString protocol;
-  common::TakeToken(rest, hostPort, QStringLiteral(" "));
-  common::TakeToken(rest, protocol, QStringLiteral(" "));
-  a.Channel = common::RoundLong(common::LeadingNumber(common::TrimBlanks(rest)));
-
-  const int colon = hostPort.indexOf(QLatin1Char(':'));
-  a.Address = common::TrimBlanks(colon < 0 ? hostPort : hostPort.left(colon));
-  a.Port = colon < 0 ? QString() : common::TrimBlanks(hostPort.mid(colon + 1));
-  if (a.Port.isEmpty()) a.Port = QString::number(defaultPort);
-  return a;
-}
-
 MachAddress parse_machine_address(const Workspace& ws, int index) {
   const List<KXmach>& machs = ws.machines.KXmachs;
   MachAddress a;
-  a.Port = QString::number(ws.settings.DevicePort);
+  a.Port = ws.settings.DevicePort;
   if (index >= 1 && index <= machs.upperBound()) {
-    a = split_ip_settings(machs[index].IPSettings, ws.settings.DevicePort);
+    const common::IpSettings s = common::read_ip_settings(machs[index].IPSettings, ws.settings.DevicePort);
     a.Tag = machs[index].Machine;
+    a.Settings = machs[index].IPSettings;
+    a.Address = s.host;
+    a.Port = s.port;
+    a.Channel = s.channel;
   }
   return a;
 }

@@ -216,7 +216,7 @@ struct MachAddress {
   QString Tag;
   QString Settings;
   QString Address;
-  QString Port = QString::number(kxproto::kDevicePort);
+  int32_t Port = kxproto::kDevicePort;  // 0 when the settings give no whole number
   int32_t Channel = 0;
 };
 
