@@ -71,7 +71,7 @@ std::vector<ListFrame> frame_list(const QString& folder, const QString& file, co
   std::vector<ListFrame> list;
   if (file.endsWith(QLatin1String(".png"))) {
     list.push_back({file, 0});
-  } else if (file.endsWith(QLatin1String(".times"))) {
+  } else if (file.endsWith(common::kTimesExtension)) {
     const QString prefix = common::frame_prefix_of_times(file);
     int n = 0;
     for (const int32_t ms : common::times_file_delays(folder + file)) {

@@ -79,7 +79,7 @@ void entryLines(const workspace::Workspace& w, const QString& folder, const Prog
   if (lower.endsWith(QLatin1String(".png")) && plain_name(file)) {
     lines << QStringLiteral("File=") + file << rle_line(w, file, screen);
     ++fileCount;
-  } else if (lower.endsWith(QLatin1String(".times")) && plain_name(file)) {
+  } else if (lower.endsWith(common::kTimesExtension) && plain_name(file)) {
     const QString pattern = common::numbered_frames_pattern(common::frame_prefix_of_times(file));
     lines << QStringLiteral(";Looking = ") + folder + pattern;
     const QString rle = rle_line(w, file, screen);
