@@ -365,8 +365,9 @@ void Loader::ShowFileStart(int i) {
   QString bare = name;
   common::SplitFolderFile(bare);
   const int bank = options_.Banks[static_cast<size_t>(i)];
-  const QString bankText = bank < kxproto::kFirstAuxBank ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
-                                                : Msg(40) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
+  const QString bankText = bank < kxproto::kFirstAuxBank
+                               ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
+                               : Msg(40) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
   view_->ShowFileText(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
                       QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
                       QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
@@ -779,8 +780,8 @@ void Loader::LoadFile(int index) {
   // since) goes out at the size announced, the missing bytes zero, and ends
   // as an invalid file: the bank does not hold it.
   const bool whole = ReadPackets(platform::resolve_case(options_.Folder + options_.Files[index]));
-  const QString prefix =
-      kxproto::reply_prefix(QLatin1String(bank < kxproto::kFirstAuxBank ? kxproto::kUploadImageWord : kxproto::kUploadAuxWord));
+  const QString prefix = kxproto::reply_prefix(
+      QLatin1String(bank < kxproto::kFirstAuxBank ? kxproto::kUploadImageWord : kxproto::kUploadAuxWord));
   WaitReply(AckTimeoutSeconds(size), prefix);
   ++rs_.CommandReplies;
   if (kxproto::is_upload_error(rs_.MatchedReply)) {

@@ -304,8 +304,9 @@ void LoadCommand::prepare_raster() {
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotLoadNotReady;
-    flags.raster_failure = markup < 0 ? with_free_space(messages, not_written(messages, workspace::kBankMarkupFile), temp)
-                                      : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
+    flags.raster_failure = markup < 0
+                               ? with_free_space(messages, not_written(messages, workspace::kBankMarkupFile), temp)
+                               : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }
 }
 

@@ -50,7 +50,9 @@ bool replace_file(const QString& source, const QString& target) {
 
 QString bank_image_file(const QString& overlayFolder) { return bank_file(overlayFolder, workspace::kBankImageFile); }
 QString bank_markup_file(const QString& overlayFolder) { return bank_file(overlayFolder, workspace::kBankMarkupFile); }
-QString bank_ppcat_file(const QString& overlayFolder) { return bank_file(overlayFolder, workspace::kProgrammeCatalogueFile); }
+QString bank_ppcat_file(const QString& overlayFolder) {
+  return bank_file(overlayFolder, workspace::kProgrammeCatalogueFile);
+}
 
 QString usb_base_name(const workspace::Workspace& state, int i) {
   const common::IpSettings settings = common::read_ip_settings(ip_settings(state, i), state.settings.DevicePort);
@@ -61,7 +63,8 @@ QString usb_base_name(const workspace::Workspace& state, int i) {
   QString address = common::GetToken(addressPort, QStringLiteral(":"));
   for (int n = 0; n < 3; ++n) common::GetToken(address, QStringLiteral("."));
   const int32_t last = common::RoundLong(common::LeadingNumber(address)) & 255;
-  const int32_t channel = common::ClampLong(0, kxproto::kLastChannel, common::RoundLong(common::LeadingNumber(channelField)));
+  const int32_t channel =
+      common::ClampLong(0, kxproto::kLastChannel, common::RoundLong(common::LeadingNumber(channelField)));
   return QStringLiteral("%1-%2").arg(last, 3, 10, QLatin1Char('0')).arg(channel, 2, 10, QLatin1Char('0'));
 }
 

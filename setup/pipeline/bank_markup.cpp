@@ -54,7 +54,9 @@ struct Rates {
 };
 
 // A work file as the operator's messages name it ("temp\temp.bank").
-QString in_work_folder_text(const QString& name) { return workspace::kOverlayWorkFolderName + QLatin1Char('\\') + name; }
+QString in_work_folder_text(const QString& name) {
+  return workspace::kOverlayWorkFolderName + QLatin1Char('\\') + name;
+}
 
 int64_t size_of(const QString& path) {
   const QString found = platform::existing_file(path);

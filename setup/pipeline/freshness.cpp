@@ -57,7 +57,8 @@ int32_t render_outdated(const QString& overlayFolder) {
 
 bool markup_outdated(const QString& overlayFolder) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
-  if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty()) return true;
+  if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty())
+    return true;
   const QString used = platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kProgrammeUsedFile);
   if (used.isEmpty()) return true;
   const QString screen = platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kScreenUsedFile);

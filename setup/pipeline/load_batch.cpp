@@ -32,13 +32,13 @@ bool ip_settings_usable(const QString& ip_settings) { return words_of(ip_setting
 QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ip_settings, bool playAfterLoad, bool catalogue) {
   const common::IpSettings address = words_of(ip_settings);
   const int32_t channel = address.held_channel();
-  QString line = program_path(env, QStringLiteral("Pellam.exe")) + QStringLiteral(" /x:.\\ /a /e ") + QStringLiteral("/i:") +
-                 address.hostPort + QLatin1Char(' ') + address.protocol;
+  QString line = program_path(env, QStringLiteral("Pellam.exe")) + QStringLiteral(" /x:.\\ /a /e ") +
+                 QStringLiteral("/i:") + address.hostPort + QLatin1Char(' ') + address.protocol;
   if (channel > 0) line += QStringLiteral(" /k:") + QString::number(channel);
   line += QStringLiteral(" /m:") + tag;
   if (!playAfterLoad) line += QStringLiteral(" /s");
-  line += QStringLiteral(" /f:") + workspace::kBankImageFile + QStringLiteral(" /b:0 /f:") + workspace::kBankMarkupFile +
-          QStringLiteral(" /b:") + QString::number(kxproto::kMarkupBank);
+  line += QStringLiteral(" /f:") + workspace::kBankImageFile + QStringLiteral(" /b:0 /f:") +
+          workspace::kBankMarkupFile + QStringLiteral(" /b:") + QString::number(kxproto::kMarkupBank);
   if (catalogue) {
     line += QStringLiteral(" /f:") + workspace::kProgrammeCatalogueFile + QStringLiteral(" /b:") +
             QString::number(kxproto::kFirstAuxBank + channel);
@@ -54,10 +54,10 @@ bool write_load_cmd(const workspace::Environment& env, const QString& overlayFol
   const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ip_settings, playAfterLoad, catalogue)) + "\r\n";
   const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ip_settings) + "\r\n";
   // Work files that every load writes afresh: they need not wait for the disk.
-  return platform::write_file_replacing(platform::resolve_for_write(temp + workspace::load_cmd_name(tag)),
-                                      batch, -1, platform::Flush::kNone) == platform::kFileOk &&
-         platform::write_file_replacing(platform::resolve_for_write(temp + workspace::machine_used_name(tag)),
-                                      used, -1, platform::Flush::kNone) == platform::kFileOk;
+  return platform::write_file_replacing(platform::resolve_for_write(temp + workspace::load_cmd_name(tag)), batch, -1,
+                                        platform::Flush::kNone) == platform::kFileOk &&
+         platform::write_file_replacing(platform::resolve_for_write(temp + workspace::machine_used_name(tag)), used, -1,
+                                        platform::Flush::kNone) == platform::kFileOk;
 }
 
 }  // namespace pipeline

@@ -62,14 +62,17 @@ void split_gifs(const workspace::Environment& env, const QString& templateFolder
 void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, const QString& target) {
   if (!write_pictor_bin(target, pictor_options(w.settings, true, templateRoot))) return;
   remove_abort_request(target + kPictorStatePrefix);  // one left by a stopped render
-  common::RunMinimizedAndWait(program_in(w.env, QStringLiteral("KX-Pictor.exe")),
-                              quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c ") + workspace::kPictorOptionsFile,
-                              target);
+  common::RunMinimizedAndWait(
+      program_in(w.env, QStringLiteral("KX-Pictor.exe")),
+      quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c ") + workspace::kPictorOptionsFile,
+      target);
   const QString bin = platform::existing_file(target + workspace::kPictorOptionsFile);
   if (!bin.isEmpty()) QFile::remove(bin);
 }
 
-bool is_sequence_frame(const QString& name) { return platform::wildcard_match(common::numbered_frames_pattern(QStringLiteral("*.")), name); }
+bool is_sequence_frame(const QString& name) {
+  return platform::wildcard_match(common::numbered_frames_pattern(QStringLiteral("*.")), name);
+}
 
 // One-frame times files for the template's plain PNG graphics.
 void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {

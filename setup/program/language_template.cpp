@@ -55,32 +55,44 @@ struct TemplateWindow {
 
 // The windows of the language template, in the order of its chapters.
 const TemplateWindow kTemplateWindows[] = {
-    {"frmABOUT", [](const WindowArgs& a) -> Window { return std::make_unique<frmABOUT>(a.parent, a.owner.state().language); }},
+    {"frmABOUT",
+     [](const WindowArgs& a) -> Window { return std::make_unique<frmABOUT>(a.parent, a.owner.state().language); }},
     {"frmADD_OVERLAY",
      [](const WindowArgs& a) -> Window {
        return std::make_unique<templates::frmADD_OVERLAY>(a.parent, a.owner, QString(), [] {});
      }},
-    {"frmBIND_OVERLAY", [](const WindowArgs& a) -> Window { return std::make_unique<frmBIND_OVERLAY>(a.parent, a.owner.state()); }},
+    {"frmBIND_OVERLAY",
+     [](const WindowArgs& a) -> Window { return std::make_unique<frmBIND_OVERLAY>(a.parent, a.owner.state()); }},
     {"frmCALENDAR",
      [](const WindowArgs& a) -> Window {
        const QDate today = a.owner.env().now().date();
        return std::make_unique<frmCALENDAR>(a.parent, a.owner.state().language, today, today);
      }},
     {"frmEXPORT_IMPORT_WIZARD",
-     [](const WindowArgs& a) -> Window { return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(a.parent, a.owner); }},
-    {"frmEXPORT_USB", [](const WindowArgs& a) -> Window { return std::make_unique<packages::frmEXPORT_USB>(a.parent, a.owner); }},
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(a.parent, a.owner);
+     }},
+    {"frmEXPORT_USB",
+     [](const WindowArgs& a) -> Window { return std::make_unique<packages::frmEXPORT_USB>(a.parent, a.owner); }},
     {"frmFPS_DURATION",
      [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmFPS_DURATION>(a.parent, a.owner, 1); }},
-    {"frmINPUTBOX", [](const WindowArgs& a) -> Window { return std::make_unique<frmINPUTBOX>(a.parent, a.owner.state()); }},
+    {"frmINPUTBOX",
+     [](const WindowArgs& a) -> Window { return std::make_unique<frmINPUTBOX>(a.parent, a.owner.state()); }},
     {"frmMACHINE_WIZARD",
-     [](const WindowArgs& a) -> Window { return std::make_unique<devices::frmMACHINE_WIZARD>(a.parent, a.owner, a.dialogs); }},
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<devices::frmMACHINE_WIZARD>(a.parent, a.owner, a.dialogs);
+     }},
     {"frmMAIN", nullptr},
     {"frmMANAGE_PROGRAMS",
      [](const WindowArgs& a) -> Window { return std::make_unique<programmes::frmMANAGE_PROGRAMS>(a.parent, a.owner); }},
-    {"frmPREPARING", [](const WindowArgs& a) -> Window { return std::make_unique<workspace::frmPREPARING>(a.owner, a.parent); }},
-    {"frmPROGRAMME", [](const WindowArgs& a) -> Window { return std::make_unique<programmes::frmPROGRAMME>(a.parent, a.owner); }},
+    {"frmPREPARING",
+     [](const WindowArgs& a) -> Window { return std::make_unique<workspace::frmPREPARING>(a.owner, a.parent); }},
+    {"frmPROGRAMME",
+     [](const WindowArgs& a) -> Window { return std::make_unique<programmes::frmPROGRAMME>(a.parent, a.owner); }},
     {"frmSEL_IMAGE",
-     [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmSEL_IMAGE>(a.parent, a.owner, a.wizard); }},
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<templates::frmSEL_IMAGE>(a.parent, a.owner, a.wizard);
+     }},
     {"frmSETUP_EXT_CONTROL",
      [](const WindowArgs& a) -> Window { return std::make_unique<control::frmSETUP_EXT_CONTROL>(a.owner, a.parent); }},
     {"frmSETUP_IMPORT_AUTO",
@@ -89,9 +101,12 @@ const TemplateWindow kTemplateWindows[] = {
      [](const WindowArgs& a) -> Window {
        return std::make_unique<devices::frmSETUP_MACHINE>(a.parent, a.owner, a.owner.services());
      }},
-    {"frmTEMPL_INFO", [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmTEMPL_INFO>(a.parent, a.owner); }},
+    {"frmTEMPL_INFO",
+     [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmTEMPL_INFO>(a.parent, a.owner); }},
     {"frmTEMPL_WIZARD",
-     [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmTEMPL_WIZARD>(a.parent, a.owner, a.wizard); }},
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<templates::frmTEMPL_WIZARD>(a.parent, a.owner, a.wizard);
+     }},
 };
 
 // The window of the name, made over `main`; null for the main window and
@@ -99,7 +114,8 @@ const TemplateWindow kTemplateWindows[] = {
 Window make_window(const QString& name, frmMAIN& main, workspace::StateOwner& owner, templates::WizardServices& wizard,
                    Dialogs& dialogs) {
   for (const TemplateWindow& w : kTemplateWindows) {
-    if (name == QLatin1String(w.name)) return w.make == nullptr ? nullptr : w.make(WindowArgs{&main, owner, wizard, dialogs});
+    if (name == QLatin1String(w.name))
+      return w.make == nullptr ? nullptr : w.make(WindowArgs{&main, owner, wizard, dialogs});
   }
   return nullptr;
 }

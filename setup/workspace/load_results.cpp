@@ -68,7 +68,8 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
     r.ResultMachines.append(machine);
     r.ResultTimes.append(QFileInfo(path).lastModified());
     // A file that cannot be read is no proof of a good load.
-    r.ResultErrors.append(log.status == common::StateLog::Read ? load_error_codes(log.codes, log.done) : kUnreadableStateCode);
+    r.ResultErrors.append(log.status == common::StateLog::Read ? load_error_codes(log.codes, log.done)
+                                                               : kUnreadableStateCode);
     QStringList notes;
     for (int n = 1; n <= log.done.upperBound(); ++n) notes << log.done[n];
     r.ResultNotes.append(notes.join(QStringLiteral("; ")));

@@ -77,7 +77,8 @@ bool split_gif(const QByteArray& gif, const QString& outputFolder, const QString
     }
     const int width = static_cast<int>(frames.front().columns());
     const int height = static_cast<int>(frames.front().rows());
-    const QString times = platform::resolve_for_write(platform::join_path(outputFolder, base + common::kTimesExtension));
+    const QString times =
+        platform::resolve_for_write(platform::join_path(outputFolder, base + common::kTimesExtension));
     const QByteArray text = common::times_file_bytes(width, height, delays, common::kPlainTimes);
     if (platform::write_file_replacing(times, text) != platform::kFileOk) {
       error = QStringLiteral("cannot write ") + times;
