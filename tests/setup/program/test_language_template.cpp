@@ -107,6 +107,7 @@ TEST_F(LanguageTemplateTest, TheInstalledEnglishFileHoldsEveryTextAndChangesNone
 // in the table's order.
 TEST_F(LanguageTemplateTest, EachWindowOfTheTableIsMadeUnderItsNameAndTheFileKeepsTheirOrder) {
   env.programFolder = testsupport::bin_dir() + "/";
+  env.dataFolder = env.programFolder;
   renew_owner();
   load_settings();
   const QStringList names = mainwindow::language_template_windows();
