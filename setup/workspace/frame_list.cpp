@@ -34,8 +34,8 @@ bool is_preview_times_file(const QString& timesName, const QString& templateFold
     return false;
   }
   if (!template_holds(templateFolder, base + QStringLiteral(".gif"))) return false;
-  for (const char* graphic : {".psd", ".png", ".0000.png"}) {
-    if (template_holds(templateFolder, base + QLatin1String(graphic))) return false;
+  for (const QString& graphic : {QStringLiteral(".psd"), QStringLiteral(".png"), common::kFirstFrameSuffix}) {
+    if (template_holds(templateFolder, base + graphic)) return false;
   }
   return true;
 }

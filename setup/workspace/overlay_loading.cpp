@@ -33,8 +33,9 @@ int32_t examine_graphic(const QString& overlayFolder, const QString& templateFol
 
   const QString base = graphic_base(g);
   QString source;
-  for (const char* ext : {"psd", "gif", "0000.png"}) {
-    source = platform::existing_file(templateFolder + base + QLatin1String(ext));
+  const QString candidates[] = {base + QStringLiteral("psd"), base + QStringLiteral("gif"), common::numbered_frame(base, 0)};
+  for (const QString& candidate : candidates) {
+    source = platform::existing_file(templateFolder + candidate);
     if (!source.isEmpty()) break;
   }
   if (source.isEmpty()) return kRenderNoSource;
