@@ -31,7 +31,7 @@
 namespace pipeline {
 
 inline constexpr int32_t kLaneTickMs = 500;
-inline constexpr int32_t kLaneTaskBudget = 1000;
+using workspace::kLaneTaskBudget;
 
 // Result of a task whose batch could not be handed to the batch runner.
 inline const QString kLaneNotStarted = QStringLiteral("not started");
