@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   mainwindow::ProgramRender render(owner);
   workspace::load_default_MSG(owner);
   mainwindow::SubsystemStates states;
-  mainwindow::frmMAIN window(owner, render);
+  mainwindow::frmMAIN window(owner, states.main, render);
   window.set_parts(mainwindow::make_main_parts(window, states));
 
   const Times small = measure(window, 20);

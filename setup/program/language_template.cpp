@@ -91,7 +91,9 @@ const TemplateWindow kTemplateWindows[] = {
     {"frmPREPARING",
      [](const WindowArgs& a) -> Window { return std::make_unique<workspace::frmPREPARING>(a.owner, a.parent); }},
     {"frmPROGRAMME",
-     [](const WindowArgs& a) -> Window { return std::make_unique<programmes::frmPROGRAMME>(a.parent, a.owner); }},
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<programmes::frmPROGRAMME>(a.parent, a.owner, a.states.programmeEditor);
+     }},
     {"frmSEL_IMAGE",
      [](const WindowArgs& a) -> Window {
        return std::make_unique<templates::frmSEL_IMAGE>(a.parent, a.owner, a.wizard,
@@ -135,8 +137,8 @@ QStringList language_template_windows() {
 struct LanguageWindows::Windows {
   Windows(workspace::StateOwner& o, workspace::RenderService& render)
       : owner(o),
-        main(o, render),
-        wizard(&main, o, programmes::template_programme_editor(o)),
+        main(o, states.main, render),
+        wizard(&main, o, programmes::template_programme_editor(o, states.programmeEditor)),
         dialogs(&main, o.state()) {
     main.set_parts(make_main_parts(main, states));
   }

@@ -50,14 +50,15 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   // The parts that show the state follow its owner's announcements.
   workspace::StateOwner& owner = window.state_owner();
   MainParts parts;
-  auto* wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
+  auto* wizard = new templates::WindowWizardServices(
+      &window, owner, programmes::template_programme_editor(owner, states.programmeEditor));
   parts.wizard = wizard;
   // The launchers of modal windows share the window's guard of them.
   auto* devices = new DevicesPart(window, owner, states.devices, window.dialog_busy());
   parts.devices = devices;
   auto* tree = new TreePart(window, owner, *devices);
   parts.tree = tree;
-  auto* fields = new FieldsPart(window, owner, window.render_service());
+  auto* fields = new FieldsPart(window, owner, states.programmeEditor, window.render_service());
   parts.fields = fields;
   auto* load = new LoadPart(window, states.devices, states.schedule, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
   parts.load = load;
@@ -96,7 +97,7 @@ std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, Subsyste
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   report_failures_through(owner);
-  auto window = std::make_unique<frmMAIN>(owner, render);
+  auto window = std::make_unique<frmMAIN>(owner, states.main, render);
   window->set_parts(assemble(*window, states));
   if (!window->Form_Load()) return nullptr;
   if (!window->ended()) window->show();

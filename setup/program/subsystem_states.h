@@ -7,7 +7,9 @@
 // objects that read or change it when they are made.
 
 #include "setup/devices/devices_state.h"
+#include "setup/mainwindow/main_window_state.h"
 #include "setup/packages/packages_state.h"
+#include "setup/programmes/programme_editor_state.h"
 #include "setup/schedule/schedule_state.h"
 #include "setup/templates/templates_state.h"
 
@@ -15,7 +17,9 @@ namespace mainwindow {
 
 struct SubsystemStates {
   devices::DevicesOwner devices;
+  MainWindowOwner main;
   packages::PackagesOwner packages;
+  programmes::ProgrammeEditorOwner programmeEditor;
   schedule::ScheduleOwner schedule;
   templates::TemplatesOwner templates;
 };

@@ -75,6 +75,8 @@ class WizardServices {
   virtual std::optional<ImageSelection> select_image(const common::List<TemplateGraphic>& graphics) = 0;
   // The programme editor on the programme of `folder`, for a template.
   virtual void edit_programme(const QString& folder) = 0;
+  // The programme editor's next opening shows the first programme.
+  virtual void edit_first_programme_next() = 0;
   // One pass of the message loop (the window repaints).
   virtual void process_events() = 0;
 };

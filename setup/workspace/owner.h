@@ -34,7 +34,6 @@ enum class Aspect {
   kMachineStates,   // what the device link keeps of the machine records (online, model, playback, pending action)
   kQuillo,          // the Quillo-mode recording
   kOptions,         // the command line's options
-  kWorkMode,        // the main window's work mode
   kLanes,           // the job lanes and their tasks
 };
 

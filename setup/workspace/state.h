@@ -4,9 +4,7 @@
 // restore_/save_ operations move it to and from the workspace files.
 
 #include "setup/workspace/environment.h"
-#include "setup/workspace/main_window_tables.h"
 #include "setup/workspace/pipeline_tables.h"
-#include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/tables.h"
 
 namespace workspace {
@@ -28,12 +26,10 @@ struct Workspace {
   MachinesState machines;
   ProgrammesState programmes;
   List<FrameSet> FrameSets;
-  ProgrammeEditorState programmeEditor;
   LoadResults results;
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
   PipelineTables pipeline;  // render results, state-file lines, fonts, product table
-  MainWindowTables main;  // work mode, bindings changed
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

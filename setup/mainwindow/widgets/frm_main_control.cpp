@@ -35,7 +35,7 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
   window.show_overlay_frames(true);
   devices.fill_programme_list();
   window.show_overlay_properties();
-  if (window.state_owner().state().main.Mode == workspace::kModeOverlays) devices.start_online_link();
+  if (window.main_state().state().Mode == kModeOverlays) devices.start_online_link();
 }
 
 // What the commands ask of the window, carried out by its own handlers.
@@ -59,7 +59,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // The bound machines' labels follow the owner's kMachines by themselves.
   void binding_saved() override {
     parts_.tree.follow_binding();
-    w_.state_owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
+    w_.main_state().change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = true; });
   }
   // chkPLAYAFTER follows the owner's kStartup.
   void set_play_after_load(bool on) override {

@@ -67,7 +67,7 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   // it, unsaved: the close asks before it is lost, and the wizard's next
   // close writes it again. Both reads announce the changed machines.
   const bool saved = workspace::save_machines_ini(owner_.state());
-  owner_.change(workspace::Aspect::kMachines, [saved](workspace::Workspace& w) { w.main.MachineListUnsaved = !saved; });
+  main_.change(MainWindowAspect::kFlags, [saved](MainWindowState& m) { m.MachineListUnsaved = !saved; });
   if (saved) {
     workspace::restore_machines_ini(owner_);
   } else {

@@ -112,7 +112,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   void stop_device_link() override { devices_.stop_online_link(); }
   void start_device_link() override { devices_.start_online_link(); }
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
-  bool overlays_mode_shown() override { return p_.owner_.state().main.Mode == workspace::kModeOverlays; }
+  bool overlays_mode_shown() override { return p_.w_.main_state().state().Mode == kModeOverlays; }
   void showCurrentNode() override { tree_.show_current_node(); }
   bool settings_unsaved() override {
     fields_.commit_field_edit();

@@ -101,7 +101,7 @@ void TreePart::show_overlay_info() {
 
 void TreePart::show_overlay_properties() {
   owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { bind_only_machine(w); });
-  const OverlayPanel panel = overlay_panel(owner_.state(), owner_.state().main.Mode);
+  const OverlayPanel panel = overlay_panel(owner_.state(), w_.main_state().state().Mode);
   txtITEM_NAME->setText(panel.name);
   txtCOMMENT_ITEM->setText(panel.comment);
   set_fitted_text(txtTEMPLATE, panel.templateName);
@@ -130,7 +130,7 @@ void TreePart::show_overlay_properties() {
 void TreePart::show_bound_machines() {
   // A folder or the root is open: the labels stay hidden.
   if (labMACHINEPROPERTIES->isHidden()) return;
-  const OverlayPanel panel = overlay_panel(owner_.state(), owner_.state().main.Mode);
+  const OverlayPanel panel = overlay_panel(owner_.state(), w_.main_state().state().Mode);
   for (int i = 0; i < kBoundLabelCount; ++i) {
     const BoundLabel& b = panel.bound[i];
     if (i < kBoundLabelCount - 1) {
@@ -142,7 +142,7 @@ void TreePart::show_bound_machines() {
 }
 
 void TreePart::follow_binding() {
-  follow_binding(overlay_panel(owner_.state(), owner_.state().main.Mode));
+  follow_binding(overlay_panel(owner_.state(), w_.main_state().state().Mode));
   emit load_results_wanted();
 }
 

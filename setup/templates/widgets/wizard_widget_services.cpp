@@ -85,7 +85,9 @@ std::optional<ImageSelection> WindowWizardServices::select_image(const common::L
   return open_sel_image(dialog_parent(), owner_, *this, graphics);
 }
 
-void WindowWizardServices::edit_programme(const QString& folder) { editProgramme_(dialog_parent(), folder); }
+void WindowWizardServices::edit_programme(const QString& folder) { editProgramme_.open(dialog_parent(), folder); }
+
+void WindowWizardServices::edit_first_programme_next() { editProgramme_.start_at_first(); }
 
 void WindowWizardServices::process_events() { QCoreApplication::processEvents(); }
 

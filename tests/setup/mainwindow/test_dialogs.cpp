@@ -225,6 +225,7 @@ class BindDialogTest : public DialogTest {
   }
   QString bind_file() { return QString::fromUtf8(read(overlay + "bind.ini")); }
   QString overlay;
+  mainwindow::MainWindowOwner mainState;  // the main window's own state, fresh for each test
 };
 
 TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
@@ -261,12 +262,12 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
       }
       (c.ok ? dialog->cmdOK : dialog->cmdCANCEL)->click();
     });
-    EXPECT_EQ(bind_current_overlay(nullptr, *stateOwner), c.ok);
+    EXPECT_EQ(bind_current_overlay(nullptr, *stateOwner, mainState), c.ok);
     workspace::restore_bind_ini(workspace::owner());
     QStringList restored;
     for (int m : workspace().machines.BoundMachines) restored << workspace().machines.KXmachs[m].Machine;
     EXPECT_EQ(restored, c.written) << qPrintable(bind_file());
-    EXPECT_TRUE(workspace().main.BindingsChanged);
+    EXPECT_TRUE(mainState.state().BindingsChanged);
   }
 }
 
@@ -282,12 +283,12 @@ TEST_F(BindDialogTest, ABindingFileThatCannotBeWrittenIsSaid) {
     dialog->cmdBIND->click();
     dialog->cmdOK->click();
   });
-  EXPECT_TRUE(bind_current_overlay(nullptr, *stateOwner));
+  EXPECT_TRUE(bind_current_overlay(nullptr, *stateOwner, mainState));
   const QStringList told = testsupport::fake_services().informed_texts();
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(told[0]);
   EXPECT_TRUE(told[0].contains("bind.ini")) << qPrintable(told[0]);
-  EXPECT_TRUE(workspace().main.BindingsChanged);
+  EXPECT_TRUE(mainState.state().BindingsChanged);
 }
 
 TEST_F(BindDialogTest, SelectionSwitchesButtonsAndShowsTheMachine) {

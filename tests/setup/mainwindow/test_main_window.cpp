@@ -407,7 +407,8 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   EXPECT_EQ(overlayFrames.last(), load->frameLOAD);
   EXPECT_EQ(load->lstRENDERED->focusPolicy(), Qt::StrongFocus);
 
-  mainwindow::frmMAIN bare(*stateOwner, *programRender);
+  mainwindow::MainWindowOwner bareState;
+  mainwindow::frmMAIN bare(*stateOwner, bareState, *programRender);
   mainwindow::MainParts parts = fakes.parts();
   parts.control = nullptr;
   parts.tree = nullptr;
@@ -496,31 +497,43 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
   const auto highlighted = [](const QWidget* w) {
     return (w->palette().color(QPalette::Window).rgb() & 0xFFFFFF) == mainwindow::kModeHighlightRgb;
   };
-  using Edit = std::function<void(workspace::Workspace&)>;
+  // A change of the shared state through the owner, of the window's own
+  // through the window's holder.
+  const auto shared = [this](workspace::Aspect aspect, std::function<void(workspace::Workspace&)> edit) {
+    return [this, aspect, edit] { stateOwner->change(aspect, edit); };
+  };
+  const auto own = [this](int32_t mode) {
+    return [this, mode] {
+      window->main_state().change(mainwindow::MainWindowAspect::kWorkMode,
+                                  [mode](mainwindow::MainWindowState& m) { m.Mode = mode; });
+    };
+  };
   struct Case {
     const char* name;
-    workspace::Aspect aspect;
-    Edit edit;
+    std::function<void()> change;
     std::function<bool()> shown;
   } cases[] = {
-      {"control switched on", workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = true; },
+      {"control switched on",
+       shared(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = true; }),
        [&] { return controlEnable->isChecked(); }},
-      {"control switched off", workspace::Aspect::kStartup,
-       [](workspace::Workspace& w) { w.startup.ControlEnabled = false; }, [&] { return !controlEnable->isChecked(); }},
-      {"a failed render", workspace::Aspect::kResults,
-       [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged")); },
+      {"control switched off",
+       shared(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = false; }),
+       [&] { return !controlEnable->isChecked(); }},
+      {"a failed render", shared(workspace::Aspect::kResults, [](workspace::Workspace& w) {
+         w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged"));
+       }),
        [&] { return !exportUsb->isEnabled(); }},
-      {"a render without errors", workspace::Aspect::kResults,
-       [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }, [&] { return exportUsb->isEnabled(); }},
-      {"the Scheduling mode", workspace::Aspect::kWorkMode,
-       [](workspace::Workspace& w) { w.main.Mode = workspace::kModeScheduling; },
+      {"a render without errors",
+       shared(workspace::Aspect::kResults, [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }),
+       [&] { return exportUsb->isEnabled(); }},
+      {"the Scheduling mode", own(mainwindow::kModeScheduling),
        [&] { return mode() == "frameBATCH" && highlighted(window->btnBATCH) && !highlighted(window->btnSETUP); }},
-      {"the Setup mode", workspace::Aspect::kWorkMode, [](workspace::Workspace& w) { w.main.Mode = workspace::kModeSetup; },
+      {"the Setup mode", own(mainwindow::kModeSetup),
        [&] { return mode() == "frameSETUP" && highlighted(window->btnSETUP) && !highlighted(window->btnBATCH); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stateOwner->change(c.aspect, c.edit);
+    c.change();
     EXPECT_TRUE(c.shown());
   }
 }
@@ -710,7 +723,7 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
       // the mode switch selects in is the stand-in.
       new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
       // The field panel's widgets (its operations stay the stand-in's).
-      new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
+      new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
       add_mode_parts(w, subsystems, parts);
     }));
   }
@@ -732,7 +745,8 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
   };
   for (const Case& c : cases) {
     calls.clear();
-    workspace().main.BindingsChanged = true;
+    window->main_state().change(mainwindow::MainWindowAspect::kFlags,
+                                [](mainwindow::MainWindowState& m) { m.BindingsChanged = true; });
     c.click(*window);
     EXPECT_EQ(mode(), c.frame);
     EXPECT_EQ(calls, c.calls) << c.frame;
@@ -744,7 +758,7 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
           << m.button;
     }
   }
-  EXPECT_EQ(workspace().main.Mode, workspace::kModeOverlays);
+  EXPECT_EQ(window->main_state().state().Mode, mainwindow::kModeOverlays);
   // Overlays with a folder node current: the device link stays stopped.
   overlayNode = false;
   calls.clear();
@@ -802,11 +816,12 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
   int refreshed = 0;
   fakes.showEventOverlays = [&] { ++refreshed; };
   window->btnBATCH_Click();
-  workspace().main.BindingsChanged = true;
+  window->main_state().change(mainwindow::MainWindowAspect::kFlags,
+                              [](mainwindow::MainWindowState& m) { m.BindingsChanged = true; });
   window->Timer_time_Timer();
   window->Timer_time_Timer();
   EXPECT_EQ(refreshed, 1);
-  EXPECT_FALSE(workspace().main.BindingsChanged);
+  EXPECT_FALSE(window->main_state().state().BindingsChanged);
 }
 
 TEST_F(MainWindowModeTest, ATimerTickWaitingInsideItselfIsNotEnteredTwice) {

@@ -39,7 +39,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
       mainwindow::MainParts parts = fakes.parts();
       // The field panel's widgets, beside which the Quillo layout sets the
       // load frame's.
-      new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
+      new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
       new mainwindow::QuilloPart(w, subsystems.devices, fakes, *mainwindow_test::add_load_part(w, subsystems, parts));
       return parts;
     });

@@ -86,8 +86,9 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   EXPECT_FALSE(pipeline::markup_outdated(folder));
 
   // The editor on the overlay, as the main window opens it.
-  workspace().programmeEditor.ProgrammeEditorMode = workspace::kEditOverlayProgramme;
-  programmes::ProgrammeEditor editor(*stateOwner);
+  programmes::ProgrammeEditorOwner editorState;
+  editorState.change([](programmes::ProgrammeEditorState& e) { e.ProgrammeEditorMode = programmes::kEditOverlayProgramme; });
+  programmes::ProgrammeEditor editor(*stateOwner, editorState);
   editor.load();
   ASSERT_EQ(editor.form().entryLines, QStringList({"label"}));
   editor.input().leftText = "300";

@@ -51,6 +51,8 @@ class FakeWizardServices : public templates::WizardServices {
     return std::optional<templates::ImageSelection>();  // as cancelled
   };
   std::function<void(const QString& folder)> editProgramme = [](const QString&) {};
+  // The programme the editor would open next (the program's editor keeps it).
+  int32_t editedProgramme = 1;
   std::function<void()> processEvents = [] { QCoreApplication::processEvents(); };
 
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
@@ -86,6 +88,7 @@ class FakeWizardServices : public templates::WizardServices {
     return selectImage();
   }
   void edit_programme(const QString& folder) override { editProgramme(folder); }
+  void edit_first_programme_next() override { editedProgramme = 1; }
   void process_events() override { processEvents(); }
 };
 

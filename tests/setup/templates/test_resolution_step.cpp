@@ -31,10 +31,10 @@ class ResolutionTest : public WizardTest {
     ASSERT_TRUE(write(templatesFolder + "T/fields.ini", crlf({";f", "", "Screen = " + screen}, true)));
   }
   TemplateWizard& open_t() {
-    workspace::workspace().programmeEditor.EditedProgramme = 3;
+    services.editedProgramme = 3;
     TemplateWizard& w = start(templates::kWizardEditTemplate, "T", 1);
     EXPECT_EQ(view.last(), kStepResolution);
-    EXPECT_EQ(workspace::workspace().programmeEditor.EditedProgramme, 1);
+    EXPECT_EQ(services.editedProgramme, 1);
     return w;
   }
 };
