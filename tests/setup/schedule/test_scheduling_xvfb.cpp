@@ -434,6 +434,28 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   sim->stop();
 }
 
+// Started with "/a" and its own settings file, the program waits for the
+// event's time in the Scheduling mode, where the device link does not poll:
+// nothing connects to the bound machine before the event is due.
+TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEventIsDue) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
+        workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
+                              "overlay = Example"}));
+  bind_example_to(*sim);
+  write(base + "Op.ini", workspace_test::crlf({";settings"}));
+  restart("/a /i:" + base + "Op.ini");
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  // Thirty of the link's ticks.
+  testsupport::pump_for(3000);
+  EXPECT_EQ(sim->connections(), 0);
+  EXPECT_FALSE(running());
+  sim->stop();
+}
+
 // Started with "/a" for an event of two overlays on two machines, the
 // second of which answers nothing: the first machine is loaded, the second
 // machine's loads fail and wait in the retry event, which fails again while
