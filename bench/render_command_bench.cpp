@@ -3,8 +3,10 @@
 // command (batch runner, KX-Pictor, the batch's post-processing, the state
 // file waits) and, in the same run, KX-Pictor alone on the same descriptor;
 // then times the freshness checks of the rendered overlay (render_needed and
-// render_outdated). Each render runs three times, alternating; the fastest run of
-// each counts. The last line is "ratio: X" (render command / KX-Pictor).
+// render_outdated). Each round runs both renders, one right after the other;
+// the last line is "ratio: X" (render command / KX-Pictor: the median of the
+// rounds' ratios, with their lowest and highest). KX_BENCH_ROUNDS sets the
+// number of rounds (default 5).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +20,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "bench/bench_rounds.h"
 #include "bench/bench_template.h"
 #include "bench/bench_workspace.h"
 #include "platform/paths.h"
@@ -40,7 +44,7 @@
 namespace {
 
 constexpr int kFrames = 25;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 psdwriter::Document bench_template() {
   psdwriter::Document doc = bench::animated_canvas(kFrames);
@@ -123,9 +127,11 @@ int main(int argc, char** argv) {
   const int console = dup(STDOUT_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);
   dup2(quiet, STDOUT_FILENO);
-  double best = 1e18;
-  double bestAlone = 1e18;
-  for (int round = 0; round < kRounds; ++round) {
+  std::vector<double> commands;
+  std::vector<double> alones;
+  bench::Ratios ratios;
+  const int rounds = bench::rounds(kRounds);
+  for (int round = 0; round < rounds; ++round) {
     const double a = run_pictor_alone(alone);
     QElapsedTimer timer;
     timer.start();
@@ -137,8 +143,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "the render failed (outcome %d)\n", static_cast<int>(outcome));
       return 1;
     }
-    best = std::min(best, r);
-    bestAlone = std::min(bestAlone, a);
+    commands.push_back(r);
+    alones.push_back(a);
+    ratios.add(r / a);
   }
 
   dup2(console, STDOUT_FILENO);
@@ -163,10 +170,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("render command: %.0f ms (1920x1080, 10 pixel layers, 2 type layers, 25 frames, pngquant off)\n", best);
-  std::printf("KX-Pictor alone: %.0f ms\n", bestAlone);
+  for (int round = 0; round < rounds; ++round) {
+    std::printf("round %d: render command %.0f ms, KX-Pictor alone %.0f ms, ratio %.3f\n", round + 1, commands[round],
+                alones[round], commands[round] / alones[round]);
+  }
+  const double command_ms = bench::median(commands);
+  std::printf("render command: median %.0f ms (1920x1080, 10 pixel layers, 2 type layers, 25 frames, pngquant off)\n",
+              command_ms);
+  std::printf("KX-Pictor alone: median %.0f ms\n", bench::median(alones));
   std::printf("freshness check: %.2f ms = %.3f%% of the render (render_needed %d, render_outdated %d)\n", freshness,
-              100.0 * freshness / best, needed, outdated);
-  std::printf("ratio: %.3f\n", best / bestAlone);
+              100.0 * freshness / command_ms, needed, outdated);
+  std::printf("ratio: %s)\n", ratios.text(3).c_str());
   return 0;
 }
