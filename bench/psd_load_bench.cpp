@@ -6,8 +6,9 @@
 // times ImageMagick's read once and ours as the median of five loads (ours
 // takes a twentieth of the time); the last line is "ratio: X" (ImageMagick's
 // time / ours: the median of the rounds' ratios, with their lowest and
-// highest) and the cores each used. KX_BENCH_ROUNDS sets the number of
-// rounds (default 5).
+// highest) and the cores each used, after the processor time each used
+// (which tells on a busy machine whether the cores or the work changed).
+// KX_BENCH_ROUNDS sets the number of rounds (default 5).
 
 #include <Magick++.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 
 #include "pictor/psd/document.h"
 #include "tools/psdwriter/psd_writer.h"
+#include "bench/bench_cpu.h"
 #include "bench/bench_machine.h"
 #include "bench/bench_rounds.h"
 #include "bench/bench_template.h"
@@ -114,11 +116,17 @@ int main(int argc, char** argv) {
   };
   std::vector<double> oursTimes;
   std::vector<double> magickTimes;
+  std::vector<double> oursCpus;
+  std::vector<double> magickCpus;
   bench::Ratios ratios;
   const int rounds = bench::rounds(5);
   for (int round = 0; round < rounds; ++round) {
+    double cpu = bench::cpu_seconds(RUSAGE_SELF);
     const double ours = median_of(5, ourLoad);
+    oursCpus.push_back(1000.0 * (bench::cpu_seconds(RUSAGE_SELF) - cpu) / 5);
+    cpu = bench::cpu_seconds(RUSAGE_SELF);
     const double magick = median_of(1, magickRead);
+    magickCpus.push_back(1000.0 * (bench::cpu_seconds(RUSAGE_SELF) - cpu));
     std::printf("round %d: ours %.1f ms, imagemagick %.1f ms, ratio %.2f\n", round + 1, ours, magick, magick / ours);
     oursTimes.push_back(ours);
     magickTimes.push_back(magick);
@@ -132,6 +140,8 @@ int main(int argc, char** argv) {
   std::printf("peak memory of our load: %.1f MiB\n", rssGrowth / 1024.0);
   std::printf("ours: median %.1f ms (every channel decoded)\n", ours);
   std::printf("imagemagick: median %.1f ms (%zu images)\n", magick, images);
+  std::printf("processor time: ours %.1f ms per load, imagemagick %.1f ms per read (medians)\n",
+              bench::median(oursCpus), bench::median(magickCpus));
   std::printf("ratio: %s; ours on %d cores, ImageMagick on up to %llu)\n", ratios.text(2).c_str(), platform::machine_threads(),
               static_cast<unsigned long long>(Magick::ResourceLimits::thread()));
   return 0;

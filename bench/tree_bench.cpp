@@ -8,6 +8,7 @@
 // both for both sizes, with the time that passed, and how the fill grows;
 // the last line is "ratio: X" (tree fill / bare walk at 2000 overlays: the
 // median of the five runs' ratios, with their lowest and highest).
+// KX_BENCH_ROUNDS sets the number of runs (default 5).
 
 #include <QApplication>
 #include <QDir>
@@ -90,7 +91,8 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
   std::vector<double> fillWalls;
   std::vector<double> walkWalls;
   int entries = 0;
-  for (int run = 0; run < kRuns; ++run) {
+  const int runs = bench::rounds(kRuns);
+  for (int run = 0; run < runs; ++run) {
     QElapsedTimer clock;
     clock.start();
     double cpu = thread_cpu_ms();
