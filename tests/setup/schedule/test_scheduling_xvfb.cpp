@@ -104,6 +104,14 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
           workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   }
+  // The playlist "Auto" of one event that loads the example overlay, bound
+  // to `sim`, at noon.
+  void noon_event_on(const kxsim::Simulator& sim) {
+    write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
+          workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
+                                "overlay = Example"}));
+    bind_example_to(sim);
+  }
 
   schedule::SchedulingPanel* panel = nullptr;
   schedule::EventLogArea* log = nullptr;
@@ -403,10 +411,7 @@ TEST_F(SchedulingProgramTest, TheFirstRunsExamplePlaylistHoldsTheExampleEventOfT
 TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);
-  write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
-        workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
-                              "overlay = Example"}));
-  bind_example_to(*sim);
+  noon_event_on(*sim);
   restart(QStringLiteral("/a"));
   ASSERT_NO_FATAL_FAILURE(start_program());
   EXPECT_EQ(mode(), "frameBATCH");
@@ -440,10 +445,7 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
 TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEventIsDue) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);
-  write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
-        workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
-                              "overlay = Example"}));
-  bind_example_to(*sim);
+  noon_event_on(*sim);
   write(base + "Op.ini", workspace_test::crlf({";settings"}));
   restart("/a /i:" + base + "Op.ini");
   ASSERT_NO_FATAL_FAILURE(start_program());
