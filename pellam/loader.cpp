@@ -365,8 +365,9 @@ void Loader::ShowFileStart(int i) {
   QString bare = name;
   common::SplitFolderFile(bare);
   const int bank = options_.Banks[static_cast<size_t>(i)];
-  const QString bankText = bank < kFirstAuxBank ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
-                                                : Msg(40) + QLatin1Char(' ') + QString::number(bank - kFirstAuxBank);
+  const QString bankText = bank < kxproto::kFirstAuxBank
+                               ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
+                               : Msg(40) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
   view_->ShowFileText(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
                       QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
                       QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
@@ -420,7 +421,7 @@ void Loader::StartPlayback() {
   if (note.isEmpty()) return;
   view_->ShowJob(note);
   files_->WriteLog(QLatin1Char(' ') + note);
-  files_->WriteState(QString(), QStringLiteral("done: ") + note);
+  files_->WriteState(QString(), QLatin1String(common::kDoneLinePrefix) + QLatin1Char(' ') + note);
 }
 
 bool Loader::IsRefusal(const QString& reply) { return kxproto::is_refusal(reply); }
@@ -671,7 +672,9 @@ QByteArray Loader::BuildPacket(const char* data, int length, int sequence) {
 int Loader::AckTimeoutSeconds(qint64 size) { return static_cast<int>(2 * (size / 262144) + 20); }
 
 QString Loader::UploadCommand(int bank, int channel, qint64 size) {
-  if (bank >= kFirstAuxBank) return kxproto::upload_request(kxproto::kUploadAuxWord, size, bank - kFirstAuxBank);
+  if (bank >= kxproto::kFirstAuxBank) {
+    return kxproto::upload_request(kxproto::kUploadAuxWord, size, bank - kxproto::kFirstAuxBank);
+  }
   QString text = kxproto::upload_request(kxproto::kUploadImageWord, size, bank);
   if (channel != 0) text += QLatin1Char(',') + QString::number(channel);
   return text;
@@ -777,8 +780,8 @@ void Loader::LoadFile(int index) {
   // since) goes out at the size announced, the missing bytes zero, and ends
   // as an invalid file: the bank does not hold it.
   const bool whole = ReadPackets(platform::resolve_case(options_.Folder + options_.Files[index]));
-  const QString prefix =
-      kxproto::reply_prefix(QLatin1String(bank < kFirstAuxBank ? kxproto::kUploadImageWord : kxproto::kUploadAuxWord));
+  const QString prefix = kxproto::reply_prefix(
+      QLatin1String(bank < kxproto::kFirstAuxBank ? kxproto::kUploadImageWord : kxproto::kUploadAuxWord));
   WaitReply(AckTimeoutSeconds(size), prefix);
   ++rs_.CommandReplies;
   if (kxproto::is_upload_error(rs_.MatchedReply)) {

@@ -57,7 +57,7 @@ QString raster_failure_text(const workspace::Workspace& w, int32_t waitResult, i
     }
     default: break;
   }
-  if (imageSize < 0) return with_free_space(m, not_written(m, QStringLiteral("temp.image")), temp);
+  if (imageSize < 0) return with_free_space(m, not_written(m, workspace::kBankImageFile), temp);
   // A programme that lost its lines to damage gives PNG-to-KX nothing to pack.
   const QString folder = w.overlay.OverlayFolder;
   const int damaged = workspace::read_programme_ini(folder).DamagedLine;
@@ -267,7 +267,7 @@ void LoadCommand::prepare_raster() {
     return;
   }
   qint64 group = 0;
-  if (!start_batch(temp, kRasterCmdName, group)) {
+  if (!start_batch(temp, workspace::kRasterCmdName, group)) {
     flags.raster_notice = msg::kCannotRenderDataError;
     flags.raster_failure = MSG(messages, msg::kRasterBatchNotStarted);
     flags.stop_flag = true;
@@ -287,25 +287,26 @@ void LoadCommand::prepare_raster() {
     flags.raster_failure = MSG(messages, msg::kRasterStopped);
     return;
   }
-  flags.stop_flag = !(result == kWaitEnded && size_of(temp + QStringLiteral("temp.image")) > kEmptyBankImageSize);
+  flags.stop_flag = !(result == kWaitEnded && size_of(temp + workspace::kBankImageFile) > kEmptyBankImageSize);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotRenderDataError;
-    flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + QStringLiteral("temp.image")), temp);
+    flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + workspace::kBankImageFile), temp);
     return;
   }
-  if (size_of(temp + QStringLiteral("temp.image")) > kBankImageLimit) {
+  if (size_of(temp + workspace::kBankImageFile) > kBankImageLimit) {
     flags.raster_notice = msg::kCannotRenderFilesProgramme;
     flags.raster_failure = MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
     flags.stop_flag = true;
     return;
   }
   build_temp_files(owner_, overlay_screen(folder));
-  const int64_t markup = size_of(temp + QStringLiteral("temp.markup"));
+  const int64_t markup = size_of(temp + workspace::kBankMarkupFile);
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotLoadNotReady;
-    flags.raster_failure = markup < 0 ? with_free_space(messages, not_written(messages, QStringLiteral("temp.markup")), temp)
-                                      : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
+    flags.raster_failure = markup < 0
+                               ? with_free_space(messages, not_written(messages, workspace::kBankMarkupFile), temp)
+                               : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }
 }
 

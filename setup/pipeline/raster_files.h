@@ -15,9 +15,8 @@
 
 namespace pipeline {
 
-// The raster batch in the overlay's "temp" folder, its state files and
-// their final stage's file.
-inline const QString kRasterCmdName = QStringLiteral("raster.cmd");
+// The state files of the raster batch in the overlay's "temp" folder
+// (workspace::kRasterCmdName) and their final stage's file.
 inline const QString kRasterStatePrefix = QStringLiteral("raster");
 inline const QString kRasterEndStateName = QStringLiteral("raster.end.state");
 // The error code of the raster batch's end state when PNG-to-KX did not
