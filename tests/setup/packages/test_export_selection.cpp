@@ -146,7 +146,9 @@ TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
     }
   }
   model.check_package_name("  Padded  ");
-  workspace::startup().LastExportFolder = "/out/";
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.LastExportFolder = "/out/";
+  });
   ASSERT_TRUE(model.prepare_export(packages::kStepTemplate));
   EXPECT_EQ(selection().PackageName, "Padded.t.zeb");
   EXPECT_EQ(selection().PackagePath, "/out/Padded.t.zeb");
@@ -163,9 +165,11 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   make_event("Promo", "Quiet", {});
   workspace::scan_templates(*stateOwner);
   // The main window's own overlay.
-  workspace::overlay().OverlayFolder = labels() + "Main/";
-  workspace::overlay().TemplateName = "Mine";
-  const workspace::CurrentOverlay keptOverlay = workspace::overlay();
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = labels() + "Main/";
+    w.overlay.TemplateName = "Mine";
+  });
+  const workspace::CurrentOverlay keptOverlay = workspace::owner().state().overlay;
 
   packages::ExportSelectionModel model(*stateOwner, packageState);
   model.enter_step(packages::kStepPlaylist);
@@ -193,8 +197,8 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   EXPECT_TRUE(selection().SelOverlays.isEmpty());
   EXPECT_FALSE(model.view().exportEnabled[2]);
 
-  EXPECT_EQ(workspace::overlay().OverlayFolder, keptOverlay.OverlayFolder);
-  EXPECT_EQ(workspace::overlay().TemplateName, keptOverlay.TemplateName);
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, keptOverlay.OverlayFolder);
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, keptOverlay.TemplateName);
 }
 
 // Names are matched without regard to case, so "Sport\\News" and "sport/NEWS"

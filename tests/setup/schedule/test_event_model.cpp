@@ -113,15 +113,17 @@ TEST_F(EventModelTest, ConflictsMarkSharedMachinesAndMissingOverlays) {
   write(base + "Documents/Tolsey ZEB Setup/001/Outside/programme.ini", "x");  // beside the labels folder
   write(base + "Documents/Tolsey ZEB Setup/001/Outside/bind.ini", "Machine = M4\r\n");
   current({"X", "Y", "News\\Z", "Gone", "../Outside", ""});
-  workspace::overlay().OverlayFolder = "/kept/";
-  workspace::overlay().OverlayName = "kept";
-  workspace::workspace().machines.BoundMachines.append(2);
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = "/kept/";
+    w.overlay.OverlayName = "kept";
+  });
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(2); });
   schedule::check_event_conflicts(workspace::owner().state(), scheduleState);
   EXPECT_EQ(marks(event(1)), "X:-1:3 Y:-1:1+3 News\\Z:0:4 Gone:-1: ../Outside:-1: :-1:");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, "/kept/");
-  EXPECT_EQ(workspace::overlay().OverlayName, "kept");
-  ASSERT_EQ(workspace::workspace().machines.BoundMachines.count(), 1);
-  EXPECT_EQ(workspace::workspace().machines.BoundMachines[1], 2);
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, "/kept/");
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayName, "kept");
+  ASSERT_EQ(workspace::owner().state().machines.BoundMachines.count(), 1);
+  EXPECT_EQ(workspace::owner().state().machines.BoundMachines[1], 2);
 }
 
 TEST_F(EventModelTest, TheSameOverlayTwiceConflictsWithItself) {
