@@ -15,13 +15,12 @@
 #include "setup/workspace/state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/setup/control/overlay_field.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 // The main window as far as the commands need it: overlay nodes are the
 // folders that hold a programme list.

@@ -13,8 +13,8 @@
 #include "setup/devices/manual_path.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/devices/wizard_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "setup/devices/setup_machine.h"
 #include "tests/setup/devices/fake_quillo_host.h"
 #include "tests/setup/devices/wizard_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "setup/devices/machine_types.h"
 #include "setup/devices/setup_machine.h"
 #include "tests/setup/devices/wizard_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

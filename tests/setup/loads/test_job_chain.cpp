@@ -11,12 +11,11 @@
 #include "setup/loads/job_chain.h"
 #include "setup/schedule/event_table.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 class JobChainTest : public pipeline_test::PipelineTest {
  protected:

@@ -18,13 +18,13 @@
 #include <signal.h>
 
 #include "platform/paths.h"
-#include "setup/pipeline/descriptor.h"
 #include "setup/devices/devices_state.h"
 #include "setup/loads/job_chain.h"
 #include "setup/loads/load_command.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/freshness.h"
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/rendered_panel.h"
-#include "setup/pipeline/freshness.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/schedule/event_table.h"
@@ -35,14 +35,13 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
 
 using pipeline::LoadOutcome;
 using workspace::owner;
-using workspace::workspace;
 
 const std::string kFirst = "127.0.0.2";
 const std::string kSecond = "127.0.0.3";
@@ -278,7 +277,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   }
   EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
   // The run failed for those machines alone, and says why.
-  const QString failed = workspace().pipeline.loadFailure.Reason;
+  const QString failed = workspace::owner().state().pipeline.loadFailure.Reason;
   // In words, as the panel says it: the machine's error, not its code.
   const QString code = r.filter(QRegularExpression(".")).value(0);
   EXPECT_TRUE(failed.startsWith("the load failed: BAR01: " + workspace::load_failure_reason(stateOwner->state().messages, code) + ";"))
@@ -312,7 +311,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   // Every load that ran ended with Pellam's cancel; none is reported loaded.
   for (const QString& e : results()) EXPECT_EQ(e, "3");
   EXPECT_EQ(tally().LoadErrors, 3);
-  const QString cancelled = workspace().pipeline.loadFailure.Reason;
+  const QString cancelled = workspace::owner().state().pipeline.loadFailure.Reason;
   for (const char* machine : {"CAM01: ", "CAM02: ", "BAR01: "}) EXPECT_TRUE(cancelled.contains(machine)) << cancelled.toStdString();
 }
 
@@ -340,7 +339,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_TRUE(killed);
-  EXPECT_EQ(workspace().pipeline.loadFailure.Reason,
+  EXPECT_EQ(workspace::owner().state().pipeline.loadFailure.Reason,
             "the load failed: BAR01: Pellam ended before it finished: it was stopped from outside or crashed");
 }
 
@@ -421,7 +420,8 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     EXPECT_FALSE(QFile::exists(shop + "temp/temp.markup")) << size;
     ASSERT_TRUE(write(shop + "pictor1.end.state", "t END\r\n"));
     pipeline::check_render_result(*stateOwner);
-    const pipeline::RenderedPanel panel = pipeline::rendered_panel(stateOwner->state().messages, workspace().pipeline.render);
+    const pipeline::RenderedPanel panel =
+        pipeline::rendered_panel(stateOwner->state().messages, workspace::owner().state().pipeline.render);
     ASSERT_EQ(panel.lines.size(), 2) << size;
     EXPECT_TRUE(panel.lines[0].endsWith(" Rendering failed:")) << size;
     EXPECT_EQ(panel.lines[1], "Render cancelled") << size;
@@ -447,7 +447,7 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   testsupport::fake_services().on_ask = [&](const QString& text, const QString& title, workspace::Buttons, workspace::BoxIcon) {
     if (title == workspace::MSG(workspace::msg::kRenderingNotDone)) {
       seen.push_back({text, view.panelRefreshes, !view.progressVisible.empty() && view.progressVisible.back(),
-                      workspace().pipeline.renderFailure.Reason});
+                      workspace::owner().state().pipeline.renderFailure.Reason});
       return answer;
     }
     return workspace::Answer::kOk;  // the render's own question
@@ -480,7 +480,7 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   render.run();
   qunsetenv("PNGTOKX_FAIL");
   EXPECT_TRUE(seen.empty());
-  EXPECT_TRUE(workspace().pipeline.renderFailure.Reason.startsWith("temp.image was not written ("));
+  EXPECT_TRUE(workspace::owner().state().pipeline.renderFailure.Reason.startsWith("temp.image was not written ("));
 }
 
 TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {

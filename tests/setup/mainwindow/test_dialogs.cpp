@@ -15,24 +15,23 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/forms/widgets/frm_calendar.h"
 #include "setup/forms/widgets/frm_info_small.h"
 #include "setup/forms/widgets/frm_inputbox.h"
 #include "setup/forms/widgets/message_boxes.h"
-#include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/widgets/shared_dialogs.h"
+#include "setup/mainwindow/overlay_panels.h"
+#include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/window_support.h"
 
 namespace {
 
 using namespace mainwindow;
 using workspace::owner;
-using workspace::workspace;
 
 class DialogTest : public workspace_test::WorkspaceTest {
  protected:

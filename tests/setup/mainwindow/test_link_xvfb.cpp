@@ -29,15 +29,15 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/devices_part.h"
-#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/frm_info_small.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
@@ -47,7 +47,6 @@ using mainwindow_test::Controller;
 using mainwindow_test::on_modal;
 using mainwindow_test::shot;
 using workspace::owner;
-using workspace::workspace;
 
 const std::vector<std::string> kThree = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
 

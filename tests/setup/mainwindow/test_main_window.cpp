@@ -29,30 +29,29 @@
 #include <string>
 
 #include "common/strings.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/frm_inputbox.h"
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
-#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
+#include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
-#include "setup/forms/widgets/frm_inputbox.h"
-#include "setup/program/program.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
-#include "setup/mainwindow/work_modes.h"
 #include "setup/mainwindow/widgets/tree_part.h"
-#include "setup/mainwindow/widgets/font_workaround_part.h"
+#include "setup/mainwindow/work_modes.h"
+#include "setup/program/program.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
 
@@ -556,7 +555,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
     return parts;
   });
   ASSERT_NE(window, nullptr);
-  const auto& lanes = workspace().pipeline.lanes;
+  const auto& lanes = workspace::owner().state().pipeline.lanes;
   EXPECT_EQ(lanes[0].SlotCount, owner().state().settings.MaxProcesses);
   EXPECT_EQ(lanes[1].SlotCount, owner().state().settings.MaxProcesses);
   EXPECT_EQ(lanes[2].SlotCount, owner().state().settings.MaxPellams);

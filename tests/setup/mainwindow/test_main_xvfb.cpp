@@ -22,39 +22,36 @@
 #include <QTimer>
 #include <type_traits>
 
-
-
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/fields_part.h"
+#include "setup/devices/online_link.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/frm_info_small.h"
+#include "setup/forms/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
-#include "setup/devices/online_link.h"
-#include "setup/forms/widgets/form_controls.h"
-#include "setup/forms/widgets/message_boxes.h"
-#include "setup/templates/widgets/wizard_widget_services.h"
-#include "setup/forms/widgets/frm_info_small.h"
-#include "tests/support/state_access.h"
-#include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/child_program.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/xvfb.h"
+#include "tools/xwindows/other_windows.h"
 
 namespace {
 
 using mainwindow_test::ChildProgramTest;
 using workspace::owner;
-using workspace::workspace;
 
 class WholeProgramTest : public mainwindow_test::MainWindowTest {
  protected:
@@ -219,8 +216,9 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   // The raster step followed the render: the list starts with the render's
   // time stamp and names no failed post-processing.
   ASSERT_GT(mainwindow::load_part(*window)->lstRENDERED->count(), 0);
-  EXPECT_TRUE(mainwindow::load_part(*window)->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
-  EXPECT_TRUE(workspace().pipeline.render.RenderErrors.isEmpty());
+  EXPECT_TRUE(mainwindow::load_part(*window)->lstRENDERED->item(0)->text().startsWith(
+      common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime)));
+  EXPECT_TRUE(workspace::owner().state().pipeline.render.RenderErrors.isEmpty());
   const QString temp = labels() + "Example/temp/";
   for (const char* f : {"temp.image", "temp.bank", "temp.markup"}) EXPECT_TRUE(QFileInfo::exists(temp + f)) << f;
   EXPECT_FALSE(QFileInfo::exists(temp + "temp.ppcat"));  // one programme: no catalogue

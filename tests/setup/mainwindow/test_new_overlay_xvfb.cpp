@@ -30,7 +30,7 @@
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/setup/pipeline/e2e_template.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace {
@@ -193,7 +193,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
     EXPECT_FALSE(a.startsWith(workspace::MSG(workspace::msg::kCannotRenderDataError))) << qPrintable(a);
   }
   EXPECT_EQ(load.render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
-  EXPECT_TRUE(workspace::workspace().pipeline.render.RenderErrors.isEmpty());
+  EXPECT_TRUE(workspace::owner().state().pipeline.render.RenderErrors.isEmpty());
   EXPECT_FALSE(platform::list_folder(overlay, "*.png").isEmpty());
   // The field of the operator's own reaches no layer, and the PSD's TITLE
   // has no field: the render says both first, and its frames are good.

@@ -20,12 +20,11 @@
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 // What the desktop was asked to open.
 class Opened : public QObject {

@@ -13,22 +13,21 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "setup/mainwindow/widgets/fields_part.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
-#include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using devices::QuilloLight;
 using workspace::owner;
-using workspace::workspace;
 
 class QuilloWindowTest : public mainwindow_test::MainWindowTest {
  protected:

@@ -29,7 +29,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -38,7 +38,6 @@ using devices::QuilloLight;
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
-using workspace::workspace;
 
 constexpr char kMachine[] = "127.0.0.41";
 

@@ -30,14 +30,14 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
-#include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
@@ -47,14 +47,13 @@
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/mainwindow/playing_machine.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
-using workspace::workspace;
 
 using mainwindow_test::click;
 using mainwindow_test::on_modal;

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 #include "tools/psdwriter/example_template.h"
 
 #include "setup/packages/batch_files.h"

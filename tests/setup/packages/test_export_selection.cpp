@@ -8,7 +8,7 @@
 #include "setup/schedule/event_table.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_runs.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

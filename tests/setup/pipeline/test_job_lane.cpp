@@ -9,14 +9,13 @@
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using pipeline::JobLaneRunner;
 using workspace::LaneTask;
-using workspace::workspace;
 
 class JobLaneTest : public pipeline_test::PipelineTest {
  protected:

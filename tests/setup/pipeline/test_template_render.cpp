@@ -6,8 +6,8 @@
 
 #include "setup/pipeline/template_render.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/image_fixture.h"
-#include "tests/support/state_access.h"
 
 namespace {
 

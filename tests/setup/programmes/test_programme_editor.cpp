@@ -16,14 +16,13 @@
 
 #include "setup/programmes/programme_editor.h"
 #include "tests/setup/programmes/programme_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using namespace programmes;
 using programme_test::ProgrammeTest;
 using workspace::owner;
-using workspace::workspace;
 
 class EditorTest : public ProgrammeTest {
  public:  // the cases' steps drive the editor

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "setup/pipeline/descriptor.h"
-#include "setup/pipeline/freshness.h"
 #include "setup/devices/devices_state.h"
 #include "setup/loads/load_command.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/freshness.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/programmes/programme_editor.h"
 #include "setup/workspace/frame_list.h"
@@ -16,13 +16,12 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 class ProgrammeLoadTest : public pipeline_test::PipelineTest {
  protected:

@@ -12,19 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/program/install_programme_editor.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/programmes/widgets/frm_programme.h"
-#include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "tests/setup/programmes/programme_fixture.h"
 #include "tests/support/caption_fit.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/window_support.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 using ProgrammeWindows = programme_test::ProgrammeTest;
 

@@ -20,8 +20,8 @@
 #include "setup/schedule/schedule_evaluator.h"
 #include "setup/schedule/scheduling.h"
 #include "tests/setup/schedule/schedule_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace schedule_test {
 

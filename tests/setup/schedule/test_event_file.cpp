@@ -7,7 +7,7 @@
 #include "setup/schedule/event_file.h"
 #include "setup/schedule/event_table.h"
 #include "tests/setup/schedule/schedule_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/retry_event.h"
 #include "tests/setup/schedule/schedule_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

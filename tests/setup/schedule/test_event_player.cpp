@@ -8,8 +8,8 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/owner.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 

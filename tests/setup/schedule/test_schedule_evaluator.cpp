@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/setup/schedule/scheduling_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

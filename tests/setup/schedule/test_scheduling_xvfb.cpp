@@ -42,14 +42,13 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
-using workspace::workspace;
 
 class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
  protected:

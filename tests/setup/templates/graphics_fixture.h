@@ -15,7 +15,7 @@
 #include "platform/paths.h"
 #include "setup/templates/graphics_steps.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace templates_test {
 

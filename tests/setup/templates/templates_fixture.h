@@ -17,8 +17,8 @@
 #include "setup/workspace/video_modes.h"
 #include "tests/setup/templates/fake_wizard_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace templates_test {
 

@@ -9,7 +9,7 @@
 #include "setup/workspace/app_settings.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "setup/templates/image_edit.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

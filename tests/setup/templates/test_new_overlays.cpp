@@ -8,7 +8,7 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "setup/templates/graphics_steps.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/font_fixture.h"
-#include "tests/support/state_access.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace {

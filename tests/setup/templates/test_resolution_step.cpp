@@ -3,7 +3,7 @@
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/image_fixture.h"
-#include "tests/support/state_access.h"
 
 namespace {
 

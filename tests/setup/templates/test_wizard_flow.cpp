@@ -4,7 +4,7 @@
 
 #include "setup/templates/template_folders.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
