@@ -458,14 +458,16 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEve
   // a connection while it stood still came from no poll of this program.
   devices::OnlineLink& link = mainwindow::devices_part(*window)->online_link();
   bool linkStill = true;
-  const auto still = [&] {
-    linkStill = linkStill && !link.timer().isActive() &&
-                workspace().devices.link.online_link_state == workspace::kLinkStopped;
+  const auto watching = [&](auto done) {
+    return [&, done] {
+      const bool stopped = workspace().devices.link.online_link_state == workspace::kLinkStopped;
+      linkStill = linkStill && stopped && !link.timer().isActive();
+      return done();
+    };
   };
-  still();
-  ASSERT_TRUE(testsupport::pump_until([&] { still(); return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until(watching([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }), 10000));
   // Thirty of the link's ticks.
-  testsupport::pump_until([&] { still(); return false; }, 3000);
+  testsupport::pump_until(watching([] { return false; }), 3000);
   EXPECT_TRUE(linkStill);
   std::string received;
   for (const kxsim::Request& r : sim->requests()) received += " [" + std::to_string(r.connection) + "] " + r.text;
