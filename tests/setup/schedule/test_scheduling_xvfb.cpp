@@ -27,10 +27,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "common/strings.h"
 #include "platform/process.h"
+#include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/schedule/event_table.h"
@@ -450,10 +453,24 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEve
   restart("/a /i:" + base + "Op.ini");
   ASSERT_NO_FATAL_FAILURE(start_program());
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
-  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  // The window's own link, looked at between the events of the whole wait:
+  // a connection while it stood still came from no poll of this program.
+  devices::OnlineLink& link = mainwindow::devices_part(*window)->online_link();
+  bool linkStill = true;
+  const auto watching = [&](auto done) {
+    return [&, done] {
+      const bool stopped = workspace().devices.link.online_link_state == workspace::kLinkStopped;
+      linkStill = linkStill && stopped && !link.timer().isActive();
+      return done();
+    };
+  };
+  ASSERT_TRUE(testsupport::pump_until(watching([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }), 10000));
   // Thirty of the link's ticks.
-  testsupport::pump_for(3000);
-  EXPECT_EQ(sim->connections(), 0);
+  testsupport::pump_until(watching([] { return false; }), 3000);
+  EXPECT_TRUE(linkStill);
+  std::string received;
+  for (const kxsim::Request& r : sim->requests()) received += " [" + std::to_string(r.connection) + "] " + r.text;
+  EXPECT_EQ(sim->connections(), 0) << "requests:" << received;
   EXPECT_FALSE(running());
   sim->stop();
 }
