@@ -459,7 +459,7 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEve
   bool linkStill = true;
   const auto watching = [&](auto done) {
     return [&, done] {
-      const bool stopped = workspace().devices.link.online_link_state == workspace::kLinkStopped;
+      const bool stopped = subsystemStates->devices.state().link.online_link_state == devices::kLinkStopped;
       linkStill = linkStill && stopped && !link.timer().isActive();
       return done();
     };
