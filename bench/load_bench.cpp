@@ -276,7 +276,8 @@ int main(int argc, char** argv) {
   pipeline::JobLanes lanes(*owner);
   devices::DevicesOwner deviceState;
   schedule::ScheduleOwner scheduleState;
-  pipeline::LoadCommand command(*owner, deviceState, scheduleState, view, render, lanes.Parallel3, pause);
+  pipeline::PipelineOwner pipelineState;
+  pipeline::LoadCommand command(*owner, deviceState, scheduleState, pipelineState, view, render, lanes.Parallel3, pause);
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);

@@ -186,8 +186,8 @@ QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QS
 }
 
 PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, devices::DevicesOwner& devices,
-                                   schedule::ScheduleOwner& schedule, JobLanes& lanes)
-    : owner_(owner), devices_(devices), schedule_(schedule), lanes_(lanes) {}
+                                   schedule::ScheduleOwner& schedule, PipelineOwner& pipeline, JobLanes& lanes)
+    : owner_(owner), devices_(devices), schedule_(schedule), pipeline_(pipeline), lanes_(lanes) {}
 
 bool PipelineJobChain::busy() const {
   for (int n = 1; n <= 3; ++n) {
@@ -293,7 +293,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
   delete_in_folder(workspace::overlay_work_folder(folder), kRasterEndStateName);
   count(schedule_, [](JobChainTally& t) { ++t.RastersQueued; });
-  if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
+  if (write_raster_cmd(owner_, pipeline_, overlay_screen(folder)) < 0) {
     count(schedule_, [this, &folder](JobChainTally& t) {
       ++t.RastersFinished;
       ++t.RasterErrors;
@@ -310,7 +310,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
 
 void PipelineJobChain::queue_load_preparation(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
-  build_temp_files(owner_, overlay_screen(folder));
+  build_temp_files(owner_, pipeline_, overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
   if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty()) {
     count(schedule_, [](JobChainTally& t) { ++t.RasterErrors; });

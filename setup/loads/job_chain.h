@@ -14,6 +14,7 @@
 
 #include "setup/devices/devices_state.h"
 #include "setup/pipeline/job_lane.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/schedule/schedule_state.h"
 #include "setup/schedule/scheduling_host.h"
 #include "setup/workspace/owner.h"
@@ -51,9 +52,10 @@ class PipelineJobChain : public schedule::JobChain {
  public:
   // On the state of `owner`, the device side's `devices` (the device last
   // addressed), the schedule's `schedule` (the event overlays, the tally,
-  // the retry event) and the lanes (none owned).
+  // the retry event), the pipeline's `pipeline` (the bank image's frames)
+  // and the lanes (none owned).
   PipelineJobChain(workspace::StateOwner& owner, devices::DevicesOwner& devices, schedule::ScheduleOwner& schedule,
-                   JobLanes& lanes);
+                   PipelineOwner& pipeline, JobLanes& lanes);
 
   void queue_overlay(int eventIndex, int overlayIndex) override { queue_render_job(eventIndex, overlayIndex); }
   void plan() override;
@@ -80,6 +82,7 @@ class PipelineJobChain : public schedule::JobChain {
   workspace::StateOwner& owner_;
   devices::DevicesOwner& devices_;
   schedule::ScheduleOwner& schedule_;
+  PipelineOwner& pipeline_;
   JobLanes& lanes_;
   bool cancelled_ = false;
 };

@@ -77,11 +77,13 @@ void reload_programmes(workspace::StateOwner& owner) {
 }  // namespace
 
 LoadCommand::LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices,
-                         schedule::ScheduleOwner& schedule, LoadView& view, RenderCommand& render,
+                         schedule::ScheduleOwner& schedule, PipelineOwner& pipeline, LoadView& view,
+                         RenderCommand& render,
                          JobLaneRunner& lane3, TurnPause& pause)
     : owner_(owner),
       devices_(devices),
       schedule_(schedule),
+      pipeline_(pipeline),
       view_(view),
       render_(render),
       lane3_(lane3),
@@ -267,7 +269,7 @@ void LoadCommand::prepare_raster() {
   // A failure's box waits for the end of the run, when the window shows the
   // outcome it speaks of.
   flags.raster_notice = 0;
-  if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
+  if (write_raster_cmd(owner_, pipeline_, overlay_screen(folder)) < 0) {
     flags.raster_notice = msg::kCannotRenderDataError;
     flags.raster_failure = with_free_space(messages, MSG(messages, msg::kRasterFilesNotWritten), folder);
     flags.stop_flag = true;
@@ -306,7 +308,7 @@ void LoadCommand::prepare_raster() {
     flags.stop_flag = true;
     return;
   }
-  build_temp_files(owner_, overlay_screen(folder));
+  build_temp_files(owner_, pipeline_, overlay_screen(folder));
   const int64_t markup = size_of(temp + workspace::kBankMarkupFile);
   flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
   if (flags.stop_flag) {

@@ -15,6 +15,7 @@
 #include "common/lists.h"
 #include "setup/devices/devices_state.h"
 #include "setup/pipeline/job_lane.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/schedule/schedule_state.h"
 #include "setup/pipeline/pipeline_view.h"
 #include "setup/pipeline/render_command.h"
@@ -60,12 +61,13 @@ enum class LoadOutcome : int32_t {
 class LoadCommand {
  public:
   // On the state of `owner`, the device side's `devices` (the device last
-  // addressed) and the schedule's `schedule` (the tally of the loads);
+  // addressed), the schedule's `schedule` (the tally of the loads) and the
+  // pipeline's `pipeline` (the bank image's frames);
   // `pause` passes the time between the turns of the waits and of the load
   // phase (none owned). The render command's raster step is this command's
   // prepare_raster where the program is put together.
   LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices, schedule::ScheduleOwner& schedule,
-              LoadView& view, RenderCommand& render, JobLaneRunner& lane3, TurnPause& pause);
+              PipelineOwner& pipeline, LoadView& view, RenderCommand& render, JobLaneRunner& lane3, TurnPause& pause);
 
   void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
@@ -98,6 +100,7 @@ class LoadCommand {
   workspace::StateOwner& owner_;
   devices::DevicesOwner& devices_;
   schedule::ScheduleOwner& schedule_;
+  PipelineOwner& pipeline_;
   LoadView& view_;
   RenderCommand& render_;
   JobLaneRunner& lane3_;

@@ -83,9 +83,9 @@ std::vector<ListFrame> frame_list(const QString& folder, const QString& file, co
   return list;
 }
 
-void put_record(const workspace::Workspace& w, QByteArray& out, const QString& frame, int32_t x, int32_t y,
+void put_record(const common::List<BankFrame>& map, QByteArray& out, const QString& frame, int32_t x, int32_t y,
                int32_t transparency, int32_t hold) {
-  const int32_t number = lookup_pair(w, frame);
+  const int32_t number = lookup_pair(map, frame);
   const uint32_t x12 = static_cast<uint32_t>(x) & 0xFFF;
   const uint32_t y12 = static_cast<uint32_t>(y) & 0xFFF;
   out += static_cast<char>(number & 0xFF);
@@ -101,8 +101,8 @@ void put_record(const workspace::Workspace& w, QByteArray& out, const QString& f
 // Writes one programme's frame records (without its end record).
 class ProgrammeWriter {
  public:
-  ProgrammeWriter(const workspace::Workspace& w, QByteArray& out, const QString& folder, const Rates& rates)
-      : w_(w), out_(out), folder_(folder), rates_(rates) {}
+  ProgrammeWriter(const common::List<BankFrame>& map, QByteArray& out, const QString& folder, const Rates& rates)
+      : map_(map), out_(out), folder_(folder), rates_(rates) {}
 
   void write(const Programme& p) {
     if (p.Entries.isEmpty()) return;
@@ -118,8 +118,7 @@ class ProgrammeWriter {
     const QString file = e.File.toLower();
     const int32_t width = e.frames.Width;
     if (width < 0) {
-      const common::List<workspace::BankFrame>& map = w_.pipeline.BankFrameMap;
-      list_ = {ListFrame{map.isEmpty() ? QString() : map[1].Name, 0}};
+      list_ = {ListFrame{map_.isEmpty() ? QString() : map_[1].Name, 0}};
       current_ = 0;
       e.Repeat = 1;
       e.NoAnimation = true;
@@ -151,7 +150,7 @@ class ProgrammeWriter {
       const auto along = [s, steps](int32_t from, int32_t to) {
         return common::RoundLong(from + static_cast<double>(to - from) / steps * s);
       };
-      put_record(w_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
+      put_record(map_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
       step();
     }
   }
@@ -162,7 +161,7 @@ class ProgrammeWriter {
     for (size_t f = current_; f < n; ++f) {
       int32_t hold = e.NoAnimation ? 1 : (remaining_ >= 1 ? remaining_ : list_[f].hold);
       if (f + 1 == n || e.NoAnimation) hold += delay;
-      put_record(w_, out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
+      put_record(map_, out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
       remaining_ = 0;
       current_ = f + 1;
       if (e.NoAnimation) {
@@ -186,7 +185,7 @@ class ProgrammeWriter {
     }
   }
 
-  const workspace::Workspace& w_;
+  const common::List<BankFrame>& map_;
   QByteArray& out_;
   const QString folder_;
   const Rates rates_;
@@ -229,15 +228,15 @@ QString missing_markup_item(const workspace::Workspace& w, const QString& overla
   return missing;
 }
 
-QByteArray markup_bytes(const workspace::Workspace& w, const QString& overlayFolder, const ScreenValues& screen,
-                        std::vector<int32_t>& indexes) {
+QByteArray markup_bytes(const workspace::Workspace& w, const common::List<BankFrame>& map, const QString& overlayFolder,
+                        const ScreenValues& screen, std::vector<int32_t>& indexes) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
   const Rates rates(screen.Fps);
   QByteArray out("\xA5\x00\x00\x03\x00\x00\x00\x00", 8);
   indexes.clear();
   for (const Programme& p : w.programmes.Programmes) {
     indexes.push_back(out.size() / 8 - 1);
-    ProgrammeWriter(w, out, folder, rates).write(p);
+    ProgrammeWriter(map, out, folder, rates).write(p);
     out += QByteArray(8, '\xFF');
     indexes.push_back(out.size() / 8 - 1);
   }
@@ -262,7 +261,7 @@ QByteArray catalogue_bytes(const common::List<Programme>& programmes, const std:
   return out;
 }
 
-MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues& screen) {
+MarkupOutcome build_temp_files(workspace::StateOwner& owner, PipelineOwner& pipeline, const ScreenValues& screen) {
   const workspace::Workspace& w = owner.state();
   const QString folder = platform::with_trailing_separator(w.overlay.OverlayFolder);
   const QString temp = workspace::overlay_work_folder(folder);
@@ -279,9 +278,9 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
     tell(owner, msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }
-  read_bank_map(owner, folder);
+  read_bank_map(pipeline, folder);
   std::vector<int32_t> indexes;
-  const QByteArray markup = markup_bytes(w, folder, screen, indexes);
+  const QByteArray markup = markup_bytes(w, pipeline.state().BankFrameMap, folder, screen, indexes);
   QStringList unwritten;
   const auto put = [&unwritten](const QString& path, const QByteArray& bytes) {
     if (platform::write_file_replacing(platform::resolve_for_write(path), bytes) != platform::kFileOk) unwritten << path;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "setup/pipeline/overlay_screen.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -30,11 +31,11 @@ enum class MarkupOutcome : int32_t {
 // "programme.ini", "<not found>"); "" when nothing is missing.
 QString missing_markup_item(const workspace::Workspace& w, const QString& overlayFolder);
 
-// The markup bytes of the current Programmes (BankFrameMap gives the frame
-// numbers); each programme's first- and end-record index go to `indexes`
-// (pairs, programme order).
-QByteArray markup_bytes(const workspace::Workspace& w, const QString& overlayFolder, const ScreenValues& screen,
-                        std::vector<int32_t>& indexes);
+// The markup bytes of the current Programmes (`map`, the bank image's
+// BankFrameMap, gives the frame numbers); each programme's first- and
+// end-record index go to `indexes` (pairs, programme order).
+QByteArray markup_bytes(const workspace::Workspace& w, const common::List<BankFrame>& map, const QString& overlayFolder,
+                        const ScreenValues& screen, std::vector<int32_t>& indexes);
 
 // The catalogue bytes for the programmes and their record indexes.
 QByteArray catalogue_bytes(const common::List<workspace::Programme>& programmes, const std::vector<int32_t>& indexes);
@@ -43,6 +44,6 @@ QByteArray catalogue_bytes(const common::List<workspace::Programme>& programmes,
 // for the current overlay. Messages only in the unattended state
 // kInteractive. When a file cannot be written, none of the markup is left
 // behind (the loads look for "temp.markup").
-MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues& screen);
+MarkupOutcome build_temp_files(workspace::StateOwner& owner, PipelineOwner& pipeline, const ScreenValues& screen);
 
 }  // namespace pipeline

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/overlay_work_folder.h"
@@ -22,7 +23,6 @@ namespace pipeline {
 
 namespace {
 
-using workspace::BankFrame;
 using workspace::Programme;
 using workspace::ProgrammeEntry;
 
@@ -44,9 +44,8 @@ void remember(common::List<BankFrame>& map, const QString& lowerName) {
   map.append(f);
 }
 
-void set_bank_map(workspace::StateOwner& owner, common::List<BankFrame> map) {
-  owner.change(workspace::Aspect::kResults,
-               [&map](workspace::Workspace& w) { w.pipeline.BankFrameMap = std::move(map); });
+void set_bank_map(PipelineOwner& pipeline, common::List<BankFrame> map) {
+  pipeline.change([&map](PipelineState& p) { p.BankFrameMap = std::move(map); });
 }
 
 // A graphic's name as the programme gives it may name a file of the overlay
@@ -116,8 +115,8 @@ QStringList raster_cmd_lines(const workspace::Environment& env) {
           QStringLiteral(":done")};
 }
 
-QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& screen, int32_t& fileCount) {
-  const workspace::Workspace& w = owner.state();
+QStringList raster_ini_lines(const workspace::Workspace& w, PipelineOwner& pipeline, const ScreenValues& screen,
+                             int32_t& fileCount) {
   const QString folder = platform::with_trailing_separator(w.overlay.OverlayFolder);
   const common::List<Programme>& programmes = w.programmes.Programmes;
   common::List<BankFrame> map;
@@ -129,11 +128,11 @@ QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& s
     for (const ProgrammeEntry& entry : p.Entries) entryLines(w, folder, entry, screen, lines, fileCount, map);
   }
   lines << QStringLiteral(";Total files = ") + QString::number(fileCount);
-  set_bank_map(owner, std::move(map));
+  set_bank_map(pipeline, std::move(map));
   return lines;
 }
 
-int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& screen) {
+int32_t write_raster_cmd(workspace::StateOwner& owner, PipelineOwner& pipeline, const ScreenValues& screen) {
   const QString overlayFolder = owner.state().overlay.OverlayFolder;
   if (!recreate_temp_folder(owner.state().settings, overlayFolder)) return -1;
   const QString temp = workspace::overlay_work_folder(overlayFolder);
@@ -141,7 +140,7 @@ int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& scree
   for (const QString& line : raster_cmd_lines(owner.env())) batch += common::AnsiBytes(line) + "\r\n";
   if (platform::write_file_replacing(temp + workspace::kRasterCmdName, batch) != platform::kFileOk) return -1;
   int32_t count = 0;
-  const QStringList lines = raster_ini_lines(owner, screen, count);
+  const QStringList lines = raster_ini_lines(owner.state(), pipeline, screen, count);
   if (!workspace::write_line_file(temp + workspace::kRasterListFile, lines)) return -1;
   return count;
 }
@@ -163,12 +162,12 @@ bool rle_allowed(const workspace::Workspace& w, const QString& file, const Scree
   return true;
 }
 
-void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
+void read_bank_map(PipelineOwner& pipeline, const QString& overlayFolder) {
   common::List<BankFrame> map;
   const QString path =
       platform::existing_file(workspace::overlay_work_folder(overlayFolder) + workspace::kBankIndexFile);
   if (path.isEmpty() || QFileInfo(path).size() > kBankMapLimit) {
-    set_bank_map(owner, std::move(map));
+    set_bank_map(pipeline, std::move(map));
     return;
   }
   // A torn index ends at its first NUL, as every text file does.
@@ -186,11 +185,11 @@ void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
     f.Number = common::ClampLong(0, kMaxFrameNumber, common::RoundLong(common::LeadingNumber(number)));
     map.append(f);
   }
-  set_bank_map(owner, std::move(map));
+  set_bank_map(pipeline, std::move(map));
 }
 
-int32_t lookup_pair(const workspace::Workspace& w, const QString& name) {
-  for (const BankFrame& f : w.pipeline.BankFrameMap) {
+int32_t lookup_pair(const common::List<BankFrame>& map, const QString& name) {
+  for (const BankFrame& f : map) {
     if (f.Name == name) return f.Number;
   }
   return 0;

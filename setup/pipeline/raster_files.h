@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "setup/pipeline/overlay_screen.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -41,12 +42,13 @@ QStringList raster_cmd_lines(const workspace::Environment& env);
 // The lines of "raster.ini" for the current overlay and its Programmes;
 // `fileCount` receives the number of "File=" lines. Fills BankFrameMap with
 // the graphics listed (the ";Cached" test).
-QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& screen, int32_t& fileCount);
+QStringList raster_ini_lines(const workspace::Workspace& w, PipelineOwner& pipeline, const ScreenValues& screen,
+                             int32_t& fileCount);
 
 // write_raster_cmd: recreates "temp" and writes "raster.cmd" and
 // "raster.ini" there for the current overlay. Returns the number of "File="
 // lines, or -1 when nothing could be written.
-[[nodiscard]] int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& screen);
+[[nodiscard]] int32_t write_raster_cmd(workspace::StateOwner& owner, PipelineOwner& pipeline, const ScreenValues& screen);
 
 // True unless an entry using the graphic leaves the preview on the left,
 // top or right, where it stands or where it moves from.
@@ -55,9 +57,9 @@ bool rle_allowed(const workspace::Workspace& w, const QString& file, const Scree
 // Fills BankFrameMap from the overlay's "temp/temp.bank": per line a number
 // (held to 0..32767) and a path, whose file-name part (after the last "\" or
 // "/") is kept in lower case. Lines without both are left out.
-void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder);
+void read_bank_map(PipelineOwner& pipeline, const QString& overlayFolder);
 
-// The frame number of a lower-case frame file name; 0 when not listed.
-int32_t lookup_pair(const workspace::Workspace& w, const QString& name);
+// The frame number of a lower-case frame file name in `map`; 0 when not listed.
+int32_t lookup_pair(const common::List<BankFrame>& map, const QString& name);
 
 }  // namespace pipeline

@@ -60,7 +60,7 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   parts.tree = tree;
   auto* fields = new FieldsPart(window, owner, states.programmeEditor, window.render_service());
   parts.fields = fields;
-  auto* load = new LoadPart(window, states.devices, states.schedule, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
+  auto* load = new LoadPart(window, states.devices, states.schedule, states.pipeline, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
   parts.load = load;
   parts.pipeline = load;
   follow_earlier_parts(*load, devices, tree);

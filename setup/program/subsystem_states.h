@@ -9,6 +9,7 @@
 #include "setup/devices/devices_state.h"
 #include "setup/mainwindow/main_window_state.h"
 #include "setup/packages/packages_state.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/programmes/programme_editor_state.h"
 #include "setup/schedule/schedule_state.h"
 #include "setup/templates/templates_state.h"
@@ -19,6 +20,7 @@ struct SubsystemStates {
   devices::DevicesOwner devices;
   MainWindowOwner main;
   packages::PackagesOwner packages;
+  pipeline::PipelineOwner pipeline;
   programmes::ProgrammeEditorOwner programmeEditor;
   schedule::ScheduleOwner schedule;
   templates::TemplatesOwner templates;

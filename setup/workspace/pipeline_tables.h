@@ -68,13 +68,6 @@ struct ProductFields {
   int32_t UniquePosition = -1;
 };
 
-// One frame file of the bank image: its lower-case file name and its frame
-// number in "temp.bank".
-struct BankFrame {
-  QString Name;
-  int32_t Number = 0;
-};
-
 // LaneTask::Status (stored numbers).
 enum LaneTaskStatus : int32_t {
   kTaskEnded = 0,    // by its end state, a time-out or a cancel
@@ -144,8 +137,6 @@ struct PipelineTables {
   RunFailure loadFailure;    // the last load run
   common::List<TemplateFont> TemplateFonts;
   ProductFields products;
-  // The frame files of the current overlay's bank image (entries from 1).
-  common::List<BankFrame> BankFrameMap;
   // Lanes 1 to 3 at indexes 0 to 2.
   std::array<JobLane, 3> lanes;
 };

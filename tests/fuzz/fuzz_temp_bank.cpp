@@ -21,12 +21,14 @@ void check_bank_index(const std::uint8_t* data, std::size_t size) {
   const QString overlay = fuzz::scratch_folder() + QStringLiteral("overlay/");
   QDir().mkpath(overlay + QStringLiteral("temp"));
   fuzz::input_file(QStringLiteral("overlay/temp/temp.bank"), data, size);
-  pipeline::read_bank_map(workspace::owner(), overlay);
-  for (const workspace::BankFrame& f : workspace::owner().state().pipeline.BankFrameMap) {
+  pipeline::PipelineOwner state;
+  pipeline::read_bank_map(state, overlay);
+  const common::List<pipeline::BankFrame>& map = state.state().BankFrameMap;
+  for (const pipeline::BankFrame& f : map) {
     fuzz::require(f.Number >= 0 && f.Number <= 32767, "frame numbers 0-32767");
     fuzz::require(!f.Name.contains(QLatin1Char('/')) && !f.Name.contains(QLatin1Char('\\')), "names without folders");
     fuzz::require(f.Name == f.Name.toLower(), "names in lower case");
-    fuzz::require(pipeline::lookup_pair(workspace::owner().state(), f.Name) >= 0, "a listed name is found");
+    fuzz::require(pipeline::lookup_pair(map, f.Name) >= 0, "a listed name is found");
   }
 }
 

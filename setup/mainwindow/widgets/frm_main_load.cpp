@@ -130,7 +130,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
 };
 
 LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule::ScheduleOwner& schedule,
-                   DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
+                   pipeline::PipelineOwner& pipelineState, DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
     : QObject(&window),
       w_(window),
       owner_(window.state_owner()),
@@ -139,8 +139,8 @@ LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule
       render_(std::make_unique<pipeline::RenderCommand>(owner_, *view_, *view_, pipeline::event_loop_pause())),
       // The lanes skip their ticks while the planning steps of an event run.
       lanes_(owner_, [&schedule] { return schedule.state().PlanningActive; }),
-      chain_(owner_, deviceState, schedule, lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(owner_, deviceState, schedule, *view_, *render_,
+      chain_(owner_, deviceState, schedule, pipelineState, lanes_),
+      command_(std::make_unique<pipeline::LoadCommand>(owner_, deviceState, schedule, pipelineState, *view_, *render_,
                                                        lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   build_load_frame();

@@ -45,7 +45,8 @@ class TreePart;
 // holds its controls and handles their clicks. A load stops and starts the
 // device link through `devices` and keeps the device last addressed in the
 // device side's `deviceState`, counts its loads and runs an event's job
-// chain on the schedule's `schedule`, a run shows the overlay panel and the
+// chain on the schedule's `schedule`, builds the bank files on the
+// pipeline's `pipelineState`, a run shows the overlay panel and the
 // tree's current node through `tree` and saves the overlay's settings
 // through `fields` (all outlive the part). "Show rendered" and the load
 // summary's information box hold `dialogBusy`, the window's guard of its
@@ -54,7 +55,8 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   Q_OBJECT
 
  public:
-  LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule::ScheduleOwner& schedule, DeviceOps& devices,
+  LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule::ScheduleOwner& schedule,
+           pipeline::PipelineOwner& pipelineState, DeviceOps& devices,
            TreeOps& tree, FieldOps& fields, bool& dialogBusy);
   ~LoadPart() override;
 

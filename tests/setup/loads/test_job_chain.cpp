@@ -61,6 +61,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
   pipeline::JobLanes& lanes() { return *lanes_; }
   devices::DevicesOwner deviceState;  // the device last addressed
   schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
+  pipeline::PipelineOwner pipelineState;  // the bank image\'s frames
   const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
   const schedule::ScheduleEvent& retry() const { return scheduleState.state().ScheduleEvents[0]; }
   // A fresh tally and retry event for the next case.
@@ -75,7 +76,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
 
 TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.clear(); });
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, pipelineState, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   const schedule::JobChainTally& t = tally();
@@ -85,7 +86,7 @@ TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
 
 TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, pipelineState, lanes());
   chain.queue_render_job(1, 1);
   const schedule::JobChainTally& t = tally();
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
@@ -110,7 +111,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     lane3.set_slot_count(1);
     lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
     lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+    pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, pipelineState, lanes());
     chain.plan_lane3();   // starts the lane
     lane3.lane_monitor();  // the first load runs, the second waits for the slot
     if (stopped) chain.cancel();
@@ -154,7 +155,7 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   lane3.set_slot_count(1);
   lane3.lane_add_task(stopped, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
   lane3.lane_add_task(stopped, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, pipelineState, lanes());
   chain.plan_lane3();
   lane3.lane_monitor();
   ASSERT_EQ(started, QStringList{"3:loadCAM01.cmd"});
@@ -207,7 +208,7 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
     pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
     lane3.lane_add_task(temp, QString("load") + c.tag + ".cmd", QString("pellam") + c.tag, "127.0.0.2", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+    pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, pipelineState, lanes());
     chain.plan_lane3();
     lane3.lane_monitor();
     ASSERT_TRUE(write(temp + "pellam" + QString(c.tag).toLower() + ".end.state", c.endState));
@@ -237,7 +238,7 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
     w.overlay.DescriptorText = common::DescriptorText("changed");  // a render is needed
   });
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, pipelineState, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   EXPECT_TRUE(QFile::exists(outside + "pictor.end.state"));

@@ -147,6 +147,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   pipeline::JobLanes& lanes() { return *lanes_; }
   devices::DevicesOwner deviceState;  // the device last addressed
   schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
+  pipeline::PipelineOwner pipelineState;  // the bank image\'s frames
   bool planning = false;                  // the planning steps of an event run
   const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
 };
@@ -154,7 +155,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.MaxPellams = 4; });
   view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
@@ -224,7 +225,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   std::vector<bool> atLinkStop;
   view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
@@ -258,7 +259,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
     w.machines.BoundMachines.append(4);
   });
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
     w.options.Unattended = workspace::kAutomatic;
@@ -322,7 +323,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   silent.silentAfterPacket = 2;  // BAR01's Pellam waits for a reply that never comes
   start_machines(silent);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
     w.options.Unattended = workspace::kAutomatic;
@@ -353,7 +354,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   workspace::restore_programme_ini(*stateOwner, shop);
   workspace::Populate_Programme_from_Times(*stateOwner);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
     const char* knob;
@@ -435,7 +436,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
 // bar, and says why; the answer changes nothing.
 TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Seen {
     QString text;
@@ -504,7 +505,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   });
   lanes().Parallel3.set_slot_count(4);
 
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, pipelineState, lanes());
   const auto runEvent = [&] {
     scheduleState.change([](schedule::ScheduleState& s) { s.tally = schedule::JobChainTally(); });
     openOverlay("Shop A", 25);

@@ -30,7 +30,7 @@ namespace mainwindow_test {
 // window, if any. It is the window's load part too when `used`.
 inline mainwindow::LoadPart* add_load_part(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& states,
                                            mainwindow::MainParts& parts, bool used = true) {
-  auto* load = new mainwindow::LoadPart(w, states.devices, states.schedule, *parts.devices, *parts.tree, *parts.fields,
+  auto* load = new mainwindow::LoadPart(w, states.devices, states.schedule, states.pipeline, *parts.devices, *parts.tree, *parts.fields,
                                         w.dialog_busy());
   mainwindow::follow_earlier_parts(*load, mainwindow::devices_part(w), mainwindow::tree_part(w));
   if (used) parts.load = load;

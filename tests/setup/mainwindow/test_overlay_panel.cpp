@@ -72,7 +72,7 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
     ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
       auto* devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       p.devices = devices;
-      load = new StandInLoadPart(w, subsystems.devices, subsystems.schedule, *p.devices, *p.tree, *p.fields, w.dialog_busy());
+      load = new StandInLoadPart(w, subsystems.devices, subsystems.schedule, subsystems.pipeline, *p.devices, *p.tree, *p.fields, w.dialog_busy());
       p.load = load;
       mainwindow::follow_earlier_parts(*load, devices, nullptr);
       p.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree, *load, w.dialog_busy());

@@ -178,7 +178,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // the render is the load part's).
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
+  pipeline::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule, subsystemStates->pipeline, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);

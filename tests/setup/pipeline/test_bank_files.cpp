@@ -73,13 +73,16 @@ class BankFilesTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(image.resize(imageSize));
   }
   QByteArray markup(const ScreenValues& s) {
-    pipeline::read_bank_map(*stateOwner, folder);
+    pipeline::read_bank_map(pipelineState, folder);
     std::vector<int32_t> indexes;
-    return pipeline::markup_bytes(stateOwner->state(), folder, s, indexes);
+    return pipeline::markup_bytes(stateOwner->state(), bank_map(), folder, s, indexes);
   }
   static QByteArray framed(const QByteArray& records) {
     return hex("A500000300000000") + records + QByteArray(8, '\xFF');
   }
+  const common::List<pipeline::BankFrame>& bank_map() const { return pipelineState.state().BankFrameMap; }
+
+  pipeline::PipelineOwner pipelineState;  // the bank image's frames
 };
 
 TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
@@ -97,7 +100,7 @@ TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
   moved.MoveFromPrevious = true;
   programmes({{entry("seq.times", 100, 5, 5), entry("<blank>", -1), entry("SEQ.times", 100),
                entry("gone.times", 0), entry("logo.times", 50, -10, 0), moved}});
-  ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 25)), 15);
+  ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, pipelineState, screen(1920, 25)), 15);
   EXPECT_EQ(read(folder + "temp/raster.cmd"),
             "Del /q raster.*.state\r\nEcho Raster start>raster.0.state\r\n" + bin + "/PNG-to-KX.exe /i raster.ini "
                        "/o temp.image /s temp.bank\r\nIf errorlevel 255 Goto stopped\r\nDel /q raster.*.state\r\n"
@@ -129,10 +132,10 @@ TEST_F(BankFilesTest, TheRasterFolderMustLieInTheLabelsFolder) {
   owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
     w.overlay.OverlayFolder = w.settings.RootFolder + "outside/";
   });
-  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), -1);
+  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, pipelineState, screen(1920, 30)), -1);
   EXPECT_TRUE(QFile::exists(owner().state().settings.RootFolder + "outside/temp/keep"));
   owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = ""; });
-  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), -1);
+  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, pipelineState, screen(1920, 30)), -1);
 }
 
 // The overlay's "temp" replaced by a link to a folder outside: the raster
@@ -145,7 +148,7 @@ TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder)
   QDir(folder + "temp").removeRecursively();
   ASSERT_TRUE(QFile::link(outside, folder + "temp"));
   programmes({{}});
-  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), 0);
+  EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, pipelineState, screen(1920, 30)), 0);
   EXPECT_FALSE(QFileInfo(folder + "temp").isSymLink());
   EXPECT_TRUE(QFileInfo::exists(folder + "temp/raster.cmd"));
   EXPECT_EQ(read(outside + "keep.png"), "k");
@@ -155,18 +158,18 @@ TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder)
 
 TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
   bank_files("\xEF\xBB\xBF" "0 ..\\Seq.0000.PNG\r\n1 ..\\seq.0001.png\r\nlonely\r\n99999 dir/Über.png\r\n");
-  pipeline::read_bank_map(*stateOwner, folder);
-  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0000.png"), 0);
-  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0001.png"), 1);
-  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), QString::fromUtf8("über.png")), 32767);
-  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "Seq.0000.PNG"), 0);
-  EXPECT_EQ(workspace::owner().state().pipeline.BankFrameMap.count(), 3);
+  pipeline::read_bank_map(pipelineState, folder);
+  EXPECT_EQ(pipeline::lookup_pair(bank_map(), "seq.0000.png"), 0);
+  EXPECT_EQ(pipeline::lookup_pair(bank_map(), "seq.0001.png"), 1);
+  EXPECT_EQ(pipeline::lookup_pair(bank_map(), QString::fromUtf8("über.png")), 32767);
+  EXPECT_EQ(pipeline::lookup_pair(bank_map(), "Seq.0000.PNG"), 0);
+  EXPECT_EQ(bank_map().count(), 3);
   // An index far beyond what PNG-to-KX writes for the most frames is not
   // read at all.
   QFile big(folder + "temp/temp.bank");
   ASSERT_TRUE(big.resize(qint64(33) << 20));
-  pipeline::read_bank_map(*stateOwner, folder);
-  EXPECT_EQ(workspace::owner().state().pipeline.BankFrameMap.count(), 0);
+  pipeline::read_bank_map(pipelineState, folder);
+  EXPECT_EQ(bank_map().count(), 0);
 }
 
 // PNG-to-KX's index cut short by a crash: zeros fill the rest of the last
@@ -183,11 +186,11 @@ TEST_F(BankFilesTest, ATornBankMapEndsAtItsFirstNul) {
   };
   for (const auto& c : cases) {
     bank_files(c.bank);
-    pipeline::read_bank_map(*stateOwner, folder);
-    EXPECT_EQ(workspace::owner().state().pipeline.BankFrameMap.count(), c.frames) << c.bank.size();
-    EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "a.png"), 0);
+    pipeline::read_bank_map(pipelineState, folder);
+    EXPECT_EQ(bank_map().count(), c.frames) << c.bank.size();
+    EXPECT_EQ(pipeline::lookup_pair(bank_map(), "a.png"), 0);
     if (c.second >= 0) {
-      EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "b.png"), c.second) << c.bank.size();
+      EXPECT_EQ(pipeline::lookup_pair(bank_map(), "b.png"), c.second) << c.bank.size();
     }
   }
 }
@@ -224,8 +227,8 @@ TEST_F(BankFilesTest, MarkupRecords) {
   // The still case's file and its indexes.
   programmes({{still}});
   std::vector<int32_t> indexes;
-  pipeline::read_bank_map(*stateOwner, folder);
-  EXPECT_EQ(pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 25), indexes).size(), 24);
+  pipeline::read_bank_map(pipelineState, folder);
+  EXPECT_EQ(pipeline::markup_bytes(stateOwner->state(), bank_map(), folder, screen(1920, 25), indexes).size(), 24);
   EXPECT_EQ(indexes, (std::vector<int32_t>{0, 2}));
 }
 
@@ -263,7 +266,7 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
     w.programmes.Programmes[2].ProgramRepeat = 3;
   });
   std::vector<int32_t> indexes;
-  pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 30), indexes);
+  pipeline::markup_bytes(stateOwner->state(), bank_map(), folder, screen(1920, 30), indexes);
   const QByteArray cat = pipeline::catalogue_bytes(owner().state().programmes.Programmes, indexes);
   ASSERT_EQ(cat.size(), 73);
   EXPECT_EQ(cat.left(8).toHex(), hex("A500000049000000").toHex());
@@ -274,7 +277,7 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
   EXPECT_EQ(cat.mid(48, 24), QByteArray("12345678901234567890123\xC3"));
   EXPECT_EQ(static_cast<unsigned char>(cat[72]), 0xFF);
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}, {entry("a.png", 10)}});
-  pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 30), indexes);
+  pipeline::markup_bytes(stateOwner->state(), bank_map(), folder, screen(1920, 30), indexes);
   const QByteArray three = pipeline::catalogue_bytes(owner().state().programmes.Programmes, indexes);
   EXPECT_EQ(three.size(), 105);
   EXPECT_EQ(three.mid(4, 2).toHex(), QByteArray("6900"));
@@ -303,7 +306,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
     asked.clear();
     c.prepare();
     ASSERT_TRUE(write(folder + "temp/temp.markup", "old"));
-    EXPECT_EQ(pipeline::build_temp_files(*stateOwner, screen(1920, 30)), c.outcome) << c.name;
+    EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, screen(1920, 30)), c.outcome) << c.name;
     EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup")) << c.name;
     ASSERT_EQ(asked.size(), 1u) << c.name;
     const int text = c.outcome == MarkupOutcome::kOverflow ? 18 : 60;
@@ -316,7 +319,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
     w.options.Unattended = workspace::kAutomatic;
   });
   bank_files("");
-  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, screen(1920, 30)), MarkupOutcome::kIncomplete);
+  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, screen(1920, 30)), MarkupOutcome::kIncomplete);
   EXPECT_TRUE(asked.empty());
 }
 
@@ -326,7 +329,7 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   bank_files("0 ..\\a.png\r\n");
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(write(folder + "temp/temp.ppcat", "old"));
-  ASSERT_EQ(pipeline::build_temp_files(*stateOwner, pipeline::overlay_screen(folder)), MarkupOutcome::kBuilt);
+  ASSERT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, pipeline::overlay_screen(folder)), MarkupOutcome::kBuilt);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.ppcat"));  // one programme
   EXPECT_EQ(read(folder + "temp/programme.used"), read(folder + "programme.ini"));
   EXPECT_EQ(read(folder + "temp/screen.used"), QByteArray("1920 1080 25"));
@@ -339,7 +342,7 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   // is refused as not ready instead of going on without it.
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/temp.ppcat"));
-  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipeline::overlay_screen(folder)), MarkupOutcome::kNotWritten);
+  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, pipeline::overlay_screen(folder)), MarkupOutcome::kNotWritten);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }
 
@@ -353,7 +356,7 @@ TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/screen.used"));  // a folder where the file goes
   asked.clear();
-  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, screen(1920, 30)), MarkupOutcome::kNotWritten);
+  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, screen(1920, 30)), MarkupOutcome::kNotWritten);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].text.startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(asked[0].text);
@@ -454,7 +457,7 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   ASSERT_TRUE(write(folder + "seq.times", "5 3\r\n100\r\n100\r\n"));
   workspace::restore_programme_ini(workspace::owner(), folder);
   programmes({{entry("seq.times", 5, 0, 0)}, {entry("seq.times", 5, -4, 0)}});
-  ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), 2);
+  ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, pipelineState, screen(1920, 30)), 2);
   ASSERT_TRUE(common::ShellOpen("raster.cmd", folder + "temp/").started());
   pipeline_test::FakeWaitHooks hooks(true);
   ASSERT_EQ(pipeline::wait_state_end(*stateOwner, folder + "temp/raster", 20, 100, 100, hooks), pipeline::kWaitEnded);
@@ -468,8 +471,8 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   EXPECT_FALSE(frames[0].rle);  // used at X = -4 too
   EXPECT_EQ(frames[1].pixels[5 + 1], qRgba(1, 2, 3, 4));
   EXPECT_GT(bytes.size(), pipeline::kEmptyBankImageSize);
-  pipeline::read_bank_map(*stateOwner, folder);
-  EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0001.png"), 1);
+  pipeline::read_bank_map(pipelineState, folder);
+  EXPECT_EQ(pipeline::lookup_pair(bank_map(), "seq.0001.png"), 1);
   // The simulator's program reports the stored frames.
   QProcess sim;
   sim.start(testsupport::bin_dir() + "/kx-sim", {"--decode", folder + "temp/temp.image"});

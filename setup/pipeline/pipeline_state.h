@@ -1,0 +1,29 @@
+#pragma once
+// The render and load pipeline's own working state: the frame files of the
+// current overlay's bank image. The program's main makes its holder
+// (PipelineOwner) and hands it to the parts that build the bank files.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "common/lists.h"
+#include "setup/workspace/subsystem_state.h"
+
+namespace pipeline {
+
+// One frame file of the bank image: its lower-case file name and its frame
+// number in "temp.bank".
+struct BankFrame {
+  QString Name;
+  int32_t Number = 0;
+};
+
+struct PipelineState {
+  // The frame files of the current overlay's bank image (entries from 1).
+  common::List<BankFrame> BankFrameMap;
+};
+
+using PipelineOwner = workspace::SubsystemState<PipelineState>;
+
+}  // namespace pipeline
