@@ -272,11 +272,11 @@ int main(int argc, char** argv) {
   bench::QuietView view(*owner);
   bench::NoRasterStep noRaster;
   bench::WatchedPause pause;
-  pipeline::RenderCommand render(*owner, view, noRaster, pause);
+  pipeline::PipelineOwner pipelineState;
+  pipeline::RenderCommand render(*owner, pipelineState, view, noRaster, pause);
   pipeline::JobLanes lanes(*owner);
   devices::DevicesOwner deviceState;
   schedule::ScheduleOwner scheduleState;
-  pipeline::PipelineOwner pipelineState;
   pipeline::LoadCommand command(*owner, deviceState, scheduleState, pipelineState, view, render, lanes.Parallel3, pause);
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);

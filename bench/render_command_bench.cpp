@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
   bench::QuietView view(*owner);
   bench::NoRasterStep noRaster;
   bench::WatchedPause pause;
-  pipeline::RenderCommand command(*owner, view, noRaster, pause);
+  pipeline::PipelineOwner pipelineState;
+  pipeline::RenderCommand command(*owner, pipelineState, view, noRaster, pause);
   // The children's console output would run into the figures.
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);

@@ -42,14 +42,15 @@ int64_t size_of(const QString& path) {
 }
 
 // Why the raster wait's outcome gives no usable bank image.
-QString raster_failure_text(const workspace::Workspace& w, int32_t waitResult, int64_t imageSize, const QString& temp) {
+QString raster_failure_text(const workspace::Workspace& w, const StateLines& lines, int32_t waitResult, int64_t imageSize,
+                            const QString& temp) {
   const workspace::MessageTable& m = w.messages;
   switch (waitResult) {
     case kWaitTimedOut: return MSG(m, msg::kRasterTimedOut);
     case kWaitStopped: return MSG(m, msg::kRasterStopped);
     case kWaitEndedWithErrors: {
-      if (w.pipeline.state.StateErrors.isEmpty()) break;
-      const QString error = w.pipeline.state.StateErrors[1];
+      if (lines.StateErrors.isEmpty()) break;
+      const QString error = lines.StateErrors[1];
       if (common::RoundLong(common::LeadingNumber(error)) == kRasterChildStoppedCode) {
         return MSG(m, {msg::kChildEndedUnfinished, {QStringLiteral("PNG-to-KX")}});
       }
@@ -286,8 +287,8 @@ void LoadCommand::prepare_raster() {
   // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
   // kept for after the wait.
   // The wait follows the batch: one that ended without its end state ends it.
-  const int32_t result = stopAsked ? drain_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, hooks, group)
-                                   : wait_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
+  const int32_t result = stopAsked ? drain_state_end(pipeline_, temp + kRasterStatePrefix, waitSeconds_, hooks, group)
+                                   : wait_state_end(pipeline_, temp + kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
   remove_abort_request(temp + kRasterStatePrefix);
   if (flags.stop_flag) {
     // A stop asked for before or during the step ends it as stopped: its
@@ -299,7 +300,7 @@ void LoadCommand::prepare_raster() {
   flags.stop_flag = !(result == kWaitEnded && size_of(temp + workspace::kBankImageFile) > kEmptyBankImageSize);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotRenderDataError;
-    flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + workspace::kBankImageFile), temp);
+    flags.raster_failure = raster_failure_text(owner_.state(), pipeline_.state().stateLines, result, size_of(temp + workspace::kBankImageFile), temp);
     return;
   }
   if (size_of(temp + workspace::kBankImageFile) > kBankImageLimit) {

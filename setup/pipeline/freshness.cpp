@@ -170,7 +170,7 @@ QStringList rendered_images(const QString& overlayFolder, const QString& templat
 }
 
 // The render result of the overlay folder (empty for none) from its
-// "pictor1.end.state" (its lines put into the state) and "temp/temp.image".
+// "pictor1.end.state" (its error lines) and "temp/temp.image".
 workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QString& overlayFolder, bool& endStateErrors) {
   endStateErrors = false;
   workspace::RenderResult r;
@@ -180,8 +180,9 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
   if (endState.isEmpty()) return r;
 
   r.RenderTime = QFileInfo(endState).lastModified();
-  if (!restore_state_log(owner, endState).isEmpty()) {
-    const common::StringList errors = owner.state().pipeline.state.StateErrors;
+  const common::StateLog log = common::read_state_log(endState);
+  if (!log.codes.isEmpty()) {
+    const common::StringList& errors = log.errors;
     bool complete = true;
     bool completeKnown = false;
     for (const QString& e : errors) {

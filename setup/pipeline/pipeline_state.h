@@ -1,6 +1,7 @@
 #pragma once
-// The render and load pipeline's own working state: the frame files of the
-// current overlay's bank image. The program's main makes its holder
+// The render and load pipeline's own working state: the lines of the last
+// end state a wait read and the frame files of the current overlay's bank
+// image. The program's main makes its holder
 // (PipelineOwner) and hands it to the parts that build the bank files.
 
 #include <QString>
@@ -12,6 +13,13 @@
 
 namespace pipeline {
 
+// The "ERROR:" and "done:" texts of the last end-state file read, each
+// trimmed, in file order (entries from 1).
+struct StateLines {
+  common::StringList StateErrors;
+  common::StringList StateDoneLines;
+};
+
 // One frame file of the bank image: its lower-case file name and its frame
 // number in "temp.bank".
 struct BankFrame {
@@ -20,6 +28,7 @@ struct BankFrame {
 };
 
 struct PipelineState {
+  StateLines stateLines;
   // The frame files of the current overlay's bank image (entries from 1).
   common::List<BankFrame> BankFrameMap;
 };

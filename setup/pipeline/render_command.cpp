@@ -51,8 +51,9 @@ void await_descriptor_copy(const QString& folder, WaitHooks& hooks) {
 
 }  // namespace
 
-RenderCommand::RenderCommand(workspace::StateOwner& owner, PipelineView& view, RasterStep& raster, TurnPause& pause)
-    : owner_(owner), view_(view), raster_(raster), pause_(pause) {}
+RenderCommand::RenderCommand(workspace::StateOwner& owner, PipelineOwner& pipeline, PipelineView& view,
+                             RasterStep& raster, TurnPause& pause)
+    : owner_(owner), pipeline_(pipeline), view_(view), raster_(raster), pause_(pause) {}
 
 RenderOutcome RenderCommand::run() {
   if (running_) return RenderOutcome::kBusy;
@@ -137,7 +138,7 @@ QString RenderCommand::failure_text(RenderOutcome outcome) const {
     case RenderOutcome::kBatchEnded:
       return with_free_space(messages, MSG(messages, msg::kRenderBatchEndedEarly), owner_.state().overlay.OverlayFolder);
   }
-  const common::StringList& errors = owner_.state().pipeline.state.StateErrors;
+  const common::StringList& errors = pipeline_.state().stateLines.StateErrors;
   for (const QString& e : errors) {
     if (!is_font_error(e)) return render_error_text(messages, e);
   }
@@ -193,15 +194,15 @@ RenderOutcome RenderCommand::render(const QString& templateFolder, const QString
   // ends them at once.
   const QString pictor = folder + QStringLiteral("Pictor");
   const QString batch = folder + QStringLiteral("Pictor1");
-  wait_state_end(owner_, pictor, waitSeconds_, 0, 40, hooks, group);
+  wait_state_end(pipeline_, pictor, waitSeconds_, 0, 40, hooks, group);
   int32_t result = kWaitStopped;
   if (flags.stop_flag) {
     // KX-Pictor has stopped; the batch's last steps still run. Follow them
     // to their end so that nothing of this render goes on afterwards.
-    const int32_t drained = drain_state_end(owner_, batch, waitSeconds_, hooks, group);
+    const int32_t drained = drain_state_end(pipeline_, batch, waitSeconds_, hooks, group);
     if (drained == kWaitTimedOut || drained == kWaitChildGone) return RenderOutcome::kStopped;
   } else {
-    result = wait_state_end(owner_, batch, waitSeconds_, 40, 80, hooks, group);
+    result = wait_state_end(pipeline_, batch, waitSeconds_, 40, 80, hooks, group);
     if (result == kWaitTimedOut) return RenderOutcome::kTimedOut;
     if (result == kWaitChildGone) return RenderOutcome::kBatchEnded;
   }
@@ -221,7 +222,7 @@ RenderOutcome RenderCommand::decide(int32_t waitResult, const QString& folder) c
   }
   // Errors: accepted only when each reports an unreadable font and the
   // frames are all there nevertheless.
-  for (const QString& e : owner_.state().pipeline.state.StateErrors) {
+  for (const QString& e : pipeline_.state().stateLines.StateErrors) {
     if (!is_font_error(e)) return RenderOutcome::kFailed;
   }
   return rendered_frames_complete(folder) ? RenderOutcome::kRendered : RenderOutcome::kFailed;

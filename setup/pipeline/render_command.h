@@ -42,9 +42,11 @@ class RasterStep {
 
 class RenderCommand {
  public:
-  // On the state of `owner`; `raster` runs after each successful render,
-  // `pause` passes the time between the turns of the waits (none owned).
-  RenderCommand(workspace::StateOwner& owner, PipelineView& view, RasterStep& raster, TurnPause& pause);
+  // On the state of `owner` and the pipeline's `pipeline` (the state lines
+  // of its waits); `raster` runs after each successful render, `pause`
+  // passes the time between the turns of the waits (none owned).
+  RenderCommand(workspace::StateOwner& owner, PipelineOwner& pipeline, PipelineView& view, RasterStep& raster,
+                TurnPause& pause);
 
   // The owner of the state it renders.
   workspace::StateOwner& state_owner() const { return owner_; }
@@ -76,6 +78,7 @@ class RenderCommand {
   void tell_raster_failure();
 
   workspace::StateOwner& owner_;
+  PipelineOwner& pipeline_;
   PipelineView& view_;
   RasterStep& raster_;
   TurnPause& pause_;

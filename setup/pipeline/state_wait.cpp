@@ -14,8 +14,6 @@
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "setup/workspace/owner.h"
-#include "setup/workspace/state.h"
 
 namespace pipeline {
 
@@ -42,7 +40,7 @@ struct Range {
 bool end_stage(const QString& name) { return state_stage(name).toLower() == QLatin1String("end"); }
 
 // The turns of a wait, the stop shortcut left to the caller.
-int32_t follow(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, const Range& range,
+int32_t follow(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, const Range& range,
                WaitHooks& hooks, qint64 childGroup) {
   int32_t turnsLeft = timeout * 5;
   if (turnsLeft < 1) turnsLeft = 50;
@@ -72,7 +70,7 @@ int32_t follow(workspace::StateOwner& owner, const QString& prefix, int32_t time
     hooks.pause(kWaitTurnMs);
   }
   if (range.moves) hooks.set_progress(range.to);
-  const QString codes = restore_state_log(owner, platform::join_path(platform::parent_folder(prefix), endFile));
+  const QString codes = restore_state_log(pipeline, platform::join_path(platform::parent_folder(prefix), endFile));
   return codes.isEmpty() ? kWaitEnded : kWaitEndedWithErrors;
 }
 
@@ -124,24 +122,24 @@ bool start_batch(const QString& folder, const QString& batchFile, qint64& group)
   return true;
 }
 
-int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+int32_t wait_state_end(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
                        WaitHooks& hooks) {
-  return wait_state_end(owner, prefix, timeout, from, to, hooks, 0);
+  return wait_state_end(pipeline, prefix, timeout, from, to, hooks, 0);
 }
 
-int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+int32_t wait_state_end(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
                        WaitHooks& hooks, qint64 childGroup) {
   if (hooks.stop_requested()) return kWaitStopped;
-  return follow(owner, prefix, timeout, Range{true, from, to}, hooks, childGroup);
+  return follow(pipeline, prefix, timeout, Range{true, from, to}, hooks, childGroup);
 }
 
-int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks) {
-  return drain_state_end(owner, prefix, timeout, hooks, 0);
+int32_t drain_state_end(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, WaitHooks& hooks) {
+  return drain_state_end(pipeline, prefix, timeout, hooks, 0);
 }
 
-int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks,
+int32_t drain_state_end(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, WaitHooks& hooks,
                         qint64 childGroup) {
-  return follow(owner, prefix, timeout, Range{}, hooks, childGroup);
+  return follow(pipeline, prefix, timeout, Range{}, hooks, childGroup);
 }
 
 QString abort_request_path(const QString& prefix) {
@@ -167,16 +165,16 @@ bool remove_abort_request(const QString& prefix) {
   return allGone;
 }
 
-void take_state_lines(workspace::StateOwner& owner, const common::StateLog& log) {
-  owner.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
-    w.pipeline.state.StateErrors = log.errors;
-    w.pipeline.state.StateDoneLines = log.done;
+void take_state_lines(PipelineOwner& pipeline, const common::StateLog& log) {
+  pipeline.change([&](PipelineState& p) {
+    p.stateLines.StateErrors = log.errors;
+    p.stateLines.StateDoneLines = log.done;
   });
 }
 
-QString restore_state_log(workspace::StateOwner& owner, const QString& path) {
+QString restore_state_log(PipelineOwner& pipeline, const QString& path) {
   const common::StateLog log = common::read_state_log(path);
-  take_state_lines(owner, log);
+  take_state_lines(pipeline, log);
   return log.codes;
 }
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "common/state_log.h"
-#include "setup/workspace/owner.h"
+#include "setup/pipeline/pipeline_state.h"
 
 namespace pipeline {
 
@@ -79,23 +79,23 @@ bool start_batch(const QString& folder, const QString& batchFile, qint64& group)
 // from `from` to `to` percent with the stages. While a stop is requested it
 // writes the abort request at every turn; a stop requested before the call
 // returns kWaitStopped at once. At the end the end state is read into
-// StateErrors and StateDoneLines (the workspace's state lines) and the bar
+// StateErrors and StateDoneLines (the pipeline's state lines) and the bar
 // set to `to`.
-int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+int32_t wait_state_end(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
                        WaitHooks& hooks);
 // The same wait on a child whose batch runs in the process group
 // `childGroup` (start_batch): once the group has ended, an end state it left
 // ends the wait, and none ends it at once with kWaitChildGone. A group of 0
 // is not known: the wait ends by the end state or its time-out.
-int32_t wait_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
+int32_t wait_state_end(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, int32_t from, int32_t to,
                        WaitHooks& hooks, qint64 childGroup);
 
 // The same wait without the stop shortcut and without a bar: follows a
 // child that was asked to stop to its end (writing abort requests while the
 // stop is requested), so that nothing of the run goes on after the caller
 // has returned.
-int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks);
-int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int32_t timeout, WaitHooks& hooks,
+int32_t drain_state_end(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, WaitHooks& hooks);
+int32_t drain_state_end(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, WaitHooks& hooks,
                         qint64 childGroup);
 
 // The path of the prefix's abort request: the name in lower case, as the
@@ -109,12 +109,11 @@ QString abort_request_path(const QString& prefix);
 // Deletes the prefix's abort request (any spelling); true when none is left.
 bool remove_abort_request(const QString& prefix);
 
-// Puts the lines of an end state into StateErrors and StateDoneLines;
-// announces kResults.
-void take_state_lines(workspace::StateOwner& owner, const common::StateLog& log);
+// Puts the lines of an end state into StateErrors and StateDoneLines.
+void take_state_lines(PipelineOwner& pipeline, const common::StateLog& log);
 
 // read_state_log of the path into StateErrors and StateDoneLines; returns
 // the error codes text.
-QString restore_state_log(workspace::StateOwner& owner, const QString& path);
+QString restore_state_log(PipelineOwner& pipeline, const QString& path);
 
 }  // namespace pipeline

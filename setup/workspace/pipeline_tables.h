@@ -17,13 +17,6 @@
 
 namespace workspace {
 
-// The "ERROR:" and "done:" texts of the last end-state file read, each
-// trimmed, in file order (entries from 1).
-struct StateLines {
-  common::StringList StateErrors;
-  common::StringList StateDoneLines;
-};
-
 // The outcome of the current overlay's last render (check_render_result).
 struct RenderResult {
   QDateTime RenderTime;  // of "pictor1.end.state"; null: never rendered
@@ -131,7 +124,6 @@ struct RunFailure {
 };
 
 struct PipelineTables {
-  StateLines state;
   RenderResult render;
   RunFailure renderFailure;  // the last render (with its raster step)
   RunFailure loadFailure;    // the last load run

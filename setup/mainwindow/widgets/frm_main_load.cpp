@@ -136,7 +136,7 @@ LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule
       owner_(window.state_owner()),
       dialogBusy_(dialogBusy),
       view_(std::make_unique<MainLoadView>(*this, devices, tree, fields)),
-      render_(std::make_unique<pipeline::RenderCommand>(owner_, *view_, *view_, pipeline::event_loop_pause())),
+      render_(std::make_unique<pipeline::RenderCommand>(owner_, pipelineState, *view_, *view_, pipeline::event_loop_pause())),
       // The lanes skip their ticks while the planning steps of an event run.
       lanes_(owner_, [&schedule] { return schedule.state().PlanningActive; }),
       chain_(owner_, deviceState, schedule, pipelineState, lanes_),

@@ -61,7 +61,6 @@ class JobChainTest : public pipeline_test::PipelineTest {
   pipeline::JobLanes& lanes() { return *lanes_; }
   devices::DevicesOwner deviceState;  // the device last addressed
   schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
-  pipeline::PipelineOwner pipelineState;  // the bank image\'s frames
   const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
   const schedule::ScheduleEvent& retry() const { return scheduleState.state().ScheduleEvents[0]; }
   // A fresh tally and retry event for the next case.

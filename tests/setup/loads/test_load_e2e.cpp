@@ -147,14 +147,13 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   pipeline::JobLanes& lanes() { return *lanes_; }
   devices::DevicesOwner deviceState;  // the device last addressed
   schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
-  pipeline::PipelineOwner pipelineState;  // the bank image\'s frames
   bool planning = false;                  // the planning steps of an event run
   const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
 };
 
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   start_machines();
-  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.MaxPellams = 4; });
@@ -224,7 +223,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 // stop before the loads enable nothing.
 TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   start_machines();
-  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   std::vector<bool> atLinkStop;
@@ -258,7 +257,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
     w.machines.KXmachs.append(unusable);
     w.machines.BoundMachines.append(4);
   });
-  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
@@ -322,7 +321,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   kxsim::Faults silent;
   silent.silentAfterPacket = 2;  // BAR01's Pellam waits for a reply that never comes
   start_machines(silent);
-  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
@@ -353,7 +352,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   ASSERT_TRUE(write(shop + "programme.ini", "Program=Main\r\nFile=label.times\r\n"));
   workspace::restore_programme_ini(*stateOwner, shop);
   workspace::Populate_Programme_from_Times(*stateOwner);
-  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
@@ -435,7 +434,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
 // comes once the render has ended, over panels that show the failure and no
 // bar, and says why; the answer changes nothing.
 TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
-  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Seen {

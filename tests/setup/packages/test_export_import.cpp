@@ -450,7 +450,8 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   window.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
   pipeline_test::FakeRasterStep raster;
   pipeline_test::FakePause pause;
-  pipeline::RenderCommand render(*stateOwner, window, raster, pause);
+  pipeline::PipelineOwner pipelineState;
+  pipeline::RenderCommand render(*stateOwner, pipelineState, window, raster, pause);
   ASSERT_EQ(render.run(), pipeline::RenderOutcome::kRendered) << testsupport::entries(overlay).join(' ').toStdString();
   EXPECT_TRUE(text(overlay + QStringLiteral("tv_descr.used")).contains(QStringLiteral("\r\nTemplate = lower third(1)\r\n")))
       << text(overlay + QStringLiteral("tv_descr.used")).toStdString();

@@ -16,6 +16,7 @@
 
 #include "platform/process.h"
 #include "setup/loads/load_command.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -184,6 +185,7 @@ class PipelineTest : public workspace_test::WorkspaceTest {
 
   QString templ;
   QString folder;
+  pipeline::PipelineOwner pipelineState;  // the pipeline's own state
   RecorderView view;
   FakeRasterStep rasterStep;
   FakePause turnPause;

@@ -81,8 +81,6 @@ class BankFilesTest : public pipeline_test::PipelineTest {
     return hex("A500000300000000") + records + QByteArray(8, '\xFF');
   }
   const common::List<pipeline::BankFrame>& bank_map() const { return pipelineState.state().BankFrameMap; }
-
-  pipeline::PipelineOwner pipelineState;  // the bank image's frames
 };
 
 TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
@@ -460,7 +458,7 @@ TEST_F(BankFilesTest, PngToKxThroughTheBatchRunnerGivesADecodableImage) {
   ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, pipelineState, screen(1920, 30)), 2);
   ASSERT_TRUE(common::ShellOpen("raster.cmd", folder + "temp/").started());
   pipeline_test::FakeWaitHooks hooks(true);
-  ASSERT_EQ(pipeline::wait_state_end(*stateOwner, folder + "temp/raster", 20, 100, 100, hooks), pipeline::kWaitEnded);
+  ASSERT_EQ(pipeline::wait_state_end(pipelineState, folder + "temp/raster", 20, 100, 100, hooks), pipeline::kWaitEnded);
   EXPECT_EQ(read(folder + "temp/temp.bank"), QByteArray("0 ..\\seq.0000.png\r\n1 ..\\seq.0001.png\r\n"));
   const QByteArray bytes = read(folder + "temp/temp.image");
   std::vector<kximage::Frame> frames;

@@ -34,7 +34,7 @@ class ChildStatesTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(child.waitForStarted());
   }
   QStringList errors() const {
-    const auto& e = workspace::owner().state().pipeline.state.StateErrors;
+    const auto& e = pipelineState.state().stateLines.StateErrors;
     return QStringList(e.begin(), e.end());
   }
 
@@ -59,7 +59,7 @@ TEST_F(ChildStatesTest, OutcomesOfKxPictor) {
     for (const QString& old : QDir(folder).entryList({"*.state"})) QFile::remove(folder + old);
     outcome("KX-Pictor", c.mode);
     start("KX-Pictor", {"/c", "pictor.bin"}, folder);
-    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, folder + "Pictor", 10, 0, 40, hooks_), c.result) << c.mode;
+    EXPECT_EQ(pipeline::wait_state_end(pipelineState, folder + "Pictor", 10, 0, 40, hooks_), c.result) << c.mode;
     EXPECT_EQ(errors(), c.errors) << c.mode;
     ASSERT_FALSE(hooks_.bar.empty());
     EXPECT_EQ(hooks_.bar.back(), 40);
@@ -74,7 +74,7 @@ TEST_F(ChildStatesTest, ACrashWithoutAnEndStateAndAHangTimeOut) {
     start("KX-Pictor", {"/c", "pictor.bin"}, folder);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, folder + "Pictor", 1, 0, 40, hooks_), pipeline::kWaitTimedOut) << mode;
+    EXPECT_EQ(pipeline::wait_state_end(pipelineState, folder + "Pictor", 1, 0, 40, hooks_), pipeline::kWaitTimedOut) << mode;
     // Six turns of 200 ms.
     EXPECT_GE(clock.elapsed(), 6 * pipeline::kWaitTurnMs) << mode;
     EXPECT_TRUE(QFile::exists(folder + "pictor.start.state")) << mode;
@@ -106,7 +106,7 @@ TEST_F(ChildStatesTest, AWaitEndsOnceTheBatchHasEnded) {
     qint64 group = 0;
     ASSERT_TRUE(pipeline::start_batch(folder, "run.cmd", group));
     ASSERT_GT(group, 1);
-    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, folder + "Pictor", 300, 0, 40, hooks_, group), c.result) << c.mode;
+    EXPECT_EQ(pipeline::wait_state_end(pipelineState, folder + "Pictor", 300, 0, 40, hooks_, group), c.result) << c.mode;
     testsupport::pump_until([&] { return !platform::detached_group_alive(group); }, 10000);
   }
   // The drain follows the batch the same way.
@@ -114,7 +114,7 @@ TEST_F(ChildStatesTest, AWaitEndsOnceTheBatchHasEnded) {
   outcome("KX-Pictor", "hang 1");
   qint64 group = 0;
   ASSERT_TRUE(pipeline::start_batch(folder, "run.cmd", group));
-  EXPECT_EQ(pipeline::drain_state_end(*stateOwner, folder + "Pictor", 300, hooks_, group), pipeline::kWaitChildGone);
+  EXPECT_EQ(pipeline::drain_state_end(pipelineState, folder + "Pictor", 300, hooks_, group), pipeline::kWaitChildGone);
 }
 
 TEST_F(ChildStatesTest, PellamStopsAtTheAbortRequestWrittenUnderItsLowerCaseTag) {
@@ -125,7 +125,7 @@ TEST_F(ChildStatesTest, PellamStopsAtTheAbortRequestWrittenUnderItsLowerCaseTag)
   hooks_.on_progress = [this](int32_t p) {
     if (p > 0) hooks_.stop = true;  // the operator confirms the stop question
   };
-  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, temp + "pellamCAM01", 60, 0, 100, hooks_), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, temp + "pellamCAM01", 60, 0, 100, hooks_), pipeline::kWaitEndedWithErrors);
   EXPECT_EQ(errors(), QStringList({"03 loading cancelled"}));
   EXPECT_TRUE(QFile::exists(temp + "pellamcam01.abort.request"));
   EXPECT_TRUE(QFile::exists(temp + "pellamcam01.end.state"));

@@ -29,7 +29,7 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    command = std::make_unique<pipeline::RenderCommand>(*stateOwner, view, rasterStep, turnPause);
+    command = std::make_unique<pipeline::RenderCommand>(*stateOwner, pipelineState, view, rasterStep, turnPause);
     use_fake_programs({"KX-Pictor", "Framesplit"});
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=fake.times\r\n"));
     ASSERT_TRUE(write(templ + "fake.psd", "x"));  // KX-Pictor's fake renders "fake.*"

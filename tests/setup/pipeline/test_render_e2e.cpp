@@ -34,7 +34,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    command = std::make_unique<pipeline::RenderCommand>(*stateOwner, view, rasterStep, turnPause);
+    command = std::make_unique<pipeline::RenderCommand>(*stateOwner, pipelineState, view, rasterStep, turnPause);
     use_real_programs();
     owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.EnchQuality = true; });
     pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);

@@ -44,7 +44,7 @@ TEST_F(StateWaitTest, StagesMoveTheBarInItsRange) {
     hooks_.turns = 0;
     stage(c.name);
     hooks_.script = {{1, [this] { stage("pictor.END.state", "x END\r\n"); }}};
-    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, c.from, c.to, hooks_), pipeline::kWaitEnded)
+    EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 300, c.from, c.to, hooks_), pipeline::kWaitEnded)
         << c.name.toStdString();
     ASSERT_EQ(hooks_.bar.size(), 2u) << c.name.toStdString();
     EXPECT_EQ(hooks_.bar[0], c.expected) << c.name.toStdString();
@@ -55,7 +55,7 @@ TEST_F(StateWaitTest, StagesMoveTheBarInItsRange) {
 TEST_F(StateWaitTest, AnEmptyRangeLeavesTheBarAlone) {
   stage("pictor.50.state");
   hooks_.script = {{2, [this] { stage("pictor.end.state", "x END\r\n"); }}};
-  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, 100, 100, hooks_), pipeline::kWaitEnded);
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 300, 100, 100, hooks_), pipeline::kWaitEnded);
   EXPECT_EQ(hooks_.bar, std::vector<int32_t>({100}));
 }
 
@@ -75,8 +75,8 @@ TEST_F(StateWaitTest, EndStateLinesDecideTheResultAndFillTheStateLines) {
   };
   for (const Case& c : cases) {
     stage("pictor.end.state", c.text);
-    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, 0, 40, hooks_), c.result) << c.text.toStdString();
-    const workspace::StateLines& lines = workspace::owner().state().pipeline.state;
+    EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 300, 0, 40, hooks_), c.result) << c.text.toStdString();
+    const pipeline::StateLines& lines = pipelineState.state().stateLines;
     EXPECT_EQ(QStringList(lines.StateErrors.begin(), lines.StateErrors.end()), c.errors);
     EXPECT_EQ(QStringList(lines.StateDoneLines.begin(), lines.StateDoneLines.end()), c.done);
   }
@@ -87,13 +87,13 @@ TEST_F(StateWaitTest, TimeOutsAreCountedInTurns) {
   const std::pair<int32_t, int> cases[] = {{0, 51}, {1, 6}, {3, 16}, {-2, 51}};
   for (const auto& [timeout, maxTurns] : cases) {
     hooks_.turns = 0;
-    EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), timeout, 0, 40, hooks_), pipeline::kWaitTimedOut);
+    EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), timeout, 0, 40, hooks_), pipeline::kWaitTimedOut);
     EXPECT_EQ(hooks_.turns, maxTurns) << "time-out " << timeout;
   }
   // A wait sees an end state that comes on its last turn.
   hooks_.turns = 0;
   hooks_.script = {{5, [this] { stage("pictor.end.state", "x END\r\n"); }}};
-  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 1, 0, 40, hooks_), pipeline::kWaitEnded);
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 1, 0, 40, hooks_), pipeline::kWaitEnded);
 }
 
 // A child killed mid-run leaves its last stage ("pictor.045.state", which
@@ -103,9 +103,9 @@ TEST_F(StateWaitTest, AnEndStateBesideAKilledChildsLastStageEndsTheWait) {
   stage("pictor.045.state");
   ASSERT_TRUE(write(folder + "pictor.end.state", "ERROR:0 \r\n"));
   EXPECT_EQ(pipeline::current_state_file(prefix()), "pictor.end.state");
-  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, 0, 40, hooks_), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 300, 0, 40, hooks_), pipeline::kWaitEndedWithErrors);
   EXPECT_EQ(hooks_.turns, 0);
-  const workspace::StateLines& lines = workspace::owner().state().pipeline.state;
+  const pipeline::StateLines& lines = pipelineState.state().stateLines;
   EXPECT_EQ(QStringList(lines.StateErrors.begin(), lines.StateErrors.end()), QStringList({"0"}));
 }
 
@@ -113,14 +113,14 @@ TEST_F(StateWaitTest, OtherPrefixesAreNotTaken) {
   ASSERT_TRUE(write(folder + "pictor1.end.state", "x END\r\n"));
   ASSERT_TRUE(write(folder + "pictorx.end.state", "x END\r\n"));
   ASSERT_TRUE(write(folder + "pictor.abort.request", "x\r\n"));
-  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 1, 0, 40, hooks_), pipeline::kWaitTimedOut);
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 1, 0, 40, hooks_), pipeline::kWaitTimedOut);
   EXPECT_EQ(pipeline::current_state_file(folder + "PICTOR1"), "pictor1.end.state");
 }
 
 TEST_F(StateWaitTest, AStopBeforeTheWaitReturnsAtOnceAndWritesNothing) {
   hooks_.stop = true;
   stage("pictor.50.state");
-  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, 0, 40, hooks_), pipeline::kWaitStopped);
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 300, 0, 40, hooks_), pipeline::kWaitStopped);
   EXPECT_EQ(hooks_.turns, 0);
   EXPECT_TRUE(hooks_.bar.empty());
   EXPECT_FALSE(QFile::exists(folder + "pictor.abort.request"));
@@ -131,7 +131,7 @@ TEST_F(StateWaitTest, AStopDuringTheWaitWritesTheAbortRequestAtEveryTurn) {
   hooks_.script = {{2, [this] { hooks_.stop = true; }},
             {3, [this] { QFile::remove(folder + "pictor.abort.request"); }},
             {5, [this] { stage("pictor.end.state", "x ERROR: 4000 Render cancelled\r\n"); }}};
-  EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, 0, 40, hooks_), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 300, 0, 40, hooks_), pipeline::kWaitEndedWithErrors);
   EXPECT_EQ(hooks_.turns, 5) << "a stop does not end the wait";
   // Written under the name the child looks for, again after it was removed.
   EXPECT_EQ(testsupport::entries(folder).filter("abort"), QStringList({"pictor.abort.request"}));
@@ -142,7 +142,7 @@ TEST_F(StateWaitTest, TheDrainFollowsAStoppedChildToItsEnd) {
   hooks_.stop = true;
   stage("pictor.30.state");
   hooks_.script = {{3, [this] { stage("pictor.end.state", "x END\r\n"); }}};
-  EXPECT_EQ(pipeline::drain_state_end(*stateOwner, prefix(), 300, hooks_), pipeline::kWaitEnded);
+  EXPECT_EQ(pipeline::drain_state_end(pipelineState, prefix(), 300, hooks_), pipeline::kWaitEnded);
   EXPECT_EQ(hooks_.turns, 3);
   EXPECT_TRUE(hooks_.bar.empty());
   EXPECT_TRUE(QFile::exists(folder + "pictor.abort.request"));

@@ -75,11 +75,10 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
   pipeline::JobLanes& lanes() { return *lanes_; }
   devices::DevicesOwner deviceState;  // the device last addressed
   schedule::ScheduleOwner scheduleState;  // the tally of the loads
-  pipeline::PipelineOwner pipelineState;  // the bank image\'s frames
 };
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
-  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
