@@ -1,7 +1,7 @@
 #pragma once
 // The render and load pipeline's own working state: the lines of the last
-// end state a wait read and the frame files of the current overlay's bank
-// image. The program's main makes its holder
+// end state a wait read, the fonts of the current template and the frame
+// files of the current overlay's bank image. The program's main makes its holder
 // (PipelineOwner) and hands it to the parts that build the bank files.
 
 #include <QString>
@@ -20,6 +20,13 @@ struct StateLines {
   common::StringList StateDoneLines;
 };
 
+// One font of the current template, as the analysis run reported it.
+struct TemplateFont {
+  QString FontName;  // the font's name, the key of a dictionary line
+  QString FontPath;  // the value as reported, every "/" turned into "\"
+  QString FontFile;  // the part of FontPath after its last "\", lower-cased
+};
+
 // One frame file of the bank image: its lower-case file name and its frame
 // number in "temp.bank".
 struct BankFrame {
@@ -29,6 +36,7 @@ struct BankFrame {
 
 struct PipelineState {
   StateLines stateLines;
+  common::List<TemplateFont> TemplateFonts;
   // The frame files of the current overlay's bank image (entries from 1).
   common::List<BankFrame> BankFrameMap;
 };

@@ -22,15 +22,15 @@ QString after_last_backslash(const QString& path) { return path.mid(path.lastInd
 
 }  // namespace
 
-common::List<workspace::TemplateFont> read_template_fonts(const QString& path) {
-  common::List<workspace::TemplateFont> fonts;
+common::List<TemplateFont> read_template_fonts(const QString& path) {
+  common::List<TemplateFont> fonts;
   const QString real = platform::resolve_case(path);
   if (real.isEmpty() || !platform::isFile(real)) return fonts;
   common::LineFile file;
   file.open_in(real, common::kTextDetect);
   while (file.ok() && !file.atEnd()) {
     if (!file.read_ini_line()) continue;
-    workspace::TemplateFont font;
+    TemplateFont font;
     font.FontName = file.IniKey;
     font.FontPath = file.IniLine;
     font.FontPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
@@ -40,15 +40,15 @@ common::List<workspace::TemplateFont> read_template_fonts(const QString& path) {
   return fonts;
 }
 
-void restore_template_fonts(workspace::StateOwner& owner, const QString& path) {
-  const common::List<workspace::TemplateFont> fonts = read_template_fonts(path);
-  owner.change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.pipeline.TemplateFonts = fonts; });
+void restore_template_fonts(PipelineOwner& pipeline, const QString& path) {
+  const common::List<TemplateFont> fonts = read_template_fonts(path);
+  pipeline.change([&](PipelineState& p) { p.TemplateFonts = fonts; });
 }
 
 bool save_template_fonts(const workspace::Environment& env, const QString& path,
-                         const common::List<workspace::TemplateFont>& fonts) {
+                         const common::List<TemplateFont>& fonts) {
   QStringList lines{workspace::ini_header_line(env, QStringLiteral("fonts used in this template"))};
-  for (const workspace::TemplateFont& font : fonts) {
+  for (const TemplateFont& font : fonts) {
     lines << workspace::one_line_value(font.FontName) + QLatin1Char('=') +
                  workspace::one_line_value(after_last_backslash(font.FontPath));
   }

@@ -138,7 +138,7 @@ struct LanguageWindows::Windows {
   Windows(workspace::StateOwner& o, workspace::RenderService& render)
       : owner(o),
         main(o, states.main, render),
-        wizard(&main, o, programmes::template_programme_editor(o, states.programmeEditor)),
+        wizard(&main, o, states.pipeline, programmes::template_programme_editor(o, states.programmeEditor)),
         dialogs(&main, o.state()) {
     main.set_parts(make_main_parts(main, states));
   }

@@ -51,7 +51,7 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   workspace::StateOwner& owner = window.state_owner();
   MainParts parts;
   auto* wizard = new templates::WindowWizardServices(
-      &window, owner, programmes::template_programme_editor(owner, states.programmeEditor));
+      &window, owner, states.pipeline, programmes::template_programme_editor(owner, states.programmeEditor));
   parts.wizard = wizard;
   // The launchers of modal windows share the window's guard of them.
   auto* devices = new DevicesPart(window, owner, states.devices, window.dialog_busy());

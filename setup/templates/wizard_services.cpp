@@ -6,9 +6,10 @@
 
 namespace templates {
 
-bool save_wizard_fonts(workspace::StateOwner& owner, const QString& path, const TemplateFontList& fonts) {
-  owner.change(workspace::Aspect::kOverlay, [&fonts](workspace::Workspace& w) { w.pipeline.TemplateFonts = fonts; });
-  return pipeline::save_template_fonts(owner.env(), path, fonts);
+bool save_wizard_fonts(pipeline::PipelineOwner& pipeline, const workspace::Environment& env, const QString& path,
+                       const TemplateFontList& fonts) {
+  pipeline.change([&fonts](pipeline::PipelineState& p) { p.TemplateFonts = fonts; });
+  return pipeline::save_template_fonts(env, path, fonts);
 }
 
 }  // namespace templates

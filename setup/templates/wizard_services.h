@@ -14,17 +14,18 @@
 #include "setup/pipeline/template_render.h"
 #include "setup/templates/fps_duration.h"
 #include "setup/templates/templates_state.h"
-#include "setup/workspace/pipeline_tables.h"
+#include "setup/pipeline/pipeline_state.h"
 
 namespace workspace {
 class StateOwner;
+struct Environment;
 }
 
 namespace templates {
 
 // One font of a template as the analysis reported it (the pipeline's
 // TemplateFonts entry).
-using TemplateFont = workspace::TemplateFont;
+using TemplateFont = pipeline::TemplateFont;
 using TemplateFontList = common::List<TemplateFont>;
 
 // The image selection dialog's answer: a graphic of the template (its file
@@ -83,7 +84,8 @@ class WizardServices {
 
 // The pipeline's side of the services, for every implementation of them:
 // the fonts are written as the pipeline writes font
-// dictionaries (its TemplateFonts table, changed through `owner`).
-bool save_wizard_fonts(workspace::StateOwner& owner, const QString& path, const TemplateFontList& fonts);
+// dictionaries (its TemplateFonts table, changed through `pipeline`).
+bool save_wizard_fonts(pipeline::PipelineOwner& pipeline, const workspace::Environment& env, const QString& path,
+                       const TemplateFontList& fonts);
 
 }  // namespace templates

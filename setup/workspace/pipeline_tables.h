@@ -34,13 +34,6 @@ struct RenderResult {
   bool MemoryMeasured = false;
 };
 
-// One font of the current template, as the analysis run reported it.
-struct TemplateFont {
-  QString FontName;  // the font's name, the key of a dictionary line
-  QString FontPath;  // the value as reported, every "/" turned into "\"
-  QString FontFile;  // the part of FontPath after its last "\", lower-cased
-};
-
 // The field processing's product-field table (entries from 0). Entry 0
 // holds the column keys, entry n product n's values in the same columns.
 struct ProductFieldEntry {
@@ -127,7 +120,6 @@ struct PipelineTables {
   RenderResult render;
   RunFailure renderFailure;  // the last render (with its raster step)
   RunFailure loadFailure;    // the last load run
-  common::List<TemplateFont> TemplateFonts;
   ProductFields products;
   // Lanes 1 to 3 at indexes 0 to 2.
   std::array<JobLane, 3> lanes;

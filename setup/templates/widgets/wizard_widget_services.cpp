@@ -18,9 +18,9 @@
 
 namespace templates {
 
-WindowWizardServices::WindowWizardServices(QWidget* window, workspace::StateOwner& owner,
+WindowWizardServices::WindowWizardServices(QWidget* window, workspace::StateOwner& owner, pipeline::PipelineOwner& pipeline,
                                            TemplateProgrammeEditor editProgramme)
-    : QObject(window), window_(window), owner_(owner), editProgramme_(std::move(editProgramme)) {
+    : QObject(window), window_(window), owner_(owner), pipeline_(pipeline), editProgramme_(std::move(editProgramme)) {
   setObjectName(QStringLiteral("WindowWizardServices"));
 }
 
@@ -73,7 +73,7 @@ TemplateFontList WindowWizardServices::read_template_fonts(const QString& path) 
 }
 
 bool WindowWizardServices::save_template_fonts(const QString& path, const TemplateFontList& fonts) {
-  return save_wizard_fonts(owner_, path, fonts);
+  return save_wizard_fonts(pipeline_, owner_.env(), path, fonts);
 }
 
 std::optional<FpsDurationResult> WindowWizardServices::ask_fps_duration(int frameCount,

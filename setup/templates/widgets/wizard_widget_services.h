@@ -34,7 +34,9 @@ class WindowWizardServices : public QObject, public WizardServices {
   Q_OBJECT
 
  public:
-  WindowWizardServices(QWidget* window, workspace::StateOwner& owner, TemplateProgrammeEditor editProgramme);
+  // The fonts written go into the pipeline's `pipeline`.
+  WindowWizardServices(QWidget* window, workspace::StateOwner& owner, pipeline::PipelineOwner& pipeline,
+                       TemplateProgrammeEditor editProgramme);
 
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override;
   QString ask_plain_text(const QString& prompt, const QString& title, const QString& text) override;
@@ -58,6 +60,7 @@ class WindowWizardServices : public QObject, public WizardServices {
 
   QPointer<QWidget> window_;
   workspace::StateOwner& owner_;
+  pipeline::PipelineOwner& pipeline_;
   TemplateProgrammeEditor editProgramme_;
 };
 

@@ -52,7 +52,7 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       mainwindow::MainParts parts = fakes.parts();
       workspace::StateOwner& owner = w.state_owner();
       auto* wizard =
-          new templates::WindowWizardServices(&w, owner, programmes::template_programme_editor(owner, subsystems.programmeEditor));
+          new templates::WindowWizardServices(&w, owner, subsystems.pipeline, programmes::template_programme_editor(owner, subsystems.programmeEditor));
       parts.wizard = wizard;
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       // The tree part's overlay panel holds the font work-around; the tree

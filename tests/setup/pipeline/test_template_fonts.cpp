@@ -19,8 +19,8 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
                           " = no name\r\n"
                           "Grüße=/usr/share/fonts/truetype/Grüße.otf\r\n";
   ASSERT_TRUE(write(templ + "fonts-dic.used", used));
-  pipeline::restore_template_fonts(*stateOwner, templ + "FONTS-DIC.USED");
-  const auto& fonts = workspace::owner().state().pipeline.TemplateFonts;
+  pipeline::restore_template_fonts(pipelineState, templ + "FONTS-DIC.USED");
+  const auto& fonts = pipelineState.state().TemplateFonts;
   ASSERT_EQ(fonts.upperBound(), 3);
   EXPECT_EQ(fonts[1].FontName, "ArialMT");
   EXPECT_EQ(fonts[1].FontPath, "C:\\Windows\\Fonts\\ArialBD.TTF");
@@ -30,7 +30,7 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
   EXPECT_EQ(fonts[3].FontFile, "grüße.otf");
 
   ASSERT_TRUE(pipeline::save_template_fonts(stateOwner->env(), templ + "fonts-dic.ini",
-                                            workspace::owner().state().pipeline.TemplateFonts));
+                                            pipelineState.state().TemplateFonts));
   const QByteArray saved = read(templ + "fonts-dic.ini");
   ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF;"));
   EXPECT_TRUE(saved.contains("fonts used in this template"));
@@ -39,11 +39,11 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
 
 TEST_F(TemplateFontsTest, AnsiFilesAndMissingFiles) {
   ASSERT_TRUE(write(templ + "fonts-dic.used", ";x\r\nCaf\xE9=caf\xE9.ttf\r\n"));
-  pipeline::restore_template_fonts(*stateOwner, templ + "fonts-dic.used");
-  ASSERT_EQ(workspace::owner().state().pipeline.TemplateFonts.upperBound(), 1);
-  EXPECT_EQ(workspace::owner().state().pipeline.TemplateFonts[1].FontName, "Café");
-  pipeline::restore_template_fonts(*stateOwner, templ + "missing.used");
-  EXPECT_TRUE(workspace::owner().state().pipeline.TemplateFonts.isEmpty());
+  pipeline::restore_template_fonts(pipelineState, templ + "fonts-dic.used");
+  ASSERT_EQ(pipelineState.state().TemplateFonts.upperBound(), 1);
+  EXPECT_EQ(pipelineState.state().TemplateFonts[1].FontName, "Café");
+  pipeline::restore_template_fonts(pipelineState, templ + "missing.used");
+  EXPECT_TRUE(pipelineState.state().TemplateFonts.isEmpty());
 }
 
 TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {

@@ -30,7 +30,9 @@ using ProgrammeWindows = programme_test::ProgrammeTest;
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programme_file({"Program=Main", "File=logo.times", "Delay=1000"});
   QWidget main;
-  templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor(*stateOwner, editorState));
+  pipeline::PipelineOwner pipelineState;
+  templates::WindowWizardServices services(&main, *stateOwner, pipelineState,
+                                           programmes::template_programme_editor(*stateOwner, editorState));
   bool shown = false;
   testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);

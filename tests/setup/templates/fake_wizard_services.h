@@ -39,9 +39,11 @@ class FakeWizardServices : public templates::WizardServices {
   std::function<templates::TemplateFontList(const QString& path)> readTemplateFonts = [](const QString& path) {
     return pipeline::read_template_fonts(path);
   };
+  // The pipeline's state that the fonts written go into.
+  pipeline::PipelineOwner pipelineState;
   std::function<bool(const QString& path, const templates::TemplateFontList& fonts)> saveTemplateFonts =
-      [](const QString& path, const templates::TemplateFontList& fonts) {
-        return templates::save_wizard_fonts(workspace::owner(), path, fonts);
+      [this](const QString& path, const templates::TemplateFontList& fonts) {
+        return templates::save_wizard_fonts(pipelineState, workspace::owner().env(), path, fonts);
       };
   std::function<std::optional<templates::FpsDurationResult>(int frameCount, const common::LongList& frameTimes)>
       askFpsDuration = [](int, const common::LongList&) {
