@@ -47,7 +47,7 @@ void ControlServer::use_timers(QTimer& step, QTimer& go) {
 
 void ControlServer::step() {
   // A command that lets the message loop run cannot re-enter the step.
-  const mainwindow::ReentryGuard guard(inStep_);
+  const forms::ReentryGuard guard(inStep_);
   if (!guard) return;
   if (!owner_.state().startup.ControlEnabled) {
     stop_serving();

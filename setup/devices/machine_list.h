@@ -18,7 +18,7 @@ namespace devices {
 
 class MachineList {
  public:
-  MachineList(workspace::StateOwner& owner, WizardState& w, mainwindow::Dialogs& dialogs)
+  MachineList(workspace::StateOwner& owner, WizardState& w, forms::Dialogs& dialogs)
       : owner_(owner), w_(w), dialogs_(dialogs) {}
 
   // Rebuilds device_list and lstMACHINES from KXmachs (entry of step 1).
@@ -47,7 +47,7 @@ class MachineList {
 
   workspace::StateOwner& owner_;
   WizardState& w_;
-  mainwindow::Dialogs& dialogs_;
+  forms::Dialogs& dialogs_;
 };
 
 // The type in `types` of a stored machine record: by its Group, else by its type key;

@@ -252,7 +252,7 @@ void ManualPath::show_default_address() {
 void ManualPath::cmdNEXT5_Click() {
   // The page's buttons stay live while the change waits on the device; a
   // press of NEXT then starts no second change over the first's connection.
-  mainwindow::ReentryGuard guard(changing_);
+  forms::ReentryGuard guard(changing_);
   if (!guard || w_.closing || w_.link->waiting()) return;
   const workspace::MessageTable& table = owner_.state().messages;
   if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(table, workspace::msg::kChangingIpAddress))) return;

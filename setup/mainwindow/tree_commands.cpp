@@ -16,6 +16,7 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
 using workspace::MSG;
 namespace msg = workspace::msg;
 

@@ -36,6 +36,12 @@
 
 namespace mainwindow {
 
+using forms::Dialogs;
+using forms::WidgetDialogs;
+using forms::frmABOUT;
+using forms::frmCALENDAR;
+using forms::frmINPUTBOX;
+
 namespace {
 
 // The window of the name, made over `main`; null for a name the program has

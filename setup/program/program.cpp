@@ -30,6 +30,8 @@
 
 namespace mainwindow {
 
+using forms::QtMessageBoxes;
+
 namespace {
 
 // The application is made before the state's owner: the window's owner

@@ -22,9 +22,9 @@
 
 namespace devices {
 
-using mainwindow::make_button;
-using mainwindow::make_frame;
-using mainwindow::make_picture;
+using forms::make_button;
+using forms::make_frame;
+using forms::make_picture;
 
 namespace {
 
@@ -32,7 +32,7 @@ const QSize kLogoSize(200, 48);
 
 }  // namespace
 
-frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs)
+frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, forms::Dialogs& dialogs)
     : DeviceWindow(parent), owner_(owner), wizard_(std::make_unique<MachineWizard>(owner, static_cast<WizardView&>(*this), dialogs)) {
   setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
   setWindowTitle(QStringLiteral("Machine Wizard"));

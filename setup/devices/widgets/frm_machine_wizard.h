@@ -23,7 +23,7 @@ class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
  public:
   // Builds the pages and runs the wizard's load (step 1) on the state of
   // `owner`. The machine list's input box comes from `dialogs`.
-  frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs);
+  frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, forms::Dialogs& dialogs);
   ~frmMACHINE_WIZARD() override;
 
   MachineWizard& wizard() { return *wizard_; }

@@ -16,7 +16,7 @@ namespace workspace {
 struct LanguageState;
 }
 
-namespace mainwindow {
+namespace forms {
 
 // What the two boxes share: the text box, the OK button, the 1 s timer and
 // the count-down, started again each time the box becomes the active window.
@@ -76,4 +76,4 @@ class frmABOUT : public CountDownBox {
   bool closed_ = false;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -26,9 +26,12 @@ namespace workspace {
 class StateOwner;
 }
 
+namespace forms {
+class ClickLabel;
+}
+
 namespace mainwindow {
 
-class ClickLabel;
 class frmMAIN;
 
 // The window's child; builds the playback panel into frameSELECT (after the
@@ -68,7 +71,7 @@ class DevicesPart : public QObject, public DeviceOps {
   QGroupBox* framePLAY = nullptr;
   QLabel* ledONLINE = nullptr;
   QLabel* txtONLINE = nullptr;
-  ClickLabel* cmdINFO_ONLINE = nullptr;
+  forms::ClickLabel* cmdINFO_ONLINE = nullptr;
   QLabel* imgSTATE_PLAY = nullptr;
   QLabel* imgSTATE_STOP = nullptr;
   QLabel* imgSTATE_PAUSE = nullptr;

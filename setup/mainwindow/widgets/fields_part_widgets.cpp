@@ -28,6 +28,14 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::make_button;
+using forms::make_frame;
+using forms::make_label;
+using forms::place;
+using forms::set_bold;
+using forms::show_input_box;
+
 namespace {
 
 constexpr uint32_t kRowColourCurrent = 0xFFFFC0;  // RowColourCurrent

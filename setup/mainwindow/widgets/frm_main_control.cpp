@@ -27,6 +27,11 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::make_button;
+using forms::make_check;
+using forms::make_label;
+
 void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& folder) {
   window.state_owner().change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) {
     w.overlay.OverlayFolder = platform::with_trailing_separator(folder);

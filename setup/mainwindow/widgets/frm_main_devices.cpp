@@ -36,6 +36,16 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::WidgetDialogs;
+using forms::make_button;
+using forms::make_click_label;
+using forms::make_frame;
+using forms::make_label;
+using forms::place;
+using forms::set_bold;
+using forms::show_info_small;
+
 namespace {
 
 constexpr int kInfoSeconds = 30;

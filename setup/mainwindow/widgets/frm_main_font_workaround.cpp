@@ -14,6 +14,8 @@
 
 namespace mainwindow {
 
+using forms::make_button;
+
 FontWorkaroundPart::FontWorkaroundPart(frmMAIN& w, TreePart& tree, const workspace::StateOwner& owner)
     : QObject(&w), owner_(owner) {
   setObjectName(QStringLiteral("FontWorkaroundPart"));

@@ -21,6 +21,9 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::make_button;
+
 PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, LoadPart& load,
                            bool& dialogBusy)
     : QObject(&window), w_(window), owner_(owner), tree_(tree), load_(load), dialogBusy_(dialogBusy) {

@@ -35,6 +35,18 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::make_button;
+using forms::make_check;
+using forms::make_click_label;
+using forms::make_frame;
+using forms::make_label;
+using forms::named;
+using forms::place;
+using forms::set_background;
+using forms::set_bold;
+using forms::show_info_small;
+
 namespace {
 
 constexpr uint32_t kOkTextRgb = 0x202020;       // labOK_TEXT

@@ -33,9 +33,12 @@ namespace workspace {
 class StateOwner;
 }
 
+namespace forms {
+class ClickLabel;
+}
+
 namespace mainwindow {
 
-class ClickLabel;
 class DevicesPart;
 class frmMAIN;
 class TreePart;
@@ -115,7 +118,7 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   QFrame* linePROGBAR1 = nullptr;
   QLabel* labPROG1 = nullptr;
   QLabel* txtDONE = nullptr;
-  ClickLabel* cmdINFO_LOADED = nullptr;
+  forms::ClickLabel* cmdINFO_LOADED = nullptr;
 
  private:
   class MainLoadView;

@@ -17,6 +17,9 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::make_button;
+
 namespace {
 
 // The folder a new overlay goes into, relative to the labels folder; an

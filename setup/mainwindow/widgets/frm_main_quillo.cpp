@@ -21,6 +21,14 @@
 
 namespace mainwindow {
 
+using forms::kTwipsPerPixel;
+using forms::make_button;
+using forms::make_check;
+using forms::make_label;
+using forms::place;
+using forms::set_bold;
+using forms::set_tooltip;
+
 namespace {
 
 constexpr int kLedSize = 18;  // pixels
@@ -60,7 +68,7 @@ QuilloPart::QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart& load)
   connect(cmdQUILLO, &QPushButton::clicked, this, [this] { cmdQUILLO_Click(); });
 }
 
-workspace::AutoRepeat& QuilloPart::auto_repeat() { return *w_.arrowRepeat; }
+forms::AutoRepeat& QuilloPart::auto_repeat() { return *w_.arrowRepeat; }
 
 bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_owner(), *this); }
 
@@ -85,7 +93,7 @@ QuilloPart* quillo_part(frmMAIN& window) {
   return window.findChild<QuilloPart*>(QStringLiteral("QuilloPart"), Qt::FindDirectChildrenOnly);
 }
 
-workspace::AutoRepeat* main_auto_repeat(frmMAIN& window) { return window.arrowRepeat; }
+forms::AutoRepeat* main_auto_repeat(frmMAIN& window) { return window.arrowRepeat; }
 
 void arrange_quillo_layout(frmMAIN& window) {
   LoadPart* part = load_part(window);

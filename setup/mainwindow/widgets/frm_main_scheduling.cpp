@@ -23,6 +23,11 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::pick_date;
+using forms::show_info_small;
+using forms::show_input_box;
+
 namespace {
 
 // What the Scheduling mode asks of the main window. The dialogs are modal:

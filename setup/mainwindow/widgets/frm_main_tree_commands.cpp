@@ -20,6 +20,8 @@
 
 namespace mainwindow {
 
+using forms::show_input_box;
+
 namespace {
 
 class MainTreeCommandsHost : public TreeCommandsHost {

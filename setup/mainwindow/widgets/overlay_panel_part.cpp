@@ -18,6 +18,14 @@
 
 namespace mainwindow {
 
+using forms::kTwipsPerPixel;
+using forms::make_button;
+using forms::make_frame;
+using forms::make_label;
+using forms::place;
+using forms::set_bold;
+using forms::set_fitted_text;
+
 namespace {
 
 QFrame* line(QWidget* parent, const char* name, QFrame::Shape shape, int left, int top, int width, int height) {

@@ -31,6 +31,11 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::make_label;
+using forms::place;
+using forms::set_bold;
+
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;

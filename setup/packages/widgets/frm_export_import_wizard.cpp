@@ -17,8 +17,8 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 namespace {
 
@@ -66,7 +66,7 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   imgBAD = hidden_picture(this, "imgBAD", StatusPicture::kBad);
   const WizardRows::Pictures pictures{imgPROGRESS, imgGOOD, imgBAD};
 
-  steps_ = new mainwindow::StepPages(this);
+  steps_ = new forms::StepPages(this);
   for (const FrameDesign& f : kFrames) add_frame(f.step, f.name, QString::fromLatin1(f.title));
   cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
   action_ = std::make_unique<ActionStep>(*this, stepFrame(kStepAction));

@@ -21,7 +21,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-namespace mainwindow {
+namespace forms {
 class StepPages;
 }
 
@@ -71,7 +71,7 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
   void add_frame(int step, const char* name, const QString& title);
 
   WindowPackageServices ownServices_;
-  mainwindow::StepPages* steps_ = nullptr;
+  forms::StepPages* steps_ = nullptr;
   std::unique_ptr<ActionStep> action_;
   std::array<std::unique_ptr<ExportStep>, 3> export_;  // steps 2, 3, 4
   std::unique_ptr<ExportRunStep> exportRun_;

@@ -18,8 +18,8 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 namespace {
 

@@ -22,12 +22,12 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_edit;
-using mainwindow::make_frame;
-using mainwindow::make_label;
-using mainwindow::make_option;
-using mainwindow::named;
+using forms::make_button;
+using forms::make_edit;
+using forms::make_frame;
+using forms::make_label;
+using forms::make_option;
+using forms::named;
 
 namespace {
 

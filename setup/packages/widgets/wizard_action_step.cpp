@@ -14,9 +14,9 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::make_option;
+using forms::make_button;
+using forms::make_label;
+using forms::make_option;
 
 ActionStep::ActionStep(ActionStepControls& controls, QGroupBox* frame) : c_(controls), frame_(frame) {
   QVBoxLayout* column = frame_column(frame, nullptr, QString());

@@ -17,9 +17,9 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::named;
+using forms::make_button;
+using forms::make_label;
+using forms::named;
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 
 SelectImportStep::SelectImportStep(SelectImportControls& controls, QGroupBox* frame) : c_(controls), frame_(frame) {

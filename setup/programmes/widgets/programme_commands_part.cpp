@@ -10,9 +10,9 @@
 
 namespace programmes {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::set_tooltip;
+using forms::make_button;
+using forms::make_label;
+using forms::set_tooltip;
 
 ProgrammeCommandsPart::ProgrammeCommandsPart(ProgrammeCommandsControls& c, QDialog* window, FormRun& run) : c_(c) {
   const int top = 10020;

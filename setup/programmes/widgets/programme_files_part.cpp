@@ -15,9 +15,9 @@
 
 namespace programmes {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::set_tooltip;
+using forms::make_button;
+using forms::make_label;
+using forms::set_tooltip;
 
 ProgrammeFilesPart::ProgrammeFilesPart(ProgrammeFilesControls& c, QWidget* window, FormRun& run,
                                        workspace::StateOwner& owner)
@@ -26,7 +26,7 @@ ProgrammeFilesPart::ProgrammeFilesPart(ProgrammeFilesControls& c, QWidget* windo
   QLabel* head = make_label(w, "labAVAILABLEIMAGES", QStringLiteral("Image files available in the template:"), 120,
                             1440, 3400, 240);
   set_tooltip(head, QStringLiteral("To manage image files, go to Templates Wizard, and edit the template."));
-  c.lstFILES = mainwindow::named(new QListWidget(w), "lstFILES", 120, 1680, 3400, 1260);
+  c.lstFILES = forms::named(new QListWidget(w), "lstFILES", 120, 1680, 3400, 1260);
   set_tooltip(c.lstFILES, QStringLiteral("Click to pre-view a graphical file."));
 
   c.labPREVIEW = make_label(w, "labPREVIEW", QStringLiteral("Preview image:"), kPreviewBoxLeft, kPreviewBoxTop - 270,

@@ -10,7 +10,7 @@
 
 namespace programmes {
 
-using mainwindow::make_label;
+using forms::make_label;
 
 ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls& c, QWidget* window,
                                                    workspace::StateOwner& owner)
@@ -24,7 +24,7 @@ ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls&
     return v;
   };
   c.labPROG_TOP = make_label(window, "labPROG_TOP", QStringLiteral("Program information:"), left, top - 270, 3000, 240);
-  mainwindow::set_bold(c.labPROG_TOP);
+  forms::set_bold(c.labPROG_TOP);
   information_ << c.labPROG_TOP;
   c.txtPROG_DURATION = pair("labPROG_DURATION", QStringLiteral("duration:"), "txtPROG_DURATION", 0, 0);
   c.txtPROG_REPEAT_DURATION =
@@ -34,7 +34,7 @@ ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls&
   information_ << c.labPROG_INDEFINITELY;
   c.labPROG_CHAIN_TOP = make_label(window, "labPROG_CHAIN_TOP", QStringLiteral("Chain infortmation:"), left + 3780,
                                  top - 270, 3000, 240);
-  mainwindow::set_bold(c.labPROG_CHAIN_TOP);
+  forms::set_bold(c.labPROG_CHAIN_TOP);
   information_ << c.labPROG_CHAIN_TOP;
   c.txtPROG_CHAIN_START = pair("labPROG_CHAIN_START", QStringLiteral("chain start:"), "txtPROG_CHAIN_START", 3780, 0);
   c.txtPROG_CHAIN_END = pair("labPROG_CHAIN_END", QStringLiteral("chain end:"), "txtPROG_CHAIN_END", 3780, 270);

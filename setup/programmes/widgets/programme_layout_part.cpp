@@ -52,18 +52,18 @@ QString colour_sheet(uint32_t rgb) {
 
 ProgrammeLayoutPart::ProgrammeLayoutPart(ProgrammeLayoutControls& c, QWidget* window, FormRun& run)
     : c_(c), run_(run) {
-  c.framePREVPROJECT = mainwindow::make_frame(window, "framePREVPROJECT", QString(), 3720, 120, kWindowWidth - 3840, 4290);
+  c.framePREVPROJECT = forms::make_frame(window, "framePREVPROJECT", QString(), 3720, 120, kWindowWidth - 3840, 4290);
   QWidget* f = c.framePREVPROJECT;
   // The target screen above its drawing, the lists wide enough for the
   // longest screen name.
-  mainwindow::make_label(f, "labPREVIEWSCREEN_RESOLUTION", QStringLiteral("Target screen resolution:"), 120, 300, 2280, 240);
+  forms::make_label(f, "labPREVIEWSCREEN_RESOLUTION", QStringLiteral("Target screen resolution:"), 120, 300, 2280, 240);
   c.listRESOLUTION = make_list(f, "listRESOLUTION", kScreenBoxLeft + 420, 255, 3600);
-  mainwindow::make_label(f, "labPREVIEWSCREEN_REFRESH", QStringLiteral("Refresh rate (Hz):"), 120, 735, 2280, 240);
+  forms::make_label(f, "labPREVIEWSCREEN_REFRESH", QStringLiteral("Refresh rate (Hz):"), 120, 735, 2280, 240);
   c.listFRAMERATE = make_list(f, "listFRAMERATE", kScreenBoxLeft + 420, 690, 1800);
   c.boxPREVIEWSCREEN =
-      mainwindow::named(new QFrame(f), "boxPREVIEWSCREEN", kScreenBoxLeft, kScreenBoxTop, kScreenBoxWidth, kScreenBoxHeight);
+      forms::named(new QFrame(f), "boxPREVIEWSCREEN", kScreenBoxLeft, kScreenBoxTop, kScreenBoxWidth, kScreenBoxHeight);
   c.boxPREVIEWSCREEN->setStyleSheet(colour_sheet(kScreenBoxColour));
-  c.labPREVIEWIMAGE = mainwindow::make_label(f, "labPREVIEWIMAGE", QString(), 0, 0, 0, 0);
+  c.labPREVIEWIMAGE = forms::make_label(f, "labPREVIEWIMAGE", QString(), 0, 0, 0, 0);
   c.labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
   c.labPREVIEWIMAGE->setCursor(Qt::SizeAllCursor);
   c.labPREVIEWIMAGE->installEventFilter(this);

@@ -13,10 +13,10 @@
 
 namespace programmes {
 
-using mainwindow::make_button;
-using mainwindow::make_check;
-using mainwindow::make_label;
-using mainwindow::set_tooltip;
+using forms::make_button;
+using forms::make_check;
+using forms::make_label;
+using forms::set_tooltip;
 
 ProgrammeListPart::ProgrammeListPart(ProgrammeListControls& c, QWidget* window, FormRun& run,
                                      workspace::StateOwner& owner)
@@ -24,7 +24,7 @@ ProgrammeListPart::ProgrammeListPart(ProgrammeListControls& c, QWidget* window, 
   QWidget* w = window;
   QLabel* head = make_label(w, "labPROGRAMS", QStringLiteral("Programs for this overlay:"), 120, 120, 3400, 240);
   set_tooltip(head, QStringLiteral("An overlay may have more than one playback programs."));
-  mainwindow::set_bold(head);
+  forms::set_bold(head);
   c.lstPROGRAMS = make_list(w, "lstPROGRAMS", 120, 375, 2300);
   c.cmdMANAGE_PROGRAMS = make_button(w, "cmdMANAGE_PROGRAMS", QStringLiteral("Manage"), 2520, 360, 1000, 345);
   set_tooltip(c.cmdMANAGE_PROGRAMS, QStringLiteral("Add, rename, duplicate, remove programs."));

@@ -12,13 +12,13 @@
 
 namespace programmes {
 
-using mainwindow::make_button;
-using mainwindow::make_check;
-using mainwindow::make_label;
-using mainwindow::set_tooltip;
+using forms::make_button;
+using forms::make_check;
+using forms::make_label;
+using forms::set_tooltip;
 
 ProgrammeValuesPart::ProgrammeValuesPart(ProgrammeValuesControls& c, QWidget* window, FormRun& run) : c_(c) {
-  c.framePROGPARAM1 = mainwindow::make_frame(window, "framePROGPARAM1", QStringLiteral("Position, transparency, animation"),
+  c.framePROGPARAM1 = forms::make_frame(window, "framePROGPARAM1", QStringLiteral("Position, transparency, animation"),
                                              7380, 4530, kWindowWidth - 7500, 4530);
   QWidget* f = c.framePROGPARAM1;
   build_position(f);

@@ -16,7 +16,7 @@
 
 namespace templates {
 
-using mainwindow::make_button;
+using forms::make_button;
 
 namespace {
 
@@ -67,7 +67,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
 frmTEMPL_WIZARD::~frmTEMPL_WIZARD() = default;
 
 void frmTEMPL_WIZARD::build_pages() {
-  steps_ = new mainwindow::StepPages(this);
+  steps_ = new forms::StepPages(this);
   for (const FrameDesign& f : kFrames) steps_->add_step(f.step, f.name, QString::fromLatin1(f.title));
   kit_ = std::make_unique<WizardPageKit>(this, *wizard_, *steps_);
   WizardPageKit& kit = *kit_;

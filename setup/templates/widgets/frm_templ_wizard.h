@@ -30,7 +30,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace mainwindow {
+namespace forms {
 class StepPages;
 }
 
@@ -88,7 +88,7 @@ class frmTEMPL_WIZARD : public QDialog,
   void build_bottom_row();
 
   std::unique_ptr<TemplateWizard> wizard_;
-  mainwindow::StepPages* steps_ = nullptr;
+  forms::StepPages* steps_ = nullptr;
   std::unique_ptr<WizardPageKit> kit_;
   std::unique_ptr<TemplatesPage> templates_;
   std::unique_ptr<ResolutionPage> resolution_;

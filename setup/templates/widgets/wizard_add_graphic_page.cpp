@@ -17,8 +17,8 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 namespace {
 

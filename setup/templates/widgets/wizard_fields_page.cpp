@@ -17,8 +17,8 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 namespace {
 
@@ -89,7 +89,7 @@ void FieldsPage::build_fields(QGroupBox* frame) {
   grid->addWidget(c_.txtPSD_FIELD_USERNAME, 4, 0, 1, 4);
   build_options();
   grid->addWidget(c_.framePSD_OPTIONS, 5, 0, 1, 4);
-  c_.labPSD_FIELDS_CHECK = mainwindow::make_plain_label(setup, "labPSD_FIELDS_CHECK");
+  c_.labPSD_FIELDS_CHECK = forms::make_plain_label(setup, "labPSD_FIELDS_CHECK");
   c_.labPSD_FIELDS_CHECK->setStyleSheet(QStringLiteral("color: #b00000;"));
   grid->addWidget(c_.labPSD_FIELDS_CHECK, 6, 0, 1, 4);
 }

@@ -15,9 +15,9 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::make_scaled_picture;
+using forms::make_button;
+using forms::make_label;
+using forms::make_scaled_picture;
 
 FinishPage::FinishPage(FinishPageControls& controls, WizardPageKit& kit) : c_(controls), kit_(kit) {
   QGroupBox* frame = kit.frame(kStepFinish);

@@ -20,10 +20,10 @@
 
 namespace templates {
 
-using mainwindow::make_arrow_button;
-using mainwindow::make_button;
-using mainwindow::make_display;
-using mainwindow::make_label;
+using forms::make_arrow_button;
+using forms::make_button;
+using forms::make_display;
+using forms::make_label;
 
 FrameTimesPage::FrameTimesPage(FrameTimesPageControls& controls, WizardChosenControls& chosen, WizardPageKit& kit)
     : c_(controls), kit_(kit) {
@@ -44,7 +44,7 @@ FrameTimesPage::FrameTimesPage(FrameTimesPageControls& controls, WizardChosenCon
   c_.cmdEDIT_THIS_FRAME = make_button(frame, "cmdEDIT_THIS_FRAME", QStringLiteral("Edit this frame"));
   c_.Timer_autorepeat = new QTimer(kit.window());
   c_.Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
-  c_.arrowRepeat = new workspace::AutoRepeat(kit.window(), c_.Timer_autorepeat);
+  c_.arrowRepeat = new forms::AutoRepeat(kit.window(), c_.Timer_autorepeat);
 
   auto* body = new QHBoxLayout;
   body->addWidget(c_.lstPNG_SEQ, 3);

@@ -18,8 +18,8 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 NameFontsPage::NameFontsPage(NameFontsPageControls& controls, WizardChosenControls& chosen, WizardPageKit& kit)
     : c_(controls), kit_(kit) {
@@ -69,7 +69,7 @@ NameFontsPage::NameFontsPage(NameFontsPageControls& controls, WizardChosenContro
 
 // Under the alert: which fonts are missing and what to do, and the two ways on.
 void NameFontsPage::build_way_out(QWidget* frame, QVBoxLayout* column) {
-  c_.labEDIT3_FONTS_WAY_OUT = mainwindow::make_plain_label(frame, "labEDIT3_FONTS_WAY_OUT");
+  c_.labEDIT3_FONTS_WAY_OUT = forms::make_plain_label(frame, "labEDIT3_FONTS_WAY_OUT");
   c_.cmdEDIT3_FONTS_AGAIN = make_button(frame, "cmdEDIT3_FONTS_AGAIN", QStringLiteral("Look again"),
                                         QStringLiteral("Find the fonts installed since"));
   c_.cmdEDIT3_FONT_FILE = make_button(frame, "cmdEDIT3_FONT_FILE", QStringLiteral("Use a font file..."),

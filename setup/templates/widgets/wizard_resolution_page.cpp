@@ -13,8 +13,8 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 ResolutionPage::ResolutionPage(ResolutionPageControls& controls, WizardPageKit& kit) : c_(controls), kit_(kit) {
   QGroupBox* frame = kit.frame(kStepResolution);

@@ -20,8 +20,8 @@
 
 namespace templates {
 
-using mainwindow::make_label;
-using mainwindow::make_scaled_picture;
+using forms::make_label;
+using forms::make_scaled_picture;
 
 namespace {
 

@@ -31,6 +31,7 @@
 namespace {
 
 using namespace mainwindow;
+using namespace forms;
 using workspace::workspace;
 
 class DialogTest : public workspace_test::WorkspaceTest {

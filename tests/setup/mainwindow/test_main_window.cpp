@@ -203,7 +203,7 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
   EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
   EXPECT_EQ(window->windowTitle(), workspace::MSG(workspace::msg::kVersion));
-  mainwindow::frmINPUTBOX box(nullptr, stateOwner->state());
+  forms::frmINPUTBOX box(nullptr, stateOwner->state());
   EXPECT_EQ(box.cmdCANCEL->text(), "Abbrechen");
 }
 
@@ -429,7 +429,7 @@ TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
   ASSERT_TRUE(fields->cmdEDIT_DESRC_ITEM->isEnabled());
   EXPECT_TRUE(fields->imgUPDATE_SETTINGS->isHidden());
   testsupport::on_next_modal([&](QWidget* modal) {
-    auto* box = dynamic_cast<mainwindow::frmINPUTBOX*>(modal);
+    auto* box = dynamic_cast<forms::frmINPUTBOX*>(modal);
     ASSERT_NE(box, nullptr);
     box->txtINPUT->setText(QStringLiteral("Studio wall, evening"));
     box->cmdOK->click();

@@ -131,7 +131,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
     EXPECT_EQ(modal->objectName(), "frmABOUT");
     testsupport::pump_for(150);
     EXPECT_FALSE(testsupport::save_window_shot(modal, QStringLiteral("zeb-setup-folder-information")).isEmpty());
-    auto* about = dynamic_cast<mainwindow::frmABOUT*>(modal);
+    auto* about = dynamic_cast<forms::frmABOUT*>(modal);
     ASSERT_NE(about, nullptr);
     QObject::connect(about, &QDialog::finished, [&aboutClosed, about] { aboutClosed = about->closed(); });
     QTest::keyClick(modal, Qt::Key_1, Qt::AltModifier);

@@ -78,7 +78,7 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
   const QRect frame = mainwindow::load_part(*window)->frameQUILLO->geometry();
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->y(), frame.y() + frame.height());
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->height(), mainwindow::fields_part(*window)->cmdSAVEITEMS->height());
-  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->x(), 180 / mainwindow::kTwipsPerPixel);
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->x(), 180 / forms::kTwipsPerPixel);
 
   // Each shown control of the load frame (and of the Quillo frame) lies
   // inside its frame, clear of the others, its caption whole.
@@ -164,10 +164,10 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
   QTest::mousePress(&arrow, Qt::LeftButton);
   EXPECT_EQ(steps, 1);  // at once
   EXPECT_TRUE(timer->isActive());
-  EXPECT_EQ(timer->interval(), workspace::kRepeatFirstMs);
+  EXPECT_EQ(timer->interval(), forms::kRepeatFirstMs);
   part->auto_repeat().tick();  // the timer's first tick
   EXPECT_EQ(steps, 2);
-  EXPECT_EQ(timer->interval(), workspace::kRepeatNextMs);
+  EXPECT_EQ(timer->interval(), forms::kRepeatNextMs);
   part->auto_repeat().tick();
   EXPECT_EQ(steps, 3);
   QTest::mouseRelease(&arrow, Qt::LeftButton);
@@ -192,7 +192,7 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
   ASSERT_NE(panel, nullptr);
-  workspace::AutoRepeat* repeat = mainwindow::main_auto_repeat(*window);
+  forms::AutoRepeat* repeat = mainwindow::main_auto_repeat(*window);
   ASSERT_NE(repeat, nullptr);
   EXPECT_EQ(panel->gap_arrows_repeat(), repeat);
   EXPECT_EQ(window->findChild<QObject*>("gapArrowsRepeat"), nullptr);  // the panel's own has gone
@@ -204,9 +204,9 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
     arrow->setEnabled(true);
     QTest::mousePress(arrow, Qt::LeftButton);
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), workspace::kRepeatFirstMs);
+    EXPECT_EQ(timer->interval(), forms::kRepeatFirstMs);
     repeat->tick();
-    EXPECT_EQ(timer->interval(), workspace::kRepeatNextMs);
+    EXPECT_EQ(timer->interval(), forms::kRepeatNextMs);
     QTest::mouseRelease(arrow, Qt::LeftButton);
     EXPECT_FALSE(timer->isActive());
   }

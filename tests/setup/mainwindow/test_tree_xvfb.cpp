@@ -315,7 +315,7 @@ TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
       EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-tree-leave-unsaved-question")).isEmpty());
       QTest::keyClick(box, Qt::Key_Escape);
     });
-    return mainwindow::QtMessageBoxes().ask(text, title, buttons, icon);
+    return forms::QtMessageBoxes().ask(text, title, buttons, icon);
   };
   asked.clear();
   click("Sport/Scores");
@@ -676,7 +676,7 @@ TEST_F(TreeProgramTest, ARasterStepOnAFullDiskShowsItsReasonWithTheFailure) {
       EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-raster-full-disk-box")).isEmpty());
       QTest::keyClick(box, Qt::Key_Return);
     });
-    return mainwindow::QtMessageBoxes().ask(text, title, buttons, icon);
+    return forms::QtMessageBoxes().ask(text, title, buttons, icon);
   };
   QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
   qunsetenv("PNGTOKX_IMAGE_SIZE");
