@@ -5,12 +5,12 @@
 #include "setup/programmes/widgets/frm_programme.h"
 #include "setup/workspace/programme_editor_tables.h"
 
-namespace programmes {
+namespace program {
 
 templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner) {
   return [&owner](QWidget* parent, const QString&) {
-    show_programme_editor(parent, owner, workspace::kEditTemplateProgramme);
+    programmes::show_programme_editor(parent, owner, workspace::kEditTemplateProgramme);
   };
 }
 
-}  // namespace programmes
+}  // namespace program

@@ -5,8 +5,8 @@
 
 #include "setup/templates/widgets/wizard_widget_services.h"
 
-namespace programmes {
+namespace program {
 
 templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner);
 
-}  // namespace programmes
+}  // namespace program

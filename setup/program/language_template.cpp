@@ -34,8 +34,10 @@
 #include "setup/workspace/widgets/frm_preparing.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
-namespace mainwindow {
+namespace program {
 
+using mainwindow::frmBIND_OVERLAY;
+using mainwindow::frmMAIN;
 using forms::Dialogs;
 using forms::WidgetDialogs;
 using forms::frmABOUT;
@@ -88,7 +90,7 @@ struct LanguageWindows::Windows {
   Windows(workspace::StateOwner& o, workspace::RenderService& render)
       : owner(o),
         main(o, render),
-        wizard(&main, o, programmes::template_programme_editor(o)),
+        wizard(&main, o, program::template_programme_editor(o)),
         dialogs(&main, o.state()) {
     main.set_parts(make_main_parts(main));
   }
@@ -119,4 +121,4 @@ QString write_language_template(workspace::StateOwner& owner, workspace::RenderS
   });
 }
 
-}  // namespace mainwindow
+}  // namespace program

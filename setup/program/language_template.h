@@ -15,7 +15,7 @@ class RenderService;
 class StateOwner;
 }  // namespace workspace
 
-namespace mainwindow {
+namespace program {
 
 // The windows of the language template on `owner`'s state: the main window
 // made with `render` and its parts, not started, for as long as this lives;
@@ -39,4 +39,4 @@ class LanguageWindows {
 // the program as cmdTONGUE_Click says.
 QString write_language_template(workspace::StateOwner& owner, workspace::RenderService& render);
 
-}  // namespace mainwindow
+}  // namespace program

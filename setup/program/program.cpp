@@ -28,9 +28,26 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
-namespace mainwindow {
+namespace program {
 
 using forms::QtMessageBoxes;
+using mainwindow::ControlPart;
+using mainwindow::DevicesPart;
+using mainwindow::FieldOps;
+using mainwindow::FieldsPart;
+using mainwindow::FontWorkaroundPart;
+using mainwindow::LoadPart;
+using mainwindow::MainParts;
+using mainwindow::NewOverlayPart;
+using mainwindow::PackagesPart;
+using mainwindow::QuilloPart;
+using mainwindow::SchedulingPart;
+using mainwindow::TreeCommand;
+using mainwindow::TreeCommandOps;
+using mainwindow::TreeCommandsPart;
+using mainwindow::TreePart;
+using mainwindow::follow_earlier_parts;
+using mainwindow::frmMAIN;
 
 namespace {
 
@@ -52,7 +69,7 @@ MainParts make_main_parts(frmMAIN& window) {
   // The parts that show the state follow its owner's announcements.
   workspace::StateOwner& owner = window.state_owner();
   MainParts parts;
-  auto* wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
+  auto* wizard = new templates::WindowWizardServices(&window, owner, template_programme_editor(owner));
   parts.wizard = wizard;
   // The launchers of modal windows share the window's guard of them.
   auto* devices = new DevicesPart(window, owner, window.dialog_busy());
@@ -125,4 +142,4 @@ int zeb_setup_main(int argc, char** argv) {
   return QApplication::exec();
 }
 
-}  // namespace mainwindow
+}  // namespace program

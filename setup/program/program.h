@@ -12,7 +12,7 @@
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 
-namespace mainwindow {
+namespace program {
 
 // Every part of the window, made as the window's children and connected:
 // the tree and its commands, the fields, the load side (render, load, the
@@ -22,7 +22,7 @@ namespace mainwindow {
 // work-around); the template wizard's services with the programme editor.
 // The overlays the window opens get their times files through the window's
 // render service.
-MainParts make_main_parts(frmMAIN& window);
+mainwindow::MainParts make_main_parts(mainwindow::frmMAIN& window);
 
 // What the parts made after the tree part do for it, on its signals: the
 // tree's commands run through `commands`, an opened node goes to the field
@@ -30,7 +30,8 @@ MainParts make_main_parts(frmMAIN& window);
 // operator leaves the open overlay (each outlives the tree part; `window` is the
 // connections' context). The load part follows the overlay panel and the
 // binding itself (follow_earlier_parts).
-void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands, FieldOps& fields);
+void connect_tree_part(mainwindow::TreePart& tree, mainwindow::frmMAIN& window, mainwindow::TreeCommandOps& commands,
+                       mainwindow::FieldOps& fields);
 
 // Under an existing QApplication and on the state of `owner` as it stands
 // (its services included; the owner and `render` outlive the window): the
@@ -39,8 +40,8 @@ void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands
 // `render` and given the parts `assemble` makes for it, its start-up run
 // and the window shown. Null when the program ends at once (another
 // ZEB-Setup runs).
-std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,
-                                         const std::function<MainParts(frmMAIN&)>& assemble);
+std::unique_ptr<mainwindow::frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,
+                                         const std::function<mainwindow::MainParts(mainwindow::frmMAIN&)>& assemble);
 
 // The program's application: an exception that escapes an event handler
 // (a click, a timer, a socket) is caught where the event loop hands the
@@ -56,4 +57,4 @@ std::unique_ptr<QApplication> make_application(int& argc, char** argv);
 // window; the event loop until the program ends.
 int zeb_setup_main(int argc, char** argv);
 
-}  // namespace mainwindow
+}  // namespace program

@@ -42,7 +42,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     env.programFolder = testsupport::bin_dir() + "/";
     env.dataFolder = env.programFolder;
     renew_owner();
-    programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
+    programRender = std::make_unique<program::ProgramRender>(*stateOwner);
     install_services();
   }
   void TearDown() override {
@@ -60,17 +60,17 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     window.reset();
     env.argumentText = arguments;
     renew_owner();
-    programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
+    programRender = std::make_unique<program::ProgramRender>(*stateOwner);
     install_services();
   }
   // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN&) { return fakes.parts(); });
+    window = program::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN&) { return fakes.parts(); });
     return window != nullptr;
   }
   // The same with the real parts that `real` puts among the stand-ins.
   bool start_with(const std::function<void(mainwindow::frmMAIN&, mainwindow::MainParts&)>& real) {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, [this, real](mainwindow::frmMAIN& w) {
+    window = program::open_main_window(*stateOwner, *programRender, [this, real](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = fakes.parts();
       real(w, parts);
       return parts;
@@ -95,7 +95,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   // The stand-ins outlive the window.
   FakeParts fakes;
   // The program's render on the current owner (made after it).
-  std::unique_ptr<mainwindow::ProgramRender> programRender;
+  std::unique_ptr<program::ProgramRender> programRender;
   std::unique_ptr<mainwindow::frmMAIN> window;
 
  private:
@@ -108,7 +108,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     fakeServices.on_end = [this] { ++ended; };
   }
   // The program's own services, answering and ending through the fake.
-  mainwindow::ProgramServices programServices{fakeServices, [this] { fakeServices.end_program(); }};
+  program::ProgramServices programServices{fakeServices, [this] { fakeServices.end_program(); }};
 };
 
 }  // namespace mainwindow_test

@@ -66,7 +66,7 @@ class WholeProgramTest : public mainwindow_test::MainWindowTest {
   // The window started, in the overlays mode, with the first run's
   // example overlay opened from the tree.
   void open_example_overlay() {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    window = program::open_main_window(*stateOwner, *programRender, program::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     click(window->btnSELECT);
@@ -165,7 +165,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
 
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
@@ -249,7 +249,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
 
 TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -305,11 +305,11 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
 // left at its do-nothing default, and the template wizard's windows have
 // the programme editor.
 TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
-  static_assert(!std::is_abstract<mainwindow::ProgramServices>::value, "the program gives every service");
-  static_assert(!std::is_abstract<mainwindow::ProgramRender>::value, "the program gives its render");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  static_assert(!std::is_abstract<program::ProgramServices>::value, "the program gives every service");
+  static_assert(!std::is_abstract<program::ProgramRender>::value, "the program gives its render");
+  window = program::open_main_window(*stateOwner, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
-  EXPECT_NE(dynamic_cast<mainwindow::ProgramServices*>(&workspace::owner().services()), nullptr);
+  EXPECT_NE(dynamic_cast<program::ProgramServices*>(&workspace::owner().services()), nullptr);
   EXPECT_EQ(&window->render_service(), programRender.get());
   EXPECT_EQ(window->missing_parts().toStdString(), "");
   EXPECT_NE(window->findChild<templates::WindowWizardServices*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
@@ -319,7 +319,7 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
 // the times files of its template's graphics: its programme finds its
 // frames and the programme editor lists the template's images.
 TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -357,7 +357,7 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
 // nothing chosen: the empty text is taken as the field's text 1, chosen,
 // and the marker shows the change.
 TEST_F(WholeProgramTest, AFieldWithoutTextsLeftEmptyTakesTheEmptyText) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   // The first run's example overlay, given a third field without texts.

@@ -35,7 +35,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
   void start_with(const QString& arguments) {
     write_machine_list();
     restart(arguments);
-    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
+    window = program::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = fakes.parts();
       // The field panel's widgets, beside which the Quillo layout sets the
       // load frame's.

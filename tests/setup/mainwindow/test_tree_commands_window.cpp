@@ -41,7 +41,7 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
                                                          w.dialog_busy());
       parts.treeCommands =
           new mainwindow::TreeCommandsPart(w, w.state_owner(), *treePart, *parts.wizard, *newOverlays);
-      mainwindow::connect_tree_part(*treePart, w, *parts.treeCommands, *parts.fields);
+      program::connect_tree_part(*treePart, w, *parts.treeCommands, *parts.fields);
     }));
     tree = mainwindow::tree_part(*window)->TreeView1;
     window->show();

@@ -38,7 +38,7 @@ namespace msg = workspace::msg;
 void with_tree(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
   auto* tree = new mainwindow::TreePart(w, workspace::owner(), *parts.devices);
   parts.tree = tree;
-  mainwindow::connect_tree_part(*tree, w, *parts.treeCommands, *parts.fields);
+  program::connect_tree_part(*tree, w, *parts.treeCommands, *parts.fields);
   mainwindow_test::add_load_part(w, parts);
 }
 // The same with the parts that build widgets of the overlay's frames, so

@@ -43,8 +43,8 @@ class LanguageTemplateTest : public workspace_test::WorkspaceTest {
   // by its name; the main window as its start-up translates it.
   std::map<QString, QStringList> window_texts() {
     std::map<QString, QStringList> out;
-    mainwindow::ProgramRender render(*stateOwner);
-    mainwindow::LanguageWindows windows(*stateOwner, render);
+    program::ProgramRender render(*stateOwner);
+    program::LanguageWindows windows(*stateOwner, render);
     for (const char* name : workspace::kLanguageTemplateWindows) {
       windows.with_window(QString::fromLatin1(name), [&](QWidget* window) {
         if (name == QLatin1String("frmMAIN")) workspace::translate_form(stateOwner->state().language, window);
