@@ -53,7 +53,7 @@ inline std::unique_ptr<workspace::StateOwner> set_up_workspace(const QString& ba
 
 // The main window as the commands see it, doing nothing but saving the
 // overlay's settings.
-class QuietView : public pipeline::LoadView {
+class QuietView : public loads::LoadView {
  public:
   explicit QuietView(workspace::StateOwner& owner) : owner_(owner) {}
   pipeline::RunFlags& run_flags() override { return flags; }

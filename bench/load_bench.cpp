@@ -175,7 +175,7 @@ void print_phases(const char* which, const Run& run) {
               1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
 }
 
-Run load_into(workspace::StateOwner& owner, pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane,
+Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane,
               int machines, bool withPhases) {
   workspace::MachinesState& m = workspace::workspace().machines;
   m.BoundMachines.clear();
@@ -264,7 +264,7 @@ int main(int argc, char** argv) {
   bench::WatchedPause pause;
   pipeline::RenderCommand render(*owner, view, noRaster, pause);
   pipeline::JobLanes lanes(*owner);
-  pipeline::LoadCommand command(*owner, view, render, lanes.Parallel3, pause);
+  loads::LoadCommand command(*owner, view, render, lanes.Parallel3, pause);
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);

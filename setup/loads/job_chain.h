@@ -16,7 +16,7 @@
 #include "setup/schedule/scheduling_host.h"
 #include "setup/workspace/owner.h"
 
-namespace pipeline {
+namespace loads {
 
 // What queue_load_job did: queued, or why nothing was (the reason of the
 // machine's load error).
@@ -31,7 +31,8 @@ struct LoadJobQueued {
 // counts LoadsQueued. Nothing is written, queued or counted for a machine
 // that is not in the table or whose tag or address cannot be used, or when
 // its batch cannot be written: the result says why.
-LoadJobQueued queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad);
+LoadJobQueued queue_load_job(workspace::StateOwner& owner, pipeline::JobLaneRunner& lane3, int machineIndex,
+                             bool playAfterLoad);
 
 // A load that could not be queued counts as queued, ended and failed.
 void count_unqueued_load(workspace::JobChainTally& t);
@@ -44,7 +45,7 @@ QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QS
 class PipelineJobChain : public schedule::JobChain {
  public:
   // On the state of `owner` and its lanes (neither owned).
-  PipelineJobChain(workspace::StateOwner& owner, JobLanes& lanes);
+  PipelineJobChain(workspace::StateOwner& owner, pipeline::JobLanes& lanes);
 
   void queue_overlay(int eventIndex, int overlayIndex) override { queue_render_job(eventIndex, overlayIndex); }
   void plan() override;
@@ -60,17 +61,18 @@ class PipelineJobChain : public schedule::JobChain {
 
  private:
   struct StageCounters;
-  void plan_stage(JobLaneRunner& lane, const StageCounters& counters, void (PipelineJobChain::*next)(int, int));
+  void plan_stage(pipeline::JobLaneRunner& lane, const StageCounters& counters,
+                  void (PipelineJobChain::*next)(int, int));
   void begin_run();
   void count_unqueued_render(const QString& folder, const QString& reason);
-  void start_if_waiting(JobLaneRunner& lane);
-  void reset_if_done(JobLaneRunner& lane);
+  void start_if_waiting(pipeline::JobLaneRunner& lane);
+  void reset_if_done(pipeline::JobLaneRunner& lane);
   bool make_current(const QString& extra, int& e, int& o);
   void queueLoads(int e, int o);
 
   workspace::StateOwner& owner_;
-  JobLanes& lanes_;
+  pipeline::JobLanes& lanes_;
   bool cancelled_ = false;
 };
 
-}  // namespace pipeline
+}  // namespace loads

@@ -19,10 +19,10 @@
 #include "setup/pipeline/show_rendered.h"
 #include "setup/workspace/owner.h"
 
-namespace pipeline {
+namespace loads {
 
 // What the load command needs of the main window beyond the render's view.
-class LoadView : public PipelineView {
+class LoadView : public pipeline::PipelineView {
  public:
   // The caption of cmdLOAD ("Stop rendering" during a render of its own).
   virtual QString load_caption() = 0;
@@ -61,8 +61,8 @@ class LoadCommand {
   // the waits and of the load phase (none owned). The render command's
   // raster step is this command's prepare_raster where the program is put
   // together.
-  LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3,
-              TurnPause& pause);
+  LoadCommand(workspace::StateOwner& owner, LoadView& view, pipeline::RenderCommand& render,
+              pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause);
 
   void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
@@ -94,9 +94,9 @@ class LoadCommand {
 
   workspace::StateOwner& owner_;
   LoadView& view_;
-  RenderCommand& render_;
-  JobLaneRunner& lane3_;
-  TurnPause& pause_;
+  pipeline::RenderCommand& render_;
+  pipeline::JobLaneRunner& lane3_;
+  pipeline::TurnPause& pause_;
   int32_t waitSeconds_ = kRasterWaitSeconds;
   bool inRun_ = false;
   bool loadPhaseRan_ = false;
@@ -107,4 +107,4 @@ class LoadCommand {
 };
 
 
-}  // namespace pipeline
+}  // namespace loads

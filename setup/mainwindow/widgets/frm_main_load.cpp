@@ -63,7 +63,7 @@ QString rgb_style(uint32_t rgb) {
 // progress bar, the step label, the locking, cmdLOAD's caption, the device
 // link, "To failed only", the work mode; the raster step after a render is
 // the load command's.
-class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::RasterStep {
+class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterStep {
  public:
   MainLoadView(LoadPart& part, DeviceOps& devices, TreeOps& tree, FieldOps& fields)
       : p_(part), devices_(devices), tree_(tree), fields_(fields) {}
@@ -150,7 +150,7 @@ LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps&
       render_(std::make_unique<pipeline::RenderCommand>(owner_, *view_, *view_, pipeline::event_loop_pause())),
       lanes_(owner_),
       chain_(owner_, lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(owner_, *view_, *render_, lanes_.Parallel3,
+      command_(std::make_unique<loads::LoadCommand>(owner_, *view_, *render_, lanes_.Parallel3,
                                                        pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   build_load_frame();

@@ -59,8 +59,8 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   ~LoadPart() override;
 
   pipeline::JobLanes& lanes() { return lanes_; }
-  pipeline::PipelineJobChain& job_chain() { return chain_; }
-  pipeline::LoadCommand& command() { return *command_; }
+  loads::PipelineJobChain& job_chain() { return chain_; }
+  loads::LoadCommand& command() { return *command_; }
   // The render and load commands work on the window through this view (run
   // flags, progress bar, step label, locking); the part holds the one
   // render command.
@@ -131,8 +131,8 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   std::unique_ptr<MainLoadView> view_;
   std::unique_ptr<pipeline::RenderCommand> render_;
   pipeline::JobLanes lanes_;
-  pipeline::PipelineJobChain chain_;
-  std::unique_ptr<pipeline::LoadCommand> command_;
+  loads::PipelineJobChain chain_;
+  std::unique_ptr<loads::LoadCommand> command_;
   bool loadBusy_ = false;
   bool linkLoadEnabled_ = true;  // the device link lets cmdLOAD work
 };

@@ -86,7 +86,8 @@ bool QuilloPart::run_active() const { return load_.run_active(); }
 // so no run flag is left to clear. Green only when every bound machine
 // took the load.
 bool QuilloPart::run_load() {
-  return load_.command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded(w_.state_owner().state());
+  return load_.command().cmdLOAD_Click() == loads::LoadOutcome::kLoaded &&
+         devices::every_bound_machine_loaded(w_.state_owner().state());
 }
 
 QuilloPart* quillo_part(frmMAIN& window) {

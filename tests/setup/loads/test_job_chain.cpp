@@ -61,7 +61,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
 
 TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
   workspace().machines.BoundMachines.clear();
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  loads::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   const workspace::JobChainTally& t = workspace().schedule.tally;
@@ -71,7 +71,7 @@ TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
 
 TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
   workspace().machines.BoundMachines.append(1);
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  loads::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
   const workspace::JobChainTally& t = workspace().schedule.tally;
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
@@ -97,7 +97,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     lane3.set_slot_count(1);
     lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
     lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, lanes());
+    loads::PipelineJobChain chain(*stateOwner, lanes());
     chain.plan_lane3();   // starts the lane
     lane3.lane_monitor();  // the first load runs, the second waits for the slot
     if (stopped) chain.cancel();
@@ -141,7 +141,7 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   lane3.set_slot_count(1);
   lane3.lane_add_task(stopped, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
   lane3.lane_add_task(stopped, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  loads::PipelineJobChain chain(*stateOwner, lanes());
   chain.plan_lane3();
   lane3.lane_monitor();
   ASSERT_EQ(started, QStringList{"3:loadCAM01.cmd"});
@@ -193,7 +193,7 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
     pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
     lane3.lane_add_task(temp, QString("load") + c.tag + ".cmd", QString("pellam") + c.tag, "127.0.0.2", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, lanes());
+    loads::PipelineJobChain chain(*stateOwner, lanes());
     chain.plan_lane3();
     lane3.lane_monitor();
     ASSERT_TRUE(write(temp + "pellam" + QString(c.tag).toLower() + ".end.state", c.endState));
@@ -221,7 +221,7 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
   workspace::overlay().OverlayFolder = outside;
   workspace::overlay().DescriptorText = common::DescriptorText("changed");  // a render is needed
   workspace().machines.BoundMachines.append(1);
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  loads::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   EXPECT_TRUE(QFile::exists(outside + "pictor.end.state"));
@@ -248,7 +248,7 @@ TEST_F(JobChainTest, AQueuedLoadRemovesTheMachinesEarlierStatesButARunningOnes) 
   lane3.lane_start(false);
   lane3.lane_monitor();
   ASSERT_TRUE(write(labels + "Shop D/temp/pellamcam01.050.state", "x\r\n"));
-  ASSERT_TRUE(pipeline::queue_load_job(*stateOwner, lane3, 1, true));
+  ASSERT_TRUE(loads::queue_load_job(*stateOwner, lane3, 1, true));
   EXPECT_FALSE(QFile::exists(labels + "Shop B/temp/pellamcam01.end.state"));
   EXPECT_FALSE(QFile::exists(labels + "Group/Shop C/temp/PellamCAM01.end.state"));
   EXPECT_TRUE(QFile::exists(labels + "Shop B/temp/pellamcam02.end.state"));

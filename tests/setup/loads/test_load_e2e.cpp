@@ -36,7 +36,7 @@
 
 namespace {
 
-using pipeline::LoadOutcome;
+using loads::LoadOutcome;
 using workspace::workspace;
 
 const std::string kFirst = "127.0.0.2";
@@ -138,7 +138,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   workspace::settings().MaxPellams = 4;
   view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
@@ -206,7 +206,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   std::vector<bool> atLinkStop;
   view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
@@ -236,7 +236,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   workspace().machines.KXmachs.append(unusable);
   workspace().machines.BoundMachines.append(4);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   workspace().options.Unattended = workspace::kAutomatic;
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
@@ -297,7 +297,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   workspace::restore_programme_ini(*stateOwner, shop);
   workspace::Populate_Programme_from_Times(*stateOwner);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
     const char* knob;
@@ -362,7 +362,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
 // bar, and says why; the answer changes nothing.
 TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Seen {
     QString text;
@@ -427,7 +427,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   workspace::workspace().schedule.ScheduleEvents.push_back(event);
   lanes().Parallel3.set_slot_count(4);
 
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  loads::PipelineJobChain chain(*stateOwner, lanes());
   const auto runEvent = [&] {
     workspace().schedule.tally = workspace::JobChainTally();
     openOverlay("Shop A", 25);

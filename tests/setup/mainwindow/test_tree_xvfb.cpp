@@ -51,7 +51,7 @@ namespace msg = workspace::msg;
 using workspace::workspace;
 
 // The load command on the window, as the load button drives it.
-class WindowLoadView : public pipeline::LoadView {
+class WindowLoadView : public loads::LoadView {
  public:
   explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), p_(*mainwindow::load_part(w)), v_(p_.pipeline_view()) {}
   pipeline::RunFlags& run_flags() override { return v_.run_flags(); }
@@ -178,10 +178,10 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // the render is the load part's).
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
+  loads::LoadCommand load(workspace::owner(), view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
   asked.clear();
-  ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
+  ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
 
   const auto check_loaded = [&] {

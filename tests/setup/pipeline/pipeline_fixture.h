@@ -26,7 +26,7 @@
 namespace pipeline_test {
 
 // The main window as the commands see it: every call recorded.
-class RecorderView : public pipeline::LoadView {
+class RecorderView : public loads::LoadView {
  public:
   pipeline::RunFlags& run_flags() override { return flags; }
   void set_progress_visible(bool visible) override { progressVisible.push_back(visible); }

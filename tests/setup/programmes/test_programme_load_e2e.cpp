@@ -74,9 +74,9 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
-  ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
+  ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   const QByteArray before = markup();
   ASSERT_FALSE(before.isEmpty());
   EXPECT_EQ(before, read(folder + "temp/temp.markup"));
@@ -96,7 +96,7 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   EXPECT_TRUE(pipeline::markup_outdated(folder));
 
   workspace().options.Unattended = workspace::kAutomatic;
-  ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
+  ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   const QByteArray after = markup();
   EXPECT_NE(after, before);
   EXPECT_EQ(after, read(folder + "temp/temp.markup"));
