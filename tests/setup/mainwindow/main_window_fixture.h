@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/devices_part.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/program/program.h"
 #include "setup/program/program_services.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/control_part.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"

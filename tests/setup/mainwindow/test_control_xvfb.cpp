@@ -27,21 +27,21 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/fields_part.h"
-#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/control_part.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/operator_input.h"
-#include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/support/small_disk.h"
-#include "tools/psdwriter/psd_blocks.h"
-#include "tools/psdwriter/psd_writer.h"
 #include "tests/support/state_access.h"
 #include "tests/support/xvfb.h"
+#include "tools/psdwriter/psd_blocks.h"
+#include "tools/psdwriter/psd_writer.h"
 
 namespace {
 

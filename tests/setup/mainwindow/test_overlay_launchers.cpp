@@ -13,7 +13,7 @@
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/frm_add_overlay.h"

@@ -15,7 +15,7 @@
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"

@@ -25,7 +25,7 @@
 
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/packages/widgets/frm_setup_import_auto.h"
 #include "setup/workspace/languages.h"
 #include "setup/workspace/state.h"

@@ -16,7 +16,7 @@
 
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/owner.h"

@@ -2,7 +2,7 @@
 // the window's handlers behind the commands, the status label and the
 // settings window.
 
-#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/control_part.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,7 +18,7 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"

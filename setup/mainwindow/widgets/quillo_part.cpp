@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/workspace/owner.h"
-#include "setup/forms/widgets/auto_repeat.h"
 
 namespace mainwindow {
 

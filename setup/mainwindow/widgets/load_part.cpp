@@ -4,7 +4,7 @@
 // for both commands, the raster step after a render; the lanes on
 // Timer_PARALLEL, Timer_PARALLEL2 and Timer_PARALLEL3.
 
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/load_part.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
