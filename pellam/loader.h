@@ -107,6 +107,12 @@ constexpr int kLookPauseWaits = 64;
 // The largest bank file: 32 MiB less 256 KiB.
 constexpr qint64 kMaxFileSize = 33292288;
 
+// A date and time in the system's general form: its short date and its
+// long time (without the zone, which the system's clock texts leave out).
+QString GeneralDateText(const QDateTime& moment);
+// The present moment in that form.
+QString NowText();
+
 class Loader {
  public:
   Loader(MessageBoxes& boxes, LoaderView* view = nullptr, LoaderTiming timing = {});
