@@ -49,8 +49,8 @@ void end_task(LaneTask& t, const QString& result) {
 
 // The result of an end state: its error codes ("" for none).
 QString end_result(const QString& path, bool errorStage) {
-  const workspace::StateLog log = workspace::read_state_log(path);
-  if (log.status != workspace::StateLog::Read) return workspace::kUnreadableStateCode;
+  const StateLog log = read_state_log(path);
+  if (log.status != StateLog::Read) return workspace::kUnreadableStateCode;
   const QString codes = workspace::load_error_codes(log.codes, log.done);
   if (codes.isEmpty() && errorStage) return QStringLiteral("error");
   return codes;

@@ -167,7 +167,7 @@ bool remove_abort_request(const QString& prefix) {
   return allGone;
 }
 
-void take_state_lines(workspace::StateOwner& owner, const workspace::StateLog& log) {
+void take_state_lines(workspace::StateOwner& owner, const StateLog& log) {
   owner.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
     w.pipeline.state.StateErrors = log.errors;
     w.pipeline.state.StateDoneLines = log.done;
@@ -175,7 +175,7 @@ void take_state_lines(workspace::StateOwner& owner, const workspace::StateLog& l
 }
 
 QString restore_state_log(workspace::StateOwner& owner, const QString& path) {
-  const workspace::StateLog log = workspace::read_state_log(path);
+  const StateLog log = read_state_log(path);
   take_state_lines(owner, log);
   return log.codes;
 }

@@ -111,7 +111,7 @@ bool remove_abort_request(const QString& prefix);
 
 // Puts the lines of an end state into StateErrors and StateDoneLines;
 // announces kResults.
-void take_state_lines(workspace::StateOwner& owner, const workspace::StateLog& log);
+void take_state_lines(workspace::StateOwner& owner, const StateLog& log);
 
 // read_state_log of the path into StateErrors and StateDoneLines; returns
 // the error codes text.

@@ -76,11 +76,11 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
     if (machine == 0) continue;
 
     const QString path = platform::resolve_case(folder + name);
-    const StateLog log = read_state_log(path);
+    const pipeline::StateLog log = pipeline::read_state_log(path);
     r.ResultMachines.append(machine);
     r.ResultTimes.append(QFileInfo(path).lastModified());
     // A file that cannot be read is no proof of a good load.
-    r.ResultErrors.append(log.status == StateLog::Read ? load_error_codes(log.codes, log.done) : kUnreadableStateCode);
+    r.ResultErrors.append(log.status == pipeline::StateLog::Read ? load_error_codes(log.codes, log.done) : kUnreadableStateCode);
     QStringList notes;
     for (int n = 1; n <= log.done.upperBound(); ++n) notes << log.done[n];
     r.ResultNotes.append(notes.join(QStringLiteral("; ")));

@@ -9,7 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/names.h"
 
-namespace workspace {
+namespace pipeline {
 
 StateLog read_state_log(const QString& path) {
   StateLog log;
@@ -57,4 +57,4 @@ StateLog read_state_log(const QString& path) {
   return log;
 }
 
-}  // namespace workspace
+}  // namespace pipeline

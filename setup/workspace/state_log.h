@@ -6,7 +6,7 @@
 
 #include "common/lists.h"
 
-namespace workspace {
+namespace pipeline {
 
 struct StateLog {
   enum Status { Read, Missing, Unreadable };
@@ -23,4 +23,4 @@ struct StateLog {
 // apart.
 StateLog read_state_log(const QString& path);
 
-}  // namespace workspace
+}  // namespace pipeline
