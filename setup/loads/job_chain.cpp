@@ -42,6 +42,13 @@ namespace msg = workspace::msg;
 const QString kStoppedRunTask = QStringLiteral("stopped");
 
 
+// The reason of a load task that failed: its cancel, else what its end
+// state's codes say.
+QString load_task_reason(const workspace::MessageTable& messages, const workspace::LaneResult& result) {
+  if (result.End == workspace::LaneTaskEnd::kCancelled) return MSG(messages, msg::kLoadingCancelled);
+  return workspace::load_failure_reason(messages, result.Codes);
+}
+
 // Counts into the tally (announced as kSchedule).
 template <typename Count>
 void count(workspace::StateOwner& owner, Count&& c) {
@@ -372,11 +379,12 @@ void PipelineJobChain::plan_stage(pipeline::JobLaneRunner& lane, const StageCoun
   start_if_waiting(lane);
   for (const LaneTask& ended : take_ended(lane)) {
     const QString name = overlay_name(ended.Folder, c.inTemp);
-    const bool failed = !ended.Result.isEmpty();
+    const bool failed = ended.Result.failed();
     count(owner_, [&](JobChainTally& t) {
       ++(t.*c.finished);
       if (failed) {
-        t.*c.errorLines += line(owner_.state().messages, c.errorMessage, ended.Result, QString(), name);
+        t.*c.errorLines +=
+            line(owner_.state().messages, c.errorMessage, pipeline::lane_result_text(ended.Result), QString(), name);
         ++(t.*c.errors);
       } else {
         t.*c.okLines += line(owner_.state().messages, c.okMessage, QString(), QString(), name);
@@ -413,11 +421,12 @@ void PipelineJobChain::plan_lane3() {
     const QString name = overlay_name(task.Folder, true);
     const QString path = task_overlay_path(owner_.state().settings, task.Folder, true);
     const int machine = machine_of_tag(owner_.state(), tag);
-    const bool failed = !task.Result.isEmpty();
+    const bool failed = task.Result.failed();
     count(owner_, [&](JobChainTally& t) {
       ++t.LoadsFinished;
       if (failed) {
-        t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, workspace::load_failure_reason(owner_.state().messages, task.Result), tag, name);
+        t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay,
+                                 load_task_reason(owner_.state().messages, task.Result), tag, name);
         ++t.LoadErrors;
       } else {
         t.LoadOkLines += line(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);

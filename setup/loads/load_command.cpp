@@ -328,7 +328,7 @@ void LoadCommand::count_ended() {
     for (workspace::LaneTask& task : l.TaskQueue) {
       if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
       ++finished;
-      if (!task.Result.isEmpty()) ++errors;
+      if (task.Result.failed()) ++errors;
       task.Folder.clear();
     }
   });

@@ -154,7 +154,7 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   lane3.lane_monitor();
   EXPECT_EQ(started, (QStringList{"3:loadCAM01.cmd", "1:pictor.cmd"}));
   EXPECT_TRUE(QFile::exists(pipeline::lane_abort_request(lane3.state().TaskQueue[1])));
-  EXPECT_EQ(lane3.state().TaskQueue[2].Result, workspace::kLaneCancelled);
+  EXPECT_EQ(lane3.state().TaskQueue[2].Result.End, workspace::LaneTaskEnd::kCancelled);
 
   ASSERT_TRUE(write(stopped + "pellamcam01.end.state", "ERROR:03 loading cancelled\r\n"));
   lane3.lane_monitor();

@@ -507,7 +507,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   EXPECT_FALSE(window->Timer_PARALLEL->isActive());
   // Its ticks come from the window's timer; the task that cannot start ends.
   ASSERT_TRUE(testsupport::pump_until([&] { return lanes[2].ActiveTasks == 0; }, 5000));
-  EXPECT_EQ(lanes[2].TaskQueue[1].Result, pipeline::kLaneNotStarted);
+  EXPECT_EQ(lanes[2].TaskQueue[1].Result.End, workspace::LaneTaskEnd::kNotStarted);
   EXPECT_FALSE(window->Timer_PARALLEL3->isActive());
 
   QTcpServer probe;
