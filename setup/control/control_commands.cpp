@@ -197,7 +197,8 @@ int32_t field_number(const Workspace& w, const ControlRequest& r) {
 
 QString setText(const ControlRequest& r, Command& c) {
   const int32_t number = field_number(c.state(), r);
-  if (number == 0 || c.state().fields.OverlayFields[number].Type != 0) return r.Word + kInvalidParameter;
+  if (number == 0 || c.state().fields.OverlayFields[number].Type != workspace::FieldType::kText)
+    return r.Word + kInvalidParameter;
   // The text ends at a NUL, as the reply and every file of the overlay have it.
   const QString text = common::TextBeforeNul(unescape_control_text(from_utf8_wire(r.P2)));
   c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) {
@@ -216,7 +217,8 @@ QString setText(const ControlRequest& r, Command& c) {
 
 QString set_list(const ControlRequest& r, Command& c) {
   const int32_t number = field_number(c.state(), r);
-  if (number == 0 || c.state().fields.OverlayFields[number].Type != 2) return r.Word + kInvalidParameter;
+  if (number == 0 || c.state().fields.OverlayFields[number].Type != workspace::FieldType::kList)
+    return r.Word + kInvalidParameter;
   const int32_t option = number_parameter(r.P2);
   if (option < 1 || option > c.state().fields.OverlayFields[number].Count) return r.Word + kInvalidParameter;
   c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) { w.fields.OverlayFields[number].Selected = option; });

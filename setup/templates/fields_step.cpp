@@ -85,7 +85,7 @@ void WizardFields::show_field() {
   shown_.options = keys_of(f.Texts);
   shown_.option = 0;
   shown_.detailVisible = true;
-  shown_.list = f.Type != 0;
+  shown_.list = f.Type != workspace::FieldType::kText;
   shown_.optionNameVisible = shown_.list;
   shown_.optionName.clear();
   c_.view.refresh(WizardPart::kFields);
@@ -99,13 +99,13 @@ void WizardFields::lstPSD_FIELDS_Click(int index) {
 
 void WizardFields::optPSD_FIELD_TEXT_Click() {
   if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
-  change_table(c_.owner, [this](FieldTable& t) { t[shown_.field].Type = 0; });
+  change_table(c_.owner, [this](FieldTable& t) { t[shown_.field].Type = workspace::FieldType::kText; });
   show_field();
 }
 
 void WizardFields::optPSD_FIELD_LIST_Click() {
   if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
-  change_table(c_.owner, [this](FieldTable& t) { t[shown_.field].Type = 2; });
+  change_table(c_.owner, [this](FieldTable& t) { t[shown_.field].Type = workspace::FieldType::kList; });
   show_field();
 }
 
@@ -139,7 +139,7 @@ void WizardFields::cmdPSD_FIELD_ADD_Click() {
   OverlayField f;
   f.Field = name;
   f.Comment = name;
-  f.Type = 0;
+  f.Type = workspace::FieldType::kText;
   f.Selected = 0;
   f.Count = 0;
   const int position = shown_.field >= 1 && shown_.field <= table(c_.owner).upperBound() ? shown_.field + 1 : 1;

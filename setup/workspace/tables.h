@@ -177,13 +177,19 @@ struct TemplateEntry {
   QString TID;     // lower-cased id file name, ".tid" included
 };
 
+// OverlayField::Type (stored numbers).
+enum class FieldType : int32_t {
+  kText = 0,  // a text typed in
+  kList = 2,  // one of the field's texts picked from a list
+};
+
 // User-editable fields of the current overlay or template; element 0 of
 // OverlayFields is a placeholder whose Field is "-".
 struct OverlayField {
   int32_t Selected = 1;
   QString Field;
   QString Comment;
-  int32_t Type = 0;  // 0 text, 2 list
+  FieldType Type = FieldType::kText;
   int32_t Count = 0;
   StringList Texts;
   StringList TextComments;

@@ -48,7 +48,7 @@ class Host : public control::ControlHost {
   void set_progress_percent(int32_t) override {}
 };
 
-void add_field(int32_t type, const QStringList& texts) {
+void add_field(workspace::FieldType type, const QStringList& texts) {
   workspace().fields.OverlayFields.append(control_test::overlay_field(type, texts));
 }
 
@@ -69,9 +69,9 @@ std::unique_ptr<workspace::StateOwner> setUp() {
   workspace().settings.LabelsFolder = labels;
   workspace().overlay.OverlayFolder = labels + QStringLiteral("News/");
   workspace().overlay.TemplateFolder = QStringLiteral("/templates/T/");
-  add_field(0, {QStringLiteral("old"), QStringLiteral("second")});
-  add_field(2, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-  add_field(0, {});
+  add_field(workspace::FieldType::kText, {QStringLiteral("old"), QStringLiteral("second")});
+  add_field(workspace::FieldType::kList, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  add_field(workspace::FieldType::kText, {});
   for (const char* name : {"Opening", "Closing"}) {
     workspace::Programme p;
     p.Program = QString::fromLatin1(name);

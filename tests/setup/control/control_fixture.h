@@ -100,9 +100,9 @@ class ControlTest : public workspace_test::WorkspaceTest {
   }
   void open(const QString& folder) { ASSERT_TRUE(host.select_overlay_node(folder)); host.calls.clear(); }
 
-  void text_field(const QStringList& texts) { field(0, texts); }
-  void list_field(const QStringList& options) { field(2, options); }
-  void field(int32_t type, const QStringList& texts) {
+  void text_field(const QStringList& texts) { field(workspace::FieldType::kText, texts); }
+  void list_field(const QStringList& options) { field(workspace::FieldType::kList, options); }
+  void field(workspace::FieldType type, const QStringList& texts) {
     workspace::workspace().fields.OverlayFields.append(overlay_field(type, texts));
   }
   void programme(const QString& name, int32_t id, int32_t repeat) {

@@ -19,7 +19,8 @@ const QDateTime kSource(QDate(2016, 11, 20), QTime(14, 5, 6));
 class DescriptorTest : public pipeline_test::PipelineTest {
  protected:
   // A field with its texts; the selected one (from 1) is its value.
-  void field(const QString& key, const QStringList& texts, int selected = 1, int type = 0) {
+  void field(const QString& key, const QStringList& texts, int selected = 1,
+             workspace::FieldType type = workspace::FieldType::kText) {
     workspace::OverlayField f;
     f.Field = key;
     f.Type = type;
@@ -55,7 +56,7 @@ TEST_F(DescriptorTest, KeysAreTrimmedLowerCasedAndShared) {
   field("TITLE", {"second"});
   field("", {"no key"});
   field("Price", {"1", "2", "3"}, 3);
-  field("list", {"a", "b"}, 0, 2);  // nothing selected
+  field("list", {"a", "b"}, 0, workspace::FieldType::kList);  // nothing selected
   build();
   EXPECT_EQ(keys(), QStringList({"barcode", "title", pipeline::kEmptyKeyMarker, "price", "list"}));
   EXPECT_EQ(values(), QStringList({"", "second", "no key", "3", ""}));
@@ -112,7 +113,7 @@ TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
        }, "4711.tid", {"a = x", "b = two words", "barcode = ", "c = \"quoted\"", "TemplateTID = 4711.tid",
                         "Template = shop front", stamp}},
       {"list fields, non-ASCII and '=' in values", [this] {
-         field("Colour", {"rot", "grün"}, 2, 2);
+         field("Colour", {"rot", "grün"}, 2, workspace::FieldType::kList);
          field("formula", {"a=b=c"});
          field("Motto", {"café ☕"});
        }, "", {"barcode = ", "colour = grün", "formula = a=b=c", "motto = café ☕", "Template = shop front", stamp}},

@@ -13,7 +13,7 @@ using workspace_test::WorkspaceTest;
 const QString kHeader =
     QStringLiteral(";Tolsey ZEB Setup v3.0.237 fields configuration  - created automatically at 2017-03-05 07:04:09");
 
-OverlayField make_field(const QString& key, int type, int selected, const QStringList& texts,
+OverlayField make_field(const QString& key, workspace::FieldType type, int selected, const QStringList& texts,
                        const QStringList& comments = {}, const QString& comment = {}) {
   OverlayField f;
   f.Field = key;
@@ -73,9 +73,9 @@ void expect_same_tables(const List<OverlayField>& a, const List<OverlayField>& b
 TEST_F(FieldsTest, TheWorkedExampleIsWrittenByteExact) {
   table().clear();
   table()[0].Field = "-";
-  table().append(make_field("TITLE", 0, 1, {"Evening news"}, {}, "Title line"));
-  table().append(make_field("", 0, 1, {"never written"}));
-  table().append(make_field("COLOR", 2, 2, {"red", "blue"}, {"Red background"}));
+  table().append(make_field("TITLE", workspace::FieldType::kText, 1, {"Evening news"}, {}, "Title line"));
+  table().append(make_field("", workspace::FieldType::kText, 1, {"never written"}));
+  table().append(make_field("COLOR", workspace::FieldType::kList, 2, {"red", "blue"}, {"Red background"}));
   startup().ScreenWidth = 1920;
   startup().ScreenHeight = 1080;
   startup().ScreenFps = 60;
@@ -105,7 +105,7 @@ TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
   const OverlayField& title = table()[1];
   EXPECT_EQ(title.Field, "TITLE");
   EXPECT_EQ(title.Comment, "Title line");
-  EXPECT_EQ(title.Type, 0);
+  EXPECT_EQ(title.Type, workspace::FieldType::kText);
   EXPECT_EQ(title.Selected, 1);
   EXPECT_EQ(title.Count, 2);
   ASSERT_EQ(title.Texts.upperBound(), 2);
@@ -113,18 +113,18 @@ TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
   EXPECT_EQ(title.Texts[2], "two");
   EXPECT_EQ(title.TextComments[1], "");
   EXPECT_EQ(title.TextComments[2], "second");
-  EXPECT_EQ(table()[2].Type, 2);
+  EXPECT_EQ(table()[2].Type, workspace::FieldType::kList);
   EXPECT_EQ(table()[3].Field, "COLOR");
-  EXPECT_EQ(table()[3].Type, 2);
+  EXPECT_EQ(table()[3].Type, workspace::FieldType::kList);
   EXPECT_EQ(table()[3].Selected, 2);
-  EXPECT_EQ(table()[4].Type, 0);
+  EXPECT_EQ(table()[4].Type, workspace::FieldType::kText);
 }
 
 TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
   for (bool present : {false, true}) {
     SCOPED_TRACE(present);
     fields().OverlayComment = "old";
-    table().append(make_field("OLD", 0, 1, {"x"}));
+    table().append(make_field("OLD", workspace::FieldType::kText, 1, {"x"}));
     startup().ScreenWidth = 800;
     startup().ScreenFps = 25;
     if (present) {
@@ -265,7 +265,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
 }
 
 TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
-  table().append(make_field("NOTE", 0, 1, {"first\r\nField = INJECTED"}));
+  table().append(make_field("NOTE", workspace::FieldType::kText, 1, {"first\r\nField = INJECTED"}));
   ASSERT_TRUE(write(folder + "fields.ini", saved()));
   restore_fields_ini(*stateOwner);
   ASSERT_EQ(table().upperBound(), 1);
@@ -275,7 +275,7 @@ TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
 // A NUL ends a value: one held in the table is saved without it, one read
 // from a damaged file is taken up to it, and the lines after it are read.
 TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
-  table().append(make_field("TITLE", 0, 1, {QString::fromLatin1("before\0after", 12)}));
+  table().append(make_field("TITLE", workspace::FieldType::kText, 1, {QString::fromLatin1("before\0after", 12)}));
   const QByteArray bytes = saved();
   EXPECT_FALSE(bytes.contains('\0'));
   EXPECT_TRUE(bytes.contains("Text = before\r\n"));
@@ -292,7 +292,7 @@ TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
 TEST_F(FieldsTest, AFailedSaveIsReportedAndLeavesWhatStandsThere) {
   const QString target = base + "blocked/fields.ini";
   ASSERT_TRUE(write(target + "/inside", "x"));  // a folder stands where the file would go
-  table().append(make_field("A", 0, 1, {}));
+  table().append(make_field("A", workspace::FieldType::kText, 1, {}));
   EXPECT_FALSE(save_fields_ini(stateOwner->state(), target));
   EXPECT_EQ(read(target + "/inside"), "x");
 }
