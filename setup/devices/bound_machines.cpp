@@ -7,7 +7,7 @@ namespace devices {
 
 namespace {
 
-void queue_for_all(workspace::StateOwner& owner, int32_t action, int32_t programme) {
+void queue_for_all(workspace::StateOwner& owner, workspace::PendingActionCode action, int32_t programme) {
   owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
     for (int i = 1; i <= bound_count(w.machines); ++i) {
       workspace::KXmach* m = bound_machine(w.machines, i);
@@ -41,15 +41,16 @@ workspace::KXmach* bound_machine(workspace::MachinesState& machines, int positio
 
 void queue_play(workspace::StateOwner& owner) {
   const bool paused = owner.state().devices.link.online_play_state == workspace::kPaused;
-  queue_for_all(owner, paused ? workspace::kActionResume : workspace::kActionPlay, 0);
+  queue_for_all(owner, paused ? workspace::PendingActionCode::kResume : workspace::PendingActionCode::kPlay, 0);
 }
 
-void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, workspace::kActionPause, 0); }
+void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, workspace::PendingActionCode::kPause, 0); }
 
-void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, workspace::kActionStop, 0); }
+void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, workspace::PendingActionCode::kStop, 0); }
 
 void queue_programme(workspace::StateOwner& owner, int32_t programme, bool next) {
-  queue_for_all(owner, next ? workspace::kActionPlayNext : workspace::kActionPlayNow, programme);
+  queue_for_all(owner, next ? workspace::PendingActionCode::kPlayNext : workspace::PendingActionCode::kPlayNow,
+                programme);
 }
 
 }  // namespace devices

@@ -183,7 +183,7 @@ void OnlineLink::start_cycle() {
       m->Model.clear();
       m->PlayState = workspace::kPlayNotReported;
       m->CurrentProgramme = 1;
-      m->PendingAction = workspace::kNoAction;
+      m->PendingAction = workspace::PendingActionCode::kNone;
     }
     d.infoButtonsShown = true;
     online_cursor = 0;
@@ -254,10 +254,10 @@ void OnlineLink::serve_machine(bool fromTimer) {
 
 bool OnlineLink::send_pending_or_query() {
   KXmach* m = machine_at(online_cursor);
-  if (m->PendingAction != workspace::kNoAction) {
+  if (m->PendingAction != workspace::PendingActionCode::kNone) {
     const QString command = pending_action_command(m->PendingAction, m->ActionProgramme, channel_);
     if (!command.isEmpty()) link_.send_command(command);
-    m->PendingAction = workspace::kNoAction;
+    m->PendingAction = workspace::PendingActionCode::kNone;
     online_query_countdown = 0;
     return true;
   }

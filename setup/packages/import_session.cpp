@@ -64,16 +64,16 @@ QString entry_below(const QString& root, const QString& relative) {
   return platform::no_link_below(base, platform::parent_folder(found)) ? found : QString();
 }
 
-QString kind_prefix(int32_t kind) {
+QString kind_prefix(workspace::CatalogueKind kind) {
   switch (kind) {
-    case workspace::kCataloguePlaylist: return QStringLiteral("(p) ");
-    case workspace::kCatalogueEvent: return QStringLiteral("(e) ");
-    case workspace::kCatalogueOverlay: return QStringLiteral("(o) ");
+    case workspace::CatalogueKind::kPlaylist: return QStringLiteral("(p) ");
+    case workspace::CatalogueKind::kEvent: return QStringLiteral("(e) ");
+    case workspace::CatalogueKind::kOverlay: return QStringLiteral("(o) ");
     default: return QStringLiteral("(t) ");
   }
 }
 
-bool deploys_folder(int32_t kind) { return kind != workspace::kCatalogueEvent; }
+bool deploys_folder(workspace::CatalogueKind kind) { return kind != workspace::CatalogueKind::kEvent; }
 
 QByteArray read_bounded(const QString& path, qint64 limit, bool* ok) {
   QFile file(path);
@@ -119,10 +119,10 @@ qint64 listed_catalogue_size(const ArchiveListing& listing) {
 
 }  // namespace
 
-QString item_root(const workspace::WorkspaceSettings& ws, int32_t kind) {
+QString item_root(const workspace::WorkspaceSettings& ws, workspace::CatalogueKind kind) {
   switch (kind) {
-    case workspace::kCatalogueOverlay: return ws.LabelsFolder;
-    case workspace::kCatalogueTemplate: return ws.TemplatesFolder;
+    case workspace::CatalogueKind::kOverlay: return ws.LabelsFolder;
+    case workspace::CatalogueKind::kTemplate: return ws.TemplatesFolder;
     default: return ws.PlaylistsFolder;
   }
 }
@@ -148,10 +148,11 @@ QString ImportSession::message_text(const workspace::MessageText& text) const {
   return workspace::MSG(owner_.state().messages, text);
 }
 
-QString ImportSession::recycleFolder(int32_t kind) const {
+QString ImportSession::recycleFolder(workspace::CatalogueKind kind) const {
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
-  if (kind == workspace::kCatalogueOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
-  if (kind == workspace::kCatalogueTemplate) {
+  if (kind == workspace::CatalogueKind::kOverlay)
+    return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+  if (kind == workspace::CatalogueKind::kTemplate) {
     return ws.TemplatesFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
   }
   // A recycle folder inside the playlists folder would be listed as a playlist.
@@ -162,8 +163,8 @@ QString ImportSession::recycleFolder(int32_t kind) const {
 // Why the catalogue cannot be imported as it stands; empty when it can.
 QString ImportSession::catalogue_problem(const ArchiveListing& listing) const {
   const auto listed = listed_items(listing);
-  std::set<std::pair<int32_t, int32_t>> numbers;
-  std::map<int32_t, std::set<QString>> names;
+  std::set<std::pair<workspace::CatalogueKind, int32_t>> numbers;
+  std::map<workspace::CatalogueKind, std::set<QString>> names;
   for (const CatalogueItem& item : catalogue()) {
     if (!numbers.insert({item.Kind, item.Number}).second) {
       return message_text(msg::kPackageCatalogueNamesItemTwice).arg(item.Number).arg(item.Name);
@@ -268,7 +269,7 @@ QStringList ImportSession::lines() const {
 
 bool ImportSession::holds_overlay() const {
   for (const CatalogueItem& item : catalogue()) {
-    if (item.Kind == workspace::kCatalogueOverlay) return true;
+    if (item.Kind == workspace::CatalogueKind::kOverlay) return true;
   }
   return false;
 }
@@ -297,17 +298,17 @@ ItemLineState ImportSession::click_line(int line) {
   bool exists = false;
   int message = 0;
   switch (item.Kind) {
-    case workspace::kCataloguePlaylist: {
+    case workspace::CatalogueKind::kPlaylist: {
       const QString folder = entry_below(root, name);
       exists = platform::is_real_folder(folder) && !platform::list_folder(folder, QStringLiteral("*.kxeve")).isEmpty();
       message = workspace::msg::kPlaylistNewOne;
       break;
     }
-    case workspace::kCatalogueEvent:
+    case workspace::CatalogueKind::kEvent:
       exists = is_plain_file(entry_below(root, name + QStringLiteral(".kxeve")));
       message = workspace::msg::kEventNewOne;
       break;
-    case workspace::kCatalogueOverlay:
+    case workspace::CatalogueKind::kOverlay:
       exists = is_plain_file(entry_below(root, name + QLatin1Char('/') + workspace::kProgrammeFileName));
       message = workspace::msg::kOverlayNewOne;
       break;
@@ -391,8 +392,8 @@ void ImportSession::fail(int row, const QString& reason) {
 std::vector<const ArchiveEntry*> ImportSession::unpacked_entries(const std::vector<UnpackPart>& parts) const {
   QStringList prefixes;
   for (const UnpackPart& part : parts) {
-    if (part.kind == workspace::kCataloguePlaylist) prefixes << kind_folder(part.kind) + QLatin1Char('/');
-    if (part.kind == workspace::kCatalogueOverlay || part.kind == workspace::kCatalogueTemplate) {
+    if (part.kind == workspace::CatalogueKind::kPlaylist) prefixes << kind_folder(part.kind) + QLatin1Char('/');
+    if (part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) {
       prefixes << numbered_folder(part.kind, part.number);
     }
   }
@@ -477,8 +478,8 @@ QString ImportSession::rewrite_references() {
   std::vector<const CatalogueItem*> templates;
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     if (!ticked(i - 1)) continue;
-    if (catalogue()[i].Kind == workspace::kCatalogueOverlay) overlays.push_back(&catalogue()[i]);
-    if (catalogue()[i].Kind == workspace::kCatalogueTemplate) templates.push_back(&catalogue()[i]);
+    if (catalogue()[i].Kind == workspace::CatalogueKind::kOverlay) overlays.push_back(&catalogue()[i]);
+    if (catalogue()[i].Kind == workspace::CatalogueKind::kTemplate) templates.push_back(&catalogue()[i]);
   }
   const auto targetOf = [](const std::vector<const CatalogueItem*>& items, const QString& name) -> const CatalogueItem* {
     for (const CatalogueItem* item : items) {
@@ -489,7 +490,7 @@ QString ImportSession::rewrite_references() {
 
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     const CatalogueItem& playlist = catalogue()[i];
-    if (!ticked(i - 1) || playlist.Kind != workspace::kCataloguePlaylist) continue;
+    if (!ticked(i - 1) || playlist.Kind != workspace::CatalogueKind::kPlaylist) continue;
     const QString folder = unpacked + numbered_folder(playlist.Kind, playlist.Number);
     for (const QString& name : platform::list_folder(folder, QStringLiteral("*.kxeve"))) {
       const QString file = folder + name;
@@ -569,7 +570,7 @@ bool ImportSession::deploy() {
     d.target = item.TargetName;
     d.recycle = recycleFolder(item.Kind);
     d.overwrite = item.RenameOnConflict == 0;
-    if (item.Kind == workspace::kCatalogueOverlay && ignoreBindings_) {
+    if (item.Kind == workspace::CatalogueKind::kOverlay && ignoreBindings_) {
       const QString packed = file_in(d.source, workspace::kBindFileName);
       if (!packed.isEmpty()) QFile::remove(packed);
       const QString kept = entry_below(d.root, d.target);

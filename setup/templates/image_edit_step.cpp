@@ -85,7 +85,7 @@ void WizardImageEdit::cmdEDIT_IMG_ROT_Click() {
 }
 
 void WizardImageEdit::cmdEDIT_IMG_MIRROR_Click() {
-  c_.change_templates([](workspace::TemplatesState& t) { t.edit.MirrorMode = (t.edit.MirrorMode + 1) % 3; });
+  c_.change_templates([](workspace::TemplatesState& t) { t.edit.MirrorMode = next_mirror(t.edit.MirrorMode); });
   enter();
 }
 

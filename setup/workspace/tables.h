@@ -199,6 +199,17 @@ struct FieldsState {
   QString OverlayComment;
 };
 
+// KXmach::PendingAction: the command the device link sends the machine next.
+enum class PendingActionCode : int32_t {
+  kNone = 0,
+  kPlay = 1,  // from the start
+  kStop = 2,
+  kPause = 3,
+  kResume = 4,
+  kPlayNext = 5,  // ActionProgramme after the current one
+  kPlayNow = 6,   // ActionProgramme at once
+};
+
 // One output of a machine.
 struct KXmach {
   QString Machine;
@@ -212,7 +223,7 @@ struct KXmach {
   QString Model;
   int32_t PlayState = 0;
   int32_t CurrentProgramme = 0;
-  int32_t PendingAction = 0;
+  PendingActionCode PendingAction = PendingActionCode::kNone;
   int32_t ActionProgramme = 0;
 };
 
@@ -297,9 +308,18 @@ struct QuilloSettings {
   StringList DviModeReplies;
 };
 
+// What a package catalogue's item is; the packages' folders and the
+// catalogue's lines are in this order.
+enum class CatalogueKind : int32_t {
+  kPlaylist = 0,
+  kEvent = 1,
+  kOverlay = 2,
+  kTemplate = 3,
+};
+
 // Items of a package catalogue.
 struct CatalogueItem {
-  int32_t Kind = 0;  // 0 playlist, 1 event, 2 overlay, 3 template
+  CatalogueKind Kind = CatalogueKind::kPlaylist;
   int32_t Number = 0;
   int32_t SecondNumber = 0;
   QString Name;

@@ -166,7 +166,8 @@ void TreePart::follow_binding(const OverlayPanel& panel) {
   owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
     w.devices.link.OnlineStatusText.clear();
     for (int p = 1; p <= devices::bound_count(w.machines); ++p) {
-      if (workspace::KXmach* m = devices::bound_machine(w.machines, p)) m->PendingAction = 0;
+      if (workspace::KXmach* m = devices::bound_machine(w.machines, p))
+        m->PendingAction = workspace::PendingActionCode::kNone;
     }
   });
   if (panel.programmeSelection) devices_.fill_programme_list();

@@ -37,14 +37,14 @@ QPixmap checkerboard() {
 
 // The status pictures "rot0" ... "rot270", "flip0", "flipH", "flipV": an "F"
 // turned or mirrored as the picture is.
-QPixmap orientation_picture(int turns, int mirror) {
+QPixmap orientation_picture(int turns, workspace::Mirror mirror) {
   QPixmap p(28, 28);
   p.fill(Qt::transparent);
   QPainter painter(&p);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(14, 14);
   painter.rotate(90.0 * turns);
-  painter.scale((mirror & 1) != 0 ? -1 : 1, (mirror & 2) != 0 ? -1 : 1);
+  painter.scale(mirror == workspace::Mirror::kLeftRight ? -1 : 1, mirror == workspace::Mirror::kTopBottom ? -1 : 1);
   QFont font = painter.font();
   font.setBold(true);
   font.setPixelSize(22);
@@ -176,7 +176,7 @@ void ImageEditPage::refresh() {
   c_.pictPREVIEWJ_BACK->setGeometry(s.preview);
   c_.pictPREVIEWJ->setVisible(s.previewVisible);
   c_.pictPREVIEWJ_BACK->setVisible(s.previewVisible);
-  c_.imgROT->setPixmap(orientation_picture(e.QuarterTurns, 0));
+  c_.imgROT->setPixmap(orientation_picture(e.QuarterTurns, workspace::Mirror::kNone));
   c_.imgMIRROR->setPixmap(orientation_picture(0, e.MirrorMode));
   for (QWidget* w : {static_cast<QWidget*>(c_.labTRANSP_COLOR), static_cast<QWidget*>(c_.boxTRANSP_COLOR),
                      static_cast<QWidget*>(c_.labUSE_TRANSP), static_cast<QWidget*>(c_.chkUSE_TRANSP)}) {

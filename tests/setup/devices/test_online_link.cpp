@@ -209,7 +209,7 @@ TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
   }));
   EXPECT_FALSE(panel.controller_program(4, false));
   EXPECT_FALSE(panel.controller_program(0, true));
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::kNoAction);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::PendingActionCode::kNone);
 }
 
 TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
@@ -230,12 +230,12 @@ TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   pump_for(300);
   EXPECT_EQ(sim->requests().size(), before);
 
-  EXPECT_EQ(mach(1).PendingAction, workspace::kActionPlay);
+  EXPECT_EQ(mach(1).PendingAction, workspace::PendingActionCode::kPlay);
   link->start_online_link();
   // The restart clears the action: it is never sent, and the status text
   // is the machines' blocks alone.
   ASSERT_TRUE(pump_until([&] { return state().online_link_state != workspace::kLinkStartCycle; }));
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::kNoAction);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::PendingActionCode::kNone);
   ASSERT_TRUE(pump_until([&] { return all_online_and_reported() && state().online_reply_seen; }, 8000));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,0"), 0);
   ASSERT_TRUE(pump_until([&] { return state().OnlineStatusText.count("\r\n") == 6; }));
@@ -283,7 +283,10 @@ TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActi
   // Every cycle ends at the unusable address: the machine after it never
   // has its turn, and the restart clears every machine's action.
   queue_stop(*stateOwner);
-  ASSERT_TRUE(pump_until([&] { return mach(2).PendingAction == workspace::kNoAction && mach(3).PendingAction == workspace::kNoAction; }));
+  ASSERT_TRUE(pump_until([&] {
+    return mach(2).PendingAction == workspace::PendingActionCode::kNone &&
+           mach(3).PendingAction == workspace::PendingActionCode::kNone;
+  }));
   pump_for(300);
   EXPECT_EQ(sim->connections(kBar), 0);
   EXPECT_EQ(received(kBar, "#Y 0,150,0,0"), 0);

@@ -41,7 +41,9 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
   QString pending() {
     QStringList out;
     for (int i = 1; i <= bound_count(stateOwner->state().machines); ++i)
-      out << QString("%1/%2").arg(bound_machine(stateOwner->state().machines, i)->PendingAction).arg(bound_machine(stateOwner->state().machines, i)->ActionProgramme);
+      out << QString("%1/%2")
+                 .arg(static_cast<int>(bound_machine(stateOwner->state().machines, i)->PendingAction))
+                 .arg(bound_machine(stateOwner->state().machines, i)->ActionProgramme);
     return out.join(' ');
   }
   std::unique_ptr<ProgrammeSelection> panel;
