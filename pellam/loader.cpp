@@ -189,7 +189,7 @@ void Loader::ResetCounters() {
   rs_.ReplyLines = 0;
 }
 
-void Loader::Fail(int32_t code) {
+void Loader::Fail(LoadErrorCode code) {
   rs_.ErrorCode = code;
   rs_.AbortFlag = true;
 }

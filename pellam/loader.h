@@ -56,7 +56,7 @@ class LoaderView {
 
 struct LoaderRunState {
   // Protocol.
-  int32_t ErrorCode = kNoLoadError;  // a LoadErrorCode
+  LoadErrorCode ErrorCode = kNoLoadError;
   bool AbortFlag = false;
   QString ReceiveBuffer;
   QString PendingText;
@@ -181,8 +181,8 @@ class Loader {
   void RefuseInvalidFile();
   void CloseRun();
   void StartPlayback();
-  // The run fails with the code (a LoadErrorCode) and stops.
-  void Fail(int32_t code);
+  // The run fails with the code and stops.
+  void Fail(LoadErrorCode code);
   void DataArrival();
   // True when the whole packet went out.
   bool SendPacket(const char* packet, int size);

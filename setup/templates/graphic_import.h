@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/workspace/templates_tables.h"
 
 namespace workspace {
 struct MessageTable;
@@ -16,7 +17,7 @@ struct MessageTable;
 namespace templates {
 
 struct GraphicFormat {
-  int code;                 // workspace::FileTypeToAdd
+  workspace::FileTypeToAdd code;
   const char* option;       // the option button
   const char* caption;
   const char* label;        // the description label

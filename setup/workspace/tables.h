@@ -90,6 +90,21 @@ struct WorkspaceSettings {
   int32_t DevicePort = 5000;  // 1-65535
 };
 
+// StartupSettings::ImportAutoScheduleType (stored numbers; another number
+// read is kept as it is and shows "periodically").
+enum class ImportSchedule : int32_t {
+  kPeriodically = 1,
+  kOnceADay = 2,
+};
+
+// StartupSettings::ImportAutoType (stored numbers; another number read is
+// kept as it is and shows the file).
+enum class ImportSource : int32_t {
+  kFile = 1,
+  kHttp = 2,
+  kFtp = 3,
+};
+
 // Start-up settings "KX-Labels_startup.ini".
 struct StartupSettings {
   bool StartupFileMissing = false;
@@ -117,10 +132,10 @@ struct StartupSettings {
   QString LastExportFolder;
   QString LastImportFile;
   bool ImportAutoEnabled = false;
-  int32_t ImportAutoScheduleType = 1;
+  ImportSchedule ImportAutoScheduleType = ImportSchedule::kPeriodically;
   QString ImportAutoPeriod = QStringLiteral("01:00:00");
   QString ImportAutoDailyAt = QStringLiteral("12:00:00");
-  int32_t ImportAutoType = 1;
+  ImportSource ImportAutoType = ImportSource::kFile;
   QString ImportAutoFile;
   QString ImportAutoHttp;
   QString ImportAutoFtpServer;

@@ -122,9 +122,9 @@ TEST_F(SetupPageProgramTest, WithSlashBTheImportSettingsOpenKeepTheirValuesAndSh
   click(import_button());
   ASSERT_TRUE(seen);
   const workspace::StartupSettings& s = workspace().startup;
-  EXPECT_EQ(s.ImportAutoScheduleType, 2);
+  EXPECT_EQ(s.ImportAutoScheduleType, workspace::ImportSchedule::kOnceADay);
   EXPECT_EQ(s.ImportAutoDailyAt, "7:03:00");
-  EXPECT_EQ(s.ImportAutoType, 3);
+  EXPECT_EQ(s.ImportAutoType, workspace::ImportSource::kFtp);
   EXPECT_EQ(s.ImportAutoFtpServer, "ftp.example.test");
   EXPECT_EQ(s.ImportAutoFtpPathFile, "/drop/news.zeb");
   EXPECT_TRUE(window->close());

@@ -351,8 +351,8 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
 
 TEST_F(PackageWindowTest, AutomaticImportDialog) {
   workspace::StartupSettings& s = workspace::startup();
-  s.ImportAutoScheduleType = 2;
-  s.ImportAutoType = 3;
+  s.ImportAutoScheduleType = workspace::ImportSchedule::kOnceADay;
+  s.ImportAutoType = workspace::ImportSource::kFtp;
   s.ImportAutoFtpServer = "ftp.example";
   s.ImportAutoFtpPassword = "kept-secret";
   packages::frmSETUP_IMPORT_AUTO w(nullptr, *stateOwner, services);
@@ -377,7 +377,7 @@ TEST_F(PackageWindowTest, AutomaticImportDialog) {
 
   // Period: typing stops at nine characters, the check runs on Enter.
   w.selPERIOD->click();
-  EXPECT_EQ(s.ImportAutoScheduleType, 1);
+  EXPECT_EQ(s.ImportAutoScheduleType, workspace::ImportSchedule::kPeriodically);
   EXPECT_TRUE(w.txtPERIOD->isEnabled());
   w.txtPERIOD->clear();
   type(w.txtPERIOD, "0:00:20123");
@@ -389,7 +389,7 @@ TEST_F(PackageWindowTest, AutomaticImportDialog) {
   EXPECT_EQ(s.ImportAutoPeriod, "0:01:00");
 
   w.selHTTP->click();
-  EXPECT_EQ(s.ImportAutoType, 2);
+  EXPECT_EQ(s.ImportAutoType, workspace::ImportSource::kHttp);
   EXPECT_TRUE(w.frameHTTP->isVisibleTo(&w));
   EXPECT_FALSE(w.frameFTP->isVisibleTo(&w));
   type(w.txtHTTP, "host/p.zeb");
