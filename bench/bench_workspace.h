@@ -61,7 +61,7 @@ class QuietView : public loads::LoadView {
   void draw_progress(int32_t) override {}
   void set_step_text(const QString&) override {}
   void hide_memory_use() override {}
-  void enableMainControls(bool) override {}
+  void enable_main_controls(bool) override {}
   void enable_render_button(bool) override {}
   bool saveItems() override { return pipeline::save_overlay_settings(owner_).ok(); }
   void show_overlay_panels() override {}

@@ -49,9 +49,9 @@ class BenchHost : public control::ControlHost {
     workspace::workspace().control.AppState = workspace::kAppReady;
     active_ = false;
   }
-  void runLoad() override {}
+  void run_load() override {}
   bool runActive() override { return active_; }
-  bool stopFlag() override { return false; }
+  bool stop_flag() override { return false; }
   int32_t progressPercent() override { return 50; }
   void set_progress_percent(int32_t) override {}
 

@@ -28,7 +28,7 @@ int fail_if_negative(long result) {
   return static_cast<int>(result);
 }
 
-sockaddr_in makeAddress(std::uint32_t address, int port) {
+sockaddr_in socket_address(std::uint32_t address, int port) {
   sockaddr_in out;
   std::memset(&out, 0, sizeof out);
   out.sin_family = AF_INET;
@@ -52,12 +52,12 @@ int open_socket(bool udp) {
 int close_socket(int socket) { return fail_if_negative(::close(socket)); }
 
 int bind_to(int socket, std::uint32_t address, int port) {
-  const sockaddr_in where = makeAddress(address, port);
+  const sockaddr_in where = socket_address(address, port);
   return fail_if_negative(::bind(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where));
 }
 
 int connect_to(int socket, std::uint32_t address, int port) {
-  const sockaddr_in where = makeAddress(address, port);
+  const sockaddr_in where = socket_address(address, port);
   if (::connect(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0) {
     socket_module().NoteConnectStarted(socket);
     return 0;
@@ -100,7 +100,7 @@ int send_some(int socket, const char* data, int length) {
 }
 
 int send_datagram(int socket, const char* data, int length, std::uint32_t address, int port) {
-  const sockaddr_in where = makeAddress(address, port);
+  const sockaddr_in where = socket_address(address, port);
   return fail_if_negative(::sendto(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL,
                                  reinterpret_cast<const sockaddr*>(&where), sizeof where));
 }
@@ -113,7 +113,7 @@ int receive(int socket, char* buffer, int length, bool peek) {
   return static_cast<int>(got);
 }
 
-int receiveFrom(int socket, char* buffer, int length, bool peek, std::uint32_t* fromAddress,
+int receive_from(int socket, char* buffer, int length, bool peek, std::uint32_t* fromAddress,
                 int* fromPort, bool* truncated) {
   sockaddr_in from;
   socklen_t fromLength = sizeof from;

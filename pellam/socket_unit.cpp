@@ -500,7 +500,7 @@ void CSocketUnit::Accept(int requestID) {
   if (holder && holder->BytesReceived() > 0) {
     Variant bytes{QByteArray()};
     holder->GetData(bytes);
-    receiveBuffer_.append(bytes.toBytes());
+    receiveBuffer_.append(bytes.to_bytes());
   }
   if (!receiveBuffer_.isEmpty() && !Raise(events.DataArrival, receiveBuffer_.size())) return;
   if (holder && holder->State() == sckClosing) {
@@ -777,7 +777,7 @@ QByteArray CSocketUnit::TakeBytes(int count, bool peek, int* error) {
   std::uint32_t from = 0;
   int fromPort = 0;
   bool truncated = false;
-  const int got = sockapi::receiveFrom(socket_, bytes.data(), count, peek, &from, &fromPort, &truncated);
+  const int got = sockapi::receive_from(socket_, bytes.data(), count, peek, &from, &fromPort, &truncated);
   if (got < 0) {
     *error = socket_module().LastError;
     return QByteArray();

@@ -269,7 +269,7 @@ QString bind(const ControlRequest& r, Command& c) {
 
 CommandOutcome load(const ControlRequest& r, Command& c) {
   c.host.set_play_after_load(r.Word == QLatin1String("ZEB-LOAD-PLAY"));
-  return {r.Word + (c.host.stopFlag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
+  return {r.Word + (c.host.stop_flag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
           workspace::kLoadRequested};
 }
 

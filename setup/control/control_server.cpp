@@ -192,7 +192,7 @@ void ControlServer::go_step() {
     if (render) {
       host_.run_render();
     } else {
-      host_.runLoad();
+      host_.run_load();
     }
   }
   edit([&](Workspace& w) {

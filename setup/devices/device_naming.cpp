@@ -52,7 +52,7 @@ void DeviceNaming::txtLOGICALNAME_Change(const QString& text) {
 
 void DeviceNaming::txtCOMMENT_Change(const QString& text) { w_.form.txtCOMMENT.text = text; }
 
-bool DeviceNaming::nameTaken(const QString& name, int count) const {
+bool DeviceNaming::name_taken(const QString& name, int count) const {
   for (int k = 1; k <= count; ++k) {
     const QString output = name + two_digits(k);
     for (const workspace::KXmach& m : owner_.state().machines.KXmachs) {
@@ -74,7 +74,7 @@ void DeviceNaming::show_logical_names() {
   const int n = outputs();
   QString result = name + QStringLiteral("01");
   if (n > 1) result += QStringLiteral(" ... ") + name + two_digits(n);
-  const bool taken = nameTaken(name, n);
+  const bool taken = name_taken(name, n);
   f.txtLOGICALNAMERESULT.text = taken ? result + QStringLiteral(" - ") + workspace::MSG(owner_.state().messages, workspace::msg::kNameAlreadyUse) : result;
   f.cmdNEXT7.enabled = !taken;
 }

@@ -28,7 +28,7 @@ class DeviceNaming {
   void cmdBACK7_Click();
 
  private:
-  bool nameTaken(const QString& name, int outputs) const;
+  bool name_taken(const QString& name, int outputs) const;
   int outputs() const;
 
   workspace::StateOwner& owner_;

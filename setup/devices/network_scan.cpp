@@ -170,7 +170,7 @@ void NetworkScan::enable_add_found() {
   w_.form.cmdADD_FOUND.enabled = any;
 }
 
-QString NetworkScan::freeName(const QString& base, const QStringList& taken) const {
+QString NetworkScan::free_name(const QString& base, const QStringList& taken) const {
   QString name = base;
   for (int counter = 0; taken.contains(name); ++counter) name = QString::number(counter) + base;
   return name;
@@ -186,7 +186,7 @@ void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QSt
     ip_to_parts(f.address, p);
     base = QStringLiteral("%1").arg(p[3], 3, 10, QLatin1Char('0'));
   }
-  const QString name = freeName(base, taken);
+  const QString name = free_name(base, taken);
   taken << name;
   const QString model = common::TrimBlanks(f.model);
   const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +

@@ -41,7 +41,7 @@ class NetworkScan {
   bool check_address(const QString& ip);
   void list_device(const QString& ip, int type, const QString& model, int dhcp, const QString& name);
   int installed_at(const QString& address) const;
-  QString freeName(const QString& base, const QStringList& taken) const;
+  QString free_name(const QString& base, const QStringList& taken) const;
   void add_device(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const;
 
   workspace::StateOwner& owner_;

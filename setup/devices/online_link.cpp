@@ -95,8 +95,6 @@ OnlineLink::OnlineLink(workspace::StateOwner& owner, QObject* parent)
 
 bool OnlineLink::quillo_mode() const { return owner_.state().options.QuilloMode; }
 
-int OnlineLink::boundCount() const { return bound_count(work_.machines); }
-
 KXmach* OnlineLink::machine_at(int position) { return bound_machine(work_.machines, position); }
 
 void OnlineLink::set_link_state(int32_t state) {
@@ -158,7 +156,7 @@ void OnlineLink::show_stopped() {
   work_.link.online_link_state = workspace::kLinkStopped;
   work_.link.online_reply_seen = false;
   LinkDisplay d;
-  d.toolTip = bound218(owner_.state().messages, boundCount());
+  d.toolTip = bound218(owner_.state().messages, bound_count(work_.machines));
   d.loadEnabled = quillo_mode();
   set_display(d);
 }
@@ -174,10 +172,10 @@ void OnlineLink::start_cycle() {
   d.picture = PlayPicture::kNone;
   d.playEnabled = d.stopEnabled = d.pauseEnabled = false;
   d.loadEnabled = quillo_mode();
-  if (boundCount() >= 1) {
+  if (bound_count(work_.machines) >= 1) {
     link_.close();
     online_last_address.clear();
-    for (int i = 1; i <= boundCount(); ++i) {
+    for (int i = 1; i <= bound_count(work_.machines); ++i) {
       KXmach* m = machine_at(i);
       if (m == nullptr) continue;
       m->Model.clear();
@@ -194,7 +192,7 @@ void OnlineLink::start_cycle() {
 
 void OnlineLink::next_machine() {
   ++online_cursor;
-  if (online_cursor > boundCount()) {
+  if (online_cursor > bound_count(work_.machines)) {
     online_cursor = 0;
     return;
   }
@@ -344,7 +342,7 @@ bool OnlineLink::tried(int position) const {
 
 void OnlineLink::summarize() {
   workspace::DeviceLinkState& s = work_.link;
-  const int bound = boundCount();
+  const int bound = bound_count(work_.machines);
   const bool hasProgrammes = owner_.state().programmes.Programmes.count() >= 1;
   s.OnlineStatusText.clear();
   const KXmach* first = machine_at(1);
@@ -368,10 +366,10 @@ void OnlineLink::summarize() {
     }
     if (m != nullptr) s.OnlineStatusText += machine_block(owner_.state().messages, *m, isOnline, s.online_program);
   }
-  showSummary(online, bound, untried);
+  show_summary(online, bound, untried);
 }
 
-void OnlineLink::showSummary(int online, int bound, int untried) {
+void OnlineLink::show_summary(int online, int bound, int untried) {
   LinkDisplay d = display_;
   d.loadEnabled = online >= 1;
   if (online == bound && bound > 0) {

@@ -100,7 +100,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
     // The first reply after the command decides: it must begin with the
     // prefix (any reply does for an empty one), whatever follows it.
     bool matched = false;
-    ok = link_.waitFor(kSetupReplySeconds, [&prefix, &matched](const QString& line) {
+    ok = link_.wait_for_line(kSetupReplySeconds, [&prefix, &matched](const QString& line) {
       matched = prefix.isEmpty() || line.startsWith(prefix);
       return true;
     }) && matched;

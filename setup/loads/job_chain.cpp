@@ -323,10 +323,10 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
     count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }
-  queueLoads(e, o);
+  queue_event_loads(e, o);
 }
 
-void PipelineJobChain::queueLoads(int e, int o) {
+void PipelineJobChain::queue_event_loads(int e, int o) {
   const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
   if (entry == nullptr) return;
   const common::LongList machines = entry->Machines;

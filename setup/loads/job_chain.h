@@ -68,7 +68,7 @@ class PipelineJobChain : public schedule::JobChain {
   void start_if_waiting(pipeline::JobLaneRunner& lane);
   void reset_if_done(pipeline::JobLaneRunner& lane);
   bool make_current(const QString& extra, int& e, int& o);
-  void queueLoads(int e, int o);
+  void queue_event_loads(int e, int o);
 
   workspace::StateOwner& owner_;
   pipeline::JobLanes& lanes_;

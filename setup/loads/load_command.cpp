@@ -111,7 +111,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   flags.load_run_active = true;
   // The controls are off from the start of the run to its end, the render
   // and the device link's stop included.
-  view_.enableMainControls(false);
+  view_.enable_main_controls(false);
   begin_record();
   view_.set_step_text(QString());
   if (!view_.saveItems()) {
@@ -133,7 +133,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   const bool rendered = pipeline::render_if_needed(render_) != workspace::kRenderNotNeeded;
   if (rendered && flags.stop_flag) failure_ = owner_.state().pipeline.renderFailure.Reason;
   if (!rendered && pipeline::render_outdated(folder) != pipeline::kBankFilesCurrent && !flags.stop_flag) {
-    view_.enableMainControls(false);
+    view_.enable_main_controls(false);
     view_.set_step_text(MSG(owner_.state().messages, msg::kPreparingProgrammeLoading));
     prepare_raster();
     if (flags.stop_flag) failure_ = flags.raster_failure;
@@ -155,7 +155,7 @@ void LoadCommand::load_phase() {
   flags.render_or_load_active = true;
   view_.set_step_text(MSG(owner_.state().messages, msg::kLoadingMachines));
   view_.stop_device_link();
-  view_.enableMainControls(false);
+  view_.enable_main_controls(false);
   pipeline::show_progress(view_, true);
   view_.set_load_caption(MSG(owner_.state().messages, msg::kStopLoading));
   queue_loads(view_.to_failed_only());
@@ -217,7 +217,7 @@ void LoadCommand::record(bool loadPhaseRan) {
 
 void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   pipeline::show_progress(view_, false);
-  view_.enableMainControls(true);
+  view_.enable_main_controls(true);
   view_.set_load_caption(keptCaption);
   workspace::Discover_Template(owner_);
   record(loadPhaseRan_);

@@ -148,7 +148,7 @@ QString ImportSession::message_text(const workspace::MessageText& text) const {
   return workspace::MSG(owner_.state().messages, text);
 }
 
-QString ImportSession::recycleFolder(workspace::CatalogueKind kind) const {
+QString ImportSession::recycle_folder(workspace::CatalogueKind kind) const {
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
   if (kind == workspace::CatalogueKind::kOverlay)
     return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
@@ -568,7 +568,7 @@ bool ImportSession::deploy() {
     d.source = unpacked + numbered_folder(item.Kind, item.Number);
     d.root = item_root(owner_.state().settings, item.Kind);
     d.target = item.TargetName;
-    d.recycle = recycleFolder(item.Kind);
+    d.recycle = recycle_folder(item.Kind);
     d.overwrite = item.RenameOnConflict == 0;
     if (item.Kind == workspace::CatalogueKind::kOverlay && ignoreBindings_) {
       const QString packed = file_in(d.source, workspace::kBindFileName);

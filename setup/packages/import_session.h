@@ -106,7 +106,7 @@ class ImportSession {
   // Message n of the table (the session's own texts).
   QString message_text(int n) const;
   QString message_text(const workspace::MessageText& text) const;
-  QString recycleFolder(workspace::CatalogueKind kind) const;
+  QString recycle_folder(workspace::CatalogueKind kind) const;
   QString catalogue_problem(const ArchiveListing& listing) const;
   void set_job_running(bool running);
 

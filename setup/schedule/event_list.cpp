@@ -280,7 +280,8 @@ void EventList::cmdADD_EV_Click() {
   Scheduling::Change change(s_);
   const QString folder = current_playlist_folder();
   if (folder.isEmpty()) return;
-  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kCreatingEvent), MSG(s_.messages(), msg::kEnterNameNewEvent), QString(), kNameLength);
+  const QString name = s_.host().input_box(MSG(s_.messages(), msg::kCreatingEvent),
+                                           MSG(s_.messages(), msg::kEnterNameNewEvent), QString(), kNameLength);
   if (name.isEmpty() || !check_name(add_event_file(folder, name))) return;
   refill(name, unsaved_events());
 }
@@ -291,7 +292,8 @@ void EventList::cmdREN_EV_Click() {
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   const QString old = e->Name;
-  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenameEvent), old, kNameLength);
+  const QString name =
+      s_.host().input_box(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenameEvent), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
   const int result = rename_event_file(folder, event_file(s_.state().schedule.CurrentEvent), name);
   if (!check_name(result)) return;
@@ -334,7 +336,8 @@ void EventList::cmdEDIT_DESCR_EV_Click() {
   Scheduling::Change change(s_);
   const ScheduleEvent* e = current();
   if (e == nullptr) return;
-  const QString text = s_.host().inputBox(MSG(s_.messages(), msg::kEnterComment), MSG(s_.messages(), msg::kEnterCommentEvent), e->Description, kNameLength);
+  const QString text = s_.host().input_box(MSG(s_.messages(), msg::kEnterComment),
+                                           MSG(s_.messages(), msg::kEnterCommentEvent), e->Description, kNameLength);
   e = current();  // the box lets the timers run
   if (e == nullptr || text.isEmpty() || text == e->Description) return;
   edit_current([&text](ScheduleEvent& target) { target.Description = text; });
@@ -414,22 +417,22 @@ void EventList::step_gaps(int delta) {
   if (const ScheduleEvent* e = current()) store(field(&ScheduleEvent::Gaps), schedule::step_gaps(e->Gaps, delta));
 }
 
-void EventList::pickDate(bool from) {
+void EventList::pick_event_date(bool from) {
   if (current() == nullptr) return;
   QDate date = calendar_date_of_text((from ? s_.model().txtDATE_FROM : s_.model().txtDATE_TILL).text);
-  if (!s_.host().pickDate(date) || !date.isValid()) return;
+  if (!s_.host().pick_date(date) || !date.isValid()) return;
   // The calendar lets the timers run: store looks for the current event again.
   store(field(from ? &ScheduleEvent::FromDate : &ScheduleEvent::TillDate), date_text(date));
 }
 
 void EventList::cmdDATE_FROM_Click() {
   Scheduling::Change change(s_);
-  pickDate(true);
+  pick_event_date(true);
 }
 
 void EventList::cmdDATE_TILL_Click() {
   Scheduling::Change change(s_);
-  pickDate(false);
+  pick_event_date(false);
 }
 
 }  // namespace schedule

@@ -87,7 +87,7 @@ class EventList {
   // the event changed when the value differs; shows the event.
   template <typename Field, typename Value>
   void store(Field field, const Value& value);
-  void pickDate(bool from);
+  void pick_event_date(bool from);
   void show_schedule(const workspace::ScheduleEvent& e);
   void report_bad_files(const QStringList& files);
 

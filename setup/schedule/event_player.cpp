@@ -55,7 +55,7 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
   log_event_line(MSG(s_.messages(), msg::kManual) + QLatin1Char(' ') + e->Name);
   s_.model().txtSTATE_EV.text.clear();
   stoppedByUser_ = false;
-  s_.host().enableMainControls(false);
+  s_.host().enable_main_controls(false);
   s_.playlists().enable_playlist_controls(false);
   s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = true; });
   manualRun_ = true;
@@ -132,7 +132,7 @@ void EventPlayer::end_manual_run() {
   manualRun_ = false;
   // The main controls stay locked while an event is marked as running.
   s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
-  s_.host().enableMainControls(true);
+  s_.host().enable_main_controls(true);
   s_.playlists().enable_playlist_controls(true);
   const bool scheduling = s_.state().startup.SchedulingEnabled;
   if (scheduling) s_.playlists().lock_playlist_panel(true);
@@ -190,7 +190,7 @@ void EventPlayer::cmdINFO_EVENT_Click() {
   Scheduling::Change change(s_);
   const ListState& list = s_.model().lstEVENT_LOG;
   if (list.selected < 0) return;
-  s_.host().showInfo(MSG(s_.messages(), msg::kSelectedEventResults), log_.details(list.selected_data()), kInfoSeconds);
+  s_.host().show_info(MSG(s_.messages(), msg::kSelectedEventResults), log_.details(list.selected_data()), kInfoSeconds);
 }
 
 void EventPlayer::cmdCLEAR_EVENT_LOG_Click() {

@@ -72,7 +72,8 @@ void PlaylistPanel::pick_playlist(int index) {
 void PlaylistPanel::cmdADD_PL_Click() {
   Scheduling::Change change(s_);
   if (!s_.event_list().confirm_discard()) return;
-  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kCreatingPlaylist), MSG(s_.messages(), msg::kEnterNameNewPlaylist), QString(), kNameLength);
+  const QString name = s_.host().input_box(MSG(s_.messages(), msg::kCreatingPlaylist),
+                                           MSG(s_.messages(), msg::kEnterNameNewPlaylist), QString(), kNameLength);
   if (name.isEmpty()) return;
   relist_after(create_playlist(s_.state().settings.PlaylistsFolder, name), name);
 }
@@ -81,7 +82,8 @@ void PlaylistPanel::cmdREN_PL_Click() {
   Scheduling::Change change(s_);
   const QString old = selected_playlist();
   if (old.isEmpty() || !s_.event_list().confirm_discard()) return;
-  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenamePlaylist), old, kNameLength);
+  const QString name = s_.host().input_box(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenamePlaylist),
+                                           old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
   relist_after(rename_playlist(s_.state().settings.PlaylistsFolder, old, name), name);
 }
@@ -194,7 +196,7 @@ void PlaylistPanel::show_notes(bool on) {
 
 void PlaylistPanel::lock_playlist_panel(bool locked) {
   Scheduling::Change change(s_);
-  s_.host().enableMainControls(!locked);
+  s_.host().enable_main_controls(!locked);
   SchedulingModel& m = s_.model();
   m.frameEVENT.visible = m.lstPLAYLISTS.count() > 0 && !locked;
   m.lstPLAYLISTS.enabled = !locked;

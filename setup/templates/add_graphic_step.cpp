@@ -3,6 +3,7 @@
 #include "common/foldertree.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "platform/paths.h"
 #include "setup/templates/graphic_import.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/graphics_steps.h"
@@ -93,7 +94,8 @@ bool WizardAddGraphic::analyse_in_scratch() {
   const QString temp = c_.owner.state().settings.TempFolder;
   const QString scratch = scratch_template(c_.owner.state());
   const QString name = common::GetFileName(chosen);
-  if (temp.isEmpty() || !lies_inside(scratch, temp) || !common::FolderTree().renew(scratch, false)) return false;
+  if (temp.isEmpty() || !platform::lies_inside(scratch, temp) || !common::FolderTree().renew(scratch, false))
+    return false;
   if (!copy_into_folder(chosen, scratch, name)) return false;
   c_.services.process_events();
 
@@ -149,7 +151,7 @@ void WizardAddGraphic::refuse_chosen_file() {
   const QString scratch = scratch_template(c_.owner.state());
   const int code = graphic_format(shown_.format).code;
   const bool psdOrGif = code == workspace::kAddPsd || code == workspace::kAddGif;
-  if (psdOrGif && !temp.isEmpty() && lies_inside(scratch, temp)) {
+  if (psdOrGif && !temp.isEmpty() && platform::lies_inside(scratch, temp)) {
     common::FolderTree tree;
     tree.delete_tree(scratch, false, false);
   }

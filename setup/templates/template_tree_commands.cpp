@@ -32,11 +32,11 @@ void refuse(const workspace::StateOwner& owner, int message, int title) {
 
 WizardTemplateTree::WizardTemplateTree(WizardContext& c) : WizardStepBase(c) {
   tree_.reset(MSG(c_.messages(), msg::kAllTemplates));
-  selectedNode_ = tree_.rootKey();
+  selectedNode_ = tree_.root_key();
 }
 
 void WizardTemplateTree::remove_empty_folders() {
-  removedFolderCount_ = templates::remove_empty_folders(c_.owner.state().settings);
+  removedFolderCount_ = templates_tree(c_.owner.state().settings).remove_empty_folders();
 }
 
 QString WizardTemplateTree::ask_name(const QString& prompt, const QString& title, const QString& text) {
@@ -52,7 +52,7 @@ void WizardTemplateTree::fill_template_tree(const QString& key) {
     removedFolderCount_ = 0;
   }
   c_.view.refresh(WizardPart::kTree);
-  select_node(!key.isEmpty() && tree_.node(key) != nullptr ? key : tree_.rootKey());
+  select_node(!key.isEmpty() && tree_.node(key) != nullptr ? key : tree_.root_key());
   c_.treeRefreshDue = false;
   treeEnabled_ = true;
   c_.view.refresh(WizardPart::kTreeState);
@@ -97,7 +97,7 @@ void WizardTemplateTree::update_menu() {
   menu_ = TreeMenu();
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr) return;
-  const bool isRoot = node->key == tree_.rootKey();
+  const bool isRoot = node->key == tree_.root_key();
   const QString path = tree_.node_path(node->key);
   menu_.rename = !isRoot;
   if (node->tag == QLatin1Char('t')) {
@@ -112,7 +112,7 @@ void WizardTemplateTree::update_menu() {
   const TreeNode* copied = tree_.node(copiedNode_);
   menu_.paste = copied != nullptr && is_template_folder(templates_path(c_.owner.state().settings, tree_.node_path(copied->key)));
   menu_.del = !isRoot && !holds_template(templates_path(c_.owner.state().settings, path));
-  lastRecycled_ = last_recycled(c_.owner.state().settings);
+  lastRecycled_ = templates_tree(c_.owner.state().settings).last_recycled();
   menu_.undoVisible = !lastRecycled_.isEmpty();
   if (menu_.undoVisible) menu_.undoCaption = MSG(c_.messages(), msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
 }
@@ -177,7 +177,8 @@ void WizardTemplateTree::mnuMKDIR_Click() {
   if (name.isEmpty()) return;
   const QString parent = tree_.node_path(parentKey);
   const QString folder = platform::join_path(templates_path(c_.owner.state().settings, parent), name);
-  if (!acceptable_name(name) || name_taken(c_.owner.state().settings, parent, name) || !lies_inside(folder, c_.owner.state().settings.TemplatesFolder)) {
+  if (!acceptable_name(name) || templates_tree(c_.owner.state().settings).name_taken(parent, name) ||
+      !platform::lies_inside(folder, c_.owner.state().settings.TemplatesFolder)) {
     refuse(c_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
@@ -195,12 +196,13 @@ void WizardTemplateTree::mnuMKTEMPL_Click() {
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
   const QString parent = tree_.node_path(parentKey);
-  const QString proposed = free_name(c_.owner.state().settings, parent, QStringLiteral("My Template"));
+  const QString proposed = templates_tree(c_.owner.state().settings).free_name(parent, QStringLiteral("My Template"));
   const QString name = ask_name(MSG(c_.messages(), msg::kCreateNewTemplateScratch), MSG(c_.messages(), msg::kCreateNewTemplate), proposed);
   if (name.isEmpty()) return;
   const QString folder = platform::join_path(templates_path(c_.owner.state().settings, parent), name);
-  if (!acceptable_name(name) || name_taken(c_.owner.state().settings, parent, name) || !lies_inside(folder, c_.owner.state().settings.TemplatesFolder) ||
-      !platform::make_folders(folder) || !write_programme_stub(c_.owner.env(), folder)) {
+  if (!acceptable_name(name) || templates_tree(c_.owner.state().settings).name_taken(parent, name) ||
+      !platform::lies_inside(folder, c_.owner.state().settings.TemplatesFolder) || !platform::make_folders(folder) ||
+      !write_programme_stub(c_.owner.env(), folder)) {
     refuse(c_.owner, msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
     return;
   }
@@ -225,7 +227,7 @@ void WizardTemplateTree::mnuEDITTEMPL_Click() {
 
 void WizardTemplateTree::mnuREN_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
-  if (node == nullptr || node->key == tree_.rootKey()) return;
+  if (node == nullptr || node->key == tree_.root_key()) return;
   const QString key = node->key;
   const QString parentKey = node->parentKey;
   treeEnabled_ = false;
@@ -244,7 +246,7 @@ void WizardTemplateTree::mnuREN_Click() {
 
 void WizardTemplateTree::mnuDEL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
-  if (node == nullptr || node->key == tree_.rootKey()) return;
+  if (node == nullptr || node->key == tree_.root_key()) return;
   const QString key = node->key;
   if (c_.owner.services().ask(MSG(c_.messages(), msg::kDeleteTemplateAllFiles), MSG(c_.messages(), msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
     return;
@@ -259,7 +261,7 @@ void WizardTemplateTree::mnuDEL_Click() {
   }
   tree_.remove(key);
   c_.view.refresh(WizardPart::kTree);
-  select_node(tree_.rootKey());
+  select_node(tree_.root_key());
 }
 
 void WizardTemplateTree::mnuUNDO_Click() {

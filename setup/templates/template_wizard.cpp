@@ -120,7 +120,7 @@ void TemplateWizard::start_with_template() {
   const QString name = platform::native_separators(request.TemplatePath);
   const QString templatesFolder = c_.owner.state().settings.TemplatesFolder;
   const bool openable = request.OpenExisting == 1 && acceptable_path(name) &&
-                        lies_inside(templates_path(c_.owner.state().settings, name), templatesFolder) &&
+                        platform::lies_inside(templates_path(c_.owner.state().settings, name), templatesFolder) &&
                         is_template_folder(templates_path(c_.owner.state().settings, name));
   if (openable) {
     workspace::set_current_template(c_.owner, name);
@@ -134,11 +134,12 @@ void TemplateWizard::start_with_template() {
         return !folder_is_free(platform::join_path(automatic, candidate));
       });
       folder = platform::join_path(automatic, free);
-      if (lies_inside(folder, automatic) && platform::make_folders(folder) && write_programme_stub(c_.owner.env(), folder)) {
+      if (platform::lies_inside(folder, automatic) && platform::make_folders(folder) &&
+          write_programme_stub(c_.owner.env(), folder)) {
         createdTemplate_ = folder;
         workspace::set_current_template(c_.owner, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
       } else {
-        if (lies_inside(folder, automatic)) {
+        if (platform::lies_inside(folder, automatic)) {
           workspace::report_unwritten_files(c_.owner, {platform::join_path(folder, workspace::kProgrammeFileName)});
         }
         folder.clear();
@@ -160,11 +161,11 @@ void TemplateWizard::show_wizard_step(int step) {
   if (closed_) return;
   if (c_.treeRefreshDue) tree_.fill_template_tree(QString());
   step_ = step;
-  c_.view.showStep(step);
-  enterStep(step);
+  c_.view.show_step(step);
+  enter_step(step);
 }
 
-void TemplateWizard::enterStep(int step) {
+void TemplateWizard::enter_step(int step) {
   switch (step) {
     case kStepResolution: resolution_.enter(); break;
     case kStepGraphics: graphics_.enter(); break;
@@ -192,7 +193,7 @@ void TemplateWizard::close() {
 
 void TemplateWizard::delete_created_template() {
   const QString automatic = c_.owner.state().settings.TemplatesFolder + QLatin1String(kAutomaticTemplates);
-  if (createdTemplate_.isEmpty() || !lies_inside(createdTemplate_, automatic)) return;
+  if (createdTemplate_.isEmpty() || !platform::lies_inside(createdTemplate_, automatic)) return;
   common::FolderTree tree;
   tree.delete_tree(createdTemplate_, false, false);
   createdTemplate_.clear();

@@ -129,7 +129,7 @@ class TemplateWizard : private WizardLeader {
   // The request's TemplatePath emptied: the wizard made no template.
   void clear_template_path();
   void delete_created_template();
-  void enterStep(int step);
+  void enter_step(int step);
   void back_before_template() override;
 
   WizardContext c_;

@@ -41,9 +41,9 @@ class Host : public control::ControlHost {
   void set_play_after_load(bool) override {}
   bool programme_request(int32_t, bool) override { return true; }
   void run_render() override {}
-  void runLoad() override {}
+  void run_load() override {}
   bool runActive() override { return false; }
-  bool stopFlag() override { return false; }
+  bool stop_flag() override { return false; }
   int32_t progressPercent() override { return 40; }
   void set_progress_percent(int32_t) override {}
 };

@@ -466,7 +466,7 @@ TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
       [&] {
         Variant bytes{QByteArray()};
         if (socket.State() == sckConnected || socket.State() == sckClosing) socket.GetData(bytes);
-        for (const char c : bytes.toBytes()) {
+        for (const char c : bytes.to_bytes()) {
           if (static_cast<unsigned char>(c) != taken % 251) inOrder = false;
           ++taken;
         }

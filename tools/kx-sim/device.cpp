@@ -192,10 +192,10 @@ Device::Answer Device::register_request(const std::string& args) {
   if (!Numbers(args, v) || v.size() < 2 || (v[0] != kRegisterWrite && v[0] != kRegisterRead))
     return {Refusal(kRegister + " " + args)};
   const int number = static_cast<int>(v[1]);
-  return v[0] == kRegisterRead ? readRegister(number, v, args) : writeRegister(number, v, args);
+  return v[0] == kRegisterRead ? answer_register_read(number, v, args) : answer_register_write(number, v, args);
 }
 
-Device::Answer Device::readRegister(int number, const std::vector<long>& v, const std::string& args) {
+Device::Answer Device::answer_register_read(int number, const std::vector<long>& v, const std::string& args) {
   if (!Readable(number) || v.size() > 3) return {Refusal(kRegister + " " + args)};
   const long index = v.size() > 2 ? v[2] : 0;
   if (index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
@@ -207,7 +207,7 @@ Device::Answer Device::readRegister(int number, const std::vector<long>& v, cons
   return {body};
 }
 
-Device::Answer Device::writeRegister(int number, const std::vector<long>& v, const std::string& args) {
+Device::Answer Device::answer_register_write(int number, const std::vector<long>& v, const std::string& args) {
   long low = 0, high = 0;
   if (!WriteRange(number, low, high) || v.size() < 3 || v.size() > 4) return {Refusal(kRegister + " " + args)};
   const long value = v[2];

@@ -26,7 +26,7 @@ class CountDownBox : public QDialog {
   virtual void Form_Activate() = 0;
   // One second passed.
   virtual void Timer1_Timer() = 0;
-  const CountDown& countDown() const { return count_; }
+  const CountDown& count_down() const { return count_; }
 
   QPlainTextEdit* txtOTHER = nullptr;
   QPushButton* cmdOK = nullptr;

@@ -73,9 +73,9 @@ class ControlPart::MainControlHost : public control::ControlHost {
   bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
 
   void run_render() override { parts_.load.cmdREBUILDLABEL_Click(); }
-  void runLoad() override { parts_.load.cmdLOAD_Click(); }
+  void run_load() override { parts_.load.cmdLOAD_Click(); }
   bool runActive() override { return parts_.load.run_active(); }
-  bool stopFlag() override { return parts_.load.run_flags().stop_flag; }
+  bool stop_flag() override { return parts_.load.run_flags().stop_flag; }
   int32_t progressPercent() override { return parts_.load.run_flags().progress_percent; }
   void set_progress_percent(int32_t percent) override { parts_.load.run_flags().progress_percent = percent; }
 

@@ -86,7 +86,7 @@ class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterSt
   // something of their own: "Render now", "Show rendered" and "Export for
   // USB drive" take no click while a run works on the overlay's files. At
   // the end the last two follow the render result again (the rendered list).
-  void enableMainControls(bool enable) override {
+  void enable_main_controls(bool enable) override {
     p_.w_.enable_main_controls(enable);
     p_.cmdREBUILDLABEL->setEnabled(enable);
     p_.cmdSHOW_RENDERED->setEnabled(enable && p_.render_result_exportable());

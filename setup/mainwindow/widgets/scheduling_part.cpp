@@ -24,7 +24,6 @@
 namespace mainwindow {
 
 using forms::ReentryGuard;
-using forms::pick_date;
 using forms::show_info_small;
 using forms::show_input_box;
 
@@ -38,7 +37,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
  public:
   MainSchedulingHost(frmMAIN& w, TreeOps& tree, FieldOps& fields) : w_(w), tree_(tree), fields_(fields) {}
 
-  QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
+  QString input_box(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return QString();
     return show_input_box(&w_, w_.state_owner().state(), {title, prompt, text, maxLength}).value_or(QString());
@@ -50,20 +49,21 @@ class MainSchedulingHost : public schedule::SchedulingHost {
     const QString typed = QInputDialog::getText(&w_, title, prompt, QLineEdit::Normal, text, &ok);
     return ok ? typed : QString();
   }
-  bool pickDate(QDate& date) override {
+  bool pick_date(QDate& date) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return false;
-    const std::optional<QDate> picked = pick_date(&w_, w_.state_owner().state().language, date, w_.state_owner().env().now().date());
+    const std::optional<QDate> picked =
+        forms::pick_date(&w_, w_.state_owner().state().language, date, w_.state_owner().env().now().date());
     if (!picked) return false;
     date = *picked;
     return true;
   }
-  void showInfo(const QString& caption, const QString& body, int seconds) override {
+  void show_info(const QString& caption, const QString& body, int seconds) override {
     ReentryGuard guard(dialogBusy_);
     if (guard) show_info_small(&w_, {caption, body, seconds});
   }
 
-  void enableMainControls(bool enable) override { w_.enable_main_controls(enable); }
+  void enable_main_controls(bool enable) override { w_.enable_main_controls(enable); }
   void show_setup_mode() override { w_.btnSETUP_Click(); }
   void manage_machines() override { w_.cmdMANAG_MACH_Click(); }
 

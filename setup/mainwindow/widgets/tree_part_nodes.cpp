@@ -422,7 +422,7 @@ TreeMenuFacts TreePart::menu_facts(const WorkspaceNode& node) const {
   if (f.overlay) return f;
   const QString& labels = owner_.state().settings.LabelsFolder;
   if (!f.root) f.holdsOverlay = templates::holds_template(tree_->node_folder(labels, node.key));
-  f.recycled = templates::RecyclingFolder(labels).lastRecycled();
+  f.recycled = templates::RecyclingFolder(labels).last_recycled();
   return f;
 }
 

@@ -52,11 +52,11 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
 
   PackageWizard& wizard() { return *wizard_; }
   // The frame of a step (nullptr for a number that is no step).
-  QGroupBox* stepFrame(int step) const;
+  QGroupBox* step_frame(int step) const;
   QGroupBox* shown_frame() const;
 
   // PackageWizardView.
-  void showStep(int step) override;
+  void show_step(int step) override;
   void refresh(WizardPart part) override;
   WorkerView& export_rows() override;
   WorkerView& import_rows() override;

@@ -102,11 +102,11 @@ void frmTEMPL_WIZARD::build_bottom_row() {
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { kit_->handle([this] { wizard_->cmdCANCEL_Click(); }); });
 }
 
-QGroupBox* frmTEMPL_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
+QGroupBox* frmTEMPL_WIZARD::step_frame(int step) const { return steps_->frame(step); }
 
 QGroupBox* frmTEMPL_WIZARD::shown_frame() const { return steps_->shown_frame(); }
 
-void frmTEMPL_WIZARD::showStep(int step) { steps_->show_step(step); }
+void frmTEMPL_WIZARD::show_step(int step) { steps_->show_step(step); }
 
 void frmTEMPL_WIZARD::refresh(WizardPart part) {
   switch (part) {

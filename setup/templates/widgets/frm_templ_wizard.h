@@ -60,11 +60,11 @@ class frmTEMPL_WIZARD : public QDialog,
 
   TemplateWizard& wizard() { return *wizard_; }
   // The frame of a step (nullptr for a number that is no step).
-  QGroupBox* stepFrame(int step) const;
+  QGroupBox* step_frame(int step) const;
   QGroupBox* shown_frame() const;
 
   // WizardView.
-  void showStep(int step) override;
+  void show_step(int step) override;
   void refresh(WizardPart part) override;
   void show_template_menu() override;
   void close_wizard() override;

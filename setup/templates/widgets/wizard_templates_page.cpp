@@ -43,7 +43,7 @@ QAction* menuAction(QMenu* menu, const char* name, const QString& text) {
   return a;
 }
 
-QString keyOf(const QTreeWidgetItem* item) {
+QString item_key(const QTreeWidgetItem* item) {
   return item != nullptr ? item->data(0, kTreeKeyRole).toString() : QString();
 }
 
@@ -147,7 +147,7 @@ void TemplatesPage::event(QObject* watched, QEvent* event) {
       QTreeWidgetItem* item = c_.TreeView1->itemAt(e->pos());
       if (item != nullptr && (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)) {
         c_.TreeView1->setCurrentItem(item);
-        const QString key = keyOf(item);
+        const QString key = item_key(item);
         kit_.handle([&tree, key] { tree.TreeView1_NodeClick(key); });
       }
     } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -163,7 +163,7 @@ void TemplatesPage::event(QObject* watched, QEvent* event) {
   } else if (watched == c_.TreeView1 && event->type() == QEvent::KeyRelease) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (!e->isAutoRepeat()) {
-      const QString key = keyOf(c_.TreeView1->currentItem());
+      const QString key = item_key(c_.TreeView1->currentItem());
       const TreeKey k = tree_key(e);
       kit_.handle([&tree, key, k] { tree.TreeView1_KeyUp(key, k); });
     }

@@ -60,9 +60,9 @@ class FakeHost : public control::ControlHost {
     return true;
   }
   void run_render() override { run(QStringLiteral("render")); }
-  void runLoad() override { run(QStringLiteral("load")); }
+  void run_load() override { run(QStringLiteral("load")); }
   bool runActive() override { return active; }
-  bool stopFlag() override { return stop; }
+  bool stop_flag() override { return stop; }
   int32_t progressPercent() override { return progress; }
   void set_progress_percent(int32_t p) override { progress = p; }
 

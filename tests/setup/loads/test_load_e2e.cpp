@@ -55,7 +55,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(120, 48, 3),
                                         QFile::encodeName(templ + "label.psd").toStdString()));
     workspace::scan_templates(workspace::owner());
-    openOverlay("Shop A", 25);
+    open_test_overlay("Shop A", 25);
   }
   void TearDown() override {
     if (sim) sim->stop();
@@ -63,7 +63,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   }
 
   // Makes the overlay current as the tree does, with its screen's frame rate.
-  void openOverlay(const QString& name, int32_t fps) {
+  void open_test_overlay(const QString& name, int32_t fps) {
     workspace::CurrentOverlay& o = workspace::overlay();
     o.OverlayName = name;
     o.OverlayFolder = workspace::settings().LabelsFolder + name + "/";
@@ -430,9 +430,9 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   loads::PipelineJobChain chain(*stateOwner, lanes());
   const auto runEvent = [&] {
     workspace().schedule.tally = workspace::JobChainTally();
-    openOverlay("Shop A", 25);
+    open_test_overlay("Shop A", 25);
     chain.queue_overlay(1, 1);
-    openOverlay("Shop B", 60);
+    open_test_overlay("Shop B", 60);
     chain.queue_overlay(1, 2);
     QElapsedTimer clock;
     clock.start();

@@ -59,7 +59,7 @@ class WindowLoadView : public loads::LoadView {
   void draw_progress(int32_t percent) override { v_.draw_progress(percent); }
   void set_step_text(const QString& text) override { v_.set_step_text(text); }
   void hide_memory_use() override { v_.hide_memory_use(); }
-  void enableMainControls(bool enable) override { v_.enableMainControls(enable); }
+  void enable_main_controls(bool enable) override { v_.enable_main_controls(enable); }
   void enable_render_button(bool enable) override { v_.enable_render_button(enable); }
   bool saveItems() override { return v_.saveItems(); }
   void show_overlay_panels() override { v_.show_overlay_panels(); }

@@ -36,7 +36,7 @@ class RecorderView : public loads::LoadView {
   }
   void set_step_text(const QString& text) override { stepTexts << text; }
   void hide_memory_use() override { memoryHidden = true; }
-  void enableMainControls(bool enable) override { mainControls.push_back(enable); }
+  void enable_main_controls(bool enable) override { mainControls.push_back(enable); }
   void enable_render_button(bool enable) override { renderButton.push_back(enable); }
   bool saveItems() override {
     ++saves;
