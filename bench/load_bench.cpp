@@ -215,7 +215,7 @@ Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipelin
       ++run.failed;
       continue;
     }
-    if (!pipeline::read_state_log(temp + ends.first()).codes.isEmpty()) ++run.failed;
+    if (!common::read_state_log(temp + ends.first()).codes.isEmpty()) ++run.failed;
     const QDateTime ended = QFileInfo(temp + ends.first()).lastModified();
     if (taken.count(i) != 0) run.waitMs += std::max<qint64>(0, ended.msecsTo(taken[i]));
   }

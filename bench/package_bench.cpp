@@ -20,9 +20,8 @@
 #include <random>
 #include <thread>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "bench/bench_packages.h"
+#include "bench/bench_silent.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "setup/packages/batch_files.h"
@@ -44,49 +43,6 @@ constexpr int kFilesPerTemplate = 4;
 constexpr int kFileBytes = 1 << 20;  // 50 x 4 x 1 MiB
 constexpr int kRounds = 3;
 
-// 7z's own messages (the batch runner passes them on) go nowhere while it lives.
-class SilentOutput {
- public:
-  SilentOutput() : saved_(dup(STDOUT_FILENO)) {
-    std::fflush(stdout);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, STDOUT_FILENO);
-      close(null);
-    }
-  }
-  ~SilentOutput() {
-    std::fflush(stdout);
-    if (saved_ >= 0) {
-      dup2(saved_, STDOUT_FILENO);
-      close(saved_);
-    }
-  }
-  SilentOutput(const SilentOutput&) = delete;
-  SilentOutput& operator=(const SilentOutput&) = delete;
-
- private:
-  int saved_;
-};
-
-// Shows nothing but the result; no pause between the stages.
-struct QuietView : packages::WorkerView {
-  QString result;
-  void show_status(int, packages::StatusPicture) override {}
-  void show_result(const QString& text) override { result = text; }
-  void show_file(const QString&) override {}
-  void show_folder(const QString&) override {}
-  void append_progress(const QString&) override {}
-  void clear_progress() override {}
-  void enable_buttons(bool) override {}
-  void pump(int) override {}
-};
-
-bool put(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  return platform::write_file_replacing(path, bytes) == platform::kFileOk;
-}
-
 QByteArray crlf(const QStringList& lines) {
   QByteArray out;
   for (const QString& l : lines) out += l.toUtf8() + "\r\n";
@@ -105,21 +61,6 @@ QByteArray graphic(std::mt19937& random) {
   return bytes;
 }
 
-void use_workspace(workspace::StateOwner& owner, const QString& root) {
-  owner.change(workspace::Aspect::kSettings, [&root](workspace::Workspace& w) {
-    workspace::WorkspaceSettings& s = w.settings;
-    s.RootFolder = root;
-    s.RootBare = root.chopped(1);
-    s.TempFolder = root + "001/TEMP/";
-    s.LabelsFolder = root + "001/LABELS/";
-    s.PlaylistsFolder = root + "001/PLAYLISTS/";
-    s.TemplatesFolder = root + "_Templates_/";
-  });
-  const workspace::WorkspaceSettings& s = owner.state().settings;
-  for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
-  workspace::scan_templates(workspace::owner());
-}
-
 bool make_workspace(const workspace::StateOwner& owner) {
   const workspace::WorkspaceSettings& s = owner.state().settings;
   std::mt19937 random(36);
@@ -127,19 +68,19 @@ bool make_workspace(const workspace::StateOwner& owner) {
   for (int i = 1; i <= kItems; ++i) {
     const QString t = QStringLiteral("Template %1").arg(i, 2, 10, QLatin1Char('0'));
     const QString o = QStringLiteral("Overlay %1").arg(i, 2, 10, QLatin1Char('0'));
-    bool ok = put(s.TemplatesFolder + t + "/programme.ini", crlf({";programme", "Program=One"}));
-    ok = ok && put(s.TemplatesFolder + t + "/label.psd", graphic(random));
+    bool ok = bench::put(s.TemplatesFolder + t + "/programme.ini", crlf({";programme", "Program=One"}));
+    ok = ok && bench::put(s.TemplatesFolder + t + "/label.psd", graphic(random));
     for (int f = 0; f + 1 < kFilesPerTemplate; ++f) {
-      ok = ok && put(s.TemplatesFolder + t + QStringLiteral("/frame.%1.png").arg(f, 4, 10, QLatin1Char('0')), graphic(random));
+      ok = ok && bench::put(s.TemplatesFolder + t + QStringLiteral("/frame.%1.png").arg(f, 4, 10, QLatin1Char('0')), graphic(random));
     }
-    ok = ok && put(s.LabelsFolder + o + "/programme.ini", crlf({";programme", "Program=One"}));
-    ok = ok && put(s.LabelsFolder + o + "/fields.ini", crlf({";fields", "Field=TITLE"}));
-    ok = ok && put(s.LabelsFolder + o + "/tv_descr.ini", crlf({";description", "[DATA]", "TITLE = " + o, "Template = " + t}));
+    ok = ok && bench::put(s.LabelsFolder + o + "/programme.ini", crlf({";programme", "Program=One"}));
+    ok = ok && bench::put(s.LabelsFolder + o + "/fields.ini", crlf({";fields", "Field=TITLE"}));
+    ok = ok && bench::put(s.LabelsFolder + o + "/tv_descr.ini", crlf({";description", "[DATA]", "TITLE = " + o, "Template = " + t}));
     if (!ok) return false;
     event << "overlay = " + o;
   }
   workspace::scan_templates(workspace::owner());
-  return put(s.PlaylistsFolder + "Everything/All.KXeve", QByteArray("\xEF\xBB\xBF") + crlf(event));
+  return bench::put(s.PlaylistsFolder + "Everything/All.KXeve", QByteArray("\xEF\xBB\xBF") + crlf(event));
 }
 
 bool export_package(workspace::StateOwner& owner, const QString& folder) {
@@ -148,7 +89,7 @@ bool export_package(workspace::StateOwner& owner, const QString& folder) {
   model.choose_node(packages::kStepPlaylist, "Everything", 'f', false);
   owner.change(workspace::Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
   if (!model.prepare_export(packages::kStepPlaylist)) return false;
-  QuietView view;
+  bench::QuietWorkerView view;
   packages::ExportWorker worker(owner, view);
   worker.start();
   while (worker.tick()) {
@@ -158,7 +99,7 @@ bool export_package(workspace::StateOwner& owner, const QString& folder) {
 
 bool import_package(workspace::StateOwner& owner, const QString& package) {
   owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
-  QuietView view;
+  bench::QuietWorkerView view;
   packages::ImportSession session(owner, view);
   if (!session.read_package_catalogue().ok) return false;
   session.start_import();
@@ -171,37 +112,17 @@ bool import_package(workspace::StateOwner& owner, const QString& package) {
   return true;
 }
 
-bool run7z(const QString& program, const QStringList& args, const QString& folder) {
-  QProcess p;
-  p.setWorkingDirectory(folder);
-  p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(program, args);
-  p.waitForFinished(-1);
-  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir tmp;
-  if (!tmp.isValid()) return 1;
-  const QString base = tmp.path() + '/';
-  const QString bin = QCoreApplication::applicationDirPath() + '/';
-  platform::set_batch_runner_path(bin + "cmdrun");
-  workspace::Environment env = workspace::systemEnvironment();
-  env.programFolder = bin;
-  testsupport::FakeServices services;
-  testsupport::CurrentStateOwner owner(env, services);
-  workspace::load_default_MSG(owner);
-  const QString sevenZip = packages::seven_zip_program(bin);
-  if (sevenZip.isEmpty()) {
-    std::fprintf(stderr, "package-bench: no 7z\n");
-    return 1;
-  }
+  bench::PackageBenchState state("package-bench");
+  if (!state.ok()) return 1;
+  const QString& base = state.base;
+  workspace::StateOwner& owner = state.owner;
 
   const QString source = base + "A/";
-  use_workspace(owner, source);
+  bench::use_workspace(owner, source);
   if (!make_workspace(owner)) {
     std::fprintf(stderr, "package-bench: cannot write the workspace\n");
     return 1;
@@ -214,9 +135,9 @@ int main(int argc, char** argv) {
   qint64 packageBytes = 0;
   for (int round = 0; round < kRounds; ++round) {
     const QString r = QString::number(round);
-    std::optional<SilentOutput> silent;
+    std::optional<bench::SilentOutput> silent;
     silent.emplace();
-    use_workspace(owner, source);
+    bench::use_workspace(owner, source);
     QDir().mkpath(base + "out" + r);
     QElapsedTimer clock;
     clock.start();
@@ -227,7 +148,7 @@ int main(int argc, char** argv) {
     }
     const qint64 ex = clock.elapsed();
     const QString package = base + "out" + r + "/Everything.peot.zeb";
-    use_workspace(owner, base + "B" + r + "/");
+    bench::use_workspace(owner, base + "B" + r + "/");
     clock.restart();
     if (!import_package(owner, package)) {
       silent.reset();
@@ -241,9 +162,9 @@ int main(int argc, char** argv) {
     // 7z alone: the same folders packed from the workspace, unpacked afresh.
     const QString alone = base + "alone" + r + ".zip";
     clock.restart();
-    if (!run7z(sevenZip, {"a", "-tzip", alone, "_Templates_", "001/LABELS", "001/PLAYLISTS"}, source)) return 1;
+    if (!bench::run_7z(state.sevenZip, {"a", "-tzip", alone, "_Templates_", "001/LABELS", "001/PLAYLISTS"}, source)) return 1;
     QDir().mkpath(base + "C" + r);
-    if (!run7z(sevenZip, {"x", alone, "-o" + base + "C" + r, "-y"}, base)) return 1;
+    if (!bench::run_7z(state.sevenZip, {"x", alone, "-o" + base + "C" + r, "-y"}, base)) return 1;
     const qint64 al = clock.elapsed();
     silent.reset();
     std::printf("round %d: export %lld ms, import %lld ms, 7z alone %lld ms\n", round + 1, static_cast<long long>(ex),

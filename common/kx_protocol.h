@@ -25,6 +25,16 @@ constexpr char kMonitorTypeWord[] = "MON_TYPE?";  // "#MON_TYPE? output"
 constexpr char kCopyEdidWord[] = "CPEDID";        // "#CPEDID output"
 constexpr char kSetAddressWord[] = "NET-IP";      // "#NET-IP address"
 constexpr char kQueryMark = '?';                  // "#MODEL?": an identity or network query
+// Identity and network words, asked with kQueryMark ("#MODEL?") and
+// answered with the word, a blank and the value ("~01@MODEL KX-200").
+constexpr char kModelWord[] = "MODEL";
+constexpr char kVersionWord[] = "VERSION";
+constexpr char kSerialWord[] = "SN";
+constexpr char kNameWord[] = "NAME";
+constexpr char kMacWord[] = "NET-MAC";
+constexpr char kMaskWord[] = "NET-MASK";
+constexpr char kGatewayWord[] = "NET-GATE";
+constexpr char kDhcpWord[] = "NET-DHCP";
 // The liveness probe: "# " (the empty word), answered "OK".
 constexpr char kProbeText[] = "# ";
 constexpr char kProbeReply[] = "OK";
@@ -35,6 +45,21 @@ constexpr char kProbeReply[] = "OK";
 constexpr char kRefusalMark[] = "ERR";
 constexpr char kUploadErrorMark[] = "ERROR";
 constexpr char kUploadEndWord[] = "END";
+
+// A machine as it comes: its address, and the port the protocol is spoken
+// on.
+constexpr char kDefaultAddress[] = "192.168.1.100";
+constexpr int kDevicePort = 5000;
+
+// Memory banks: the image banks 0 to kLastImageBank (the markup of the
+// programmes goes to the last), then the AUX memory channels from
+// kFirstAuxBank (AUX channel n is bank kFirstAuxBank + n) to kLastAuxBank.
+// Channels 0 to kLastChannel.
+constexpr int kLastImageBank = 127;
+constexpr int kMarkupBank = kLastImageBank;
+constexpr int kFirstAuxBank = 1024;
+constexpr int kLastAuxBank = 1056;
+constexpr int kLastChannel = 15;
 
 // Parameters.
 enum Parameter : int {

@@ -282,44 +282,73 @@ QByteArray Utf8Encode(const QString& text) {
 
 QByteArray Utf8Bytes(const QString& text) { return Utf8Encode(text); }
 
-QString Utf8Decode(const QByteArray& bytes) {
+namespace {
+
+// The code point a lead byte of `len` bytes and its continuations give.
+uint utf8_value(const QByteArray& bytes, int i, int len) {
+  const auto at = [&](int k) { return static_cast<uint>(static_cast<unsigned char>(bytes[k])); };
+  uint cp = at(i) & (0x7Fu >> len);
+  for (int k = 1; k < len; ++k) cp = cp << 6 | (at(i + k) & 0x3Fu);
+  return cp;
+}
+
+// The length a lead byte announces (2 to 4); 0 for a byte that leads nothing.
+int utf8_lead_length(unsigned char b) {
+  if (b >= 0xC2 && b <= 0xDF) return 2;  // 0xC0 and 0xC1 only ever lead overlong forms
+  if (b >= 0xE0 && b <= 0xEF) return 3;
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  return 0;
+}
+
+// The smallest code point each length may carry: anything below is an
+// overlong form of a shorter sequence.
+uint utf8_least(int len) { return len == 2 ? 0x80u : len == 3 ? 0x800u : 0x10000u; }
+
+}  // namespace
+
+QString Utf8Decode(const QByteArray& bytes, bool* valid) {
   QString out;
   out.reserve(bytes.size());
+  bool good = true;
   const int n = bytes.size();
-  auto at = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
+  const auto at = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
+  const auto bad = [&] {
+    out += QChar(QChar::ReplacementCharacter);
+    good = false;
+  };
   for (int i = 0; i < n;) {
     const unsigned char b = at(i);
-    if (b < 128) {
+    if (b < 0x80) {
       out += QChar(b);
       ++i;
       continue;
     }
-    if (b < 192) {
-      out += QChar(0xFFFD);
-      ++i;
-      continue;
-    }
+    // A lead byte and every continuation byte right behind it form one
+    // sequence, right or wrong.
     int len = 1;
     while (i + len < n && (at(i + len) & 0xC0) == 0x80) ++len;
-    if (len == 2 && (b & 0xE0) == 0xC0) {
-      out += QChar(static_cast<char16_t>((b % 32) * 64 + at(i + 1) % 64));
-    } else if (len == 3 && (b & 0xF0) == 0xE0) {
-      out += QChar(static_cast<char16_t>((b % 16) * 4096 + (at(i + 1) % 64) * 64 + at(i + 2) % 64));
-    } else if (len == 4 && (b & 0xF8) == 0xF0) {
-      const uint cp = (b % 8u) << 18 | (at(i + 1) % 64u) << 12 | (at(i + 2) % 64u) << 6 | at(i + 3) % 64u;
-      if (cp > 0x10FFFF) {
-        out += QChar(0xFFFD);
-      } else if (cp >= 0x10000) {
-        out += QChar(QChar::highSurrogate(cp));
-        out += QChar(QChar::lowSurrogate(cp));
-      } else {
-        out += QChar(static_cast<char16_t>(cp));
-      }
+    const int wanted = utf8_lead_length(b);
+    const uint cp = wanted == len ? utf8_value(bytes, i, len) : 0;
+    if (wanted != len || cp < utf8_least(len) || cp > 0x10FFFF) {
+      bad();
+    } else if (QChar::isHighSurrogate(cp) && i + 6 <= n && len == 3 && at(i + 3) == 0xED &&
+               (at(i + 4) & 0xF0) == 0xB0 && (at(i + 5) & 0xC0) == 0x80 && (i + 6 == n || (at(i + 6) & 0xC0) != 0x80)) {
+      // A pair of surrogates, each written as three bytes, as older files
+      // hold characters beyond U+FFFF: one character.
+      out += QChar(static_cast<char16_t>(cp));
+      out += QChar(static_cast<char16_t>(utf8_value(bytes, i + 3, 3)));
+      len = 6;
+    } else if (QChar::isSurrogate(cp)) {
+      bad();
+    } else if (cp >= 0x10000) {
+      out += QChar(QChar::highSurrogate(cp));
+      out += QChar(QChar::lowSurrogate(cp));
     } else {
-      out += QChar(0xFFFD);
+      out += QChar(static_cast<char16_t>(cp));
     }
     i += len;
   }
+  if (valid != nullptr) *valid = good;
   return out;
 }
 

@@ -137,11 +137,15 @@ QString AnsiText(const QByteArray& bytes);
 QByteArray Utf8Encode(const QString& text);
 QByteArray Utf8Bytes(const QString& text);
 
-// Text of UTF-8 bytes. A lead byte and the continuation bytes right behind it
-// form one sequence; a sequence of the wrong length, a stray continuation
-// byte or a character above U+10FFFF gives one U+FFFD. Overlong forms and
-// encoded surrogates decode to the code unit their bits give.
-QString Utf8Decode(const QByteArray& bytes);
+// Text of UTF-8 bytes: the one decoder of outside bytes. A lead byte and the
+// continuation bytes right behind it form one sequence; a sequence of the
+// wrong length, a stray continuation byte, an overlong form ("\xC0\xAF" for
+// "/"), a character above U+10FFFF and a lone encoded surrogate each give one
+// U+FFFD, so no text reaches a name check in a disguise. A high and a low
+// surrogate encoded one after the other (as older files hold characters
+// beyond U+FFFF) give that character. `valid` (when given) tells whether
+// every sequence was sound.
+QString Utf8Decode(const QByteArray& bytes, bool* valid = nullptr);
 
 // A 16-bit character code as 0 to 65535.
 int CharCode(int16_t code);

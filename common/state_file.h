@@ -22,6 +22,14 @@ namespace common {
 // The start of a state line that reports an error: the prefix, the error's
 // code and its text ("ERROR:04 ..."). Readers find it anywhere in a line.
 inline constexpr char kErrorLinePrefix[] = "ERROR:";
+// The start of a line that reports a step done, with a remark ("done: ...").
+inline constexpr char kDoneLinePrefix[] = "done:";
+
+// The request that asks the run of a prefix to stop: a file PREFIX +
+// ".abort.request" beside its state files, whatever it holds. The children
+// look for it under their prefix as they spell it ("pictor.abort.request").
+inline const QString kAbortRequestSuffix = QStringLiteral(".abort.request");
+inline QString abort_request_name(const QString& prefix) { return prefix + kAbortRequestSuffix; }
 
 class StateFile {
  public:

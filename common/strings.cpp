@@ -3,6 +3,7 @@
 #include "platform/names.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace common {
@@ -90,6 +91,16 @@ void TakeToken(QString& text, QString& token, const QString& delimiter) {
   }
   token = text.left(pos);
   text = trim_blanks_left(text.mid(pos + 1));
+}
+
+bool ascii_word(const QString& text, const char* extra) {
+  if (text.isEmpty()) return false;
+  for (const QChar c : text) {
+    const ushort u = c.unicode();
+    const bool alnum = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    if (!alnum && (u > 127 || std::strchr(extra, static_cast<char>(u)) == nullptr)) return false;
+  }
+  return true;
 }
 
 QString GetToken(QString& text, const QString& delimiter) {

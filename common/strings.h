@@ -39,6 +39,10 @@ void TakeToken(QString& text, QString& token, const QString& delimiter);
 // The token of TakeToken; the text keeps the rest.
 QString GetToken(QString& text, const QString& delimiter);
 
+// True when the text is not empty and holds only ASCII letters and digits
+// and the characters of `extra`.
+bool ascii_word(const QString& text, const char* extra);
+
 // The text without its leading and trailing blanks (U+0020 only).
 QString TrimBlanks(const QString& text);
 

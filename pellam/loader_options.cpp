@@ -1,6 +1,9 @@
 #include "pellam/loader_options.h"
 
+#include "common/ip_settings.h"
+#include "common/kx_protocol.h"
 #include "common/pathnames.h"
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "common/switches.h"
 #include "platform/names.h"
@@ -10,8 +13,6 @@
 #include <optional>
 
 namespace pellam {
-
-const char* const kDefaultDeviceAddress = "192.168.1.100";
 
 namespace {
 
@@ -40,7 +41,7 @@ QString Unquoted(const QString& value) {
 
 LoaderOptions ParseCommandLine(const QString& commandLine) {
   LoaderOptions o;
-  o.LinkSettings = QString::fromLatin1(kDefaultDeviceAddress) + QStringLiteral(":5000 TCP");
+  o.LinkSettings = common::ip_settings_text(QString::fromLatin1(kxproto::kDefaultAddress), kxproto::kDevicePort);
   // An option starts at a "/" at the start of the line or after a blank; a
   // "/" inside a value belongs to the value. Values are read in lower case.
   for (const common::CommandSwitch& s : common::ParseSwitches(commandLine)) {
@@ -61,7 +62,7 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
     } else if (key == QLatin1String("k:")) {
       const auto n = ReadNumber(value);
       if (!n) break;
-      o.Channel = common::ClampLong(0, 15, *n);
+      o.Channel = common::ClampLong(0, kxproto::kLastChannel, *n);
     } else if (key == QLatin1String("p:")) {
       const auto n = ReadNumber(value);
       if (!n) break;
@@ -72,9 +73,9 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
         o.Banks.push_back(0);
         break;
       }
-      o.Banks.push_back(common::LeadingNumber(value) < kFirstAuxBank
-                            ? common::ClampLong(0, kLastImageBank, *n)
-                            : common::ClampLong(kFirstAuxBank, kLastAuxBank, *n));
+      o.Banks.push_back(common::LeadingNumber(value) < kxproto::kFirstAuxBank
+                            ? common::ClampLong(0, kxproto::kLastImageBank, *n)
+                            : common::ClampLong(kxproto::kFirstAuxBank, kxproto::kLastAuxBank, *n));
     } else if (key == QLatin1String("x:")) {
       QString folder = Unquoted(value);
       if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -112,17 +113,13 @@ void DeriveFileSettings(LoaderOptions& o) {
   }
   // The tag reaches file names: separators and wildcard characters never do.
   o.StatePrefix = QStringLiteral("pellam") + common::SafeFileName(o.Machine);
-  o.AbortRequestPath = o.Folder + o.StatePrefix + QStringLiteral(".abort.request");
+  o.AbortRequestPath = o.Folder + common::abort_request_name(o.StatePrefix);
 }
 
 void DeriveLinkSettings(LoaderOptions& o) {
-  QString rest = o.LinkSettings;
-  QString address;
-  common::TakeToken(rest, address, QStringLiteral(" "));
-  QString transport;
-  common::TakeToken(rest, transport, QStringLiteral(" "));
-  o.LinkAddress = address;
-  o.UseTcp = transport.toLower() != QLatin1String("udp");
+  const common::IpSettings link = common::read_ip_settings(o.LinkSettings, kxproto::kDevicePort);
+  o.LinkAddress = link.hostPort;
+  o.UseTcp = link.protocol.toLower() != QLatin1String("udp");
 }
 
 int VersionMajor() { return 6; }
@@ -138,7 +135,7 @@ const QStringList& Messages() {
   static const QStringList table = [] {
     QStringList t;
     for (int i = 0; i <= 40; ++i) t << QString();
-    const QString address = QString::fromLatin1(kDefaultDeviceAddress);
+    const QString address = QString::fromLatin1(kxproto::kDefaultAddress);
     const QStringList help = {
         QStringLiteral("Command line options for Pellam application:"),
         QString(),
@@ -149,17 +146,20 @@ const QStringList& Messages() {
         QStringLiteral("  /f:filename - full target filename (including optional path) to load to bank "
                        "inside machine. Multiple files allowed by multiple /f keys"),
         QStringLiteral("  /b:bank - memory bank number to load file to "),
-        QStringLiteral("            (0 to 127 for image memory, 1024 to 1056 for AUX memory channels). "),
+        QStringLiteral("            (0 to %1 for image memory, %2 to %3 for AUX memory channels). ")
+            .arg(kxproto::kLastImageBank)
+            .arg(kxproto::kFirstAuxBank)
+            .arg(kxproto::kLastAuxBank),
         QStringLiteral("            Default=0. Multiple banks by /b keys to be defined for multiple files"),
-        QStringLiteral("  /k:channel - channel number (0 to 15) to load file to. Default=0"),
+        QStringLiteral("  /k:channel - channel number (0 to %1) to load file to. Default=0").arg(kxproto::kLastChannel),
         QStringLiteral("  /p:packlen - data packet length (144 to 1024). Use smaller for problematic LANs. "
                        "Default=1024"),
         QStringLiteral("  /c:protocol_command[:operand] - execute a command with optional operand"),
         QStringLiteral("            Commands: play stop pause resume limit1:n limit2:n prog:n planprog:n"),
         QStringLiteral("            Multiple commands, each with separate /c key are allowed. Executed in the "
                        "command-lne order after all loadings."),
-        QStringLiteral("  /i:comm-settings - like 115200,n,8,1 for com port, or like ") + address +
-            QStringLiteral(":5000 TCP (or UDP) for IP link"),
+        QStringLiteral("  /i:comm-settings - like 115200,n,8,1 for com port, or like ") + address + QLatin1Char(':') +
+            QString::number(kxproto::kDevicePort) + QStringLiteral(" TCP (or UDP) for IP link"),
         QStringLiteral("  /a - auto start loading file. Without /a application needs user click at Load"),
         QStringLiteral("  /s - no playback. Without /s, automatically play the default loaded programme"),
         QStringLiteral("  /e - exit application after the file is loaded. Without /e application keeps "

@@ -9,12 +9,8 @@
 
 namespace pellam {
 
-// Bank numbers: image memory banks, then the AUX memory channels from
-// kFirstAuxBank (AUX channel n is bank kFirstAuxBank + n).
-inline constexpr int32_t kLastImageBank = 127;
-inline constexpr int32_t kFirstAuxBank = 1024;
-inline constexpr int32_t kLastAuxBank = 1056;
-// Packet lengths of the upload.
+// Packet lengths of the upload. The bank numbers and channels are the
+// protocol's (common/kx_protocol.h).
 inline constexpr int32_t kShortestPacket = 144;
 inline constexpr int32_t kLongestPacket = 1024;
 
@@ -46,9 +42,6 @@ struct LoaderOptions {
   QString LinkAddress;
   bool UseTcp = true;
 };
-
-// The address a machine has when "/i:" names none.
-extern const char* const kDefaultDeviceAddress;
 
 // Reads the text that follows the program name into a fresh LoaderOptions.
 LoaderOptions ParseCommandLine(const QString& commandLine);

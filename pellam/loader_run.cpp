@@ -146,8 +146,9 @@ void Loader::ShowFileStart(int i) {
   QString bare = name;
   common::SplitFolderFile(bare);
   const int bank = options_.Banks[static_cast<size_t>(i)];
-  const QString bankText = bank < kFirstAuxBank ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
-                                                : Msg(40) + QLatin1Char(' ') + QString::number(bank - kFirstAuxBank);
+  const QString bankText = bank < kxproto::kFirstAuxBank
+                               ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
+                               : Msg(40) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
   view_->ShowFileText(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
                       QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
                       QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
@@ -201,7 +202,7 @@ void Loader::StartPlayback() {
   if (note.isEmpty()) return;
   view_->ShowJob(note);
   files_->WriteLog(QLatin1Char(' ') + note);
-  files_->WriteState(QString(), QStringLiteral("done: ") + note);
+  files_->WriteState(QString(), QLatin1String(common::kDoneLinePrefix) + QLatin1Char(' ') + note);
 }
 
 bool Loader::IsRefusal(const QString& reply) { return kxproto::is_refusal(reply); }

@@ -39,7 +39,9 @@ QByteArray Loader::BuildPacket(const char* data, int length, int sequence) {
 int Loader::AckTimeoutSeconds(qint64 size) { return static_cast<int>(2 * (size / 262144) + 20); }
 
 QString Loader::UploadCommand(int bank, int channel, qint64 size) {
-  if (bank >= kFirstAuxBank) return kxproto::upload_request(kxproto::kUploadAuxWord, size, bank - kFirstAuxBank);
+  if (bank >= kxproto::kFirstAuxBank) {
+    return kxproto::upload_request(kxproto::kUploadAuxWord, size, bank - kxproto::kFirstAuxBank);
+  }
   QString text = kxproto::upload_request(kxproto::kUploadImageWord, size, bank);
   if (channel != 0) text += QLatin1Char(',') + QString::number(channel);
   return text;
@@ -145,8 +147,8 @@ void Loader::LoadFile(int index) {
   // since) goes out at the size announced, the missing bytes zero, and ends
   // as an invalid file: the bank does not hold it.
   const bool whole = ReadPackets(platform::resolve_case(options_.Folder + options_.Files[index]));
-  const QString prefix =
-      kxproto::reply_prefix(QLatin1String(bank < kFirstAuxBank ? kxproto::kUploadImageWord : kxproto::kUploadAuxWord));
+  const QString prefix = kxproto::reply_prefix(
+      QLatin1String(bank < kxproto::kFirstAuxBank ? kxproto::kUploadImageWord : kxproto::kUploadAuxWord));
   WaitReply(AckTimeoutSeconds(size), prefix);
   ++rs_.CommandReplies;
   if (kxproto::is_upload_error(rs_.MatchedReply)) {

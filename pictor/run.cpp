@@ -5,7 +5,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -24,6 +23,8 @@
 #include "pictor/psd/document.h"
 #include "common/descriptor_file.h"
 #include "common/pathnames.h"
+#include "common/state_file.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -93,7 +94,7 @@ std::unique_ptr<Psd::Document> load_template(const std::string& loadPath, bool a
 
 // The name of the request that asks a running generator to stop, beside
 // its state file in the working folder.
-const QString kAbortRequest = QStringLiteral("pictor.abort.request");
+const QString kAbortRequest = common::abort_request_name(QStringLiteral("pictor"));
 
 class Run {
  public:
@@ -235,8 +236,8 @@ void Run::renderTemplate(const QString& fileName) {
     std::vector<int> delays;
     for (const Psd::Frame& f : doc->frames) delays.push_back(f.delay);
     const std::string name = utf8(fileName);
-    write_whole_file(in_folder(options_.descriptorFolder, QString::fromStdString(baseName(name) + ".times")),
-                   times_file_text(doc->width, doc->height, delays));
+    write_whole_file(in_folder(options_.descriptorFolder, common::times_file_of(fileName)),
+                   common::times_file_bytes(doc->width, doc->height, delays, common::kGeneratorTimes).toStdString());
     if (options_.analysis) {
       collect_template(*doc, fonts_, keyList_);
     } else {
@@ -421,19 +422,8 @@ std::string baseName(const std::string& fileName) {
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-std::string times_file_text(int width, int height, const std::vector<int>& delays) {
-  char size[32];
-  std::snprintf(size, sizeof size, "%04d %04d\r\n", width, height);
-  std::string text = size;
-  if (delays.size() < 2) return text + "0\r\n";
-  for (int d : delays) text += std::to_string(d) + "\r\n";
-  return text;
-}
-
 std::string frame_file_name(const std::string& templateFile, int frame) {
-  char number[24];
-  std::snprintf(number, sizeof number, "%04d.png", frame);
-  return baseName(templateFile) + "." + number;
+  return common::frame_file_name(QString::fromStdString(baseName(templateFile)), frame).toStdString();
 }
 
 QString template_folder_for(const QString& templateRoot, const QString& value) {

@@ -14,10 +14,6 @@ int run_generator(const std::string& programPath, const GeneratorOptions& option
 // "label.psd" -> "label"; a name without a dot stays whole.
 std::string baseName(const std::string& fileName);
 
-// The times file's text: padded canvas size, then one delay per frame, or
-// "0" for fewer than two frames; CR LF.
-std::string times_file_text(int width, int height, const std::vector<int>& delays);
-
 // "label.psd", frame 3 -> "label.0003.png".
 std::string frame_file_name(const std::string& templateFile, int frame);
 

@@ -48,22 +48,39 @@ QStringList folder_entries(const QString& folder, EntryKind kind) {
 // The entry of the folder whose name is `name` in any letter case; among
 // several, the first in name order. Empty when there is none. The folder is
 // read as it stands, without looking at each entry.
-QString entry_named(const QString& folder, const QString& name) {
+QString entry_named(const QString& folder, const QString& name) { return FolderIndex(folder).entry(name); }
+
+}  // namespace
+
+FolderIndex::FolderIndex(const QString& folder) {
   DIR* dir = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
-  if (dir == nullptr) return QString();
-  QString best;
+  if (dir == nullptr) return;
   while (const dirent* entry = ::readdir(dir)) {
     const char* raw = entry->d_name;
     if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0'))) continue;
-    const QString candidate = QFile::decodeName(raw);
-    if (QString::compare(candidate, name, Qt::CaseInsensitive) != 0) continue;
-    if (best.isEmpty() || name_less(candidate, best)) best = candidate;
+    add(QFile::decodeName(raw));
   }
   ::closedir(dir);
-  return best;
 }
 
-}  // namespace
+QString FolderIndex::entry(const QString& name) const {
+  const auto it = byFolded_.constFind(name.toCaseFolded());
+  if (it == byFolded_.constEnd() || it->isEmpty()) return QString();
+  if (it->contains(name)) return name;
+  return *std::min_element(it->begin(), it->end(), name_less);
+}
+
+void FolderIndex::add(const QString& name) {
+  QStringList& spellings = byFolded_[name.toCaseFolded()];
+  if (!spellings.contains(name)) spellings << name;
+}
+
+void FolderIndex::remove(const QString& name) {
+  const auto it = byFolded_.find(name.toCaseFolded());
+  if (it == byFolded_.end()) return;
+  it->removeAll(name);
+  if (it->isEmpty()) byFolded_.erase(it);
+}
 
 bool wildcard_match(const QString& pattern, const QString& name) {
   if (pattern == QLatin1String("*.*")) return true;

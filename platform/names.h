@@ -2,6 +2,7 @@
 // File names matched without regard to case, and folder listings in name
 // order, as the system's stored names and batch files expect.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,27 @@ QString existing_file(const QString& path);
 bool path_exists(const QString& path);
 bool isFile(const QString& path);
 bool is_folder(const QString& path);
+
+// The entries of one folder, read once, for many look-ups without regard to
+// case: resolve_case reads the whole folder for each name it does not find
+// as spelt, which makes a thousand look-ups in a folder of a thousand
+// entries a million. The caller notes its own changes (add, remove); what
+// others change meanwhile is not seen.
+class FolderIndex {
+ public:
+  FolderIndex() = default;
+  // Reads the folder's entries (none when it cannot be read).
+  explicit FolderIndex(const QString& folder);
+  // The entry named `name` in any letter case as resolve_case finds it: the
+  // name as spelt when it is there, else the first match in name order;
+  // empty when there is none.
+  QString entry(const QString& name) const;
+  void add(const QString& name);
+  void remove(const QString& name);
+
+ private:
+  QHash<QString, QStringList> byFolded_;  // case-folded name -> the spellings present
+};
 
 enum class EntryKind { Files = 1, Folders = 2, Any = 3 };
 

@@ -24,6 +24,7 @@ benchmarks=(
   "pellam-bench         60"
   "scan-bench           60"
   "package-bench        300"
+  "import-bench         300"
   "control-bench        300"
   "load-bench           120"
   "tree-bench           60"

@@ -1,5 +1,6 @@
 #include "setup/devices/device_naming.h"
 
+#include "common/ip_settings.h"
 #include "common/strings.h"
 #include "setup/devices/machine_list.h"
 #include "setup/devices/machine_types.h"
@@ -101,7 +102,7 @@ void DeviceNaming::cmdNEXT7_Click() {
       m.Machine = name + two_digits(n);
       m.Comment = QStringLiteral("out") + two_digits(n) + QLatin1Char(' ') + comment;
       m.TypeKey = typeKey;
-      m.IPSettings = address + QLatin1Char(':') + QString::number(port) + QStringLiteral(" TCP ") + QString::number(n - 1);
+      m.IPSettings = common::ip_settings_text(address, port, n - 1);
       m.Group = group;
       ws.machines.KXmachs.append(m);
     }

@@ -25,6 +25,10 @@ const int kQuerySeconds = 2;
 const int kModelPauseMs = 200;
 const int kNoInputSignal = 101;
 
+// The query of an identity word and the start of its answer before the
+// value ("~01@MODEL ").
+QString query_of(const char* word) { return identity_query(QLatin1String(word)); }
+QString answer_of(const char* word) { return identity_prefix(QLatin1String(word) + QLatin1Char(' ')); }
 
 QString line(const workspace::MessageTable& table, int message, const QString& value) {
   return MSG(table, message) + QStringLiteral(": ") + value + kCrLf;
@@ -123,7 +127,7 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   WizardForm& f = w_.form;
   w_.query_outcome = kQueryComplete;
   QString value;
-  if (!ask(identity_query(QStringLiteral("MODEL")), identity_prefix(QStringLiteral("MODEL ")), value)) return;
+  if (!ask(query_of(kModelWord), answer_of(kModelWord), value)) return;
   f.txtREAD0.text = value;
   f.txtREAD1.visible = true;
   r.Model = value.toLower();
@@ -137,7 +141,7 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   r.TypeIndex = type;
   w_.link->pause(kModelPauseMs);
 
-  if (!ask(identity_query(QStringLiteral("VERSION")), identity_prefix(QStringLiteral("VERSION ")), value)) return;
+  if (!ask(query_of(kVersionWord), answer_of(kVersionWord), value)) return;
   f.txtREAD1.text = MSG(table, msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
   f.txtREAD2.visible = true;
   struct Identity {
@@ -146,16 +150,15 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
     QString after;
   };
   const Identity identities[] = {
-      {"SN", QStringLiteral("s/n: "), kCrLf},
-      {"NET-MAC", QStringLiteral("MAC:"), QString()},
-      {"NAME", QStringLiteral("; ") + MSG(table, msg::kDnsName) + QStringLiteral(": "), kCrLf},
-      {"NET-MASK", MSG(table, msg::kMask) + QStringLiteral(": "), QString()},
-      {"NET-GATE", QStringLiteral("; ") + MSG(table, msg::kGateway) + QStringLiteral(": "), kCrLf},
+      {kSerialWord, QStringLiteral("s/n: "), kCrLf},
+      {kMacWord, QStringLiteral("MAC:"), QString()},
+      {kNameWord, QStringLiteral("; ") + MSG(table, msg::kDnsName) + QStringLiteral(": "), kCrLf},
+      {kMaskWord, MSG(table, msg::kMask) + QStringLiteral(": "), QString()},
+      {kGatewayWord, QStringLiteral("; ") + MSG(table, msg::kGateway) + QStringLiteral(": "), kCrLf},
   };
   QString t;
   for (const Identity& id : identities) {
-    const QString word = QLatin1String(id.word);
-    if (!ask(identity_query(word), identity_prefix(word + QLatin1Char(' ')), value)) return;
+    if (!ask(query_of(id.word), answer_of(id.word), value)) return;
     t += id.before + value + id.after;
   }
   f.txtREAD2.text = t;
@@ -227,7 +230,7 @@ QString DeviceTest::read_settings(int type, bool& note, workspace::DeviceReadout
   const QString unread = MSG(table, msg::kCantReadValue);
   QString t;
   QString value;
-  if (ask(identity_query(QStringLiteral("NET-DHCP")), identity_prefix(QStringLiteral("NET-DHCP ")), value)) {
+  if (ask(query_of(kDhcpWord), answer_of(kDhcpWord), value)) {
     t += line(table, msg::kDhcpMode, MSG(table, number_value(value) != 0 ? msg::kYes : msg::kNo));
   } else {
     note = true;

@@ -1,5 +1,6 @@
 #include "setup/devices/machine_list.h"
 
+#include "common/ip_settings.h"
 #include "common/strings.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/machine_types.h"
@@ -22,7 +23,7 @@ bool MachineList::ask_ok_cancel(const QString& text, const QString& title) const
 }
 
 QString record_address(const QString& ip_settings, int32_t device_port) {
-  return workspace::split_ip_settings(ip_settings, device_port).Address;
+  return common::read_ip_settings(ip_settings, device_port).host;
 }
 
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/ip_settings.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "platform/names.h"
@@ -21,7 +22,7 @@ bool same_text(const QString& a, const QString& b) { return QString::compare(a, 
 KXmachType new_type(const QString& name, const workspace::WorkspaceSettings& s) {
   KXmachType t;
   t.machinename = name;
-  t.default_ip = s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP");
+  t.default_ip = common::ip_settings_text(s.DefaultDeviceAddress, s.DevicePort);
   return t;
 }
 

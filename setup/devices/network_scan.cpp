@@ -5,6 +5,7 @@
 #include <QNetworkInterface>
 #include <QStringList>
 
+#include "common/ip_settings.h"
 #include "common/strings.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/machine_list.h"
@@ -107,20 +108,20 @@ bool NetworkScan::check_address(const QString& ip) {
   if (own_control_endpoint(owner_.state(), ip)) return true;
   const int tries = w_.form.selLAN_SLOW.checked ? kScanTriesSlow : kScanTriesFast;
   if (!link.connect_to(ip, device_port(owner_.state()), tries)) return !link.aborted();
-  link.send_command(identity_query(QStringLiteral("MODEL")));
-  if (!link.wait_reply(kScanReplySeconds, identity_prefix(QStringLiteral("MODEL")))) return !link.aborted();
+  link.send_command(identity_query(QLatin1String(kModelWord)));
+  if (!link.wait_reply(kScanReplySeconds, identity_prefix(QLatin1String(kModelWord)))) return !link.aborted();
   const QString model = link.last_reply().mid(10).toUpper();
   const int type = type_for_model(owner_.state().devices.KXmachTypes, model);
   if (type == 0) return true;
 
   int32_t dhcp = 0;
-  link.send_command(identity_query(QStringLiteral("NET-DHCP")));
-  if (link.wait_reply(kScanReplySeconds, identity_prefix(QStringLiteral("NET-DHCP"))))
+  link.send_command(identity_query(QLatin1String(kDhcpWord)));
+  if (link.wait_reply(kScanReplySeconds, identity_prefix(QLatin1String(kDhcpWord))))
     dhcp = number_value(link.last_reply().mid(13));
   QString name;
   if (dhcp != 0) {
-    link.send_command(identity_query(QStringLiteral("NAME")));
-    if (link.wait_reply(kScanReplySeconds, identity_prefix(QStringLiteral("NAME")))) name = link.last_reply().mid(9);
+    link.send_command(identity_query(QLatin1String(kNameWord)));
+    if (link.wait_reply(kScanReplySeconds, identity_prefix(QLatin1String(kNameWord)))) name = link.last_reply().mid(9);
   }
   if (link.aborted()) return false;
   list_device(ip, type, model, dhcp, name);
@@ -198,8 +199,7 @@ void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QSt
     m.Machine = name + two_digits(o);
     m.Comment = QStringLiteral("out") + two_digits(o);
     m.Group = group;
-    m.IPSettings = f.address + QLatin1Char(':') + QString::number(device_port(ws)) + QStringLiteral(" TCP ") +
-                   QString::number(o - 1);
+    m.IPSettings = common::ip_settings_text(f.address, device_port(ws), o - 1);
     m.TypeKey = model;
     table.append(m);
   }

@@ -15,8 +15,8 @@ namespace {
 using workspace::KXmach;
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kModelReply = identity_prefix(QStringLiteral("MODEL"));
-const QString kModelValue = identity_prefix(QStringLiteral("MODEL "));
+const QString kModelReply = identity_prefix(QLatin1String(kModelWord));
+const QString kModelValue = identity_prefix(QLatin1String(kModelWord) + QLatin1Char(' '));
 
 bool same_link_state(const workspace::DeviceLinkState& a, const workspace::DeviceLinkState& b) {
   return a.online_link_state == b.online_link_state && a.online_reply_seen == b.online_reply_seen &&
@@ -208,9 +208,7 @@ void OnlineLink::next_machine() {
   work_.addressed = true;
   channel_ = a.Channel;
   if (a.Address != online_last_address) {
-    bool portOk = false;
-    const int port = a.Port.toInt(&portOk);
-    if (!link_.open(a.Address, portOk ? port : 0)) {
+    if (!link_.open(a.Address, a.Port)) {
       // Not even tried: this machine is offline and the polling cycle starts
       // again, which clears every pending action.
       m->Online = 0;
@@ -266,7 +264,7 @@ bool OnlineLink::send_pending_or_query() {
   } else if (online_query_countdown == 2) {
     query = read_register(kParamPlayback, channel_);
   } else if (online_query_countdown < 1) {
-    query = identity_query(QStringLiteral("MODEL"));
+    query = identity_query(QLatin1String(kModelWord));
   } else {
     return false;
   }

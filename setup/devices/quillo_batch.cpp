@@ -1,5 +1,6 @@
 #include "setup/devices/quillo_batch.h"
 
+#include "common/ip_settings.h"
 #include "platform/paths.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
@@ -57,7 +58,8 @@ QString quillo_device_address(const workspace::Workspace& ws) {
   if (bound.count() > 0) {
     const int index = bound[1];
     if (index >= 1 && index <= ws.machines.KXmachs.upperBound()) {
-      const QString address = workspace::split_ip_settings(ws.machines.KXmachs[index].IPSettings, ws.settings.DevicePort).Address;
+      const QString address =
+          common::read_ip_settings(ws.machines.KXmachs[index].IPSettings, ws.settings.DevicePort).host;
       if (!address.isEmpty()) return address;
     }
   }

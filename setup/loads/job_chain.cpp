@@ -172,7 +172,7 @@ LoadJobQueued queue_load_job(workspace::StateOwner& owner, pipeline::JobLaneRunn
   }
   delete_in_folder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
   delete_machine_states(owner.state(), lane3.state(), a.Tag);
-  lane3.lane_add_task(temp, QStringLiteral("load") + a.Tag + QStringLiteral(".cmd"), QStringLiteral("pellam") + a.Tag,
+  lane3.lane_add_task(temp, workspace::load_cmd_name(a.Tag), QStringLiteral("pellam") + a.Tag,
                       a.Address, QString());
   count(owner, [](JobChainTally& t) { ++t.LoadsQueued; });
   return {};
@@ -280,7 +280,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
       return;
     }
     count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
-    lanes_.Parallel.lane_add_task(folder, pipeline::kPictorCmdName, pipeline::kRenderStatePrefix, QString(),
+    lanes_.Parallel.lane_add_task(folder, workspace::kPictorCmdName, pipeline::kRenderStatePrefix, QString(),
                                   event_extra(e, o));
     start_if_waiting(lanes_.Parallel);
     return;
@@ -310,7 +310,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
   }
   const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
   const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
-  lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), pipeline::kRasterCmdName,
+  lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), workspace::kRasterCmdName,
                                  pipeline::kRasterStatePrefix, QString(), extra);
   start_if_waiting(lanes_.Parallel2);
 }
@@ -319,7 +319,7 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
   pipeline::build_temp_files(owner_, pipeline::overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
-  if (platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("temp.markup")).isEmpty()) {
+  if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty()) {
     count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "common/pathnames.h"
+#include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "setup/pipeline/bank_markup.h"
@@ -46,12 +47,23 @@ QString raster_failure_text(const workspace::Workspace& w, int32_t waitResult, i
   switch (waitResult) {
     case pipeline::kWaitTimedOut: return MSG(m, msg::kRasterTimedOut);
     case pipeline::kWaitStopped: return MSG(m, msg::kRasterStopped);
-    case pipeline::kWaitEndedWithErrors:
-      if (!w.pipeline.state.StateErrors.isEmpty()) return MSG(m, {msg::kRasterError, {w.pipeline.state.StateErrors[1]}});
-      break;
+    case pipeline::kWaitEndedWithErrors: {
+      if (w.pipeline.state.StateErrors.isEmpty()) break;
+      const QString error = w.pipeline.state.StateErrors[1];
+      if (common::RoundLong(common::LeadingNumber(error)) == pipeline::kRasterChildStoppedCode) {
+        return MSG(m, {msg::kChildEndedUnfinished, {QStringLiteral("PNG-to-KX")}});
+      }
+      return MSG(m, {msg::kRasterError, {error}});
+    }
     default: break;
   }
-  if (imageSize < 0) return pipeline::with_free_space(m, pipeline::not_written(m, QStringLiteral("temp.image")), temp);
+  if (imageSize < 0) return pipeline::with_free_space(m, pipeline::not_written(m, workspace::kBankImageFile), temp);
+  // A programme that lost its lines to damage gives PNG-to-KX nothing to pack.
+  const QString folder = w.overlay.OverlayFolder;
+  const int damaged = workspace::read_programme_ini(folder).DamagedLine;
+  if (damaged > 0) {
+    return MSG(m, {msg::kFileDamagedAtLine, {platform::native_separators(workspace::programme_ini_path(folder)), QString::number(damaged)}});
+  }
   return MSG(m, {msg::kRasterImageEmpty, {QString::number(imageSize)}});
 }
 
@@ -64,8 +76,8 @@ void reload_programmes(workspace::StateOwner& owner) {
 
 }  // namespace
 
-LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, pipeline::RenderCommand& render,
-                         pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause)
+LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, pipeline::RenderCommand& render, pipeline::JobLaneRunner& lane3,
+                         pipeline::TurnPause& pause)
     : owner_(owner), view_(view), render_(render), lane3_(lane3), pause_(pause) {}
 
 bool LoadCommand::ask_stop(int message) {
@@ -173,6 +185,7 @@ void LoadCommand::begin_record() {
   started_.setTime(QTime(started_.time().hour(), started_.time().minute(), started_.time().second()));
   meant_ = common::LongList();
   notQueued_.clear();
+  laneEnds_.clear();
   const bool failedOnly = view_.to_failed_only();
   for (const int32_t m : owner_.state().machines.BoundMachines) {
     if (!failedOnly || workspace::machine_loaded_ok(owner_.state().results, m) == 0) meant_.append(m);
@@ -193,12 +206,17 @@ QString LoadCommand::machines_not_loaded() const {
     if (notQueued_.contains(m)) {
       failed << name + QStringLiteral(": ") + notQueued_.value(m);
     } else if (entry == 0 || w.results.ResultTimes[entry] < started_) {
+      const QString temp = w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName;
+      const QString notWritten = MSG(w.messages, msg::kLoadResultNotWritten);
+      const bool ended = laneEnds_.value(workspace::parse_machine_address(w, m).Tag) == workspace::LaneTaskEnd::kNoEndState;
       failed << name + QStringLiteral(": ") +
-                    pipeline::with_free_space(w.messages, MSG(w.messages, msg::kLoadResultNotWritten),
-                                              w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName);
+                    (ended ? pipeline::ended_unfinished(w.messages, QStringLiteral("Pellam"), notWritten, temp)
+                           : pipeline::with_free_space(w.messages, notWritten, temp));
     } else if (!w.results.ResultErrors[entry].isEmpty()) {
+      // Pellam's remark when it made one, else what its error code means.
       const QString note = entry <= w.results.ResultNotes.upperBound() ? w.results.ResultNotes[entry] : QString();
-      failed << name + QStringLiteral(": ") + (note.isEmpty() ? QStringLiteral("ERROR ") + w.results.ResultErrors[entry] : note);
+      failed << name + QStringLiteral(": ") +
+                    (note.isEmpty() ? workspace::load_failure_reason(w.messages, w.results.ResultErrors[entry]) : note);
     }
   }
   return failed.join(QStringLiteral("; "));
@@ -249,7 +267,7 @@ void LoadCommand::prepare_raster() {
     return;
   }
   qint64 group = 0;
-  if (!pipeline::start_batch(temp, pipeline::kRasterCmdName, group)) {
+  if (!pipeline::start_batch(temp, workspace::kRasterCmdName, group)) {
     flags.raster_notice = msg::kCannotRenderDataError;
     flags.raster_failure = MSG(messages, msg::kRasterBatchNotStarted);
     flags.stop_flag = true;
@@ -259,10 +277,8 @@ void LoadCommand::prepare_raster() {
   // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
   // kept for after the wait.
   // The wait follows the batch: one that ended without its end state ends it.
-  const int32_t result =
-      stopAsked
-          ? pipeline::drain_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, hooks, group)
-          : pipeline::wait_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
+  const int32_t result = stopAsked ? pipeline::drain_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, hooks, group)
+                                   : pipeline::wait_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
   pipeline::remove_abort_request(temp + pipeline::kRasterStatePrefix);
   if (flags.stop_flag) {
     // A stop asked for before or during the step ends it as stopped: its
@@ -272,27 +288,26 @@ void LoadCommand::prepare_raster() {
     return;
   }
   flags.stop_flag =
-      !(result == pipeline::kWaitEnded && size_of(temp + QStringLiteral("temp.image")) > pipeline::kEmptyBankImageSize);
+      !(result == pipeline::kWaitEnded && size_of(temp + workspace::kBankImageFile) > pipeline::kEmptyBankImageSize);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotRenderDataError;
-    flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + QStringLiteral("temp.image")), temp);
+    flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + workspace::kBankImageFile), temp);
     return;
   }
-  if (size_of(temp + QStringLiteral("temp.image")) > pipeline::kBankImageLimit) {
+  if (size_of(temp + workspace::kBankImageFile) > pipeline::kBankImageLimit) {
     flags.raster_notice = msg::kCannotRenderFilesProgramme;
     flags.raster_failure = MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
     flags.stop_flag = true;
     return;
   }
   pipeline::build_temp_files(owner_, pipeline::overlay_screen(folder));
-  const int64_t markup = size_of(temp + QStringLiteral("temp.markup"));
+  const int64_t markup = size_of(temp + workspace::kBankMarkupFile);
   flags.stop_flag = !(markup >= 0 && markup < pipeline::kMarkupLimit);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotLoadNotReady;
-    flags.raster_failure =
-        markup < 0
-            ? pipeline::with_free_space(messages, pipeline::not_written(messages, QStringLiteral("temp.markup")), temp)
-            : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
+    flags.raster_failure = markup < 0
+                               ? pipeline::with_free_space(messages, pipeline::not_written(messages, workspace::kBankMarkupFile), temp)
+                               : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }
 }
 
@@ -329,6 +344,7 @@ void LoadCommand::count_ended() {
       if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
       ++finished;
       if (task.Result.failed()) ++errors;
+      laneEnds_.insert(common::CutRight(task.BatchFile.mid(4), 4), task.Result.End);
       task.Folder.clear();
     }
   });

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "common/linefiles.h"
 #include "setup/packages/package_layout.h"
 #include "setup/packages/zip_directory.h"
 #include "setup/workspace/catalogue.h"
@@ -94,7 +95,7 @@ bool link_attributes(const QString& attributes) {
 
 ArchiveListing parse_listing(const QByteArray& output, int exitCode) {
   ArchiveListing listing;
-  const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
+  const QStringList lines = common::Utf8Decode(output).split(QLatin1Char('\n'));
   bool inEntries = false;
   bool headerErrors = false;
   ArchiveEntry* current = nullptr;
@@ -204,7 +205,7 @@ MessageText check_entry_modes(const QString& archive, const ArchiveLimits& limit
   const ZipDirectory directory = read_zip_directory(archive, limits.maxListingBytes, limits.maxEntries);
   if (!directory.ok) return MessageText{msg::kPackageZipDirectoryDamaged};
   for (const ZipDirectoryEntry& e : directory.entries) {
-    if (special_zip_entry(e)) return MessageText{msg::kPackageLink, {QString::fromUtf8(e.name)}};
+    if (special_zip_entry(e)) return MessageText{msg::kPackageLink, {common::Utf8Decode(e.name)}};
   }
   return {};
 }

@@ -65,7 +65,8 @@ QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<Unpack
       if (!playlists) patterns << kind_folder(part.kind) + QStringLiteral("/*");
       playlists = true;
     } else if (part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) {
-      patterns << numbered_folder(part.kind, part.number) + QLatin1Char('*');
+      patterns << (part.number == 0 ? kind_folder(part.kind) + QLatin1Char('/') : numbered_folder(part.kind, part.number)) +
+                      QLatin1Char('*');
     }
   }
   // Each 7z run starts afresh and reads the archive's directory: the parts

@@ -50,14 +50,15 @@ QStringList unzip1_batch_lines(const QString& sevenZip);
 inline constexpr int kMaxBatchLine = 8000;
 
 // One part to unpack: a kind (a playlist, an overlay or a template) and its
-// package number. Events give no line.
+// package number, or 0 for every item of the kind. Events give no line.
 struct UnpackPart {
   workspace::CatalogueKind kind = workspace::CatalogueKind::kPlaylist;
   int32_t number = 0;
 };
 
 // "unzip2.cmd": for the first playlist part every playlist, for each
-// overlay and template part its numbered folder, into "unpacked/"; as many
+// overlay and template part its numbered folder (or, for number 0, the
+// kind's whole folder), into "unpacked/"; as many
 // parts on one 7z line as fit in kMaxBatchLine characters, so that a
 // package of a few hundred items is unpacked by one 7z run.
 QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<UnpackPart>& parts);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,24 +119,28 @@ void remove_tree(const QString& folder) {
 
 Deployment::~Deployment() { discard(); }
 
-bool Deployment::prepare(const std::vector<DeployItem>& items, MessageText* error) {
+bool Deployment::prepare(const std::vector<DeployItem>& items, MessageText* error,
+                         const std::function<void(int)>& staged) {
   discard();
   items_ = items;
   staged_.assign(items.size(), QString());
+  // The items before the one at hand: their places (root and target) and
+  // their targets as folders, letters without regard to case.
+  QSet<QString> places;
+  QSet<QString> targetFolders;
   for (size_t i = 0; i < items_.size(); ++i) {
     const DeployItem& item = items_[i];
     const QString parent = platform::parent_folder(item.target);
-    bool parentKnown = !real_folder_below(item.root, parent).isEmpty();
-    for (size_t j = 0; j < i && !parentKnown; ++j) {
-      parentKnown = QString::compare(platform::with_trailing_separator(items_[j].target), parent, Qt::CaseInsensitive) == 0;
+    const bool parentKnown =
+        targetFolders.contains(parent.toCaseFolded()) || !real_folder_below(item.root, parent).isEmpty();
+    const QString place = item.root + QLatin1Char('\n') + item.target.toCaseFolded();
+    if (places.contains(place)) {
+      *error = MessageText{msg::kDeployTwoItemsToOnePlace, {item.root + item.target}};
+      discard();
+      return false;
     }
-    for (size_t j = 0; j < i; ++j) {
-      if (items_[j].root == item.root && QString::compare(items_[j].target, item.target, Qt::CaseInsensitive) == 0) {
-        *error = MessageText{msg::kDeployTwoItemsToOnePlace, {item.root + item.target}};
-        discard();
-        return false;
-      }
-    }
+    places.insert(place);
+    targetFolders.insert(platform::with_trailing_separator(item.target).toCaseFolded());
     // A parent folder the workspace lacks ("Automatic Templates/" in a new
     // workspace) is made when the item goes in.
     QStringList missing;
@@ -168,16 +173,29 @@ bool Deployment::prepare(const std::vector<DeployItem>& items, MessageText* erro
       }
       plain_permissions(to);
     }
+    if (staged) staged(static_cast<int>(i));
   }
   return true;
 }
 
+platform::FolderIndex& Deployment::folder_index(const QString& folder) {
+  auto it = folders_.find(folder);
+  if (it == folders_.end()) it = folders_.emplace(folder, platform::FolderIndex(folder)).first;
+  return it->second;
+}
+
 QString Deployment::recycle_target(const DeployItem& item) {
   const QString base = item.recycle + item.target;
+  const QString parent = platform::parent_folder(base);
+  const QString realParent = platform::resolve_case(parent);
+  // A recycle folder that is not there yet holds nothing.
+  platform::FolderIndex none;
+  const platform::FolderIndex& names = realParent.isEmpty() ? none : folder_index(realParent);
   QString candidate = base;
-  for (int n = 1; exists(candidate) || !platform::resolve_case(candidate).isEmpty(); ++n) {
+  for (int n = 1; exists(candidate) || !names.entry(platform::last_component(candidate)).isEmpty(); ++n) {
     candidate = base + QStringLiteral("(%1)").arg(n);
   }
+  if (!realParent.isEmpty()) folder_index(realParent).add(platform::last_component(candidate));
   return candidate;
 }
 
@@ -190,8 +208,10 @@ bool Deployment::commit_item(size_t index, MessageText* error) {
     *error = MessageText{msg::kDeployFolderNotPlain, {item.root + parent}};
     return false;
   }
-  const QString wanted = platform::join_path(realParent, platform::last_component(item.target));
-  const QString existing = platform::resolve_case(wanted);
+  const QString name = platform::last_component(item.target);
+  const QString wanted = platform::join_path(realParent, name);
+  const QString hit = folder_index(realParent).entry(name);
+  const QString existing = hit.isEmpty() ? QString() : platform::join_path(realParent, hit);
   const QString staging = staged_[index];
 
   if (!existing.isEmpty() && item.overwrite) {
@@ -221,19 +241,20 @@ bool Deployment::commit_item(size_t index, MessageText* error) {
       return false;
     }
     done_.push_back({StepKind::kRecycled, platform::without_trailing_separator(existing), recycled});
+    folder_index(realParent).remove(hit);
   } else if (!existing.isEmpty()) {
     const QString folder = platform::without_trailing_separator(existing);
     if (!platform::is_real_folder(folder) || !plain_files(folder).isEmpty()) {
       *error = MessageText{msg::kDeployTaken, {folder}};
       return false;
     }
-    for (const QString& name : plain_files(staging)) {
-      const QString to = folder + QLatin1Char('/') + name;
-      if (exists(to) || !rename_path(staging + QLatin1Char('/') + name, to)) {
+    for (const QString& file : plain_files(staging)) {
+      const QString to = folder + QLatin1Char('/') + file;
+      if (exists(to) || !rename_path(staging + QLatin1Char('/') + file, to)) {
         *error = MessageText{msg::kDeployCannotWrite, {to}};
         return false;
       }
-      done_.push_back({StepKind::kMovedFile, staging + QLatin1Char('/') + name, to});
+      done_.push_back({StepKind::kMovedFile, staging + QLatin1Char('/') + file, to});
     }
     return true;
   }
@@ -244,6 +265,7 @@ bool Deployment::commit_item(size_t index, MessageText* error) {
     return false;
   }
   done_.push_back({StepKind::kPlaced, staging, to});
+  folder_index(realParent).add(name);
   return true;
 }
 
@@ -294,6 +316,7 @@ void Deployment::rollback() {
 void Deployment::discard() {
   for (const QString& root : stagingRoots_) remove_tree(root);
   stagingRoots_.clear();
+  folders_.clear();
   staged_.clear();
   items_.clear();
 }

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
+#include "platform/names.h"
 #include "setup/workspace/messages.h"
 
 namespace packages {
@@ -34,8 +36,10 @@ class Deployment {
   // of its source). An item's parent folders that do not exist are made
   // when it goes in; those that exist must be real folders (no file, no
   // link). The workspace itself does not change. False with the reason
-  // when an item cannot be staged; the staging is then removed.
-  bool prepare(const std::vector<DeployItem>& items, workspace::MessageText* error);
+  // when an item cannot be staged; the staging is then removed. `staged`
+  // (when given) is called with each item's index once it is staged.
+  bool prepare(const std::vector<DeployItem>& items, workspace::MessageText* error,
+               const std::function<void(int)>& staged = nullptr);
 
   // Puts the staged items in place in order, calling `before` with each
   // item's index first. False with the reason when a step fails; every
@@ -58,11 +62,15 @@ class Deployment {
   bool make_parent(const DeployItem& item, workspace::MessageText* error);
   void rollback();
   QString recycle_target(const DeployItem& item);
+  // The entries of a folder as this commit has seen and changed them: a
+  // root holding thousands of items is read once, not once an item.
+  platform::FolderIndex& folder_index(const QString& folder);
 
   std::vector<DeployItem> items_;
   std::vector<QString> staged_;        // per item: its staging folder
   std::vector<QString> stagingRoots_;  // the hidden folders made in the roots
   std::vector<Step> done_;
+  std::map<QString, platform::FolderIndex> folders_;
 };
 
 }  // namespace packages

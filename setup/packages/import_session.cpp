@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -36,6 +38,9 @@ namespace packages {
 namespace {
 
 constexpr int kItemPause = 20;
+// The first items deployed go in at a pace the operator can follow (a pause
+// after each); the rest of a large import without pausing.
+constexpr int kPausedItems = 50;
 constexpr qint64 kMaxCatalogueBytes = qint64(1) << 20;
 constexpr qint64 kMaxDescriptorBytes = qint64(1) << 20;
 const QString kCrLf = QStringLiteral("\r\n");
@@ -109,6 +114,21 @@ QString disk_full_text(const workspace::MessageTable& messages, const QString& f
                  : workspace::MSG(messages, msg::kCannotBeWrittenDiskFull).arg(subject, shown, error);
 }
 
+workspace::MessageText catalogue_too_large() {
+  return {msg::kPackageEntryTooLarge, {QString::number(kMaxCatalogueBytes), QLatin1String(kCatalogueFile)}};
+}
+
+// Why the catalogue did not come out of the package whole: the batch's
+// exit code, the size unpacked (-1 for none) and the size listed (-1 when
+// the package lists no catalogue).
+workspace::MessageText catalogue_not_unpacked(int32_t run, qint64 size, qint64 listed) {
+  const QString name = QLatin1String(kCatalogueFile);
+  if (listed < 0 || (run == 0 && size < 0)) return {msg::kPackageUnpackedItemMissing, {name}};
+  if (run != 0) return {msg::kPackageCannotBeUnpacked};
+  if (size > kMaxCatalogueBytes) return catalogue_too_large();
+  return {msg::kPackageUnpackedItemShort, {name, QString::number(size), QString::number(listed)}};
+}
+
 // The size the listing declares for the catalogue; -1 when it lists none.
 qint64 listed_catalogue_size(const ArchiveListing& listing) {
   for (const ArchiveEntry& e : listing.entries) {
@@ -127,10 +147,14 @@ QString item_root(const workspace::WorkspaceSettings& ws, workspace::CatalogueKi
   }
 }
 
-QString free_copy_name(const QString& root, const QString& name) {
+QString free_copy_name(const QString& root, const QString& name, const platform::FolderIndex* rootEntries) {
+  const QString realRoot = platform::resolve_case(root);
   for (int n = 0;; ++n) {
     const QString candidate = n == 0 ? name : name + QStringLiteral("(%1)").arg(n);
-    const QString existing = entry_below(root, candidate);
+    // A name directly in the root is found in its entries.
+    const bool direct = rootEntries != nullptr && !realRoot.isEmpty() && !candidate.contains(QLatin1Char('/'));
+    const QString hit = direct ? rootEntries->entry(candidate) : QString();
+    const QString existing = !direct ? entry_below(root, candidate) : hit.isEmpty() ? QString() : platform::join_path(realRoot, hit);
     if (existing.isEmpty()) return candidate;
     if (platform::is_real_folder(existing) &&
         platform::list_folder(existing, QStringLiteral("*"), platform::EntryKind::Files).isEmpty()) {
@@ -150,8 +174,7 @@ QString ImportSession::message_text(const workspace::MessageText& text) const {
 
 QString ImportSession::recycle_folder(workspace::CatalogueKind kind) const {
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
-  if (kind == workspace::CatalogueKind::kOverlay)
-    return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+  if (kind == workspace::CatalogueKind::kOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
   if (kind == workspace::CatalogueKind::kTemplate) {
     return ws.TemplatesFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
   }
@@ -229,6 +252,10 @@ CatalogueRead ImportSession::read_package_catalogue() {
   if (!problem.empty()) return refuse(message_text(msg::kPackageRefused).arg(message_text(problem)));
 
   const qint64 catalogueSize = listed_catalogue_size(listing);
+  const auto refused = [this](const workspace::MessageText& why) {
+    return message_text(msg::kPackageRefused).arg(message_text(why));
+  };
+  if (catalogueSize > kMaxCatalogueBytes) return refuse(refused(catalogue_too_large()));
   const QString noRoom = disk_full_text(owner_.state().messages, folder, catalogueSize, msg::kThePackageCatalogue);
   if (!noRoom.isEmpty()) return refuse(noRoom);
   const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
@@ -239,11 +266,13 @@ CatalogueRead ImportSession::read_package_catalogue() {
     const QString full =
         disk_full_text(owner_.state().messages, folder, catalogueSize - std::max<qint64>(size, 0),
                        msg::kThePackageCatalogue, false);
-    return refuse(full);
+    return refuse(!full.isEmpty() ? full : refused(catalogue_not_unpacked(run, size, catalogueSize)));
   }
 
+  const common::List<CatalogueItem> named = workspace::read_catalogue_ini(path);
+  if (named.isEmpty()) return refuse(refused({msg::kPackageCatalogueNamesNoItem, {QLatin1String(kCatalogueFile)}}));
   common::List<CatalogueItem> valid;
-  for (const CatalogueItem& item : workspace::read_catalogue_ini(path)) {
+  for (const CatalogueItem& item : named) {
     workspace::MessageText why = invalid_name_reason(item.Name);
     if (why.empty()) why = reserved_name_reason(item.Kind, item.Name);
     if (why.empty()) {
@@ -389,22 +418,51 @@ void ImportSession::fail(int row, const QString& reason) {
   view_.show_result(text);
 }
 
+std::vector<UnpackPart> ImportSession::unpack_parts() const {
+  // A kind is one part when the ticked items of the kind are every numbered
+  // folder the package holds of it: nothing left out of the list (a name
+  // not allowed) or unticked is unpacked with it.
+  std::map<workspace::CatalogueKind, std::set<int32_t>> listed;
+  for (const auto& [kind, number] : listed_items(listing_)) listed[kind].insert(number);
+  std::map<workspace::CatalogueKind, std::set<int32_t>> chosen;
+  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+    if (ticked(i - 1)) chosen[catalogue()[i].Kind].insert(catalogue()[i].Number);
+  }
+  std::set<workspace::CatalogueKind> whole;
+  for (const workspace::CatalogueKind kind : {workspace::CatalogueKind::kOverlay, workspace::CatalogueKind::kTemplate}) {
+    if (!chosen[kind].empty() && chosen[kind] == listed[kind]) whole.insert(kind);
+  }
+  std::vector<UnpackPart> parts;
+  std::set<workspace::CatalogueKind> added;
+  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+    const workspace::CatalogueKind kind = catalogue()[i].Kind;
+    if (!ticked(i - 1)) continue;
+    if (whole.count(kind) == 0) {
+      parts.push_back({kind, catalogue()[i].Number});
+    } else if (added.insert(kind).second) {
+      parts.push_back({kind, 0});
+    }
+  }
+  return parts;
+}
+
 std::vector<const ArchiveEntry*> ImportSession::unpacked_entries(const std::vector<UnpackPart>& parts) const {
-  QStringList prefixes;
+  // Each entry is looked up by its first folder and by its first two.
+  QSet<QString> prefixes;
   for (const UnpackPart& part : parts) {
-    if (part.kind == workspace::CatalogueKind::kPlaylist) prefixes << kind_folder(part.kind) + QLatin1Char('/');
-    if (part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) {
+    if (part.kind == workspace::CatalogueKind::kPlaylist || part.number == 0) prefixes << kind_folder(part.kind) + QLatin1Char('/');
+    if ((part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) && part.number != 0) {
       prefixes << numbered_folder(part.kind, part.number);
     }
   }
   std::vector<const ArchiveEntry*> out;
   for (const ArchiveEntry& e : listing_.entries) {
     if (e.folder) continue;
-    for (const QString& prefix : prefixes) {
-      if (e.path.startsWith(prefix)) {
-        out.push_back(&e);
-        break;
-      }
+    const int first = e.path.indexOf(QLatin1Char('/'));
+    const int second = first < 0 ? -1 : e.path.indexOf(QLatin1Char('/'), first + 1);
+    if ((first >= 0 && prefixes.contains(e.path.left(first + 1))) ||
+        (second >= 0 && prefixes.contains(e.path.left(second + 1)))) {
+      out.push_back(&e);
     }
   }
   return out;
@@ -422,10 +480,7 @@ QString ImportSession::unpack_shortfall(const std::vector<const ArchiveEntry*>& 
 
 bool ImportSession::unpack() {
   const QString folder = temp();
-  std::vector<UnpackPart> parts;
-  for (int i = 1; i <= catalogue().upperBound(); ++i) {
-    if (ticked(i - 1)) parts.push_back({catalogue()[i].Kind, catalogue()[i].Number});
-  }
+  const std::vector<UnpackPart> parts = unpack_parts();
   QFile::remove(folder + QLatin1String(kUnzip2Error));
   const QString unpacked = folder + QLatin1String(kUnpackFolder);
   common::FolderTree().delete_tree(unpacked, false, true);
@@ -474,18 +529,24 @@ bool ImportSession::unpack() {
 
 QString ImportSession::rewrite_references() {
   const QString unpacked = temp() + QLatin1String(kUnpackFolder) + QLatin1Char('/');
+  // The ticked overlays and templates by name: the first in catalogue order
+  // of each name.
   std::vector<const CatalogueItem*> overlays;
-  std::vector<const CatalogueItem*> templates;
+  QHash<QString, const CatalogueItem*> overlayNamed;
+  QHash<QString, const CatalogueItem*> templateNamed;
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     if (!ticked(i - 1)) continue;
-    if (catalogue()[i].Kind == workspace::CatalogueKind::kOverlay) overlays.push_back(&catalogue()[i]);
-    if (catalogue()[i].Kind == workspace::CatalogueKind::kTemplate) templates.push_back(&catalogue()[i]);
-  }
-  const auto targetOf = [](const std::vector<const CatalogueItem*>& items, const QString& name) -> const CatalogueItem* {
-    for (const CatalogueItem* item : items) {
-      if (same_item_name(item->Name, name)) return item;
+    const CatalogueItem& item = catalogue()[i];
+    if (item.Kind == workspace::CatalogueKind::kOverlay) {
+      overlays.push_back(&item);
+      if (!overlayNamed.contains(item_key(item.Name))) overlayNamed.insert(item_key(item.Name), &item);
     }
-    return nullptr;
+    if (item.Kind == workspace::CatalogueKind::kTemplate && !templateNamed.contains(item_key(item.Name))) {
+      templateNamed.insert(item_key(item.Name), &item);
+    }
+  }
+  const auto targetOf = [](const QHash<QString, const CatalogueItem*>& items, const QString& name) -> const CatalogueItem* {
+    return items.value(item_key(name), nullptr);
   };
 
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
@@ -503,7 +564,7 @@ QString ImportSession::rewrite_references() {
         }
       }
       const workspace::MessageText why = rename_event_overlays(owner_.env(), file, [&](const QString& overlay) {
-        const CatalogueItem* item = targetOf(overlays, overlay);
+        const CatalogueItem* item = targetOf(overlayNamed, overlay);
         return item != nullptr ? item->TargetName : overlay;
       });
       // An event left naming overlays under their old names would play others.
@@ -512,9 +573,11 @@ QString ImportSession::rewrite_references() {
             .arg(playlist.Name, common::GetBaseName(name), message_text(why));
       }
     }
+    step_done();
   }
 
   for (const CatalogueItem* overlay : overlays) {
+    step_done();
     const QString folder = unpacked + numbered_folder(overlay->Kind, overlay->Number);
     const QString path = file_in(folder, common::kDescriptorFile);
     if (path.isEmpty()) continue;
@@ -526,7 +589,7 @@ QString ImportSession::rewrite_references() {
     if (!valid_item_name(named)) {
       return message_text(msg::kPackageOverlayNamesForbiddenTemplate).arg(overlay->Name, named);
     }
-    const CatalogueItem* tmpl = targetOf(templates, named);
+    const CatalogueItem* tmpl = targetOf(templateNamed, named);
     if (tmpl == nullptr) continue;
     // A descriptor that already names its target as the rewrite would stays untouched.
     const common::DescriptorText retargeted = text.retargeted(tmpl->TargetName);
@@ -539,16 +602,46 @@ QString ImportSession::rewrite_references() {
   return QString();
 }
 
+void ImportSession::step_done(int pauseMs) {
+  ++stepsDone_;
+  view_.show_progress(std::min(stepsDone_, stepsTotal_), stepsTotal_);
+  view_.pump(pauseMs);
+}
+
 bool ImportSession::deploy() {
+  // Its steps: each ticked playlist's and overlay's references, then each
+  // item staged and each put in place.
+  int rewritten = 0;
+  int deploys = 0;
+  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+    if (!ticked(i - 1)) continue;
+    const workspace::CatalogueKind kind = catalogue()[i].Kind;
+    if (kind == workspace::CatalogueKind::kPlaylist || kind == workspace::CatalogueKind::kOverlay) ++rewritten;
+    if (deploys_folder(kind)) ++deploys;
+  }
+  stepsDone_ = 0;
+  stepsTotal_ = rewritten + 2 * deploys;
+  view_.show_progress(0, stepsTotal_);
   view_.append_progress(workspace::MSG(owner_.state().messages, workspace::msg::kPreparingData));
   view_.pump(kItemPause);
 
-  owner_.change(workspace::Aspect::kCatalogue, [this](workspace::Workspace& w) {
+  std::map<QString, platform::FolderIndex> roots;
+  owner_.change(workspace::Aspect::kCatalogue, [this, &roots](workspace::Workspace& w) {
     for (int i = 1; i <= w.PackageCatalogue.upperBound(); ++i) {
       CatalogueItem& item = w.PackageCatalogue[i];
       if (!ticked(i - 1) || !deploys_folder(item.Kind)) continue;
       const QString name = item_path(item.Name);
-      item.TargetName = item.RenameOnConflict == 1 ? free_copy_name(item_root(w.settings, item.Kind), name) : name;
+      if (item.RenameOnConflict != 1) {
+        item.TargetName = name;
+        continue;
+      }
+      const QString root = item_root(w.settings, item.Kind);
+      auto it = roots.find(root);
+      if (it == roots.end()) {
+        const QString real = platform::resolve_case(root);
+        it = roots.emplace(root, real.isEmpty() ? platform::FolderIndex() : platform::FolderIndex(real)).first;
+      }
+      item.TargetName = free_copy_name(root, name, &it->second);
     }
   });
 
@@ -586,9 +679,9 @@ bool ImportSession::deploy() {
 
   Deployment deployment;
   workspace::MessageText error;
-  const bool ok = deployment.prepare(items, &error) && deployment.commit([&](int index) {
+  const bool ok = deployment.prepare(items, &error, [this](int) { step_done(); }) && deployment.commit([&](int index) {
     view_.append_progress(kind_prefix(deployed[static_cast<size_t>(index)]->Kind) + deployed[static_cast<size_t>(index)]->TargetName);
-    view_.pump(kItemPause);
+    step_done(index < kPausedItems ? kItemPause : 0);
   }, &error);
   if (!ok) {
     fail(1, message_text(error));

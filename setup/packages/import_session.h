@@ -15,6 +15,7 @@
 
 #include "setup/packages/archive_check.h"
 #include "setup/packages/batch_files.h"
+#include "platform/names.h"
 #include "setup/packages/worker_view.h"
 #include "setup/workspace/tables.h"
 
@@ -43,8 +44,9 @@ struct ItemLineState {
 
 // The first free name of `name` below the root: the name itself, then
 // name(1), name(2), ...: a candidate is free when nothing of that name
-// exists or it is a folder holding no file.
-QString free_copy_name(const QString& root, const QString& name);
+// exists or it is a folder holding no file. `rootEntries` (when given) are
+// the root's entries, read once for many names.
+QString free_copy_name(const QString& root, const QString& name, const platform::FolderIndex* rootEntries = nullptr);
 
 // The root folder of a catalogue kind (playlists for playlists and events).
 QString item_root(const workspace::WorkspaceSettings& settings, workspace::CatalogueKind kind);
@@ -92,6 +94,9 @@ class ImportSession {
   bool running() const;
 
  private:
+  // The parts the ticked items unpack: a kind whose items are all ticked
+  // as one part, so that 7z reads the package's directory once for it.
+  std::vector<UnpackPart> unpack_parts() const;
   bool unpack();
   // The listed files the ticked parts unpack.
   std::vector<const ArchiveEntry*> unpacked_entries(const std::vector<UnpackPart>& parts) const;
@@ -100,6 +105,9 @@ class ImportSession {
   QString unpack_shortfall(const std::vector<const ArchiveEntry*>& entries) const;
   bool deploy();
   QString rewrite_references();
+  // One step of the deployment stage done: the progress shown, then the
+  // window handles its messages (pausing `pauseMs`).
+  void step_done(int pauseMs = 0);
   void fail(int row, const QString& reason);
   const common::List<workspace::CatalogueItem>& catalogue() const;
   QString temp() const;
@@ -117,6 +125,8 @@ class ImportSession {
   std::vector<bool> ticked_;
   bool ignoreBindings_ = false;
   bool busy_ = false;
+  int stepsDone_ = 0;   // of the deployment stage
+  int stepsTotal_ = 0;
 };
 
 }  // namespace packages

@@ -82,9 +82,9 @@ bool reserved_item_name(workspace::CatalogueKind kind, const QString& name) {
 
 QString item_path(const QString& name) { return platform::native_separators(name); }
 
-bool same_item_name(const QString& a, const QString& b) {
-  return QString::compare(item_path(a), item_path(b), Qt::CaseInsensitive) == 0;
-}
+bool same_item_name(const QString& a, const QString& b) { return item_key(a) == item_key(b); }
+
+QString item_key(const QString& name) { return item_path(name).toCaseFolded(); }
 
 bool template_file_packed(const QString& fileName) {
   const QString ext = common::GetExt(fileName).toLower();

@@ -60,6 +60,8 @@ QString item_path(const QString& name);
 // Item names compared as paths: separators alike, letters without regard to
 // case (the workspace matches names that way).
 bool same_item_name(const QString& a, const QString& b);
+// The name as a key that is equal exactly for the same item names.
+QString item_key(const QString& name);
 
 // False for the files of a template folder that stay out of a package: the
 // template id ("*.tid") and archives ("*.zip", "*.rar"), any letter case.

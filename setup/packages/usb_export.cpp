@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/ip_settings.h"
+#include "common/kx_protocol.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
 #include "platform/files.h"
@@ -17,8 +19,8 @@ namespace packages {
 
 namespace {
 
-QString bank_file(const QString& overlayFolder, const char* name) {
-  return workspace::overlay_work_folder(overlayFolder) + QLatin1String(name);
+QString bank_file(const QString& overlayFolder, const QString& name) {
+  return workspace::overlay_work_folder(overlayFolder) + name;
 }
 
 // The IP Settings of bound output i, or "" when it names no machine.
@@ -44,19 +46,23 @@ bool replace_file(const QString& source, const QString& target) {
 
 }  // namespace
 
-QString bank_image_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.image"); }
-QString bank_markup_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.markup"); }
-QString bank_ppcat_file(const QString& overlayFolder) { return bank_file(overlayFolder, "temp.ppcat"); }
+QString bank_image_file(const QString& overlayFolder) { return bank_file(overlayFolder, workspace::kBankImageFile); }
+QString bank_markup_file(const QString& overlayFolder) { return bank_file(overlayFolder, workspace::kBankMarkupFile); }
+QString bank_ppcat_file(const QString& overlayFolder) {
+  return bank_file(overlayFolder, workspace::kProgrammeCatalogueFile);
+}
 
 QString usb_base_name(const workspace::Workspace& state, int i) {
-  QString rest = ip_settings(state, i);
-  QString addressPort = common::GetToken(rest, QStringLiteral(" "));
-  common::GetToken(rest, QStringLiteral(" "));  // the protocol word
+  const common::IpSettings settings = common::read_ip_settings(ip_settings(state, i), state.settings.DevicePort);
+  // The channel is the first word after the protocol word.
+  QString rest = settings.rest;
   const QString channelField = common::GetToken(rest, QStringLiteral(" "));
+  QString addressPort = settings.hostPort;
   QString address = common::GetToken(addressPort, QStringLiteral(":"));
   for (int n = 0; n < 3; ++n) common::GetToken(address, QStringLiteral("."));
   const int32_t last = common::RoundLong(common::LeadingNumber(address)) & 255;
-  const int32_t channel = common::ClampLong(0, 15, common::RoundLong(common::LeadingNumber(channelField)));
+  const int32_t channel =
+      common::ClampLong(0, kxproto::kLastChannel, common::RoundLong(common::LeadingNumber(channelField)));
   return QStringLiteral("%1-%2").arg(last, 3, 10, QLatin1Char('0')).arg(channel, 2, 10, QLatin1Char('0'));
 }
 

@@ -22,7 +22,10 @@ class WorkerView {
   virtual void show_file(const QString& text) = 0;
   virtual void show_folder(const QString& text) = 0;
   virtual void append_progress(const QString& line) = 0;
+  // Also sets the progress bar back to its start.
   virtual void clear_progress() = 0;
+  // The import's deployment: `done` of its `total` steps.
+  virtual void show_progress(int done, int total) = 0;
   // "Done", "< BACK" and "Close Wizard".
   virtual void enable_buttons(bool enabled) = 0;
   // Lets the window handle its pending messages, then waits `pauseMs`.

@@ -8,6 +8,7 @@
 
 #include "common/linefiles.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -30,7 +31,6 @@ using workspace::Programme;
 using workspace::ProgrammeEntry;
 
 constexpr int64_t kOverflowSize = kBankImageLimit + 1;
-constexpr qint64 kMaxTimesBytes = 1024 * 1024;
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int32_t kMaxHold = 65535;
 constexpr int kNameBytes = 24;
@@ -53,6 +53,11 @@ struct Rates {
   int32_t frames(double ms) const { return common::RoundLong(ms / frameMs); }
 };
 
+// A work file as the operator's messages name it ("temp\temp.bank").
+QString in_work_folder_text(const QString& name) {
+  return workspace::kOverlayWorkFolderName + QLatin1Char('\\') + name;
+}
+
 int64_t size_of(const QString& path) {
   const QString found = platform::existing_file(path);
   return found.isEmpty() ? -1 : QFileInfo(found).size();
@@ -64,30 +69,15 @@ void tell(workspace::StateOwner& owner, int text, const QString& detail, int tit
                                       workspace::BoxIcon::kExclamation);
 }
 
-// The delays of a times file after its canvas line, up to the first empty
-// line, each held to 0..32767 ms.
-std::vector<int32_t> times_delays(const QString& path) {
-  std::vector<int32_t> delays;
-  QFile file(platform::existing_file(path));
-  if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return delays;
-  const QStringList lines = common::AnsiText(file.read(kMaxTimesBytes)).split(QLatin1Char('\n'));
-  for (int i = 1; i < lines.size(); ++i) {
-    const QString line = lines[i].trimmed();
-    if (line.isEmpty()) break;
-    delays.push_back(common::ClampLong(0, 32767, common::RoundLong(common::LeadingNumber(line))));
-  }
-  return delays;
-}
-
 std::vector<ListFrame> frame_list(const QString& folder, const QString& file, const Rates& rates) {
   std::vector<ListFrame> list;
   if (file.endsWith(QLatin1String(".png"))) {
     list.push_back({file, 0});
-  } else if (file.endsWith(QLatin1String(".times"))) {
-    const QString base = common::CutRight(file, 5);
+  } else if (file.endsWith(common::kTimesExtension)) {
+    const QString prefix = common::frame_prefix_of_times(file);
     int n = 0;
-    for (const int32_t ms : times_delays(folder + file)) {
-      list.push_back({base + QStringLiteral("%1.png").arg(n++, 4, 10, QLatin1Char('0')), rates.frames(ms)});
+    for (const int32_t ms : common::times_file_delays(folder + file)) {
+      list.push_back({common::numbered_frame(prefix, n++), rates.frames(ms)});
     }
   }
   return list;
@@ -226,8 +216,8 @@ QByteArray catalogue_name(const QString& name) {
 
 QString missing_markup_item(const workspace::Workspace& w, const QString& overlayFolder) {
   const QString temp = workspace::overlay_work_folder(overlayFolder);
-  if (size_of(temp + QStringLiteral("temp.bank")) <= 0) return QStringLiteral("temp\\temp.bank");
-  if (size_of(temp + QStringLiteral("temp.image")) <= 0) return QStringLiteral("temp\\temp.image");
+  if (size_of(temp + workspace::kBankIndexFile) <= 0) return in_work_folder_text(workspace::kBankIndexFile);
+  if (size_of(temp + workspace::kBankImageFile) <= 0) return in_work_folder_text(workspace::kBankImageFile);
   QString missing = workspace::kProgrammeFileName;
   for (const Programme& p : w.programmes.Programmes) {
     for (const ProgrammeEntry& e : p.Entries) {
@@ -276,8 +266,8 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
   const workspace::Workspace& w = owner.state();
   const QString folder = platform::with_trailing_separator(w.overlay.OverlayFolder);
   const QString temp = workspace::overlay_work_folder(folder);
-  for (const char* name : {"temp.markup", "screen.used"}) {
-    const QString old = platform::existing_file(temp + QLatin1String(name));
+  for (const QString& name : {workspace::kBankMarkupFile, workspace::kScreenUsedFile}) {
+    const QString old = platform::existing_file(temp + name);
     if (!old.isEmpty()) QFile::remove(old);
   }
   const QString missing = missing_markup_item(w, folder);
@@ -285,7 +275,7 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
     tell(owner, msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'), msg::kCantLoadImage);
     return MarkupOutcome::kIncomplete;
   }
-  if (size_of(temp + QStringLiteral("temp.image")) >= kOverflowSize) {
+  if (size_of(temp + workspace::kBankImageFile) >= kOverflowSize) {
     tell(owner, msg::kTooManyImagesLoading, QString(), msg::kErrorOverflow);
     return MarkupOutcome::kOverflow;
   }
@@ -296,25 +286,25 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, const ScreenValues&
   const auto put = [&unwritten](const QString& path, const QByteArray& bytes) {
     if (platform::write_file_replacing(platform::resolve_for_write(path), bytes) != platform::kFileOk) unwritten << path;
   };
-  put(temp + QStringLiteral("temp.markup"), markup);
+  put(temp + workspace::kBankMarkupFile, markup);
 
   // The catalogue (two or more programmes); else an old one must go.
-  const QString oldCatalogue = platform::existing_file(temp + QStringLiteral("temp.ppcat"));
+  const QString oldCatalogue = platform::existing_file(temp + workspace::kProgrammeCatalogueFile);
   const bool oldRemoved = oldCatalogue.isEmpty() || QFile::remove(oldCatalogue);
   if (w.programmes.Programmes.count() >= 2) {
-    put(temp + QStringLiteral("temp.ppcat"), catalogue_bytes(w.programmes.Programmes, indexes));
+    put(temp + workspace::kProgrammeCatalogueFile, catalogue_bytes(w.programmes.Programmes, indexes));
   } else if (!oldRemoved) {
     unwritten << oldCatalogue;
   }
   const QString programme = platform::existing_file(folder + workspace::kProgrammeFileName);
   if (!programme.isEmpty() &&
-      platform::copy_file_replacing(programme, temp + QStringLiteral("programme.used")) != platform::kFileOk) {
-    unwritten << temp + QStringLiteral("programme.used");
+      platform::copy_file_replacing(programme, temp + workspace::kProgrammeUsedFile) != platform::kFileOk) {
+    unwritten << temp + workspace::kProgrammeUsedFile;
   }
-  put(temp + QStringLiteral("screen.used"), screen_text(screen).toLatin1());
+  put(temp + workspace::kScreenUsedFile, screen_text(screen).toLatin1());
   if (unwritten.isEmpty()) return MarkupOutcome::kBuilt;
   // Without its markup no load goes out: the callers look for the file.
-  const QString written = platform::existing_file(temp + QStringLiteral("temp.markup"));
+  const QString written = platform::existing_file(temp + workspace::kBankMarkupFile);
   if (!written.isEmpty()) QFile::remove(written);
   tell(owner, msg::kDiskFileReadWrite, kCrLf + kCrLf + unwritten.join(kCrLf), msg::kOperationCantDone);
   return MarkupOutcome::kNotWritten;

@@ -11,6 +11,7 @@
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -22,7 +23,6 @@
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/programme_file.h"
-#include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -48,7 +48,7 @@ bool delete_all(const QString& folder, const QString& pattern) {
 
 int32_t render_outdated(const QString& overlayFolder) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
-  const QDateTime frames = std::max(common::NewestFileDate(folder, QStringLiteral("*.times"), false),
+  const QDateTime frames = std::max(common::NewestFileDate(folder, common::kTimesPattern, false),
                                     common::NewestFileDate(folder, QStringLiteral("*.png"), false));
   const QDateTime image = common::NewestFileDate(folder + workspace::kOverlayWorkFolderName, QStringLiteral("*.image"), false);
   if (frames > image) return kBankImageOutdated;
@@ -57,10 +57,11 @@ int32_t render_outdated(const QString& overlayFolder) {
 
 bool markup_outdated(const QString& overlayFolder) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
-  if (platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("temp.markup")).isEmpty()) return true;
-  const QString used = platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("programme.used"));
+  if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty())
+    return true;
+  const QString used = platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kProgrammeUsedFile);
   if (used.isEmpty()) return true;
-  const QString screen = platform::existing_file(workspace::overlay_work_folder(folder) + QStringLiteral("screen.used"));
+  const QString screen = platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kScreenUsedFile);
   if (!screen.isEmpty() && QString::fromLatin1(common::ReadFileText(screen)) != screen_text(overlay_screen(folder))) {
     return true;
   }
@@ -71,7 +72,7 @@ bool markup_outdated(const QString& overlayFolder) {
 void clean_rendered_frames(const QString& templateFolder, const QString& overlayFolder) {
   Q_UNUSED(templateFolder)
   if (overlayFolder.isEmpty()) return;
-  if (delete_all(overlayFolder, QStringLiteral("*.png"))) delete_all(overlayFolder, QStringLiteral("*.times"));
+  if (delete_all(overlayFolder, QStringLiteral("*.png"))) delete_all(overlayFolder, common::kTimesPattern);
 }
 
 bool forget_render(const QString& overlayFolder) {
@@ -97,8 +98,8 @@ QString render_error_text(const workspace::MessageTable& messages, const QString
 bool rendered_frames_complete(const QString& overlayFolder) {
   const QString folder = platform::resolve_case(overlayFolder);
   if (folder.isEmpty()) return false;
-  for (const QString& times : platform::list_folder(folder, QStringLiteral("*.times"))) {
-    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), times);
+  for (const QString& times : platform::list_folder(folder, common::kTimesPattern)) {
+    const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), times);
     if (!frames.readable) return false;
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
       if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) return false;
@@ -118,20 +119,25 @@ QString with_free_space(const workspace::MessageTable& messages, const QString& 
   return workspace::MSG(messages, {workspace::msg::kRunWithFreeSpace, {text, QString::number(free / 1024)}});
 }
 
+QString ended_unfinished(const workspace::MessageTable& messages, const QString& program, const QString& notWritten,
+                         const QString& folder) {
+  const QString real = platform::resolve_case(folder);
+  const qint64 free = platform::free_space(real.isEmpty() ? folder : real);
+  if (free >= 0 && free < kLeastRoomForStateFiles) return with_free_space(messages, notWritten, folder);
+  return workspace::MSG(messages, {workspace::msg::kChildEndedUnfinished, {program}});
+}
+
 QString missing_render_output(const workspace::MessageTable& messages, const QString& templateFolder,
                               const QString& overlayFolder) {
   const QString folder = platform::resolve_case(overlayFolder);
   const QString templates = platform::resolve_case(templateFolder);
   if (folder.isEmpty() || templates.isEmpty()) return QString();
   for (const QString& psd : platform::list_folder(templates, QStringLiteral("*.psd"))) {
-    QStringList parts = psd.split(QLatin1Char('.'));
-    if (parts.size() > 1) parts.removeLast();
-    parts << QStringLiteral("times");
-    const QString times = parts.join(QLatin1Char('.'));
+    const QString times = common::times_file_of(psd);
     if (platform::existing_file(platform::join_path(folder, times)).isEmpty()) {
       return with_free_space(messages, not_written(messages, times), folder);
     }
-    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), times);
+    const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), times);
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
       if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) {
         return with_free_space(messages, not_written(messages, frames.names[n]), folder);
@@ -150,11 +156,11 @@ QStringList rendered_images(const QString& overlayFolder, const QString& templat
   QStringList images;
   const QString folder = platform::resolve_case(overlayFolder);
   if (folder.isEmpty()) return images;
-  QStringList times = platform::list_folder(folder, QStringLiteral("*.times"));
+  QStringList times = platform::list_folder(folder, common::kTimesPattern);
   times.sort(Qt::CaseInsensitive);
   for (const QString& name : times) {
     if (workspace::is_preview_times_file(name, templateFolder)) continue;
-    const FrameFiles frames = frame_file_names(platform::with_trailing_separator(folder), name);
+    const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), name);
     if (!frames.readable) continue;
     for (int n = 1; n <= frames.names.upperBound(); ++n) {
       if (!platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) images << frames.names[n];
@@ -195,7 +201,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
     endStateErrors = true;  // the stop tells it
     return r;
   }
-  const int64_t size = file_size(workspace::overlay_work_folder(folder) + QStringLiteral("temp.image"));
+  const int64_t size = file_size(workspace::overlay_work_folder(folder) + workspace::kBankImageFile);
   // An image of its header alone holds no frame: the raster step failed.
   if (size <= kEmptyBankImageSize) {
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorPostprocessingFailed));
@@ -216,8 +222,8 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
 void record_stopped_run(const QString& overlayFolder) {
   const QString temp = workspace::overlay_work_folder(overlayFolder);
   QDir().mkpath(temp);
-  for (const char* name : {"temp.image", "temp.markup"}) {
-    const QString found = platform::existing_file(temp + QLatin1String(name));
+  for (const QString& name : {workspace::kBankImageFile, workspace::kBankMarkupFile}) {
+    const QString found = platform::existing_file(temp + name);
     if (!found.isEmpty()) QFile::remove(found);
   }
   // A record that cannot be written leaves no bank image: the panel then

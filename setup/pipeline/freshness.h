@@ -69,6 +69,16 @@ QString not_written(const workspace::MessageTable& messages, const QString& file
 // when that can be told: "TEXT (12 KB free on its disk)".
 QString with_free_space(const workspace::MessageTable& messages, const QString& text, const QString& folder);
 
+// The room below which a child's end state or result may not have been
+// written for want of it: a small file needs a block or two.
+inline constexpr qint64 kLeastRoomForStateFiles = qint64(1) << 20;
+
+// Why `program`, which ended without its end state or result, did not
+// finish: `notWritten` with the room left in `folder` when the disk is near
+// full; otherwise the program was stopped from outside or crashed.
+QString ended_unfinished(const workspace::MessageTable& messages, const QString& program, const QString& notWritten,
+                         const QString& folder);
+
 // The error a run stopped at the operator's request leaves in the render
 // result (KX-Pictor's own text for a render it stopped).
 inline constexpr char kRenderCancelledText[] = "Render cancelled";

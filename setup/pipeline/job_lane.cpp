@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "common/state_log.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "setup/workspace/state_log.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/owner.h"
@@ -49,8 +49,8 @@ void end_task(LaneTask& t, workspace::LaneTaskEnd end, const QString& codes = QS
 
 // The result of an end state: its error codes ("" for none).
 QString end_result(const QString& path, bool errorStage) {
-  const StateLog log = read_state_log(path);
-  if (log.status != StateLog::Read) return workspace::kUnreadableStateCode;
+  const common::StateLog log = common::read_state_log(path);
+  if (log.status != common::StateLog::Read) return workspace::kUnreadableStateCode;
   const QString codes = workspace::load_error_codes(log.codes, log.done);
   if (codes.isEmpty() && errorStage) return QStringLiteral("error");
   return codes;

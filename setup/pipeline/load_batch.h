@@ -16,13 +16,10 @@ namespace pipeline {
 // digits, "_" and "-" only (no separators, dots, blanks or wildcards).
 bool machine_tag_usable(const QString& tag);
 
-// An IP Settings text that may reach a batch line: "host[:port]" of letters,
-// digits, ".", ":" and "-", then TCP or UDP, then the channel.
+// An IP Settings text that may reach a batch line, read as the load reads
+// it (common::read_ip_settings_words): "host[:port]" of letters, digits,
+// ".", ":" and "-", then TCP or UDP, then the channel (held to 0..15).
 bool ip_settings_usable(const QString& ip_settings);
-
-// The channel of an IP Settings text: its third field made whole and held
-// to 0..15.
-int32_t ip_settings_channel(const QString& ip_settings);
 
 // The batch line for the machine (catalogue: whether "temp/temp.ppcat" is
 // loaded too).

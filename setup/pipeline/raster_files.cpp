@@ -8,6 +8,7 @@
 #include "common/foldertree.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -78,8 +79,8 @@ void entryLines(const workspace::Workspace& w, const QString& folder, const Prog
   if (lower.endsWith(QLatin1String(".png")) && plain_name(file)) {
     lines << QStringLiteral("File=") + file << rle_line(w, file, screen);
     ++fileCount;
-  } else if (lower.endsWith(QLatin1String(".times")) && plain_name(file)) {
-    const QString pattern = common::CutRight(file, 5) + QStringLiteral("????.png");
+  } else if (lower.endsWith(common::kTimesExtension) && plain_name(file)) {
+    const QString pattern = common::numbered_frames_pattern(common::frame_prefix_of_times(file));
     lines << QStringLiteral(";Looking = ") + folder + pattern;
     const QString rle = rle_line(w, file, screen);
     for (const QString& name : platform::list_folder(folder, pattern)) {
@@ -104,9 +105,15 @@ bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QS
 }
 
 QStringList raster_cmd_lines(const workspace::Environment& env) {
+  const QString stopped = QString::number(kRasterChildStoppedCode);
   return {QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster start>raster.0.state"),
-          program_path(env, QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i raster.ini /o temp.image /s temp.bank"),
-          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>") + kRasterEndStateName};
+          program_path(env, QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i ") + workspace::kRasterListFile +
+              QStringLiteral(" /o ") + workspace::kBankImageFile + QStringLiteral(" /s ") + workspace::kBankIndexFile,
+          QStringLiteral("If errorlevel ") + stopped + QStringLiteral(" Goto stopped"),
+          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>") + kRasterEndStateName,
+          QStringLiteral("Goto done"), QStringLiteral(":stopped"), QStringLiteral("Del /q raster.*.state"),
+          QStringLiteral("Echo ERROR:") + stopped + QStringLiteral(" PNG-to-KX ended before it finished>") + kRasterEndStateName,
+          QStringLiteral(":done")};
 }
 
 QStringList raster_ini_lines(workspace::StateOwner& owner, const ScreenValues& screen, int32_t& fileCount) {
@@ -132,10 +139,10 @@ int32_t write_raster_cmd(workspace::StateOwner& owner, const ScreenValues& scree
   const QString temp = workspace::overlay_work_folder(overlayFolder);
   QByteArray batch;
   for (const QString& line : raster_cmd_lines(owner.env())) batch += common::AnsiBytes(line) + "\r\n";
-  if (platform::write_file_replacing(temp + kRasterCmdName, batch) != platform::kFileOk) return -1;
+  if (platform::write_file_replacing(temp + workspace::kRasterCmdName, batch) != platform::kFileOk) return -1;
   int32_t count = 0;
   const QStringList lines = raster_ini_lines(owner, screen, count);
-  if (!workspace::write_line_file(temp + QStringLiteral("raster.ini"), lines)) return -1;
+  if (!workspace::write_line_file(temp + workspace::kRasterListFile, lines)) return -1;
   return count;
 }
 
@@ -159,14 +166,14 @@ bool rle_allowed(const workspace::Workspace& w, const QString& file, const Scree
 void read_bank_map(workspace::StateOwner& owner, const QString& overlayFolder) {
   common::List<BankFrame> map;
   const QString path =
-      platform::existing_file(workspace::overlay_work_folder(overlayFolder) + QStringLiteral("temp.bank"));
+      platform::existing_file(workspace::overlay_work_folder(overlayFolder) + workspace::kBankIndexFile);
   if (path.isEmpty() || QFileInfo(path).size() > kBankMapLimit) {
     set_bank_map(owner, std::move(map));
     return;
   }
   // A torn index ends at its first NUL, as every text file does.
   const QByteArray bytes = common::TextBeforeNul(common::ReadFileText(path));
-  const QString text = bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QString::fromUtf8(bytes);
+  const QString text = common::Utf8Decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   for (QString line : text.split(QLatin1Char('\n'))) {
     line = line.trimmed();
     QString number;

@@ -15,11 +15,15 @@
 
 namespace pipeline {
 
-// The raster batch in the overlay's "temp" folder, its state files and
-// their final stage's file.
-inline const QString kRasterCmdName = QStringLiteral("raster.cmd");
+// The state files of the raster batch in the overlay's "temp" folder
+// (workspace::kRasterCmdName) and their final stage's file.
 inline const QString kRasterStatePrefix = QStringLiteral("raster");
 inline const QString kRasterEndStateName = QStringLiteral("raster.end.state");
+// The error code of the raster batch's end state when PNG-to-KX did not
+// end by itself: a program stopped by a signal (killed, or crashed) leaves
+// the batch runner 255 as its exit code. PNG-to-KX's own failures leave no
+// error line; they are told by the bank image it did not write.
+inline constexpr int kRasterChildStoppedCode = 255;
 
 // True when the folder may be emptied by the pipeline: an absolute folder
 // that lies inside the labels folder (links resolved).
@@ -30,7 +34,8 @@ bool overlay_folder_usable(const workspace::WorkspaceSettings& settings, const Q
 // afterwards, and (nothing deleted) for a folder outside the labels folder.
 [[nodiscard]] bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QString& overlayFolder);
 
-// The five lines of "raster.cmd".
+// The lines of "raster.cmd": the state "0", PNG-to-KX, then the end state,
+// which holds "ERROR:255" when PNG-to-KX was stopped before it finished.
 QStringList raster_cmd_lines(const workspace::Environment& env);
 
 // The lines of "raster.ini" for the current overlay and its Programmes;

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "setup/pipeline/freshness.h"
 #include "setup/pipeline/state_wait.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
@@ -53,7 +54,8 @@ QByteArray pictor_options(const workspace::WorkspaceSettings& s, bool analysis, 
 
 bool write_pictor_bin(const QString& folder, const QByteArray& options) {
   const std::string scrambled = entangle::scramble_bytes(options.toStdString());
-  const QString path = platform::resolve_for_write(platform::with_trailing_separator(folder) + QStringLiteral("pictor.bin"));
+  const QString path =
+      platform::resolve_for_write(platform::with_trailing_separator(folder) + workspace::kPictorOptionsFile);
   return platform::write_file_replacing(path, QByteArray::fromStdString(scrambled)) == platform::kFileOk;
 }
 
@@ -74,11 +76,12 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
     lines << QStringLiteral("Copy /y ") + tpl + QLatin1Char('/') + workspace::kProgrammeFileName + QLatin1Char(' ') +
                  common::ShortPath(platform::with_trailing_separator(overlayFolder));
   }
-  lines << program_path(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin")
+  lines << program_path(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c ") + workspace::kPictorOptionsFile
         << QStringLiteral("if exist ") + kPictorEndStateName + QStringLiteral("  goto yespictor")
-        << QStringLiteral(" echo ") + QLatin1String(common::kErrorLinePrefix) + QStringLiteral("0 >") + kPictorEndStateName
-        << QStringLiteral(":yespictor")
-        << QStringLiteral(":Del /q pictor.bin") << publish_stage(QStringLiteral("0"));
+        << QStringLiteral(" echo ") + QLatin1String(common::kErrorLinePrefix) + QStringLiteral("0 >") +
+               kPictorEndStateName
+        << QStringLiteral(":yespictor") << QStringLiteral(":Del /q ") + workspace::kPictorOptionsFile
+        << publish_stage(QStringLiteral("0"));
   if (holds_framesplit_input(templateFolder)) {
     lines << program_path(w.env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
                  QStringLiteral("/*.gif /o .");
@@ -107,7 +110,8 @@ bool write_pictor_cmd(const workspace::Workspace& w, const QString& templateFold
   for (const QString& line : pictor_cmd_lines(w, templateFolder, overlayFolder)) {
     batch += common::AnsiBytes(line) + "\r\n";
   }
-  const QString path = platform::resolve_for_write(platform::with_trailing_separator(overlayFolder) + kPictorCmdName);
+  const QString path =
+      platform::resolve_for_write(platform::with_trailing_separator(overlayFolder) + workspace::kPictorCmdName);
   return platform::write_file_replacing(path, batch) == platform::kFileOk;
 }
 
@@ -115,7 +119,7 @@ bool start_pictor_cmd(const workspace::Workspace& w, const QString& templateFold
                       qint64& group) {
   group = 0;
   if (!write_pictor_cmd(w, templateFolder, overlayFolder)) return false;
-  return start_batch(overlayFolder, kPictorCmdName, group);
+  return start_batch(overlayFolder, workspace::kPictorCmdName, group);
 }
 
 }  // namespace pipeline

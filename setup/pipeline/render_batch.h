@@ -15,8 +15,6 @@
 
 namespace pipeline {
 
-// The render batch in the overlay folder.
-inline const QString kPictorCmdName = QStringLiteral("pictor.cmd");
 // The state files of a render: KX-Pictor's own and the batch's, which
 // publishes each stage of the whole render; their final stages' files.
 inline const QString kPictorStatePrefix = QStringLiteral("pictor");

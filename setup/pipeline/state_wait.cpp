@@ -8,6 +8,7 @@
 
 #include "common/linefiles.h"
 #include "common/processes.h"
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -21,7 +22,6 @@ namespace pipeline {
 namespace {
 
 const QString kStateSuffix = QStringLiteral(".state");
-const QString kAbortSuffix = QStringLiteral(".abort.request");
 
 // The bar position of a stage inside from..to, or -1 when the range is
 // empty (the bar is not moved).
@@ -146,7 +146,7 @@ int32_t drain_state_end(workspace::StateOwner& owner, const QString& prefix, int
 
 QString abort_request_path(const QString& prefix) {
   const QString folder = platform::parent_folder(prefix);
-  const QString name = platform::last_component(prefix).toLower() + kAbortSuffix;
+  const QString name = common::abort_request_name(platform::last_component(prefix).toLower());
   const QStringList existing = platform::list_folder(folder, name);
   if (!existing.isEmpty()) return platform::join_path(platform::resolve_case(folder), existing.first());
   return platform::resolve_for_write(platform::join_path(folder, name));
@@ -159,7 +159,7 @@ bool write_abort_request(const QString& prefix) {
 
 bool remove_abort_request(const QString& prefix) {
   const QString folder = platform::parent_folder(prefix);
-  const QString pattern = platform::last_component(prefix) + kAbortSuffix;
+  const QString pattern = common::abort_request_name(platform::last_component(prefix));
   bool allGone = true;
   for (const QString& name : platform::list_folder(folder, pattern, platform::EntryKind::Files)) {
     allGone = QFile::remove(platform::join_path(platform::resolve_case(folder), name)) && allGone;
@@ -167,7 +167,7 @@ bool remove_abort_request(const QString& prefix) {
   return allGone;
 }
 
-void take_state_lines(workspace::StateOwner& owner, const StateLog& log) {
+void take_state_lines(workspace::StateOwner& owner, const common::StateLog& log) {
   owner.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
     w.pipeline.state.StateErrors = log.errors;
     w.pipeline.state.StateDoneLines = log.done;
@@ -175,7 +175,7 @@ void take_state_lines(workspace::StateOwner& owner, const StateLog& log) {
 }
 
 QString restore_state_log(workspace::StateOwner& owner, const QString& path) {
-  const StateLog log = read_state_log(path);
+  const common::StateLog log = common::read_state_log(path);
   take_state_lines(owner, log);
   return log.codes;
 }

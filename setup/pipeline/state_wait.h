@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
+#include "common/state_log.h"
 #include "setup/workspace/owner.h"
-#include "setup/workspace/state_log.h"
 
 namespace pipeline {
 
@@ -111,7 +111,7 @@ bool remove_abort_request(const QString& prefix);
 
 // Puts the lines of an end state into StateErrors and StateDoneLines;
 // announces kResults.
-void take_state_lines(workspace::StateOwner& owner, const StateLog& log);
+void take_state_lines(workspace::StateOwner& owner, const common::StateLog& log);
 
 // read_state_log of the path into StateErrors and StateDoneLines; returns
 // the error codes text.

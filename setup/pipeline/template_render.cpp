@@ -10,6 +10,7 @@
 #include "common/pathnames.h"
 #include "common/processes.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -17,6 +18,7 @@
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/app_settings.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -60,14 +62,17 @@ void split_gifs(const workspace::Environment& env, const QString& templateFolder
 void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, const QString& target) {
   if (!write_pictor_bin(target, pictor_options(w.settings, true, templateRoot))) return;
   remove_abort_request(target + kPictorStatePrefix);  // one left by a stopped render
-  common::RunMinimizedAndWait(program_in(w.env, QStringLiteral("KX-Pictor.exe")),
-                              quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c pictor.bin"),
-                              target);
-  const QString bin = platform::existing_file(target + QStringLiteral("pictor.bin"));
+  common::RunMinimizedAndWait(
+      program_in(w.env, QStringLiteral("KX-Pictor.exe")),
+      quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c ") + workspace::kPictorOptionsFile,
+      target);
+  const QString bin = platform::existing_file(target + workspace::kPictorOptionsFile);
   if (!bin.isEmpty()) QFile::remove(bin);
 }
 
-bool is_sequence_frame(const QString& name) { return platform::wildcard_match(QStringLiteral("*.????.png"), name); }
+bool is_sequence_frame(const QString& name) {
+  return platform::wildcard_match(common::numbered_frames_pattern(QStringLiteral("*.")), name);
+}
 
 // One-frame times files for the template's plain PNG graphics.
 void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {
@@ -86,7 +91,7 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
     timed = true;
     lastWidth = width;
     lastHeight = height;
-    const QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n0\r\n";
+    const QByteArray text = common::times_file_bytes(width, height, {}, common::kPlainTimes);
     const QString path = platform::resolve_for_write(templateFolder + times_name_of(name));
     if (platform::write_file_replacing(path, text) != platform::kFileOk) run.unwritten << path;
   }
@@ -99,7 +104,7 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
 }
 
 void copy_times(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
-  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.times"))) {
+  for (const QString& name : platform::list_folder(templateFolder, common::kTimesPattern)) {
     const QString copy = platform::existing_file(target + name);
     if (!copy.isEmpty() && modified(copy) >= modified(templateFolder + name)) continue;
     const QString path = platform::resolve_for_write(target + name);

@@ -46,45 +46,95 @@ using forms::frmINPUTBOX;
 
 namespace {
 
-// The window of the name, made over `main`; null for a name the program has
-// no window of.
-std::unique_ptr<QWidget> make_window(const QString& name, frmMAIN& main, workspace::StateOwner& owner,
-                                     templates::WizardServices& wizard, Dialogs& dialogs) {
-  const workspace::Workspace& ws = owner.state();
-  QWidget* parent = &main;
-  if (name == QLatin1String("frmABOUT")) return std::make_unique<frmABOUT>(parent, ws.language);
-  if (name == QLatin1String("frmADD_OVERLAY"))
-    return std::make_unique<templates::frmADD_OVERLAY>(parent, owner, QString(), [] {});
-  if (name == QLatin1String("frmBIND_OVERLAY")) return std::make_unique<frmBIND_OVERLAY>(parent, ws);
-  if (name == QLatin1String("frmCALENDAR")) {
-    const QDate today = owner.env().now().date();
-    return std::make_unique<frmCALENDAR>(parent, ws.language, today, today);
+// What a window of the template is made over.
+struct WindowArgs {
+  QWidget* parent;
+  workspace::StateOwner& owner;
+  templates::WizardServices& wizard;
+  Dialogs& dialogs;
+};
+using Window = std::unique_ptr<QWidget>;
+using MakeWindow = Window (*)(const WindowArgs&);
+
+struct TemplateWindow {
+  const char* name;
+  MakeWindow make;  // none for the main window, which is made once for all
+};
+
+// The windows of the language template, in the order of its chapters.
+const TemplateWindow kTemplateWindows[] = {
+    {"frmABOUT",
+     [](const WindowArgs& a) -> Window { return std::make_unique<frmABOUT>(a.parent, a.owner.state().language); }},
+    {"frmADD_OVERLAY",
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<templates::frmADD_OVERLAY>(a.parent, a.owner, QString(), [] {});
+     }},
+    {"frmBIND_OVERLAY",
+     [](const WindowArgs& a) -> Window { return std::make_unique<frmBIND_OVERLAY>(a.parent, a.owner.state()); }},
+    {"frmCALENDAR",
+     [](const WindowArgs& a) -> Window {
+       const QDate today = a.owner.env().now().date();
+       return std::make_unique<frmCALENDAR>(a.parent, a.owner.state().language, today, today);
+     }},
+    {"frmEXPORT_IMPORT_WIZARD",
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(a.parent, a.owner);
+     }},
+    {"frmEXPORT_USB",
+     [](const WindowArgs& a) -> Window { return std::make_unique<packages::frmEXPORT_USB>(a.parent, a.owner); }},
+    {"frmFPS_DURATION",
+     [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmFPS_DURATION>(a.parent, a.owner, 1); }},
+    {"frmINPUTBOX",
+     [](const WindowArgs& a) -> Window { return std::make_unique<frmINPUTBOX>(a.parent, a.owner.state()); }},
+    {"frmMACHINE_WIZARD",
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<devices::frmMACHINE_WIZARD>(a.parent, a.owner, a.dialogs);
+     }},
+    {"frmMAIN", nullptr},
+    {"frmMANAGE_PROGRAMS",
+     [](const WindowArgs& a) -> Window { return std::make_unique<programmes::frmMANAGE_PROGRAMS>(a.parent, a.owner); }},
+    {"frmPREPARING",
+     [](const WindowArgs& a) -> Window { return std::make_unique<workspace::frmPREPARING>(a.owner, a.parent); }},
+    {"frmPROGRAMME",
+     [](const WindowArgs& a) -> Window { return std::make_unique<programmes::frmPROGRAMME>(a.parent, a.owner); }},
+    {"frmSEL_IMAGE",
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<templates::frmSEL_IMAGE>(a.parent, a.owner, a.wizard);
+     }},
+    {"frmSETUP_EXT_CONTROL",
+     [](const WindowArgs& a) -> Window { return std::make_unique<control::frmSETUP_EXT_CONTROL>(a.owner, a.parent); }},
+    {"frmSETUP_IMPORT_AUTO",
+     [](const WindowArgs& a) -> Window { return std::make_unique<packages::frmSETUP_IMPORT_AUTO>(a.parent, a.owner); }},
+    {"frmSETUP_MACHINE",
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<devices::frmSETUP_MACHINE>(a.parent, a.owner, a.owner.services());
+     }},
+    {"frmTEMPL_INFO",
+     [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmTEMPL_INFO>(a.parent, a.owner); }},
+    {"frmTEMPL_WIZARD",
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<templates::frmTEMPL_WIZARD>(a.parent, a.owner, a.wizard);
+     }},
+};
+
+// The window of the name, made over `main`; null for the main window and
+// for a name the template has no window of.
+Window make_window(const QString& name, frmMAIN& main, workspace::StateOwner& owner, templates::WizardServices& wizard,
+                   Dialogs& dialogs) {
+  for (const TemplateWindow& w : kTemplateWindows) {
+    if (name == QLatin1String(w.name))
+      return w.make == nullptr ? nullptr : w.make(WindowArgs{&main, owner, wizard, dialogs});
   }
-  if (name == QLatin1String("frmEXPORT_IMPORT_WIZARD"))
-    return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(parent, owner);
-  if (name == QLatin1String("frmEXPORT_USB")) return std::make_unique<packages::frmEXPORT_USB>(parent, owner);
-  if (name == QLatin1String("frmFPS_DURATION")) return std::make_unique<templates::frmFPS_DURATION>(parent, owner, 1);
-  if (name == QLatin1String("frmINPUTBOX")) return std::make_unique<frmINPUTBOX>(parent, ws);
-  if (name == QLatin1String("frmMACHINE_WIZARD"))
-    return std::make_unique<devices::frmMACHINE_WIZARD>(parent, owner, dialogs);
-  if (name == QLatin1String("frmMANAGE_PROGRAMS"))
-    return std::make_unique<programmes::frmMANAGE_PROGRAMS>(parent, owner);
-  if (name == QLatin1String("frmPREPARING")) return std::make_unique<workspace::frmPREPARING>(owner, parent);
-  if (name == QLatin1String("frmPROGRAMME")) return std::make_unique<programmes::frmPROGRAMME>(parent, owner);
-  if (name == QLatin1String("frmSEL_IMAGE")) return std::make_unique<templates::frmSEL_IMAGE>(parent, owner, wizard);
-  if (name == QLatin1String("frmSETUP_EXT_CONTROL"))
-    return std::make_unique<control::frmSETUP_EXT_CONTROL>(owner, parent);
-  if (name == QLatin1String("frmSETUP_IMPORT_AUTO"))
-    return std::make_unique<packages::frmSETUP_IMPORT_AUTO>(parent, owner);
-  if (name == QLatin1String("frmSETUP_MACHINE"))
-    return std::make_unique<devices::frmSETUP_MACHINE>(parent, owner, owner.services());
-  if (name == QLatin1String("frmTEMPL_INFO")) return std::make_unique<templates::frmTEMPL_INFO>(parent, owner);
-  if (name == QLatin1String("frmTEMPL_WIZARD"))
-    return std::make_unique<templates::frmTEMPL_WIZARD>(parent, owner, wizard);
   return nullptr;
 }
 
 }  // namespace
+
+QStringList language_template_windows() {
+  QStringList names;
+  for (const TemplateWindow& w : kTemplateWindows) names << QString::fromLatin1(w.name);
+  return names;
+}
 
 struct LanguageWindows::Windows {
   Windows(workspace::StateOwner& o, workspace::RenderService& render)
@@ -116,7 +166,7 @@ void LanguageWindows::with_window(const QString& name, const std::function<void(
 
 QString write_language_template(workspace::StateOwner& owner, workspace::RenderService& render) {
   LanguageWindows windows(owner, render);
-  return workspace::cmdTONGUE_Click(owner, [&](const QString& name) {
+  return workspace::cmdTONGUE_Click(owner, language_template_windows(), [&](const QString& name) {
     windows.with_window(name, [&](QWidget* window) { workspace::save_language_chapter(owner, window); });
   });
 }

@@ -4,6 +4,7 @@
 // translator starts from it.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,10 @@ class StateOwner;
 
 namespace program {
 
+// The names of the windows of the language template, in the order of its
+// chapters (the one table of them).
+QStringList language_template_windows();
+
 // The windows of the language template on `owner`'s state: the main window
 // made with `render` and its parts, not started, for as long as this lives;
 // every other window made over it when asked for (which loads and
@@ -25,7 +30,7 @@ class LanguageWindows {
  public:
   LanguageWindows(workspace::StateOwner& owner, workspace::RenderService& render);
   ~LanguageWindows();
-  // `use` with the window of the name (of workspace::kLanguageTemplateWindows),
+  // `use` with the window of the name (of language_template_windows()),
   // with null for a name the program has no window of.
   void with_window(const QString& name, const std::function<void(QWidget*)>& use);
 

@@ -5,6 +5,7 @@
 #include <QImageReader>
 
 #include "common/pathnames.h"
+#include "common/times_file.h"
 #include "platform/names.h"
 #include "setup/programmes/programme_info.h"
 #include "setup/templates/image_bitmap.h"
@@ -29,7 +30,7 @@ bool write_gif(const QString& png, const QString& gif) {
 }  // namespace
 
 QString first_frame(const QString& folder, const workspace::FrameSet& set) {
-  return platform::existing_file(base_of(folder, set) + QStringLiteral("0000.png"));
+  return platform::existing_file(common::numbered_frame(base_of(folder, set), 0));
 }
 
 QString preview_gif(const QString& folder, const workspace::FrameSet& set) {

@@ -3,6 +3,7 @@
 #include "common/foldertree.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/paths.h"
 #include "setup/templates/graphic_import.h"
 #include "setup/templates/graphics_list.h"
@@ -15,7 +16,6 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
-#include "setup/workspace/times_file.h"
 
 namespace templates {
 
@@ -105,9 +105,9 @@ bool WizardAddGraphic::analyse_in_scratch() {
     const WizardContext::Wait wait(c_);
     c_.services.render_template_preview(temp, QStringLiteral("test"), work);
   }
-  const QString times_file = common::CutRight(name, 4) + QStringLiteral(".times");
+  const QString times_file = common::CutRight(name, 4) + common::kTimesExtension;
   c_.change_templates([&times_file](workspace::TemplatesState& s) { s.TimesFileName = times_file; });
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(c_.owner.state().overlay.OverlayFolder, times_file);
+  const common::FrameFiles frames = common::frame_file_names(c_.owner.state().overlay.OverlayFolder, times_file);
   c_.overlay_folder_is_template();
   if (!frames.readable) return false;
   c_.change_templates([&frames](workspace::TemplatesState& s) { set_current_graphic(s, frames); });

@@ -4,8 +4,10 @@
 #include <QLocale>
 
 #include <cmath>
+#include <vector>
 
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "setup/templates/fps_duration.h"
 
@@ -31,8 +33,8 @@ int32_t common_frame_time(const FpsDurationResult& result, int frames) {
 }
 
 bool write_times_file(const QString& path, int32_t width, int32_t height, const common::LongList& times) {
-  QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n";
-  for (const int32_t t : times) text += QByteArray::number(t) + "\r\n";
+  const QByteArray text =
+      common::times_file_bytes(width, height, std::vector<int32_t>(times.begin(), times.end()), common::kListedTimes);
   return platform::write_file_replacing(platform::resolve_for_write(path), text) == platform::kFileOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/names.h"
 #include "setup/templates/frame_times.h"
 #include "setup/templates/graphic_import.h"
@@ -123,7 +124,7 @@ void WizardFrameTimes::cmdEDIT_THIS_FRAME_Click() {
 void WizardFrameTimes::save_frame_times(const QString& base) {
   c_.owner.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
   const workspace::TemplatesState& t = c_.owner.state().templates;
-  const QString times = c_.owner.state().overlay.TemplateFolder + base + QStringLiteral(".times");
+  const QString times = c_.owner.state().overlay.TemplateFolder + base + common::kTimesExtension;
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
   c_.treeRefreshDue = true;
   c_.show_step(kStepGraphics);
@@ -144,13 +145,13 @@ void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
   const workspace::TemplatesState& t = c_.owner.state().templates;
   if (t.FrameNames.isEmpty()) return;
   const QString base = sequence_base(t.FrameNames[1]);
-  const QString first = sequence_frame_name(base, 0);
+  const QString first = common::frame_file_name(base, 0);
   if (!acceptable_name(first)) {
     wizard_box(c_.owner, MSG(c_.messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
     return;
   }
   const QString folder = c_.owner.state().overlay.TemplateFolder;
-  const QString times = base + QStringLiteral(".times");
+  const QString times = base + common::kTimesExtension;
   if (!platform::resolve_case(folder + first).isEmpty() || !platform::resolve_case(folder + times).isEmpty()) {
     QString question = MSG(c_.messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), first);
@@ -159,7 +160,7 @@ void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
   QStringList unwritten;
   for (int i = 1; i <= t.FrameNames.upperBound(); ++i) {
-    const QString target = sequence_frame_name(base, i - 1);
+    const QString target = common::frame_file_name(base, i - 1);
     if (!copy_into_folder(from + t.FrameNames[i], folder, target)) unwritten << folder + target;
   }
   // A sequence with frames missing gets no times file: the step stays.

@@ -93,10 +93,6 @@ QString sequence_base(const QString& frame_file) {
   return base.isEmpty() ? QStringLiteral("sequence") : base.toLower();
 }
 
-QString sequence_frame_name(const QString& base, int index) {
-  return base + QStringLiteral(".%1.png").arg(index, 4, 10, QLatin1Char('0'));
-}
-
 QString import_information(const workspace::MessageTable& table, int format, int frames, int width, int height,
                            int totalMs) {
   const QString size = width > 0 && height > 0

@@ -52,10 +52,6 @@ SequenceFrames collect_png_sequence(const QString& firstFrame);
 // before the number, in lower case ("Run_0007.png" and "run.0000.png" give
 // "run"); "sequence" when nothing is left.
 QString sequence_base(const QString& frame_file);
-// The name of frame `index` (from 0) of the sequence `base` in the
-// template: base + "." + four digits + ".png", the form the graphics list,
-// the render and the programme editor know.
-QString sequence_frame_name(const QString& base, int index);
 
 // The information text of a file analysed as `format`, from `table`.
 QString import_information(const workspace::MessageTable& table, int format, int frames, int width, int height,

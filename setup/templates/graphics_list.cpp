@@ -6,10 +6,10 @@
 #include <QSet>
 
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/workspace/times_file.h"
 #include "setup/workspace/messages.h"
 
 namespace templates {
@@ -28,7 +28,7 @@ TemplateGraphic timed_graphic(const QString& file, const QString& base, const QS
   TemplateGraphic g;
   g.FileName = file;
   g.BaseName = base;
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(timesFolder, base + QStringLiteral(".times"));
+  const common::FrameFiles frames = common::frame_file_names(timesFolder, base + common::kTimesExtension);
   g.Frames = frames.count;
   g.Duration = frames.duration;
   g.Width = frames.width;
@@ -64,11 +64,11 @@ void list_psd_and_gif(const workspace::MessageTable& table, const QString& templ
 void list_png(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
              common::List<TemplateGraphic>& out) {
   QSet<QString> frames;
-  for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.0000.png"))) {
+  for (const QString& name : platform::list_folder(templateFolder, QLatin1Char('*') + common::kFirstFrameSuffix)) {
     TemplateGraphic g = timed_graphic(name, common::CutRight(name, kSequenceSuffix).toLower(), timesFolder);
     set_kind(table, g, workspace::kGraphicPngStatic, msg::kPngFileStatic, workspace::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
     if (g.Kind == workspace::kGraphicPngSequence) {
-      const pipeline::FrameFiles f = pipeline::frame_file_names(timesFolder, g.BaseName + QStringLiteral(".times"));
+      const common::FrameFiles f = common::frame_file_names(timesFolder, g.BaseName + common::kTimesExtension);
       for (const QString& frame : f.names) frames.insert(frame.toLower());
     } else {
       frames.insert(name.toLower());
@@ -138,9 +138,9 @@ QString graphic_info(const workspace::MessageTable& table, const TemplateGraphic
 
 void delete_graphic(const QString& templateFolder, const TemplateGraphic& graphic) {
   if (templateFolder.isEmpty() || graphic.FileName.isEmpty()) return;
-  const QString timesName = graphic.BaseName + QStringLiteral(".times");
+  const QString timesName = graphic.BaseName + common::kTimesExtension;
   if (graphic.Kind == workspace::kGraphicPngSequence) {
-    const pipeline::FrameFiles frames = pipeline::frame_file_names(templateFolder, timesName);
+    const common::FrameFiles frames = common::frame_file_names(templateFolder, timesName);
     for (const QString& frame : frames.names) remove_graphic_file(templateFolder, frame);
   } else {
     remove_graphic_file(templateFolder, graphic.FileName);

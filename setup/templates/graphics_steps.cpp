@@ -7,10 +7,10 @@
 #include "common/foldertree.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/workspace/times_file.h"
 #include "setup/templates/graphic_import.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/image_bitmap.h"
@@ -40,7 +40,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString scratch_template(const workspace::Workspace& w) { return w.settings.TempFolder + QStringLiteral("test"); }
 
-void set_current_graphic(workspace::TemplatesState& t, const pipeline::FrameFiles& frames) {
+void set_current_graphic(workspace::TemplatesState& t, const common::FrameFiles& frames) {
   t.FrameNames = frames.names;
   t.FrameTimes = frames.delays;
   t.FrameCount = frames.count;
@@ -95,8 +95,8 @@ void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
     return;
   }
   c_.overlay_folder_is_template();
-  const QString times_file = g.BaseName + QStringLiteral(".times");
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(o.OverlayFolder, times_file);
+  const QString times_file = g.BaseName + common::kTimesExtension;
+  const common::FrameFiles frames = common::frame_file_names(o.OverlayFolder, times_file);
   c_.change_templates([&](workspace::TemplatesState& s) {
     s.TimesFileName = times_file;
     set_current_graphic(s, frames);
@@ -116,7 +116,7 @@ void WizardGraphics::cmdGRAPHIC_DEL_Click() {
   const workspace::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
   const QString prompt = MSG(c_.messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(c_.messages(), msg::kAreYouSure);
   if (wizard_box(c_.owner, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  c_.change_templates([&g](workspace::TemplatesState& s) { s.TimesFileName = g.BaseName + QStringLiteral(".times"); });
+  c_.change_templates([&g](workspace::TemplatesState& s) { s.TimesFileName = g.BaseName + common::kTimesExtension; });
   delete_graphic(c_.owner.state().overlay.TemplateFolder, g);
   enter();
 }

@@ -8,6 +8,7 @@
 
 #include "common/linefiles.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -26,7 +27,7 @@ namespace templates {
 namespace {
 
 void remove_times_files(const QString& folder) {
-  for (const QString& name : platform::list_folder(folder, QStringLiteral("*.times"))) {
+  for (const QString& name : platform::list_folder(folder, common::kTimesPattern)) {
     const QString path = folder + name;
     if (plain_file_in(folder, path)) QFile::remove(path);
   }
@@ -43,7 +44,7 @@ bool any_programme_entry(const workspace::List<workspace::Programme>& programmes
 
 bool write_one_entry_programme(const workspace::Environment& env, const QString& folder, const QString& baseName) {
   const QStringList lines = {workspace::ini_header_line(env, QStringLiteral("playback program stub")),
-                             QStringLiteral("file = ") + baseName + QStringLiteral(".times"),
+                             QStringLiteral("file = ") + baseName + common::kTimesExtension,
                              QStringLiteral("delay = 0"),
                              QStringLiteral("Transparency = 0"),
                              QStringLiteral("MoveFromPrevious = 0"),

@@ -7,6 +7,7 @@
 
 #include "common/pathnames.h"
 #include "common/strings.h"
+#include "common/times_file.h"
 #include "setup/templates/frame_times.h"
 #include "setup/templates/image_edit.h"
 #include "setup/templates/wizard_boxes.h"
@@ -72,7 +73,7 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
   const workspace::TemplatesState& t = c_.owner.state().templates;
   const workspace::ImageEditSettings& e = t.edit;
   QString fileName;
-  const bool accepted = c_.accept_graphic_name(shown_.name, QStringLiteral(".0000.png"), fileName);
+  const bool accepted = c_.accept_graphic_name(shown_.name, common::kFirstFrameSuffix, fileName);
   c_.view.refresh(WizardPart::kResize);
   if (!accepted) return;
   const QSize size = resized_size(e);
@@ -109,7 +110,7 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
     s.ImageWidth = picture.width();
     s.ImageHeight = picture.height();
   });
-  const QString times = folder + common::CutRight(fileName, 9) + QStringLiteral(".times");
+  const QString times = folder + common::CutRight(fileName, 9) + common::kTimesExtension;
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
   c_.show_step(kStepGraphics);
 }

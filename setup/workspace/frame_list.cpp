@@ -1,15 +1,15 @@
 #include "setup/workspace/frame_list.h"
 
+#include "common/times_file.h"
 #include "platform/names.h"
 #include "platform/paths.h"
-#include "setup/workspace/times_file.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace workspace {
 namespace {
 
-FrameData frame_data(const pipeline::FrameFiles& f) {
+FrameData frame_data(const common::FrameFiles& f) {
   FrameData d;
   d.Width = f.width;
   d.Height = f.height;
@@ -30,10 +30,12 @@ bool template_holds(const QString& templateFolder, const QString& name) {
 
 bool is_preview_times_file(const QString& timesName, const QString& templateFolder) {
   const QString base = QLatin1String(kPreviewBaseName);
-  if (templateFolder.isEmpty() || timesName.compare(base + QStringLiteral(".times"), Qt::CaseInsensitive) != 0) return false;
+  if (templateFolder.isEmpty() || timesName.compare(base + common::kTimesExtension, Qt::CaseInsensitive) != 0) {
+    return false;
+  }
   if (!template_holds(templateFolder, base + QStringLiteral(".gif"))) return false;
-  for (const char* graphic : {".psd", ".png", ".0000.png"}) {
-    if (template_holds(templateFolder, base + QLatin1String(graphic))) return false;
+  for (const QString& graphic : {QStringLiteral(".psd"), QStringLiteral(".png"), common::kFirstFrameSuffix}) {
+    if (template_holds(templateFolder, base + graphic)) return false;
   }
   return true;
 }
@@ -41,11 +43,11 @@ bool is_preview_times_file(const QString& timesName, const QString& templateFold
 List<FrameSet> read_frame_sets(const QString& folder, const QString& templateFolder) {
   List<FrameSet> sets;
   if (folder.isEmpty()) return sets;
-  for (const QString& name : platform::list_folder(folder, QStringLiteral("*.times"))) {
+  for (const QString& name : platform::list_folder(folder, common::kTimesPattern)) {
     if (is_preview_times_file(name, templateFolder)) continue;
     FrameSet set;
     set.TimesFile = name.toLower();
-    set.frames = frame_data(pipeline::frame_file_names(folder, name));
+    set.frames = frame_data(common::frame_file_names(folder, name));
     sets.append(set);
   }
   return sets;

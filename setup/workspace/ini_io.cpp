@@ -7,12 +7,17 @@ namespace workspace {
 
 bool read_ini_lines(const QString& path, int mode,
                   const std::function<void(const QString& key, const QString& value)>& apply) {
+  return read_numbered_ini_lines(path, mode, [&apply](const QString& key, const QString& value, int) { apply(key, value); });
+}
+
+bool read_numbered_ini_lines(const QString& path, int mode,
+                             const std::function<void(const QString& key, const QString& value, int line)>& apply) {
   common::LineFile file;
   file.open_in(path, mode);
   if (!file.ok()) return false;
-  while (!file.atEnd() && file.ok()) {
+  for (int line = 1; !file.atEnd() && file.ok(); ++line) {
     if (!file.read_ini_line()) continue;
-    apply(file.IniKey.toLower(), file.IniLine);  // the key is trimmed of blanks, tabs stay
+    apply(file.IniKey.toLower(), file.IniLine, line);  // the key is trimmed of blanks, tabs stay
   }
   return true;
 }

@@ -18,6 +18,10 @@ namespace workspace {
 bool read_ini_lines(const QString& path, int mode,
                   const std::function<void(const QString& key, const QString& value)>& apply);
 
+// The same, `apply` also given the line's number in the file (from 1).
+bool read_numbered_ini_lines(const QString& path, int mode,
+                             const std::function<void(const QString& key, const QString& value, int line)>& apply);
+
 // Calls `apply` with every line of the file, decoded, in file order, until
 // the end of the file, an error or `apply` returning false. False when the
 // file could not be opened (nothing is called).

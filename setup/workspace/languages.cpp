@@ -11,28 +11,6 @@
 
 namespace workspace {
 
-const char* const kLanguageTemplateWindows[19] = {
-    "frmABOUT",
-    "frmADD_OVERLAY",
-    "frmBIND_OVERLAY",
-    "frmCALENDAR",
-    "frmEXPORT_IMPORT_WIZARD",
-    "frmEXPORT_USB",
-    "frmFPS_DURATION",
-    "frmINPUTBOX",
-    "frmMACHINE_WIZARD",
-    "frmMAIN",
-    "frmMANAGE_PROGRAMS",
-    "frmPREPARING",
-    "frmPROGRAMME",
-    "frmSEL_IMAGE",
-    "frmSETUP_EXT_CONTROL",
-    "frmSETUP_IMPORT_AUTO",
-    "frmSETUP_MACHINE",
-    "frmTEMPL_INFO",
-    "frmTEMPL_WIZARD",
-};
-
 namespace {
 
 const QString kFilePrefix = QStringLiteral("KX-Labels_");
@@ -318,10 +296,11 @@ QString save_language_messages(StateOwner& owner) {
   return written;
 }
 
-QString cmdTONGUE_Click(StateOwner& owner, const std::function<void(const QString& windowName)>& writeChapter) {
+QString cmdTONGUE_Click(StateOwner& owner, const QStringList& windows,
+                        const std::function<void(const QString& windowName)>& writeChapter) {
   save_language_template(owner);
-  for (const char* name : kLanguageTemplateWindows)
-    if (writeChapter) writeChapter(QString::fromLatin1(name));
+  for (const QString& name : windows)
+    if (writeChapter) writeChapter(name);
   return save_language_messages(owner);
 }
 

@@ -71,9 +71,6 @@ inline constexpr char kLanguageRestartNotice[] =
 inline constexpr char kLanguageComboTooltip[] =
     "Select the application language. Please restart application after change!";
 
-// The windows of the language template, in the template's order.
-extern const char* const kLanguageTemplateWindows[19];
-
 // The language file of the code: its existing spelling in the data folder
 // when there is one, else data folder + "KX-Labels_" + code + ".lng".
 QString language_file_path(const Environment& env, const QString& code);
@@ -130,10 +127,11 @@ void save_language_chapter(StateOwner& owner, LanguageWindow& window);
 // template was started.
 QString save_language_messages(StateOwner& owner);
 
-// The whole template: save_language_template, `writeChapter` for each name
-// of kLanguageTemplateWindows (it loads that window and calls
+// The whole template: save_language_template, `writeChapter` for each of
+// the `windows` in their order (it loads that window and calls
 // save_language_chapter for it), save_language_messages.
-QString cmdTONGUE_Click(StateOwner& owner, const std::function<void(const QString& windowName)>& writeChapter);
+QString cmdTONGUE_Click(StateOwner& owner, const QStringList& windows,
+                        const std::function<void(const QString& windowName)>& writeChapter);
 
 // The main window's combo entries: code + " " + name per language found.
 QStringList language_combo_entries(const LanguageState& language);

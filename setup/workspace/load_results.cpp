@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
+#include "common/ip_settings.h"
 #include "common/load_error_codes.h"
+#include "common/state_log.h"
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_work_folder.h"
-#include "setup/workspace/state_log.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -22,30 +23,17 @@ const QString kEndSuffix = QStringLiteral(".end.state");
 
 }  // namespace
 
-MachAddress split_ip_settings(const QString& text, int32_t defaultPort) {
-  MachAddress a;
-  a.Settings = text;
-  QString rest = text;
-  QString hostPort;
-  QString protocol;
-  common::TakeToken(rest, hostPort, QStringLiteral(" "));
-  common::TakeToken(rest, protocol, QStringLiteral(" "));
-  a.Channel = common::RoundLong(common::LeadingNumber(common::TrimBlanks(rest)));
-
-  const int colon = hostPort.indexOf(QLatin1Char(':'));
-  a.Address = common::TrimBlanks(colon < 0 ? hostPort : hostPort.left(colon));
-  a.Port = colon < 0 ? QString() : common::TrimBlanks(hostPort.mid(colon + 1));
-  if (a.Port.isEmpty()) a.Port = QString::number(defaultPort);
-  return a;
-}
-
 MachAddress parse_machine_address(const Workspace& ws, int index) {
   const List<KXmach>& machs = ws.machines.KXmachs;
   MachAddress a;
-  a.Port = QString::number(ws.settings.DevicePort);
+  a.Port = ws.settings.DevicePort;
   if (index >= 1 && index <= machs.upperBound()) {
-    a = split_ip_settings(machs[index].IPSettings, ws.settings.DevicePort);
+    const common::IpSettings s = common::read_ip_settings(machs[index].IPSettings, ws.settings.DevicePort);
     a.Tag = machs[index].Machine;
+    a.Settings = machs[index].IPSettings;
+    a.Address = s.host;
+    a.Port = s.port;
+    a.Channel = s.channel;
   }
   return a;
 }
@@ -76,11 +64,12 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
     if (machine == 0) continue;
 
     const QString path = platform::resolve_case(folder + name);
-    const pipeline::StateLog log = pipeline::read_state_log(path);
+    const common::StateLog log = common::read_state_log(path);
     r.ResultMachines.append(machine);
     r.ResultTimes.append(QFileInfo(path).lastModified());
     // A file that cannot be read is no proof of a good load.
-    r.ResultErrors.append(log.status == pipeline::StateLog::Read ? load_error_codes(log.codes, log.done) : kUnreadableStateCode);
+    r.ResultErrors.append(log.status == common::StateLog::Read ? load_error_codes(log.codes, log.done)
+                                                               : kUnreadableStateCode);
     QStringList notes;
     for (int n = 1; n <= log.done.upperBound(); ++n) notes << log.done[n];
     r.ResultNotes.append(notes.join(QStringLiteral("; ")));

@@ -37,16 +37,14 @@ QString load_error_codes(const QString& codes, const common::StringList& doneLin
 QString load_failure_reason(const MessageTable& messages, const QString& codes);
 
 // The address of machine `index` of KXmachs: settings "address:port
-// PROTOCOL channel"; the port is the device port of the settings ("5000" by
-// default) when none is given, the channel 0. An index outside the table
-// gives the default address (no tag, the device port, channel 0).
+// PROTOCOL channel" as the machine list reads them (common::read_ip_settings);
+// the port is the device port of the settings (5000 by default) when none is
+// given, the channel 0 when there is none. An index outside the table gives
+// the default address (no tag, the device port, channel 0).
 MachAddress parse_machine_address(const Workspace& ws, int index);
 // parse_machine_address of the current state, kept as the device last
 // addressed (machines.Address); announces kMachines.
 MachAddress address_machine(StateOwner& owner, int index);
-// The same for an "IP Settings" text (no tag); a text without a port takes
-// `defaultPort` (the settings' DevicePort).
-MachAddress split_ip_settings(const QString& text, int32_t defaultPort);
 
 // The results of the files "pellam" + tag + ".end.state" in the overlay
 // folder's "temp" folder (names without regard to case); a file counts for

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "common/ip_settings.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
 #include "common/strings.h"
@@ -70,7 +71,7 @@ QString bind_ini_path(const CurrentOverlay& overlay) {
 }
 
 QString default_ip_settings(const WorkspaceSettings& s) {
-  return s.DefaultDeviceAddress + QLatin1Char(':') + QString::number(s.DevicePort) + QStringLiteral(" TCP 0");
+  return common::ip_settings_text(s.DefaultDeviceAddress, s.DevicePort, 0);
 }
 
 List<KXmach> read_machines_ini(const QString& file, const WorkspaceSettings& settings) {

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "common/times_file.h"
 #include "platform/names.h"
-#include "setup/workspace/times_file.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
@@ -33,8 +33,9 @@ int32_t examine_graphic(const QString& overlayFolder, const QString& templateFol
 
   const QString base = graphic_base(g);
   QString source;
-  for (const char* ext : {"psd", "gif", "0000.png"}) {
-    source = platform::existing_file(templateFolder + base + QLatin1String(ext));
+  const QString candidates[] = {base + QStringLiteral("psd"), base + QStringLiteral("gif"), common::numbered_frame(base, 0)};
+  for (const QString& candidate : candidates) {
+    source = platform::existing_file(templateFolder + candidate);
     if (!source.isEmpty()) break;
   }
   if (source.isEmpty()) return kRenderNoSource;
@@ -42,7 +43,7 @@ int32_t examine_graphic(const QString& overlayFolder, const QString& templateFol
 
   if (file_time(times) < sourceTime) return kRenderTimesOlder;
 
-  const pipeline::FrameFiles frames = pipeline::frame_file_names(overlayFolder, g);
+  const common::FrameFiles frames = common::frame_file_names(overlayFolder, g);
   if (!frames.readable) return kRenderTimesMissing;
   for (int n = 1; n <= frames.names.upperBound(); ++n) {
     const QString frame = platform::existing_file(overlayFolder + frames.names[n]);

@@ -89,7 +89,8 @@ enum class LaneTaskEnd {
   kTimedOut,    // its budget of ticks without progress ran out
   kCancelled,   // a cancel ended it while it was queued
   kNotStarted,  // its batch could not be handed to the batch runner
-  kNoEndState,  // its child ended without its end state (one that could not be written: a full disk)
+  kNoEndState,  // its child ended without its end state: one that could not be written (a full
+                // disk), or a child killed or crashed
 };
 
 // LaneTask::Result: how the task ended, and the end state's error codes.

@@ -111,8 +111,12 @@ ProgrammesFile read_programme_ini(const QString& folder) {
   bool entrySeen = false;
   bool ended = false;
   int unknown = 0;
-  read_ini_lines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
+  read_numbered_ini_lines(file, common::kTextDetect, [&](const QString& key, const QString& value, int number) {
     if (ended) return;  // what follows the end of the reading is passed over
+    if (key.contains(QChar(0)) || value.contains(QChar(0))) {
+      if (out.DamagedLine == 0) out.DamagedLine = number;
+      return;
+    }
     const Line line = apply_line(out.Programmes, entrySeen, key, value);
     if (line == Line::kUnknown) ++unknown;
     ended = line == Line::kTooMany || unknown >= kMostUnknownKeys;

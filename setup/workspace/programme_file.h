@@ -20,12 +20,16 @@ inline const QString kProgrammeFileName = QStringLiteral("programme.ini");
 // What "programme.ini" holds.
 struct ProgrammesFile {
   List<Programme> Programmes;  // at least one programme
+  // The first line that holds a NUL (a damaged file), from 1; 0 for none.
+  // Such a line is left out: it loses only itself.
+  int DamagedLine = 0;
 };
 
 // folder + "programme.ini"; a missing file (or an empty folder) gives one
 // empty programme. Lines with keys the file does not define are skipped;
 // the eleventh of them ends the reading, and so does a "Program" line that
-// would open a 2048th programme: what was read before stays.
+// would open a 2048th programme: what was read before stays. Lines that
+// hold a NUL are left out.
 ProgrammesFile read_programme_ini(const QString& folder);
 
 // Reads folder + "programme.ini" into Programmes (at least one programme,

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -35,7 +34,7 @@ QString read_private_file(const QString& path) {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
   // A torn store ends at its first NUL; the password never holds one.
-  return QString::fromUtf8(common::TextBeforeNul(file.readAll()));
+  return common::Utf8Decode(common::TextBeforeNul(file.readAll()));
 }
 
 // Writes the text as a file only the user can read; false (old file kept)
@@ -104,10 +103,9 @@ void apply_line(StartupSettings& s, int line, const QString& value, const QStrin
 }
 
 bool strict_utf8(const QByteArray& bytes, QString* text) {
-  // Stateless: a sequence cut short at the end is an error too.
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  *text = decoder.decode(bytes);
-  return !decoder.hasError();
+  bool valid = false;
+  *text = common::Utf8Decode(bytes, &valid);
+  return valid;
 }
 
 // The file's text without its byte-order mark: false when it is larger

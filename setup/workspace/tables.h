@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/descriptor_file.h"
+#include "common/kx_protocol.h"
 #include "common/lists.h"
 
 namespace workspace {
@@ -86,8 +87,8 @@ struct WorkspaceSettings {
   bool CopyTemplateProgramme = true;
   // Where a device that is reset to its factory state answers, and the port
   // the devices listen on ("DefaultDeviceAddress=", "DevicePort=").
-  QString DefaultDeviceAddress = QStringLiteral("192.168.1.100");
-  int32_t DevicePort = 5000;  // 1-65535
+  QString DefaultDeviceAddress = QString::fromLatin1(kxproto::kDefaultAddress);
+  int32_t DevicePort = kxproto::kDevicePort;  // 1-65535
 };
 
 // StartupSettings::ImportAutoScheduleType (stored numbers; another number
@@ -247,7 +248,7 @@ struct MachAddress {
   QString Tag;
   QString Settings;
   QString Address;
-  QString Port = QStringLiteral("5000");
+  int32_t Port = kxproto::kDevicePort;  // 0 when the settings give no whole number
   int32_t Channel = 0;
 };
 

@@ -203,6 +203,18 @@ TEST_F(LineFiles, ALinkUnderASettingsFileOrItsTemporaryIsReplacedNotFollowed) {
   }
 }
 
+// The files read as UTF-8 (language files, the package catalogue, every
+// file behind a byte-order mark) decode through the one strict decoder.
+TEST_F(LineFiles, AUtf8FileReadsOverlongFormsAsNoCharacters) {
+  ASSERT_TRUE(write_file(path, "\xEF\xBB\xBFTemplate=1,a\xC0\xAF""b\r\nCaption=\xE0\x80\xAE\xED\xA0\x80\r\n"));
+  LineFile file;
+  file.open_in(path, kTextDetect);
+  ASSERT_TRUE(file.read_ini_line());
+  EXPECT_EQ(file.IniLine, QStringLiteral("1,a\uFFFD""b"));
+  ASSERT_TRUE(file.read_ini_line());
+  EXPECT_EQ(file.IniLine, QStringLiteral("\uFFFD\uFFFD"));
+}
+
 // Each open file keeps its own encoding, error state and results, through
 // reader objects and through the numbered routines alike.
 TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
@@ -323,13 +335,49 @@ TEST(Utf8, EncodeTable) {
 
 TEST(Utf8, DecodeTable) {
   struct Case { const char* bytes; QString text; };
-  for (const Case& c : {Case{"c3a9e282ac", QStringLiteral("\u00E9\u20AC")}, Case{"80", QStringLiteral("\uFFFD")},
-                        Case{"41c3", QStringLiteral("A\uFFFD")}, Case{"c080", QString(QChar(0))},
-                        Case{"f09f9880", QStringLiteral("\U0001F600")},
+  for (const Case& c : {Case{"c3a9e282ac", QStringLiteral("\u00E9\u20AC")}, Case{"41", QStringLiteral("A")},
+                        Case{"c280dfbfe0a080efbfbf", QStringLiteral("\u0080\u07FF\u0800\uFFFF")},
+                        Case{"f09f9880", QStringLiteral("\U0001F600")}, Case{"f48fbfbf", QStringLiteral("\U0010FFFF")},
                         Case{"eda0bdedb880", QStringLiteral("\U0001F600")},  // as older files hold it
-                        Case{"c3a9a9", QStringLiteral("\uFFFD")}, Case{"f4908080", QStringLiteral("\uFFFD")},
-                        Case{"f8888080 80", QStringLiteral("\uFFFD")}, Case{"e282", QStringLiteral("\uFFFD")}}) {
-    EXPECT_EQ(Utf8Decode(hex(c.bytes)), c.text) << c.bytes;
+                        Case{"ed9fbfee8080", QStringLiteral("\uD7FF\uE000")}}) {
+    bool valid = false;
+    EXPECT_EQ(Utf8Decode(hex(c.bytes), &valid), c.text) << c.bytes;
+    EXPECT_TRUE(valid) << c.bytes;
+  }
+}
+
+// Each unsound sequence becomes one U+FFFD between what stands around it:
+// no overlong form turns into the character it disguises ("/", ".", NUL,
+// CR), no lone surrogate gets through.
+TEST(Utf8, UnsoundSequencesBecomeOneReplacementEach) {
+  const char* bad[] = {
+      "c0af",        // "/" in two bytes
+      "e080af",      // "/" in three
+      "f08080af",    // "/" in four
+      "c0ae",        // "."
+      "c080",        // NUL
+      "c08d",        // CR
+      "c1bf",        // the last two-byte overlong form
+      "e09fbf",      // U+07FF in three bytes
+      "f08fbfbf",    // U+FFFF in four bytes
+      "eda080",      // a lone high surrogate
+      "edbfbf",      // a lone low surrogate
+      "edb880eda0bd",  // a low before a high
+      "f4908080",    // above U+10FFFF
+      "f5808080",    // a lead byte no character has
+      "f8888080",    // five bytes
+      "80",          // a stray continuation byte
+      "c3a9a9",      // too long
+      "e282",        // cut short
+      "ff",
+  };
+  for (const char* sequence : bad) {
+    bool valid = true;
+    const QString text = Utf8Decode(hex("2f") + hex(sequence) + hex("41"), &valid);
+    EXPECT_FALSE(valid) << sequence;
+    // A pair of lone surrogates in the wrong order gives one replacement each.
+    const QString middle = QString(sequence == std::string("edb880eda0bd") ? 2 : 1, QChar(0xFFFD));
+    EXPECT_EQ(text, QStringLiteral("/") + middle + QStringLiteral("A")) << sequence;
   }
 }
 

@@ -16,7 +16,7 @@ TEST(LoaderOptions, NoCommandLineKeepsDefaults) {
   EXPECT_EQ(o.PacketLength, 1024);
   EXPECT_TRUE(o.PlayAfterLoad);
   EXPECT_FALSE(o.AutoStart || o.ExitWhenDone || o.LogEnabled || o.HelpRequested || o.DebugView);
-  EXPECT_EQ(o.LinkSettings, QString::fromLatin1(kDefaultDeviceAddress) + ":5000 TCP");
+  EXPECT_EQ(o.LinkSettings, QString::fromLatin1(kxproto::kDefaultAddress) + ":5000 TCP");
 }
 
 TEST(LoaderOptions, NumbersAreClampedAndRounded) {

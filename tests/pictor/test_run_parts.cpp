@@ -133,9 +133,6 @@ TEST(RunNames, TimesAndFrameFiles) {
   EXPECT_EQ(pictor::baseName("noext"), "noext");
   EXPECT_EQ(pictor::frame_file_name("label.psd", 3), "label.0003.png");
   EXPECT_EQ(pictor::frame_file_name("a.b.psd", 10000), "a.b.10000.png");
-  EXPECT_EQ(pictor::times_file_text(1920, 1080, {}), "1920 1080\r\n0\r\n");
-  EXPECT_EQ(pictor::times_file_text(720, 576, {40}), "0720 0576\r\n0\r\n");
-  EXPECT_EQ(pictor::times_file_text(12345, 7, {100, 100, 500}), "12345 0007\r\n100\r\n100\r\n500\r\n");
   EXPECT_EQ(pictor::template_folder_for("/root/", "gift box"), "/root/gift box");
   EXPECT_EQ(pictor::template_folder_for("", "a\\b"), "./a/b");
   EXPECT_EQ(pictor::template_folder_for("/root", "x"), "/root/x");

@@ -103,6 +103,41 @@ TEST_F(NamesFolder, TakesTheFirstInNameOrderOfNamesDifferingInCase) {
   }
 }
 
+// A folder read once answers each name as resolve_case does (as spelt when
+// it is there, else the first in name order), and keeps the caller's own
+// additions and removals.
+TEST_F(NamesFolder, AFolderReadOnceAnswersAsResolveCaseDoes) {
+  ASSERT_TRUE(QDir().mkpath(root + "Twins/Er"));
+  ASSERT_TRUE(QDir().mkpath(root + "Twins/er"));
+  ASSERT_TRUE(QDir().mkpath(root + "Twins/ER"));
+  const FolderIndex twins(root + "Twins");
+  for (const char* asked : {"Er", "er", "ER", "eR"}) {
+    const QString name = QString::fromUtf8(asked);
+    EXPECT_EQ(twins.entry(name), resolve_case(root + "Twins/" + name).mid(root.size() + 6)) << asked;
+  }
+  EXPECT_EQ(twins.entry("eR"), "ER");
+  EXPECT_EQ(twins.entry("er"), "er");
+  EXPECT_EQ(twins.entry("missing"), "");
+
+  FolderIndex top(root);
+  EXPECT_EQ(top.entry("ALPHA.TXT"), "Alpha.txt");
+  EXPECT_EQ(top.entry("my templates"), "My Templates");
+  EXPECT_EQ(top.entry("."), "");
+  EXPECT_EQ(top.entry(".."), "");
+  top.add("Gamma.txt");
+  EXPECT_EQ(top.entry("gamma.TXT"), "Gamma.txt");
+  top.remove("Alpha.txt");
+  EXPECT_EQ(top.entry("alpha.txt"), "");
+  top.add("ALPHA.txt");
+  top.add("alpha.txt");
+  EXPECT_EQ(top.entry("Alpha.TXT"), "ALPHA.txt");
+  top.remove("ALPHA.txt");
+  EXPECT_EQ(top.entry("Alpha.TXT"), "alpha.txt");
+
+  EXPECT_EQ(FolderIndex(root + "missing").entry("x"), "");
+  EXPECT_EQ(FolderIndex().entry("x"), "");
+}
+
 TEST_F(NamesFolder, ResolvesRelativePathsFromTheWorkingFolder) {
   const QString old = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(root));

@@ -111,11 +111,9 @@ TEST_F(FramesplitTest, OptionsAreChecked) {
   EXPECT_EQ(run({"/i", in + "*.gif", "/o", dir.path() + "/missing"}).exitCode, 1);
 }
 
-TEST(FramesplitParts, DelaysAndTimesText) {
+TEST(FramesplitParts, Delays) {
   EXPECT_EQ(framesplit::frame_delay_ms(7), 70);
   EXPECT_EQ(framesplit::frame_delay_ms(0), 100);
-  EXPECT_EQ(framesplit::times_text(3, 4, {70}), QByteArray("3 4\r\n0\r\n"));
-  EXPECT_EQ(framesplit::times_text(3, 4, {}), QByteArray("3 4\r\n0\r\n"));
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <QFile>
 
 #include <cstdio>
+#include <vector>
 
+#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -16,10 +18,6 @@ namespace {
 
 constexpr int kDefaultDelayMs = 100;
 constexpr qint64 kMaxGifBytes = 256LL * 1024 * 1024;
-
-QString frame_name(const QString& base, int frame) {
-  return base + QStringLiteral(".%1.png").arg(frame, 4, 10, QLatin1Char('0'));
-}
 
 QByteArray png_of(Magick::Image frame) {
   frame.depth(8);
@@ -53,13 +51,6 @@ bool parse_options(const QStringList& args, Options& options, QString& error) {
 
 int frame_delay_ms(int hundredths) { return hundredths > 0 ? hundredths * 10 : kDefaultDelayMs; }
 
-QByteArray times_text(int width, int height, const std::vector<int>& delaysMs) {
-  QByteArray text = QByteArray::number(width) + ' ' + QByteArray::number(height) + "\r\n";
-  if (delaysMs.size() < 2) return text + "0\r\n";
-  for (int d : delaysMs) text += QByteArray::number(d) + "\r\n";
-  return text;
-}
-
 bool split_gif(const QByteArray& gif, const QString& outputFolder, const QString& base, QString& error) {
   try {
     std::vector<Magick::Image> layers;
@@ -77,7 +68,8 @@ bool split_gif(const QByteArray& gif, const QString& outputFolder, const QString
     std::vector<int> delays;
     for (size_t i = 0; i < frames.size(); ++i) {
       delays.push_back(frame_delay_ms(static_cast<int>(frames[i].animationDelay())));
-      const QString path = platform::resolve_for_write(platform::join_path(outputFolder, frame_name(base, static_cast<int>(i))));
+      const QString frame = common::frame_file_name(base, static_cast<int>(i));
+      const QString path = platform::resolve_for_write(platform::join_path(outputFolder, frame));
       if (platform::write_file_replacing(path, png_of(frames[i])) != platform::kFileOk) {
         error = QStringLiteral("cannot write ") + path;
         return false;
@@ -85,8 +77,10 @@ bool split_gif(const QByteArray& gif, const QString& outputFolder, const QString
     }
     const int width = static_cast<int>(frames.front().columns());
     const int height = static_cast<int>(frames.front().rows());
-    const QString times = platform::resolve_for_write(platform::join_path(outputFolder, base + QStringLiteral(".times")));
-    if (platform::write_file_replacing(times, times_text(width, height, delays)) != platform::kFileOk) {
+    const QString times =
+        platform::resolve_for_write(platform::join_path(outputFolder, base + common::kTimesExtension));
+    const QByteArray text = common::times_file_bytes(width, height, delays, common::kPlainTimes);
+    if (platform::write_file_replacing(times, text) != platform::kFileOk) {
       error = QStringLiteral("cannot write ") + times;
       return false;
     }

@@ -10,8 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 namespace framesplit {
 
 struct Options {
@@ -26,9 +24,6 @@ bool parse_options(const QStringList& args, Options& options, QString& error);
 // The delay of a GIF frame in milliseconds: hundredths × 10; a frame without
 // a delay shows for 100 ms, as viewers show it.
 int frame_delay_ms(int hundredths);
-
-// The times file's text.
-QByteArray times_text(int width, int height, const std::vector<int>& delaysMs);
 
 // Splits one GIF (its bytes) into the output folder under `base`. False
 // (with the reason) when it cannot be read or a file cannot be written.

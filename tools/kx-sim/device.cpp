@@ -153,15 +153,15 @@ Device::Answer Device::identity(const std::string& word, const std::string& args
   const std::string bare = word.substr(0, word.size() - (word.back() == kQueryMark ? 1 : 0));
   if (word == kSetAddressWord) {
     if (!DottedAddress(args)) return {Refusal(word + " " + args)};
-    Answer a{"NET-IP " + args};
+    Answer a{std::string(kSetAddressWord) + " " + args};
     a.newAddress = args;
     return a;
   }
   if (word.back() != kQueryMark || !args.empty()) return {std::string(kRefusalMark) + " 002 " + word};
   const std::map<std::string, std::string> values = {
-      {"MODEL", profile_.model},     {"VERSION", profile_.version}, {"SN", profile_.serial},
-      {"NET-MAC", profile_.mac},     {"NAME", profile_.name},       {"NET-MASK", profile_.mask},
-      {"NET-GATE", profile_.gateway}, {"NET-DHCP", std::to_string(profile_.dhcp)}, {"NET-IP", address_}};
+      {kModelWord, profile_.model},     {kVersionWord, profile_.version}, {kSerialWord, profile_.serial},
+      {kMacWord, profile_.mac},         {kNameWord, profile_.name},       {kMaskWord, profile_.mask},
+      {kGatewayWord, profile_.gateway}, {kDhcpWord, std::to_string(profile_.dhcp)}, {kSetAddressWord, address_}};
   const auto it = values.find(bare);
   if (it == values.end()) return {std::string(kRefusalMark) + " 002 " + word};
   return {bare + " " + it->second};

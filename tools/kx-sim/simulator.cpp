@@ -319,7 +319,9 @@ struct Simulator::Session {
       a = machine.device.answer(text);
     }
     int moveTo = -1;
-    if (!a.newAddress.empty() && !prepare_move(a.newAddress, moveTo)) a.body = "NET-IP ERR 004 " + a.newAddress;
+    if (!a.newAddress.empty() && !prepare_move(a.newAddress, moveTo)) {
+      a.body = std::string(kxproto::kSetAddressWord) + " " + kxproto::kRefusalMark + " 004 " + a.newAddress;
+    }
     if (!a.reply) return;
     if (matches(faults.refuseEcho, bare)) a.body += ",ERR 003";
     int late = 0;

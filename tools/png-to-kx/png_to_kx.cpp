@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QThread>
 
+#include <csignal>
+
 #include "common/linefiles.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -71,7 +73,7 @@ bool parse_options(const QStringList& args, Options& options, QString& error) {
 std::vector<ListedFrame> parse_list(const QByteArray& whole) {
   // The list ends at its first NUL: a torn write leaves zeros behind it.
   const QByteArray bytes = common::TextBeforeNul(whole);
-  const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+  const QString text = common::Utf8Decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   std::vector<ListedFrame> frames;
   for (QString line : text.split(QLatin1Char('\n'))) {
     line = line.trimmed();
@@ -88,6 +90,7 @@ std::vector<ListedFrame> parse_list(const QByteArray& whole) {
 bool convert(const Options& options, QString& error) {
   const int delay = qEnvironmentVariableIntValue("PNGTOKX_DELAY_MS");
   if (delay > 0) QThread::msleep(static_cast<unsigned long>(delay));
+  if (qEnvironmentVariableIntValue("PNGTOKX_KILLED") != 0) ::raise(SIGKILL);
   if (qEnvironmentVariableIntValue("PNGTOKX_FAIL") != 0) {
     error = QStringLiteral("failing as asked");
     return false;

@@ -11,7 +11,8 @@
 //
 // Test switches (environment): PNGTOKX_FAIL=1 writes nothing and ends with
 // 1; PNGTOKX_IMAGE_SIZE=N pads or cuts the image to N bytes;
-// PNGTOKX_DELAY_MS=N waits before it starts.
+// PNGTOKX_DELAY_MS=N waits before it starts; PNGTOKX_KILLED=1 then ends by
+// SIGKILL, as a program killed from outside does.
 
 #include <QString>
 #include <QStringList>

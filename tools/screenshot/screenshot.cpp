@@ -4,7 +4,9 @@
 // machine without a display of its own.
 // screenshot --close TITLE [WAIT_MS]: waits up to WAIT_MS (default 30000)
 // for a shown window titled TITLE and asks it to close, as a window
-// manager's close box does; exit code 1 when none appeared.
+// manager's close box does, again every second until it has gone (a
+// request that comes while a modal window blocks it is dropped); exit code
+// 1 when none appeared or it was still shown after WAIT_MS in all.
 
 #include <QGuiApplication>
 #include <QImage>
@@ -43,8 +45,10 @@ int close_window(const char* title, long waitMs) {
   for (long waited = 0;; waited += 100) {
     const xcb_window_t window = display.find(wanted);
     if (window != 0) {
-      display.close(window);
-      return 0;
+      const auto sleep = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+      if (display.close_until_gone(window, std::max(waitMs - waited, 0L), sleep)) return 0;
+      std::fprintf(stderr, "screenshot: the window titled %s did not close\n", title);
+      return 1;
     }
     if (waited >= waitMs) break;
     QThread::msleep(100);

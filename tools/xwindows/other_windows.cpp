@@ -29,7 +29,16 @@ xcb_window_t OtherWindows::find(const QString& title) {
   return found;
 }
 
-void OtherWindows::close(xcb_window_t window) {
+bool OtherWindows::shown(xcb_window_t window) {
+  if (xcb_connection_has_error(c_) || window == 0) return false;
+  xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
+  const bool viewable = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(a);
+  return viewable;
+}
+
+bool OtherWindows::close(xcb_window_t window) {
+  if (xcb_connection_has_error(c_)) return false;
   xcb_client_message_event_t event;
   std::memset(&event, 0, sizeof event);
   event.response_type = XCB_CLIENT_MESSAGE;
@@ -38,11 +47,27 @@ void OtherWindows::close(xcb_window_t window) {
   event.type = atom("WM_PROTOCOLS");
   event.data.data32[0] = atom("WM_DELETE_WINDOW");
   event.data.data32[1] = XCB_CURRENT_TIME;
-  // Checked: the reply is a round trip, so the server has taken the request
-  // before this connection may close (a flush alone lost some).
-  const xcb_void_cookie_t sent =
+  const xcb_void_cookie_t cookie =
       xcb_send_event_checked(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-  std::free(xcb_request_check(c_, sent));
+  // Flushes the request and waits for the server's answer to it.
+  xcb_generic_error_t* error = xcb_request_check(c_, cookie);
+  const bool taken = error == nullptr;
+  std::free(error);
+  return taken;
+}
+
+bool OtherWindows::close_until_gone(xcb_window_t window, long waitMs, const std::function<void(int ms)>& pause) {
+  constexpr int kLookMs = 50;
+  long sinceAsked = kCloseAgainMs;
+  for (long waited = 0; shown(window); waited += kLookMs, sinceAsked += kLookMs) {
+    if (waited >= waitMs) return false;
+    if (sinceAsked >= kCloseAgainMs) {
+      if (!close(window)) return !shown(window);
+      sinceAsked = 0;
+    }
+    pause(kLookMs);
+  }
+  return true;
 }
 
 // The root's children come bottom first.

@@ -8,7 +8,13 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
+
 namespace xwindows {
+
+// How long a window that was asked to close is given before it is asked
+// again (close_until_gone).
+inline constexpr int kCloseAgainMs = 1000;
 
 class OtherWindows {
  public:
@@ -19,8 +25,19 @@ class OtherWindows {
 
   // The shown top-level window whose title is `title`; 0 when none is.
   xcb_window_t find(const QString& title);
-  // Asks the window to close (WM_DELETE_WINDOW).
-  void close(xcb_window_t window);
+  // True while the window exists and is shown.
+  bool shown(xcb_window_t window);
+  // Asks the window to close (WM_DELETE_WINDOW) and waits until the X
+  // server has taken the request, so that nothing of it is lost when the
+  // connection ends. False when the server refused it (no such window).
+  bool close(xcb_window_t window);
+  // Asks the window to close until it has gone: at once, then again every
+  // kCloseAgainMs while it is still shown, for at most `waitMs` in all. A
+  // program drops a close request that comes while a modal window of its
+  // own blocks the window (a start-up window, a message box), so one
+  // request alone may change nothing. `pause(ms)` passes the time between
+  // two looks (a sleep, or a test's event loop). True once it has gone.
+  bool close_until_gone(xcb_window_t window, long waitMs, const std::function<void(int ms)>& pause);
   // True when top-level window `upper` lies above `lower` in the stacking
   // order (both children of the root, as without a window manager).
   bool above(xcb_window_t upper, xcb_window_t lower);

@@ -3,6 +3,7 @@
 // description and the buttons that save, edit the playback programme, bind
 // the overlay and show the template's information.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -47,14 +49,36 @@ QString background_style(uint32_t rgb) {
   return QStringLiteral("background-color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
 }
 
-// A row's box in the row's colour; its drop-down keeps the program's own
-// colours, so the highlighted entry reads as everywhere else.
-QString box_style(const QString& background) {
-  const QPalette p = QApplication::palette();
-  const QString selection = QStringLiteral("selection-background-color: %1; selection-color: %2;")
-                                .arg(p.color(QPalette::Highlight).name(), p.color(QPalette::HighlightedText).name());
-  return QStringLiteral("QComboBox { %1 %2 } QComboBox QAbstractItemView { background-color: %3; color: %4; %2 }")
-      .arg(background, selection, p.color(QPalette::Base).name(), p.color(QPalette::Text).name());
+// A style sheet set again re-polishes the widget even when its text is the
+// same: so only when it changes.
+void set_style_sheet(QWidget* w, const QString& sheet) {
+  if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
+}
+
+// The colours a style sheet's background sets: the face, the text area and
+// the window colour the style draws the outline from.
+constexpr QPalette::ColorRole kBoxColourRoles[] = {QPalette::Button, QPalette::Base, QPalette::Window};
+
+// A row's box in the row's colour, given by its palette and only when it
+// changes: a box coloured by a style sheet is drawn with a palette made
+// afresh at each paint, and the style keeps a picture of the box for each
+// palette it draws it with (in Qt's pixmap cache, until its 10 MiB are
+// full), so the program grew with every paint of the panel.
+void colour_box(QComboBox* box, uint32_t rgb) {
+  const QColor colour = QColor::fromRgb(rgb);
+  if (box->testAttribute(Qt::WA_SetPalette) && box->palette().color(QPalette::Button) == colour) return;
+  QPalette p = box->palette();
+  for (const QPalette::ColorRole role : kBoxColourRoles) p.setColor(role, colour);
+  box->setPalette(p);
+}
+
+// Its drop-down keeps the program's own colours, so the highlighted entry
+// reads as everywhere else (an editable box's list takes the box's palette).
+void keep_program_colours(QComboBox* box) {
+  const QPalette program = QApplication::palette();
+  QPalette p = box->view()->palette();
+  for (const QPalette::ColorRole role : kBoxColourRoles) p.setColor(role, program.color(role));
+  box->view()->setPalette(p);
 }
 
 // The picture for unsaved changes: a pencil on an amber disc.
@@ -147,6 +171,8 @@ void FieldsPart::build_itemset_frame() {
     cmbITEM[r]->setInsertPolicy(QComboBox::NoInsert);
     cmbITEM[r]->setCompleter(nullptr);
     place(cmbITEM[r], 960, top + 270, 5160, 345);
+    keep_program_colours(lstITEM[r]);
+    keep_program_colours(cmbITEM[r]);
     for (QWidget* c : {static_cast<QWidget*>(labITEM[r]), static_cast<QWidget*>(labSELLIST[r]),
                        static_cast<QWidget*>(lstITEM[r]), static_cast<QWidget*>(cmbITEM[r])}) {
       c->setProperty("index", r);
@@ -227,10 +253,10 @@ void FieldsPart::build_field_panel() {
     cmbITEM[r]->setVisible(row.visible && !row.list);
     if (!row.visible) continue;
     labITEM[r]->setText(row.caption);
-    const QString style = background_style(row.current ? kRowColourCurrent : kRowColourNormal);
-    labITEM[r]->setStyleSheet(style);
+    const uint32_t colour = row.current ? kRowColourCurrent : kRowColourNormal;
+    set_style_sheet(labITEM[r], background_style(colour));
     QComboBox* box = row.list ? lstITEM[r] : cmbITEM[r];
-    box->setStyleSheet(box_style(style));
+    colour_box(box, colour);
     box->clear();
     box->addItems(row.entries);
     box->setCurrentIndex(row.position);

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace packages {
@@ -18,6 +19,12 @@ ImportRunStep::ImportRunStep(ImportRunControls& c, QGroupBox* frame, const Wizar
   c.txtIMPORT2->setReadOnly(true);
   column_->addWidget(c.txtIMPORT2, 1);
   rows_.progress = c.txtIMPORT2;
+  c.prgIMPORT2 = new QProgressBar(frame);
+  c.prgIMPORT2->setObjectName(QStringLiteral("prgIMPORT2"));
+  c.prgIMPORT2->setRange(0, 1);
+  c.prgIMPORT2->setValue(0);
+  column_->addWidget(c.prgIMPORT2);
+  rows_.bar = c.prgIMPORT2;
   c.labIMPORT_RESULT = add_result("labIMPORT_RESULT");
   column_->addWidget(c.labIMPORT_RESULT);
   add_buttons(c.cmdBACK_IMPORT, "cmdBACK_IMPORT", c.cmdNEXT_IMPORT, "cmdNEXT_IMPORT", cancel);

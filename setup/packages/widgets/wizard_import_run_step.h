@@ -3,6 +3,7 @@
 // of the items it deploys and the result.
 
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 #include "setup/packages/widgets/wizard_run_step.h"
 
@@ -15,6 +16,7 @@ struct ImportRunControls {
   QLabel* imgIMPORT1 = nullptr;
   QLabel* imgIMPORT2 = nullptr;
   QPlainTextEdit* txtIMPORT2 = nullptr;
+  QProgressBar* prgIMPORT2 = nullptr;  // the deployment's progress
   QLabel* labIMPORT_RESULT = nullptr;
   QPushButton* cmdBACK_IMPORT = nullptr;
   QPushButton* cmdNEXT_IMPORT = nullptr;

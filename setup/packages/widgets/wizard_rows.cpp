@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
+
 namespace packages {
 
 void WizardRows::show_status(int row, StatusPicture picture) {
@@ -38,6 +40,12 @@ void WizardRows::append_progress(const QString& line) {
 }
 void WizardRows::clear_progress() {
   if (progress != nullptr) progress->clear();
+  if (bar != nullptr) bar->setValue(0);
+}
+void WizardRows::show_progress(int done, int total) {
+  if (bar == nullptr) return;
+  bar->setMaximum(std::max(total, 1));
+  bar->setValue(std::clamp(done, 0, std::max(total, 1)));
 }
 void WizardRows::enable_buttons(bool enabled) {
   for (QPushButton* b : buttons) b->setEnabled(enabled);

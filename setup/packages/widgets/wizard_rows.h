@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <vector>
@@ -29,6 +30,7 @@ class WizardRows : public WorkerView {
   QLineEdit* file = nullptr;
   QLineEdit* folder = nullptr;
   QPlainTextEdit* progress = nullptr;
+  QProgressBar* bar = nullptr;
   std::vector<QPushButton*> buttons;  // "Done", "< BACK", "Close Wizard"
 
   void show_status(int row, StatusPicture picture) override;
@@ -38,6 +40,7 @@ class WizardRows : public WorkerView {
   void show_folder(const QString& text) override;
   void append_progress(const QString& line) override;
   void clear_progress() override;
+  void show_progress(int done, int total) override;
   void enable_buttons(bool enabled) override;
   void pump(int pauseMs) override;
 

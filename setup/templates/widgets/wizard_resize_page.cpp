@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "common/times_file.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/template_wizard.h"
 #include "setup/templates/widgets/wizard_page_kit.h"
@@ -86,7 +87,7 @@ QBoxLayout* ResizePage::build_rename(QWidget* frame) {
   c_.txtEDIT6_CHOOSEN_RENAME = new QLineEdit(frame);
   c_.txtEDIT6_CHOOSEN_RENAME->setObjectName(QStringLiteral("txtEDIT6_CHOOSEN_RENAME"));
   c_.txtEDIT6_CHOOSEN_RENAME->setMinimumWidth(260);
-  QLabel* ext = make_label(frame, "txtEDIT6_CHOOSEN_RENAME_EXT", QStringLiteral(".0000.png"));
+  QLabel* ext = make_label(frame, "txtEDIT6_CHOOSEN_RENAME_EXT", common::kFirstFrameSuffix);
   ext->setWordWrap(false);
   rename->addWidget(renameLabel);
   rename->addWidget(c_.txtEDIT6_CHOOSEN_RENAME);

@@ -67,6 +67,17 @@ TEST(ControlText, EscapingAndWireForms) {
   EXPECT_EQ(reply_line("MODEL x"), QByteArray("~01@MODEL x\r\n"));
 }
 
+// A controller's text reaches the name checks as what its bytes are:
+// an overlong "/" or "." and an encoded surrogate are no characters.
+TEST(ControlText, OverlongFormsAndSurrogatesOnTheWireAreNoCharacters) {
+  for (const char* wire : {"News\xc0\xaf..", "News\xe0\x80\xaf..", "News\xc0\xae\xc0\xae", "News\xed\xa0\x80"}) {
+    const QString text = from_utf8_wire(QString::fromLatin1(wire));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("News\uFFFD"))) << wire;
+    EXPECT_FALSE(text.contains(QLatin1Char('/'))) << wire;
+    EXPECT_LE(text.count(QLatin1Char('.')), 2) << wire;
+  }
+}
+
 // A name read from a damaged file may hold a NUL: the reply carries the
 // text before it.
 TEST(ControlText, TheWireFormsEndAtTheFirstNul) {

@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
+
+#include <signal.h>
 
 #include "platform/paths.h"
 #include "setup/pipeline/descriptor.h"
@@ -254,7 +257,11 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
   // The run failed for those machines alone, and says why.
   const QString failed = workspace().pipeline.loadFailure.Reason;
-  EXPECT_TRUE(failed.startsWith("the load failed: BAR01: ") && !failed.contains("CAM0")) << failed.toStdString();
+  // In words, as the panel says it: the machine's error, not its code.
+  const QString code = r.filter(QRegularExpression(".")).value(0);
+  EXPECT_TRUE(failed.startsWith("the load failed: BAR01: " + workspace::load_failure_reason(stateOwner->state().messages, code) + ";"))
+      << failed.toStdString();
+  EXPECT_FALSE(failed.contains("ERROR") || failed.contains("CAM0")) << failed.toStdString();
   EXPECT_TRUE(failed.endsWith("; BAD01: the machine's name or address cannot be used for a load")) << failed.toStdString();
 
   // Slow machines; the stop question during the load phase.
@@ -287,6 +294,32 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   for (const char* machine : {"CAM01: ", "CAM02: ", "BAR01: "}) EXPECT_TRUE(cancelled.contains(machine)) << cancelled.toStdString();
 }
 
+// A Pellam killed in the middle of its load leaves no result: the run says
+// it was stopped, not how much room its disk has.
+TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
+  kxsim::Faults silent;
+  silent.silentAfterPacket = 2;  // BAR01's Pellam waits for a reply that never comes
+  start_machines(silent);
+  pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
+  loads::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  rasterStep.then = [&load] { load.prepare_raster(); };
+  workspace().options.Unattended = workspace::kAutomatic;
+  bool killed = false;
+  turnPause.onPause = [&](int32_t ms) {
+    pipeline::pause_with_events(ms);
+    for (const workspace::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
+      if (!killed && t.Status == workspace::kTaskRunning && t.BatchFile == "loadBAR01.cmd" && t.Progress > 0 &&
+          t.ChildGroup > 1) {
+        killed = ::kill(-static_cast<pid_t>(t.ChildGroup), SIGKILL) == 0;
+      }
+    }
+  };
+  ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
+  ASSERT_TRUE(killed);
+  EXPECT_EQ(workspace().pipeline.loadFailure.Reason,
+            "the load failed: BAR01: Pellam ended before it finished: it was stopped from outside or crashed");
+}
+
 TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   const QString shop = workspace::overlay().OverlayFolder;
   QImage frame(12, 8, QImage::Format_ARGB32);
@@ -306,6 +339,8 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     QString reason;  // the beginning of the step's reason
   } cases[] = {
       {"PNGTOKX_FAIL", "1", 31, "temp.image was not written ("},
+      // Killed (or crashed): no free space is any reason for that.
+      {"PNGTOKX_KILLED", "1", 31, "PNG-to-KX ended before it finished: it was stopped from outside or crashed"},
       {"PNGTOKX_IMAGE_SIZE", "1032", 31, "temp.image holds no frame (1032 bytes)"},
       {"PNGTOKX_IMAGE_SIZE", "1033", 0, ""},
       {"PNGTOKX_IMAGE_SIZE", "33292287", 0, ""},
@@ -320,11 +355,25 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     EXPECT_EQ(view.flags.stop_flag, c.message != 0) << c.knob << "=" << c.value;
     EXPECT_TRUE(c.reason.isEmpty() ? view.flags.raster_failure.isEmpty() : view.flags.raster_failure.startsWith(c.reason))
         << c.value << ": " << view.flags.raster_failure.toStdString();
+    EXPECT_EQ(view.flags.raster_failure.contains("free on its disk"), c.reason.endsWith("(")) << c.knob;
     EXPECT_EQ(QFile::exists(shop + "temp/temp.markup"), c.message == 0) << c.value;
     // The step asks nothing: its box waits for the end of the render.
     EXPECT_TRUE(asked.empty()) << c.value;
     EXPECT_EQ(view.flags.raster_notice, c.message) << c.value;
   }
+
+  // A programme whose only entry is damaged gives PNG-to-KX nothing: the
+  // reason names the damaged line, not the empty bank image.
+  ASSERT_TRUE(write(shop + "programme.ini", QByteArrayLiteral("Program=Main\r\nFile=label.ti\0mes\r\n")));
+  workspace::restore_programme_ini(*stateOwner, shop);
+  workspace::Populate_Programme_from_Times(*stateOwner);
+  view.flags.stop_flag = false;
+  load.prepare_raster();
+  EXPECT_TRUE(view.flags.stop_flag);
+  EXPECT_EQ(view.flags.raster_failure, shop + "programme.ini is damaged at line 2, which was left out");
+  ASSERT_TRUE(write(shop + "programme.ini", "Program=Main\r\nFile=label.times\r\n"));
+  workspace::restore_programme_ini(*stateOwner, shop);
+  workspace::Populate_Programme_from_Times(*stateOwner);
 
   // A stop confirmed while the step runs ends it as stopped, whatever
   // PNG-to-KX makes meanwhile (here an image far too heavy): no question

@@ -58,7 +58,7 @@ class DesktopTest : public mainwindow_test::ChildProgramTest {
   }
   // Closed with the close box, as the operator does: the program ends.
   void close_program(QProcess& program, xcb_window_t window) {
-    display.close(window);
+    EXPECT_TRUE(display.close_until_gone(window, 30000, [](int ms) { testsupport::pump_for(ms); }));
     EXPECT_TRUE(testsupport::pump_until([&] { return program.state() == QProcess::NotRunning; }, 30000))
         << "ZEB-Setup did not end when its window was closed";
     program.waitForFinished(10000);

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTcpServer>
@@ -23,6 +24,8 @@
 
 #include <stdexcept>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 
 #include "common/strings.h"
@@ -438,6 +441,48 @@ TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
   EXPECT_EQ(workspace().fields.OverlayComment, "Studio wall, evening");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtCOMMENT_ITEM->text(), "Studio wall, evening");
   EXPECT_FALSE(fields->imgUPDATE_SETTINGS->isHidden());
+}
+
+// The style keeps a picture of a box for each palette it draws the box
+// with (in Qt's pixmap cache, up to its 10 MiB). A refresh of the field
+// panel, which each change of the fields makes, and each paint draw a row's
+// box with the palette it had: one picture for each look, not one more for
+// each paint (a box coloured by a style sheet got a palette made afresh at
+// each paint, and the program grew by 12 MB over the first render-and-load
+// cycles).
+TEST_F(MainWindowStartTest, TheFieldPanelsBoxesAreDrawnWithOnePaletteForEachLook) {
+  struct PalettesSeen : QProxyStyle {
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+      if (control == CC_ComboBox) keys[widget].insert(option->palette.cacheKey());
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    mutable std::map<const QWidget*, std::set<qint64>> keys;
+  };
+  window = program::open_main_window(*stateOwner, *programRender, program::make_main_parts);
+  ASSERT_NE(window, nullptr);
+  window->btnSELECT_Click();
+  ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
+  mainwindow::FieldsPart* fields = mainwindow::fields_part(*window);
+  std::vector<QComboBox*> boxes;
+  for (int r = 0; r < mainwindow::FieldsPart::kItemRows; ++r) {
+    for (QComboBox* box : {fields->lstITEM[r], fields->cmbITEM[r]}) {
+      if (!box->isHidden()) boxes.push_back(box);
+    }
+  }
+  ASSERT_GE(boxes.size(), 2u);
+  PalettesSeen style;
+  for (QComboBox* box : boxes) box->setStyle(&style);
+  for (int round = 0; round < 5; ++round) {
+    stateOwner->change(workspace::Aspect::kFields, [](workspace::Workspace&) {});
+    for (QComboBox* box : boxes) box->grab();
+  }
+  for (QComboBox* box : boxes) {
+    EXPECT_EQ(style.keys[box].size(), 1u) << box->objectName().toStdString() << " " << box->property("index").toInt();
+  }
+  const QColor current = boxes.front()->palette().color(QPalette::Button);
+  EXPECT_EQ(current.rgb() & 0xFFFFFF, 0xFFFFC0u);  // the current row's colour
+  for (QComboBox* box : boxes) box->setStyle(nullptr);
 }
 
 // What the window and its parts show follows the owner's announcements: a

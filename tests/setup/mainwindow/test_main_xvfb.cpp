@@ -560,9 +560,9 @@ TEST_F(ChildProgramTest, ZebSetupRunsOnTheDisplayAndEndsByItsMachineListRun) {
     testsupport::pump_for(300);
     EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-machine-list-run")).isEmpty());
     EXPECT_EQ(conversion.state(), QProcess::Running);  // the wizard is modal
-    display.close(wizard);
+    EXPECT_TRUE(display.close_until_gone(wizard, 30000, [](int ms) { testsupport::pump_for(ms); }));
   }
-  ASSERT_TRUE(conversion.waitForFinished(30000));
+  ASSERT_TRUE(testsupport::pump_until([&] { return conversion.state() == QProcess::NotRunning; }, 30000));
   EXPECT_EQ(conversion.exitCode(), 0);
   EXPECT_TRUE(QFileInfo::exists(workspace_root() + "001/LABELS/machines.ini"));
   EXPECT_TRUE(QFileInfo::exists(workspace_root() + "KX-Labels_startup.ini"));

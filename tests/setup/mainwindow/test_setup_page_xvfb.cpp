@@ -27,6 +27,7 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/packages/widgets/frm_setup_import_auto.h"
+#include "setup/program/language_template.h"
 #include "setup/workspace/languages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
@@ -203,8 +204,8 @@ TEST_F(SetupPageProgramTest, ALanguageFileMadeFromTheEnglishOneShowsItsTextsAfte
 
   LanguageFileCopy file;
   ASSERT_TRUE(file.read_from(programFolder() + "KX-Labels_EN.lng"));
-  for (const char* name : workspace::kLanguageTemplateWindows)
-    EXPECT_TRUE(file.lines.contains(QStringLiteral("Chapter=") + QLatin1String(name))) << name;
+  for (const QString& name : program::language_template_windows())
+    EXPECT_TRUE(file.lines.contains(QStringLiteral("Chapter=") + name)) << name.toStdString();
   EXPECT_GT(file.lines.filter(QRegularExpression("^Message=MSG\\(\\d+\\)$")).size(), 300);
   ASSERT_EQ(file.lines[1], "Language=English");
   file.lines[1] = QStringLiteral("Language=XX Testish");

@@ -48,6 +48,7 @@ struct RecordingView : packages::WorkerView {
   QString file;
   QString folder;
   QStringList progress;
+  std::vector<std::pair<int, int>> steps;  // each show_progress: done, total
   bool buttons = true;
   void show_status(int row, packages::StatusPicture p) override { status[row] = p; }
   void show_result(const QString& text) override { result = text; }
@@ -56,9 +57,14 @@ struct RecordingView : packages::WorkerView {
   void show_folder(const QString& text) override { folder = text; }
   void append_progress(const QString& line) override { progress << line; }
   void clear_progress() override { progress.clear(); }
+  void show_progress(int done, int total) override { steps.emplace_back(done, total); }
   void enable_buttons(bool on) override { buttons = on; }
-  // Nothing to draw: the run goes on at once.
-  void pump(int) override {}
+  // Nothing to draw: the run goes on at once, after what the test does
+  // while the window would handle its messages.
+  std::function<void()> onPump;
+  void pump(int) override {
+    if (onPump) onPump();
+  }
 };
 
 class PackageTest : public workspace_test::WorkspaceTest {

@@ -19,6 +19,7 @@
 #include "setup/packages/catalogue_text.h"
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/render_command.h"
+#include "setup/workspace/catalogue.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
 #include "tests/setup/packages/package_runs.h"
@@ -258,11 +259,12 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Sport/Scores/programme.ini")));
   EXPECT_TRUE(text(labels() + QStringLiteral("News/tv_descr.ini")).endsWith(QStringLiteral("TITLE = Hello News\r\nTemplate = Lower Third\r\n")));
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores\r\n")));
-  // The unpacking batch, byte for byte.
+  // The unpacking batch, byte for byte: every item of a kind ticked, the
+  // kind's whole folder.
   const QString z = packages::seven_zip_batch_name(programFolder());
   EXPECT_EQ(read(temp_folder() + QStringLiteral("unzip2.cmd")),
-            (z + QStringLiteral(" x package.zeb -ounpacked playlists/* overlays/1/* overlays/2/* templates/1/* "
-                                "templates/2/* -y -r\r\nIF ERRORLEVEL 1 GOTO ERR\r\n"
+            (z + QStringLiteral(" x package.zeb -ounpacked playlists/* overlays/* templates/* -y -r\r\n"
+                                "IF ERRORLEVEL 1 GOTO ERR\r\n"
                                 "GOTO END\r\n:ERR\r\nCOPY unzip2.cmd unzip2.err\r\n:END\r\n"))
                 .toLatin1());
 
@@ -296,6 +298,19 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   EXPECT_EQ(read(labels() + QStringLiteral("News/bind.ini")), lines({QStringLiteral("machine=BAR01")}));
   EXPECT_TRUE(QFileInfo::exists(other_workspace() + QStringLiteral("_recycled_/playlists/Promo/Morning.KXeve")));
   EXPECT_TRUE(QFileInfo::exists(templates() + QStringLiteral("_recycled_/Lower Third/programme.ini")));
+
+  // One overlay left out: the other overlay's folder alone is unpacked.
+  const auto withoutNews = [](packages::ImportSession& s) { s.set_ticked(s.lines().indexOf("(o) News"), false); };
+  ASSERT_TRUE(import_package(*stateOwner, package, view, withoutNews)) << view.result.toStdString();
+  const QByteArray partial = read(temp_folder() + QStringLiteral("unzip2.cmd"));
+  EXPECT_TRUE(partial.contains(" playlists/* overlays/") && partial.contains(" templates/* -y -r") &&
+              !partial.contains("overlays/*"))
+      << partial.toStdString();
+  for (const workspace::CatalogueItem& item : workspace::workspace().PackageCatalogue) {
+    if (item.Kind != workspace::CatalogueKind::kOverlay) continue;
+    EXPECT_EQ(QFileInfo::exists(temp_folder() + QStringLiteral("unpacked/overlays/%1").arg(item.Number)), item.Name != "News")
+        << item.Name.toStdString();
+  }
 }
 
 // An event of the playlist holds a line this workspace cannot read (a date

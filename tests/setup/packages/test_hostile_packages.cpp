@@ -124,8 +124,31 @@ TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
   QFile::remove(package);
   ASSERT_TRUE(make_zip(package, QStringLiteral("z.writestr('templates/1/label.psd', 'x')")));
   before = everything();
-  EXPECT_EQ(refusal().toStdString(), "no items");
+  EXPECT_EQ(refusal().toStdString(), "The package is refused: ZEB-Setup_Exported.ini is missing");
   EXPECT_EQ(everything(), before);
+}
+
+// A catalogue that gives no list says why: one past the size a catalogue
+// may have, one of bytes that name nothing, and an empty one.
+TEST_F(HostilePackageTest, ACatalogueThatListsNothingIsRefusedWithItsReason) {
+  const struct {
+    const char* body;
+    const char* reason;
+  } cases[] = {
+      {"z.writestr('ZEB-Setup_Exported.ini', b'Template=1,T\\r\\n' * (3 << 18))",
+       "The package is refused: an entry larger than 1048576 bytes: ZEB-Setup_Exported.ini"},
+      {"import random\nrandom.seed(7)\nz.writestr('ZEB-Setup_Exported.ini', bytes(random.randrange(256) for _ in range(4096)))",
+       "The package is refused: its catalogue ZEB-Setup_Exported.ini names no item"},
+      {"z.writestr('ZEB-Setup_Exported.ini', '')", "The package is refused: its catalogue ZEB-Setup_Exported.ini names no item"},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(package);
+    ASSERT_TRUE(make_zip(package, QString::fromLatin1(c.body) + QStringLiteral("\nz.writestr('templates/1/label.psd', 'x')")))
+        << c.body;
+    const auto before = everything();
+    EXPECT_EQ(refusal().toStdString(), c.reason) << c.body;
+    EXPECT_EQ(everything(), before) << c.body;
+  }
 }
 
 TEST_F(HostilePackageTest, CatalogueNamesThatLeaveTheWorkspaceAreNeverListed) {
@@ -134,6 +157,11 @@ TEST_F(HostilePackageTest, CatalogueNamesThatLeaveTheWorkspaceAreNeverListed) {
                 "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n')\n"
                 "for n in range(1, 6): z.writestr('templates/%d/label.psd' % n, 'x')")),
             QStringList{QStringLiteral("(t) ok")});
+  // A "/" in disguise (an overlong form) is no folder separator.
+  const QStringList disguised = listed_lines(QStringLiteral(
+      "z.writestr('ZEB-Setup_Exported.ini', b'\\xef\\xbb\\xbfH\\r\\n\\r\\nTemplate=1,a\\xc0\\xafb\\r\\n')\n"
+      "z.writestr('templates/1/label.psd', 'x')"));
+  EXPECT_FALSE(disguised.contains(QStringLiteral("(t) a/b"))) << disguised.join(' ').toStdString();
 }
 
 // Every item left out of the list is named with the reason, for step 6 to

@@ -276,6 +276,10 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
                                               "\n(p) Promo\n(o) News\n(o) Sport/Scores\n(t) Lower Third\n(t) Sport/Goal Flash");
   EXPECT_TRUE(QFile::exists(playlists() + "Promo/Morning.KXeve"));
   EXPECT_TRUE(QFile::exists(templates() + "_recycled_/Lower Third/programme.ini"));
+  // The deployment's progress, at its end.
+  EXPECT_TRUE(w->prgIMPORT2->isVisibleTo(w.get()));
+  EXPECT_GT(w->prgIMPORT2->maximum(), 5);
+  EXPECT_EQ(w->prgIMPORT2->value(), w->prgIMPORT2->maximum());
   shot(w.get(), "package_wizard_7_imported");
   EXPECT_TRUE(w->wizard().import_started());
 

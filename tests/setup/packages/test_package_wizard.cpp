@@ -320,4 +320,54 @@ TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeeds
   EXPECT_EQ(view.importView.heading, failed);
 }
 
+// While a stage works the window handles its messages: each of its
+// handlers that could start, leave or close something then does nothing,
+// and the deployment's progress moves up to its end.
+TEST_F(PackageWizardTest, TheImportShowsItsProgressAndRefusesWhatComesMeanwhile) {
+  for (const char* name : {"Sport", "Weather", "Traffic"}) make_overlay(name, "Lower Third");
+  write(playlists() + "Day/Morning.KXeve", QByteArray("\xEF\xBB\xBF;event\r\n\r\noverlay = News\r\noverlay = Sport\r\noverlay = Weather\r\n"
+                                                  "overlay = Traffic\r\n"));
+  RecordingView exportView;
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepPlaylist, "Day", out, false, exportView));
+  use_workspace(base + "B/Tolsey ZEB Setup/");
+  wizard->Form_Load();
+  wizard->choose_action(WizardAction::kImport);
+  wizard->import_file_edited(out + "Day.peot.zeb");
+  wizard->next();
+  ASSERT_FALSE(wizard->import_view().nothingFound);
+  const int items = static_cast<int>(wizard->import_session().lines().size());
+  ASSERT_GE(items, 3);
+  wizard->cmdNEXT_SELECT_IMPORT_Click();
+  ASSERT_EQ(wizard->step(), packages::kStepImportRun);
+
+  int pumps = 0;
+  view.importView.onPump = [&] {
+    ++pumps;
+    const int32_t state = workspace::workspace().packages.ImportState;
+    wizard->import_tick();
+    wizard->cmdNEXT_SELECT_IMPORT_Click();
+    wizard->back();
+    wizard->done();
+    wizard->cmdCANCEL_Click();
+    EXPECT_EQ(workspace::workspace().packages.ImportState, state);
+    EXPECT_EQ(wizard->step(), packages::kStepImportRun);
+    EXPECT_FALSE(view.closed);
+  };
+  run_import();
+  view.importView.onPump = nullptr;
+  EXPECT_EQ(view.importView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk))
+      << view.importView.result.toStdString();
+  EXPECT_GT(pumps, items);
+  const auto& steps = view.importView.steps;
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front().first, 0);
+  for (size_t i = 1; i < steps.size(); ++i) {
+    EXPECT_GE(steps[i].first, steps[i - 1].first);
+    EXPECT_EQ(steps[i].second, steps.front().second);
+  }
+  EXPECT_EQ(steps.back().first, steps.back().second);
+  EXPECT_GT(steps.back().second, items);
+  EXPECT_TRUE(QFile::exists(labels() + "Traffic/programme.ini"));
+}
+
 }  // namespace

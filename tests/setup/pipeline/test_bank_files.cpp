@@ -96,7 +96,9 @@ TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
   ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 25)), 15);
   EXPECT_EQ(read(folder + "temp/raster.cmd"),
             "Del /q raster.*.state\r\nEcho Raster start>raster.0.state\r\n" + bin + "/PNG-to-KX.exe /i raster.ini "
-                       "/o temp.image /s temp.bank\r\nDel /q raster.*.state\r\nEcho Raster end>raster.end.state\r\n");
+                       "/o temp.image /s temp.bank\r\nIf errorlevel 255 Goto stopped\r\nDel /q raster.*.state\r\n"
+                       "Echo Raster end>raster.end.state\r\nGoto done\r\n:stopped\r\nDel /q raster.*.state\r\n"
+                       "Echo ERROR:255 PNG-to-KX ended before it finished>raster.end.state\r\n:done\r\n");
   QByteArray ini = "\xEF\xBB\xBF;Folder = " + folder.toUtf8() + "\r\n;Programmes total = 1\r\n;Programme = 6,P1\r\n;Looking = " +
                    folder.toUtf8() + "seq.????.png\r\n";
   for (int n = 0; n < 13; ++n) ini += "File= ..\\seq." + QByteArray::number(n).rightJustified(4, '0') + ".png\r\nRLE=1\r\n";

@@ -45,10 +45,10 @@ class LanguageTemplateTest : public workspace_test::WorkspaceTest {
     std::map<QString, QStringList> out;
     program::ProgramRender render(*stateOwner);
     program::LanguageWindows windows(*stateOwner, render);
-    for (const char* name : workspace::kLanguageTemplateWindows) {
-      windows.with_window(QString::fromLatin1(name), [&](QWidget* window) {
+    for (const QString& name : program::language_template_windows()) {
+      windows.with_window(name, [&](QWidget* window) {
         if (name == QLatin1String("frmMAIN")) workspace::translate_form(stateOwner->state().language, window);
-        out[QString::fromLatin1(name)] = texts_of(window);
+        out[name] = texts_of(window);
       });
     }
     return out;
@@ -100,6 +100,37 @@ TEST_F(LanguageTemplateTest, TheInstalledEnglishFileHoldsEveryTextAndChangesNone
       EXPECT_EQ(translatedText.toStdString(), was.toStdString()) << qPrintable(name);
     }
   }
+}
+
+// The one table of the template's windows: each name is a window the
+// program makes under that name, and the installed file has their chapters
+// in the table's order.
+TEST_F(LanguageTemplateTest, EachWindowOfTheTableIsMadeUnderItsNameAndTheFileKeepsTheirOrder) {
+  env.programFolder = testsupport::bin_dir() + "/";
+  env.dataFolder = env.programFolder;
+  renew_owner();
+  load_settings();
+  const QStringList names = program::language_template_windows();
+  ASSERT_EQ(names.size(), 19);
+  EXPECT_EQ(names.front(), "frmABOUT");
+  EXPECT_EQ(names[9], "frmMAIN");
+  EXPECT_EQ(names.back(), "frmTEMPL_WIZARD");
+  {
+    program::ProgramRender render(*stateOwner);
+    program::LanguageWindows windows(*stateOwner, render);
+    for (const QString& name : names) {
+      windows.with_window(name, [&](QWidget* window) {
+        ASSERT_NE(window, nullptr) << qPrintable(name);
+        EXPECT_EQ(window->objectName(), name);
+      });
+    }
+  }
+  workspace::restore_language_file(*stateOwner, QStringLiteral("EN"));
+  QStringList chapters;
+  for (const workspace::LanguageEntry& e : stateOwner->state().language.LanguageEntries) {
+    if (e.Name == e.Chapter) chapters << e.Chapter;
+  }
+  EXPECT_EQ(chapters, names);
 }
 
 }  // namespace

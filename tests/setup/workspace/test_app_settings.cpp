@@ -155,7 +155,7 @@ TEST_F(AppSettingsTest, DeviceDefaultsFromEitherSettingsFile) {
   EXPECT_EQ(s().DefaultDeviceAddress, "127.0.0.250");
   EXPECT_EQ(s().DevicePort, 47001);
   EXPECT_EQ(workspace::default_ip_settings(stateOwner->state().settings), "127.0.0.250:47001 TCP 0");
-  EXPECT_EQ(workspace::parse_machine_address(stateOwner->state(), 0).Port, "47001");  // no record: the device port
+  EXPECT_EQ(workspace::parse_machine_address(stateOwner->state(), 0).Port, 47001);  // no record: the device port
 
   write(programFolder() + "special_settings.ini", crlf({"deviceport=70000", "defaultdeviceaddress="}));
   restore_special_settings_ini(*stateOwner, programFolder() + "special_settings.ini");

@@ -357,15 +357,13 @@ TEST_F(LanguagesTest, TemplateOfAnotherLanguageHoldsEnglishMessages) {
   FakeWindow w(QStringLiteral("frmTEST"), QStringLiteral("Test"));
   workspace::translate_form(stateOwner->state().language, w);
 
-  std::vector<QString> chapters;
-  const QString path = workspace::cmdTONGUE_Click(*stateOwner, [&](const QString& name) {
+  QStringList chapters;
+  const QStringList windows = {"frmABOUT", "frmMAIN", "frmTEMPL_WIZARD"};
+  const QString path = workspace::cmdTONGUE_Click(*stateOwner, windows, [&](const QString& name) {
     chapters.push_back(name);
     if (name == QLatin1String("frmMAIN")) workspace::save_language_chapter(*stateOwner, w);
   });
-  ASSERT_EQ(chapters.size(), 19u);
-  EXPECT_EQ(chapters.front(), QStringLiteral("frmABOUT"));
-  EXPECT_EQ(chapters[9], QStringLiteral("frmMAIN"));
-  EXPECT_EQ(chapters.back(), QStringLiteral("frmTEMPL_WIZARD"));
+  EXPECT_EQ(chapters, windows);  // each window in its turn
 
   const QStringList lines = template_lines(path);
   EXPECT_EQ(lines.value(1), QStringLiteral("Language=English"));

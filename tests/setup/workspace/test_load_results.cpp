@@ -27,15 +27,16 @@ TEST_F(MachineAddress, SplitsTheSettings) {
   struct Case {
     QString settings;
     QString address;
-    QString port;
+    int port;
     int channel;
   } cases[] = {
-      {"10.1.2.3:5000 TCP 3", "10.1.2.3", "5000", 3},
-      {"10.1.2.3 TCP 0", "10.1.2.3", "5000", 0},
-      {"10.0.0.7:6001 UDP 1", "10.0.0.7", "6001", 1},
-      {"10.0.0.8: TCP 2", "10.0.0.8", "5000", 2},
-      {"10.0.0.9:7000", "10.0.0.9", "7000", 0},
-      {"", "", "5000", 0},
+      {"10.1.2.3:5000 TCP 3", "10.1.2.3", 5000, 3},
+      {"10.1.2.3 TCP 0", "10.1.2.3", 5000, 0},
+      {"10.0.0.7:6001 UDP 1", "10.0.0.7", 6001, 1},
+      {"10.0.0.8: TCP 2", "10.0.0.8", 5000, 2},
+      {"10.0.0.9:7000", "10.0.0.9", 7000, 0},
+      {"10.0.0.9:70x0 TCP 20", "10.0.0.9", 0, 20},  // no port number: none is tried; the channel is not held
+      {"", "", 5000, 0},
   };
   for (const Case& c : cases) {
     workspace().machines.KXmachs.clear();
@@ -57,7 +58,7 @@ TEST_F(MachineAddress, IndexOutsideTheTableGivesTheDefault) {
     const workspace::MachAddress& a = workspace().machines.Address;  // kept as the device last addressed
     EXPECT_EQ(a.Tag, "");
     EXPECT_EQ(a.Address, "");
-    EXPECT_EQ(a.Port, "5000");
+    EXPECT_EQ(a.Port, 5000);
     EXPECT_EQ(a.Channel, 0);
   }
 }

@@ -152,6 +152,19 @@ TEST_F(ProgrammeFileTest, TheEleventhUnknownKeyEndsTheReading) {
   EXPECT_EQ(dump(ps().ProgrammesSaved), dump(ps().Programmes));
 }
 
+// A NUL (a torn write, a damaged disk) damages its line alone: the line is
+// left out, the rest read, and the first damaged line is named.
+TEST_F(ProgrammeFileTest, ALineWithANulLosesOnlyItself) {
+  write(folder + "programme.ini", QByteArrayLiteral("Program=p\r\nFile=a.ti\0mes\r\nDelay=300\r\nFile=b.times\r\nDelay=\0\r\n"
+                                             "Program=q\r\nFile=c.times\r\n"));
+  const ProgrammesFile read = read_programme_ini(folder);
+  EXPECT_EQ(read.DamagedLine, 2);
+  EXPECT_EQ(dump(read.Programmes), (QStringList{"P p 0 0", "E b.times 0 0 0 0 1 0 0 0 0", "P q 0 0",
+                                                "E c.times 0 0 0 0 1 0 0 0 0"}));
+  load({"Program=p", "File=a.times"});
+  EXPECT_EQ(read_programme_ini(folder).DamagedLine, 0);
+}
+
 TEST_F(ProgrammeFileTest, RoundTripWritesTheFixedOrder) {
   load({";hand made", "program=Show", "ProgramRepeat=3", "ProgramID=12", "", "Y=5", "File=a.times", "Y=-5",
         "NoAnimation=-1", "X=9", "Delay=1000", "", "FILE=<blank>", "Repeat=2", "Transparency=50"});

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "setup/workspace/state_log.h"
+#include "common/state_log.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -46,8 +46,8 @@ TEST(StateLog, CodesAndTexts) {
   const QString path = tmp.path() + "/pellamhall.end.state";
   for (const Case& c : cases) {
     ASSERT_TRUE(testsupport::write_file(path, c.bytes));
-    const pipeline::StateLog log = pipeline::read_state_log(path);
-    EXPECT_EQ(log.status, pipeline::StateLog::Read) << c.what;
+    const common::StateLog log = common::read_state_log(path);
+    EXPECT_EQ(log.status, common::StateLog::Read) << c.what;
     EXPECT_EQ(log.codes, c.codes) << c.what;
     EXPECT_EQ(texts(log.errors), c.errors) << c.what;
     EXPECT_EQ(texts(log.done), c.done) << c.what;
@@ -57,27 +57,27 @@ TEST(StateLog, CodesAndTexts) {
 TEST(StateLog, FoundWithoutRegardToCase) {
   QTemporaryDir tmp;
   ASSERT_TRUE(testsupport::write_file(tmp.path() + "/PellamHall.End.State", "ERROR:05 invalid file\r\n"));
-  EXPECT_EQ(pipeline::read_state_log(tmp.path() + "/pellamhall.end.state").codes, "5");
+  EXPECT_EQ(common::read_state_log(tmp.path() + "/pellamhall.end.state").codes, "5");
 }
 
 TEST(StateLog, MissingAndUnreadable) {
   QTemporaryDir tmp;
-  const pipeline::StateLog missing = pipeline::read_state_log(tmp.path() + "/none.state");
-  EXPECT_EQ(missing.status, pipeline::StateLog::Missing);
+  const common::StateLog missing = common::read_state_log(tmp.path() + "/none.state");
+  EXPECT_EQ(missing.status, common::StateLog::Missing);
   EXPECT_EQ(missing.codes, "");
   EXPECT_TRUE(missing.errors.isEmpty());
-  EXPECT_EQ(pipeline::read_state_log(QString()).status, pipeline::StateLog::Missing);
+  EXPECT_EQ(common::read_state_log(QString()).status, common::StateLog::Missing);
 
   QDir().mkpath(tmp.path() + "/dir.state");
-  const pipeline::StateLog folder = pipeline::read_state_log(tmp.path() + "/dir.state");
-  EXPECT_EQ(folder.status, pipeline::StateLog::Unreadable);
+  const common::StateLog folder = common::read_state_log(tmp.path() + "/dir.state");
+  EXPECT_EQ(folder.status, common::StateLog::Unreadable);
   EXPECT_EQ(folder.codes, "");
 
   const QString locked = tmp.path() + "/locked.state";
   ASSERT_TRUE(testsupport::write_file(locked, "ERROR:02 x\r\n"));
   ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
   if (::geteuid() != 0) {
-    EXPECT_EQ(pipeline::read_state_log(locked).status, pipeline::StateLog::Unreadable);
+    EXPECT_EQ(common::read_state_log(locked).status, common::StateLog::Unreadable);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "setup/workspace/state_log.h"
+#include "common/state_log.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/names.h"
 
-namespace pipeline {
+namespace common {
 
 StateLog read_state_log(const QString& path) {
   StateLog log;
@@ -31,8 +31,8 @@ StateLog read_state_log(const QString& path) {
   }
   log.status = StateLog::Read;
 
-  static const QString kError = QLatin1String(common::kErrorLinePrefix);
-  static const QString kDone = QStringLiteral("done:");
+  static const QString kError = QLatin1String(kErrorLinePrefix);
+  static const QString kDone = QLatin1String(kDoneLinePrefix);
   QStringList codes;
   int pos = 0;
   while (pos < data.size()) {
@@ -44,17 +44,17 @@ StateLog read_state_log(const QString& path) {
 
     const int at = line.indexOf(kError);
     if (at >= 0) {
-      const QString after = common::TrimBlanks(line.mid(at + kError.size()));
+      const QString after = TrimBlanks(line.mid(at + kError.size()));
       // The code is the first word: a text that begins with digits stays out.
-      codes.append(QString::number(common::RoundLong(common::LeadingNumber(after.section(QLatin1Char(' '), 0, 0)))));
+      codes.append(QString::number(RoundLong(LeadingNumber(after.section(QLatin1Char(' '), 0, 0)))));
       log.errors.append(after);
       continue;
     }
     const int doneAt = line.indexOf(kDone);
-    if (doneAt >= 0) log.done.append(common::TrimBlanks(line.mid(doneAt + kDone.size())));
+    if (doneAt >= 0) log.done.append(TrimBlanks(line.mid(doneAt + kDone.size())));
   }
   log.codes = codes.join(QLatin1Char(' '));
   return log;
 }
 
-}  // namespace pipeline
+}  // namespace common

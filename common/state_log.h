@@ -6,7 +6,7 @@
 
 #include "common/lists.h"
 
-namespace pipeline {
+namespace common {
 
 struct StateLog {
   enum Status { Read, Missing, Unreadable };
@@ -14,8 +14,8 @@ struct StateLog {
   // The leading number after "ERROR:" of every error line, as decimal
   // numbers separated by one blank; empty when there is none.
   QString codes;
-  common::StringList errors;  // the trimmed texts after "ERROR:"
-  common::StringList done;    // the trimmed texts after "done:" (not error lines)
+  StringList errors;  // the trimmed texts after "ERROR:"
+  StringList done;    // the trimmed texts after "done:" (not error lines)
 };
 
 // Reads the state file (ANSI, found without regard to case). A missing file
@@ -23,4 +23,4 @@ struct StateLog {
 // apart.
 StateLog read_state_log(const QString& path);
 
-}  // namespace pipeline
+}  // namespace common
