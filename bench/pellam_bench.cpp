@@ -58,13 +58,13 @@ class TimingView : public pellam::LoaderView {
   Clock::time_point transferEnd{};
   bool started = false;
   bool ended = false;
-  void ShowJob(const QString& text) override {
+  void show_job(const QString& text) override {
     if (!started && text == pellam::Msg(2)) {
       started = true;
       transferStart = Clock::now();
     }
   }
-  void RunningChanged(bool running) override {
+  void running_changed(bool running) override {
     if (!running && started && !ended) {
       ended = true;
       transferEnd = Clock::now();
@@ -233,20 +233,20 @@ PellamRun run_pellam(const QString& folder, int port) {
   TimingView view;
   pellam::ScriptedBoxes boxes;
   pellam::Loader loader(boxes, &view);
-  loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /p:%3 /f:bench.bin /b:0")
-                     .arg(folder)
-                     .arg(port)
-                     .arg(kPacketLength));
+  loader.start_up(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /p:%3 /f:bench.bin /b:0")
+                      .arg(folder)
+                      .arg(port)
+                      .arg(kPacketLength));
   const Clock::time_point runStart = Clock::now();
   const double cpuStart = thread_cpu_seconds();
-  loader.Run();
+  loader.run();
   PellamRun run;
   run.whole = seconds_since(runStart);
   run.cpu = thread_cpu_seconds() - cpuStart;
   run.error = loader.State().ErrorCode;
   run.looks = loader.State().ReplyLooks;
   run.missed = loader.State().MissedLooks;
-  loader.Finish();
+  loader.finish();
   run.ok = run.error == 0 && view.ended;
   run.transfer = std::chrono::duration<double>(view.transferEnd - view.transferStart).count();
   return run;

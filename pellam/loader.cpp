@@ -27,7 +27,7 @@ namespace pellam {
 
 namespace {
 
-QElapsedTimer& RunClock() {
+QElapsedTimer& run_clock() {
   static QElapsedTimer clock = [] {
     QElapsedTimer t;
     t.start();
@@ -38,7 +38,7 @@ QElapsedTimer& RunClock() {
 
 }  // namespace
 
-QString GeneralDateText(const QDateTime& moment) {
+QString general_date_text(const QDateTime& moment) {
   const QLocale locale = QLocale::system();
   static const QRegularExpression zone(QStringLiteral("\\s*\\bt\\b"));
   QString timeFormat = locale.timeFormat(QLocale::LongFormat);
@@ -47,15 +47,15 @@ QString GeneralDateText(const QDateTime& moment) {
          locale.toString(moment.time(), timeFormat.trimmed());
 }
 
-QString NowText() { return GeneralDateText(QDateTime::currentDateTime()); }
+QString now_text() { return general_date_text(QDateTime::currentDateTime()); }
 
 Loader::Loader(MessageBoxes& boxes, LoaderView* view, LoaderTiming timing)
     : boxes_(boxes), view_(view ? view : &nullView_), timing_(timing) {
   if (timing_.msPerSecond < 1) timing_.msPerSecond = 1;
-  RunClock();
+  run_clock();
   poll_ = std::make_unique<QTimer>();
   poll_->setInterval(10);
-  QObject::connect(poll_.get(), &QTimer::timeout, [this] { Poll(); });
+  QObject::connect(poll_.get(), &QTimer::timeout, [this] { poll(); });
   files_ = std::make_unique<StateFiles>(QString(), QStringLiteral("pellam"), false);
 }
 
@@ -63,19 +63,19 @@ Loader::~Loader() {
   poll_->stop();
   if (socket_) {
     socket_->events = CSocketUnit::Events();
-    IgnoringFailure([&] { socket_->CloseSck(); });
+    ignoring_failure([&] { socket_->CloseSck(); });
   }
 }
 
-qint64 Loader::Now() const { return RunClock().elapsed(); }
+qint64 Loader::now() const { return run_clock().elapsed(); }
 
-void Loader::Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void Loader::pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void Loader::Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+void Loader::sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
 // Sleeps until a socket event, a timer or `ms` have passed, and handles what
 // arrived: the waits cost nothing while the machine is quiet.
-void Loader::WaitForEvents(int ms) {
+void Loader::wait_for_events(int ms) {
   QTimer wake;
   wake.setSingleShot(true);
   wake.start(std::max(ms, 1));
@@ -86,25 +86,25 @@ void Loader::WaitForEvents(int ms) {
 // `ms` have passed, takes the reply at once (which releases the next packet)
 // and only then lets the window process its messages, while the machine
 // works on that packet.
-void Loader::WaitForReply(int ms) {
+void Loader::wait_for_reply(int ms) {
   const int handle = socket_module().RawSocketHandle;
   if (handle < 0 || !socket_) {
-    WaitForEvents(ms);
+    wait_for_events(ms);
     return;
   }
   pollfd p{handle, POLLIN, 0};
-  if (!LookForReply(handle) && ::poll(&p, 1, std::max(ms, 0)) <= 0) {
-    Pump();
+  if (!look_for_reply(handle) && ::poll(&p, 1, std::max(ms, 0)) <= 0) {
+    pump();
     return;
   }
   int taken = 0;
-  IgnoringFailure([&] { taken = socket_->ReceiveArrived(); });
+  ignoring_failure([&] { taken = socket_->receive_arrived(); });
   // A socket that is readable without data has closed or failed: its
   // notification comes through the message loop, which then waits as before.
   if (taken > 0) {
-    Pump();
+    pump();
   } else {
-    WaitForEvents(ms);
+    wait_for_events(ms);
   }
 }
 
@@ -115,7 +115,7 @@ void Loader::WaitForReply(int ms) {
 // the one that answers). A look that finds nothing lets the next
 // kLookPauseWaits waits sleep at once, so a machine that answers slowly
 // costs no processor time.
-bool Loader::LookForReply(int handle) {
+bool Loader::look_for_reply(int handle) {
   if (rs_.LookPause > 0) {
     --rs_.LookPause;
     return false;
@@ -135,20 +135,20 @@ bool Loader::LookForReply(int handle) {
   return false;
 }
 
-bool Loader::AbortRequested() const { return !platform::resolve_case(options_.AbortRequestPath).isEmpty(); }
+bool Loader::abort_requested() const { return !platform::resolve_case(options_.AbortRequestPath).isEmpty(); }
 
-void Loader::StartUp(const QString& commandLine) {
+void Loader::start_up(const QString& commandLine) {
   commandLine_ = commandLine;
   rs_ = LoaderRunState();
   ResetCounters();
   socket_ = std::make_unique<CSocketUnit>();
   socket_->events.DataArrival = [this](int) { DataArrival(); };
   options_ = ParseCommandLine(commandLine);
-  DeriveFileSettings(options_);
+  derive_file_settings(options_);
   files_ = std::make_unique<StateFiles>(options_.Folder, options_.StatePrefix, options_.LogEnabled);
   files_->WriteLog(QStringLiteral(" Pellam started"));
   files_->WriteStartState(commandLine);
-  DeriveLinkSettings(options_);
+  derive_link_settings(options_);
   rs_.TotalBytes = 0;
   rs_.FileSizes.clear();
   for (const QString& name : options_.Files) {
@@ -160,20 +160,20 @@ void Loader::StartUp(const QString& commandLine) {
   }
 }
 
-QString Loader::InfoLine() const {
+QString Loader::info_line() const {
   QString line = options_.LinkAddress + QLatin1Char(' ');
   if (options_.Channel != 0) line += Msg(33) + QLatin1Char(' ') + QString::number(options_.Channel);
   if (options_.PacketLength != kLongestPacket) line += QStringLiteral("Packlength: ") + QString::number(options_.PacketLength);
   return line;
 }
 
-QString Loader::FileSummary() const {
+QString Loader::file_summary() const {
   return Msg(34) + QLatin1Char(' ') + QString::number(options_.Files.size()) + QStringLiteral(". ") + Msg(35) +
          QLatin1Char(' ') + QString::number(rs_.TotalBytes) + QStringLiteral(" (") +
          FormatSize(static_cast<double>(rs_.TotalBytes)) + QLatin1Char(')');
 }
 
-void Loader::Finish() {
+void Loader::finish() {
   if (finished_) return;
   finished_ = true;
   poll_->stop();
@@ -189,23 +189,23 @@ void Loader::ResetCounters() {
   rs_.ReplyLines = 0;
 }
 
-void Loader::Fail(LoadErrorCode code) {
+void Loader::fail(LoadErrorCode code) {
   rs_.ErrorCode = code;
   rs_.AbortFlag = true;
 }
 
-void Loader::SetRunning(bool running) {
+void Loader::set_running(bool running) {
   rs_.Running = running;
-  view_->RunningChanged(running);
+  view_->running_changed(running);
 }
 
 void Loader::ShowLog(const QString& text, int line) {
   rs_.LogCalls = (rs_.LogCalls + 1) % 65536;
-  view_->ShowLogCount(LogCountText());
-  if (options_.DebugView) view_->ShowDebug(text, line);
+  view_->show_log_count(log_count_text());
+  if (options_.DebugView) view_->show_debug(text, line);
 }
 
-QString Loader::LogCountText() const {
+QString Loader::log_count_text() const {
   return rs_.WaitFailures > 1 ? QStringLiteral("%1  err%2").arg(rs_.LogCalls).arg(rs_.WaitFailures)
                               : QString::number(rs_.LogCalls);
 }

@@ -41,7 +41,7 @@ void Loader::ConnectLink() {
   rs_.PendingText.clear();
   rs_.LastLine.clear();
   rs_.ReceiveBuffer.clear();
-  IgnoringFailure([&] { socket_->CloseSck(); });
+  ignoring_failure([&] { socket_->CloseSck(); });
   QString port = options_.LinkAddress;
   QString host;
   common::TakeToken(port, host, QStringLiteral(":"));
@@ -49,14 +49,14 @@ void Loader::ConnectLink() {
   QString description;
   bool raised = false;
   try {
-    socket_->SetRemotePort(static_cast<int>(common::LeadingNumber(port)));
-    socket_->SetRemoteHost(host);
-    socket_->SetLocalPort(0);
+    socket_->set_remote_port(static_cast<int>(common::LeadingNumber(port)));
+    socket_->set_remote_host(host);
+    socket_->set_local_port(0);
     if (options_.UseTcp) {
-      socket_->SetProtocol(sckTCPProtocol);
+      socket_->set_protocol(sckTCPProtocol);
       socket_->Connect(host, port);
     } else {
-      socket_->SetProtocol(sckUDPProtocol);
+      socket_->set_protocol(sckUDPProtocol);
       socket_->Bind(port);
     }
   } catch (const SocketError& e) {
@@ -69,18 +69,18 @@ void Loader::ConnectLink() {
   }
   rs_.ErrorCode = kSocketError;
   if (!raised) {
-    const qint64 until = Now() + 1000;
+    const qint64 until = now() + 1000;
     for (;;) {
       if (socket_->State() == sckConnected) {
         rs_.ErrorCode = kNoLoadError;
         return;
       }
-      if (Now() >= until) break;
-      WaitForEvents(static_cast<int>(std::min<qint64>(until - Now(), 10)));
+      if (now() >= until) break;
+      wait_for_events(static_cast<int>(std::min<qint64>(until - now(), 10)));
     }
   }
   if (!(options_.AutoStart && options_.ExitWhenDone)) {
-    boxes_.Inform(Msg(5) + QStringLiteral(" - ") + host + QLatin1Char(':') + port +
+    boxes_.inform(Msg(5) + QStringLiteral(" - ") + host + QLatin1Char(':') + port +
                       (options_.UseTcp ? QStringLiteral(" TCP") : QStringLiteral(" UDP")) + QStringLiteral(" - ") +
                       QString::number(number) + QStringLiteral(" - ") + description,
                   Msg(4));
@@ -88,7 +88,7 @@ void Loader::ConnectLink() {
 }
 
 void Loader::Disconnect() {
-  if (socket_) IgnoringFailure([&] { socket_->CloseSck(); });
+  if (socket_) ignoring_failure([&] { socket_->CloseSck(); });
 }
 
 void Loader::SendStrMV5(const QString& request) {
@@ -96,12 +96,12 @@ void Loader::SendStrMV5(const QString& request) {
   ShowLog(QStringLiteral("(sent ") + QString::number(request.size()) + QStringLiteral(") ") + HexDump(request), 2);
   files_->WriteLog(QStringLiteral("(sent") + QString::number(request.size()) + QStringLiteral(") ") +
                    HexDump(request.left(16)));
-  IgnoringFailure([&] { socket_->SendData(Variant(request)); });
+  ignoring_failure([&] { socket_->SendData(Variant(request)); });
 }
 
 void Loader::DataArrival() {
   QString text;
-  IgnoringFailure([&] { socket_->GetData(text); });
+  ignoring_failure([&] { socket_->GetData(text); });
   if (rs_.ReceiveBuffer.isEmpty()) {
     rs_.ReceiveBuffer.swap(text);
   } else {
@@ -110,12 +110,12 @@ void Loader::DataArrival() {
   ParseReplies();
 }
 
-void Loader::Poll() {
+void Loader::poll() {
   if (rs_.ReceiveBuffer.isEmpty() && socket_) {
     QString text;
     // With nothing buffered there is nothing to take (the transfer loop
     // polls once per pass).
-    IgnoringFailure([&] {
+    ignoring_failure([&] {
       if (socket_->State() == sckConnected && socket_->BytesReceived() > 0) socket_->GetData(text);
     });
     rs_.ReceiveBuffer = text;
@@ -146,18 +146,18 @@ void Loader::ParseReplies() {
       ++rs_.ReplyLines;
       if (rs_.TransferActive && rs_.PacketIndex <= rs_.PacketCount) {
         pending.clear();
-        ReleaseNext();
+        release_next();
       }
     }
   }
   parsing_ = false;
 }
 
-void Loader::ReleaseNext() {
+void Loader::release_next() {
   // No event processing here: the transfer loop does it, so releases never nest.
   // A packet that did not go out shows as the stalled transfer it leaves.
-  (void)SendPacket(PacketAt(rs_.PacketIndex), PacketSize());
-  rs_.LastSend = Now();
+  (void)SendPacket(packet_at(rs_.PacketIndex), packet_size());
+  rs_.LastSend = now();
   ++rs_.PacketIndex;
   ++rs_.PacketsSent;
 }
@@ -167,13 +167,13 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
   // The deadline is a whole second of the clock; the wait fails once the
   // clock's second is past it.
   const qint64 second = timing_.msPerSecond;
-  const qint64 deadline = Now() / second + (seconds > 0 ? seconds : 10);
-  const QString deadlineText = GeneralDateText(QDateTime::currentDateTime().addMSecs(deadline * second - Now()));
+  const qint64 deadline = now() / second + (seconds > 0 ? seconds : 10);
+  const QString deadlineText = general_date_text(QDateTime::currentDateTime().addMSecs(deadline * second - now()));
   for (;;) {
-    if (Now() / second > deadline) break;
-    view_->ShowOsInfo(QStringLiteral("e: ") + NowText() + QStringLiteral("  ") + deadlineText +
-                      QStringLiteral("  ") + prefix);
-    Pump();
+    if (now() / second > deadline) break;
+    view_->show_os_info(QStringLiteral("e: ") + now_text() + QStringLiteral("  ") + deadlineText +
+                        QStringLiteral("  ") + prefix);
+    pump();
     if (rs_.LastLine.isEmpty() && !rs_.PendingText.isEmpty()) ParseReplies();
     bool lineWaiting = false;
     if (!rs_.LastLine.isEmpty()) {
@@ -188,17 +188,17 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
     }
     // Every turn looks for a stop, also while lines that do not match keep
     // the wait busy.
-    if (!rs_.AbortFlag && AbortRequested()) Fail(kLoadCancelled);
+    if (!rs_.AbortFlag && abort_requested()) fail(kLoadCancelled);
     if (rs_.AbortFlag) break;
-    if (!lineWaiting) WaitForEvents(static_cast<int>(std::min<qint64>((deadline + 1) * second - Now(), 100)));
+    if (!lineWaiting) wait_for_events(static_cast<int>(std::min<qint64>((deadline + 1) * second - now(), 100)));
   }
   ++rs_.WaitFailures;
   // A stop keeps its own code: the wait ended because of it.
-  Fail(rs_.ErrorCode == kLoadCancelled ? kLoadCancelled : kCommunicationError);
+  fail(rs_.ErrorCode == kLoadCancelled ? kLoadCancelled : kCommunicationError);
   return false;
 }
 
-QString Loader::CommandRequest(const LoaderCommand& c) {
+QString Loader::command_request(const LoaderCommand& c) {
   using namespace kxproto;  // NOLINT(google-build-using-namespace): the protocol's words
   const QString n = c.Name;
   if (n == QLatin1String("stop")) return write_register(kParamPlayback, kPlaybackStop);
@@ -214,9 +214,9 @@ QString Loader::CommandRequest(const LoaderCommand& c) {
 
 void Loader::ExecuteCommands() {
   for (const LoaderCommand& command : options_.Commands) {
-    const QString request = CommandRequest(command);
+    const QString request = command_request(command);
     if (request.isEmpty()) continue;  // an unknown name sends nothing
-    SendRequest(request + QLatin1Char(',') + QString::number(options_.Channel));
+    send_request(request + QLatin1Char(',') + QString::number(options_.Channel));
     WaitReply(5, QString());
   }
 }

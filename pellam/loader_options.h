@@ -47,20 +47,20 @@ struct LoaderOptions {
 LoaderOptions ParseCommandLine(const QString& commandLine);
 
 // Derived settings 1 to 3: Folder, StatePrefix, AbortRequestPath.
-void DeriveFileSettings(LoaderOptions& options);
+void derive_file_settings(LoaderOptions& options);
 // Derived setting 4: LinkAddress and UseTcp.
-void DeriveLinkSettings(LoaderOptions& options);
+void derive_link_settings(LoaderOptions& options);
 
 // The message table, slots 0 to 40; slots without text are empty.
-const QStringList& Messages();
-inline QString Msg(int slot) { return Messages().value(slot); }
+const QStringList& messages();
+inline QString Msg(int slot) { return messages().value(slot); }
 
 // The program's version numbers and the title line "Pellam application v6.77".
-int VersionMajor();
-int VersionRevision();
-QString ProgramTitleLine();
+int version_major();
+int version_revision();
+QString program_title_line();
 
 // The command line as Windows passes it: the arguments joined by blanks.
-QString JoinArguments(const QStringList& arguments);
+QString join_arguments(const QStringList& arguments);
 
 }  // namespace pellam

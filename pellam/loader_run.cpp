@@ -14,7 +14,7 @@ namespace pellam {
 
 namespace {
 
-int32_t Percent(double value) { return common::ClampLong(0, 100, common::RoundLong(value)); }
+int32_t percent(double value) { return common::ClampLong(0, 100, common::RoundLong(value)); }
 
 const QString kNoStartReplyText = QStringLiteral("playback not started, no reply to the start request");
 const QString kStartRefusedText = QStringLiteral("playback not started, the machine refused the start request: ");
@@ -22,14 +22,14 @@ constexpr int kLongestQuotedReply = 80;
 
 }  // namespace
 
-void Loader::Run() {
+void Loader::run() {
   // Between the files of a run, and before or after them, a press is ignored.
   if (inRun_ && !rs_.Running) return;
-  view_->ShowReport(QString());
-  view_->ShowFileRead(QString());
+  view_->show_report(QString());
+  view_->show_file_read(QString());
   if (rs_.Running) {
-    if (boxes_.Confirm(Msg(9), Msg(8))) {
-      Fail(kLoadCancelled);
+    if (boxes_.confirm(Msg(9), Msg(8))) {
+      fail(kLoadCancelled);
       ReportError();
     }
     return;
@@ -39,27 +39,27 @@ void Loader::Run() {
   struct RunScope {
     Loader& loader;
     ~RunScope() {
-      if (loader.rs_.Running) loader.SetRunning(false);
+      if (loader.rs_.Running) loader.set_running(false);
       loader.inRun_ = false;
     }
   } scope{*this};
   inRun_ = true;
-  RunBody();
+  run_body();
 }
 
-void Loader::RunBody() {
-  if (!ReadyToLoad()) return;
-  OpenLink();
-  if (!StopPlayback()) return;
-  if (!LoadFiles()) return;
-  CloseRun();
+void Loader::run_body() {
+  if (!ready_to_load()) return;
+  open_link();
+  if (!stop_playback()) return;
+  if (!load_files()) return;
+  close_run();
 }
 
 // Something to load, and the operator agrees (unless the run is automatic).
-bool Loader::ReadyToLoad() {
+bool Loader::ready_to_load() {
   if (rs_.TotalBytes == 0) {
     if (!options_.AutoStart) {
-      boxes_.Inform(Msg(26), Msg(15));
+      boxes_.inform(Msg(26), Msg(15));
     } else {
       // Nothing to load is a failure, not a load without error.
       rs_.ErrorCode = kInvalidFile;
@@ -68,29 +68,29 @@ bool Loader::ReadyToLoad() {
     rs_.AbortFlag = true;
     return false;
   }
-  if (!options_.AutoStart && !boxes_.Confirm(Msg(23), Msg(15))) {
+  if (!options_.AutoStart && !boxes_.confirm(Msg(23), Msg(15))) {
     rs_.AbortFlag = true;
     return false;
   }
   return true;
 }
 
-void Loader::OpenLink() {
+void Loader::open_link() {
   // A cancelled or failed earlier run must not end this one's first wait.
   rs_.AbortFlag = false;
   rs_.LogCalls = 0;
-  view_->RunStarted();
+  view_->run_started();
   rs_.DoneBytes = 0;
   ResetCounters();
-  Sleep(100);
+  sleep(100);
   ConnectLink();
   poll_->start();
 }
 
 // The machine stops its playback before the first upload; false when it
 // does not answer.
-bool Loader::StopPlayback() {
-  SendRequest(kxproto::write_register(kxproto::kParamPlayback, kxproto::kPlaybackStop, options_.Channel));
+bool Loader::stop_playback() {
+  send_request(kxproto::write_register(kxproto::kParamPlayback, kxproto::kPlaybackStop, options_.Channel));
   WaitReply(5, QString());
   rs_.TransferActive = false;
   if (rs_.ErrorCode == kNoLoadError) return true;
@@ -101,21 +101,21 @@ bool Loader::StopPlayback() {
 
 // Every file in its bank, until one fails or is stopped; false when an
 // invalid file ends the program.
-bool Loader::LoadFiles() {
+bool Loader::load_files() {
   const int count = options_.Files.size();
   for (int i = 0; i < count; ++i) {
     if (i >= static_cast<int>(options_.Banks.size())) break;
     rs_.AbortFlag = false;
     rs_.Running = true;
-    ShowFileStart(i);
+    show_file_start(i);
     const qint64 bytes = rs_.FileSizes[static_cast<size_t>(i)];
     if (options_.Files[i].isEmpty() || bytes < 1 || bytes > kMaxFileSize) {
-      RefuseInvalidFile();
+      refuse_invalid_file();
       return false;
     }
-    Pump();
+    pump();
     LoadFile(i);
-    SetRunning(false);
+    set_running(false);
     if (!rs_.AbortFlag && rs_.ErrorCode == kNoLoadError) {
       files_->WriteLog(QStringLiteral(" file loaded OK"));
       files_->WriteState(QString(), QStringLiteral("loaded OK"));
@@ -130,17 +130,17 @@ bool Loader::LoadFiles() {
 
 // The progress range of file i, the state file's line and the window's
 // file text.
-void Loader::ShowFileStart(int i) {
+void Loader::show_file_start(int i) {
   const int count = options_.Files.size();
   const double total = static_cast<double>(rs_.TotalBytes);
   const double size = static_cast<double>(rs_.FileSizes[static_cast<size_t>(i)]);
-  rs_.ProgressStart = Percent(100.0 - (total - rs_.DoneBytes) / total * 100.0);
-  rs_.ProgressEnd = Percent(100.0 - (total - rs_.DoneBytes - size) / total * 100.0);
+  rs_.ProgressStart = percent(100.0 - (total - rs_.DoneBytes) / total * 100.0);
+  rs_.ProgressEnd = percent(100.0 - (total - rs_.DoneBytes - size) / total * 100.0);
   ShowProgress(-2);
   // The file's controls: the load button reads "Stop", the percentage is
   // empty until the progress moves on.
-  view_->RunningChanged(true);
-  view_->ShowJob(Msg(1));
+  view_->running_changed(true);
+  view_->show_job(Msg(1));
   const QString name = options_.Files[i];
   files_->WriteState(QString(), QStringLiteral("loading ") + name + QStringLiteral(" len ") + FormatSize(size));
   QString bare = name;
@@ -149,22 +149,22 @@ void Loader::ShowFileStart(int i) {
   const QString bankText = bank < kxproto::kFirstAuxBank
                                ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
                                : Msg(40) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
-  view_->ShowFileText(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
-                      QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
-                      QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
-                      QString::number(static_cast<qint64>(size)) + QStringLiteral(" (") + FormatSize(size) +
-                      QStringLiteral(")\r\n") + bankText);
+  view_->show_file_text(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
+                        QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
+                        QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
+                        QString::number(static_cast<qint64>(size)) + QStringLiteral(" (") + FormatSize(size) +
+                        QStringLiteral(")\r\n") + bankText);
 }
 
 // A file that is missing, empty or too large ends the run and the program.
-void Loader::RefuseInvalidFile() {
+void Loader::refuse_invalid_file() {
   if (!(options_.AutoStart && options_.ExitWhenDone)) {
-    boxes_.Inform(Msg(26), Msg(17));
-    boxes_.Inform(Msg(20), Msg(29));
+    boxes_.inform(Msg(26), Msg(17));
+    boxes_.inform(Msg(20), Msg(29));
   }
   rs_.ErrorCode = kInvalidFile;
   ReportError();
-  SetRunning(false);
+  set_running(false);
   poll_->stop();
   Disconnect();
   quitRequested_ = true;
@@ -172,42 +172,42 @@ void Loader::RefuseInvalidFile() {
 
 // Playback after the load, the command line's commands, the link closed and
 // the time the run took.
-void Loader::CloseRun() {
-  if (!rs_.AbortFlag && !options_.Files.isEmpty() && options_.PlayAfterLoad) StartPlayback();
+void Loader::close_run() {
+  if (!rs_.AbortFlag && !options_.Files.isEmpty() && options_.PlayAfterLoad) start_playback();
   ExecuteCommands();
   poll_->stop();
   Disconnect();
-  if (!options_.ExitWhenDone && !rs_.AbortFlag) boxes_.Inform(Msg(24), Msg(24));
-  const qint64 took = rs_.FileStart < 0 ? Now() : Now() - rs_.FileStart;
+  if (!options_.ExitWhenDone && !rs_.AbortFlag) boxes_.inform(Msg(24), Msg(24));
+  const qint64 took = rs_.FileStart < 0 ? now() : now() - rs_.FileStart;
   ResetCounters();
-  view_->RunEnded();
+  view_->run_ended();
   const qint64 seconds = took / 1000;
-  view_->ShowReport(Msg(27) + QStringLiteral(" - ") + QStringLiteral("%1:%2")
-                                                          .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-                                                          .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+  view_->show_report(
+      Msg(27) + QStringLiteral(" - ") +
+      QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
 // The banks are loaded; a machine that does not answer the start request,
 // or refuses it, plays nothing. That is no error of the load, but the
 // window, the log and the state file say it, and the load results show it.
-void Loader::StartPlayback() {
-  Sleep(200);
-  SendRequest(kxproto::write_register(kxproto::kParamPlayback, kxproto::kPlaybackPlay, options_.Channel));
+void Loader::start_playback() {
+  sleep(200);
+  send_request(kxproto::write_register(kxproto::kParamPlayback, kxproto::kPlaybackPlay, options_.Channel));
   QString note;
   if (!WaitReply(5, QString())) {
     if (rs_.ErrorCode == kCommunicationError) note = kNoStartReplyText;
-  } else if (IsRefusal(rs_.MatchedReply)) {
-    note = kStartRefusedText + QuotedReply(rs_.MatchedReply);
+  } else if (is_refusal(rs_.MatchedReply)) {
+    note = kStartRefusedText + quoted_reply(rs_.MatchedReply);
   }
   if (note.isEmpty()) return;
-  view_->ShowJob(note);
+  view_->show_job(note);
   files_->WriteLog(QLatin1Char(' ') + note);
   files_->WriteState(QString(), QLatin1String(common::kDoneLinePrefix) + QLatin1Char(' ') + note);
 }
 
-bool Loader::IsRefusal(const QString& reply) { return kxproto::is_refusal(reply); }
+bool Loader::is_refusal(const QString& reply) { return kxproto::is_refusal(reply); }
 
-QString Loader::QuotedReply(const QString& reply) {
+QString Loader::quoted_reply(const QString& reply) {
   QString out;
   for (const QChar c : reply.left(kLongestQuotedReply)) {
     out += c.unicode() >= 0x20 && c.unicode() < 0x7F ? c : QLatin1Char('?');
@@ -218,7 +218,7 @@ QString Loader::QuotedReply(const QString& reply) {
 
 void Loader::ShowProgress(int percent) {
   if (percent == rs_.LastPercent) {
-    Pump();
+    pump();
     return;
   }
   rs_.LastPercent = common::ClampLong(0, 100, percent);
@@ -231,12 +231,12 @@ void Loader::ShowProgress(int percent) {
     files_->WriteState(QString::number(stage * 10), QString());
   }
   view_->ShowProgress(n);
-  Pump();
+  pump();
 }
 
 void Loader::ReportError() {
-  const QString text = ErrorText(rs_.ErrorCode);
-  view_->ShowJob(text);
+  const QString text = error_text(rs_.ErrorCode);
+  view_->show_job(text);
   files_->WriteLog(text);
   files_->WriteState(QStringLiteral("100"), text);
 }

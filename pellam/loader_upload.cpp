@@ -22,7 +22,7 @@
 
 namespace pellam {
 
-void Loader::WritePacketHeader(char* packet, int length, int sequence) {
+void Loader::write_packet_header(char* packet, int length, int sequence) {
   packet[0] = static_cast<char>((sequence / 256) % 256);
   packet[1] = static_cast<char>(sequence % 256);
   packet[2] = static_cast<char>(((length + 2) / 256) % 256);
@@ -31,14 +31,14 @@ void Loader::WritePacketHeader(char* packet, int length, int sequence) {
 
 QByteArray Loader::BuildPacket(const char* data, int length, int sequence) {
   QByteArray packet(length + 6, '\0');
-  WritePacketHeader(packet.data(), length, sequence);
+  write_packet_header(packet.data(), length, sequence);
   if (length > 0) std::memcpy(packet.data() + 4, data, static_cast<size_t>(length));
   return packet;
 }
 
-int Loader::AckTimeoutSeconds(qint64 size) { return static_cast<int>(2 * (size / 262144) + 20); }
+int Loader::ack_timeout_seconds(qint64 size) { return static_cast<int>(2 * (size / 262144) + 20); }
 
-QString Loader::UploadCommand(int bank, int channel, qint64 size) {
+QString Loader::upload_command(int bank, int channel, qint64 size) {
   if (bank >= kxproto::kFirstAuxBank) {
     return kxproto::upload_request(kxproto::kUploadAuxWord, size, bank - kxproto::kFirstAuxBank);
   }
@@ -51,7 +51,7 @@ void Loader::PreparePackets(qint64 size) {
   rs_.PacketCount = static_cast<int32_t>(size / options_.PacketLength);
   rs_.RemainderLength = static_cast<int32_t>(size % options_.PacketLength);
   rs_.PacketBlock = platform::BulkBytes();  // the last file's block goes first
-  rs_.PacketBlock = platform::BulkBytes(static_cast<size_t>(rs_.PacketCount) * static_cast<size_t>(PacketSize()));
+  rs_.PacketBlock = platform::BulkBytes(static_cast<size_t>(rs_.PacketCount) * static_cast<size_t>(packet_size()));
   rs_.RemainderPacket.clear();
 }
 
@@ -64,11 +64,11 @@ bool Loader::ReadPackets(const QString& path) {
   bool whole = open;
   const int length = options_.PacketLength;
   for (int k = 1; k <= rs_.PacketCount; ++k) {
-    char* packet = PacketAt(k);
-    WritePacketHeader(packet, length, k % 65536);
+    char* packet = packet_at(k);
+    write_packet_header(packet, length, k % 65536);
     if (open && file.read(packet + 4, length) != length) whole = false;
-    view_->ShowFileRead(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount));
-    if (k % 32 == 31) Pump();
+    view_->show_file_read(QString::number(k) + QStringLiteral(" / ") + QString::number(rs_.PacketCount));
+    if (k % 32 == 31) pump();
   }
   if (rs_.RemainderLength > 0) {
     QByteArray buffer(rs_.RemainderLength, '\0');
@@ -95,12 +95,12 @@ bool Loader::SendPacket(const char* packet, int size) {
   int done = 0;
   while (done < size) {
     int sent = 0;
-    const int result = socket_module().SendRaw(packet + done, size - done, &sent);
+    const int result = socket_module().send_raw(packet + done, size - done, &sent);
     if (result != 0 && result != kWsaEwouldblock) return false;
     done += sent;
     if (done >= size) break;
-    if (deadline < 0) deadline = Now() + Seconds(10);
-    const qint64 left = deadline - Now();
+    if (deadline < 0) deadline = now() + seconds(10);
+    const qint64 left = deadline - now();
     if (left <= 0 || socket_module().RawSocketHandle < 0) return false;
     pollfd p{socket_module().RawSocketHandle, POLLOUT, 0};
     ::poll(&p, 1, static_cast<int>(std::min<qint64>(left, 100)));
@@ -108,16 +108,16 @@ bool Loader::SendPacket(const char* packet, int size) {
   return true;
 }
 
-void Loader::TransferCheck() {
-  rs_.LastCheck = Now();
-  Sleep(1);
+void Loader::transfer_check() {
+  rs_.LastCheck = now();
+  sleep(1);
   rs_.CheckCountdown = 100;
   ShowProgress(common::RoundLong(static_cast<double>(rs_.PacketIndex) / rs_.PacketCount * 100.0));
-  if (AbortRequested()) Fail(kLoadCancelled);
-  const QDateTime lastSend = QDateTime::currentDateTime().addMSecs(rs_.LastSend - Now());
-  view_->ShowOsInfo(QStringLiteral("c: ") + NowText() + QStringLiteral("  ") + GeneralDateText(lastSend) +
-                    QStringLiteral("  ") + QString::number(rs_.PacketIndex));
-  if (Now() - rs_.LastSend >= Seconds(10)) Fail(kSendFailed);
+  if (abort_requested()) fail(kLoadCancelled);
+  const QDateTime lastSend = QDateTime::currentDateTime().addMSecs(rs_.LastSend - now());
+  view_->show_os_info(QStringLiteral("c: ") + now_text() + QStringLiteral("  ") + general_date_text(lastSend) +
+                      QStringLiteral("  ") + QString::number(rs_.PacketIndex));
+  if (now() - rs_.LastSend >= seconds(10)) fail(kSendFailed);
 }
 
 void Loader::LoadFile(int index) {
@@ -125,23 +125,23 @@ void Loader::LoadFile(int index) {
   const qint64 size = rs_.FileSizes[static_cast<size_t>(index)];
   const int bank = options_.Banks[static_cast<size_t>(index)];
   ResetCounters();
-  rs_.FileStart = Now();
+  rs_.FileStart = now();
   rs_.PendingText.clear();
   rs_.LastLine.clear();
   rs_.ReceiveBuffer.clear();
-  view_->ShowJob(Msg(6));
-  Pump();
+  view_->show_job(Msg(6));
+  pump();
   rs_.TransferActive = false;
 
-  SendRequest(QLatin1String(kxproto::kProbeText));
+  send_request(QLatin1String(kxproto::kProbeText));
   ++rs_.CommandsSent;
   WaitReply(0, QString());
   ++rs_.CommandReplies;
   if (rs_.AbortFlag) return;
 
-  SendRequest(UploadCommand(bank, options_.Channel, size));
+  send_request(upload_command(bank, options_.Channel, size));
   ++rs_.CommandsSent;
-  view_->ShowFileReadLine(true);
+  view_->show_file_read_line(true);
   PreparePackets(size);
   // A file that gives fewer bytes than it had at the start (changed or gone
   // since) goes out at the size announced, the missing bytes zero, and ends
@@ -149,46 +149,46 @@ void Loader::LoadFile(int index) {
   const bool whole = ReadPackets(platform::resolve_case(options_.Folder + options_.Files[index]));
   const QString prefix = kxproto::reply_prefix(
       QLatin1String(bank < kxproto::kFirstAuxBank ? kxproto::kUploadImageWord : kxproto::kUploadAuxWord));
-  WaitReply(AckTimeoutSeconds(size), prefix);
+  WaitReply(ack_timeout_seconds(size), prefix);
   ++rs_.CommandReplies;
   if (kxproto::is_upload_error(rs_.MatchedReply)) {
-    Fail(kFlashError);
+    fail(kFlashError);
     return;
   }
   if (rs_.AbortFlag) return;
 
   ShowProgress(0);
-  view_->ShowJob(Msg(2));
-  Pump();
-  view_->ShowPacketLabel(QStringLiteral("maxpacket: ") + QString::number(rs_.PacketCount, 16).toUpper());
+  view_->show_job(Msg(2));
+  pump();
+  view_->show_packet_label(QStringLiteral("maxpacket: ") + QString::number(rs_.PacketCount, 16).toUpper());
   rs_.PendingText.clear();
   rs_.LastLine.clear();
   rs_.ReceiveBuffer.clear();
-  rs_.TransferStart = Now();
+  rs_.TransferStart = now();
   rs_.LastCheck = rs_.TransferStart;
   rs_.CheckCountdown = 500;
   if (rs_.PacketCount > 0) {
     rs_.PacketIndex = 1;
     ShowProgress(common::RoundLong(100.0 / rs_.PacketCount));
     rs_.TransferActive = true;
-    ReleaseNext();
+    release_next();
     // Each reply releases the next packet as it arrives; between replies
     // the loop sleeps on the socket (at most 10 ms, then the window's
     // messages and the poll timer have their turn).
     while (rs_.PacketIndex <= rs_.PacketCount) {
-      Poll();
-      WaitForReply(10);
+      poll();
+      wait_for_reply(10);
       if (rs_.Is64BitSystem) {
-        if (Now() - rs_.LastCheck >= Seconds(1)) rs_.CheckCountdown = 0;
+        if (now() - rs_.LastCheck >= seconds(1)) rs_.CheckCountdown = 0;
       } else {
         --rs_.CheckCountdown;
       }
-      if (rs_.CheckCountdown < 1) TransferCheck();
+      if (rs_.CheckCountdown < 1) transfer_check();
       if (rs_.AbortFlag) break;
     }
   }
   rs_.TransferActive = false;
-  view_->ShowFileReadLine(false);
+  view_->show_file_read_line(false);
   if (rs_.AbortFlag) return;
   ShowProgress(100);
   if (rs_.RemainderLength > 0) {
@@ -203,9 +203,9 @@ void Loader::LoadFile(int index) {
   if (rs_.AbortFlag) return;
   // A flash error reported at the end is a failed load.
   if (kxproto::is_upload_error(rs_.MatchedReply)) {
-    Fail(kFlashError);
+    fail(kFlashError);
   } else if (!whole) {
-    Fail(kInvalidFile);
+    fail(kInvalidFile);
   }
 }
 
