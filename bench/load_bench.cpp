@@ -175,8 +175,8 @@ void print_phases(const char* which, const Run& run) {
               1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
 }
 
-Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane,
-              int machines, bool withPhases) {
+Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane, int machines,
+              bool withPhases) {
   workspace::MachinesState& m = workspace::workspace().machines;
   m.BoundMachines.clear();
   for (int i = 1; i <= machines; ++i) m.BoundMachines.append(i);

@@ -39,7 +39,7 @@ class ControlHost {
   virtual void run_render() = 0;
   virtual void run_load() = 0;
   virtual bool runActive() = 0;  // a render or load is under way
-  virtual bool stop_flag() = 0;   // stop_flag of the previous run
+  virtual bool stop_flag() = 0;  // stop_flag of the previous run
   virtual int32_t progressPercent() = 0;
   virtual void set_progress_percent(int32_t percent) = 0;
 };

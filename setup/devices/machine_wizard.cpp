@@ -51,8 +51,7 @@ bool page_shown(const WizardForm& form, int32_t step) {
   return false;
 }
 
-MachineWizard::MachineWizard(workspace::StateOwner& owner, WizardView& view, forms::Dialogs& dialogs,
-                             QObject* parent)
+MachineWizard::MachineWizard(workspace::StateOwner& owner, WizardView& view, forms::Dialogs& dialogs, QObject* parent)
     : QObject(parent),
       owner_(owner),
       link_(this, ReplyRule::kWizardLines),

@@ -38,8 +38,7 @@ class MachineWizard : public QObject, public WizardSteps {
  public:
   // Works on the state of `owner`; the window is `view`; the input box of
   // the machine list comes from `dialogs`.
-  MachineWizard(workspace::StateOwner& owner, WizardView& view, forms::Dialogs& dialogs,
-                QObject* parent = nullptr);
+  MachineWizard(workspace::StateOwner& owner, WizardView& view, forms::Dialogs& dialogs, QObject* parent = nullptr);
   ~MachineWizard() override;
 
   WizardState& state() { return w_; }

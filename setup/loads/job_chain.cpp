@@ -41,7 +41,6 @@ namespace msg = workspace::msg;
 // began: it is handed on and counted by neither run.
 const QString kStoppedRunTask = QStringLiteral("stopped");
 
-
 // The reason of a load task that failed: its cancel, else what its end
 // state's codes say.
 QString load_task_reason(const workspace::MessageTable& messages, const workspace::LaneResult& result) {

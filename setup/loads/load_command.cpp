@@ -76,8 +76,8 @@ void reload_programmes(workspace::StateOwner& owner) {
 
 }  // namespace
 
-LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, pipeline::RenderCommand& render, pipeline::JobLaneRunner& lane3,
-                         pipeline::TurnPause& pause)
+LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, pipeline::RenderCommand& render,
+                         pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause)
     : owner_(owner), view_(view), render_(render), lane3_(lane3), pause_(pause) {}
 
 bool LoadCommand::ask_stop(int message) {
@@ -100,7 +100,8 @@ void LoadCommand::ask_render_stop() {
 bool LoadCommand::confirmed() {
   if (!pipeline::interactive_run(owner_.state())) return true;
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
-  const bool rebuild = view_.settings_unsaved() || workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded ||
+  const bool rebuild = view_.settings_unsaved() ||
+                       workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded ||
                        pipeline::render_outdated(folder) != pipeline::kBankFilesCurrent;
   const workspace::MessageTable& m = owner_.state().messages;
   return owner_.services().ask(MSG(m, rebuild ? msg::kRebuildingOverlayImagesThen : msg::kLoadingImageIntoMachine),
@@ -208,7 +209,8 @@ QString LoadCommand::machines_not_loaded() const {
     } else if (entry == 0 || w.results.ResultTimes[entry] < started_) {
       const QString temp = w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName;
       const QString notWritten = MSG(w.messages, msg::kLoadResultNotWritten);
-      const bool ended = laneEnds_.value(workspace::parse_machine_address(w, m).Tag) == workspace::LaneTaskEnd::kNoEndState;
+      const bool ended =
+          laneEnds_.value(workspace::parse_machine_address(w, m).Tag) == workspace::LaneTaskEnd::kNoEndState;
       failed << name + QStringLiteral(": ") +
                     (ended ? pipeline::ended_unfinished(w.messages, QStringLiteral("Pellam"), notWritten, temp)
                            : pipeline::with_free_space(w.messages, notWritten, temp));
@@ -277,8 +279,10 @@ void LoadCommand::prepare_raster() {
   // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
   // kept for after the wait.
   // The wait follows the batch: one that ended without its end state ends it.
-  const int32_t result = stopAsked ? pipeline::drain_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, hooks, group)
-                                   : pipeline::wait_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
+  const int32_t result =
+      stopAsked
+          ? pipeline::drain_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, hooks, group)
+          : pipeline::wait_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
   pipeline::remove_abort_request(temp + pipeline::kRasterStatePrefix);
   if (flags.stop_flag) {
     // A stop asked for before or during the step ends it as stopped: its
@@ -305,9 +309,9 @@ void LoadCommand::prepare_raster() {
   flags.stop_flag = !(markup >= 0 && markup < pipeline::kMarkupLimit);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotLoadNotReady;
-    flags.raster_failure = markup < 0
-                               ? pipeline::with_free_space(messages, pipeline::not_written(messages, workspace::kBankMarkupFile), temp)
-                               : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
+    flags.raster_failure = markup < 0 ? pipeline::with_free_space(
+                                            messages, pipeline::not_written(messages, workspace::kBankMarkupFile), temp)
+                                      : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }
 }
 

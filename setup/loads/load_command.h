@@ -107,5 +107,4 @@ class LoadCommand {
   QHash<QString, workspace::LaneTaskEnd> laneEnds_;  // per machine tag, how its load's task ended in lane 3
 };
 
-
 }  // namespace loads

@@ -174,7 +174,8 @@ QString ImportSession::message_text(const workspace::MessageText& text) const {
 
 QString ImportSession::recycle_folder(workspace::CatalogueKind kind) const {
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
-  if (kind == workspace::CatalogueKind::kOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+  if (kind == workspace::CatalogueKind::kOverlay)
+    return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
   if (kind == workspace::CatalogueKind::kTemplate) {
     return ws.TemplatesFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
   }
@@ -429,7 +430,8 @@ std::vector<UnpackPart> ImportSession::unpack_parts() const {
     if (ticked(i - 1)) chosen[catalogue()[i].Kind].insert(catalogue()[i].Number);
   }
   std::set<workspace::CatalogueKind> whole;
-  for (const workspace::CatalogueKind kind : {workspace::CatalogueKind::kOverlay, workspace::CatalogueKind::kTemplate}) {
+  for (const workspace::CatalogueKind kind :
+       {workspace::CatalogueKind::kOverlay, workspace::CatalogueKind::kTemplate}) {
     if (!chosen[kind].empty() && chosen[kind] == listed[kind]) whole.insert(kind);
   }
   std::vector<UnpackPart> parts;
@@ -450,8 +452,10 @@ std::vector<const ArchiveEntry*> ImportSession::unpacked_entries(const std::vect
   // Each entry is looked up by its first folder and by its first two.
   QSet<QString> prefixes;
   for (const UnpackPart& part : parts) {
-    if (part.kind == workspace::CatalogueKind::kPlaylist || part.number == 0) prefixes << kind_folder(part.kind) + QLatin1Char('/');
-    if ((part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) && part.number != 0) {
+    if (part.kind == workspace::CatalogueKind::kPlaylist || part.number == 0)
+      prefixes << kind_folder(part.kind) + QLatin1Char('/');
+    if ((part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) &&
+        part.number != 0) {
       prefixes << numbered_folder(part.kind, part.number);
     }
   }

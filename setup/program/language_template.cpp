@@ -36,13 +36,13 @@
 
 namespace program {
 
-using mainwindow::frmBIND_OVERLAY;
-using mainwindow::frmMAIN;
 using forms::Dialogs;
-using forms::WidgetDialogs;
 using forms::frmABOUT;
 using forms::frmCALENDAR;
 using forms::frmINPUTBOX;
+using forms::WidgetDialogs;
+using mainwindow::frmBIND_OVERLAY;
+using mainwindow::frmMAIN;
 
 namespace {
 
@@ -138,10 +138,7 @@ QStringList language_template_windows() {
 
 struct LanguageWindows::Windows {
   Windows(workspace::StateOwner& o, workspace::RenderService& render)
-      : owner(o),
-        main(o, render),
-        wizard(&main, o, program::template_programme_editor(o)),
-        dialogs(&main, o.state()) {
+      : owner(o), main(o, render), wizard(&main, o, program::template_programme_editor(o)), dialogs(&main, o.state()) {
     main.set_parts(make_main_parts(main));
   }
   workspace::StateOwner& owner;

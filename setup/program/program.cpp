@@ -35,7 +35,9 @@ using mainwindow::ControlPart;
 using mainwindow::DevicesPart;
 using mainwindow::FieldOps;
 using mainwindow::FieldsPart;
+using mainwindow::follow_earlier_parts;
 using mainwindow::FontWorkaroundPart;
+using mainwindow::frmMAIN;
 using mainwindow::LoadPart;
 using mainwindow::MainParts;
 using mainwindow::NewOverlayPart;
@@ -46,8 +48,6 @@ using mainwindow::TreeCommand;
 using mainwindow::TreeCommandOps;
 using mainwindow::TreeCommandsPart;
 using mainwindow::TreePart;
-using mainwindow::follow_earlier_parts;
-using mainwindow::frmMAIN;
 
 namespace {
 

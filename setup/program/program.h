@@ -40,8 +40,9 @@ void connect_tree_part(mainwindow::TreePart& tree, mainwindow::frmMAIN& window, 
 // `render` and given the parts `assemble` makes for it, its start-up run
 // and the window shown. Null when the program ends at once (another
 // ZEB-Setup runs).
-std::unique_ptr<mainwindow::frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,
-                                         const std::function<mainwindow::MainParts(mainwindow::frmMAIN&)>& assemble);
+std::unique_ptr<mainwindow::frmMAIN> open_main_window(
+    workspace::StateOwner& owner, workspace::RenderService& render,
+    const std::function<mainwindow::MainParts(mainwindow::frmMAIN&)>& assemble);
 
 // The program's application: an exception that escapes an event handler
 // (a click, a timer, a socket) is caught where the event loop hands the

@@ -101,9 +101,7 @@ struct LaneResult {
   QString Codes;
 
   // Ended other than by an end state without errors.
-  bool failed() const {
-    return !Codes.isEmpty() || (End != LaneTaskEnd::kNotEnded && End != LaneTaskEnd::kEndState);
-  }
+  bool failed() const { return !Codes.isEmpty() || (End != LaneTaskEnd::kNotEnded && End != LaneTaskEnd::kEndState); }
   bool operator==(const LaneResult& other) const { return End == other.End && Codes == other.Codes; }
 };
 

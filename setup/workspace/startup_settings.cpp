@@ -280,8 +280,8 @@ bool save_startup_ini(const StateOwner& owner) {
       QStringLiteral("MainX=") + number(s.MainX),
       QStringLiteral("MainY=") + number(s.MainY),
       QStringLiteral("NotUsed=0"),
-      QStringLiteral("Screen=") + number(s.ScreenWidth) + QLatin1Char(' ') + number(s.ScreenHeight) +
-          QLatin1Char(' ') + number(s.ScreenFps),
+      QStringLiteral("Screen=") + number(s.ScreenWidth) + QLatin1Char(' ') + number(s.ScreenHeight) + QLatin1Char(' ') +
+          number(s.ScreenFps),
       QStringLiteral("LastFolderTemplates=") + platform::native_separators(s.LastFolderTemplates),
       QStringLiteral("LastFileTypeToAdd=") + number(s.LastFileTypeToAdd),
       QStringLiteral("PlayAfterLoad=") + switch_text(s.PlayAfterLoad),

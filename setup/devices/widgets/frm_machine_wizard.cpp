@@ -33,7 +33,9 @@ const QSize kLogoSize(200, 48);
 }  // namespace
 
 frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, forms::Dialogs& dialogs)
-    : DeviceWindow(parent), owner_(owner), wizard_(std::make_unique<MachineWizard>(owner, static_cast<WizardView&>(*this), dialogs)) {
+    : DeviceWindow(parent),
+      owner_(owner),
+      wizard_(std::make_unique<MachineWizard>(owner, static_cast<WizardView&>(*this), dialogs)) {
   setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
   setWindowTitle(QStringLiteral("Machine Wizard"));
   setModal(true);

@@ -27,10 +27,10 @@
 
 namespace mainwindow {
 
-using forms::ReentryGuard;
 using forms::make_button;
 using forms::make_check;
 using forms::make_label;
+using forms::ReentryGuard;
 
 void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& folder) {
   window.state_owner().change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) {
@@ -64,11 +64,13 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // The bound machines' labels follow the owner's kMachines by themselves.
   void binding_saved() override {
     parts_.tree.follow_binding();
-    w_.state_owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
+    w_.state_owner().change(workspace::Aspect::kMachines,
+                            [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
   }
   // chkPLAYAFTER follows the owner's kStartup.
   void set_play_after_load(bool on) override {
-    w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
+    w_.state_owner().change(workspace::Aspect::kStartup,
+                            [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
   bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
 
@@ -93,8 +95,8 @@ ControlPart::ControlPart(frmMAIN& window, workspace::StateOwner& owner, const Pa
   setObjectName(QStringLiteral("ControlPart"));
   server_->use_timers(*window.timer_CONTROL, *window.timer_CONTROL_GO);
   QWidget* frame = window.frameSETUP_CONTROL;
-  chkCONTROL_ENABLE =
-      make_check(frame, "chkCONTROL_ENABLE", QStringLiteral("Enable external application control"), 240, 420, 5640, 300);
+  chkCONTROL_ENABLE = make_check(frame, "chkCONTROL_ENABLE", QStringLiteral("Enable external application control"), 240,
+                                 420, 5640, 300);
   chkCONTROL_ENABLE->setToolTip(
       QStringLiteral("This application may get controlled by an external controller. See "
                      "ZEB-Setup-ExternalControl.pdf for details."));

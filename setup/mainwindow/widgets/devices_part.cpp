@@ -36,15 +36,15 @@
 
 namespace mainwindow {
 
-using forms::ReentryGuard;
-using forms::WidgetDialogs;
 using forms::make_button;
 using forms::make_click_label;
 using forms::make_frame;
 using forms::make_label;
 using forms::place;
+using forms::ReentryGuard;
 using forms::set_bold;
 using forms::show_info_small;
+using forms::WidgetDialogs;
 
 namespace {
 
@@ -98,10 +98,12 @@ DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& di
   build_play_frame();
   // The panel's place in stacking and tab order: after the overlay panel's
   // frame, the last of the overlay frames so far (the load frame follows).
-  place_before(w_.frameBATCH, {framePLAY, ledONLINE, txtONLINE, cmdINFO_ONLINE, imgSTATE_PLAY, imgSTATE_STOP,
-                              imgSTATE_PAUSE, cmdPLAY, cmdPAUSE, cmdSTOP, frameSELECT_PROGRAM, labNEXT_PROGRAM,
-                              lstNEXT_PROGRAM, cmdPREV_PROGRAM, cmdNEXT_PROGRAM, cmdTHIS_PROGRAM, cmdAPPLY_PROGRAM,
-                              cmdSET_NEXT_PROGRAM, labNEXT_SET, labCURR_PROGRAM, txtCURR_PROGRAM});
+  place_before(
+      w_.frameBATCH,
+      {framePLAY,       ledONLINE,       txtONLINE,       cmdINFO_ONLINE,  imgSTATE_PLAY,       imgSTATE_STOP,
+       imgSTATE_PAUSE,  cmdPLAY,         cmdPAUSE,        cmdSTOP,         frameSELECT_PROGRAM, labNEXT_PROGRAM,
+       lstNEXT_PROGRAM, cmdPREV_PROGRAM, cmdNEXT_PROGRAM, cmdTHIS_PROGRAM, cmdAPPLY_PROGRAM,    cmdSET_NEXT_PROGRAM,
+       labNEXT_SET,     labCURR_PROGRAM, txtCURR_PROGRAM});
 
   link_ = std::make_unique<devices::OnlineLink>(owner_, this);
   connect(link_.get(), &devices::OnlineLink::displayChanged, this, [this] { show_link_display(); });

@@ -30,11 +30,11 @@
 
 namespace mainwindow {
 
-using forms::ReentryGuard;
 using forms::make_button;
 using forms::make_frame;
 using forms::make_label;
 using forms::place;
+using forms::ReentryGuard;
 using forms::set_bold;
 using forms::show_input_box;
 

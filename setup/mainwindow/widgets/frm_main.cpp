@@ -33,8 +33,8 @@
 namespace mainwindow {
 
 using forms::ClickLabel;
-using forms::ReentryGuard;
 using forms::kTwipsPerPixel;
+using forms::ReentryGuard;
 using forms::set_background;
 using forms::show_about;
 

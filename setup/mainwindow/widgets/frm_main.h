@@ -34,12 +34,12 @@ class QTimer;
 namespace forms {
 class AutoRepeat;
 class ClickLabel;
-}
+}  // namespace forms
 
 namespace workspace {
 class RenderService;
 class StateOwner;
-}
+}  // namespace workspace
 
 namespace mainwindow {
 

@@ -35,7 +35,6 @@
 
 namespace mainwindow {
 
-using forms::ReentryGuard;
 using forms::make_button;
 using forms::make_check;
 using forms::make_click_label;
@@ -43,6 +42,7 @@ using forms::make_frame;
 using forms::make_label;
 using forms::named;
 using forms::place;
+using forms::ReentryGuard;
 using forms::set_background;
 using forms::set_bold;
 using forms::show_info_small;
@@ -151,7 +151,7 @@ LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps&
       lanes_(owner_),
       chain_(owner_, lanes_),
       command_(std::make_unique<loads::LoadCommand>(owner_, *view_, *render_, lanes_.Parallel3,
-                                                       pipeline::event_loop_pause())) {
+                                                    pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   build_load_frame();
   // The frame's place in stacking and tab order: the last of the overlay
@@ -301,7 +301,8 @@ void LoadPart::show_rendered_list() {
   lstRENDERED->clear();
   labUSED->clear();
   pipeline::check_render_result(owner_);
-  const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().messages, owner_.state().pipeline.render);
+  const pipeline::RenderedPanel panel =
+      pipeline::rendered_panel(owner_.state().messages, owner_.state().pipeline.render);
   lstRENDERED->addItems(panel.lines);
   for (int row = 0; row < lstRENDERED->count(); ++row) {
     lstRENDERED->item(row)->setToolTip(lstRENDERED->item(row)->text());

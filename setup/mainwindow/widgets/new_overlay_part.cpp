@@ -17,8 +17,8 @@
 
 namespace mainwindow {
 
-using forms::ReentryGuard;
 using forms::make_button;
+using forms::ReentryGuard;
 
 namespace {
 

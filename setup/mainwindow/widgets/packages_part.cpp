@@ -21,8 +21,8 @@
 
 namespace mainwindow {
 
-using forms::ReentryGuard;
 using forms::make_button;
+using forms::ReentryGuard;
 
 PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, LoadPart& load,
                            bool& dialogBusy)
@@ -35,8 +35,8 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOp
   cmdIMPORT_AUTO = make_button(window.frameSETUP_IMPORT, "cmdIMPORT_AUTO", QStringLiteral("Setup Import automation..."),
                                240, 1200, 3900, 480);
   place_before(window.frameSETUP_LANGUAGE, {cmdIMPORT_AUTO});
-  cmdEXPORT_USB = make_button(load.frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330,
-                              2040, 450);
+  cmdEXPORT_USB =
+      make_button(load.frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330, 2040, 450);
   place_before(load.lstRENDERED, {cmdEXPORT_USB});
 
   connect(cmdEXPORT_IMPORT, &QPushButton::clicked, this, [this] { cmdEXPORT_IMPORT_Click(); });
@@ -52,7 +52,8 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOp
     // Never during a run (the load part locks it then and announces the
     // results once the run has ended).
     if (aspect == workspace::Aspect::kResults)
-      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled && !load_.run_active());
+      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled &&
+                                !load_.run_active());
   });
 }
 

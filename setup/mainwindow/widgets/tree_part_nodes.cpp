@@ -31,9 +31,9 @@
 
 namespace mainwindow {
 
-using forms::ReentryGuard;
 using forms::make_label;
 using forms::place;
+using forms::ReentryGuard;
 using forms::set_bold;
 
 namespace {

@@ -44,7 +44,8 @@ constexpr int kBoundRow = 255;
 }  // namespace
 
 void TreePart::build_overlay_panel() {
-  framePROPERTIES = make_frame(w_.frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
+  framePROPERTIES =
+      make_frame(w_.frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
   // Shown when the tree opens an overlay.
   framePROPERTIES->hide();
   QWidget* p = framePROPERTIES;

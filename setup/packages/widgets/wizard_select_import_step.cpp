@@ -18,7 +18,6 @@ namespace packages {
 using forms::make_button;
 using forms::make_label;
 
-
 SelectImportStep::SelectImportStep(SelectImportControls& controls, QGroupBox* frame) : c_(controls), frame_(frame) {
   QVBoxLayout* column = frame_column(
       frame, "labSELECT_IMPORT",

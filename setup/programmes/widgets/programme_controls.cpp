@@ -23,8 +23,8 @@ QComboBox* make_list(QWidget* parent, const char* name, int left, int top, int w
 }
 
 QPushButton* arrow(QWidget* parent, const char* name, bool up, int left, int top, int code) {
-  QPushButton* b = forms::make_button(parent, name, up ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"), left,
-                                           top, 255, 150);
+  QPushButton* b =
+      forms::make_button(parent, name, up ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"), left, top, 255, 150);
   b->setFocusPolicy(Qt::NoFocus);
   b->setStyleSheet(QStringLiteral("font-size: 6pt; padding: 0px;"));
   b->setProperty("repeatCode", code);

@@ -19,7 +19,7 @@ using forms::set_tooltip;
 
 ProgrammeValuesPart::ProgrammeValuesPart(ProgrammeValuesControls& c, QWidget* window, FormRun& run) : c_(c) {
   c.framePROGPARAM1 = forms::make_frame(window, "framePROGPARAM1", QStringLiteral("Position, transparency, animation"),
-                                             7380, 4530, kWindowWidth - 7500, 4530);
+                                        7380, 4530, kWindowWidth - 7500, 4530);
   QWidget* f = c.framePROGPARAM1;
   build_position(f);
   build_movement(f);

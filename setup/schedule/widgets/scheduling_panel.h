@@ -94,7 +94,7 @@ class SchedulingPanel : public QWidget {
 
   std::unique_ptr<Scheduling> scheduling_;
   std::unique_ptr<SchedulingControls> view_;
-  QPointer<forms::AutoRepeat> repeat_;  // the gap arrows' repeat
+  QPointer<forms::AutoRepeat> repeat_;      // the gap arrows' repeat
   bool ownRepeat_ = false;                  // the panel made it
   bool showing_ = false;
   bool clickBusy_ = false;

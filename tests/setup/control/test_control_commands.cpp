@@ -205,7 +205,8 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
 
   auto pending = [] {
     const auto& m = workspace().machines.KXmachs;
-    return QString("%1 %2 %3").arg(static_cast<int>(m[1].PendingAction))
+    return QString("%1 %2 %3")
+        .arg(static_cast<int>(m[1].PendingAction))
         .arg(static_cast<int>(m[2].PendingAction))
         .arg(static_cast<int>(m[3].PendingAction));
   };

@@ -65,7 +65,8 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   }
   // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
-    window = program::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN&) { return fakes.parts(); });
+    window =
+        program::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN&) { return fakes.parts(); });
     return window != nullptr;
   }
   // The same with the real parts that `real` puts among the stand-ins.

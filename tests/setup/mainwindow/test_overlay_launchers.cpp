@@ -51,8 +51,7 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
     window = program::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
       mainwindow::MainParts parts = fakes.parts();
       workspace::StateOwner& owner = w.state_owner();
-      auto* wizard =
-          new templates::WindowWizardServices(&w, owner, program::template_programme_editor(owner));
+      auto* wizard = new templates::WindowWizardServices(&w, owner, program::template_programme_editor(owner));
       parts.wizard = wizard;
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
       // The tree part's overlay panel holds the font work-around; the tree

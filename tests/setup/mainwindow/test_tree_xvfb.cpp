@@ -179,7 +179,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
   loads::LoadCommand load(workspace::owner(), view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
-                             pipeline::event_loop_pause());
+                          pipeline::event_loop_pause());
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));

@@ -105,20 +105,28 @@ TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
   };
   const Case cases[] = {
       {"no fields", [] {}, "", {"barcode = ", "Template = shop front", stamp}},
-      {"sorted keys, trimmed values, a template field", [this] {
+      {"sorted keys, trimmed values, a template field",
+       [this] {
          field("b", {"  two words  "});
          field("A", {"x"});
          field("c", {"\"quoted\""});
          field("Template", {"../elsewhere"});
-       }, "4711.tid", {"a = x", "b = two words", "barcode = ", "c = \"quoted\"", "TemplateTID = 4711.tid",
-                        "Template = shop front", stamp}},
-      {"list fields, non-ASCII and '=' in values", [this] {
+       },
+       "4711.tid",
+       {"a = x", "b = two words", "barcode = ", "c = \"quoted\"", "TemplateTID = 4711.tid", "Template = shop front",
+        stamp}},
+      {"list fields, non-ASCII and '=' in values",
+       [this] {
          field("Colour", {"rot", "grün"}, 2, workspace::FieldType::kList);
          field("formula", {"a=b=c"});
          field("Motto", {"café ☕"});
-       }, "", {"barcode = ", "colour = grün", "formula = a=b=c", "motto = café ☕", "Template = shop front", stamp}},
-      {"a value cannot add lines", [this] { field("note", {"one\r\nTemplate = other"}); },
-       "", {"barcode = ", "note = one  Template = other", "Template = shop front", stamp}},
+       },
+       "",
+       {"barcode = ", "colour = grün", "formula = a=b=c", "motto = café ☕", "Template = shop front", stamp}},
+      {"a value cannot add lines",
+       [this] { field("note", {"one\r\nTemplate = other"}); },
+       "",
+       {"barcode = ", "note = one  Template = other", "Template = shop front", stamp}},
   };
   for (const Case& c : cases) {
     workspace().fields.OverlayFields.clear();

@@ -338,7 +338,7 @@ TEST_F(TreeTest, ADeleteThatCannotRecycleIsSaidAndKeepsTheTemplateAndTheRecycleF
   struct FailingCopy : common::TreeFileSystem {
     int copy_file(const QString& source, const QString& target) override {
       return QFileInfo(source).fileName() == QLatin1String("a.psd") ? common::kErrPathFileAccess
-                                                                     : TreeFileSystem::copy_file(source, target);
+                                                                    : TreeFileSystem::copy_file(source, target);
     }
   } files;
   common::TreeFileSystem* old = common::set_tree_file_system(&files);

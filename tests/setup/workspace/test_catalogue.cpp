@@ -45,7 +45,7 @@ TEST_F(CatalogueTest, ReadsEveryLineForm) {
       {"Playlist=,8,Lead", Kind::kPlaylist, 8, 0, "Lead"},
       {"Playlist=10,Caf\xc3\xa9", Kind::kPlaylist, 10, 0, "Caf\xc3\xa9"},
       {"=Event=11,Lead", Kind::kEvent, 11, 0, "Lead"},  // one "=" at the start of a line is dropped
-      {"Playlist", Kind::kPlaylist, 0, 0, ""},              // a line without "=" is all key
+      {"Playlist", Kind::kPlaylist, 0, 0, ""},          // a line without "=" is all key
   };
   QStringList lines{QStringLiteral("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at "
                                    "2017-03-05 07:04:09"),

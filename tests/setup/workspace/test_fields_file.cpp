@@ -14,7 +14,7 @@ const QString kHeader =
     QStringLiteral(";Tolsey ZEB Setup v3.0.237 fields configuration  - created automatically at 2017-03-05 07:04:09");
 
 OverlayField make_field(const QString& key, workspace::FieldType type, int selected, const QStringList& texts,
-                       const QStringList& comments = {}, const QString& comment = {}) {
+                        const QStringList& comments = {}, const QString& comment = {}) {
   OverlayField f;
   f.Field = key;
   f.Type = type;
