@@ -59,7 +59,7 @@ class TimingView : public pellam::LoaderView {
   bool started = false;
   bool ended = false;
   void show_job(const QString& text) override {
-    if (!started && text == pellam::Msg(2)) {
+    if (!started && text == pellam::Msg(pellam::kMsgLoadingMachine)) {
       started = true;
       transferStart = Clock::now();
     }

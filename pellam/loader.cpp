@@ -162,14 +162,14 @@ void Loader::start_up(const QString& commandLine) {
 
 QString Loader::info_line() const {
   QString line = options_.LinkAddress + QLatin1Char(' ');
-  if (options_.Channel != 0) line += Msg(33) + QLatin1Char(' ') + QString::number(options_.Channel);
+  if (options_.Channel != 0) line += Msg(kMsgChannel) + QLatin1Char(' ') + QString::number(options_.Channel);
   if (options_.PacketLength != kLongestPacket) line += QStringLiteral("Packlength: ") + QString::number(options_.PacketLength);
   return line;
 }
 
 QString Loader::file_summary() const {
-  return Msg(34) + QLatin1Char(' ') + QString::number(options_.Files.size()) + QStringLiteral(". ") + Msg(35) +
-         QLatin1Char(' ') + QString::number(rs_.TotalBytes) + QStringLiteral(" (") +
+  return Msg(kMsgFiles) + QLatin1Char(' ') + QString::number(options_.Files.size()) + QStringLiteral(". ") +
+         Msg(kMsgOverall) + QLatin1Char(' ') + QString::number(rs_.TotalBytes) + QStringLiteral(" (") +
          FormatSize(static_cast<double>(rs_.TotalBytes)) + QLatin1Char(')');
 }
 

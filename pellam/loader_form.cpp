@@ -165,7 +165,7 @@ void Loader_Form::Form_Load(const QString& commandLine) {
   labROOM->setVisible(!first_word.isEmpty());
   labINFO->setText(loader_->info_line());
   labFILE->setText(loader_->file_summary());
-  if (o.HelpRequested) boxes_.inform(Msg(20), Msg(29));
+  if (o.HelpRequested) boxes_.inform(Msg(kMsgHelp), Msg(kMsgProgramTitle));
   Timer_time->start();
   if (!o.AutoStart) return;
   if (!o.DebugView) showMinimized();
@@ -226,9 +226,9 @@ void Loader_Form::Timer_time_Timer() {
       labSPEED->show();
       // Two decimals with the system's decimal separator, as the size texts.
       const QLocale locale = QLocale::system();
-      txtSPEED->setText(Msg(31) + QLatin1Char(' ') + locale.toString(overall, 'f', 2) + QStringLiteral("\r\n") +
-                        Msg(32) + QLatin1Char(' ') + locale.toString(raw, 'f', 2));
-      labREPORT->setText(Msg(28) + QStringLiteral(" - ") +
+      txtSPEED->setText(Msg(kMsgOverallRate) + QLatin1Char(' ') + locale.toString(overall, 'f', 2) +
+                        QStringLiteral("\r\n") + Msg(kMsgRawRate) + QLatin1Char(' ') + locale.toString(raw, 'f', 2));
+      labREPORT->setText(Msg(kMsgElapsed) + QStringLiteral(" - ") +
                          QStringLiteral("%1:%2:%3")
                              .arg(sinceFile / 3600)
                              .arg(sinceFile / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -290,14 +290,14 @@ void Loader_Form::run_ended() { cmdCANCEL->setDefault(true); }
 void Loader_Form::show_report(const QString& text) { labREPORT->setText(text); }
 
 void Loader_Form::running_changed(bool running) {
-  cmdLOAD->setText(running ? Msg(7) : QStringLiteral("&Load"));
+  cmdLOAD->setText(running ? Msg(kMsgStop) : QStringLiteral("&Load"));
   cmdCANCEL->setEnabled(!running);
   // The job line shows again when an error is reported after the file.
   for (QWidget* w : std::initializer_list<QWidget*>{txtPROGRESS, lineDONE, lineNOTDONE, txtJOB, labnn})
     w->setVisible(running);
   if (running) {
     txtPROGRESS->clear();
-    txtJOB->setText(Msg(1));
+    txtJOB->setText(Msg(kMsgPreparingImage));
   }
 }
 

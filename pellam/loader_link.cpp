@@ -80,10 +80,10 @@ void Loader::ConnectLink() {
     }
   }
   if (!(options_.AutoStart && options_.ExitWhenDone)) {
-    boxes_.inform(Msg(5) + QStringLiteral(" - ") + host + QLatin1Char(':') + port +
+    boxes_.inform(Msg(kMsgIpLinkFailure) + QStringLiteral(" - ") + host + QLatin1Char(':') + port +
                       (options_.UseTcp ? QStringLiteral(" TCP") : QStringLiteral(" UDP")) + QStringLiteral(" - ") +
                       QString::number(number) + QStringLiteral(" - ") + description,
-                  Msg(4));
+                  Msg(kMsgCommunicationFailure));
   }
 }
 

@@ -28,7 +28,7 @@ void Loader::run() {
   view_->show_report(QString());
   view_->show_file_read(QString());
   if (rs_.Running) {
-    if (boxes_.confirm(Msg(9), Msg(8))) {
+    if (boxes_.confirm(Msg(kMsgCancelHangsMachine), Msg(kMsgStopLoadingFile))) {
       fail(kLoadCancelled);
       ReportError();
     }
@@ -59,7 +59,7 @@ void Loader::run_body() {
 bool Loader::ready_to_load() {
   if (rs_.TotalBytes == 0) {
     if (!options_.AutoStart) {
-      boxes_.inform(Msg(26), Msg(15));
+      boxes_.inform(Msg(kMsgInvalidFiles), Msg(kMsgLoadingAnImage));
     } else {
       // Nothing to load is a failure, not a load without error.
       rs_.ErrorCode = kInvalidFile;
@@ -68,7 +68,7 @@ bool Loader::ready_to_load() {
     rs_.AbortFlag = true;
     return false;
   }
-  if (!options_.AutoStart && !boxes_.confirm(Msg(23), Msg(15))) {
+  if (!options_.AutoStart && !boxes_.confirm(Msg(kMsgLoadTakesLong), Msg(kMsgLoadingAnImage))) {
     rs_.AbortFlag = true;
     return false;
   }
@@ -140,27 +140,27 @@ void Loader::show_file_start(int i) {
   // The file's controls: the load button reads "Stop", the percentage is
   // empty until the progress moves on.
   view_->running_changed(true);
-  view_->show_job(Msg(1));
+  view_->show_job(Msg(kMsgPreparingImage));
   const QString name = options_.Files[i];
   files_->WriteState(QString(), QStringLiteral("loading ") + name + QStringLiteral(" len ") + FormatSize(size));
   QString bare = name;
   common::SplitFolderFile(bare);
   const int bank = options_.Banks[static_cast<size_t>(i)];
   const QString bankText = bank < kxproto::kFirstAuxBank
-                               ? Msg(39) + QLatin1Char(' ') + QString::number(bank)
-                               : Msg(40) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
-  view_->show_file_text(Msg(36) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") + Msg(37) +
-                        QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') + QString::number(count) +
-                        QStringLiteral("): ") + bare + QStringLiteral("\r\n") + Msg(38) + QLatin1Char(' ') +
-                        QString::number(static_cast<qint64>(size)) + QStringLiteral(" (") + FormatSize(size) +
-                        QStringLiteral(")\r\n") + bankText);
+                               ? Msg(kMsgBank) + QLatin1Char(' ') + QString::number(bank)
+                               : Msg(kMsgAux) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
+  view_->show_file_text(Msg(kMsgFolder) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") +
+                        Msg(kMsgLoadingFile) + QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') +
+                        QString::number(count) + QStringLiteral("): ") + bare + QStringLiteral("\r\n") +
+                        Msg(kMsgLength) + QLatin1Char(' ') + QString::number(static_cast<qint64>(size)) +
+                        QStringLiteral(" (") + FormatSize(size) + QStringLiteral(")\r\n") + bankText);
 }
 
 // A file that is missing, empty or too large ends the run and the program.
 void Loader::refuse_invalid_file() {
   if (!(options_.AutoStart && options_.ExitWhenDone)) {
-    boxes_.inform(Msg(26), Msg(17));
-    boxes_.inform(Msg(20), Msg(29));
+    boxes_.inform(Msg(kMsgInvalidFiles), Msg(kMsgCannotLoadImage));
+    boxes_.inform(Msg(kMsgHelp), Msg(kMsgProgramTitle));
   }
   rs_.ErrorCode = kInvalidFile;
   ReportError();
@@ -177,13 +177,13 @@ void Loader::close_run() {
   ExecuteCommands();
   poll_->stop();
   Disconnect();
-  if (!options_.ExitWhenDone && !rs_.AbortFlag) boxes_.inform(Msg(24), Msg(24));
+  if (!options_.ExitWhenDone && !rs_.AbortFlag) boxes_.inform(Msg(kMsgLoadingDone), Msg(kMsgLoadingDone));
   const qint64 took = rs_.FileStart < 0 ? now() : now() - rs_.FileStart;
   ResetCounters();
   view_->run_ended();
   const qint64 seconds = took / 1000;
   view_->show_report(
-      Msg(27) + QStringLiteral(" - ") +
+      Msg(kMsgDoneIn) + QStringLiteral(" - ") +
       QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 

@@ -129,7 +129,7 @@ void Loader::LoadFile(int index) {
   rs_.PendingText.clear();
   rs_.LastLine.clear();
   rs_.ReceiveBuffer.clear();
-  view_->show_job(Msg(6));
+  view_->show_job(Msg(kMsgErasingBank));
   pump();
   rs_.TransferActive = false;
 
@@ -158,7 +158,7 @@ void Loader::LoadFile(int index) {
   if (rs_.AbortFlag) return;
 
   ShowProgress(0);
-  view_->show_job(Msg(2));
+  view_->show_job(Msg(kMsgLoadingMachine));
   pump();
   view_->show_packet_label(QStringLiteral("maxpacket: ") + QString::number(rs_.PacketCount, 16).toUpper());
   rs_.PendingText.clear();
