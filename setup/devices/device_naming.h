@@ -16,7 +16,7 @@ namespace devices {
 
 class DeviceNaming {
  public:
-  DeviceNaming(workspace::StateOwner& owner, WizardState& w) : owner_(owner), w_(w) {}
+  DeviceNaming(workspace::StateOwner& owner, WizardState& w) : owner_(owner), state_(w) {}
 
   // Entry of step 10 and "Set recommended name".
   void cmdSETRECOMMENDED_Click();
@@ -32,7 +32,7 @@ class DeviceNaming {
   int outputs() const;
 
   workspace::StateOwner& owner_;
-  WizardState& w_;
+  WizardState& state_;
 };
 
 // The key filters of the name and the comment: true when the key passes

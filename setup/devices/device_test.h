@@ -20,7 +20,7 @@ class DeviceNaming;
 class DeviceTest {
  public:
   DeviceTest(workspace::StateOwner& owner, WizardState& w, DeviceNaming& naming)
-      : owner_(owner), w_(w), naming_(naming) {}
+      : owner_(owner), state_(w), naming_(naming) {}
 
   // Entry of step 9 (also the start of every test).
   void show_test_step();
@@ -45,7 +45,7 @@ class DeviceTest {
   QString read_output_modes(int outputs, bool& note, workspace::DeviceReadout& r);
 
   workspace::StateOwner& owner_;
-  WizardState& w_;
+  WizardState& state_;
   DeviceNaming& naming_;
   bool running_ = false;
 };

@@ -19,7 +19,7 @@ namespace devices {
 class MachineList {
  public:
   MachineList(workspace::StateOwner& owner, WizardState& w, forms::Dialogs& dialogs)
-      : owner_(owner), w_(w), dialogs_(dialogs) {}
+      : owner_(owner), state_(w), dialogs_(dialogs) {}
 
   // Rebuilds device_list and lstMACHINES from KXmachs (entry of step 1).
   void fill_machine_list();
@@ -46,7 +46,7 @@ class MachineList {
   bool ask_ok_cancel(const QString& text, const QString& title) const;
 
   workspace::StateOwner& owner_;
-  WizardState& w_;
+  WizardState& state_;
   forms::Dialogs& dialogs_;
 };
 

@@ -41,8 +41,8 @@ class MachineWizard : public QObject, public WizardSteps {
   MachineWizard(workspace::StateOwner& owner, WizardView& view, forms::Dialogs& dialogs, QObject* parent = nullptr);
   ~MachineWizard() override;
 
-  WizardState& state() { return w_; }
-  WizardForm& form() { return w_.form; }
+  WizardState& state() { return state_; }
+  WizardForm& form() { return state_.form; }
   DeviceConnection& link() { return link_; }
   MachineList& machines() { return *machines_; }
   ScanRangePage& range() { return *range_; }
@@ -91,7 +91,7 @@ class MachineWizard : public QObject, public WizardSteps {
   void finished();
 
   workspace::StateOwner& owner_;
-  WizardState w_;
+  WizardState state_;
   DeviceConnection link_;
   std::unique_ptr<MachineList> machines_;
   std::unique_ptr<ScanRangePage> range_;

@@ -17,7 +17,7 @@ namespace devices {
 
 class ManualPath {
  public:
-  ManualPath(workspace::StateOwner& owner, WizardState& w) : owner_(owner), w_(w) {}
+  ManualPath(workspace::StateOwner& owner, WizardState& w) : owner_(owner), state_(w) {}
 
   // The fields as the window's load leaves them; the type list from the
   // catalogue.
@@ -56,7 +56,7 @@ class ManualPath {
   bool ask_ok_cancel(const QString& text, const QString& title) const;
 
   workspace::StateOwner& owner_;
-  WizardState& w_;
+  WizardState& state_;
   bool changing_ = false;  // cmdNEXT5_Click runs
 };
 

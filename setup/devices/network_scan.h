@@ -20,7 +20,7 @@ class MachineList;
 class NetworkScan {
  public:
   NetworkScan(workspace::StateOwner& owner, WizardState& w, MachineList& machines)
-      : owner_(owner), w_(w), machines_(machines) {}
+      : owner_(owner), state_(w), machines_(machines) {}
 
   // Entry of step 21: scans the range of the method page (txtLOOKUP1,
   // chkLOOKUP2, txtLOOKUP2) fast or slow (selLAN_SLOW). Returns when the
@@ -45,7 +45,7 @@ class NetworkScan {
   void add_device(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const;
 
   workspace::StateOwner& owner_;
-  WizardState& w_;
+  WizardState& state_;
   MachineList& machines_;
   bool running_ = false;
 };

@@ -148,16 +148,17 @@ struct LanguageWindows::Windows {
 };
 
 LanguageWindows::LanguageWindows(workspace::StateOwner& owner, workspace::RenderService& render)
-    : w_(std::make_unique<Windows>(owner, render)) {}
+    : windows_(std::make_unique<Windows>(owner, render)) {}
 
 LanguageWindows::~LanguageWindows() = default;
 
 void LanguageWindows::with_window(const QString& name, const std::function<void(QWidget*)>& use) {
-  if (name == w_->main.objectName()) {
-    use(&w_->main);
+  if (name == windows_->main.objectName()) {
+    use(&windows_->main);
     return;
   }
-  const std::unique_ptr<QWidget> window = make_window(name, w_->main, w_->owner, w_->wizard, w_->dialogs);
+  const std::unique_ptr<QWidget> window =
+      make_window(name, windows_->main, windows_->owner, windows_->wizard, windows_->dialogs);
   use(window.get());
 }
 

@@ -36,7 +36,7 @@ class LanguageWindows {
 
  private:
   struct Windows;
-  std::unique_ptr<Windows> w_;
+  std::unique_ptr<Windows> windows_;
 };
 
 // workspace::cmdTONGUE_Click on `owner` with the LanguageWindows. The path

@@ -23,7 +23,7 @@ class Scheduling;
 
 class EventList {
  public:
-  explicit EventList(Scheduling& s) : s_(s) {}
+  explicit EventList(Scheduling& s) : scheduling_(s) {}
 
   // The folder of the selected playlist; "" when none is selected.
   QString current_playlist_folder() const;
@@ -93,7 +93,7 @@ class EventList {
 
   void set_current_event(int index);
 
-  Scheduling& s_;
+  Scheduling& scheduling_;
   QStringList files_;  // the event file of each line of lstEVENTS
 };
 

@@ -28,12 +28,12 @@ void initial_model(SchedulingModel& m) {
 
 }  // namespace
 
-Scheduling::Change::Change(Scheduling& s) : s_(s) { ++s_.changeDepth_; }
+Scheduling::Change::Change(Scheduling& s) : scheduling_(s) { ++scheduling_.changeDepth_; }
 
 Scheduling::Change::~Change() {
-  if (--s_.changeDepth_ > 0) return;
-  s_.owner_.announce(workspace::Aspect::kSchedule);
-  emit s_.changed();
+  if (--scheduling_.changeDepth_ > 0) return;
+  scheduling_.owner_.announce(workspace::Aspect::kSchedule);
+  emit scheduling_.changed();
 }
 
 Scheduling::Scheduling(workspace::StateOwner& owner, SchedulingHost& host, QObject* parent)

@@ -102,7 +102,7 @@ class Scheduling : public QObject {
     Change& operator=(const Change&) = delete;
 
    private:
-    Scheduling& s_;
+    Scheduling& scheduling_;
   };
 
  signals:

@@ -46,16 +46,16 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
 // What the commands ask of the window, carried out by its own handlers.
 class ControlPart::MainControlHost : public control::ControlHost {
  public:
-  MainControlHost(frmMAIN& w, const ControlPart::Parts& parts) : w_(w), parts_(parts) {}
+  MainControlHost(frmMAIN& w, const ControlPart::Parts& parts) : window_(w), parts_(parts) {}
 
   // The tree's overlay node of the folder. A window whose tree holds no
   // node at all (its tree is not in place) opens the folder itself.
   bool select_overlay_node(const QString& relativeFolder) override {
     if (parts_.tree.select_tree_overlay(relativeFolder)) return true;
-    const auto* tree = w_.findChild<const QTreeWidget*>(QStringLiteral("TreeView1"));
+    const auto* tree = window_.findChild<const QTreeWidget*>(QStringLiteral("TreeView1"));
     if (tree != nullptr && tree->topLevelItemCount() > 0) return false;
-    open_overlay_folder(w_, parts_.devices,
-                        w_.state_owner().state().settings.LabelsFolder +
+    open_overlay_folder(window_, parts_.devices,
+                        window_.state_owner().state().settings.LabelsFolder +
                             QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return true;
   }
@@ -64,12 +64,12 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // The bound machines' labels follow the owner's kMachines by themselves.
   void binding_saved() override {
     parts_.tree.follow_binding();
-    w_.state_owner().change(workspace::Aspect::kMachines,
+    window_.state_owner().change(workspace::Aspect::kMachines,
                             [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
   }
   // chkPLAYAFTER follows the owner's kStartup.
   void set_play_after_load(bool on) override {
-    w_.state_owner().change(workspace::Aspect::kStartup,
+    window_.state_owner().change(workspace::Aspect::kStartup,
                             [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
   bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
@@ -82,7 +82,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   void set_progress_percent(int32_t percent) override { parts_.load.run_flags().progress_percent = percent; }
 
  private:
-  frmMAIN& w_;
+  frmMAIN& window_;
   ControlPart::Parts parts_;
 };
 

@@ -93,13 +93,13 @@ void frmMAIN::cmdMANAG_MACH_Click() {
 }
 
 DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& dialogBusy)
-    : QObject(&window), w_(window), owner_(owner), dialogBusy_(dialogBusy) {
+    : QObject(&window), window_(window), owner_(owner), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("DevicesPart"));
   build_play_frame();
   // The panel's place in stacking and tab order: after the overlay panel's
   // frame, the last of the overlay frames so far (the load frame follows).
   place_before(
-      w_.frameBATCH,
+      window_.frameBATCH,
       {framePLAY,       ledONLINE,       txtONLINE,       cmdINFO_ONLINE,  imgSTATE_PLAY,       imgSTATE_STOP,
        imgSTATE_PAUSE,  cmdPLAY,         cmdPAUSE,        cmdSTOP,         frameSELECT_PROGRAM, labNEXT_PROGRAM,
        lstNEXT_PROGRAM, cmdPREV_PROGRAM, cmdNEXT_PROGRAM, cmdTHIS_PROGRAM, cmdAPPLY_PROGRAM,    cmdSET_NEXT_PROGRAM,
@@ -129,7 +129,7 @@ DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& di
 DevicesPart::~DevicesPart() = default;
 
 void DevicesPart::build_play_frame() {
-  framePLAY = make_frame(w_.frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 2520);
+  framePLAY = make_frame(window_.frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 2520);
   ledONLINE = make_label(framePLAY, "ledONLINE", QString(), 180, 345, 270, 270);
   ledONLINE->setPixmap(led_picture(LedPicture::kGray, 18));
   txtONLINE = make_label(framePLAY, "txtONLINE", QString(), 540, 330, 4800, 300);
@@ -195,8 +195,8 @@ void DevicesPart::build_programme_frame() {
 
 void DevicesPart::start_online_link() { link_->start_online_link(); }
 void DevicesPart::stop_online_link() { link_->stop_online_link(); }
-void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_, owner_); }
-bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_, owner_); }
+void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&window_, owner_); }
+bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&window_, owner_); }
 void DevicesPart::fill_programme_list() { programmes_->fill_program_list(); }
 void DevicesPart::show_programme_frame(bool shown) { frameSELECT_PROGRAM->setVisible(shown); }
 bool DevicesPart::controller_programme(int32_t n, bool next) { return programmes_->controller_program(n, next); }
@@ -215,7 +215,7 @@ void DevicesPart::cmdSTOP_Click() { devices::queue_stop(owner_); }
 void DevicesPart::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
   if (guard)
-    show_info_small(&w_, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
+    show_info_small(&window_, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
                           owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
 }
 

@@ -103,7 +103,7 @@ class DevicesPart : public QObject, public DeviceOps {
   void show_link_display();
   void show_programme_selection();
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   bool& dialogBusy_;
   std::unique_ptr<devices::OnlineLink> link_;

@@ -14,18 +14,18 @@
 namespace mainwindow {
 
 FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, workspace::RenderService& render)
-    : QObject(&window), w_(window), owner_(owner), render_(render), editor_(std::make_unique<FieldEditor>(owner)) {
+    : QObject(&window), window_(window), owner_(owner), render_(render), editor_(std::make_unique<FieldEditor>(owner)) {
   setObjectName(QStringLiteral("FieldsPart"));
   build_itemset_frame();
   // The panel's place in stacking and tab order: after the tree, before the
   // overlay panel's frame.
-  if (QWidget* next = w_.findChild<QWidget*>(QStringLiteral("framePROPERTIES"))) {
+  if (QWidget* next = window_.findChild<QWidget*>(QStringLiteral("framePROPERTIES"))) {
     place_chain_before(next, tab_chain(frameITEMSET));
   }
   connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
     if (aspect == workspace::Aspect::kFields) fields_changed();
   });
-  if (auto* info = w_.findChild<QPushButton*>(QStringLiteral("cmdTEMPL_INFO")))
+  if (auto* info = window_.findChild<QPushButton*>(QStringLiteral("cmdTEMPL_INFO")))
     connect(info, &QPushButton::clicked, this, [this] { cmdTEMPL_INFO_Click(); });
 }
 
@@ -49,7 +49,9 @@ void FieldsPart::fields_edited() {
   show_settings_changed();
 }
 
-void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, owner_, workspace::kEditOverlayProgramme); }
+void FieldsPart::show_programme_editor() {
+  programmes::show_programme_editor(&window_, owner_, workspace::kEditOverlayProgramme);
+}
 
 bool FieldsPart::overlay_open() { return editor_->overlay_open(); }
 

@@ -87,7 +87,7 @@ class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterSt
   // USB drive" take no click while a run works on the overlay's files. At
   // the end the last two follow the render result again (the rendered list).
   void enable_main_controls(bool enable) override {
-    p_.w_.enable_main_controls(enable);
+    p_.window_.enable_main_controls(enable);
     p_.cmdREBUILDLABEL->setEnabled(enable);
     p_.cmdSHOW_RENDERED->setEnabled(enable && p_.render_result_exportable());
     if (QPushButton* usb = p_.frameLOAD->findChild<QPushButton*>(QStringLiteral("cmdEXPORT_USB")))
@@ -143,7 +143,7 @@ class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterSt
 
 LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
     : QObject(&window),
-      w_(window),
+      window_(window),
       owner_(window.state_owner()),
       dialogBusy_(dialogBusy),
       view_(std::make_unique<MainLoadView>(*this, devices, tree, fields)),
@@ -156,7 +156,7 @@ LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps&
   build_load_frame();
   // The frame's place in stacking and tab order: the last of the overlay
   // frames, after the playback panel.
-  place_chain_before(w_.frameBATCH, tab_chain(frameLOAD));
+  place_chain_before(window_.frameBATCH, tab_chain(frameLOAD));
   show_progress(false);
   connect_handlers();
   lanes_.Parallel.use_timer(*window.Timer_PARALLEL);
@@ -167,7 +167,7 @@ LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps&
 LoadPart::~LoadPart() = default;
 
 void LoadPart::build_load_frame() {
-  frameLOAD = make_frame(w_.frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
+  frameLOAD = make_frame(window_.frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
   cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 330, 1620, 450);
   cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 330, 1740, 450);
   // cmdEXPORT_USB (the packages part's) goes here.
@@ -332,7 +332,7 @@ void LoadPart::show_load_results() {
 void LoadPart::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
   if (guard)
-    show_info_small(&w_, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
+    show_info_small(&window_, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
                           owner_.state().results.ResultSummary, kInfoSeconds});
 }
 

@@ -125,7 +125,7 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   void build_load_frame();
   void connect_handlers();
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   bool& dialogBusy_;
   std::unique_ptr<MainLoadView> view_;

@@ -43,7 +43,7 @@ class NewOverlayPart : public QObject {
   QPushButton* cmdADD_ITEM_TEMPL = nullptr;
 
  private:
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   TreeOps& tree_;
   templates::WizardServices& wizard_;

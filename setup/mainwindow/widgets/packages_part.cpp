@@ -26,7 +26,7 @@ using forms::ReentryGuard;
 
 PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, LoadPart& load,
                            bool& dialogBusy)
-    : QObject(&window), w_(window), owner_(owner), tree_(tree), load_(load), dialogBusy_(dialogBusy) {
+    : QObject(&window), window_(window), owner_(owner), tree_(tree), load_(load), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("PackagesPart"));
   cmdEXPORT_IMPORT = make_button(window.frameSETUP_MACHINES, "cmdEXPORT_IMPORT",
                                  QStringLiteral("Export/Import Wizard..."), 240, 1080, 3900, 480);
@@ -61,12 +61,12 @@ void PackagesPart::cmdEXPORT_IMPORT_Click() {
   if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  if (packages::open_export_import_wizard(&w_, owner_)) tree_.fill_tree(QString());
+  if (packages::open_export_import_wizard(&window_, owner_)) tree_.fill_tree(QString());
 }
 
 void PackagesPart::cmdIMPORT_AUTO_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) packages::open_import_auto_settings(&w_, owner_);
+  if (guard) packages::open_import_auto_settings(&window_, owner_);
 }
 
 // The export window waits for its end with the message loop running: it
@@ -77,7 +77,7 @@ void PackagesPart::cmdEXPORT_USB_Click() {
   if (guard) show_export_usb();
 }
 
-void PackagesPart::show_export_usb() { packages::open_export_usb(&w_, owner_); }
+void PackagesPart::show_export_usb() { packages::open_export_usb(&window_, owner_); }
 
 PackagesPart* packages_part(frmMAIN& window) {
   return window.findChild<PackagesPart*>(QStringLiteral("PackagesPart"), Qt::FindDirectChildrenOnly);

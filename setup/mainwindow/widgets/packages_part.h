@@ -49,7 +49,7 @@ class PackagesPart : public QObject, public PackageOps {
   QPushButton* cmdEXPORT_USB = nullptr;
 
  private:
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   TreeOps& tree_;
   LoadPart& load_;

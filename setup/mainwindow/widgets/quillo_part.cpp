@@ -48,7 +48,7 @@ LedPicture led_colour(devices::QuilloLight light) {
 }  // namespace
 
 QuilloPart::QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart& load)
-    : QObject(&window), w_(window), devices_(devices), load_(load) {
+    : QObject(&window), window_(window), devices_(devices), load_(load) {
   setObjectName(QStringLiteral("QuilloPart"));
   QGroupBox* f = load.frameQUILLO;
   // One row under the rendered list; labQUILLO names the frame.
@@ -68,9 +68,9 @@ QuilloPart::QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart& load)
   connect(cmdQUILLO, &QPushButton::clicked, this, [this] { cmdQUILLO_Click(); });
 }
 
-forms::AutoRepeat& QuilloPart::auto_repeat() { return *w_.arrowRepeat; }
+forms::AutoRepeat& QuilloPart::auto_repeat() { return *window_.arrowRepeat; }
 
-bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_owner(), *this); }
+bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(window_.state_owner(), *this); }
 
 void QuilloPart::show_light(devices::QuilloLight light) {
   light_ = light;
@@ -87,7 +87,7 @@ bool QuilloPart::run_active() const { return load_.run_active(); }
 // took the load.
 bool QuilloPart::run_load() {
   return load_.command().cmdLOAD_Click() == loads::LoadOutcome::kLoaded &&
-         devices::every_bound_machine_loaded(w_.state_owner().state());
+         devices::every_bound_machine_loaded(window_.state_owner().state());
 }
 
 QuilloPart* quillo_part(frmMAIN& window) {

@@ -56,7 +56,7 @@ class QuilloPart : public QObject, private devices::QuilloBatchHost {
   bool run_active() const override;
   bool run_load() override;
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   DeviceOps& devices_;
   LoadPart& load_;
   devices::QuilloLight light_ = devices::QuilloLight::kYellow;

@@ -45,7 +45,7 @@ constexpr int kBoundRow = 255;
 
 void TreePart::build_overlay_panel() {
   framePROPERTIES =
-      make_frame(w_.frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
+      make_frame(window_.frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
   // Shown when the tree opens an overlay.
   framePROPERTIES->hide();
   QWidget* p = framePROPERTIES;

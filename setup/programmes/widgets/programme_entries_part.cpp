@@ -21,7 +21,7 @@ using forms::set_tooltip;
 
 ProgrammeEntriesPart::ProgrammeEntriesPart(ProgrammeEntriesControls& c, QWidget* window, FormRun& run,
                                            workspace::StateOwner& owner)
-    : c_(c) {
+    : controls_(c) {
   c.frameEDITPROG = forms::make_frame(window, "frameEDITPROG", QString(), 120, 3060, 3400, 6000);
   QWidget* f = c.frameEDITPROG;
   make_label(f, "labPROGR", QStringLiteral("Program edit:"), 120, 120, 3000, 240);
@@ -75,10 +75,10 @@ ProgrammeEntriesPart::ProgrammeEntriesPart(ProgrammeEntriesControls& c, QWidget*
 }
 
 void ProgrammeEntriesPart::refresh(const EditorForm& f) {
-  show_lines(c_.lstPROGR, f.entryLines, f.entryIndex);
-  show_text(c_.txtDELAY, f.delayText);
-  if (!f.delayLabel.isEmpty()) c_.labDELAY->setText(f.delayLabel);
-  c_.labPROGRINFO->setText(f.summary);
+  show_lines(controls_.lstPROGR, f.entryLines, f.entryIndex);
+  show_text(controls_.txtDELAY, f.delayText);
+  if (!f.delayLabel.isEmpty()) controls_.labDELAY->setText(f.delayLabel);
+  controls_.labPROGRINFO->setText(f.summary);
 }
 
 }  // namespace programmes

@@ -14,7 +14,7 @@ using forms::make_label;
 
 ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls& c, QWidget* window,
                                                    workspace::StateOwner& owner)
-    : c_(c), owner_(owner) {
+    : controls_(c), owner_(owner) {
   const int left = 3720;
   const int top = 8820;
   const auto pair = [&](const char* name, const QString& caption, const char* value, int x, int y) {
@@ -56,23 +56,25 @@ void ProgrammeInformationPart::show(QLabel* value, const QString& text) {
 
 void ProgrammeInformationPart::refresh(const ChainInfo& c) {
   for (QLabel* l : information_) l->hide();
-  c_.labPROG_TOP->show();
-  show(c_.txtPROG_DURATION, format_duration(c.pass));
+  controls_.labPROG_TOP->show();
+  show(controls_.txtPROG_DURATION, format_duration(c.pass));
   if (c.limited) {
-    show(c_.txtPROG_REPEAT_DURATION, format_duration(c.repetitions));
+    show(controls_.txtPROG_REPEAT_DURATION, format_duration(c.repetitions));
   } else {
-    c_.labPROG_INDEFINITELY->show();
+    controls_.labPROG_INDEFINITELY->show();
   }
   if (!c.chained) return;
-  c_.labPROG_CHAIN_TOP->show();
-  show(c_.txtPROG_CHAIN_START, workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.start));
-  show(c_.txtPROG_CHAIN_END, workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.end));
+  controls_.labPROG_CHAIN_TOP->show();
+  show(controls_.txtPROG_CHAIN_START,
+       workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.start));
+  show(controls_.txtPROG_CHAIN_END,
+       workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.end));
   if (c.endless) {
-    c_.labPROG_CHAIN_NOLIMIT->show();
+    controls_.labPROG_CHAIN_NOLIMIT->show();
   } else {
-    show(c_.txtPROG_CHAIN_DURATION, format_duration(c.total));
+    show(controls_.txtPROG_CHAIN_DURATION, format_duration(c.total));
   }
-  show(c_.txtPROG_CHAIN_THIS_START, format_duration(c.thisStart));
+  show(controls_.txtPROG_CHAIN_THIS_START, format_duration(c.thisStart));
 }
 
 }  // namespace programmes

@@ -48,7 +48,7 @@ class FrameTimesPage {
   QGridLayout* lay_out_times(QWidget* frame);
   void connect_controls();
 
-  FrameTimesPageControls& c_;
+  FrameTimesPageControls& controls_;
   WizardPageKit& kit_;
 };
 

@@ -53,7 +53,7 @@ using workspace::workspace;
 // The load command on the window, as the load button drives it.
 class WindowLoadView : public loads::LoadView {
  public:
-  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), p_(*mainwindow::load_part(w)), v_(p_.pipeline_view()) {}
+  explicit WindowLoadView(mainwindow::frmMAIN& w) : window_(w), p_(*mainwindow::load_part(w)), v_(p_.pipeline_view()) {}
   pipeline::RunFlags& run_flags() override { return v_.run_flags(); }
   void set_progress_visible(bool visible) override { v_.set_progress_visible(visible); }
   void draw_progress(int32_t percent) override { v_.draw_progress(percent); }
@@ -65,15 +65,15 @@ class WindowLoadView : public loads::LoadView {
   void show_overlay_panels() override { v_.show_overlay_panels(); }
   QString load_caption() override { return p_.cmdLOAD->text(); }
   void set_load_caption(const QString& caption) override { p_.cmdLOAD->setText(caption); }
-  void stop_device_link() override { mainwindow::devices_part(w_)->online_link().stop_online_link(); }
-  void start_device_link() override { mainwindow::devices_part(w_)->online_link().start_online_link(); }
+  void stop_device_link() override { mainwindow::devices_part(window_)->online_link().stop_online_link(); }
+  void start_device_link() override { mainwindow::devices_part(window_)->online_link().start_online_link(); }
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return true; }
-  void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
-  bool settings_unsaved() override { return mainwindow::fields_part(w_)->settings_unsaved(); }
+  void showCurrentNode() override { mainwindow::tree_part(window_)->show_current_node(); }
+  bool settings_unsaved() override { return mainwindow::fields_part(window_)->settings_unsaved(); }
 
  private:
-  mainwindow::frmMAIN& w_;
+  mainwindow::frmMAIN& window_;
   mainwindow::LoadPart& p_;
   pipeline::PipelineView& v_;
 };
