@@ -22,8 +22,8 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -44,9 +44,13 @@ class BenchHost : public control::ControlHost {
   bool programme_request(int32_t, bool) override { return false; }
   void run_render() override {
     active_ = true;
-    workspace::workspace().control.AppState = workspace::kAppBusyRenderLoad;
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::kAppBusyRenderLoad;
+    });
     if (duringRender) duringRender();
-    workspace::workspace().control.AppState = workspace::kAppReady;
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::kAppReady;
+    });
     active_ = false;
   }
   void run_load() override {}

@@ -41,7 +41,7 @@
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/programme_file.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
@@ -175,12 +175,13 @@ void print_phases(const char* which, const Run& run) {
               1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
 }
 
-Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane, int machines,
-              bool withPhases) {
-  workspace::MachinesState& m = workspace::workspace().machines;
-  m.BoundMachines.clear();
-  for (int i = 1; i <= machines; ++i) m.BoundMachines.append(i);
-  const QString temp = workspace::overlay().OverlayFolder + QStringLiteral("temp/");
+Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane,
+              int machines, bool withPhases) {
+  owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.BoundMachines.clear();
+    for (int i = 1; i <= machines; ++i) w.machines.BoundMachines.append(i);
+  });
+  const QString temp = workspace::owner().state().overlay.OverlayFolder + QStringLiteral("temp/");
   std::map<int, QDateTime> taken;
   Run run;
   QElapsedTimer timer;
@@ -229,15 +230,16 @@ int main(int argc, char** argv) {
   const bool showPhases = QCoreApplication::arguments().contains(QStringLiteral("--phases"));
   QTemporaryDir temporary;
   const std::unique_ptr<workspace::StateOwner> owner = bench::set_up_workspace(temporary.path());
-  const QString folder = workspace::settings().LabelsFolder + QStringLiteral("bench overlay/");
+  const QString folder = workspace::owner().state().settings.LabelsFolder + QStringLiteral("bench overlay/");
   QDir().mkpath(folder);
   if (!rendered_overlay(folder)) {
     std::fprintf(stderr, "cannot write the rendered overlay\n");
     return 1;
   }
-  workspace::CurrentOverlay& o = workspace::overlay();
-  o.OverlayName = QStringLiteral("bench overlay");
-  o.OverlayFolder = folder;
+  owner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayName = QStringLiteral("bench overlay");
+    w.overlay.OverlayFolder = folder;
+  });
   workspace::restore_programme_ini(workspace::owner(), folder);
   workspace::Populate_Programme_from_Times(workspace::owner());
 
@@ -256,7 +258,9 @@ int main(int argc, char** argv) {
     workspace::KXmach mach;
     mach.Machine = QStringLiteral("KX%1").arg(i + 1);
     mach.IPSettings = QStringLiteral("127.0.0.%1:%2 TCP 0").arg(2 + i).arg(sim.port());
-    workspace::workspace().machines.KXmachs.append(mach);
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.KXmachs.append(mach);
+    });
   }
 
   bench::QuietView view(*owner);

@@ -34,7 +34,7 @@
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 namespace {
@@ -55,7 +55,9 @@ void field(const QString& key, const QString& value) {
   f.Field = key;
   f.Texts.append(value);
   f.Count = 1;
-  workspace::workspace().fields.OverlayFields.append(f);
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    w.fields.OverlayFields.append(f);
+  });
 }
 
 bool write_file(const QString& path, const QByteArray& bytes) {
@@ -70,7 +72,7 @@ double run_pictor_alone(const QString& folder) {
   pictor.setWorkingDirectory(folder);
   pictor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   pictor.setStandardOutputFile(QProcess::nullDevice());
-  pictor.start(workspace::workspace().env.programFolder + QStringLiteral("KX-Pictor"), {"/c", "pictor.bin"});
+  pictor.start(workspace::owner().state().env.programFolder + QStringLiteral("KX-Pictor"), {"/c", "pictor.bin"});
   if (!pictor.waitForFinished(600000) || !QFile::exists(folder + QStringLiteral("bench.0024.png"))) return -1;
   return static_cast<double>(timer.elapsed());
 }
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
   const std::unique_ptr<workspace::StateOwner> owner = bench::set_up_workspace(temporary.path());
-  const workspace::WorkspaceSettings& s = workspace::settings();
+  const workspace::WorkspaceSettings& s = workspace::owner().state().settings;
   const QString templ = s.TemplatesFolder + QStringLiteral("bench/");
   const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");
   const QString alone = s.LabelsFolder + QStringLiteral("pictor alone/");
@@ -96,9 +98,10 @@ int main(int argc, char** argv) {
   field(QStringLiteral("TITLE"), QStringLiteral("Evening news"));
   field(QStringLiteral("NAME"), QStringLiteral("Ada Lovelace"));
   field(QStringLiteral("ROLE"), QStringLiteral("Analyst"));
-  workspace::CurrentOverlay& o = workspace::overlay();
-  o.OverlayName = QStringLiteral("bench overlay");
-  o.OverlayFolder = folder;
+  owner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayName = QStringLiteral("bench overlay");
+    w.overlay.OverlayFolder = folder;
+  });
   workspace::set_current_template(*owner, QStringLiteral("bench"));
   if (!pipeline::save_overlay_settings(*owner).ok()) {
     std::fprintf(stderr, "cannot save the benchmark's overlay settings\n");

@@ -26,7 +26,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -81,7 +81,9 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
     std::printf("cannot write the labels folder\n");
     return t;
   }
-  workspace::settings().LabelsFolder = labels;
+  workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.settings.LabelsFolder = labels;
+  });
   std::vector<double> fills;
   std::vector<double> walks;
   int entries = 0;

@@ -30,6 +30,9 @@ packages=(
   # A session bus of the tests' own (the desktop tests start one).
   dbus-daemon dbus-bin
   desktop-file-utils lintian appstream
+  # The naming and layout checks (clang-tidy brings run-clang-tidy and
+  # clang-apply-replacements for scripts/naming.sh --fix).
+  clang-tidy clang-format
   # The Debian package: dpkg-buildpackage and debhelper (build-essential
   # brings dpkg-dev).
   debhelper

@@ -124,12 +124,15 @@ class ControlBinding : public NamedControls {
 
 }  // namespace devices
 
-// Binds every field of a form listed as the form struct lists them.
+// Binds every field of a form listed as the form struct lists them. Each
+// lambda names its reference type (decltype of the field as an expression),
+// so that every compiler turns it into the entry's function pointer, the
+// const one included.
 #define KX_BIND_CONTROL(name) \
-  binding.control(#name, [](auto& f, int) -> auto& { return f.name; });
-#define KX_BIND_LIST(name) binding.list(#name, [](auto& f) -> auto& { return f.name; });
+  binding.control(#name, [](auto& f, int) -> decltype((f.name)) { return f.name; });
+#define KX_BIND_LIST(name) binding.list(#name, [](auto& f) -> decltype((f.name)) { return f.name; });
 #define KX_BIND_ARRAY(name, first, count) \
-  binding.array(#name, first, count, [](auto& f, int i) -> auto& { return f.name[i]; });
+  binding.array(#name, first, count, [](auto& f, int i) -> decltype((f.name[i])) { return f.name[i]; });
 #define KX_BIND_FORM(binding_object, controls)   \
   do {                                            \
     auto& binding = (binding_object);             \

@@ -34,7 +34,9 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     for (const char* name : {"Morning", "Noon", "Night"}) {
       workspace::Programme p;
       p.Program = name;
-      workspace::workspace().programmes.Programmes.append(p);
+      workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+        w.programmes.Programmes.append(p);
+      });
     }
   }
 
@@ -60,9 +62,10 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     m.Machine = name;
     m.Comment = comment;
     m.IPSettings = settings;
-    workspace::MachinesState& ms = workspace::workspace().machines;
-    ms.KXmachs.append(m);
-    ms.BoundMachines.append(ms.KXmachs.upperBound());
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.KXmachs.append(m);
+      w.machines.BoundMachines.append(w.machines.KXmachs.upperBound());
+    });
   }
   const workspace::KXmach& mach(int position) { return *bound_machine(stateOwner->state().machines, position); }
   const workspace::DeviceLinkState& state() { return workspace::workspace().devices.link; }
@@ -273,8 +276,9 @@ TEST_F(OnlineLinkTest, AMachineGoneWhileTheLinkStoodStillIsNotShownOnlineWhenItR
 
 TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActions) {
   standard_machines();
-  workspace::MachinesState& ms = workspace::workspace().machines;
-  ms.KXmachs[2].IPSettings = "bad_host!:5000 TCP 0";  // no address at all
+  workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) {
+    w.machines.KXmachs[2].IPSettings = "bad_host!:5000 TCP 0";  // no address at all
+  });
   QStringList tips;
   QObject::connect(link.get(), &OnlineLink::displayChanged, [&] { tips << shown().toolTip; });
   link->start_online_link();
@@ -327,7 +331,9 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
   link->timer().setInterval(OnlineLink::kTickMs);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    workspace::workspace().machines = workspace::MachinesState();
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines = workspace::MachinesState();
+    });
     kxsim::MachineOptions m = machine(kHall, "KX-400 rev.2", 1);
     m.profile.params["150.0"] = 3;
     m.profile.params["154.0"] = 2;
@@ -380,7 +386,9 @@ TEST_F(OnlineLinkTest, AProgrammeValueThatCountsNoProgrammeReadsAsNone) {
       {2, 3}, {99999999999L, 0}, {2147483647L, 0}, {2147483646L, 2147483647}, {-5, 0}, {-1, 0}};
   for (const auto& [reported, programme] : cases) {
     SCOPED_TRACE(reported);
-    workspace::workspace().machines = workspace::MachinesState();
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines = workspace::MachinesState();
+    });
     kxsim::MachineOptions m = machine(kHall, "KX-400", 1);
     m.profile.params["150.0"] = 3;
     m.profile.params["154.0"] = reported;
@@ -407,14 +415,18 @@ TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   link->stop_online_link();  // the timer was never on: the display still refreshes
   EXPECT_EQ(shown().toolTip, "No connection to 3 devices");
   EXPECT_FALSE(shown().loadEnabled);
-  workspace::workspace().options.QuilloMode = true;
+  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.QuilloMode = true; });
   link->start_online_link();  // the Quillo mode never runs the link
   EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
   EXPECT_FALSE(link->timer().isActive());
   EXPECT_TRUE(shown().loadEnabled);
 
-  workspace::workspace().options.QuilloMode = false;
-  workspace::workspace().machines.BoundMachines.clear();
+  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.QuilloMode = false;
+  });
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.BoundMachines.clear();
+  });
   link->start_online_link();
   pump_for(100);
   EXPECT_EQ(state().online_link_state, workspace::kLinkStartCycle);

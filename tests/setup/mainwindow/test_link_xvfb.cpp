@@ -46,6 +46,7 @@ using mainwindow_test::click;
 using mainwindow_test::Controller;
 using mainwindow_test::on_modal;
 using mainwindow_test::shot;
+using workspace::owner;
 using workspace::workspace;
 
 const std::vector<std::string> kThree = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
@@ -103,7 +104,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
     ASSERT_NE(port, 0);
     before_select();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
-    ASSERT_EQ(workspace().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
+    ASSERT_EQ(owner().state().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
     ASSERT_TRUE(all_online()) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
     ASSERT_TRUE(controller.connect_to(port));
     EXPECT_EQ(controller.ask("#"), "OK");
@@ -114,7 +115,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
   bool all_online(int ms = 15000) {
     return testsupport::pump_until(
         [&] {
-          const int bound = workspace().machines.BoundMachines.count();
+          const int bound = owner().state().machines.BoundMachines.count();
           return shown().led == devices::LedColour::kGreen && mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk) &&
                  mainwindow::devices_part(*window)->txtONLINE->toolTip() == QStringLiteral("Connected to %1 devices of %1").arg(bound);
         },
@@ -396,7 +397,7 @@ TEST_F(DeviceLinkProgramTest, AMachineKilledDuringALoadIsNotShownOnlineAfterIt) 
   click(load->cmdLOAD);
   poll.stop();
   ASSERT_TRUE(killed);
-  ASSERT_EQ(workspace().control.AppState, workspace::kAppReady);
+  ASSERT_EQ(owner().state().control.AppState, workspace::kAppReady);
   // From the end of the load on, the light never claims both online.
   bool green = shown().led == devices::LedColour::kGreen;
   const QMetaObject::Connection watch = QObject::connect(&mainwindow::devices_part(*window)->online_link(),
@@ -437,12 +438,13 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines(two, "KX-400");
   ASSERT_NE(sim, nullptr);
   ASSERT_NO_FATAL_FAILURE(start_online(*sim, two));
-  ASSERT_EQ(workspace().programmes.Programmes.count(), 2);
+  ASSERT_EQ(owner().state().programmes.Programmes.count(), 2);
   EXPECT_FALSE(mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible());  // nothing loaded yet
 
   ASSERT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());
   click(mainwindow::load_part(*window)->cmdLOAD);
-  ASSERT_TRUE(testsupport::pump_until([&] { return workspace().control.AppState == workspace::kAppReady; }, 240000));
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return owner().state().control.AppState == workspace::kAppReady; }, 240000));
   for (const std::string& a : two) {
     const auto banks = sim->banks(a);
     EXPECT_EQ(banks.count("bank0.ch0"), 1u) << a;
@@ -537,7 +539,7 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
       if (w.rfind("#Y 0,150,", 0) != 0) programmes.push_back(w);
     EXPECT_EQ(programmes, order) << a;
   }
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   sim->stop();
 }
 
