@@ -92,6 +92,7 @@ void Loader::wait_for_reply(int ms) {
     wait_for_events(ms);
     return;
   }
+  ++rs_.TransferWaits;
   pollfd p{handle, POLLIN, 0};
   if (!look_for_reply(handle) && ::poll(&p, 1, std::max(ms, 0)) <= 0) {
     pump();

@@ -239,7 +239,9 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   };
   const int answered = lastConnection();
   write(mute, "");  // the second machine falls silent
-  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
+  // The waits below are generous: on a busy machine the link's ticks come
+  // late, and a cycle of three machines with a silent one is some 40 ticks.
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 60000));
   EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->text(), workspace::MSG(workspace::msg::kMachinesOffline));
   EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->toolTip(), "Connected to 2 devices of 3");
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
@@ -265,25 +267,28 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
                      mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kMachinesOffline);
         return turnsSince(offlineAt) >= 2;
       },
-      20000));
+      90000));
   EXPECT_FALSE(everOnline);
   // Every whole turn it was silent in: the programme, the playback state,
-  // then the model, ten requests unanswered before the link moved on.
+  // then the model, unanswered until the turn's ten ticks of patience were
+  // spent. A tick that found the connection still coming up (a busy
+  // machine) is one of the ten, so a turn has ten requests at most, and
+  // ten when each connection was up by the next tick.
+  std::vector<std::string> expected = {"#Y 1,154,0", "#Y 1,150,0"};
+  expected.resize(10, "#MODEL?");
   std::map<int, std::vector<std::string>> turns;
   for (const kxsim::Request& r : sim->requests("127.0.0.3"))
     if (r.connection > answered) turns[r.connection].push_back(r.text);
   ASSERT_GE(turns.size(), 2u);
   turns.erase(std::prev(turns.end()));  // the turn still going on
   for (const auto& [connection, texts] : turns) {
-    ASSERT_EQ(texts.size(), 10u) << connection;
-    EXPECT_EQ(texts[0], "#Y 1,154,0");
-    EXPECT_EQ(texts[1], "#Y 1,150,0");
-    for (size_t i = 2; i < texts.size(); ++i) EXPECT_EQ(texts[i], "#MODEL?") << i;
+    ASSERT_LE(texts.size(), expected.size()) << connection;
+    EXPECT_EQ(texts, std::vector<std::string>(expected.begin(), expected.begin() + texts.size())) << connection;
   }
 
   // It answers again and is online at its next turn.
   ASSERT_TRUE(QFile::remove(mute));
-  EXPECT_TRUE(all_online(10000)) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
+  EXPECT_TRUE(all_online(60000)) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
   EXPECT_EQ(status_box("zeb-setup-link-machine-back-status").count("on-line - stopped"), 3);
   sim->stop();

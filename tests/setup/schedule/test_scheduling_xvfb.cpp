@@ -105,6 +105,14 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
           workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   }
+  // The playlist "Auto" of one event that loads the example overlay, bound
+  // to `sim`, at noon.
+  void noon_event_on(const kxsim::Simulator& sim) {
+    write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
+          workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
+                                "overlay = Example"}));
+    bind_example_to(sim);
+  }
 
   schedule::SchedulingPanel* panel = nullptr;
   schedule::EventLogArea* log = nullptr;
@@ -404,10 +412,7 @@ TEST_F(SchedulingProgramTest, TheFirstRunsExamplePlaylistHoldsTheExampleEventOfT
 TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);
-  write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
-        workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
-                              "overlay = Example"}));
-  bind_example_to(*sim);
+  noon_event_on(*sim);
   restart(QStringLiteral("/a"));
   ASSERT_NO_FATAL_FAILURE(start_program());
   EXPECT_EQ(mode(), "frameBATCH");
@@ -432,6 +437,25 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-unattended-ran"));
+  sim->stop();
+}
+
+// Started with "/a" and its own settings file, the program waits for the
+// event's time in the Scheduling mode, where the device link does not poll:
+// nothing connects to the bound machine before the event is due.
+TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEventIsDue) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  noon_event_on(*sim);
+  write(base + "Op.ini", workspace_test::crlf({";settings"}));
+  restart("/a /i:" + base + "Op.ini");
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  // Thirty of the link's ticks.
+  testsupport::pump_for(3000);
+  EXPECT_EQ(sim->connections(), 0);
+  EXPECT_FALSE(running());
   sim->stop();
 }
 
