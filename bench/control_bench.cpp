@@ -38,7 +38,7 @@ class BenchHost : public control::ControlHost {
  public:
   std::function<void()> duringRender;
   bool select_overlay_node(const QString&) override { return false; }
-  void fieldsEdited() override {}
+  void fields_edited() override {}
   bool save_settings() override { return true; }
   void binding_saved() override {}
   void set_play_after_load(bool) override {}
@@ -55,7 +55,7 @@ class BenchHost : public control::ControlHost {
     active_ = false;
   }
   void run_load() override {}
-  bool runActive() override { return active_; }
+  bool run_active() override { return active_; }
   bool stop_flag() override { return false; }
   int32_t progressPercent() override { return 50; }
   void set_progress_percent(int32_t) override {}

@@ -211,7 +211,7 @@ QString setText(const ControlRequest& r, Command& c) {
     field.Texts[1] = text;
     field.Selected = 1;
   });
-  c.host.fieldsEdited();
+  c.host.fields_edited();
   return QStringLiteral("ZEB-SETTEXT ") + n(number_parameter(r.P1)) + QLatin1Char(',') + escaped_utf8(text);
 }
 
@@ -222,7 +222,7 @@ QString set_list(const ControlRequest& r, Command& c) {
   const int32_t option = number_parameter(r.P2);
   if (option < 1 || option > c.state().fields.OverlayFields[number].Count) return r.Word + kInvalidParameter;
   c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) { w.fields.OverlayFields[number].Selected = option; });
-  c.host.fieldsEdited();
+  c.host.fields_edited();
   return QStringLiteral("ZEB-SETSEL ") + n(number_parameter(r.P1)) + QLatin1Char(',') + n(option);
 }
 

@@ -187,7 +187,7 @@ void ControlServer::go_step() {
   const int32_t requested = owner_.state().options.Unattended;
   if (requested != workspace::kRenderRequested && requested != workspace::kLoadRequested) return;
   const bool render = requested == workspace::kRenderRequested;
-  if (!host_.runActive()) {
+  if (!host_.run_active()) {
     host_.set_progress_percent(0);
     if (render) {
       host_.run_render();
@@ -197,7 +197,7 @@ void ControlServer::go_step() {
   }
   edit([&](Workspace& w) {
     w.options.Unattended = render ? workspace::kRenderRequestFinished : workspace::kLoadRequestFinished;
-    if (w.control.AppState == workspace::kAppBusyRenderLoad && !host_.runActive()) {
+    if (w.control.AppState == workspace::kAppBusyRenderLoad && !host_.run_active()) {
       w.control.AppState = workspace::kAppReady;
     }
   });

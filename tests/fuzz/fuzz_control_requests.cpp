@@ -40,14 +40,14 @@ class Host : public control::ControlHost {
     });
     return true;
   }
-  void fieldsEdited() override {}
+  void fields_edited() override {}
   bool save_settings() override { return true; }
   void binding_saved() override {}
   void set_play_after_load(bool) override {}
   bool programme_request(int32_t, bool) override { return true; }
   void run_render() override {}
   void run_load() override {}
-  bool runActive() override { return false; }
+  bool run_active() override { return false; }
   bool stop_flag() override { return false; }
   int32_t progressPercent() override { return 40; }
   void set_progress_percent(int32_t) override {}

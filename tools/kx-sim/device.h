@@ -35,8 +35,8 @@ struct MachineProfile {
   bool set(const std::string& key, const std::string& value);
 };
 
-// Parameters whose index is the channel (playback) or the output (mode).
-bool IsChannelParameter(int number);
+// Parameters whose index is the output (mode); those whose index is the
+// channel are is_channel_parameter's (the protocol's constants).
 bool IsOutputParameter(int number);
 
 class Device {

@@ -59,7 +59,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
                             QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return true;
   }
-  void fieldsEdited() override { parts_.fields.fields_edited(); }
+  void fields_edited() override { parts_.fields.fields_edited(); }
   bool save_settings() override { return parts_.fields.save_items(); }
   // The bound machines' labels follow the owner's kMachines by themselves.
   void binding_saved() override {
@@ -76,7 +76,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
 
   void run_render() override { parts_.load.cmdREBUILDLABEL_Click(); }
   void run_load() override { parts_.load.cmdLOAD_Click(); }
-  bool runActive() override { return parts_.load.run_active(); }
+  bool run_active() override { return parts_.load.run_active(); }
   bool stop_flag() override { return parts_.load.run_flags().stop_flag; }
   int32_t progressPercent() override { return parts_.load.run_flags().progress_percent; }
   void set_progress_percent(int32_t percent) override { parts_.load.run_flags().progress_percent = percent; }

@@ -43,7 +43,7 @@ class FakeHost : public control::ControlHost {
     });
     return true;
   }
-  void fieldsEdited() override { calls << QStringLiteral("fields"); }
+  void fields_edited() override { calls << QStringLiteral("fields"); }
   std::function<void()> duringSave;  // runs inside cmdSAVEITEMS
   bool saveFails = false;             // a file of the settings cannot be written
   bool save_settings() override {
@@ -64,7 +64,7 @@ class FakeHost : public control::ControlHost {
   }
   void run_render() override { run(QStringLiteral("render")); }
   void run_load() override { run(QStringLiteral("load")); }
-  bool runActive() override { return active; }
+  bool run_active() override { return active; }
   bool stop_flag() override { return stop; }
   int32_t progressPercent() override { return progress; }
   void set_progress_percent(int32_t p) override { progress = p; }
