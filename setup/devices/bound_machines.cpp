@@ -1,5 +1,7 @@
 #include "setup/devices/bound_machines.h"
 
+#include "setup/devices/devices_state.h"
+
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -39,8 +41,8 @@ workspace::KXmach* bound_machine(workspace::MachinesState& machines, int positio
   return index != 0 ? &machines.KXmachs[index] : nullptr;
 }
 
-void queue_play(workspace::StateOwner& owner) {
-  const bool paused = owner.state().devices.link.online_play_state == workspace::kPaused;
+void queue_play(workspace::StateOwner& owner, int32_t commonPlayState) {
+  const bool paused = commonPlayState == devices::kPaused;
   queue_for_all(owner, paused ? workspace::PendingActionCode::kResume : workspace::PendingActionCode::kPlay, 0);
 }
 
@@ -49,8 +51,7 @@ void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, workspace:
 void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, workspace::PendingActionCode::kStop, 0); }
 
 void queue_programme(workspace::StateOwner& owner, int32_t programme, bool next) {
-  queue_for_all(owner, next ? workspace::PendingActionCode::kPlayNext : workspace::PendingActionCode::kPlayNow,
-                programme);
+  queue_for_all(owner, next ? workspace::PendingActionCode::kPlayNext : workspace::PendingActionCode::kPlayNow, programme);
 }
 
 }  // namespace devices

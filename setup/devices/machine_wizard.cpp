@@ -51,16 +51,18 @@ bool page_shown(const WizardForm& form, int32_t step) {
   return false;
 }
 
-MachineWizard::MachineWizard(workspace::StateOwner& owner, WizardView& view, forms::Dialogs& dialogs, QObject* parent)
+MachineWizard::MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view, forms::Dialogs& dialogs,
+                             QObject* parent)
     : QObject(parent),
       owner_(owner),
+      devices_(devices),
       link_(this, ReplyRule::kWizardLines),
-      machines_(std::make_unique<MachineList>(owner, state_, dialogs)),
+      machines_(std::make_unique<MachineList>(owner, devices, state_, dialogs)),
       range_(std::make_unique<ScanRangePage>(owner.state().settings, state_)),
-      scan_(std::make_unique<NetworkScan>(owner, state_, *machines_)),
-      manual_(std::make_unique<ManualPath>(owner, state_)),
-      naming_(std::make_unique<DeviceNaming>(owner, state_)),
-      test_(std::make_unique<DeviceTest>(owner, state_, *naming_)) {
+      scan_(std::make_unique<NetworkScan>(owner, devices, state_, *machines_)),
+      manual_(std::make_unique<ManualPath>(owner, devices, state_)),
+      naming_(std::make_unique<DeviceNaming>(owner, devices, state_)),
+      test_(std::make_unique<DeviceTest>(owner, devices, state_, *naming_)) {
   state_.link = &link_;
   state_.view = &view;
   state_.steps = this;
@@ -77,7 +79,7 @@ void MachineWizard::load() {
     c->visible = syncGroup;
   state_.form.imgLOGO.text = platform::join_path(
       ws.env.dataFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
-  restore_KXmachs(owner_);
+  restore_KXmachs(owner_, devices_);
   manual_->load();
   range_->load();
   range_->check_scan_range();

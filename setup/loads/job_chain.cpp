@@ -30,7 +30,7 @@ namespace loads {
 
 namespace {
 
-using workspace::JobChainTally;
+using schedule::JobChainTally;
 using workspace::LaneTask;
 using workspace::MSG;
 // One result line of the tally.
@@ -48,10 +48,10 @@ QString load_task_reason(const workspace::MessageTable& messages, const workspac
   return workspace::load_failure_reason(messages, result.Codes);
 }
 
-// Counts into the tally (announced as kSchedule).
+// Counts into the tally (announced by the schedule's holder).
 template <typename Count>
-void count(workspace::StateOwner& owner, Count&& c) {
-  owner.change(workspace::Aspect::kSchedule, [&c](workspace::Workspace& w) { c(w.schedule.tally); });
+void count(schedule::ScheduleOwner& schedule, Count&& c) {
+  schedule.change([&c](schedule::ScheduleState& s) { c(s.tally); });
 }
 
 QString overlayFolder(const workspace::Workspace& w) { return platform::with_trailing_separator(w.overlay.OverlayFolder); }
@@ -63,8 +63,8 @@ QString overlay_name(const QString& taskFolder, bool inTemp) {
   return platform::last_component(platform::without_trailing_separator(folder));
 }
 
-const workspace::EventOverlay* event_overlay(const workspace::ScheduleState& schedule, int e, int o) {
-  const workspace::ScheduleEvent* ev = schedule::event_at(schedule, e);
+const schedule::EventOverlay* event_overlay(const schedule::ScheduleState& schedule, int e, int o) {
+  const schedule::ScheduleEvent* ev = schedule::event_at(schedule, e);
   if (ev == nullptr || o < 1 || o > ev->Overlays.count()) return nullptr;
   return &ev->Overlays[o];
 }
@@ -155,9 +155,11 @@ QVector<LaneTask> take_ended(pipeline::JobLaneRunner& lane) {
 
 }  // namespace
 
-LoadJobQueued queue_load_job(workspace::StateOwner& owner, pipeline::JobLaneRunner& lane3, int machineIndex,
+LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner& devices,
+                             schedule::ScheduleOwner& schedule, pipeline::JobLaneRunner& lane3, int machineIndex,
                              bool playAfterLoad) {
-  const workspace::MachAddress a = workspace::address_machine(owner, machineIndex);
+  const workspace::MachAddress a = workspace::parse_machine_address(owner.state(), machineIndex);
+  devices.change([&a](devices::DevicesState& d) { d.LastAddressed = a; });
   const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return {MSG(owner.state().messages, msg::kNoSuchMachine)};
   const QString& settings = machines[machineIndex].IPSettings;
@@ -173,7 +175,7 @@ LoadJobQueued queue_load_job(workspace::StateOwner& owner, pipeline::JobLaneRunn
   delete_machine_states(owner.state(), lane3.state(), a.Tag);
   lane3.lane_add_task(temp, workspace::load_cmd_name(a.Tag), QStringLiteral("pellam") + a.Tag,
                       a.Address, QString());
-  count(owner, [](JobChainTally& t) { ++t.LoadsQueued; });
+  count(schedule, [](JobChainTally& t) { ++t.LoadsQueued; });
   return {};
 }
 
@@ -191,8 +193,9 @@ QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QS
   return folder.startsWith(labels) ? folder.mid(labels.size()) : platform::last_component(folder);
 }
 
-PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, pipeline::JobLanes& lanes)
-    : owner_(owner), lanes_(lanes) {}
+PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, devices::DevicesOwner& devices,
+                                   schedule::ScheduleOwner& schedule, pipeline::JobLanes& lanes)
+    : owner_(owner), devices_(devices), schedule_(schedule), lanes_(lanes) {}
 
 bool PipelineJobChain::busy() const {
   for (int n = 1; n <= 3; ++n) {
@@ -251,7 +254,7 @@ void PipelineJobChain::reset_if_done(pipeline::JobLaneRunner& lane) {
 
 // A render that cannot be queued: a render error of the run, with its line.
 void PipelineJobChain::count_unqueued_render(const QString& folder, const QString& reason) {
-  count(owner_, [this, &folder, &reason](JobChainTally& t) {
+  count(schedule_, [this, &folder, &reason](JobChainTally& t) {
     ++t.RendersQueued;
     ++t.RendersFinished;
     ++t.RenderErrors;
@@ -278,7 +281,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
       count_unqueued_render(folder, pipeline::kLaneNotStarted);
       return;
     }
-    count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
+    count(schedule_, [](JobChainTally& t) { ++t.RendersQueued; });
     lanes_.Parallel.lane_add_task(folder, workspace::kPictorCmdName, pipeline::kRenderStatePrefix, QString(),
                                   event_extra(e, o));
     start_if_waiting(lanes_.Parallel);
@@ -297,9 +300,9 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
   delete_in_folder(workspace::overlay_work_folder(folder), pipeline::kRasterEndStateName);
-  count(owner_, [](JobChainTally& t) { ++t.RastersQueued; });
+  count(schedule_, [](JobChainTally& t) { ++t.RastersQueued; });
   if (pipeline::write_raster_cmd(owner_, pipeline::overlay_screen(folder)) < 0) {
-    count(owner_, [this, &folder](JobChainTally& t) {
+    count(schedule_, [this, &folder](JobChainTally& t) {
       ++t.RastersFinished;
       ++t.RasterErrors;
       t.RasterErrorLines += line(owner_.state().messages, msg::kPrepareErrorOverlay, pipeline::kLaneNotStarted,
@@ -307,7 +310,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
     });
     return;
   }
-  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
+  const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
   lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), workspace::kRasterCmdName,
                                  pipeline::kRasterStatePrefix, QString(), extra);
@@ -319,22 +322,22 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
   pipeline::build_temp_files(owner_, pipeline::overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
   if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty()) {
-    count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
+    count(schedule_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }
   queue_event_loads(e, o);
 }
 
 void PipelineJobChain::queue_event_loads(int e, int o) {
-  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
+  const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   if (entry == nullptr) return;
   const common::LongList machines = entry->Machines;
   const QString name = overlay_name(overlayFolder(owner_.state()), false);
   for (const int32_t m : machines) {
-    const LoadJobQueued queued = queue_load_job(owner_, lanes_.Parallel3, m, true);
+    const LoadJobQueued queued = queue_load_job(owner_, devices_, schedule_, lanes_.Parallel3, m, true);
     if (queued) continue;
     const QString tag = machine_name(owner_.state(), m);
-    count(owner_, [this, &tag, &name, &queued](JobChainTally& t) {
+    count(schedule_, [this, &tag, &name, &queued](JobChainTally& t) {
       count_unqueued_load(t);
       t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, queued.reason, tag, name);
     });
@@ -348,7 +351,7 @@ bool PipelineJobChain::make_current(const QString& extra, int& e, int& o) {
   QString rest = extra;
   e = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(" "))));
   o = common::RoundLong(common::LeadingNumber(rest));
-  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
+  const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   if (entry == nullptr) return false;
   const QString folder = platform::with_trailing_separator(owner_.state().settings.LabelsFolder + entry->Name);
   if (!pipeline::overlay_folder_usable(owner_.state().settings, folder)) return false;
@@ -379,7 +382,7 @@ void PipelineJobChain::plan_stage(pipeline::JobLaneRunner& lane, const StageCoun
   for (const LaneTask& ended : take_ended(lane)) {
     const QString name = overlay_name(ended.Folder, c.inTemp);
     const bool failed = ended.Result.failed();
-    count(owner_, [&](JobChainTally& t) {
+    count(schedule_, [&](JobChainTally& t) {
       ++(t.*c.finished);
       if (failed) {
         t.*c.errorLines +=
@@ -415,13 +418,14 @@ void PipelineJobChain::plan_lane3() {
   pipeline::JobLaneRunner& lane = lanes_.Parallel3;
   start_if_waiting(lane);
   const QDateTime now = owner_.env().now();
+  const int64_t retryPeriod = schedule::retry_period_seconds(owner_.state());
   for (const LaneTask& task : take_ended(lane)) {
     const QString tag = common::CutRight(task.BatchFile.mid(4), 4);
     const QString name = overlay_name(task.Folder, true);
     const QString path = task_overlay_path(owner_.state().settings, task.Folder, true);
     const int machine = machine_of_tag(owner_.state(), tag);
     const bool failed = task.Result.failed();
-    count(owner_, [&](JobChainTally& t) {
+    count(schedule_, [&](JobChainTally& t) {
       ++t.LoadsFinished;
       if (failed) {
         t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay,
@@ -433,8 +437,8 @@ void PipelineJobChain::plan_lane3() {
     });
     // Loads of a run the operator stopped are not retried. The overlay joins
     // the retry also when its tag names no machine any more (without one).
-    if (failed && !cancelled_) schedule::record_load_failure(owner_, path, machine, now);
-    if (!failed && machine > 0) schedule::record_load_success(owner_, path, machine);
+    if (failed && !cancelled_) schedule::record_load_failure(schedule_, retryPeriod, path, machine, now);
+    if (!failed && machine > 0) schedule::record_load_success(schedule_, path, machine);
   }
   reset_if_done(lane);
 }
@@ -443,7 +447,7 @@ void PipelineJobChain::plan() {
   plan_lane1();
   plan_lane2();
   plan_lane3();
-  owner_.announce(workspace::Aspect::kSchedule);
+  schedule_.announce();
 }
 
 }  // namespace loads

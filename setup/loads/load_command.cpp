@@ -76,9 +76,16 @@ void reload_programmes(workspace::StateOwner& owner) {
 
 }  // namespace
 
-LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, pipeline::RenderCommand& render,
+LoadCommand::LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices,
+                         schedule::ScheduleOwner& schedule, LoadView& view, pipeline::RenderCommand& render,
                          pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause)
-    : owner_(owner), view_(view), render_(render), lane3_(lane3), pause_(pause) {}
+    : owner_(owner),
+      devices_(devices),
+      schedule_(schedule),
+      view_(view),
+      render_(render),
+      lane3_(lane3),
+      pause_(pause) {}
 
 bool LoadCommand::ask_stop(int message) {
   const Answer a =
@@ -317,8 +324,8 @@ void LoadCommand::prepare_raster() {
 
 int32_t LoadCommand::queue_loads(bool failedOnly) {
   lane3_.lane_init();
-  owner_.change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) {
-    workspace::JobChainTally& t = w.schedule.tally;
+  schedule_.change([](schedule::ScheduleState& s) {
+    schedule::JobChainTally& t = s.tally;
     t.LoadsQueued = 0;
     t.LoadsFinished = 0;
     t.LoadErrors = 0;
@@ -328,14 +335,14 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
   const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
     if (failedOnly && workspace::machine_loaded_ok(owner_.state().results, m) != 0) continue;
-    const LoadJobQueued job = queue_load_job(owner_, lane3_, m, owner_.state().startup.PlayAfterLoad);
+    const LoadJobQueued job = queue_load_job(owner_, devices_, schedule_, lane3_, m, owner_.state().startup.PlayAfterLoad);
     if (job) {
       ++queued;
       continue;
     }
     // A load error of the run, for its own reason.
     notQueued_.insert(m, job.reason);
-    owner_.change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) { count_unqueued_load(w.schedule.tally); });
+    schedule_.change([](schedule::ScheduleState& s) { count_unqueued_load(s.tally); });
   }
   return queued;
 }
@@ -352,9 +359,9 @@ void LoadCommand::count_ended() {
       task.Folder.clear();
     }
   });
-  owner_.change(workspace::Aspect::kSchedule, [finished, errors](workspace::Workspace& w) {
-    w.schedule.tally.LoadsFinished += finished;
-    w.schedule.tally.LoadErrors += errors;
+  schedule_.change([finished, errors](schedule::ScheduleState& s) {
+    s.tally.LoadsFinished += finished;
+    s.tally.LoadErrors += errors;
   });
 }
 

@@ -11,10 +11,8 @@
 
 namespace schedule {
 
-using workspace::EventOverlay;
 using workspace::MSG;
 namespace msg = workspace::msg;
-using workspace::ScheduleEvent;
 
 namespace {
 
@@ -27,9 +25,9 @@ QString missing_line(const workspace::MessageTable& table, int i, int n, const Q
 }  // namespace
 
 QString overlay_line(const workspace::MessageTable& table, int i, int n, const EventOverlay& o) {
-  if (o.State != workspace::kOverlayUsable && o.Machines.isEmpty()) return missing_line(table, i, n, o.Name);
+  if (o.State != schedule::kOverlayUsable && o.Machines.isEmpty()) return missing_line(table, i, n, o.Name);
   return number(i, n) + QStringLiteral(". ") +
-         (o.State != workspace::kOverlayUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
+         (o.State != schedule::kOverlayUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
 }
 
 void EventOverlaysPanel::show_event_overlays() {
@@ -39,10 +37,10 @@ void EventOverlaysPanel::show_event_overlays() {
   SchedulingModel& m = scheduling_.model();
   const int remembered = m.lstOVERLAYS_EV.selected;
   m.txtEVENT_PROP.visible = false;
-  check_event_conflicts(scheduling_.owner());
+  check_event_conflicts(scheduling_.state(), scheduling_.schedule_owner());
   m.lstOVERLAYS_EV.clear();
   bool conflict = false;
-  if (const ScheduleEvent* e = event_at(scheduling_.state().schedule, scheduling_.state().schedule.CurrentEvent)) {
+  if (const ScheduleEvent* e = event_at(scheduling_.schedule(), scheduling_.schedule().CurrentEvent)) {
     const int n = e->Overlays.count();
     for (int i = 1; i <= n; ++i) {
       const QString line = overlay_line(scheduling_.messages(), i, n, e->Overlays[i]);
@@ -60,7 +58,7 @@ void EventOverlaysPanel::cmdADD_OVERLAY_EV_Click() {
   if (scheduling_.event_list().current() == nullptr) return;
   const QString name = scheduling_.host().current_tree_overlay();
   if (name.isEmpty()) return;
-  scheduling_.edit_schedule([&name](workspace::Workspace& w) { add_overlay_to_event(w.schedule, name); });
+  scheduling_.edit_schedule([&name](ScheduleState& st) { add_overlay_to_event(st, name); });
   show_event_overlays();
   scheduling_.event_list().edited();
 }
@@ -70,12 +68,9 @@ void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   const ScheduleEvent* e = scheduling_.event_list().current();
   const int i = scheduling_.model().lstOVERLAYS_EV.selected_data();
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
-  const QString question =
-      MSG(scheduling_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
-  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) ==
-      workspace::Answer::kCancel)
-    return;
-  scheduling_.edit_schedule([i](workspace::Workspace& w) { remove_overlay_from_event(w.schedule, i); });
+  const QString question = MSG(scheduling_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
+  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  scheduling_.edit_schedule([i](ScheduleState& st) { remove_overlay_from_event(st, i); });
   show_event_overlays();
   scheduling_.event_list().edited();
 }
@@ -105,11 +100,10 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
 void EventOverlaysPanel::cmdSAVE_EV_Click() {
   Scheduling::Change change(scheduling_);
   if (scheduling_.playlists().selected_playlist().isEmpty()) return;
-  const int index = scheduling_.state().schedule.CurrentEvent;
+  const int index = scheduling_.schedule().CurrentEvent;
   if (scheduling_.event_list().current() == nullptr) return;
-  if (!save_event_file(scheduling_.state(), scheduling_.event_list().event_file(index), index)) {
-    scheduling_.inform(MSG(scheduling_.messages(), msg::kDiskFileReadWrite),
-                       MSG(scheduling_.messages(), msg::kOperationCantDone));
+  if (!save_event_file(scheduling_.state().env, scheduling_.schedule(), scheduling_.event_list().event_file(index), index)) {
+    scheduling_.inform(MSG(scheduling_.messages(), msg::kDiskFileReadWrite), MSG(scheduling_.messages(), msg::kOperationCantDone));
     return;
   }
   scheduling_.event_list().edit_current([](ScheduleEvent& e) { e.Unsaved = false; });

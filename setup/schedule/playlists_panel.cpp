@@ -58,7 +58,7 @@ void PlaylistPanel::lstPLAYLISTS_Click() {
     scheduling_.model().frameEVENT.visible = true;
     return;
   }
-  scheduling_.edit_schedule([](workspace::Workspace& w) { clear_playlist_events(w.schedule); });
+  scheduling_.edit_schedule([](ScheduleState& st) { clear_playlist_events(st); });
   scheduling_.event_list().clear_list();
   scheduling_.model().frameEVENT.visible = false;
 }
@@ -113,12 +113,10 @@ void PlaylistPanel::cmdDEL_PL_Click() {
   if (name.isEmpty()) return;
   QString question = MSG(scheduling_.messages(), msg::kDeletePlaylistAllEvents);
   question.replace(QLatin1Char('$'), name);
-  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) ==
-      workspace::Answer::kCancel)
-    return;
+  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   delete_playlist(scheduling_.state().settings.PlaylistsFolder, name);
-  scheduling_.edit_schedule([](workspace::Workspace& w) {
-    for (workspace::ScheduleEvent& e : w.schedule.ScheduleEvents) e.Unsaved = false;  // gone with their files
+  scheduling_.edit_schedule([](ScheduleState& st) {
+    for (schedule::ScheduleEvent& e : st.ScheduleEvents) e.Unsaved = false;  // gone with their files
   });
   list_playlists(QString());
 }
@@ -143,7 +141,7 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
   switching_ = true;
   const bool on = scheduling_.model().chkGLOBAL_SCHEDULE_PL.checked;
   set_scheduling_enabled(on);
-  scheduling_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
+  scheduling_.set_event_running(false);
   scheduling_.evaluator().reset();
   if (!on || !switch_on()) switch_off();
   switching_ = false;
@@ -172,20 +170,18 @@ bool PlaylistPanel::switch_on() {
     if (position < list.count()) list.selected = position;
     lstPLAYLISTS_Click();
   }
-  if (event_count(scheduling_.state().schedule) == 0) {
-    if (!scheduling_.unattended())
-      scheduling_.inform(MSG(scheduling_.messages(), msg::kUseScheduledExecutionDefine),
-                         MSG(scheduling_.messages(), msg::kNothingPlannedNext));
+  if (event_count(scheduling_.schedule()) == 0) {
+    if (!scheduling_.unattended()) scheduling_.inform(MSG(scheduling_.messages(), msg::kUseScheduledExecutionDefine), MSG(scheduling_.messages(), msg::kNothingPlannedNext));
     scheduling_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
     set_scheduling_enabled(false);
     return false;
   }
   lock_playlist_panel(true);
   const QDateTime now = scheduling_.state().env.now();
-  scheduling_.edit_schedule([&now](workspace::Workspace& w) {
-    std::vector<workspace::ScheduleEvent>& table = w.schedule.ScheduleEvents;
+  scheduling_.edit_schedule([&now](ScheduleState& st) {
+    std::vector<schedule::ScheduleEvent>& table = st.ScheduleEvents;
     for (size_t i = 1; i < table.size(); ++i) table[i].LastStart = QDateTime();
-    w.schedule.SchedulingStart = now;
+    st.SchedulingStart = now;
   });
   scheduling_.evaluator().set_active(true);
   show_notes(true);

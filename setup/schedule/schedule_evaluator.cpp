@@ -13,7 +13,6 @@ namespace schedule {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
-using workspace::ScheduleEvent;
 
 namespace {
 
@@ -56,12 +55,12 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
   if (inTick_) return;
   Scheduling::Change change(scheduling_);
   inTick_ = true;
-  const bool running = scheduling_.state().schedule.PlannerRunning;
+  const bool running = scheduling_.schedule().PlannerRunning;
   if (running && !runSeen_) {
     // A run began since the last evaluation (by hand, or started by it).
     runSeen_ = true;
     runFrom_ = lastEvaluation_.isValid() ? lastEvaluation_ : scheduling_.state().env.now();
-    ranIndex_ = scheduling_.state().schedule.CurrentEvent;
+    ranIndex_ = scheduling_.schedule().CurrentEvent;
   }
   if (running || !active_ || !scheduling_.state().startup.SchedulingEnabled ||
       scheduling_.model().lstPLAYLISTS.selected < 0) {
@@ -82,14 +81,14 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
 
 template <typename Edit>
 void ScheduleEvaluator::edit_retry(Edit&& edit) {
-  scheduling_.edit_schedule([&](workspace::Workspace& w) { edit(w.schedule.ScheduleEvents[0]); });
+  scheduling_.edit_schedule([&](ScheduleState& st) { edit(st.ScheduleEvents[0]); });
 }
 
 // The retry of a run started by hand runs only while scheduled execution
 // is on, as every start of the schedule does. One that falls due while it
 // is off is dropped, and the log says so.
 void ScheduleEvaluator::retry_missed_while_off(const QDateTime& now) {
-  const ScheduleEvent& retry = scheduling_.state().schedule.ScheduleEvents[0];
+  const ScheduleEvent& retry = scheduling_.schedule().ScheduleEvents[0];
   if (retry.Enabled == 0 || !retry.NextStart.isValid() || lateness(retry.NextStart, now) < 0) return;
   const QDateTime due = retry.NextStart;
   edit_retry([](ScheduleEvent& r) { r.Enabled = 0; });
@@ -100,8 +99,8 @@ void ScheduleEvaluator::retry_missed_while_off(const QDateTime& now) {
 // The first evaluation after a run: what fell due while it ran.
 void ScheduleEvaluator::after_run(const QDateTime& now) {
   runSeen_ = false;
-  const std::vector<ScheduleEvent>& table = scheduling_.state().schedule.ScheduleEvents;
-  const QDateTime& since = scheduling_.state().schedule.SchedulingStart;
+  const std::vector<ScheduleEvent>& table = scheduling_.schedule().ScheduleEvents;
+  const QDateTime& since = scheduling_.schedule().SchedulingStart;
   for (size_t i = 1; i < table.size(); ++i) {
     if (static_cast<int>(i) == ranIndex_) continue;
     // Due while the run went on, and no longer the start it could take now.
@@ -126,8 +125,8 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   Scheduling::Change change(scheduling_);
   if (runSeen_) after_run(now);
   lastEvaluation_ = now;
-  compute_next_starts(scheduling_.owner());
-  const std::vector<ScheduleEvent>& table = scheduling_.state().schedule.ScheduleEvents;
+  compute_next_starts(scheduling_.schedule_owner(), scheduling_.state().env.now());
+  const std::vector<ScheduleEvent>& table = scheduling_.schedule().ScheduleEvents;
   QDateTime nearest(QDate(2299, 1, 1), QTime(0, 0));
   int next = -1;
   int due = -1;
@@ -152,7 +151,7 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   if (due < 0 && retry.Enabled != 0 && retry.NextStart.isValid()) {
     const qint64 late = lateness(retry.NextStart, now);
     if (within_due_window(late)) {
-      scheduling_.edit_schedule([](workspace::Workspace& w) { w.schedule.CurrentEvent = 0; });
+      scheduling_.edit_schedule([](ScheduleState& st) { st.CurrentEvent = 0; });
       due = 0;
       start_due(0, now);
     } else if (late >= 0) {
@@ -182,12 +181,9 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
 }
 
 void ScheduleEvaluator::start_due(int index, const QDateTime& now) {
-  scheduling_.edit_schedule([index, &now](workspace::Workspace& w) {
-    w.schedule.ScheduleEvents[static_cast<size_t>(index)].LastStart = now;
-  });
-  const QString name = scheduling_.state().schedule.ScheduleEvents[static_cast<size_t>(index)].Name;
-  scheduling_.player().log_event_line((index == 0 ? MSG(scheduling_.messages(), msg::kRetry)
-                                                  : MSG(scheduling_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
+  scheduling_.edit_schedule([index, &now](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
+  const QString name = scheduling_.schedule().ScheduleEvents[static_cast<size_t>(index)].Name;
+  scheduling_.player().log_event_line((index == 0 ? MSG(scheduling_.messages(), msg::kRetry) : MSG(scheduling_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
   scheduling_.model().txtSTATE_EV.text.clear();
   runFrom_ = now;
   ranIndex_ = index;

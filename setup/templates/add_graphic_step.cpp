@@ -25,7 +25,7 @@ namespace msg = workspace::msg;
 
 void WizardAddGraphic::enter() {
   const int code = context_.owner.state().startup.LastFileTypeToAdd;
-  shown_.format = code >= workspace::kAddGif && code <= workspace::kAddJpg ? code : workspace::kAddPsd;
+  shown_.format = code >= templates::kAddGif && code <= templates::kAddJpg ? code : templates::kAddPsd;
   shown_.hourglass = false;
   context_.eventsSuppressed = true;
   context_.view.refresh(WizardPart::kAddGraphic);
@@ -39,14 +39,13 @@ void WizardAddGraphic::optFORMAT_Click(int code) {
 }
 
 void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
-  const workspace::TemplatesState& t = context_.owner.state().templates;
+  const templates::TemplatesState& t = context_.wizard_state();
   const GraphicFormat& format = graphic_format(shown_.format);
-  context_.change_templates([](workspace::TemplatesState& s) { s.ChosenFile.clear(); });
+  context_.change_templates([](templates::TemplatesState& s) { s.ChosenFile.clear(); });
   const workspace::Workspace& ws = context_.owner.state();
-  const QString chosen =
-      context_.services.ask_open_file(MSG(context_.messages(), format.title), QString::fromLatin1(format.filter),
-                                      workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
-  context_.change_templates([&chosen](workspace::TemplatesState& s) { s.ChosenFile = chosen; });
+  const QString chosen = context_.services.ask_open_file(MSG(context_.messages(), format.title), QString::fromLatin1(format.filter),
+                                                 workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
+  context_.change_templates([&chosen](templates::TemplatesState& s) { s.ChosenFile = chosen; });
   if (t.ChosenFile.isEmpty()) {
     context_.show_step(kStepAddGraphic);
     return;
@@ -55,11 +54,11 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
   shown_.hourglass = true;
   context_.view.refresh(WizardPart::kAddGraphic);
   context_.services.process_events();
-  context_.owner.change(Aspect::kStartup, [](workspace::Workspace& w) {
-    w.startup.LastFolderTemplates = common::AddSlash(common::GetFolder(w.templates.ChosenFile));
-  });
+  const QString chosenFolder = common::AddSlash(common::GetFolder(t.ChosenFile));
+  context_.owner.change(Aspect::kStartup,
+                  [&chosenFolder](workspace::Workspace& w) { w.startup.LastFolderTemplates = chosenFolder; });
 
-  context_.change_templates([](workspace::TemplatesState& s) {
+  context_.change_templates([](templates::TemplatesState& s) {
     s.ImageWidth = 0;
     s.ImageHeight = 0;
     s.FrameNames.clear();
@@ -70,7 +69,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
     s.FrameCount = 1;
   });
 
-  const bool psdOrGif = format.code == workspace::kAddPsd || format.code == workspace::kAddGif;
+  const bool psdOrGif = format.code == templates::kAddPsd || format.code == templates::kAddGif;
   const bool usable = psdOrGif ? analyse_in_scratch() : measure_chosen_image();
   if (!usable) {
     refuse_chosen_file();
@@ -81,7 +80,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
   shown_.hourglass = false;
   if (psdOrGif) {
     context_.show_step(kStepNameFonts);
-  } else if (format.code == workspace::kAddPngSequence) {
+  } else if (format.code == templates::kAddPngSequence) {
     context_.addingNewSequence = true;
     context_.view.refresh(WizardPart::kFrameTimesMode);
     context_.show_step(kStepFrameTimes);
@@ -92,7 +91,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
 }
 
 bool WizardAddGraphic::analyse_in_scratch() {
-  const QString chosen = context_.owner.state().templates.ChosenFile;
+  const QString chosen = context_.wizard_state().ChosenFile;
   const QString temp = context_.owner.state().settings.TempFolder;
   const QString scratch = scratch_template(context_.owner.state());
   const QString name = common::GetFileName(chosen);
@@ -105,24 +104,24 @@ bool WizardAddGraphic::analyse_in_scratch() {
   context_.set_overlay_folder(work);
   {
     const WizardContext::Wait wait(context_);
-    context_.services.render_template_preview(temp, QStringLiteral("test"), work);
+    context_.render_template_preview(temp, QStringLiteral("test"), work);
   }
   const QString times_file = common::CutRight(name, 4) + common::kTimesExtension;
-  context_.change_templates([&times_file](workspace::TemplatesState& s) { s.TimesFileName = times_file; });
+  context_.change_templates([&times_file](templates::TemplatesState& s) { s.TimesFileName = times_file; });
   const common::FrameFiles frames = common::frame_file_names(context_.owner.state().overlay.OverlayFolder, times_file);
   context_.overlay_folder_is_template();
   if (!frames.readable) return false;
-  context_.change_templates([&frames](workspace::TemplatesState& s) { set_current_graphic(s, frames); });
+  context_.change_templates([&frames](templates::TemplatesState& s) { set_current_graphic(s, frames); });
   return true;
 }
 
 bool WizardAddGraphic::measure_chosen_image() {
-  const QString chosen = context_.owner.state().templates.ChosenFile;
-  if (shown_.format == workspace::kAddPngSequence) {
+  const QString chosen = context_.wizard_state().ChosenFile;
+  if (shown_.format == templates::kAddPngSequence) {
     const Bitmap first = load_image(kImagePng, chosen);
     const SequenceFrames frames = collect_png_sequence(chosen);
     if (!first) return false;
-    context_.change_templates([&](workspace::TemplatesState& t) {
+    context_.change_templates([&](templates::TemplatesState& t) {
       t.ImageWidth = first.width();
       t.ImageHeight = first.height();
       t.FrameNames = frames.names;
@@ -134,11 +133,11 @@ bool WizardAddGraphic::measure_chosen_image() {
   }
   const Bitmap image = load_image(chosen);
   if (!image) return false;
-  context_.change_templates([&image](workspace::TemplatesState& t) {
+  context_.change_templates([&image](templates::TemplatesState& t) {
     t.ImageWidth = image.width();
     t.ImageHeight = image.height();
-    workspace::ImageEditSettings& e = t.edit;
-    e = workspace::ImageEditSettings();
+    templates::ImageEditSettings& e = t.edit;
+    e = templates::ImageEditSettings();
     e.CropWidth = e.ViewWidth = t.ImageWidth;
     e.CropHeight = e.ViewHeight = t.ImageHeight;
   });
@@ -152,7 +151,7 @@ void WizardAddGraphic::refuse_chosen_file() {
   const QString temp = context_.owner.state().settings.TempFolder;
   const QString scratch = scratch_template(context_.owner.state());
   const int code = graphic_format(shown_.format).code;
-  const bool psdOrGif = code == workspace::kAddPsd || code == workspace::kAddGif;
+  const bool psdOrGif = code == templates::kAddPsd || code == templates::kAddGif;
   if (psdOrGif && !temp.isEmpty() && platform::lies_inside(scratch, temp)) {
     common::FolderTree tree;
     tree.delete_tree(scratch, false, false);
@@ -164,7 +163,7 @@ void WizardAddGraphic::refuse_chosen_file() {
 
 void WizardAddGraphic::show_chosen_file(const QString& info) {
   for (ChosenFileText& c : context_.chosen) {
-    c.file = common::ShortenPath(context_.owner.state().templates.ChosenFile, kShortPath);
+    c.file = common::ShortenPath(context_.wizard_state().ChosenFile, kShortPath);
     c.properties = info;
   }
   context_.view.refresh(WizardPart::kChosenFile);

@@ -44,7 +44,7 @@ bool write_readme(const QString& path, const QString& text) {
 
 void WizardFinish::enter() {
   const QString folder = context_.owner.state().overlay.TemplateFolder;
-  const workspace::TemplatesState& t = context_.owner.state().templates;
+  const templates::TemplatesState& t = context_.wizard_state();
   readmeRead_ = template_readme_path(context_.owner.state(), folder);
   shown_.description = read_template_readme(context_.owner.state(), folder);
   if (platform::existing_file(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
@@ -56,7 +56,7 @@ void WizardFinish::enter() {
 void WizardFinish::make_sample(const QString& picture, const QString& folder) {
   const SampleGif made = make_sample_gif(picture, folder);
   if (made.source.isEmpty()) return;
-  context_.change_templates([&made](workspace::TemplatesState& t) {
+  context_.change_templates([&made](templates::TemplatesState& t) {
     t.ImageWidth = made.source.width();
     t.ImageHeight = made.source.height();
   });
@@ -81,7 +81,7 @@ void WizardFinish::cmdSELECT_IMAGE_Click() {
   std::optional<ImageSelection> selection;
   {
     const WizardContext::Wait wait(context_);
-    selection = context_.services.select_image();
+    selection = context_.services.select_image(context_.wizard_state().TemplateGraphics);
   }
   const QString folder = context_.owner.state().overlay.TemplateFolder;
   const ImageSelection chosen = selection.value_or(ImageSelection());
@@ -126,7 +126,7 @@ bool WizardFinish::finish_template() {
   // A template with graphics but no programme entry (the programme editor
   // was never opened) gets the programme step's one-entry stub, so that
   // an overlay made from it renders; one without graphics gets a header.
-  const common::List<workspace::TemplateGraphic>& graphics = context_.owner.state().templates.TemplateGraphics;
+  const common::List<templates::TemplateGraphic>& graphics = context_.wizard_state().TemplateGraphics;
   if (!graphics.isEmpty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
     if (!write_one_entry_programme(context_.owner.env(), folder, graphics[1].BaseName))
       unwritten << folder + workspace::kProgrammeFileName;
@@ -154,8 +154,7 @@ bool WizardFinish::finish_template() {
   context_.treeRefreshDue = true;
   shown_.adding = false;
   context_.view.refresh(WizardPart::kFinish);
-  if (!failed)
-    context_.change_templates([&description](workspace::TemplatesState& t) { t.wizard.Description = description; });
+  if (!failed) context_.change_templates([&description](templates::TemplatesState& t) { t.wizard.Description = description; });
   return !failed;
 }
 

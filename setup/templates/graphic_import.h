@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "common/lists.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace workspace {
 struct MessageTable;
@@ -17,7 +17,7 @@ struct MessageTable;
 namespace templates {
 
 struct GraphicFormat {
-  workspace::FileTypeToAdd code;
+  FileTypeToAdd code;
   const char* option;       // the option button
   const char* caption;
   const char* label;        // the description label

@@ -62,7 +62,7 @@ bool write_one_entry_programme(const workspace::Environment& env, const QString&
 
 void WizardProgramme::enter() {
   const workspace::CurrentOverlay& o = context_.owner.state().overlay;
-  const workspace::TemplatesState& t = context_.owner.state().templates;
+  const templates::TemplatesState& t = context_.wizard_state();
   const QString work = wizard_work_folder(context_.owner.state().settings);
   context_.set_overlay_folder(work);
   platform::make_folders(work);
@@ -80,7 +80,7 @@ void WizardProgramme::enter() {
   remove_times_files(work);
   {
     const WizardContext::Wait wait(context_);
-    context_.services.render_template(context_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
+    context_.render_template(context_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   fonts_.restore(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
   context_.owner.announce(workspace::Aspect::kProgrammes);

@@ -30,7 +30,7 @@ QString size_text(int width, int height) { return QString::number(width) + QStri
 
 void WizardResize::show() {
   context_.eventsSuppressed = true;
-  const workspace::ImageEditSettings& e = context_.owner.state().templates.edit;
+  const templates::ImageEditSettings& e = context_.wizard_state().edit;
   const workspace::StartupSettings& s = context_.owner.state().startup;
   const QSize size = resized_size(e);
   const QSize box = context_.screenOutlineSize;
@@ -55,7 +55,7 @@ void WizardResize::show() {
 void WizardResize::scrollRESIZE_Change(int value) {
   if (context_.eventsSuppressed) return;
   const int percent = std::clamp(value, 1, shown_.maximum);
-  context_.change_templates([percent](workspace::TemplatesState& t) { t.edit.ResizePercent = percent; });
+  context_.change_templates([percent](templates::TemplatesState& t) { t.edit.ResizePercent = percent; });
   show();
 }
 
@@ -70,8 +70,8 @@ void WizardResize::txtEDIT6_CHOOSEN_RENAME_Change(const QString& text) { shown_.
 // "ADD THIS FILE>": the whole edit on the source, the picture and its times
 // file in the template.
 void WizardResize::cmdNEXT_EDIT6_Click() {
-  const workspace::TemplatesState& t = context_.owner.state().templates;
-  const workspace::ImageEditSettings& e = t.edit;
+  const templates::TemplatesState& t = context_.wizard_state();
+  const templates::ImageEditSettings& e = t.edit;
   QString fileName;
   const bool accepted = context_.accept_graphic_name(shown_.name, common::kFirstFrameSuffix, fileName);
   context_.view.refresh(WizardPart::kResize);
@@ -91,7 +91,7 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
     const WizardContext::Wait wait(context_);
     bool keyed = false;
     picture = make_template_picture(t.ChosenFile, e, [this](int percent) { context_.set_progress(percent); }, keyed);
-    context_.change_templates([keyed](workspace::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
+    context_.change_templates([keyed](templates::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
   }
   const QString folder = context_.owner.state().overlay.TemplateFolder;
   const bool saved = picture && save_image(kImagePng, picture, folder + fileName);
@@ -104,7 +104,7 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
     if (!picture) context_.leader.restart_import();  // the picture could not be made: back to the import
     return;
   }
-  context_.change_templates([&fileName, &picture](workspace::TemplatesState& s) {
+  context_.change_templates([&fileName, &picture](templates::TemplatesState& s) {
     s.FrameNames.clear();
     s.FrameNames.append(fileName);
     s.FrameTimes.clear();

@@ -82,9 +82,7 @@ bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int ra
 void WizardResolution::enter() {
   context_.editedTemplateName = context_.owner.state().overlay.TemplateName;
   context_.view.refresh(WizardPart::kEditingName);
-  context_.owner.change(workspace::Aspect::kProgrammes, [](workspace::Workspace& w) {
-    w.programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
-  });
+  context_.services.edit_first_programme_next();
   context_.overlay_folder_is_template();
   workspace::restore_fields_ini(context_.owner);
   context_.owner.announce(workspace::Aspect::kFields);

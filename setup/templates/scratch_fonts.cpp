@@ -51,7 +51,7 @@ TemplateFontList with_font(TemplateFontList fonts, const QString& fontName, cons
 
 void ScratchFonts::analyse_again() {
   const WizardContext::Wait wait(context_);
-  context_.services.render_template_preview(context_.owner.state().settings.TempFolder, QStringLiteral("test"),
+  context_.render_template_preview(context_.owner.state().settings.TempFolder, QStringLiteral("test"),
                                       wizard_work_folder(context_.owner.state().settings));
 }
 

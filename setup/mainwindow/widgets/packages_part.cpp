@@ -21,12 +21,18 @@
 
 namespace mainwindow {
 
-using forms::make_button;
 using forms::ReentryGuard;
+using forms::make_button;
 
-PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, LoadPart& load,
-                           bool& dialogBusy)
-    : QObject(&window), window_(window), owner_(owner), tree_(tree), load_(load), dialogBusy_(dialogBusy) {
+PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, packages::PackagesOwner& packages,
+                           TreeOps& tree, LoadPart& load, bool& dialogBusy)
+    : QObject(&window),
+      window_(window),
+      owner_(owner),
+      packages_(packages),
+      tree_(tree),
+      load_(load),
+      dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("PackagesPart"));
   cmdEXPORT_IMPORT = make_button(window.frameSETUP_MACHINES, "cmdEXPORT_IMPORT",
                                  QStringLiteral("Export/Import Wizard..."), 240, 1080, 3900, 480);
@@ -61,7 +67,7 @@ void PackagesPart::cmdEXPORT_IMPORT_Click() {
   if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  if (packages::open_export_import_wizard(&window_, owner_)) tree_.fill_tree(QString());
+  if (packages::open_export_import_wizard(&window_, owner_, packages_)) tree_.fill_tree(QString());
 }
 
 void PackagesPart::cmdIMPORT_AUTO_Click() {

@@ -57,7 +57,7 @@ AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& 
     controls_.formatGroup->addButton(option, f.code);
     buttons->addWidget(option);
     controls_.formatLabels[i] = make_label(frame, f.label, QString::fromLatin1(f.description));
-    controls_.formatLabels[i]->setToolTip(f.code == workspace::kAddJpg ? QStringLiteral("Graphic format description.")
+    controls_.formatLabels[i]->setToolTip(f.code == templates::kAddJpg ? QStringLiteral("Graphic format description.")
                                                                 : QStringLiteral("Graphic format description"));
     descriptions->addWidget(controls_.formatLabels[i]);
   }

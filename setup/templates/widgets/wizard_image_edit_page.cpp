@@ -37,14 +37,14 @@ QPixmap checkerboard() {
 
 // The status pictures "rot0" ... "rot270", "flip0", "flipH", "flipV": an "F"
 // turned or mirrored as the picture is.
-QPixmap orientation_picture(int turns, workspace::Mirror mirror) {
+QPixmap orientation_picture(int turns, templates::Mirror mirror) {
   QPixmap p(28, 28);
   p.fill(Qt::transparent);
   QPainter painter(&p);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.translate(14, 14);
   painter.rotate(90.0 * turns);
-  painter.scale(mirror == workspace::Mirror::kLeftRight ? -1 : 1, mirror == workspace::Mirror::kTopBottom ? -1 : 1);
+  painter.scale(mirror == templates::Mirror::kLeftRight ? -1 : 1, mirror == templates::Mirror::kTopBottom ? -1 : 1);
   QFont font = painter.font();
   font.setBold(true);
   font.setPixelSize(22);
@@ -174,12 +174,12 @@ void ImageEditPage::connect_controls() {
 
 void ImageEditPage::refresh() {
   const ImageEditStep& s = kit_.wizard().image_edit().shown();
-  const workspace::ImageEditSettings& e = kit_.wizard().state().templates.edit;
+  const templates::ImageEditSettings& e = kit_.wizard().wizard_state().edit;
   show_picture(controls_.pictPREVIEWJ, s.previewFile, s.preview);
   controls_.pictPREVIEWJ_BACK->setGeometry(s.preview);
   controls_.pictPREVIEWJ->setVisible(s.previewVisible);
   controls_.pictPREVIEWJ_BACK->setVisible(s.previewVisible);
-  controls_.imgROT->setPixmap(orientation_picture(e.QuarterTurns, workspace::Mirror::kNone));
+  controls_.imgROT->setPixmap(orientation_picture(e.QuarterTurns, templates::Mirror::kNone));
   controls_.imgMIRROR->setPixmap(orientation_picture(0, e.MirrorMode));
   for (QWidget* w : {static_cast<QWidget*>(controls_.labTRANSP_COLOR), static_cast<QWidget*>(controls_.boxTRANSP_COLOR),
                      static_cast<QWidget*>(controls_.labUSE_TRANSP), static_cast<QWidget*>(controls_.chkUSE_TRANSP)}) {

@@ -127,7 +127,7 @@ void ResizePage::refresh() {
   if (!controls_.scrollRESIZE->isSliderDown()) {
     const QSignalBlocker blocker(controls_.scrollRESIZE);
     controls_.scrollRESIZE->setMaximum(r.maximum);
-    controls_.scrollRESIZE->setValue(kit_.wizard().state().templates.edit.ResizePercent);
+    controls_.scrollRESIZE->setValue(kit_.wizard().wizard_state().edit.ResizePercent);
   }
   {
     const QSignalBlocker blocker(controls_.txtEDIT6_CHOOSEN_RENAME);
