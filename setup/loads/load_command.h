@@ -22,10 +22,10 @@
 #include "setup/pipeline/show_rendered.h"
 #include "setup/workspace/owner.h"
 
-namespace pipeline {
+namespace loads {
 
 // What the load command needs of the main window beyond the render's view.
-class LoadView : public PipelineView {
+class LoadView : public pipeline::PipelineView {
  public:
   // The caption of cmdLOAD ("Stop rendering" during a render of its own).
   virtual QString load_caption() = 0;
@@ -62,12 +62,12 @@ class LoadCommand {
  public:
   // On the state of `owner`, the device side's `devices` (the device last
   // addressed), the schedule's `schedule` (the tally of the loads) and the
-  // pipeline's `pipeline` (the bank image's frames);
+  // pipeline's `pipelineState` (the bank image's frames);
   // `pause` passes the time between the turns of the waits and of the load
   // phase (none owned). The render command's raster step is this command's
   // prepare_raster where the program is put together.
   LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices, schedule::ScheduleOwner& schedule,
-              PipelineOwner& pipeline, LoadView& view, RenderCommand& render, JobLaneRunner& lane3, TurnPause& pause);
+              pipeline::PipelineOwner& pipelineState, LoadView& view, pipeline::RenderCommand& render, pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause);
 
   void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
@@ -100,11 +100,11 @@ class LoadCommand {
   workspace::StateOwner& owner_;
   devices::DevicesOwner& devices_;
   schedule::ScheduleOwner& schedule_;
-  PipelineOwner& pipeline_;
+  pipeline::PipelineOwner& pipeline_;
   LoadView& view_;
-  RenderCommand& render_;
-  JobLaneRunner& lane3_;
-  TurnPause& pause_;
+  pipeline::RenderCommand& render_;
+  pipeline::JobLaneRunner& lane3_;
+  pipeline::TurnPause& pause_;
   int32_t waitSeconds_ = kRasterWaitSeconds;
   bool inRun_ = false;
   bool loadPhaseRan_ = false;
@@ -112,8 +112,7 @@ class LoadCommand {
   QDateTime started_;
   common::LongList meant_;  // the machines the run is to load
   QHash<int32_t, QString> notQueued_;  // machines whose load could not be queued, and why
-  QHash<QString, QString> laneEnds_;   // per machine tag, how its load's task ended in lane 3
+  QHash<QString, workspace::LaneTaskEnd> laneEnds_;  // per machine tag, how its load's task ended in lane 3
 };
 
-
-}  // namespace pipeline
+}  // namespace loads

@@ -150,7 +150,8 @@ class ProgrammeWriter {
       const auto along = [s, steps](int32_t from, int32_t to) {
         return common::RoundLong(from + static_cast<double>(to - from) / steps * s);
       };
-      put_record(map_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
+      put_record(map_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y),
+                 along(prevT_, e.Transparency), 1);
       step();
     }
   }

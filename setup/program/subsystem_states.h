@@ -14,11 +14,11 @@
 #include "setup/schedule/schedule_state.h"
 #include "setup/templates/templates_state.h"
 
-namespace mainwindow {
+namespace program {
 
 struct SubsystemStates {
   devices::DevicesOwner devices;
-  MainWindowOwner main;
+  mainwindow::MainWindowOwner main;
   packages::PackagesOwner packages;
   pipeline::PipelineOwner pipeline;
   programmes::ProgrammeEditorOwner programmeEditor;
@@ -26,4 +26,4 @@ struct SubsystemStates {
   templates::TemplatesOwner templates;
 };
 
-}  // namespace mainwindow
+}  // namespace program

@@ -29,7 +29,7 @@ struct Workspace {
   LoadResults results;
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
-  PipelineTables pipeline;  // render results, state-file lines, fonts, product table
+  PipelineTables pipeline;  // render and run results, product table, lanes
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

@@ -32,7 +32,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   QWidget main;
   pipeline::PipelineOwner pipelineState;
   templates::WindowWizardServices services(&main, *stateOwner, pipelineState,
-                                           programmes::template_programme_editor(*stateOwner, editorState));
+                                           program::template_programme_editor(*stateOwner, editorState));
   bool shown = false;
   testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
