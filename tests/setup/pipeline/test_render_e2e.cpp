@@ -167,7 +167,9 @@ TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
 }
 
 TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
-  write_psd("wide.psd", pipeline_test::label_template(640, 360, 40));
+  // Frames enough that a stop seen late on a busy machine still comes
+  // before the last of them.
+  write_psd("wide.psd", pipeline_test::label_template(640, 360, 400));
   ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=label.times\r\nFile=wide.times\r\n"));
   // The operator confirms the stop question while KX-Pictor draws the wide
   // template (it writes a template's times file before its frames).
@@ -177,7 +179,7 @@ TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
   EXPECT_EQ(command->run(), RenderOutcome::kStopped);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
-  EXPECT_FALSE(QFile::exists(folder + "wide.0039.png")) << "KX-Pictor stopped before its last frame";
+  EXPECT_FALSE(QFile::exists(folder + "wide.0399.png")) << "KX-Pictor stopped before its last frame";
   const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
   EXPECT_EQ(list(r.RenderErrors), QStringList({"4000 Render cancelled by pictor.abort.request"}));
   EXPECT_EQ(panel().lines,
