@@ -75,19 +75,16 @@ if [ "${#files[@]}" -eq 0 ]; then
   mapfile -t files < <(tracked_sources cpp)
 fi
 
+command -v python3 >/dev/null || { echo "naming.sh: python3 is not installed" >&2; exit 2; }
 out="$(mktemp -d "${TMPDIR:-/tmp}/kx-naming.XXXXXX")"
 trap 'rm -rf "$out"' EXIT
 
-# One clang-tidy a file; its report in a file of its own. The rules come from
-# .clang-tidy by the file's folder (so the system's and Qt's headers, which
-# have none, cost nothing).
-(cd "$root" && printf '%s\0' "${files[@]}" |
-  KX_NAMING_OUT="$out" xargs -0 -P "$jobs" -I{} sh -c \
-    'f="$1"; shift; clang-tidy "$@" "$f" > "$KX_NAMING_OUT/$(printf %s "$f" | tr / _).log" 2>&1 || true' \
-    sh {} -p "$build" --quiet --header-filter="$production_re" "${extra_args[@]}")
-
+# clang-tidy over the files, a few of one target at a time (naming_check.py).
 # A header's names are reported by every file that includes it: once here.
-cat "$out"/*.log | grep -E '^[^ ].*: (warning|error): ' | sed "s|^$root/||" | sort -u > "$out/all" || true
+(cd "$root" && python3 "$root/scripts/naming_check.py" --build "$build" --root "$root" \
+  --header-filter="$production_re" --jobs "$jobs" "${files[@]}") > "$out/lines" ||
+  { echo "naming.sh: the check did not run to its end" >&2; exit 2; }
+{ grep -E '^[^ ].*: (warning|error): ' "$out/lines" || true; } | sed "s|^$root/||" | sort -u > "$out/all"
 failed=0
 if grep -q ': error: ' "$out/all"; then
   echo "clang could not read these files as they are compiled (their names went unchecked):"
