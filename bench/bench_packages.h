@@ -35,6 +35,7 @@ struct QuietWorkerView : packages::WorkerView {
   int progressShown = 0;
   void show_status(int, packages::StatusPicture) override {}
   void show_result(const QString& text) override { result = text; }
+  void show_heading(const QString&) override {}
   void show_file(const QString&) override {}
   void show_folder(const QString&) override {}
   void append_progress(const QString&) override {}

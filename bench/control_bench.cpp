@@ -3,7 +3,8 @@
 // step, then 200 more while a render runs (a stand-in render that keeps the
 // message loop running, as the real one does). Reports the mean and the
 // 99th percentile of the round trips; the last line is "ratio: X" (the idle
-// 99th percentile / the 100 ms step).
+// 99th percentile / the 100 ms step), with the lowest and highest of the
+// same figure over each fifth of the idle queries as its spread.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,8 +23,8 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -44,9 +45,13 @@ class BenchHost : public control::ControlHost {
   bool programme_request(int32_t, bool) override { return false; }
   void run_render() override {
     active_ = true;
-    workspace::workspace().control.AppState = workspace::kAppBusyRenderLoad;
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::kAppBusyRenderLoad;
+    });
     if (duringRender) duringRender();
-    workspace::workspace().control.AppState = workspace::kAppReady;
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::kAppReady;
+    });
     active_ = false;
   }
   void runLoad() override {}
@@ -132,9 +137,20 @@ int main(int argc, char** argv) {
 
   const Figures f = figures(idle);
   const Figures b = figures(busy);
+  constexpr int kParts = 5;
+  const size_t part = idle.size() / kParts;
+  double low = 1e18;
+  double high = 0;
+  for (int k = 0; k < kParts; ++k) {
+    const std::vector<double> fifth(idle.begin() + static_cast<long>(k * part), idle.begin() + static_cast<long>((k + 1) * part));
+    const double ratio = figures(fifth).p99 / control::ControlServer::kStepMs;
+    low = std::min(low, ratio);
+    high = std::max(high, ratio);
+  }
   std::printf("idle: %zu queries, mean %.1f ms, 99th percentile %.1f ms\n", idle.size(), f.mean, f.p99);
   std::printf("during a render: %zu queries, mean %.1f ms, 99th percentile %.1f ms (within two steps: %s)\n",
               busy.size(), b.mean, b.p99, b.p99 <= 2.0 * control::ControlServer::kStepMs ? "yes" : "no");
-  std::printf("ratio: %.3f\n", f.p99 / control::ControlServer::kStepMs);
+  std::printf("ratio: %.3f (the 99th percentile of %zu queries; of each fifth of them %.3f to %.3f)\n",
+              f.p99 / control::ControlServer::kStepMs, idle.size(), low, high);
   return 0;
 }

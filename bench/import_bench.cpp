@@ -3,9 +3,12 @@
 // one event names them all) into fresh workspaces, as the wizard does (the
 // catalogue read and checked, 7z through the batch runner, the references
 // rewritten, the items deployed), and prints the time per item of each
-// size and of each stage. The last line is "ratio: X": the time per item of
+// size and of each stage. The sizes between are imported once; the
+// smallest and the largest right after one another in each round, taking
+// turns which goes first. The last line is "ratio: X": the time per item of
 // the largest package over that of the smallest (1 for an import whose time
-// grows as its items do).
+// grows as its items do), the median of the rounds' ratios with their lowest
+// and highest. KX_BENCH_ROUNDS sets the number of rounds (default 5).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,9 +17,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include "bench/bench_packages.h"
+#include "bench/bench_rounds.h"
 #include "bench/bench_silent.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -34,6 +41,9 @@
 namespace {
 
 constexpr int kSizes[] = {1000, 2000, 4000, 8000, 16000};
+constexpr int kSmallest = kSizes[0];
+constexpr int kLargest = kSizes[sizeof kSizes / sizeof kSizes[0] - 1];
+constexpr int kRounds = 5;
 
 QString overlay_name(int n) { return QStringLiteral("Overlay %1").arg(n, 5, 10, QLatin1Char('0')); }
 
@@ -95,49 +105,63 @@ int main(int argc, char** argv) {
   if (!state.ok()) return 1;
   const QString& base = state.base;
   workspace::StateOwner& owner = state.owner;
-  double first = 0;
-  double last = 0;
+  const auto package_of = [&base](int items) { return base + QStringLiteral("p%1.peot.zeb").arg(items); };
   for (const int items : kSizes) {
-    const QString package = base + QStringLiteral("p%1.peot.zeb").arg(items);
     const QString source = base + QStringLiteral("src%1/").arg(items);
     bool made = false;
     {
       const bench::SilentOutput silent;
-      made = make_package(state.sevenZip, source, items, package);
+      made = make_package(state.sevenZip, source, items, package_of(items));
     }
     QDir(source).removeRecursively();
     if (!made) {
       std::fprintf(stderr, "import-bench: cannot make the package of %d items\n", items);
       return 1;
     }
-    // The fastest of two imports, each into a fresh workspace.
-    Timing best;
-    for (int round = 0; round < 2; ++round) {
-      const QString root = base + QStringLiteral("w%1-%2/").arg(items).arg(round);
-      bench::use_workspace(owner, root);
-      Timing t;
-      bool imported = false;
-      {
-        const bench::SilentOutput silent;  // 7z's lines, passed on by the batch runner
-        imported = import_package(owner, package, t);
-      }
-      if (!imported) {
-        std::fprintf(stderr, "import-bench: the import of %d items failed\n", items);
-        return 1;
-      }
-      if (round == 0 || t.total() < best.total()) best = t;
-      QDir(root).removeRecursively();
-    }
-    QFile::remove(package);
-    const double perItem = double(best.total()) / items;
-    std::printf("%5d items: %6lld ms (%.3f ms an item; catalogue %lld, unpacking %lld, deploying %lld ms)\n", items,
-                static_cast<long long>(best.total()), perItem, static_cast<long long>(best.read),
-                static_cast<long long>(best.unpack), static_cast<long long>(best.deploy));
-    std::fflush(stdout);
-    if (first == 0) first = perItem;
-    last = perItem;
   }
-  std::printf("ratio: %.3f (time per item of %d items over that of %d)\n", first > 0 ? last / first : 0.0,
-              kSizes[sizeof kSizes / sizeof kSizes[0] - 1], kSizes[0]);
+
+  // One import into a fresh workspace; false when it failed.
+  int imports = 0;
+  const auto import_once = [&](int items, Timing& t) {
+    const QString root = base + QStringLiteral("w%1/").arg(++imports);
+    bench::use_workspace(owner, root);
+    bool imported = false;
+    {
+      const bench::SilentOutput silent;  // 7z's lines, passed on by the batch runner
+      imported = import_package(owner, package_of(items), t);
+    }
+    QDir(root).removeRecursively();
+    if (!imported) std::fprintf(stderr, "import-bench: the import of %d items failed\n", items);
+    return imported;
+  };
+  std::map<int, std::vector<Timing>> timings;
+  bench::Ratios ratios;
+  const int rounds = bench::rounds(kRounds);
+  for (int round = 0; round < rounds; ++round) {
+    const int order[2] = {round % 2 == 0 ? kSmallest : kLargest, round % 2 == 0 ? kLargest : kSmallest};
+    for (const int items : order) {
+      if (!import_once(items, timings[items].emplace_back())) return 1;
+    }
+    const double small = double(timings[kSmallest].back().total()) / kSmallest;
+    const double large = double(timings[kLargest].back().total()) / kLargest;
+    std::printf("round %d: %.3f ms an item of %d, %.3f of %d, ratio %.3f\n", round + 1, small, kSmallest, large,
+                kLargest, small > 0 ? large / small : 0.0);
+    std::fflush(stdout);
+    if (small > 0) ratios.add(large / small);
+  }
+  for (const int items : kSizes) {
+    if (timings[items].empty() && !import_once(items, timings[items].emplace_back())) return 1;
+  }
+  for (const int items : kSizes) {
+    // The import of the median time and its stages.
+    std::vector<Timing> ts = timings[items];
+    std::sort(ts.begin(), ts.end(), [](const Timing& a, const Timing& b) { return a.total() < b.total(); });
+    const Timing& t = ts[ts.size() / 2];
+    std::printf("%5d items: %6lld ms (%.3f ms an item; catalogue %lld, unpacking %lld, deploying %lld ms%s)\n", items,
+                static_cast<long long>(t.total()), double(t.total()) / items, static_cast<long long>(t.read),
+                static_cast<long long>(t.unpack), static_cast<long long>(t.deploy),
+                ts.size() > 1 ? "; the median import" : "");
+  }
+  std::printf("ratio: %s; time per item of %d items over that of %d)\n", ratios.text(3).c_str(), kLargest, kSmallest);
   return 0;
 }

@@ -1,13 +1,17 @@
 // load-bench: loads one rendered overlay (12 frames of 640x360, two
 // programmes) through ZEB-Setup's load phase (lane 3, the batch runner,
 // Pellam) into 8 simulated machines on 127.0.0.2 to 127.0.0.9 with 4 slots,
-// and, in the same run, into one machine. Each load runs three times,
-// alternating; the fastest run of each counts. Reports the share of the time
-// the loads spent waiting for the lane's ticks (from a load's end state to
-// the moment the lane announced it ended). The last line is "ratio: X" (8 machines / 1) with
-// the cores used. With --phases it also prints, for the fastest run of 8
-// machines and of 1, when each load started, when Pellam wrote its first state, began
-// sending and wrote its end state, and when the lane took that end.
+// and, in the same run, into one machine. Each round loads both, one right
+// after the other (the order taking turns from round to round), and gives
+// the ratio of the two times; the last line is "ratio: X" (8 machines / 1:
+// the median of the rounds' ratios, with their lowest and highest) and the
+// cores used. It also reports the share of the time the loads of the
+// fastest runs spent waiting for the lane's ticks (from a load's end state
+// to the moment the lane announced it ended). With --phases it also prints,
+// for the fastest run of 8 machines and of 1, when each load started, when
+// Pellam wrote its first state, began sending and wrote its end state, and
+// when the lane took that end. KX_BENCH_ROUNDS sets the number of rounds
+// (default 7).
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -28,8 +32,10 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_cpu.h"
+#include "bench/bench_rounds.h"
 #include "bench/bench_workspace.h"
 #include "common/processes.h"
 #include "platform/names.h"
@@ -41,7 +47,7 @@
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/programme_file.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
@@ -49,7 +55,7 @@ namespace {
 constexpr int kFrames = 12;
 constexpr int kMachines = 8;
 constexpr int kSlots = 4;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 
 bool write_file(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -177,10 +183,11 @@ void print_phases(const char* which, const Run& run) {
 
 Run load_into(workspace::StateOwner& owner, pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane,
               int machines, bool withPhases) {
-  workspace::MachinesState& m = workspace::workspace().machines;
-  m.BoundMachines.clear();
-  for (int i = 1; i <= machines; ++i) m.BoundMachines.append(i);
-  const QString temp = workspace::overlay().OverlayFolder + QStringLiteral("temp/");
+  owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.BoundMachines.clear();
+    for (int i = 1; i <= machines; ++i) w.machines.BoundMachines.append(i);
+  });
+  const QString temp = workspace::owner().state().overlay.OverlayFolder + QStringLiteral("temp/");
   std::map<int, QDateTime> taken;
   Run run;
   QElapsedTimer timer;
@@ -229,15 +236,16 @@ int main(int argc, char** argv) {
   const bool showPhases = QCoreApplication::arguments().contains(QStringLiteral("--phases"));
   QTemporaryDir temporary;
   const std::unique_ptr<workspace::StateOwner> owner = bench::set_up_workspace(temporary.path());
-  const QString folder = workspace::settings().LabelsFolder + QStringLiteral("bench overlay/");
+  const QString folder = workspace::owner().state().settings.LabelsFolder + QStringLiteral("bench overlay/");
   QDir().mkpath(folder);
   if (!rendered_overlay(folder)) {
     std::fprintf(stderr, "cannot write the rendered overlay\n");
     return 1;
   }
-  workspace::CurrentOverlay& o = workspace::overlay();
-  o.OverlayName = QStringLiteral("bench overlay");
-  o.OverlayFolder = folder;
+  owner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayName = QStringLiteral("bench overlay");
+    w.overlay.OverlayFolder = folder;
+  });
   workspace::restore_programme_ini(workspace::owner(), folder);
   workspace::Populate_Programme_from_Times(workspace::owner());
 
@@ -256,7 +264,9 @@ int main(int argc, char** argv) {
     workspace::KXmach mach;
     mach.Machine = QStringLiteral("KX%1").arg(i + 1);
     mach.IPSettings = QStringLiteral("127.0.0.%1:%2 TCP 0").arg(2 + i).arg(sim.port());
-    workspace::workspace().machines.KXmachs.append(mach);
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.KXmachs.append(mach);
+    });
   }
 
   bench::QuietView view(*owner);
@@ -279,14 +289,30 @@ int main(int argc, char** argv) {
   Run best8;
   Run best1;
   best8.ms = best1.ms = 1e18;
-  for (int round = 0; round < kRounds; ++round) {
-    const Run one = load_into(*owner, command, lanes.Parallel3, 1, showPhases);
-    const Run eight = load_into(*owner, command, lanes.Parallel3, kMachines, showPhases);
+  std::vector<double> times1;
+  std::vector<double> times8;
+  bench::Ratios ratios;
+  const int rounds = bench::rounds(kRounds);
+  for (int round = 0; round < rounds; ++round) {
+    // Both loads of a round one right after the other, the one first that
+    // came second in the round before.
+    Run one;
+    Run eight;
+    if (round % 2 == 0) {
+      one = load_into(*owner, command, lanes.Parallel3, 1, showPhases);
+      eight = load_into(*owner, command, lanes.Parallel3, kMachines, showPhases);
+    } else {
+      eight = load_into(*owner, command, lanes.Parallel3, kMachines, showPhases);
+      one = load_into(*owner, command, lanes.Parallel3, 1, showPhases);
+    }
     if (one.failed + eight.failed > 0) {
       dup2(console, STDOUT_FILENO);
       std::fprintf(stderr, "%d loads failed\n", one.failed + eight.failed);
       return 1;
     }
+    times1.push_back(one.ms);
+    times8.push_back(eight.ms);
+    ratios.add(eight.ms / one.ms);
     if (one.ms < best1.ms) best1 = one;
     if (eight.ms < best8.ms) best8 = eight;
   }
@@ -300,12 +326,18 @@ int main(int argc, char** argv) {
     print_phases("1 machine", best1);
     print_phases("8 machines", best8);
   }
-  std::printf("1 machine: %.0f ms; waiting for lane ticks %.0f ms = %.1f%%\n", best1.ms, best1.waitMs,
-              100.0 * best1.waitMs / best1.ms);
-  std::printf("%d machines, %d slots: %.0f ms; waiting for lane ticks %.0f ms over %d loads = %.1f%% of slot time\n",
-              kMachines, kSlots, best8.ms, best8.waitMs, kMachines, 100.0 * best8.waitMs / (best8.ms * kSlots));
+  for (int round = 0; round < rounds; ++round) {
+    std::printf("round %d: 1 machine %.0f ms, %d machines %.0f ms, ratio %.3f\n", round + 1, times1[round], kMachines,
+                times8[round], times8[round] / times1[round]);
+  }
+  std::printf("1 machine: median %.0f ms, fastest %.0f ms; waiting for lane ticks in the fastest %.0f ms = %.1f%%\n",
+              bench::median(times1), best1.ms, best1.waitMs, 100.0 * best1.waitMs / best1.ms);
+  std::printf("%d machines, %d slots: median %.0f ms, fastest %.0f ms; waiting for lane ticks in the fastest %.0f ms "
+              "over %d loads = %.1f%% of slot time\n",
+              kMachines, kSlots, bench::median(times8), best8.ms, best8.waitMs, kMachines,
+              100.0 * best8.waitMs / (best8.ms * kSlots));
   // Each load is a Pellam and the simulated machine's thread that answers it.
-  std::printf("ratio: %.3f (up to %d loads at once, each a Pellam and a simulated machine's thread, on %u cores)\n",
-              best8.ms / best1.ms, kSlots, std::thread::hardware_concurrency());
+  std::printf("ratio: %s; up to %d loads at once, each a Pellam and a simulated machine's thread, on %u cores)\n",
+              ratios.text(3).c_str(), kSlots, std::thread::hardware_concurrency());
   return 0;
 }

@@ -2,9 +2,11 @@
 // (about 200 MiB of template graphics and frames) from one workspace and
 // imports it into a fresh one, as the wizard does (7z through the batch
 // runner, the archive listed and checked, the items deployed); then packs
-// the same folders with 7z alone and unpacks them into a fresh folder. The
-// last line is "ratio: X" (our export + import / 7z alone), the fastest of
-// three rounds of each, and the cores used.
+// the same folders with 7z alone and unpacks them into a fresh folder. Each
+// round does both, one right after the other; the last line is "ratio: X"
+// (our export + import / 7z alone: the median of the rounds' ratios, with
+// their lowest and highest) and the cores used. KX_BENCH_ROUNDS sets the
+// number of rounds (default 5).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +21,10 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_packages.h"
+#include "bench/bench_rounds.h"
 #include "bench/bench_silent.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -41,7 +45,7 @@ namespace {
 constexpr int kItems = 50;
 constexpr int kFilesPerTemplate = 4;
 constexpr int kFileBytes = 1 << 20;  // 50 x 4 x 1 MiB
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 QByteArray crlf(const QStringList& lines) {
   QByteArray out;
@@ -128,12 +132,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Ours and 7z alone take turns, three rounds, each into fresh folders;
-  // the fastest run of each counts (other work on the machine only ever
-  // slows a run down).
-  qint64 exportMs = -1, importMs = -1, aloneMs = -1;
+  // Ours and 7z alone right after one another in each round, each into
+  // fresh folders.
+  std::vector<double> exports, imports, alones;
+  bench::Ratios ratios;
   qint64 packageBytes = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  const int rounds = bench::rounds(kRounds);
+  for (int round = 0; round < rounds; ++round) {
     const QString r = QString::number(round);
     std::optional<bench::SilentOutput> silent;
     silent.emplace();
@@ -167,24 +172,23 @@ int main(int argc, char** argv) {
     if (!bench::run_7z(state.sevenZip, {"x", alone, "-o" + base + "C" + r, "-y"}, base)) return 1;
     const qint64 al = clock.elapsed();
     silent.reset();
-    std::printf("round %d: export %lld ms, import %lld ms, 7z alone %lld ms\n", round + 1, static_cast<long long>(ex),
-                static_cast<long long>(im), static_cast<long long>(al));
-    if (exportMs < 0 || ex + im < exportMs + importMs) {
-      exportMs = ex;
-      importMs = im;
-    }
-    if (aloneMs < 0 || al < aloneMs) aloneMs = al;
+    std::printf("round %d: export %lld ms, import %lld ms, 7z alone %lld ms, ratio %.3f\n", round + 1,
+                static_cast<long long>(ex), static_cast<long long>(im), static_cast<long long>(al),
+                al > 0 ? double(ex + im) / double(al) : 0.0);
+    exports.push_back(static_cast<double>(ex));
+    imports.push_back(static_cast<double>(im));
+    alones.push_back(static_cast<double>(al));
+    if (al > 0) ratios.add(double(ex + im) / double(al));
     for (const QString& folder : {"out" + r, "B" + r, "C" + r}) QDir(base + folder).removeRecursively();
     QFile::remove(alone);
   }
 
   std::printf("package: %lld bytes\n", static_cast<long long>(packageBytes));
-  std::printf("export: %lld ms\nimport: %lld ms\n7z alone (pack + unpack): %lld ms (the fastest of %d rounds each)\n",
-              static_cast<long long>(exportMs), static_cast<long long>(importMs), static_cast<long long>(aloneMs),
-              kRounds);
+  std::printf("export: median %.0f ms\nimport: median %.0f ms\n7z alone (pack + unpack): median %.0f ms\n",
+              bench::median(exports), bench::median(imports), bench::median(alones));
   // 7z packs and unpacks on every core it finds, ours as alone; the rest of
   // ours runs on one.
-  std::printf("ratio: %.3f (7z on up to %u cores on both sides, the rest of ours on 1)\n",
-              aloneMs > 0 ? double(exportMs + importMs) / double(aloneMs) : 0.0, std::thread::hardware_concurrency());
+  std::printf("ratio: %s; 7z on up to %u cores on both sides, the rest of ours on 1)\n", ratios.text(3).c_str(),
+              std::thread::hardware_concurrency());
   return 0;
 }

@@ -3,9 +3,11 @@
 // (KX-Pictor as a child process), then
 // does the floor of the same work: one ImageMagick decode of the file and 30
 // PNG writes of a 1920x1080 RGBA frame, one after the other. KX-Pictor makes
-// its frames on the machine's cores (KX_THREADS sets how many). The last
-// line is "ratio: X" (render time / floor, the fastest of three rounds of
-// each) and the cores each side used.
+// its frames on the machine's cores (KX_THREADS sets how many). Each round
+// times both, one right after the other; the last line is "ratio: X"
+// (render time / floor: the median of the rounds' ratios, with their lowest
+// and highest) and the cores each side used. KX_BENCH_ROUNDS sets the
+// number of rounds (default 5).
 
 #include <Magick++.h>
 
@@ -20,8 +22,10 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include "bench/bench_machine.h"
+#include "bench/bench_rounds.h"
 #include "bench/bench_template.h"
 #include "common/entangle.h"
 #include "pictor/png_encoder.h"
@@ -31,7 +35,7 @@
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 psdwriter::Document renderTemplate() {
   constexpr int kFrames = 30;
@@ -107,25 +111,27 @@ int main(int argc, char** argv) {
 
   bench::print_machine();
   const int threads = platform::machine_threads();
-  // KX-Pictor and the floor take turns, three rounds; the fastest run of
-  // each counts (other work on the machine only ever slows a run down).
-  double render = 0;
-  double floor = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  // KX-Pictor and the floor right after one another in each round.
+  std::vector<double> renders;
+  std::vector<double> floors;
+  bench::Ratios ratios;
+  const int rounds = bench::rounds(kRounds);
+  for (int round = 0; round < rounds; ++round) {
     const double r = render_once(overlay);
     if (r < 0) {
       std::cerr << "the render failed\n";
       return 1;
     }
     const double f = floor_once(psd, overlay, dir);
-    std::printf("round %d: render %.0f ms, floor %.0f ms\n", round + 1, r, f);
-    render = round == 0 ? r : std::min(render, r);
-    floor = round == 0 ? f : std::min(floor, f);
+    std::printf("round %d: render %.0f ms, floor %.0f ms, ratio %.2f\n", round + 1, r, f, r / f);
+    renders.push_back(r);
+    floors.push_back(f);
+    ratios.add(r / f);
   }
 
-  std::printf("render: %.0f ms (1920x1080, 20 pixel layers, 3 type layers, 30 frames; %d threads)\n", render,
-              threads);
-  std::printf("floor: %.0f ms (one decode, 30 PNG writes one after the other)\n", floor);
-  std::printf("ratio: %.2f (KX-Pictor on %d cores, the floor on 1)\n", render / floor, threads);
+  std::printf("render: median %.0f ms (1920x1080, 20 pixel layers, 3 type layers, 30 frames; %d threads)\n",
+              bench::median(renders), threads);
+  std::printf("floor: median %.0f ms (one decode, 30 PNG writes one after the other)\n", bench::median(floors));
+  std::printf("ratio: %s; KX-Pictor on %d cores, the floor on 1)\n", ratios.text(2).c_str(), threads);
   return 0;
 }

@@ -3,8 +3,12 @@
 // command (batch runner, KX-Pictor, the batch's post-processing, the state
 // file waits) and, in the same run, KX-Pictor alone on the same descriptor;
 // then times the freshness checks of the rendered overlay (render_needed and
-// render_outdated). Each render runs three times, alternating; the fastest run of
-// each counts. The last line is "ratio: X" (render command / KX-Pictor).
+// render_outdated). Each round runs both renders, one right after the other,
+// in turns which goes first; the last line is "ratio: X" (render command /
+// KX-Pictor: the median of the rounds' ratios, with their lowest and
+// highest). Beside it stands the same ratio of processor time (this process
+// and the programs it ran), which other work on the machine moves less.
+// KX_BENCH_ROUNDS sets the number of rounds (default 9).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +22,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "bench/bench_cpu.h"
+#include "bench/bench_rounds.h"
 #include "bench/bench_template.h"
 #include "bench/bench_workspace.h"
 #include "platform/paths.h"
@@ -34,13 +41,13 @@
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 namespace {
 
 constexpr int kFrames = 25;
-constexpr int kRounds = 3;
+constexpr int kRounds = 9;
 
 psdwriter::Document bench_template() {
   psdwriter::Document doc = bench::animated_canvas(kFrames);
@@ -55,7 +62,9 @@ void field(const QString& key, const QString& value) {
   f.Field = key;
   f.Texts.append(value);
   f.Count = 1;
-  workspace::workspace().fields.OverlayFields.append(f);
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    w.fields.OverlayFields.append(f);
+  });
 }
 
 bool write_file(const QString& path, const QByteArray& bytes) {
@@ -70,10 +79,14 @@ double run_pictor_alone(const QString& folder) {
   pictor.setWorkingDirectory(folder);
   pictor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   pictor.setStandardOutputFile(QProcess::nullDevice());
-  pictor.start(workspace::workspace().env.programFolder + QStringLiteral("KX-Pictor"), {"/c", "pictor.bin"});
+  pictor.start(workspace::owner().state().env.programFolder + QStringLiteral("KX-Pictor"), {"/c", "pictor.bin"});
   if (!pictor.waitForFinished(600000) || !QFile::exists(folder + QStringLiteral("bench.0024.png"))) return -1;
   return static_cast<double>(timer.elapsed());
 }
+
+// The processor time of this process and of the programs it ran and waited
+// for, in milliseconds.
+double cpu_ms() { return 1000.0 * (bench::cpu_seconds(RUSAGE_SELF) + bench::cpu_seconds(RUSAGE_CHILDREN)); }
 
 }  // namespace
 
@@ -81,7 +94,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir temporary;
   const std::unique_ptr<workspace::StateOwner> owner = bench::set_up_workspace(temporary.path());
-  const workspace::WorkspaceSettings& s = workspace::settings();
+  const workspace::WorkspaceSettings& s = workspace::owner().state().settings;
   const QString templ = s.TemplatesFolder + QStringLiteral("bench/");
   const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");
   const QString alone = s.LabelsFolder + QStringLiteral("pictor alone/");
@@ -96,9 +109,10 @@ int main(int argc, char** argv) {
   field(QStringLiteral("TITLE"), QStringLiteral("Evening news"));
   field(QStringLiteral("NAME"), QStringLiteral("Ada Lovelace"));
   field(QStringLiteral("ROLE"), QStringLiteral("Analyst"));
-  workspace::CurrentOverlay& o = workspace::overlay();
-  o.OverlayName = QStringLiteral("bench overlay");
-  o.OverlayFolder = folder;
+  owner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayName = QStringLiteral("bench overlay");
+    w.overlay.OverlayFolder = folder;
+  });
   workspace::set_current_template(*owner, QStringLiteral("bench"));
   if (!pipeline::save_overlay_settings(*owner).ok()) {
     std::fprintf(stderr, "cannot save the benchmark's overlay settings\n");
@@ -123,22 +137,41 @@ int main(int argc, char** argv) {
   const int console = dup(STDOUT_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);
   dup2(quiet, STDOUT_FILENO);
-  double best = 1e18;
-  double bestAlone = 1e18;
-  for (int round = 0; round < kRounds; ++round) {
-    const double a = run_pictor_alone(alone);
+  std::vector<double> commands;
+  std::vector<double> alones;
+  std::vector<double> commandCpus;
+  std::vector<double> aloneCpus;
+  bench::Ratios ratios;
+  bench::Ratios cpuRatios;
+  const int rounds = bench::rounds(kRounds);
+  for (int round = 0; round < rounds; ++round) {
+    double a = 0;
+    double aCpu = 0;
+    const auto alone_run = [&] {
+      const double cpu = cpu_ms();
+      a = run_pictor_alone(alone);
+      aCpu = cpu_ms() - cpu;
+    };
+    if (round % 2 == 0) alone_run();
+    const double rCpuStart = cpu_ms();
     QElapsedTimer timer;
     timer.start();
     const pipeline::RenderOutcome outcome = command.run();
     const double r = static_cast<double>(timer.elapsed());
+    const double rCpu = cpu_ms() - rCpuStart;
+    if (round % 2 == 1) alone_run();
     if (a < 0 || outcome != pipeline::RenderOutcome::kRendered ||
         !QFile::exists(folder + QStringLiteral("bench.0024.png"))) {
       dup2(console, STDOUT_FILENO);
       std::fprintf(stderr, "the render failed (outcome %d)\n", static_cast<int>(outcome));
       return 1;
     }
-    best = std::min(best, r);
-    bestAlone = std::min(bestAlone, a);
+    commands.push_back(r);
+    alones.push_back(a);
+    ratios.add(r / a);
+    commandCpus.push_back(rCpu);
+    aloneCpus.push_back(aCpu);
+    if (aCpu > 0) cpuRatios.add(rCpu / aCpu);
   }
 
   dup2(console, STDOUT_FILENO);
@@ -163,10 +196,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::printf("render command: %.0f ms (1920x1080, 10 pixel layers, 2 type layers, 25 frames, pngquant off)\n", best);
-  std::printf("KX-Pictor alone: %.0f ms\n", bestAlone);
+  for (int round = 0; round < rounds; ++round) {
+    std::printf("round %d: render command %.0f ms, KX-Pictor alone %.0f ms, ratio %.3f; processor time %.0f and %.0f ms\n",
+                round + 1, commands[round], alones[round], commands[round] / alones[round], commandCpus[round],
+                aloneCpus[round]);
+  }
+  const double command_ms = bench::median(commands);
+  std::printf("render command: median %.0f ms (1920x1080, 10 pixel layers, 2 type layers, 25 frames, pngquant off)\n",
+              command_ms);
+  std::printf("KX-Pictor alone: median %.0f ms\n", bench::median(alones));
+  std::printf("processor time: render command median %.0f ms, KX-Pictor alone %.0f ms; their ratio %s)\n",
+              bench::median(commandCpus), bench::median(aloneCpus), cpuRatios.text(3).c_str());
   std::printf("freshness check: %.2f ms = %.3f%% of the render (render_needed %d, render_outdated %d)\n", freshness,
-              100.0 * freshness / best, needed, outdated);
-  std::printf("ratio: %.3f\n", best / bestAlone);
+              100.0 * freshness / command_ms, needed, outdated);
+  std::printf("ratio: %s)\n", ratios.text(3).c_str());
   return 0;
 }

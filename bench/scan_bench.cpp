@@ -4,7 +4,10 @@
 // once with the slow network choice. The budget of a scan is what its
 // connect tries and reply waits allow: per address (tries + 1) state tests
 // 50 ms apart, and per answering machine three reply waits of at least 1 s.
-// The last line is "ratio: X" (the fast scan's time / its budget).
+// The fast scan runs in five rounds, the slow one once; the last line is
+// "ratio: X" (the fast scan's time / its budget: the median of the rounds,
+// with their lowest and highest). KX_BENCH_ROUNDS sets the number of rounds
+// of the fast scan (default 5).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_rounds.h"
 #include "setup/devices/machine_wizard.h"
 #include "setup/forms/dialogs.h"
 #include "setup/devices/network_scan.h"
@@ -113,19 +117,28 @@ int main(int argc, char** argv) {
   }
   owner.change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.DevicePort = sim.port(); });
 
-  const double fast = scan(owner, false);
-  const double slow = scan(owner, true);
+  const double fastBudget = budget_seconds(devices::kScanTriesFast);
+  const double slowBudget = budget_seconds(devices::kScanTriesSlow);
+  std::vector<double> fastTimes;
+  bench::Ratios ratios;
+  const int rounds = bench::rounds(5);
+  for (int round = 0; round < rounds; ++round) {
+    const double fast = scan(owner, false);
+    if (fast < 0) break;
+    fastTimes.push_back(fast);
+    ratios.add(fast / fastBudget);
+  }
+  const double slow = static_cast<int>(fastTimes.size()) == rounds ? scan(owner, true) : -1;
   sim.stop();
-  if (fast < 0 || slow < 0) {
+  if (slow < 0) {
     std::fprintf(stderr, "scan-bench: the scan did not find the three machines\n");
     return 1;
   }
-  const double fastBudget = budget_seconds(devices::kScanTriesFast);
-  const double slowBudget = budget_seconds(devices::kScanTriesSlow);
   std::printf("scan 127.0.0.%d to 127.0.0.%d, %d answering machines on port %d\n", kFirst, kLast,
               int(kAnswering.size()), sim.port());
-  std::printf("fast: %.3f s (budget %.3f s)\n", fast, fastBudget);
+  for (int round = 0; round < rounds; ++round) std::printf("round %d: fast %.3f s\n", round + 1, fastTimes[round]);
+  std::printf("fast: median %.3f s (budget %.3f s)\n", bench::median(fastTimes), fastBudget);
   std::printf("slow: %.3f s (budget %.3f s)\n", slow, slowBudget);
-  std::printf("ratio: %.4f\n", fast / fastBudget);
+  std::printf("ratio: %s)\n", ratios.text(4).c_str());
   return 0;
 }

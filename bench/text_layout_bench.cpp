@@ -1,9 +1,12 @@
 // text-layout-bench: lays out and draws one type layer (a 1800 x 1000 text
 // box, 24 pt) whose text is a field value of 64 KiB and of 1 MiB of words,
-// as KX-Pictor does for a frame (after an untimed first round that opens
-// the font), and prints the time per KiB of each. The
-// last line is "ratio: X" (time per byte at 1 MiB / time per byte at
-// 64 KiB): 1 when the layout grows linearly with the text.
+// as KX-Pictor does for a frame (after an untimed first round of 1 KiB that
+// opens the font), and prints the processor time per KiB of each (the work
+// of this process, which waits for nothing), the 64 KiB text in five rounds,
+// the 1 MiB text once. The last line is "ratio: X" (time per byte at 1 MiB /
+// time per byte at 64 KiB: the median over the 64 KiB rounds, with their
+// lowest and highest): 1 when the layout grows linearly with the text.
+// KX_BENCH_ROUNDS sets the number of 64 KiB rounds (default 5).
 
 #include <Magick++.h>
 
@@ -19,7 +22,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/bench_cpu.h"
+#include "bench/bench_rounds.h"
 #include "pictor/fonts.h"
 #include "common/descriptor_file.h"
 #include "pictor/raster.h"
@@ -79,14 +85,21 @@ int main(int argc, char** argv) {
   const QStringList fontFolders;
   morvo::StatelogFile log;  // not opened: warnings go nowhere
 
-  // a first round of 1 KiB opens the font and fills the caches, untimed
-  double perByte[3] = {0, 0, 0};
-  const std::size_t sizes[3] = {1024, 64 * 1024, 1024 * 1024};
-  for (int i = 0; i < 3; ++i) {
+  // A first round of 1 KiB opens the font and fills the caches, untimed;
+  // then the 64 KiB text in each round, the 1 MiB text once after the first.
+  const std::size_t warmUp = 1024;
+  const std::size_t small = 64 * 1024;
+  const std::size_t large = 1024 * 1024;
+  std::vector<std::size_t> sizes(static_cast<std::size_t>(bench::rounds(5)), small);
+  sizes.insert(sizes.begin() + 1, large);
+  sizes.insert(sizes.begin(), warmUp);
+  std::vector<double> smallPerByte;
+  double largePerByte = 0;
+  for (const std::size_t size : sizes) {
     const QString descriptor = dir.filePath("tv_descr.ini");
     QFile file(descriptor);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(QByteArray::fromStdString("[DATA]\r\nBODY = " + words(sizes[i]) + "\r\n")) < 0) {
+        file.write(QByteArray::fromStdString("[DATA]\r\nBODY = " + words(size) + "\r\n")) < 0) {
       std::cerr << "cannot write the descriptor\n";
       return 1;
     }
@@ -97,16 +110,20 @@ int main(int argc, char** argv) {
     Magick::Image canvas = pictor::make_canvas(1920, 1080);
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = bench::cpu_seconds(RUSAGE_SELF);
     if (!pictor::draw_text_layer(*layer, layer->left, layer->top, 255, false, canvas, context)) {
       std::cerr << "the layer was not drawn as text\n";
       return 1;
     }
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    perByte[i] = ms / static_cast<double>(sizes[i]);
-    if (i == 0) continue;
-    std::printf("%zu KiB: %.0f ms, %.3f ms per KiB; peak memory %.1f MiB\n", sizes[i] / 1024, ms,
-                ms / static_cast<double>(sizes[i] / 1024), static_cast<double>(peak_kib()) / 1024.0);
+    const double ms = 1000.0 * (bench::cpu_seconds(RUSAGE_SELF) - cpuStart);
+    const double passed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    if (size == warmUp) continue;
+    (size == large ? largePerByte : smallPerByte.emplace_back()) = ms / static_cast<double>(size);
+    std::printf("%zu KiB: %.0f ms of processor time (%.0f ms passed), %.3f ms per KiB; peak memory %.1f MiB\n",
+                size / 1024, ms, passed, ms / static_cast<double>(size / 1024), static_cast<double>(peak_kib()) / 1024.0);
   }
-  std::printf("ratio: %.3f\n", perByte[2] / perByte[1]);
+  bench::Ratios ratios;
+  for (const double perByte : smallPerByte) ratios.add(largePerByte / perByte);
+  std::printf("ratio: %s of the 64 KiB text)\n", ratios.text(3).c_str());
   return 0;
 }

@@ -2,9 +2,13 @@
 // tree control's nodes, the empty-folder sweep, the root opened) from a
 // labels folder of 200 overlays in 20 folders and of 2000 overlays in 200
 // folders, each overlay with its usual files and "temp" folder, and lists
-// the same folders with a bare recursive directory walk. Prints both times
-// for both sizes and how the fill grows; the last line is "ratio: X" (tree
-// fill / bare walk at 2000 overlays).
+// the same folders with a bare recursive directory walk, five times each,
+// counting the processor time of each (the work of one thread that waits for
+// nothing: the folders lie in the file cache after the first run). Prints
+// both for both sizes, with the time that passed, and how the fill grows;
+// the last line is "ratio: X" (tree fill / bare walk at 2000 overlays: the
+// median of the five runs' ratios, with their lowest and highest).
+// KX_BENCH_ROUNDS sets the number of runs (default 5).
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +21,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_cpu.h"
+#include "bench/bench_rounds.h"
 #include "platform/files.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/tree_part.h"
@@ -26,7 +32,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -62,16 +68,14 @@ int bare_walk(const QString& labels) {
   return entries;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 struct Times {
-  double fill = 0;
+  double fill = 0;  // processor time, ms (medians)
   double walk = 0;
+  bench::Ratios ratios;  // fill / walk of each run
   int nodes = 0;
 };
+
+double thread_cpu_ms() { return 1000.0 * bench::cpu_seconds(RUSAGE_THREAD); }
 
 Times measure(mainwindow::frmMAIN& window, int folders) {
   QTemporaryDir dir;
@@ -81,26 +85,40 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
     std::printf("cannot write the labels folder\n");
     return t;
   }
-  workspace::settings().LabelsFolder = labels;
+  workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.settings.LabelsFolder = labels;
+  });
   std::vector<double> fills;
   std::vector<double> walks;
+  std::vector<double> fillWalls;
+  std::vector<double> walkWalls;
   int entries = 0;
-  for (int run = 0; run < kRuns; ++run) {
+  const int runs = bench::rounds(kRuns);
+  for (int run = 0; run < runs; ++run) {
     QElapsedTimer clock;
     clock.start();
+    double cpu = thread_cpu_ms();
     mainwindow::tree_part(window)->fill_tree(QString());
-    fills.push_back(clock.nsecsElapsed() / 1e6);
+    const double fill = thread_cpu_ms() - cpu;
+    fillWalls.push_back(clock.nsecsElapsed() / 1e6);
     clock.restart();
+    cpu = thread_cpu_ms();
     entries = bare_walk(labels);
-    walks.push_back(clock.nsecsElapsed() / 1e6);
+    const double walk = thread_cpu_ms() - cpu;
+    walkWalls.push_back(clock.nsecsElapsed() / 1e6);
+    fills.push_back(fill);
+    walks.push_back(walk);
+    if (walk > 0) t.ratios.add(fill / walk);
   }
   int nodes = 0;
   for (QTreeWidgetItemIterator it(mainwindow::tree_part(window)->TreeView1); *it; ++it) ++nodes;
-  t.fill = median(fills);
-  t.walk = median(walks);
+  t.fill = bench::median(fills);
+  t.walk = bench::median(walks);
   t.nodes = nodes;
-  std::printf("%5d overlays in %3d folders: %6d nodes, %6d entries; tree fill %8.2f ms, bare walk %8.2f ms\n",
-              folders * kOverlaysPerFolder, folders, nodes, entries, t.fill, t.walk);
+  std::printf("%5d overlays in %3d folders: %6d nodes, %6d entries; processor time of the tree fill %8.2f ms, of the "
+              "bare walk %8.2f ms (passed: %.2f and %.2f ms)\n",
+              folders * kOverlaysPerFolder, folders, nodes, entries, t.fill, t.walk, bench::median(fillWalls),
+              bench::median(walkWalls));
   return t;
 }
 
@@ -123,6 +141,6 @@ int main(int argc, char** argv) {
   if (small.fill <= 0 || large.walk <= 0) return 1;
   std::printf("growth from 200 to 2000 overlays: tree fill x%.2f, bare walk x%.2f (linear: x10)\n",
               large.fill / small.fill, large.walk / small.walk);
-  std::printf("ratio: %.2f\n", large.fill / large.walk);
+  std::printf("ratio: %s)\n", large.ratios.text(2).c_str());
   return 0;
 }

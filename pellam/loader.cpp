@@ -121,6 +121,7 @@ void Loader::WaitForReply(int ms) {
     WaitForEvents(ms);
     return;
   }
+  ++rs_.TransferWaits;
   pollfd p{handle, POLLIN, 0};
   if (!LookForReply(handle) && ::poll(&p, 1, std::max(ms, 0)) <= 0) {
     Pump();

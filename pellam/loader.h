@@ -91,9 +91,10 @@ struct LoaderRunState {
   int32_t LastPercent = -1;
   int32_t LastStage = -1;
   int32_t LogCalls = 0;
-  // The transfer's looks at the socket before it sleeps: how many, how many
-  // found no reply, and how many waits are still to sleep at once after the
-  // last of those.
+  // The transfer's waits, its looks at the socket before it sleeps: how
+  // many, how many found no reply, and how many waits are still to sleep at
+  // once after the last of those.
+  int32_t TransferWaits = 0;
   int32_t ReplyLooks = 0;
   int32_t MissedLooks = 0;
   int32_t LookPause = 0;

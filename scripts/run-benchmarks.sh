@@ -16,7 +16,8 @@ only=("$@")
 
 # Name and time limit in seconds (a few times what each takes on a quiet
 # machine; control-bench times 2200 queries at the server's 100 ms step).
-# The whole run takes about 8 minutes on a quiet machine.
+# The whole run takes about 10 minutes, 3 of them import-bench's (most of
+# that writing its packages of up to 16,000 overlays).
 benchmarks=(
   "psd-load-bench       60"
   "render-bench         180"
@@ -24,7 +25,7 @@ benchmarks=(
   "pellam-bench         60"
   "scan-bench           60"
   "package-bench        300"
-  "import-bench         300"
+  "import-bench         480"
   "control-bench        300"
   "load-bench           120"
   "tree-bench           60"

@@ -17,6 +17,8 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Every Debian package the project needs, for every program and test.
 packages=(
   build-essential cmake pkg-config python3
+  # The test build links with lld when it is there (cmake/KxLinker.cmake).
+  lld
   qt6-base-dev qt6-base-dev-tools
   # Qt 6's xcb and offscreen platform plugins (Debian 12 ships them in the GUI library).
   libqt6gui6

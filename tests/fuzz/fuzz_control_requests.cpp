@@ -20,6 +20,7 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 // The main window as far as the commands need it: overlay nodes are the
@@ -27,12 +28,16 @@ using workspace::workspace;
 class Host : public control::ControlHost {
  public:
   bool select_overlay_node(const QString& folder) override {
-    const QString path = workspace().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    fuzz::require(QDir::cleanPath(path).startsWith(QDir::cleanPath(workspace().settings.LabelsFolder) + QLatin1Char('/')),
-                  "an overlay lies inside the labels folder");
+    const QString path =
+        owner().state().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    fuzz::require(
+        QDir::cleanPath(path).startsWith(QDir::cleanPath(owner().state().settings.LabelsFolder) + QLatin1Char('/')),
+        "an overlay lies inside the labels folder");
     if (!QFile::exists(path + QStringLiteral("/programme.ini"))) return false;
-    workspace().overlay.OverlayFolder = path + QLatin1Char('/');
-    workspace().overlay.TemplateFolder = QStringLiteral("/templates/T/");
+    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = path + QLatin1Char('/');
+      w.overlay.TemplateFolder = QStringLiteral("/templates/T/");
+    });
     return true;
   }
   void fieldsEdited() override {}
@@ -49,7 +54,9 @@ class Host : public control::ControlHost {
 };
 
 void add_field(int32_t type, const QStringList& texts) {
-  workspace().fields.OverlayFields.append(control_test::overlay_field(type, texts));
+  owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    w.fields.OverlayFields.append(control_test::overlay_field(type, texts));
+  });
 }
 
 // A fresh workspace: the overlay "News" open, with a text and a list field,
@@ -66,23 +73,29 @@ std::unique_ptr<workspace::StateOwner> setUp() {
     QFile file(labels + QLatin1String(folder) + QStringLiteral("/programme.ini"));
     fuzz::require(file.open(QIODevice::WriteOnly) && file.write("[x]\r\n") == 5, "fixture written");
   }
-  workspace().settings.LabelsFolder = labels;
-  workspace().overlay.OverlayFolder = labels + QStringLiteral("News/");
-  workspace().overlay.TemplateFolder = QStringLiteral("/templates/T/");
+  owner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.LabelsFolder = labels; });
+  owner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = labels + QStringLiteral("News/");
+    w.overlay.TemplateFolder = QStringLiteral("/templates/T/");
+  });
   add_field(0, {QStringLiteral("old"), QStringLiteral("second")});
   add_field(2, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
   add_field(0, {});
-  for (const char* name : {"Opening", "Closing"}) {
-    workspace::Programme p;
-    p.Program = QString::fromLatin1(name);
-    workspace().programmes.Programmes.append(p);
-  }
-  for (const char* name : {"A01", "B01", "C01"}) {
-    workspace::KXmach m;
-    m.Machine = QString::fromLatin1(name);
-    workspace().machines.KXmachs.append(m);
-  }
-  workspace().machines.BoundMachines.append(1);
+  owner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+    for (const char* name : {"Opening", "Closing"}) {
+      workspace::Programme p;
+      p.Program = QString::fromLatin1(name);
+      w.programmes.Programmes.append(p);
+    }
+  });
+  owner->change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    for (const char* name : {"A01", "B01", "C01"}) {
+      workspace::KXmach m;
+      m.Machine = QString::fromLatin1(name);
+      w.machines.KXmachs.append(m);
+    }
+    w.machines.BoundMachines.append(1);
+  });
   workspace().devices.link.online_reply_seen = true;
   return owner;
 }

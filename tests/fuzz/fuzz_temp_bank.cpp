@@ -26,7 +26,7 @@ void check_bank_index(const std::uint8_t* data, std::size_t size) {
     fuzz::require(f.Number >= 0 && f.Number <= 32767, "frame numbers 0-32767");
     fuzz::require(!f.Name.contains(QLatin1Char('/')) && !f.Name.contains(QLatin1Char('\\')), "names without folders");
     fuzz::require(f.Name == f.Name.toLower(), "names in lower case");
-    fuzz::require(pipeline::lookup_pair(workspace::workspace(), f.Name) >= 0, "a listed name is found");
+    fuzz::require(pipeline::lookup_pair(workspace::owner().state(), f.Name) >= 0, "a listed name is found");
   }
 }
 

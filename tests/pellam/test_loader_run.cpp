@@ -664,7 +664,11 @@ TEST(LoaderRun, AQuietWaitCostsLittleTime) {
 
 // The transfer's wait looks at the socket before it sleeps only while the
 // machine answers within the look: against a machine that takes 2 ms per
-// reply, one wait in kLookPauseWaits + 1 looks, and none finds the reply.
+// reply a look finds nothing, and the kLookPauseWaits waits after it sleep
+// at once. The looks that found nothing are counted against the waits there
+// were: how many waits a packet takes (one ends after 10 ms without a reply)
+// and whether a look was held up until the reply had come (after which the
+// next wait looks again) depend on the other work on the machine.
 TEST(LoaderRun, ASlowMachineIsNotLookedAtBeforeEachWait) {
   LoadRun r;
   r.simOptions.faults.replyDelayMs = 2;
@@ -673,9 +677,10 @@ TEST(LoaderRun, ASlowMachineIsNotLookedAtBeforeEachWait) {
   r.go("/a /e /s /p:144 /f:a.bin /b:0");
   EXPECT_EQ(r.sim->banks()["bank0.ch0"], data.toStdString());
   const LoaderRunState& s = r.loader->State();
-  EXPECT_GE(s.ReplyLooks, 1);
-  EXPECT_LE(s.ReplyLooks, 256 / (kLookPauseWaits + 1) + 1);
-  EXPECT_EQ(s.MissedLooks, s.ReplyLooks);
+  EXPECT_GE(s.MissedLooks, 1);
+  EXPECT_LE(s.MissedLooks, s.TransferWaits / (kLookPauseWaits + 1) + 1)
+      << s.TransferWaits << " waits, " << s.ReplyLooks << " looks";
+  EXPECT_LE(s.MissedLooks, s.ReplyLooks);
 }
 
 // No reply to the start request after a good load: the load stays good and

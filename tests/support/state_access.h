@@ -1,11 +1,11 @@
 #pragma once
-// Tests and benchmarks set up the state of the current owner
-// (current_owner.h: the newest CurrentStateOwner alive, the fresh one a test
-// program makes before each test or the test's own) by writing it directly, without
-// announcing a change. Production code changes the state only through its
-// owner; these accessors are for setting up and looking at a test's state.
-// A fixture that holds its own owner goes through it instead
-// (`owner.state()`, `owner.change(...)`).
+// Tests reach the members of the current owner's state (current_owner.h:
+// the newest CurrentStateOwner alive, the fresh one a test program makes
+// before each test or the test's own) that are still being moved into their
+// subsystems (devices, packages, schedule, templates, pipeline, main,
+// programmeEditor) by writing them directly, without announcing a change.
+// Everything else goes through the owner: `owner().state()` to look,
+// `owner().change(aspect, edit)` to set up.
 
 #include "tests/support/current_owner.h"
 #include "setup/workspace/state.h"
@@ -17,10 +17,5 @@ namespace workspace {
 // member, so writing it through this handle is well defined; it is only
 // not announced.
 inline Workspace& workspace() { return const_cast<Workspace&>(owner().state()); }
-
-// Shorthands on workspace().
-inline WorkspaceSettings& settings() { return workspace().settings; }
-inline StartupSettings& startup() { return workspace().startup; }
-inline CurrentOverlay& overlay() { return workspace().overlay; }
 
 }  // namespace workspace

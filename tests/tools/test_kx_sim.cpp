@@ -241,6 +241,10 @@ TEST(KxSimDevice, MachinesOnSeveralAddressesShareAPortAndKeepTheirOwnState) {
   while (s.sim->transcript("127.0.0.3") != expected && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(s.sim->transcript("127.0.0.3"), expected);
+  // Both connections ended, one on each machine; the count is of all machines.
+  while (s.sim->closes() < 2 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(s.sim->closes(), 2);
   for (const std::string& line : s.sim->transcript())
     EXPECT_TRUE(line.rfind("127.0.0.2 ", 0) == 0 || line.rfind("127.0.0.3 ", 0) == 0) << line;
 }

@@ -573,6 +573,7 @@ std::string Simulator::address(const std::string& machine) const {
 }
 
 void Simulator::record(Machine& m, const std::string& line) {
+  if (line.rfind("CLOSE", 0) == 0) ++closes_;
   std::lock_guard<std::mutex> lock(mutex_);
   transcript_.emplace_back(m.id, line);
   if (!options_.transcriptPath.empty()) {

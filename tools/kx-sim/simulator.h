@@ -132,6 +132,8 @@ class Simulator {
                  std::string& error) const;
   // Connections accepted, by all machines or by one.
   int connections() const { return connections_; }
+  // Connections ended (by the client or by the simulator), of all machines.
+  int closes() const { return closes_; }
   int connections(const std::string& machine) const;
 
   // A parameter's present value on a machine (see Device::param).
@@ -152,6 +154,7 @@ class Simulator {
   std::vector<std::unique_ptr<Machine>> machines_;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> closes_{0};
   mutable std::mutex mutex_;  // transcript and requests
   // A deque: a long upload adds a line per packet, and growing never moves
   // what is there while the other machines wait for the lock.

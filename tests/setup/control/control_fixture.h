@@ -17,7 +17,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/control/overlay_field.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -37,9 +37,10 @@ class FakeHost : public control::ControlHost {
   bool select_overlay_node(const QString& folder) override {
     calls << QStringLiteral("select ") + folder;
     if (!overlayNodes.contains(folder)) return false;
-    workspace::CurrentOverlay& o = workspace::overlay();
-    o.OverlayFolder = workspace::settings().LabelsFolder + QString(folder).replace('\\', '/') + '/';
-    o.TemplateFolder = withoutTemplate.contains(folder) ? QString() : QStringLiteral("/templates/T/");
+    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = w.settings.LabelsFolder + QString(folder).replace('\\', '/') + '/';
+      w.overlay.TemplateFolder = withoutTemplate.contains(folder) ? QString() : QStringLiteral("/templates/T/");
+    });
     return true;
   }
   void fieldsEdited() override { calls << QStringLiteral("fields"); }
@@ -53,7 +54,9 @@ class FakeHost : public control::ControlHost {
   void binding_saved() override { calls << QStringLiteral("bound"); }
   void set_play_after_load(bool on) override {
     calls << (on ? QStringLiteral("play-after on") : QStringLiteral("play-after off"));
-    workspace::startup().PlayAfterLoad = on;
+    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+      w.startup.PlayAfterLoad = on;
+    });
   }
   bool programme_request(int32_t n, bool next) override {
     calls << QStringLiteral("programme %1 %2").arg(n).arg(next ? "next" : "now");
@@ -70,9 +73,13 @@ class FakeHost : public control::ControlHost {
   void run(const QString& what) {
     calls << what;
     active = true;
-    workspace::workspace().control.AppState = workspace::kAppBusyRenderLoad;
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::kAppBusyRenderLoad;
+    });
     if (duringRun) duringRun();
-    workspace::workspace().control.AppState = workspace::kAppReady;
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::kAppReady;
+    });
     active = false;
   }
 };
@@ -82,14 +89,18 @@ class ControlTest : public workspace_test::WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     workspace::load_default_MSG(workspace::owner());
-    workspace::settings().LabelsFolder = base + QStringLiteral("LABELS/");
+    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.settings.LabelsFolder = base + QStringLiteral("LABELS/");
+    });
     addOverlay(QStringLiteral("Sport\\Scores"));
     addOverlay(QStringLiteral("News"));
     QDir().mkpath(base + QStringLiteral("LABELS/Plain"));  // a folder, no overlay
     for (const char* name : {"A01", "B01", "C01"}) {
       workspace::KXmach m;
       m.Machine = QString::fromLatin1(name);
-      workspace::workspace().machines.KXmachs.append(m);
+      workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+        w.machines.KXmachs.append(m);
+      });
     }
   }
 
@@ -103,19 +114,24 @@ class ControlTest : public workspace_test::WorkspaceTest {
   void text_field(const QStringList& texts) { field(0, texts); }
   void list_field(const QStringList& options) { field(2, options); }
   void field(int32_t type, const QStringList& texts) {
-    workspace::workspace().fields.OverlayFields.append(overlay_field(type, texts));
+    workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+      w.fields.OverlayFields.append(overlay_field(type, texts));
+    });
   }
   void programme(const QString& name, int32_t id, int32_t repeat) {
     workspace::Programme p;
     p.Program = name;
     p.ProgramID = id;
     p.ProgramRepeat = repeat;
-    workspace::workspace().programmes.Programmes.append(p);
+    workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+      w.programmes.Programmes.append(p);
+    });
   }
   void bind(std::initializer_list<int32_t> machines) {
-    auto& b = workspace::workspace().machines.BoundMachines;
-    b.clear();
-    for (int32_t m : machines) b.append(m);
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.BoundMachines.clear();
+      for (int32_t m : machines) w.machines.BoundMachines.append(m);
+    });
   }
 
   FakeHost host;

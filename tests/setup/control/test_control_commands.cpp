@@ -13,6 +13,7 @@
 namespace {
 
 using namespace control;
+using workspace::owner;
 using workspace::workspace;
 
 class ControlCommandsTest : public control_test::ControlTest {
@@ -22,7 +23,9 @@ class ControlCommandsTest : public control_test::ControlTest {
 };
 
 TEST_F(ControlCommandsTest, QueriesWithoutAnOverlay) {
-  workspace().startup.ControlSN = QString::fromUtf8(u8"Stüdio");
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlSN = QString::fromUtf8(u8"Stüdio");
+  });
   const std::pair<const char*, QString> cases[] = {
       {"", "OK"},
       {"MODEL?", "MODEL \"Tolsey ZEB Setup Application\""},
@@ -60,7 +63,7 @@ TEST_F(ControlCommandsTest, AppStates) {
   const char* expected[] = {"ZEB-APP-STATE 0,READY", "ZEB-APP-STATE 1,USER IS ACTIVE",
                             "ZEB-APP-STATE 2,40%,BUSY RENDER-LOAD", "ZEB-APP-STATE 3,BUSY SCHEDULING"};
   for (int state = 0; state < 4; ++state) {
-    workspace().control.AppState = state;
+    owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
     EXPECT_EQ(reply("ZEB-APP-STATE?"), expected[state]);
   }
 }
@@ -88,8 +91,8 @@ TEST_F(ControlCommandsTest, FieldTextsAndLists) {
   text_field({"old", "second"});
   list_field({"a", "b", "c"});
   text_field({});
-  workspace::OverlayField& text = workspace().fields.OverlayFields[1];
-  text.Selected = 2;
+  owner().change(workspace::Aspect::kFields, [](workspace::Workspace& w) { w.fields.OverlayFields[1].Selected = 2; });
+  const workspace::OverlayField& text = owner().state().fields.OverlayFields[1];
 
   EXPECT_EQ(reply("ZEB-SETTEXT 1,\"a\\22b\""), "ZEB-SETTEXT 1,\"a\\22b\"");
   EXPECT_EQ(text.Texts[1], "a\"b");
@@ -106,11 +109,11 @@ TEST_F(ControlCommandsTest, FieldTextsAndLists) {
 
   // A text field without texts keeps the text it is sent.
   EXPECT_EQ(reply("ZEB-SETTEXT 3,new"), "ZEB-SETTEXT 3,\"new\"");
-  EXPECT_EQ(workspace().fields.OverlayFields[3].Texts[1], "new");
-  EXPECT_EQ(workspace().fields.OverlayFields[3].Count, 1);
+  EXPECT_EQ(owner().state().fields.OverlayFields[3].Texts[1], "new");
+  EXPECT_EQ(owner().state().fields.OverlayFields[3].Count, 1);
 
   EXPECT_EQ(reply("ZEB-SETLIST 2,3"), "ZEB-SETSEL 2,3");
-  EXPECT_EQ(workspace().fields.OverlayFields[2].Selected, 3);
+  EXPECT_EQ(owner().state().fields.OverlayFields[2].Selected, 3);
   host.calls.clear();
   for (const char* bad : {"ZEB-SETTEXT 2,x", "ZEB-SETTEXT 0,x", "ZEB-SETTEXT 4,x", "ZEB-SETLIST 1,1",
                           "ZEB-SETLIST 2,4", "ZEB-SETLIST 2,0", "ZEB-SETLIST 9,1"}) {
@@ -118,7 +121,7 @@ TEST_F(ControlCommandsTest, FieldTextsAndLists) {
     EXPECT_EQ(reply(bad), word + " ERR 3 - invalid parameter") << bad;
   }
   EXPECT_TRUE(host.calls.isEmpty());
-  EXPECT_EQ(workspace().fields.OverlayFields[2].Selected, 3);
+  EXPECT_EQ(owner().state().fields.OverlayFields[2].Selected, 3);
 
   EXPECT_EQ(reply("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
   EXPECT_EQ(host.calls, QStringList{"save"});
@@ -131,12 +134,12 @@ TEST_F(ControlCommandsTest, FieldTextsAndLists) {
 // choices written under the empty key: the controller may pick each of them.
 TEST_F(ControlCommandsTest, AListReadFromItsFileTakesEveryChoiceItHolds) {
   open("News");
-  ASSERT_TRUE(write(workspace::overlay().OverlayFolder + "fields.ini",
+  ASSERT_TRUE(write(owner().state().overlay.OverlayFolder + "fields.ini",
                     workspace_test::crlf({"List =", "Text = red", "Text = blue", "List = COLOR"}, true)));
   workspace::restore_fields_ini(workspace::owner());
-  ASSERT_EQ(workspace().fields.OverlayFields.upperBound(), 1);
+  ASSERT_EQ(owner().state().fields.OverlayFields.upperBound(), 1);
   EXPECT_EQ(reply("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
-  EXPECT_EQ(workspace().fields.OverlayFields[1].Selected, 2);
+  EXPECT_EQ(owner().state().fields.OverlayFields[1].Selected, 2);
   EXPECT_EQ(reply("ZEB-SETLIST 1,3"), "ZEB-SETLIST ERR 3 - invalid parameter");
 }
 
@@ -146,8 +149,8 @@ TEST_F(ControlCommandsTest, BindingChangesOnlyWhenTheRequestIsGood) {
   EXPECT_EQ(reply("ZEB-BIND?"), "ZEB-BIND B01");
   for (const char* bad : {"ZEB-BIND", "ZEB-BIND \"\"", "ZEB-BIND A01 X99", "ZEB-BIND a01"}) {
     EXPECT_EQ(reply(bad), "ZEB-BIND ERR 3 - invalid parameter") << bad;
-    EXPECT_EQ(workspace().machines.BoundMachines.count(), 1);
-    EXPECT_EQ(workspace().machines.BoundMachines[1], 2);
+    EXPECT_EQ(owner().state().machines.BoundMachines.count(), 1);
+    EXPECT_EQ(owner().state().machines.BoundMachines[1], 2);
   }
   EXPECT_FALSE(QFile::exists(base + "LABELS/News/bind.ini"));
 
@@ -172,11 +175,12 @@ TEST_F(ControlCommandsTest, RenderedAndLoadedStates) {
   EXPECT_EQ(reply("ZEB-LOADED?"), "ZEB-LOADED 0,1");  // nothing bound
   bind({1, 2});
   EXPECT_EQ(reply("ZEB-LOADED?"), "ZEB-LOADED 0,0");  // no results
-  workspace::LoadResults& l = workspace().results;
   auto result = [&](int32_t machine, QDateTime at, const QString& error) {
-    l.ResultMachines.append(machine);
-    l.ResultTimes.append(at);
-    l.ResultErrors.append(error);
+    owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+      w.results.ResultMachines.append(machine);
+      w.results.ResultTimes.append(at);
+      w.results.ResultErrors.append(error);
+    });
   };
   result(2, QDateTime(QDate(2026, 12, 2), QTime(10, 0, 0)), "E 4");
   EXPECT_EQ(reply("ZEB-LOADED?"), "ZEB-LOADED 0,-2");  // no good load: no time
@@ -204,7 +208,7 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
   }
 
   auto pending = [] {
-    const auto& m = workspace().machines.KXmachs;
+    const auto& m = owner().state().machines.KXmachs;
     return QString("%1 %2 %3").arg(m[1].PendingAction).arg(m[2].PendingAction).arg(m[3].PendingAction);
   };
   EXPECT_EQ(reply("ZEB-MACHINE-STOP"), "ZEB-MACHINE-STOP OK");
@@ -239,13 +243,13 @@ TEST_F(ControlCommandsTest, RenderAndLoadAreStartedLater) {
   const CommandOutcome load = run("ZEB-LOAD");
   EXPECT_EQ(load.Reply, "ZEB-LOAD 1,STARTED");
   EXPECT_EQ(load.Start, workspace::kLoadRequested);
-  EXPECT_FALSE(workspace().startup.PlayAfterLoad);
+  EXPECT_FALSE(owner().state().startup.PlayAfterLoad);
 
   host.stop = true;  // the previous run was stopped: reported, started all the same
   const CommandOutcome play = run("ZEB-LOAD-PLAY");
   EXPECT_EQ(play.Reply, "ZEB-LOAD-PLAY ERR 24");
   EXPECT_EQ(play.Start, workspace::kLoadRequested);
-  EXPECT_TRUE(workspace().startup.PlayAfterLoad);
+  EXPECT_TRUE(owner().state().startup.PlayAfterLoad);
   EXPECT_TRUE(host.calls.filter("render").isEmpty());  // nothing runs inside the reply
 }
 

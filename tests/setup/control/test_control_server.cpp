@@ -20,6 +20,7 @@
 namespace {
 
 using control::ControlServer;
+using workspace::owner;
 using workspace::workspace;
 
 bool pump_until(const std::function<bool()>& done, int ms = 5000) {
@@ -72,8 +73,10 @@ class ControlServerTest : public control_test::ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    workspace().startup.ControlEnabled = true;
-    workspace().startup.ControlPort = free_port();
+    owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+      w.startup.ControlEnabled = true;
+      w.startup.ControlPort = free_port();
+    });
     server = std::make_unique<ControlServer>(workspace::owner(), host);
     server->set_listen_address(QHostAddress::LocalHost);
     server->step();  // opens the listener
@@ -83,7 +86,7 @@ class ControlServerTest : public control_test::ControlTest {
     server.reset();
     ControlTest::TearDown();
   }
-  quint16 port() const { return workspace().startup.ControlPort; }
+  quint16 port() const { return owner().state().startup.ControlPort; }
   // Steps until the client holds n lines.
   bool step_until(Client& c, int n) {
     return pump_until([&] {
@@ -105,7 +108,7 @@ TEST_F(ControlServerTest, OneRequestAStepInOrder) {
   Client c(port());
   c.send("#\rmodel?\r\nSN?\r");
   // All three requests arrived (a loaded machine may take longer than a pause).
-  ASSERT_TRUE(pump_until([] { return workspace().control.ReceiveBuffer.count(QLatin1Char('|')) == 3; }));
+  ASSERT_TRUE(pump_until([] { return owner().state().control.ReceiveBuffer.count(QLatin1Char('|')) == 3; }));
   server->step();
   ASSERT_TRUE(c.wait_lines(1));
   EXPECT_EQ(c.lines(), QStringList{"OK"});  // one per step
@@ -116,16 +119,16 @@ TEST_F(ControlServerTest, OneRequestAStepInOrder) {
   EXPECT_EQ(c.received.left(6), QByteArray("~01@OK"));
   EXPECT_TRUE(c.received.endsWith("\r\n"));
   server->step();  // the status shows the step before
-  EXPECT_EQ(server->status_text(),
-            "Controller connected, IP: 127.0.0.1\r\nTotal commands received: " +
-                QString::number(workspace().control.DataArrivals) + "\r\nLast command: SN?\r\nLast reply: SN \"1\"");
+  EXPECT_EQ(server->status_text(), "Controller connected, IP: 127.0.0.1\r\nTotal commands received: " +
+                                       QString::number(owner().state().control.DataArrivals) +
+                                       "\r\nLast command: SN?\r\nLast reply: SN \"1\"");
 }
 
 TEST_F(ControlServerTest, CommandsWaitWhileBusyQueriesDoNot) {
   open("News");
   Client c(port());
   for (int state : {workspace::kAppUserActive, workspace::kAppBusyRenderLoad, workspace::kAppBusyScheduling}) {
-    workspace().control.AppState = state;
+    owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
     c.received.clear();
     c.send("ZEB-MACHINE-STOP\rcant\rzeb-app-state?\rZEB-OVERLAY?\r");
     ASSERT_TRUE(step_until(c, 4));
@@ -153,7 +156,7 @@ TEST_F(ControlServerTest, DeferredRenderAndItsNotice) {
   EXPECT_EQ(c.lines(), (QStringList{"ZEB-RENDER 1,STARTED", err6, "ZEB-APP-STATE 2,40%,BUSY RENDER-LOAD", err6,
                                     "ZEB-RENDER 0,FINISHED", "ZEB-APP-STATE 0,READY"}));
   EXPECT_EQ(host.calls, (QStringList{"render"}));  // the save came in the gap and was refused
-  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
 }
 
 TEST_F(ControlServerTest, DeferredLoadRunsOnceAndNamesItsPlay) {
@@ -233,9 +236,13 @@ TEST_F(ControlServerTest, EveryReplyIsOneLineWhateverTextItCarries) {
   workspace::load_default_MSG(workspace::owner());
   const QString forged = workspace::MSG(workspace::owner().state().messages, {workspace::msg::kLoadFailed, {"disk"}});
   ASSERT_TRUE(forged.contains("\r\n~01@")) << forged.toStdString();
-  workspace().startup.ControlSN = QStringLiteral("id\n~01@SN \"x\"");
-  workspace().programmes.Programmes.append(workspace::Programme());
-  workspace().programmes.Programmes[1].Program = QStringLiteral("Main\r~01@ZEB-LOAD 0,FINISHED");
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlSN = QStringLiteral("id\n~01@SN \"x\"");
+  });
+  owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+    w.programmes.Programmes.append(workspace::Programme());
+    w.programmes.Programmes[1].Program = QStringLiteral("Main\r~01@ZEB-LOAD 0,FINISHED");
+  });
   workspace().devices.link.online_program = 1;
 
   Client c(port());
@@ -282,12 +289,12 @@ TEST_F(ControlServerTest, ACommandThatLetsTheLoopRunIsNotReentered) {
 }
 
 TEST_F(ControlServerTest, ConnectionsNewestWinsOthersRefused) {
-  workspace().startup.ControlAllowed = "127.0.0.1";
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlAllowed = "127.0.0.1"; });
   Client first(port());
   first.send("#\r");
   arrive_and_step();
   ASSERT_TRUE(first.wait_lines(1));
-  const int arrivals = workspace().control.DataArrivals;
+  const int arrivals = owner().state().control.DataArrivals;
 
   Client stranger(port(), "127.0.0.2");
   EXPECT_TRUE(pump_until([&] { return stranger.closed(); }));
@@ -302,7 +309,7 @@ TEST_F(ControlServerTest, ConnectionsNewestWinsOthersRefused) {
   second.send("#\r");
   arrive_and_step();
   ASSERT_TRUE(second.wait_lines(1));
-  EXPECT_GT(workspace().control.DataArrivals, arrivals);  // keeps counting
+  EXPECT_GT(owner().state().control.DataArrivals, arrivals);  // keeps counting
 }
 
 TEST_F(ControlServerTest, BadInputNeverStopsTheServer) {
@@ -314,7 +321,7 @@ TEST_F(ControlServerTest, BadInputNeverStopsTheServer) {
       pump_for(20);
     }
     EXPECT_TRUE(pump_until([&] { return flood.closed(); }));
-    EXPECT_TRUE(workspace().control.ReceiveBuffer.isEmpty());
+    EXPECT_TRUE(owner().state().control.ReceiveBuffer.isEmpty());
   }
   {
     Client broken(port());
@@ -323,7 +330,7 @@ TEST_F(ControlServerTest, BadInputNeverStopsTheServer) {
     broken.socket.abort();
     pump_for(50);
   }
-  EXPECT_TRUE(workspace().control.ReceiveBuffer.isEmpty());
+  EXPECT_TRUE(owner().state().control.ReceiveBuffer.isEmpty());
   open("News");
   text_field({"t"});
   Client c(port());
@@ -340,17 +347,19 @@ TEST_F(ControlServerTest, SwitchingOffAndOnAndThePort) {
   const quint16 old = port();
   Client c(port());
   pump_for(20);
-  workspace().startup.ControlPort = free_port();  // takes effect when the listener opens again
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlPort = free_port();  // takes effect when the listener opens again
+  });
   server->step();
   EXPECT_EQ(server->port(), old);
 
-  workspace().startup.ControlEnabled = false;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlEnabled = false; });
   server->step();
   EXPECT_FALSE(server->listening());
   EXPECT_EQ(server->status_text(), "");
   EXPECT_TRUE(pump_until([&] { return c.closed(); }));
 
-  workspace().startup.ControlEnabled = true;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlEnabled = true; });
   server->step();
   EXPECT_TRUE(server->listening());
   EXPECT_EQ(server->port(), port());
@@ -366,17 +375,19 @@ TEST_F(ControlServerTest, SwitchingOffAndOnAndThePort) {
 // A changed port is tried at the next step; so is the held port once it is
 // free again.
 TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
-  workspace::settings().RootFolder = base;
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.RootFolder = base; });
   const QString log = base + "KX-Labels_debug.log";
   QTcpServer holder;
   ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
   const quint16 held = holder.serverPort();
   const QString failure =
       QStringLiteral("The controller port %1 could not be opened: The bound address is already in use").arg(held);
-  workspace().startup.ControlEnabled = false;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlEnabled = false; });
   server->step();
-  workspace().startup.ControlPort = held;
-  workspace().startup.ControlEnabled = true;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlPort = held;
+    w.startup.ControlEnabled = true;
+  });
   for (int i = 0; i < 3; ++i) server->step();
   EXPECT_FALSE(server->listening());
   EXPECT_EQ(server->status_text(), failure);
@@ -384,11 +395,13 @@ TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
 
   // Switched off, the status is empty; the port is free again when the
   // setting changes to another one.
-  workspace().startup.ControlEnabled = false;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlEnabled = false; });
   server->step();
   EXPECT_EQ(server->status_text(), "");
-  workspace().startup.ControlPort = free_port();
-  workspace().startup.ControlEnabled = true;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlPort = free_port();
+    w.startup.ControlEnabled = true;
+  });
   server->step();
   EXPECT_TRUE(server->listening());
   EXPECT_EQ(server->port(), port());
@@ -396,10 +409,12 @@ TEST_F(ControlServerTest, APortHeldByAnotherProgramIsSaidAndTriedAgain) {
   EXPECT_TRUE(read(log).contains(QStringLiteral("The controller port %1 is open").arg(port()).toLatin1()));
 
   // The held port once more, then let go by the other program.
-  workspace().startup.ControlEnabled = false;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlEnabled = false; });
   server->step();
-  workspace().startup.ControlPort = held;
-  workspace().startup.ControlEnabled = true;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlPort = held;
+    w.startup.ControlEnabled = true;
+  });
   server->step();
   EXPECT_EQ(server->status_text(), failure);
   holder.close();

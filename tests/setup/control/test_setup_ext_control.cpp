@@ -8,11 +8,11 @@
 
 #include "setup/control/widgets/frm_setup_ext_control.h"
 #include "tests/setup/control/control_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
-using workspace::startup;
+using workspace::owner;
 
 class SetupExtControlTest : public control_test::ControlTest {
  protected:
@@ -27,8 +27,10 @@ class SetupExtControlTest : public control_test::ControlTest {
   }
   void SetUp() override {
     ControlTest::SetUp();
-    startup().ControlPort = 5000;
-    startup().ControlSN = "1";
+    owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+      w.startup.ControlPort = 5000;
+      w.startup.ControlSN = "1";
+    });
     window = std::make_unique<control::frmSETUP_EXT_CONTROL>(workspace::owner());
   }
   std::unique_ptr<control::frmSETUP_EXT_CONTROL> window;
@@ -40,11 +42,11 @@ TEST_F(SetupExtControlTest, PortBox) {
   EXPECT_EQ(port->text(), "5000");
   port->clear();
   window->txtCONTROL_PORT_Validate();
-  EXPECT_EQ(startup().ControlPort, 1);
+  EXPECT_EQ(owner().state().startup.ControlPort, 1);
   EXPECT_EQ(port->text(), "1");
   port->setText("70000");
   window->txtCONTROL_PORT_Validate();
-  EXPECT_EQ(startup().ControlPort, 65535);
+  EXPECT_EQ(owner().state().startup.ControlPort, 65535);
   EXPECT_EQ(port->text(), "65535");
 
   port->setText("1234");
@@ -74,30 +76,30 @@ TEST_F(SetupExtControlTest, IdentifierBoxAndCancel) {
   type(sn, QString(QChar(1)));  // Ctrl+A selects everything
   EXPECT_EQ(sn->selectedText(), sn->text());
   window->txtCONTROL_SN_Validate();
-  EXPECT_EQ(startup().ControlSN, QString(19, 'z'));
+  EXPECT_EQ(owner().state().startup.ControlSN, QString(19, 'z'));
 
   edit("txtCONTROL_PORT")->setText("6001");
   window->txtCONTROL_PORT_Validate();
   edit("txtCONTROL_ALLOWED")->setText("10.0.0.0/8 no-such-address");
   window->txtCONTROL_ALLOWED_Validate();
-  EXPECT_EQ(startup().ControlAllowed, "127.0.0.0/8 ::1");  // not taken
+  EXPECT_EQ(owner().state().startup.ControlAllowed, "127.0.0.0/8 ::1");  // not taken
   EXPECT_EQ(edit("txtCONTROL_ALLOWED")->text(), "127.0.0.0/8 ::1");
   edit("txtCONTROL_ALLOWED")->setText("127.0.0.1  10.0.0.0/8");
   window->txtCONTROL_ALLOWED_Validate();
-  EXPECT_EQ(startup().ControlAllowed, "127.0.0.1 10.0.0.0/8");
+  EXPECT_EQ(owner().state().startup.ControlAllowed, "127.0.0.1 10.0.0.0/8");
 
   window->findChild<QPushButton*>("cmdCANCEL")->click();
-  EXPECT_EQ(startup().ControlPort, 5000);
-  EXPECT_EQ(startup().ControlSN, "1");
-  EXPECT_EQ(startup().ControlAllowed, "127.0.0.0/8 ::1");
+  EXPECT_EQ(owner().state().startup.ControlPort, 5000);
+  EXPECT_EQ(owner().state().startup.ControlSN, "1");
+  EXPECT_EQ(owner().state().startup.ControlAllowed, "127.0.0.0/8 ::1");
 }
 
 TEST_F(SetupExtControlTest, OkKeepsWhatTheBoxesHold) {
   edit("txtCONTROL_PORT")->setText("7000");
   edit("txtCONTROL_SN")->setText("Studio 4");
   window->findChild<QPushButton*>("cmdOK")->click();
-  EXPECT_EQ(startup().ControlPort, 7000);
-  EXPECT_EQ(startup().ControlSN, "Studio 4");
+  EXPECT_EQ(owner().state().startup.ControlPort, 7000);
+  EXPECT_EQ(owner().state().startup.ControlSN, "Studio 4");
   for (const char* name : {"labCONTROL_PORT", "labCONTROL_SN", "labHELP", "cmdCONTROL_PDF"}) {
     EXPECT_NE(window->findChild<QWidget*>(name), nullptr) << name;
   }

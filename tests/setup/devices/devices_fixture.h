@@ -18,7 +18,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 // Texts in failure messages as text.
@@ -77,7 +77,9 @@ class DevicesTest : public workspace_test::WorkspaceTest {
     o.machines = machines;
     sim = std::make_unique<kxsim::Simulator>(o);
     EXPECT_TRUE(sim->start());
-    workspace::settings().DevicePort = sim->port();
+    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.settings.DevicePort = sim->port();
+    });
     return *sim;
   }
   int port() const { return sim->port(); }

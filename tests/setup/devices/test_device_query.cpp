@@ -37,7 +37,7 @@ class DeviceQueryTest : public WizardTest {
     wizard->handle([&] { wizard->test().cmdTEST_Click(); });
   }
   const workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
-  QString inputMode(int k) { return workspace::workspace().video.InputResolutions[k]; }
+  QString inputMode(int k) { return workspace::owner().state().video.InputResolutions[k]; }
 };
 
 TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
@@ -185,11 +185,13 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 2);
 
   // In the Quillo mode the recording is saved; a save that fails is told.
-  workspace::workspace().options.QuilloMode = true;
-  workspace::workspace().quillo.HdcpIn = "#Y 0,105,1,0";
+  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.QuilloMode = true; });
+  workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
+    w.quillo.HdcpIn = "#Y 0,105,1,0";
+  });
   QStringList told;
   testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { told << text; };
-  const QString file = workspace::settings().LabelsFolder + "quillo.ini";
+  const QString file = workspace::owner().state().settings.LabelsFolder + "quillo.ini";
   wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_TRUE(QFileInfo(file).isFile());
   EXPECT_TRUE(told.isEmpty());
@@ -342,8 +344,8 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   naming.txtCOMMENT_Change("hall");
   wizard->handle([&] { naming.cmdNEXT7_Click(); });
   EXPECT_EQ(state().current_step, kStepMachines);
-  const auto& table = workspace::workspace().machines.KXmachs;
-  const QString p = QString::number(workspace::settings().DevicePort);
+  const auto& table = workspace::owner().state().machines.KXmachs;
+  const QString p = QString::number(workspace::owner().state().settings.DevicePort);
   for (int n = 1; n <= 4; ++n) {
     const workspace::KXmach& m = table[table.upperBound() - 4 + n];
     EXPECT_EQ(m.Machine, QString("LOBBY0%1").arg(n));

@@ -109,7 +109,9 @@ class WizardWindowTest : public WizardTest {
 };
 
 TEST_F(WizardWindowTest, EveryControlOfTheLogicIsOnTheWindowUnderItsDesignName) {
-  workspace::workspace().options.MachinesFileRun = "stub";
+  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.MachinesFileRun = "stub";
+  });
   open();
   EXPECT_EQ(window->objectName(), "frmMACHINE_WIZARD");
   EXPECT_EQ(window->windowTitle(), "Machine Wizard");
@@ -193,7 +195,7 @@ TEST_F(WizardWindowTest, TheManualPathFromTheTypeToTheNewRecords) {
   ui->click("cmdNEXT7");
   EXPECT_EQ(page(), "frameMACHINES");
   EXPECT_EQ(machine_names(), (QStringList{"HALL1_T01", "HALL1_T02", "HALL1_T03", "HALL1_T04"}));
-  EXPECT_EQ(workspace::workspace().machines.KXmachs[1].Comment, "out01 lobby");
+  EXPECT_EQ(workspace::owner().state().machines.KXmachs[1].Comment, "out01 lobby");
   EXPECT_EQ(ui->get<QListWidget>("lstMACHINES")->item(0)->text(), "HALL1_T01 ... HALL1_T04");
 }
 
@@ -397,11 +399,13 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
 }
 
 TEST_F(SetupWindowTest, AReplayConfiguresTheMachineAndClosesTheWindow) {
-  workspace::QuilloSettings& q = workspace::workspace().quillo;
-  q.HdcpIn = "#Y 0,105,1,0";
-  q.HdcpInReply = "~01@Y 0,105,";
-  q.DviModes.append("#Y 0,202,2,0");
-  q.DviModeReplies.append("~01@Y 0,202,");
+  workspace::owner().change(workspace::Aspect::kQuillo, [](workspace::Workspace& w) {
+    workspace::QuilloSettings& q = w.quillo;
+    q.HdcpIn = "#Y 0,105,1,0";
+    q.HdcpInReply = "~01@Y 0,105,";
+    q.DviModes.append("#Y 0,202,2,0");
+    q.DviModeReplies.append("~01@Y 0,202,");
+  });
   workspace::workspace().devices.QuilloBatch = true;
   open();
   QTimer::singleShot(20000, window.get(), [this] { window->reject(); });  // a bound on a broken replay

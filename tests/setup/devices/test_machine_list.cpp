@@ -5,7 +5,7 @@
 #include "setup/devices/device_test.h"
 #include "setup/devices/machine_list.h"
 #include "tests/setup/devices/wizard_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(MachineListTest, OutputsAreGroupedIntoDevices) {
 // Outputs whose names do not end in "01": each entry and each installed
 // device of the scan is named as the table names its outputs.
 TEST_F(MachineListTest, EntriesUseTheOutputsOwnNames) {
-  workspace::workspace().machines.KXmachs.clear();
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
   add_record("sim95", "", "127.0.0.5:5000 TCP 0", "KX-100_sim_20170305070409");
   add_record("hall07", "left", "127.0.0.6:5000 TCP 0", "KX-200_hall_20170305070409");
   add_record("hall08", "right", "127.0.0.6:5000 TCP 1", "KX-200_hall_20170305070409");
@@ -72,7 +72,7 @@ TEST_F(MachineListTest, EntriesUseTheOutputsOwnNames) {
 TEST_F(MachineListTest, TheTypeOfAModelWithAnUnderscoreSurvivesARestart) {
   ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
   workspace::restore_machines_ini(*stateOwner);
-  EXPECT_EQ(workspace::workspace().machines.KXmachs[6].TypeKey, "cam");  // as the file format gives it
+  EXPECT_EQ(workspace::owner().state().machines.KXmachs[6].TypeKey, "cam");  // as the file format gives it
   wizard->show_wizard_step(kStepMachines);
   machines().lstMACHINES_Click(4);
   EXPECT_EQ(form().txtMODEL0.text, "Camera");
@@ -86,18 +86,18 @@ TEST_F(MachineListTest, CommentsAndTheSyncGroup) {
   dialogs.texts = {QString("   ")};
   machines().cmdCHANGE_OUT_NAME0_Click();
   EXPECT_EQ(inputs().last(), "Please enter your comment to this output|Enter your comment|exit|36");
-  EXPECT_EQ(workspace::workspace().machines.KXmachs[2].Comment, "exit");
+  EXPECT_EQ(workspace::owner().state().machines.KXmachs[2].Comment, "exit");
   dialogs.texts = {QString("back door")};
   machines().cmdCHANGE_OUT_NAME0_Click();
-  EXPECT_EQ(workspace::workspace().machines.KXmachs[2].Comment, "back door");
+  EXPECT_EQ(workspace::owner().state().machines.KXmachs[2].Comment, "back door");
   EXPECT_EQ(form().lstOUT_NAMES.lines.at(1), "2.  back door");
   EXPECT_EQ(form().lstOUT_NAMES.selected, 1);
 
   form().txtSYNC_GROUP.text = "3.5 apples";
   machines().cmdSYNC_GROUP_Click();
-  EXPECT_EQ(workspace::workspace().machines.KXmachs[1].Sync_Group, 4);
-  EXPECT_EQ(workspace::workspace().machines.KXmachs[2].Sync_Group, 4);
-  EXPECT_EQ(workspace::workspace().machines.KXmachs[3].Sync_Group, 2);
+  EXPECT_EQ(workspace::owner().state().machines.KXmachs[1].Sync_Group, 4);
+  EXPECT_EQ(workspace::owner().state().machines.KXmachs[2].Sync_Group, 4);
+  EXPECT_EQ(workspace::owner().state().machines.KXmachs[3].Sync_Group, 2);
 }
 
 TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
@@ -138,7 +138,7 @@ TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
   answers = {workspace::Answer::kOk, workspace::Answer::kOk};
   machines().cmdMACHINE_DEL_Click();
   ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
-  EXPECT_EQ(read(workspace::settings().LabelsFolder + "machines.ini"),
+  EXPECT_EQ(read(workspace::owner().state().settings.LabelsFolder + "machines.ini"),
             crlf({workspace::ini_header_line(stateOwner->env(), "machines list"), "", "Machine=BAR01", "Comment=main bar",
                   "IP Settings=127.0.0.6:5000 TCP 0", "Group=KX-400_BAR_20170305070409", "Sync_Group=7", "",
                   "Machine=AB01", "IP Settings=127.0.0.7:5000 TCP 0", "Group=UNKNOWN_AB_20170305070409", "",

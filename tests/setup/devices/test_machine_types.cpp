@@ -12,8 +12,8 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(MachineTypesTest, TheLanguageFileWinsOverTheGeneralOne) {
   restore_KXmachs(*stateOwner);
   ASSERT_EQ(types().count(), 1);
   EXPECT_EQ(types()[1].machinename, QString::fromUtf8("Englisch \xc3\xa4"));
-  workspace::startup().Tongue = "DE";
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = "DE"; });
   restore_KXmachs(*stateOwner);
   ASSERT_EQ(types().count(), 1);
   EXPECT_EQ(types()[1].machinename, "General");

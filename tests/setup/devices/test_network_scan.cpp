@@ -10,7 +10,7 @@
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
 #include "tests/setup/devices/wizard_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ class NetworkScanTest : public WizardTest {
     wizard->handle([&] { wizard->cmdNEXT20_Click(); });
   }
   QString record(int i) {
-    const workspace::KXmach& m = workspace::workspace().machines.KXmachs[i];
+    const workspace::KXmach& m = workspace::owner().state().machines.KXmachs[i];
     return QStringList{m.Machine, m.Comment, m.IPSettings, m.Group, m.TypeKey}.join('|');
   }
   QStringList progress;
@@ -91,7 +91,7 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   EXPECT_FALSE(found().ticked.at(2));
   EXPECT_EQ(state().current_step, kStepMachines);
   const QString p = QString::number(port());
-  ASSERT_EQ(workspace::workspace().machines.KXmachs.count(), 2 + 4 + 2 + 1);
+  ASSERT_EQ(workspace::owner().state().machines.KXmachs.count(), 2 + 4 + 2 + 1);
   EXPECT_EQ(record(3), "00201|out01|127.0.0.2:" + p + " TCP 0|KX-400_002_20170305070409|KX-400");
   EXPECT_EQ(record(6), "00204|out04|127.0.0.2:" + p + " TCP 3|KX-400_002_20170305070409|KX-400");
   EXPECT_EQ(record(7), "Dalhost01|out01|localhost:" + p + " TCP 0|KX-200_Dalhost_20170305070409|KX-200");
@@ -174,13 +174,17 @@ TEST_F(NetworkScanTest, ClosingTheWizardDuringAScanEndsItFirst) {
 }
 
 TEST_F(NetworkScanTest, TheComputersOwnControlPortIsLeftOut) {
-  workspace::startup().ControlEnabled = true;
-  workspace::startup().ControlPort = port();
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlEnabled = true;
+    w.startup.ControlPort = port();
+  });
   range().chkLOOKUP2_Click(false);
   run_scan();
   EXPECT_EQ(sim->connections("127.0.0.2"), 0);
   EXPECT_EQ(found().count(), 0);
-  workspace::startup().ControlPort = port() + 1;  // another port: scanned
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlPort = port() + 1;  // another port: scanned
+  });
   run_scan();
   EXPECT_EQ(found().lines, (QStringList{"127.0.0.2:  KX-400"}));
 }

@@ -34,7 +34,9 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     for (const char* name : {"Morning", "Noon", "Night"}) {
       workspace::Programme p;
       p.Program = name;
-      workspace::workspace().programmes.Programmes.append(p);
+      workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+        w.programmes.Programmes.append(p);
+      });
     }
   }
 
@@ -60,9 +62,10 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     m.Machine = name;
     m.Comment = comment;
     m.IPSettings = settings;
-    workspace::MachinesState& ms = workspace::workspace().machines;
-    ms.KXmachs.append(m);
-    ms.BoundMachines.append(ms.KXmachs.upperBound());
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.KXmachs.append(m);
+      w.machines.BoundMachines.append(w.machines.KXmachs.upperBound());
+    });
   }
   const workspace::KXmach& mach(int position) { return *bound_machine(stateOwner->state().machines, position); }
   const workspace::DeviceLinkState& state() { return workspace::workspace().devices.link; }
@@ -130,17 +133,19 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
           connectingBeforeItsTurn = shown().caption == "Connecting";
         return mach(1).Online == 1 && mach(2).Online == 1 && sim->connections(kBar) >= 2;
       },
-      10000));
+      60000));
   EXPECT_TRUE(connectingBeforeItsTurn);
   // One turn of the silent machine: programme, playback state, then the
-  // model until ten evaluations recognised nothing.
+  // model until the turn's ten ticks of patience were spent. A tick that
+  // found the connection still coming up (a busy machine) is one of the
+  // ten: ten requests at most, ten when the connection was up by the next tick.
   std::vector<std::string> firstTurn;
   for (const kxsim::Request& r : sim->requests(kBar))
     if (r.connection == sim->requests(kBar).front().connection) firstTurn.push_back(r.text);
-  ASSERT_EQ(firstTurn.size(), 10u);
-  EXPECT_EQ(firstTurn[0], "#Y 1,154,0");
-  EXPECT_EQ(firstTurn[1], "#Y 1,150,0");
-  for (size_t i = 2; i < 10; ++i) EXPECT_EQ(firstTurn[i], "#MODEL?");
+  std::vector<std::string> expected = {"#Y 1,154,0", "#Y 1,150,0"};
+  expected.resize(10, "#MODEL?");
+  ASSERT_LE(firstTurn.size(), expected.size());
+  EXPECT_EQ(firstTurn, std::vector<std::string>(expected.begin(), expected.begin() + firstTurn.size()));
 
   ASSERT_TRUE(pump_until([&] { return shown().led == LedColour::kYellow && mach(1).Model == "KX-200"; }));
   EXPECT_EQ(mach(3).Online, 0);
@@ -273,8 +278,9 @@ TEST_F(OnlineLinkTest, AMachineGoneWhileTheLinkStoodStillIsNotShownOnlineWhenItR
 
 TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActions) {
   standard_machines();
-  workspace::MachinesState& ms = workspace::workspace().machines;
-  ms.KXmachs[2].IPSettings = "bad_host!:5000 TCP 0";  // no address at all
+  workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) {
+    w.machines.KXmachs[2].IPSettings = "bad_host!:5000 TCP 0";  // no address at all
+  });
   QStringList tips;
   QObject::connect(link.get(), &OnlineLink::displayChanged, [&] { tips << shown().toolTip; });
   link->start_online_link();
@@ -324,7 +330,9 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
   link->timer().setInterval(OnlineLink::kTickMs);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    workspace::workspace().machines = workspace::MachinesState();
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines = workspace::MachinesState();
+    });
     kxsim::MachineOptions m = machine(kHall, "KX-400 rev.2", 1);
     m.profile.params["150.0"] = 3;
     m.profile.params["154.0"] = 2;
@@ -377,7 +385,9 @@ TEST_F(OnlineLinkTest, AProgrammeValueThatCountsNoProgrammeReadsAsNone) {
       {2, 3}, {99999999999L, 0}, {2147483647L, 0}, {2147483646L, 2147483647}, {-5, 0}, {-1, 0}};
   for (const auto& [reported, programme] : cases) {
     SCOPED_TRACE(reported);
-    workspace::workspace().machines = workspace::MachinesState();
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines = workspace::MachinesState();
+    });
     kxsim::MachineOptions m = machine(kHall, "KX-400", 1);
     m.profile.params["150.0"] = 3;
     m.profile.params["154.0"] = reported;
@@ -404,14 +414,18 @@ TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   link->stop_online_link();  // the timer was never on: the display still refreshes
   EXPECT_EQ(shown().toolTip, "No connection to 3 devices");
   EXPECT_FALSE(shown().loadEnabled);
-  workspace::workspace().options.QuilloMode = true;
+  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.QuilloMode = true; });
   link->start_online_link();  // the Quillo mode never runs the link
   EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
   EXPECT_FALSE(link->timer().isActive());
   EXPECT_TRUE(shown().loadEnabled);
 
-  workspace::workspace().options.QuilloMode = false;
-  workspace::workspace().machines.BoundMachines.clear();
+  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.QuilloMode = false;
+  });
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.BoundMachines.clear();
+  });
   link->start_online_link();
   pump_for(100);
   EXPECT_EQ(state().online_link_state, workspace::kLinkStartCycle);

@@ -20,22 +20,24 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
     DevicesTest::SetUp();
     panel = std::make_unique<ProgrammeSelection>(*stateOwner);
     programmes({"Morning", "Noon", "Night"});
-    workspace::MachinesState& ms = workspace::workspace().machines;
-    for (const char* name : {"A01", "B01"}) {
-      workspace::KXmach m;
-      m.Machine = name;
-      ms.KXmachs.append(m);
-      ms.BoundMachines.append(ms.KXmachs.upperBound());
-    }
+    stateOwner->change(workspace::Aspect::kMachines, [](workspace::Workspace& w) {
+      for (const char* name : {"A01", "B01"}) {
+        workspace::KXmach m;
+        m.Machine = name;
+        w.machines.KXmachs.append(m);
+        w.machines.BoundMachines.append(w.machines.KXmachs.upperBound());
+      }
+    });
   }
   void programmes(const QStringList& names) {
-    auto& list = workspace::workspace().programmes.Programmes;
-    list.clear();
-    for (const QString& n : names) {
-      workspace::Programme p;
-      p.Program = n;
-      list.append(p);
-    }
+    stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+      w.programmes.Programmes.clear();
+      for (const QString& n : names) {
+        workspace::Programme p;
+        p.Program = n;
+        w.programmes.Programmes.append(p);
+      }
+    });
   }
   void onlineProgram(int n) { workspace::workspace().devices.link.online_program = n; }
   QString pending() {
@@ -157,7 +159,9 @@ TEST_F(ProgrammeSelectionTest, PlaybackButtonsQueueForEveryBoundMachine) {
   EXPECT_EQ(pending(), "3/0 3/0");
   queue_stop(*stateOwner);
   EXPECT_EQ(pending(), "2/0 2/0");
-  workspace::workspace().machines.BoundMachines.append(99);  // a stale binding is passed over
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.BoundMachines.append(99);  // a stale binding is passed over
+  });
   queue_stop(*stateOwner);
   EXPECT_EQ(bound_count(stateOwner->state().machines), 3);
   EXPECT_EQ(bound_machine(stateOwner->state().machines, 3), nullptr);

@@ -23,14 +23,18 @@ class QuilloBatchTest : public WizardTest {
   void SetUp() override {
     WizardTest::SetUp();
     restore_KXmachs(*stateOwner);
-    workspace::QuilloSettings& q = workspace::workspace().quillo;
-    q.HdcpIn = "#Y 0,105,1,0";
-    q.HdcpInReply = "~01@Y 0,105,";
-    for (const char* mode : {"#Y 0,202,2,0", "#Y 0,202,3,1"}) {
-      q.DviModes.append(mode);
-      q.DviModeReplies.append(QString());
-    }
-    workspace::workspace().machines.Address.Address = "127.0.0.31";
+    stateOwner->change(workspace::Aspect::kQuillo, [](workspace::Workspace& w) {
+      workspace::QuilloSettings& q = w.quillo;
+      q.HdcpIn = "#Y 0,105,1,0";
+      q.HdcpInReply = "~01@Y 0,105,";
+      for (const char* mode : {"#Y 0,202,2,0", "#Y 0,202,3,1"}) {
+        q.DviModes.append(mode);
+        q.DviModeReplies.append(QString());
+      }
+    });
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.Address.Address = "127.0.0.31";
+    });
     hooks.showLight = [this](QuilloLight l) { lights.push_back(l); };
     hooks.loadTicked = [this] { return loadTicked; };
     hooks.openSetupMachine = [this] {
@@ -38,7 +42,7 @@ class QuilloBatchTest : public WizardTest {
       return confirmed;
     };
     hooks.load = [this] {
-      unattendedDuringLoad = workspace::workspace().options.Unattended;
+      unattendedDuringLoad = workspace::owner().state().options.Unattended;
       ++loads;
       return loaded;
     };
@@ -71,7 +75,7 @@ TEST_F(QuilloBatchTest, PreparesTheDeviceValuesForTheReplay) {
 }
 
 TEST_F(QuilloBatchTest, TheReplayGoesToTheFirstBoundMachineElseTheLastAddressedDevice) {
-  const int32_t first = workspace::workspace().machines.KXmachs.count() + 1;
+  const int32_t first = workspace::owner().state().machines.KXmachs.count() + 1;
   add_record("CAM01", "", "127.0.0.32:6000 TCP 1", "kx_1");
   add_record("CAM02", "", "127.0.0.33 TCP 0", "kx_1");
   add_record("BROKEN", "", "", "kx_1");
@@ -88,9 +92,10 @@ TEST_F(QuilloBatchTest, TheReplayGoesToTheFirstBoundMachineElseTheLastAddressedD
       {"an index past the table", {first + 9}, "127.0.0.31"},
   };
   for (const Case& c : cases) {
-    common::LongList& bound = workspace::workspace().machines.BoundMachines;
-    bound.clear();
-    for (int32_t b : c.bound) bound.append(b);
+    stateOwner->change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.BoundMachines.clear();
+      for (int32_t b : c.bound) w.machines.BoundMachines.append(b);
+    });
     EXPECT_EQ(quillo_device_address(stateOwner->state()), c.address) << c.what;
     prepare_quillo_readout(*stateOwner);
     EXPECT_EQ(workspace::workspace().devices.readout.Address, c.address) << c.what;
@@ -98,28 +103,34 @@ TEST_F(QuilloBatchTest, TheReplayGoesToTheFirstBoundMachineElseTheLastAddressedD
 }
 
 TEST_F(QuilloBatchTest, EveryBoundMachineMustHaveLoadedWithoutAnError) {
-  workspace::LoadResults& r = workspace::workspace().results;
   const auto result = [&](int32_t machine, const QString& errors) {
-    r.ResultMachines.append(machine);
-    r.ResultErrors.append(errors);
+    stateOwner->change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+      w.results.ResultMachines.append(machine);
+      w.results.ResultErrors.append(errors);
+    });
   };
-  common::LongList& bound = workspace::workspace().machines.BoundMachines;
   EXPECT_FALSE(every_bound_machine_loaded(stateOwner->state()));  // nothing bound
-  bound.append(1);
-  bound.append(2);
+  stateOwner->change(workspace::Aspect::kMachines, [](workspace::Workspace& w) {
+    w.machines.BoundMachines.append(1);
+    w.machines.BoundMachines.append(2);
+  });
   EXPECT_FALSE(every_bound_machine_loaded(stateOwner->state()));  // no results
   result(1, QString());
   EXPECT_FALSE(every_bound_machine_loaded(stateOwner->state()));  // machine 2 never loaded
   result(2, QStringLiteral("ERROR:03 Load failed"));
   EXPECT_FALSE(every_bound_machine_loaded(stateOwner->state()));
-  r.ResultErrors[2].clear();
+  stateOwner->change(workspace::Aspect::kResults, [](workspace::Workspace& w) { w.results.ResultErrors[2].clear(); });
   EXPECT_TRUE(every_bound_machine_loaded(stateOwner->state()));
 }
 
 TEST_F(QuilloBatchTest, TheLoadResultsReadAreThoseOfTheStateGiven) {
-  workspace::workspace().machines.BoundMachines.append(1);
-  workspace::workspace().results.ResultMachines.append(1);
-  workspace::workspace().results.ResultErrors.append(QString());
+  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.BoundMachines.append(1);
+  });
+  workspace::owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+    w.results.ResultMachines.append(1);
+    w.results.ResultErrors.append(QString());
+  });
   ASSERT_TRUE(every_bound_machine_loaded(stateOwner->state()));
   // A newer owner, the current one from here on, with the machine bound but
   // never loaded: each state answers for itself.
@@ -156,7 +167,9 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
     confirmed = c.confirmed;
     loadTicked = c.loadTicked;
     loaded = c.loaded;
-    workspace::workspace().options.Unattended = workspace::kInteractive;
+    workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+      w.options.Unattended = workspace::kInteractive;
+    });
     EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks)) << c.what;
     EXPECT_TRUE(batchWhenOpened) << c.what;
     EXPECT_EQ(lights, (std::vector<QuilloLight>{QuilloLight::kYellow, c.light})) << c.what;
@@ -164,7 +177,7 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
     if (c.loads > 0) {
       EXPECT_EQ(unattendedDuringLoad, workspace::kAutomatic) << c.what;
     }
-    EXPECT_EQ(workspace::workspace().options.Unattended, workspace::kInteractive) << c.what;
+    EXPECT_EQ(workspace::owner().state().options.Unattended, workspace::kInteractive) << c.what;
   }
 }
 
@@ -177,7 +190,7 @@ TEST_F(QuilloBatchTest, NothingRecordedIsNoSuccess) {
   none.DviModes.append(QString());
   none.DviModeReplies.append(QString());
   for (const workspace::QuilloSettings& recorded : {workspace::QuilloSettings(), none}) {
-    workspace::workspace().quillo = recorded;
+    workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) { w.quillo = recorded; });
     lights.clear();
     int opened = 0;
     hooks.openSetupMachine = [&] { return ++opened > 0; };
@@ -189,10 +202,12 @@ TEST_F(QuilloBatchTest, NothingRecordedIsNoSuccess) {
     const QStringList told = testsupport::fake_services().informed_texts();
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains("quillo.ini")) << qPrintable(told[0]);
-    EXPECT_FALSE(workspace::workspace().options.QuilloBatchRunning);
+    EXPECT_FALSE(workspace::owner().state().options.QuilloBatchRunning);
   }
-  workspace::workspace().quillo.EdidMode = "#Y 0,120,3,0";
-  EXPECT_TRUE(quillo_recording_present(workspace::workspace().quillo));
+  workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
+    w.quillo.EdidMode = "#Y 0,120,3,0";
+  });
+  EXPECT_TRUE(quillo_recording_present(workspace::owner().state().quillo));
 }
 
 TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
@@ -206,14 +221,14 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   bool second = true;
   bool markedRunning = false;
   hooks.openSetupMachine = [&] {
-    markedRunning = workspace::workspace().options.QuilloBatchRunning;
+    markedRunning = workspace::owner().state().options.QuilloBatchRunning;
     second = cmdQUILLO_Click(*stateOwner, hooks);
     return true;
   };
   EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
   EXPECT_FALSE(second);
   EXPECT_TRUE(markedRunning);
-  EXPECT_FALSE(workspace::workspace().options.QuilloBatchRunning);
+  EXPECT_FALSE(workspace::owner().state().options.QuilloBatchRunning);
   EXPECT_EQ(loads, 1);
 }
 

@@ -55,7 +55,7 @@ class SetupMachineTest : public WizardTest {
   }
 
   workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
-  workspace::QuilloSettings& quillo() { return workspace::workspace().quillo; }
+  const workspace::QuilloSettings& quillo() const { return stateOwner->state().quillo; }
   QString last_log() { return setup->form().lstEMITTED.lines.last(); }
   long param(int p, int index = 0) { return sim->param("127.0.0.21", p, index); }
 
@@ -392,19 +392,21 @@ TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
 class ReplayTest : public SetupMachineTest {
  protected:
   void record() {
-    workspace::QuilloSettings& q = quillo();
-    q.HdcpIn = "#Y 0,105,1,0";
-    q.HdcpInReply = "~01@Y 0,105,";
-    q.CpEdid = "#CPEDID 0";
-    q.CpEdidReply = "~01@CPEDID 0,";
-    q.EdidMode = "#Y 0,201,1";
-    q.EdidModeReply = "~01@Y 0,201,";
-    q.OutputStacking = "#Y 0,212,3";
-    q.OutputStackingReply = "~01@Y 0,212,";
-    q.NoSignalOut = "#Y 0,343,2";
-    q.NoSignalOutReply = "~01@Y 0,343,";
-    for (const char* mode : {"#Y 0,202,1,0", "", "#Y 0,202,3,2"}) q.DviModes.append(mode);
-    for (const char* reply : {"~01@Y 0,202,1,0", "", ""}) q.DviModeReplies.append(reply);
+    stateOwner->change(workspace::Aspect::kQuillo, [](workspace::Workspace& w) {
+      workspace::QuilloSettings& q = w.quillo;
+      q.HdcpIn = "#Y 0,105,1,0";
+      q.HdcpInReply = "~01@Y 0,105,";
+      q.CpEdid = "#CPEDID 0";
+      q.CpEdidReply = "~01@CPEDID 0,";
+      q.EdidMode = "#Y 0,201,1";
+      q.EdidModeReply = "~01@Y 0,201,";
+      q.OutputStacking = "#Y 0,212,3";
+      q.OutputStackingReply = "~01@Y 0,212,";
+      q.NoSignalOut = "#Y 0,343,2";
+      q.NoSignalOutReply = "~01@Y 0,343,";
+      for (const char* mode : {"#Y 0,202,1,0", "", "#Y 0,202,3,2"}) q.DviModes.append(mode);
+      for (const char* reply : {"~01@Y 0,202,1,0", "", ""}) q.DviModeReplies.append(reply);
+    });
   }
   void start_replay() {
     workspace::workspace().devices.QuilloBatch = true;
@@ -457,7 +459,8 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     kxsim::MachineOptions m = machine("127.0.0.21");
     c.fault(m);
     start_sim({m});
-    quillo() = workspace::QuilloSettings();
+    stateOwner->change(workspace::Aspect::kQuillo,
+                       [](workspace::Workspace& w) { w.quillo = workspace::QuilloSettings(); });
     if (c.recorded) record();
     read_from(c.address, kFourOutputs, 3);
     questions.clear();

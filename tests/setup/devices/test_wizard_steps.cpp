@@ -6,7 +6,7 @@
 #include "setup/devices/manual_path.h"
 #include "setup/devices/scan_range_page.h"
 #include "tests/setup/devices/wizard_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -50,8 +50,10 @@ TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
   EXPECT_FALSE(form().labSYNC_GROUP.visible);
   EXPECT_TRUE(wizard->request_close());  // nothing runs: closes at once
 
-  workspace::workspace().options.MachinesFileRun = "stub";
-  workspace::settings().Brand = 1;
+  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.MachinesFileRun = "stub";
+  });
+  workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.Brand = 1; });
   wizard->load();
   EXPECT_TRUE(form().labSYNC_GROUP.visible && form().txtSYNC_GROUP.visible && form().cmdSYNC_GROUP.visible);
   EXPECT_EQ(form().imgLOGO.text, programFolder() + "vero-ZA97.zar");

@@ -13,9 +13,9 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
 #include "tests/setup/devices/fake_wizard_view.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/state_access.h"
 
 namespace devices_test {
 
@@ -24,8 +24,10 @@ class WizardTest : public DevicesTest {
   void SetUp() override {
     DevicesTest::SetUp();
     load_settings();
-    QDir().mkpath(workspace::settings().LabelsFolder);
-    workspace::settings().DefaultDeviceAddress = QStringLiteral("127.0.0.250");
+    QDir().mkpath(workspace::owner().state().settings.LabelsFolder);
+    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.settings.DefaultDeviceAddress = QStringLiteral("127.0.0.250");
+    });
     write(programFolder() + "KX-Machines-Setup.ini",
           workspace_test::crlf({"machinename = KX-100 one", "internal_name = KX-100", "brief = one output",
                                 "noutputs = 1", "edid_type = 0 Full HD", "machinename = KX-200 two",
@@ -54,11 +56,13 @@ class WizardTest : public DevicesTest {
     m.IPSettings = settings;
     m.Group = group;
     m.Sync_Group = sync;
-    workspace::workspace().machines.KXmachs.append(m);
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.KXmachs.append(m);
+    });
   }
   QStringList machine_names() const {
     QStringList names;
-    for (const workspace::KXmach& m : workspace::workspace().machines.KXmachs) names << m.Machine;
+    for (const workspace::KXmach& m : workspace::owner().state().machines.KXmachs) names << m.Machine;
     return names;
   }
 

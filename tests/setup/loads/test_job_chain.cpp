@@ -14,6 +14,7 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 class JobChainTest : public pipeline_test::PipelineTest {
@@ -32,7 +33,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
     workspace::KXmach machine;
     machine.Machine = "CAM01";
     machine.IPSettings = "127.0.0.2:5000 TCP 0";
-    workspace().machines.KXmachs.append(machine);
+    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.append(machine); });
     schedule::init_event_table(workspace::workspace().schedule);
     workspace::ScheduleEvent event;
     event.Name = "Evening";
@@ -60,7 +61,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
 };
 
 TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
-  workspace().machines.BoundMachines.clear();
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.clear(); });
   pipeline::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
@@ -70,7 +71,7 @@ TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
 }
 
 TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
-  workspace().machines.BoundMachines.append(1);
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
   pipeline::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
   const workspace::JobChainTally& t = workspace().schedule.tally;
@@ -86,7 +87,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
   workspace::KXmach second;
   second.Machine = "CAM02";
   second.IPSettings = "127.0.0.3:5000 TCP 0";
-  workspace().machines.KXmachs.append(second);
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.append(second); });
   const QString temp = folder + "temp/";
   for (const bool stopped : {false, true}) {
     SCOPED_TRACE(stopped ? "stopped" : "not stopped");
@@ -134,8 +135,8 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   workspace::KXmach second;
   second.Machine = "CAM02";
   second.IPSettings = "127.0.0.3:5000 TCP 0";
-  workspace().machines.KXmachs.append(second);
-  const QString stopped = workspace::settings().LabelsFolder + "Shop B/temp/";
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.append(second); });
+  const QString stopped = owner().state().settings.LabelsFolder + "Shop B/temp/";
   ASSERT_TRUE(QDir().mkpath(stopped));
   pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
   lane3.set_slot_count(1);
@@ -148,7 +149,9 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   chain.cancel();
 
   workspace().schedule.tally = workspace::JobChainTally();
-  workspace::overlay().DescriptorText = common::DescriptorText("changed");  // a render is needed
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.DescriptorText = common::DescriptorText("changed");  // a render is needed
+  });
   chain.queue_render_job(1, 1);
   lanes().Parallel.lane_monitor();
   lane3.lane_monitor();
@@ -188,7 +191,7 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
     SCOPED_TRACE(c.overlay);
     workspace::workspace().schedule.ScheduleEvents[0] = workspace::ScheduleEvent();
     workspace().schedule.tally = workspace::JobChainTally();
-    const QString temp = workspace::settings().LabelsFolder + c.overlay + "/temp/";
+    const QString temp = owner().state().settings.LabelsFolder + c.overlay + "/temp/";
     ASSERT_TRUE(QDir().mkpath(temp));
     pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
@@ -215,12 +218,14 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
 // is: nothing in it is deleted or written, nothing is queued; the run counts
 // a render error for it, with its line.
 TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
-  const QString outside = QDir(workspace::settings().LabelsFolder + "../outside").absolutePath() + "/";
+  const QString outside = QDir(owner().state().settings.LabelsFolder + "../outside").absolutePath() + "/";
   ASSERT_TRUE(QDir().mkpath(outside + "temp"));
   for (const char* name : {"pictor.end.state", "temp/kept"}) ASSERT_TRUE(write(outside + name, "x"));
-  workspace::overlay().OverlayFolder = outside;
-  workspace::overlay().DescriptorText = common::DescriptorText("changed");  // a render is needed
-  workspace().machines.BoundMachines.append(1);
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = outside;
+    w.overlay.DescriptorText = common::DescriptorText("changed");  // a render is needed
+  });
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
   pipeline::PipelineJobChain chain(*stateOwner, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
@@ -238,7 +243,7 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
 // loads under every overlay, so no other overlay shows the machine as loaded
 // with it any more; a load of the machine still running keeps its own.
 TEST_F(JobChainTest, AQueuedLoadRemovesTheMachinesEarlierStatesButARunningOnes) {
-  const QString labels = workspace::settings().LabelsFolder;
+  const QString labels = owner().state().settings.LabelsFolder;
   for (const char* overlay : {"Shop B/temp", "Group/Shop C/temp", "Shop D/temp"}) ASSERT_TRUE(QDir().mkpath(labels + overlay));
   ASSERT_TRUE(write(labels + "Shop B/temp/pellamcam01.end.state", "done: loaded\r\n"));
   ASSERT_TRUE(write(labels + "Group/Shop C/temp/PellamCAM01.end.state", "done: loaded\r\n"));

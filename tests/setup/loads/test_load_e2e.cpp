@@ -40,6 +40,7 @@
 namespace {
 
 using pipeline::LoadOutcome;
+using workspace::owner;
 using workspace::workspace;
 
 const std::string kFirst = "127.0.0.2";
@@ -51,7 +52,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     PipelineTest::SetUp();
     lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     use_real_programs();
-    pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
+    pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
                       "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\nX=20\r\nY=30\r\n"
                       "Program=Second\r\nProgramID=2\r\nFile=label.times\r\n"));
@@ -67,21 +68,25 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
 
   // Makes the overlay current as the tree does, with its screen's frame rate.
   void openOverlay(const QString& name, int32_t fps) {
-    workspace::CurrentOverlay& o = workspace::overlay();
-    o.OverlayName = name;
-    o.OverlayFolder = workspace::settings().LabelsFolder + name + "/";
-    QDir().mkpath(o.OverlayFolder);
-    o.TemplateName = "Shop Front";
-    o.TemplateFolder = templ;
-    workspace::startup().ScreenFps = fps;
-    workspace().fields.OverlayFields.clear();
+    const QString overlayFolder = owner().state().settings.LabelsFolder + name + "/";
+    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayName = name;
+      w.overlay.OverlayFolder = overlayFolder;
+      w.overlay.TemplateName = "Shop Front";
+      w.overlay.TemplateFolder = templ;
+    });
+    QDir().mkpath(overlayFolder);
+    owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ScreenFps = fps; });
     workspace::OverlayField title;
     title.Field = "TITLE";
     title.Texts.append("News of " + name);
     title.Count = 1;
-    workspace().fields.OverlayFields.append(title);
+    owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+      w.fields.OverlayFields.clear();
+      w.fields.OverlayFields.append(title);
+    });
     ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
-    workspace::restore_programme_ini(*stateOwner, o.OverlayFolder);
+    workspace::restore_programme_ini(*stateOwner, overlayFolder);
     workspace::Populate_Programme_from_Times(*stateOwner);
     workspace::Discover_Template(*stateOwner);
   }
@@ -98,22 +103,24 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     sim = std::make_unique<kxsim::Simulator>(options);
     ASSERT_TRUE(sim->start());
     const QString port = QString::number(sim->port());
-    workspace::MachinesState& m = workspace().machines;
-    m.KXmachs.clear();
-    for (const auto& [tag, ip] : std::vector<std::pair<QString, QString>>{
-             {"CAM01", "127.0.0.2:" + port + " TCP 0"},
-             {"CAM02", "127.0.0.2:" + port + " TCP 1"},
-             {"BAR01", "127.0.0.3:" + port + " TCP 0"}}) {
-      workspace::KXmach mach;
-      mach.Machine = tag;
-      mach.IPSettings = ip;
-      m.KXmachs.append(mach);
-    }
-    m.BoundMachines.clear();
-    for (int i = 1; i <= 3; ++i) m.BoundMachines.append(i);
+    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      workspace::MachinesState& m = w.machines;
+      m.KXmachs.clear();
+      for (const auto& [tag, ip] : std::vector<std::pair<QString, QString>>{
+               {"CAM01", "127.0.0.2:" + port + " TCP 0"},
+               {"CAM02", "127.0.0.2:" + port + " TCP 1"},
+               {"BAR01", "127.0.0.3:" + port + " TCP 0"}}) {
+        workspace::KXmach mach;
+        mach.Machine = tag;
+        mach.IPSettings = ip;
+        m.KXmachs.append(mach);
+      }
+      m.BoundMachines.clear();
+      for (int i = 1; i <= 3; ++i) m.BoundMachines.append(i);
+    });
   }
 
-  QByteArray temp(const QString& name) { return read(workspace::overlay().OverlayFolder + "temp/" + name); }
+  QByteArray temp(const QString& name) { return read(owner().state().overlay.OverlayFolder + "temp/" + name); }
   QByteArray held(const std::string& machine, const std::string& target) const {
     const auto banks = sim->banks(machine);
     const auto it = banks.find(target);
@@ -129,7 +136,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     return true;
   }
   QStringList results() const {
-    const common::StringList& e = workspace().results.ResultErrors;
+    const common::StringList& e = owner().state().results.ResultErrors;
     return QStringList(e.begin(), e.end());
   }
 
@@ -143,13 +150,13 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
-  workspace::settings().MaxPellams = 4;
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.MaxPellams = 4; });
   view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen));
 
-  const QString shop = workspace::overlay().OverlayFolder;
+  const QString shop = owner().state().overlay.OverlayFolder;
   const QStringList files = testsupport::entries(shop + "temp");
   for (const char* f : {"raster.ini", "raster.cmd", "raster.end.state", "temp.image", "temp.bank", "temp.markup",
                         "temp.ppcat", "programme.used", "loadCAM01.cmd", "loadCAM02.cmd", "loadBAR01.cmd",
@@ -187,7 +194,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   EXPECT_EQ(t.LoadErrors, 0);
   EXPECT_EQ(view.links, QStringList({"stop", "start"}));
   EXPECT_EQ(view.caption, "&Load Overlay to Machine");
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   // The tree shows the overlay once the load has ended.
   EXPECT_EQ(view.nodeShown, 1);
 
@@ -195,7 +202,9 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   const QDateTime rendered = QFileInfo(shop + "pictor.cmd").lastModified();
   const QDateTime rastered = QFileInfo(shop + "temp/temp.image").lastModified();
   const int connections = sim->connections();
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   EXPECT_EQ(QFileInfo(shop + "pictor.cmd").lastModified(), rendered);
   EXPECT_EQ(QFileInfo(shop + "temp/temp.image").lastModified(), rastered);
@@ -213,7 +222,9 @@ TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   rasterStep.then = [&load] { load.prepare_raster(); };
   std::vector<bool> atLinkStop;
   view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(render.last_outcome(), pipeline::RenderOutcome::kRendered);
   ASSERT_GE(view.mainControls.size(), 2u);
@@ -236,12 +247,16 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   workspace::KXmach unusable;
   unusable.Machine = "BAD01";
   unusable.IPSettings = "bad_host!:5000 TCP 0";
-  workspace().machines.KXmachs.append(unusable);
-  workspace().machines.BoundMachines.append(4);
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.KXmachs.append(unusable);
+    w.machines.BoundMachines.append(4);
+  });
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   const QStringList r = results();
   ASSERT_EQ(r.size(), 3);
@@ -250,9 +265,9 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   EXPECT_EQ(tally.LoadsQueued, 4);
   EXPECT_EQ(tally.LoadsFinished, 4);
   EXPECT_EQ(tally.LoadErrors, 2);
-  const workspace::LoadResults& lr = workspace().results;
+  const workspace::LoadResults& lr = owner().state().results;
   for (int i = 1; i <= lr.ResultMachines.upperBound(); ++i) {
-    EXPECT_EQ(lr.ResultErrors[i].isEmpty(), workspace().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
+    EXPECT_EQ(lr.ResultErrors[i].isEmpty(), owner().state().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
   }
   EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
   // The run failed for those machines alone, and says why.
@@ -303,7 +318,9 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
   pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   bool killed = false;
   turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
@@ -321,7 +338,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
 }
 
 TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
-  const QString shop = workspace::overlay().OverlayFolder;
+  const QString shop = owner().state().overlay.OverlayFolder;
   QImage frame(12, 8, QImage::Format_ARGB32);
   frame.fill(qRgba(10, 20, 30, 255));
   ASSERT_TRUE(frame.save(shop + "label.0000.png"));
@@ -449,7 +466,9 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   }
   // Unattended, the failure is only recorded.
   seen.clear();
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   qputenv("PNGTOKX_FAIL", "1");
   render.run();
   qunsetenv("PNGTOKX_FAIL");
@@ -462,7 +481,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   refusing.ackError = true;
   start_machines(refusing);
   const QDateTime start = QDateTime::currentDateTime();
-  workspace().env.now = [start] { return start; };
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.env.now = [start] { return start; }; });
   schedule::init_event_table(workspace::workspace().schedule);
   workspace::ScheduleEvent event;
   event.Name = "Evening";
@@ -514,13 +533,13 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   // The failed pair waits in the retry event.
   const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
   EXPECT_NE(retry.Enabled, 0);
-  EXPECT_EQ(retry.NextStart, start.addSecs(schedule::retry_period_seconds(workspace::workspace())));
+  EXPECT_EQ(retry.NextStart, start.addSecs(schedule::retry_period_seconds(workspace::owner().state())));
   ASSERT_EQ(retry.Overlays.count(), 1);
   EXPECT_EQ(retry.Overlays[1].Name, "Shop A");
   EXPECT_EQ(retry.Overlays[1].Machines.count(), 1);
   EXPECT_EQ(retry.Overlays[1].Machines[1], 3);
   // Each overlay's markup was built for its own frame rate.
-  const QString labels = workspace::settings().LabelsFolder;
+  const QString labels = owner().state().settings.LabelsFolder;
   EXPECT_TRUE(read(labels + "Shop A/temp/screen.used").endsWith(" 25"));
   EXPECT_TRUE(read(labels + "Shop B/temp/screen.used").endsWith(" 60"));
   EXPECT_EQ(held(kFirst, "bank127.ch0"), read(labels + "Shop B/temp/temp.markup"));

@@ -40,13 +40,13 @@
 #include "tests/support/small_disk.h"
 #include "tools/psdwriter/psd_blocks.h"
 #include "tools/psdwriter/psd_writer.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/xvfb.h"
 
 namespace {
 
 using mainwindow_test::Controller;
-using workspace::workspace;
+using workspace::owner;
 
 class ControlledProgramTest : public mainwindow_test::ProgramTest {
  protected:
@@ -109,8 +109,8 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   // Started with "/c:1" on a port of its own.
   const quint16 port = open_with_control();
   ASSERT_NE(port, 0);
-  EXPECT_TRUE(workspace().startup.ControlEnabled);
-  EXPECT_EQ(workspace().startup.ControlPort, port);
+  EXPECT_TRUE(owner().state().startup.ControlEnabled);
+  EXPECT_EQ(owner().state().startup.ControlPort, port);
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
 
   Controller c;
@@ -120,7 +120,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_EQ(c.ask("ZEB-RENDER"), "ZEB-RENDER ERR 26 - can't execute, select an overlay first");
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Nowhere\""), "ZEB-OVERLAY ERR 3 - invalid parameter");
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_TRUE(mainwindow::devices_part(*window)->framePLAY->isVisible());
   EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
   EXPECT_TRUE(QFileInfo::exists(labels() + "Example/bind.ini"));
@@ -150,8 +150,8 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const QString loaded = c.ask("ZEB-LOADED?");
   EXPECT_TRUE(loaded.startsWith("ZEB-LOADED ") && loaded.endsWith(",0")) << loaded.toStdString();
-  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   // The controller's run asked the operator nothing.
   EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
 
@@ -297,8 +297,8 @@ TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
   EXPECT_EQ(c.ask("ZEB-LOADED?"), "ZEB-LOADED 0,-1");
   const QString done = mainwindow::load_part(*window)->txtDONE->text();
   EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
-  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
   for (const QString& name : kept) EXPECT_EQ(read(overlay + "/" + name), before[name]) << name.toStdString();
   testsupport::pump_for(300);
@@ -379,7 +379,7 @@ TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwh
   poll.setInterval(150);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     // Clicks while the program is busy with the load (from its acceptance).
-    if (over || workspace().control.AppState != workspace::kAppBusyRenderLoad) return;
+    if (over || owner().state().control.AppState != workspace::kAppBusyRenderLoad) return;
     ++clicks;
     if (tree->TreeView1->isEnabled()) ++enabled;
     QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -403,7 +403,7 @@ TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwh
                                   "ZEB-LOAD 0,FINISHED"}));
   EXPECT_GE(clicks, 5);
   EXPECT_EQ(enabled, 0) << "the tree was enabled at " << enabled << " of " << clicks << " clicks";
-  EXPECT_EQ(workspace::overlay().OverlayFolder, example);
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, example);
   EXPECT_EQ(c.ask("ZEB-OVERLAY?"), "ZEB-OVERLAY \"Example\"");
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", example + "temp/");
   EXPECT_EQ(QDir(second).entryList(QDir::Files), secondFiles);
@@ -412,7 +412,7 @@ TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwh
   // Idle again, the tree and the controller open the other overlay.
   ASSERT_TRUE(testsupport::pump_until([&] { return tree->TreeView1->isEnabled(); }, 5000));
   QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, tree->TreeView1->visualItemRect(item).center());
-  EXPECT_EQ(workspace::overlay().OverlayFolder, second);
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, second);
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
   sim->stop();
 }
@@ -434,7 +434,7 @@ TEST_F(ControlledProgramTest, ANulInAFieldsTextNeverMakesTheOverlayUnopenable) {
     EXPECT_EQ(c.ask(QByteArray("ZEB-SETTEXT 2,\"before\0after\"", 28)), "ZEB-SETTEXT 2,\"before\"");
     EXPECT_EQ(c.ask("ZEB-SAVE-SETTINGS"), "ZEB-SAVE-SETTINGS OK");
   }
-  const workspace::OverlayField& title = workspace().fields.OverlayFields[2];
+  const workspace::OverlayField& title = owner().state().fields.OverlayFields[2];
   EXPECT_EQ(title.Texts[title.Selected], "before");
   for (const char* name : {"fields.ini", "tv_descr.ini"}) {
     const QByteArray bytes = read(example + name);
@@ -454,7 +454,7 @@ TEST_F(ControlledProgramTest, ANulInAFieldsTextNeverMakesTheOverlayUnopenable) {
   Controller c;
   ASSERT_TRUE(c.connect_to(port));
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
-  EXPECT_EQ(workspace::overlay().TemplateName.toLower(), "example");
+  EXPECT_EQ(owner().state().overlay.TemplateName.toLower(), "example");
   EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
   c.send("ZEB-RENDER");
   const auto over = [&] { return !c.lines.filter(QRegularExpression("^ZEB-RENDER (0,FINISHED|ERR)")).isEmpty(); };
@@ -548,7 +548,7 @@ TEST_F(ControlledProgramTest, AKilledKxPictorEndsTheLoadAtOnceWithItsReason) {
   ASSERT_GE(list->count(), 2);
   EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed))) << list->item(0)->text().toStdString();
   EXPECT_EQ(list->item(1)->text(), unfinished);
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   testsupport::pump_for(300);
   EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-killed-renderer")).isEmpty());
   sim->stop();
@@ -589,9 +589,9 @@ TEST_F(ControlledProgramTest, TheControllersChangesShowInTheOpenWindow) {
   EXPECT_EQ(mainwindow::fields_part(*window)->lstITEM[0]->currentText(), "none");
   EXPECT_EQ(mainwindow::fields_part(*window)->cmbITEM[1]->currentText(), "Weather");
   QTest::keyClick(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), Qt::Key_Return);
-  const workspace::OverlayField& title = workspace().fields.OverlayFields[2];
+  const workspace::OverlayField& title = owner().state().fields.OverlayFields[2];
   EXPECT_EQ(title.Texts[title.Selected], "Weather");
-  EXPECT_EQ(workspace().fields.OverlayFields[1].Selected, 2);
+  EXPECT_EQ(owner().state().fields.OverlayFields[1].Selected, 2);
 
   EXPECT_EQ(c.ask("ZEB-BIND wall-b"), "ZEB-BIND wall-b");
   EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());
@@ -639,7 +639,7 @@ TEST_F(ControlledProgramTest, ANewPortTypedInTheSettingsWindowIsTheServersOnOk) 
   mainwindow_test::click(part->cmdSETUP_EXT_CONTROL);
   ASSERT_TRUE(shown);
   EXPECT_EQ(typed, QString::number(next));
-  EXPECT_EQ(workspace().startup.ControlPort, next);
+  EXPECT_EQ(owner().state().startup.ControlPort, next);
   ASSERT_TRUE(testsupport::pump_until([&] { return part->server().listening() && part->server().port() == next; }, 5000));
   EXPECT_TRUE(part->chkCONTROL_ENABLE->isChecked());
   Controller c;
@@ -728,7 +728,7 @@ TEST_F(ControlledProgramTest, TheIdentifierBoxKeepsTwentyCharactersAndNeverHalfO
   ASSERT_TRUE(shown);
   EXPECT_EQ(left.toStdString(), pasted.left(21).toStdString());
   EXPECT_EQ(withTyped.toStdString(), (smiles + "abc").toStdString());
-  EXPECT_EQ(workspace().startup.ControlSN.toStdString(), (smiles + "abc").toStdString());
+  EXPECT_EQ(owner().state().startup.ControlSN.toStdString(), (smiles + "abc").toStdString());
 }
 
 }  // namespace

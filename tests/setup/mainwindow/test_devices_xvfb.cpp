@@ -37,7 +37,7 @@
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
@@ -48,7 +48,7 @@ using mainwindow_test::machines;
 using mainwindow_test::on_modal;
 using mainwindow_test::requests_of;
 using mainwindow_test::shot;
-using workspace::workspace;
+using workspace::owner;
 
 // The entries of a list box; none for no box.
 QStringList lines(const QListWidget* list) {
@@ -109,7 +109,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
   ASSERT_NE(sim, nullptr);
   ASSERT_TRUE(open());
   ASSERT_EQ(mode(), "frameSETUP");  // no machine yet
-  workspace::settings().DevicePort = sim->port();
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
 
   bool wizardShown = false;
   int32_t stateWhileOpen = -1;
@@ -120,7 +120,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
       [&](QWidget* modal) {
         const Wizard ui{dynamic_cast<devices::frmMACHINE_WIZARD*>(modal)};
         ASSERT_NE(ui.w, nullptr);
-        stateWhileOpen = workspace().control.AppState;
+        stateWhileOpen = owner().state().control.AppState;
         ASSERT_TRUE(ui.shown("frameMACHINES"));
         shot(modal, "machine-wizard-machines-empty");
         click(ui.get("cmdADD_NEW_MACHINE"));
@@ -147,7 +147,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
   click(window->cmdMANAG_MACH);
   ASSERT_TRUE(wizardShown);
   EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   EXPECT_EQ(found, QStringList({"127.0.0.2:  KX-100", "127.0.0.3:  KX-100"}));
   EXPECT_EQ(listed.size(), 2) << listed.join('|').toStdString();
 
@@ -155,7 +155,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
   const QByteArray file = read(labels() + "machines.ini");
   EXPECT_TRUE(file.contains(QStringLiteral("127.0.0.2:%1 TCP 0").arg(sim->port()).toLatin1())) << file.toStdString();
   EXPECT_TRUE(file.contains(QStringLiteral("127.0.0.3:%1 TCP 0").arg(sim->port()).toLatin1())) << file.toStdString();
-  ASSERT_EQ(workspace().machines.KXmachs.count(), 2);
+  ASSERT_EQ(owner().state().machines.KXmachs.count(), 2);
 
   // The example overlay's binding dialog offers both.
   click(window->btnSELECT);
@@ -175,8 +175,8 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
   click(mainwindow::fields_part(*window)->cmdBIND);
   ASSERT_TRUE(bindShown);
   ASSERT_EQ(offered.size(), 2);
-  EXPECT_TRUE(offered[0].startsWith(workspace().machines.KXmachs[1].Machine + " - ")) << offered[0].toStdString();
-  EXPECT_TRUE(offered[1].startsWith(workspace().machines.KXmachs[2].Machine + " - ")) << offered[1].toStdString();
+  EXPECT_TRUE(offered[0].startsWith(owner().state().machines.KXmachs[1].Machine + " - ")) << offered[0].toStdString();
+  EXPECT_TRUE(offered[1].startsWith(owner().state().machines.KXmachs[2].Machine + " - ")) << offered[1].toStdString();
   sim->stop();
 }
 
@@ -188,7 +188,7 @@ TEST_F(DeviceWindowsProgramTest, AKnownAddressTypedInTheWizardIsTestedAndAdded) 
   const std::unique_ptr<kxsim::Simulator> sim = machines({"127.0.0.5"}, "KX-100");
   ASSERT_NE(sim, nullptr);
   ASSERT_TRUE(open());
-  workspace::settings().DevicePort = sim->port();
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
 
   bool wizardShown = false;
   bool boxHiddenAtFirst = false;
@@ -274,7 +274,7 @@ TEST_F(DeviceWindowsProgramTest, TheSettingsWindowTakesAClickAnywhereOnAnOptionO
         workspace_test::crlf({";machines", "", "Machine = hall01", "Comment = out01", "Group = KX-400_hall_20170305070409",
                               QStringLiteral("IP Settings = 127.0.0.6:%1 TCP 0").arg(sim.port())}));
   ASSERT_TRUE(open());
-  workspace::settings().DevicePort = sim.port();
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.DevicePort = sim.port(); });
 
   bool wizardShown = false;
   bool settingsShown = false;
@@ -338,31 +338,32 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlaysBindingsAreReadAgainAfterTheWiza
   bind_two_machines(5000);
   ASSERT_TRUE(open());
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
-  ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
+  ASSERT_EQ(owner().state().machines.BoundMachines.count(), 2);
   click(window->btnSETUP);
   bool wizardShown = false;
   on_modal(
       "frmMACHINE_WIZARD",
       [&](QWidget* modal) {
-        workspace::List<workspace::KXmach>& machs = workspace().machines.KXmachs;
-        workspace::List<workspace::KXmach> kept;
-        kept.append(machs[2]);
-        machs = kept;  // "left" removed
+        owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) {
+          workspace::List<workspace::KXmach> kept;
+          kept.append(w.machines.KXmachs[2]);
+          w.machines.KXmachs = kept;  // "left" removed
+        });
         modal->close();
       },
       wizardShown);
   click(window->cmdMANAG_MACH);
   ASSERT_TRUE(wizardShown);
-  const workspace::LongList& bound = workspace().machines.BoundMachines;
+  const workspace::LongList& bound = owner().state().machines.BoundMachines;
   ASSERT_EQ(bound.count(), 1);
   EXPECT_EQ(bound[1], 1);
-  EXPECT_EQ(workspace().machines.KXmachs[bound[1]].Machine, "right");
+  EXPECT_EQ(owner().state().machines.KXmachs[bound[1]].Machine, "right");
   EXPECT_FALSE(read(labels() + "machines.ini").contains("left"));
   // Back in the Overlays mode the overlay is still open, with the binding
   // read again.
   click(window->btnSELECT);
   EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Example");
-  EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isVisible());
   EXPECT_TRUE(mainwindow::fields_part(*window)->frameITEMSET->isVisible());
   EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Example");
@@ -404,7 +405,7 @@ TEST_F(DeviceWindowsProgramTest, TheOpenOverlayStaysOpenAfterTheWizard) {
   EXPECT_EQ(cursor, 0);
   click(window->btnSELECT);
   EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Example");
-  EXPECT_EQ(workspace().overlay.OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isVisible());
   EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Example");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[0]->text(), "left");
@@ -422,7 +423,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   ASSERT_TRUE(open());
   EXPECT_EQ(mode(), "frameSELECT");
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
-  ASSERT_EQ(workspace().machines.BoundMachines.count(), 2);
+  ASSERT_EQ(owner().state().machines.BoundMachines.count(), 2);
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->cmdPLAY->isEnabled(); }, 10000));
 
@@ -500,7 +501,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
     EXPECT_FALSE(QFileInfo::exists(target + "pp" + output + ".ppcat")) << output;  // one programme
   }
   EXPECT_FALSE(read(temp + "temp.image").isEmpty());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   sim->stop();
 }
 

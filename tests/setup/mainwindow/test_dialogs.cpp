@@ -31,6 +31,7 @@
 namespace {
 
 using namespace mainwindow;
+using workspace::owner;
 using workspace::workspace;
 
 class DialogTest : public workspace_test::WorkspaceTest {
@@ -109,22 +110,26 @@ TEST_F(DialogTest, InformationBoxCountsDownRestartsOnClickAndCloses) {
 // load carries Pellam's note that the playback may not have started: the
 // note follows its machine's line and wraps in the box.
 TEST_F(DialogTest, TheLoadSummaryWithAMachinesNoteShowsInTheInformationBox) {
-  workspace::Workspace& w = workspace();
-  for (const char* name : {"Studio 1", "Studio 2"}) {
-    workspace::KXmach m;
-    m.Machine = QString::fromLatin1(name);
-    w.machines.KXmachs.append(m);
-  }
-  w.machines.BoundMachines.append(1);
-  w.machines.BoundMachines.append(2);
   const QString note = "playback not started, no reply to the start request 2017-03-05 07:04:09";
-  for (int m = 1; m <= 2; ++m) {
-    w.results.ResultMachines.append(m);
-    w.results.ResultTimes.append(QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)));
-    w.results.ResultErrors.append(QString());
-    w.results.ResultNotes.append(m == 1 ? note : QString());
-  }
-  frmINFO_SMALL box(nullptr, {workspace::MSG(workspace::msg::kLoadedDeviceStatus), load_summary(w).text, 30});
+  owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) {
+    for (const char* name : {"Studio 1", "Studio 2"}) {
+      workspace::KXmach m;
+      m.Machine = QString::fromLatin1(name);
+      w.machines.KXmachs.append(m);
+    }
+    w.machines.BoundMachines.append(1);
+    w.machines.BoundMachines.append(2);
+  });
+  owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+    for (int m = 1; m <= 2; ++m) {
+      w.results.ResultMachines.append(m);
+      w.results.ResultTimes.append(QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)));
+      w.results.ResultErrors.append(QString());
+      w.results.ResultNotes.append(m == 1 ? note : QString());
+    }
+  });
+  frmINFO_SMALL box(nullptr,
+                    {workspace::MSG(workspace::msg::kLoadedDeviceStatus), load_summary(owner().state()).text, 30});
   box.show();
   QTest::qWait(50);
   const QStringList lines = box.txtOTHER->toPlainText().split('\n');
@@ -206,16 +211,16 @@ class BindDialogTest : public DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     workspace::restore_settings_ini(workspace::owner());
-    overlay = workspace().settings.LabelsFolder + "News/";
+    overlay = owner().state().settings.LabelsFolder + "News/";
     QDir().mkpath(overlay);
-    workspace().overlay.OverlayFolder = overlay;
+    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = overlay; });
     for (const char* name : {"alpha", "beta", "gamma"}) {
       workspace::KXmach m;
       m.Machine = QString::fromLatin1(name);
       m.Comment = QStringLiteral("out ") + name;
       m.TypeKey = QStringLiteral("kx");
       m.IPSettings = QStringLiteral("127.0.0.1:5000 TCP 0");
-      workspace().machines.KXmachs.append(m);
+      owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.append(m); });
     }
   }
   static void select(QListWidget* list, const QString& text) {
@@ -244,9 +249,10 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
       {{2}, {{false, "beta - out beta"}}, true, {}},
   };
   for (const Case& c : cases) {
-    auto& boundList = workspace().machines.BoundMachines;
-    boundList.clear();
-    for (int m : c.before) boundList.append(m);
+    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.BoundMachines.clear();
+      for (int m : c.before) w.machines.BoundMachines.append(m);
+    });
     testsupport::on_next_modal([&](QWidget* modal) {
       auto* dialog = dynamic_cast<frmBIND_OVERLAY*>(modal);
       ASSERT_NE(dialog, nullptr);
@@ -264,7 +270,7 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
     EXPECT_EQ(bind_current_overlay(nullptr, *stateOwner), c.ok);
     workspace::restore_bind_ini(workspace::owner());
     QStringList restored;
-    for (int m : workspace().machines.BoundMachines) restored << workspace().machines.KXmachs[m].Machine;
+    for (int m : owner().state().machines.BoundMachines) restored << owner().state().machines.KXmachs[m].Machine;
     EXPECT_EQ(restored, c.written) << qPrintable(bind_file());
     EXPECT_TRUE(workspace().main.BindingsChanged);
   }
@@ -291,8 +297,8 @@ TEST_F(BindDialogTest, ABindingFileThatCannotBeWrittenIsSaid) {
 }
 
 TEST_F(BindDialogTest, SelectionSwitchesButtonsAndShowsTheMachine) {
-  workspace().machines.BoundMachines.append(2);
-  frmBIND_OVERLAY dialog(nullptr, workspace());
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(2); });
+  frmBIND_OVERLAY dialog(nullptr, owner().state());
   dialog.show();
   EXPECT_EQ(dialog.lstMACHINES->count(), 2);
   EXPECT_EQ(dialog.lstBOUND->count(), 1);
@@ -312,8 +318,8 @@ TEST_F(BindDialogTest, SelectionSwitchesButtonsAndShowsTheMachine) {
   dialog.cmdUNBIND->click();
   EXPECT_EQ(dialog.lstBOUND->count(), 0);
   dialog.close();
-  EXPECT_EQ(workspace().machines.BoundMachines.count(), 1);
-  EXPECT_EQ(workspace().machines.BoundMachines[1], 2);
+  EXPECT_EQ(owner().state().machines.BoundMachines.count(), 1);
+  EXPECT_EQ(owner().state().machines.BoundMachines[1], 2);
 }
 
 TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonPressed) {

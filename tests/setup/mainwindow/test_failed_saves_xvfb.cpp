@@ -21,15 +21,15 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/small_disk.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
 using mainwindow_test::click;
 using mainwindow_test::on_modal;
 using mainwindow_test::shot;
-using workspace::workspace;
+using workspace::owner;
 
 constexpr qint64 kDisk = 24 << 20;
 
@@ -110,8 +110,8 @@ TEST_F(FailedSaveProgramTest, AMachineListThatCannotBeWrittenIsSaidAndTheCloseAs
   EXPECT_EQ(informed[0], unwritten(list));
   EXPECT_EQ(titles[0], workspace::MSG(workspace::msg::kDataNotSaved));
   EXPECT_EQ(read(list), before);
-  ASSERT_EQ(workspace().machines.KXmachs.count(), 1);
-  EXPECT_EQ(workspace().machines.KXmachs[1].Machine, "STAGE01");
+  ASSERT_EQ(owner().state().machines.KXmachs.count(), 1);
+  EXPECT_EQ(owner().state().machines.KXmachs[1].Machine, "STAGE01");
 
   // The close asks; Cancel keeps the program and the list.
   answer = workspace::Answer::kCancel;
@@ -169,9 +169,9 @@ TEST_F(FailedSaveProgramTest, ABindingThatCannotBeWrittenIsSaidAndTheOverlayKeep
   EXPECT_EQ(informed[0], unwritten(bind));
   EXPECT_EQ(titles[0], workspace::MSG(workspace::msg::kDataNotSaved));
   EXPECT_EQ(read(bind), before);
-  const workspace::LongList& bound = workspace().machines.BoundMachines;
+  const workspace::LongList& bound = owner().state().machines.BoundMachines;
   ASSERT_EQ(bound.count(), 1);
-  EXPECT_EQ(workspace().machines.KXmachs[bound[1]].Machine, "LOBBY01");
+  EXPECT_EQ(owner().state().machines.KXmachs[bound[1]].Machine, "LOBBY01");
   EXPECT_EQ(tree.txtBOUND[0]->text(), "LOBBY01");
   EXPECT_TRUE(tree.txtBOUND[1]->isHidden());
   shot(window.get(), "zeb-setup-binding-kept-on-full-disk");

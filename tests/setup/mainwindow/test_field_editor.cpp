@@ -10,8 +10,8 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/mainwindow/fake_field_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -54,9 +54,13 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     editor = std::make_unique<FieldEditor>(*stateOwner);
     folder = base + "labels/Show/";
-    workspace::settings().LabelsFolder = base + "labels/";
+    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.settings.LabelsFolder = base + "labels/";
+    });
     ASSERT_TRUE(write(folder + "programme.ini", "programme"));
-    workspace::overlay().TemplateName = "Shop Front";
+    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.TemplateName = "Shop Front";
+    });
     pipeline::init_ParseTVDB(*stateOwner);
   }
 
@@ -72,11 +76,13 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
     reopen();
   }
   void reopen() {
-    workspace::overlay().OverlayFolder = folder;
+    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = folder;
+    });
     workspace::restore_fields_ini(workspace::owner());
     editor->open_overlay();
   }
-  const workspace::OverlayField& field(int n) { return workspace::workspace().fields.OverlayFields[n]; }
+  const workspace::OverlayField& field(int n) { return workspace::owner().state().fields.OverlayFields[n]; }
   QStringList texts(int n) {
     QStringList out;
     for (const QString& t : field(n).Texts) out << t;
@@ -331,7 +337,9 @@ TEST_F(FieldEditorTest, LeavingABoxThatShowedNothingChosenStoresItsText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open({{"TITLE", false, c.texts, 1, {}}});
-    workspace::workspace().fields.OverlayFields[1].Selected = c.selected;
+    workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+      w.fields.OverlayFields[1].Selected = c.selected;
+    });
     editor->commit_text(0, c.left, c.source);
     EXPECT_EQ(texts(1), c.after);
     EXPECT_EQ(field(1).Selected, c.selectedAfter);
@@ -357,8 +365,10 @@ TEST_F(FieldEditorTest, ThePanelShowsElevenRowsAndScrollsFromTwelveFields) {
   open(eleven);
   // Numbers beyond the lists (as the external control may leave them): a
   // list field shows nothing chosen, a text field its first text.
-  workspace::workspace().fields.OverlayFields[1].Selected = 5;
-  workspace::workspace().fields.OverlayFields[2].Selected = 7;
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    w.fields.OverlayFields[1].Selected = 5;
+    w.fields.OverlayFields[2].Selected = 7;
+  });
   editor->CurrentField = 2;
   mainwindow::FieldPanel p = editor->build_field_panel();
   EXPECT_TRUE(p.hasFields);
@@ -428,7 +438,9 @@ TEST_F(FieldEditorTest, SavingWorksOnlyOnTheOpenOverlayAndFeedsTheRender) {
   QDir().mkpath(plain);
   editor->close_overlay();
   EXPECT_FALSE(editor->save());
-  workspace::overlay().OverlayFolder = plain;
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = plain;
+  });
   editor->open_overlay();
   EXPECT_FALSE(editor->overlay_open());
   EXPECT_FALSE(editor->save());
@@ -467,13 +479,15 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
     return 0;
   };
   EXPECT_TRUE(mainwindow::edit_description(*stateOwner, *editor, s));
-  EXPECT_EQ(workspace::workspace().fields.OverlayComment.size(), 60);
+  EXPECT_EQ(workspace::owner().state().fields.OverlayComment.size(), 60);
   EXPECT_TRUE(editor->settings_changed());
   editor->clear_settings_changed();
 
   mainwindow::edit_movement(*stateOwner, testsupport::fake_services(), *editor, s);
   EXPECT_FALSE(editor->settings_changed());
-  s.duringProgrammeEditor = [&] { workspace::startup().ScreenFps = 50; };
+  s.duringProgrammeEditor = [&] {
+    stateOwner->change(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ScreenFps = 50; });
+  };
   mainwindow::edit_movement(*stateOwner, testsupport::fake_services(), *editor, s);
   EXPECT_TRUE(editor->settings_changed());
 

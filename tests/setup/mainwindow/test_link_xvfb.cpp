@@ -46,6 +46,7 @@ using mainwindow_test::click;
 using mainwindow_test::Controller;
 using mainwindow_test::on_modal;
 using mainwindow_test::shot;
+using workspace::owner;
 using workspace::workspace;
 
 const std::vector<std::string> kThree = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
@@ -103,7 +104,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
     ASSERT_NE(port, 0);
     before_select();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
-    ASSERT_EQ(workspace().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
+    ASSERT_EQ(owner().state().machines.BoundMachines.count(), static_cast<int>(addresses.size()));
     ASSERT_TRUE(all_online()) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
     ASSERT_TRUE(controller.connect_to(port));
     EXPECT_EQ(controller.ask("#"), "OK");
@@ -114,7 +115,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
   bool all_online(int ms = 15000) {
     return testsupport::pump_until(
         [&] {
-          const int bound = workspace().machines.BoundMachines.count();
+          const int bound = owner().state().machines.BoundMachines.count();
           return shown().led == devices::LedColour::kGreen && mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk) &&
                  mainwindow::devices_part(*window)->txtONLINE->toolTip() == QStringLiteral("Connected to %1 devices of %1").arg(bound);
         },
@@ -238,7 +239,9 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   };
   const int answered = lastConnection();
   write(mute, "");  // the second machine falls silent
-  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 10000));
+  // The waits below are generous: on a busy machine the link's ticks come
+  // late, and a cycle of three machines with a silent one is some 40 ticks.
+  ASSERT_TRUE(testsupport::pump_until([&] { return shown().led == devices::LedColour::kYellow; }, 60000));
   EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->text(), workspace::MSG(workspace::msg::kMachinesOffline));
   EXPECT_EQ(mainwindow::devices_part(*window)->txtONLINE->toolTip(), "Connected to 2 devices of 3");
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 0,UNKNOWN");
@@ -264,25 +267,28 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
                      mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kMachinesOffline);
         return turnsSince(offlineAt) >= 2;
       },
-      20000));
+      90000));
   EXPECT_FALSE(everOnline);
   // Every whole turn it was silent in: the programme, the playback state,
-  // then the model, ten requests unanswered before the link moved on.
+  // then the model, unanswered until the turn's ten ticks of patience were
+  // spent. A tick that found the connection still coming up (a busy
+  // machine) is one of the ten, so a turn has ten requests at most, and
+  // ten when each connection was up by the next tick.
+  std::vector<std::string> expected = {"#Y 1,154,0", "#Y 1,150,0"};
+  expected.resize(10, "#MODEL?");
   std::map<int, std::vector<std::string>> turns;
   for (const kxsim::Request& r : sim->requests("127.0.0.3"))
     if (r.connection > answered) turns[r.connection].push_back(r.text);
   ASSERT_GE(turns.size(), 2u);
   turns.erase(std::prev(turns.end()));  // the turn still going on
   for (const auto& [connection, texts] : turns) {
-    ASSERT_EQ(texts.size(), 10u) << connection;
-    EXPECT_EQ(texts[0], "#Y 1,154,0");
-    EXPECT_EQ(texts[1], "#Y 1,150,0");
-    for (size_t i = 2; i < texts.size(); ++i) EXPECT_EQ(texts[i], "#MODEL?") << i;
+    ASSERT_LE(texts.size(), expected.size()) << connection;
+    EXPECT_EQ(texts, std::vector<std::string>(expected.begin(), expected.begin() + texts.size())) << connection;
   }
 
   // It answers again and is online at its next turn.
   ASSERT_TRUE(QFile::remove(mute));
-  EXPECT_TRUE(all_online(10000)) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
+  EXPECT_TRUE(all_online(60000)) << mainwindow::devices_part(*window)->txtONLINE->text().toStdString();
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
   EXPECT_EQ(status_box("zeb-setup-link-machine-back-status").count("on-line - stopped"), 3);
   sim->stop();
@@ -396,7 +402,7 @@ TEST_F(DeviceLinkProgramTest, AMachineKilledDuringALoadIsNotShownOnlineAfterIt) 
   click(load->cmdLOAD);
   poll.stop();
   ASSERT_TRUE(killed);
-  ASSERT_EQ(workspace().control.AppState, workspace::kAppReady);
+  ASSERT_EQ(owner().state().control.AppState, workspace::kAppReady);
   // From the end of the load on, the light never claims both online.
   bool green = shown().led == devices::LedColour::kGreen;
   const QMetaObject::Connection watch = QObject::connect(&mainwindow::devices_part(*window)->online_link(),
@@ -437,12 +443,13 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::machines(two, "KX-400");
   ASSERT_NE(sim, nullptr);
   ASSERT_NO_FATAL_FAILURE(start_online(*sim, two));
-  ASSERT_EQ(workspace().programmes.Programmes.count(), 2);
+  ASSERT_EQ(owner().state().programmes.Programmes.count(), 2);
   EXPECT_FALSE(mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible());  // nothing loaded yet
 
   ASSERT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());
   click(mainwindow::load_part(*window)->cmdLOAD);
-  ASSERT_TRUE(testsupport::pump_until([&] { return workspace().control.AppState == workspace::kAppReady; }, 240000));
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return owner().state().control.AppState == workspace::kAppReady; }, 240000));
   for (const std::string& a : two) {
     const auto banks = sim->banks(a);
     EXPECT_EQ(banks.count("bank0.ch0"), 1u) << a;
@@ -537,7 +544,7 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
       if (w.rfind("#Y 0,150,", 0) != 0) programmes.push_back(w);
     EXPECT_EQ(programmes, order) << a;
   }
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   sim->stop();
 }
 

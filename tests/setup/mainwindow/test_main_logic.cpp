@@ -24,13 +24,13 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using namespace mainwindow;
-using workspace::workspace;
+using workspace::owner;
 
 class MainLogicTest : public workspace_test::WorkspaceTest {
  protected:
@@ -44,14 +44,14 @@ class MainLogicTest : public workspace_test::WorkspaceTest {
     m.Comment = comment;
     m.TypeKey = type;
     m.IPSettings = ip;
-    workspace().machines.KXmachs.append(m);
+    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.append(m); });
   }
   static QList<int> values(const common::LongList& list) {
     QList<int> out;
     for (int v : list) out << v;
     return out;
   }
-  QList<int> bound() const { return values(workspace().machines.BoundMachines); }
+  QList<int> bound() const { return values(owner().state().machines.BoundMachines); }
 };
 
 TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
@@ -66,9 +66,9 @@ TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
       {workspace::kAutomatic, 2, workspace::kModeScheduling},
   };
   for (const Case& c : cases) {
-    workspace().machines.KXmachs.clear();
+    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
     for (int i = 0; i < c.machines; ++i) add_machine(QStringLiteral("m%1").arg(i), QString(), "kx", "127.0.0.1:5000 TCP 0");
-    workspace().options.Unattended = c.unattended;
+    owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = c.unattended; });
     EXPECT_EQ(initial_mode(workspace::owner().state()), c.mode) << c.unattended << " " << c.machines;
   }
 }
@@ -76,10 +76,10 @@ TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
 TEST_F(MainLogicTest, MainControlsStayLockedWhileSchedulingOrAnEventRuns) {
   EXPECT_TRUE(main_controls_enabled(workspace::owner().state(), true));
   EXPECT_FALSE(main_controls_enabled(workspace::owner().state(), false));
-  workspace().startup.SchedulingEnabled = true;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.SchedulingEnabled = true; });
   EXPECT_FALSE(main_controls_enabled(workspace::owner().state(), true));
-  workspace().startup.SchedulingEnabled = false;
-  workspace().EventRunning = true;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.SchedulingEnabled = false; });
+  owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.EventRunning = true; });
   EXPECT_FALSE(main_controls_enabled(workspace::owner().state(), true));
   EXPECT_TRUE(main_control_names().contains(QStringLiteral("btnBATCH")));
   EXPECT_TRUE(main_control_names().contains(QStringLiteral("labBATCH")));
@@ -95,15 +95,19 @@ TEST_F(MainLogicTest, TheTreeStaysLockedWhileARenderOrLoadRuns) {
   EXPECT_TRUE(tree_selectable(workspace::owner().state()));
   EXPECT_TRUE(main_control_enabled(workspace::owner().state(), tree, true));
   for (const int32_t state : {workspace::kAppUserActive, workspace::kAppBusyScheduling}) {
-    workspace().control.AppState = state;
+    owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
     EXPECT_TRUE(tree_selectable(workspace::owner().state())) << state;
   }
-  workspace().control.AppState = workspace::kAppBusyRenderLoad;
+  owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+    w.control.AppState = workspace::kAppBusyRenderLoad;
+  });
   EXPECT_FALSE(tree_selectable(workspace::owner().state()));
   EXPECT_FALSE(main_control_enabled(workspace::owner().state(), tree, true));
   EXPECT_TRUE(main_control_enabled(workspace::owner().state(), QStringLiteral("btnBATCH"), true));
-  workspace().control.AppState = workspace::kAppReady;
-  workspace().EventRunning = true;
+  owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+    w.control.AppState = workspace::kAppReady;
+    w.EventRunning = true;
+  });
   EXPECT_FALSE(tree_selectable(workspace::owner().state()));
 }
 
@@ -130,17 +134,21 @@ TEST_F(MainLogicTest, BrandFilesFollowBrandAndLanguageWithFallbacks) {
   write(programFolder() + "TolseyZEBSetup-info_DE.txt", "de");
   write(programFolder() + "TolseyZEBSetup-info.txt", "general");
   write(programFolder() + "EULA.txt", "eula");
-  workspace().startup.Tongue = QStringLiteral("DE");
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.Tongue = QStringLiteral("DE");
+  });
   BrandFiles f = brand_files(workspace::owner().state());
   EXPECT_EQ(f.logo, programFolder() + "logo-T97.gif");
   EXPECT_EQ(f.infoFile, programFolder() + "TolseyZEBSetup-info_DE.txt");
   EXPECT_EQ(f.eulaFile, programFolder() + "EULA.txt");
   EXPECT_TRUE(f.urlCaption.isEmpty());
 
-  workspace().startup.Tongue = QStringLiteral("FR");
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.Tongue = QStringLiteral("FR");
+  });
   EXPECT_EQ(brand_files(workspace::owner().state()).infoFile, programFolder() + "TolseyZEBSetup-info.txt");
 
-  workspace().settings.Brand = 1;
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.Brand = 1; });
   f = brand_files(workspace::owner().state());
   EXPECT_TRUE(f.logo.isEmpty());  // no "vero-ZA97.zar"
   EXPECT_EQ(f.infoFile, programFolder() + "kx-labels-info.txt");  // named although missing
@@ -166,8 +174,8 @@ TEST_F(MainLogicTest, FolderInformationNamesEveryFolderAndLimit) {
   EXPECT_EQ(lines[0], "Paths:");
   EXPECT_EQ(lines[1], "App: " + programFolder());
   EXPECT_EQ(lines[2], "Main Root: " + root());
-  EXPECT_EQ(lines[4], "Labels: " + workspace().settings.LabelsFolder);
-  EXPECT_EQ(lines[7], "Folder Labels: " + workspace().settings.LabelsFolder);
+  EXPECT_EQ(lines[4], "Labels: " + owner().state().settings.LabelsFolder);
+  EXPECT_EQ(lines[7], "Folder Labels: " + owner().state().settings.LabelsFolder);
   EXPECT_EQ(lines[8], "");
   EXPECT_EQ(lines[10], "Max processes: 4");
   EXPECT_EQ(lines[11], "Max loaders: 5");
@@ -178,37 +186,39 @@ TEST_F(MainLogicTest, FolderInformationNamesEveryFolderAndLimit) {
 
 TEST_F(MainLogicTest, MachineListRunReadsShowsAndWritesBack) {
   workspace::restore_settings_ini(workspace::owner());
-  QDir().mkpath(workspace().settings.LabelsFolder);
+  QDir().mkpath(owner().state().settings.LabelsFolder);
   const QString other = base + "other.ini";
   add_machine("first", "", "kx", "127.0.0.1:5000 TCP 0");
   ASSERT_TRUE(workspace::save_machines_ini(workspace::owner().state(), other));
-  workspace().machines.KXmachs.clear();
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
 
   int shown = 0;
-  workspace().options.MachinesFileRun = other;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.MachinesFileRun = other; });
   machine_list_run(workspace::owner(), [&] {
     ++shown;
-    ASSERT_EQ(workspace().machines.KXmachs.count(), 1);  // read from the named file
+    ASSERT_EQ(owner().state().machines.KXmachs.count(), 1);  // read from the named file
     add_machine("second", "", "kx", "127.0.0.2:5000 TCP 0");
   });
   EXPECT_EQ(shown, 1);
   workspace::restore_machines_ini(workspace::owner(), other);
-  EXPECT_EQ(workspace().machines.KXmachs.count(), 2);
-  EXPECT_FALSE(QFileInfo::exists(workspace().settings.LabelsFolder + "machines.ini"));
+  EXPECT_EQ(owner().state().machines.KXmachs.count(), 2);
+  EXPECT_FALSE(QFileInfo::exists(owner().state().settings.LabelsFolder + "machines.ini"));
 
   // "stub" in any case: the table as it stands, written to the normal list.
-  workspace().options.MachinesFileRun = QStringLiteral("STUB");
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.MachinesFileRun = QStringLiteral("STUB");
+  });
   machine_list_run(workspace::owner(), [&] { ++shown; });
   EXPECT_EQ(shown, 2);
-  workspace().machines.KXmachs.clear();
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
   workspace::restore_machines_ini(workspace::owner());
-  EXPECT_EQ(workspace().machines.KXmachs.count(), 2);
+  EXPECT_EQ(owner().state().machines.KXmachs.count(), 2);
 
   // A list that cannot be written (a folder stands under its name) is said
   // before the program ends.
   const QString blocked = base + "blocked.ini";
   ASSERT_TRUE(QDir().mkpath(blocked));
-  workspace().options.MachinesFileRun = blocked;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.MachinesFileRun = blocked; });
   testsupport::fake_services().informed.clear();
   machine_list_run(workspace::owner(), [] {});
   const QStringList told = testsupport::fake_services().informed_texts();
@@ -253,8 +263,10 @@ TEST_F(MainLogicTest, StatusTextsOfTheSetupSwitches) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(QString("control %1, import %2").arg(c.control).arg(c.importAuto).toStdString());
-    workspace().startup.ControlEnabled = c.control;
-    workspace().startup.ImportAutoEnabled = c.importAuto;
+    owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+      w.startup.ControlEnabled = c.control;
+      w.startup.ImportAutoEnabled = c.importAuto;
+    });
     EXPECT_EQ(control_state_text(workspace::owner().state()), c.controlText);
     EXPECT_EQ(import_auto_state_text(workspace::owner().state()), c.importText);
   }
@@ -382,11 +394,10 @@ TEST_F(MainLogicTest, BindListsKeepTableOrderAndCleanUpOnOk) {
   add_machine("A", "first", "kx", "127.0.0.1:5000 TCP 0");
   add_machine("B", "", "zeb", "127.0.0.2:5000 TCP 2");
   add_machine("C", "third", "kx", "127.0.0.3:5000 TCP 1");
-  auto& boundList = workspace().machines.BoundMachines;
-  boundList.append(3);
+  owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.machines.BoundMachines.append(3); });
 
   BindLists lists;
-  lists.load(workspace().machines);
+  lists.load(owner().state().machines);
   ASSERT_EQ(lists.bound().size(), 1);
   EXPECT_EQ(lists.available()[0].text, "A - first");
   EXPECT_EQ(lists.available()[1].text, "B - ");
@@ -398,11 +409,11 @@ TEST_F(MainLogicTest, BindListsKeepTableOrderAndCleanUpOnOk) {
   lists.bind(1);
   EXPECT_EQ(values(lists.binding()), (QList<int>{3, 0, 1}));
   EXPECT_EQ(bound(), (QList<int>{3}));  // the state waits for OK
-  boundList = lists.ok();
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = lists.ok(); });
   EXPECT_EQ(bound(), (QList<int>{1, 3}));
 
   // Cancel: the moves are dropped with the lists.
-  lists.load(workspace().machines);
+  lists.load(owner().state().machines);
   lists.bind(2);
   lists.unbind(3);
   EXPECT_EQ(bound(), (QList<int>{1, 3}));
@@ -411,9 +422,12 @@ TEST_F(MainLogicTest, BindListsKeepTableOrderAndCleanUpOnOk) {
 TEST_F(MainLogicTest, MachineInfoShowsOutputCommentAndAddress) {
   add_machine("A", "studio", "kx", "127.0.0.1:5000 TCP 0");
   add_machine("B", "", "zeb", "127.0.0.2:5001 TCP 2");
-  EXPECT_EQ(machine_info_text(workspace(), 1), "KX " + workspace::MSG(workspace::msg::kOutput) + ": 1\r\n" + workspace::MSG(workspace::msg::kComment) + ": studio\r\n127.0.0.1");
-  EXPECT_EQ(machine_info_text(workspace(), 2), "ZEB " + workspace::MSG(workspace::msg::kOutput) + ": 3\r\n127.0.0.2");
-  EXPECT_EQ(machine_info_text(workspace(), 3), "");
+  EXPECT_EQ(machine_info_text(owner().state(), 1), "KX " + workspace::MSG(workspace::msg::kOutput) + ": 1\r\n" +
+                                                       workspace::MSG(workspace::msg::kComment) +
+                                                       ": studio\r\n127.0.0.1");
+  EXPECT_EQ(machine_info_text(owner().state(), 2),
+            "ZEB " + workspace::MSG(workspace::msg::kOutput) + ": 3\r\n127.0.0.2");
+  EXPECT_EQ(machine_info_text(owner().state(), 3), "");
 }
 
 }  // namespace

@@ -51,6 +51,7 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
@@ -65,10 +66,12 @@ quint16 free_control_port() {
 // control server's port a free one.
 void write_startup_file(int mainX, int mainY) {
   workspace::restore_settings_ini(workspace::owner());
-  QDir().mkpath(workspace::settings().RootFolder);
-  workspace::startup().MainX = mainX;
-  workspace::startup().MainY = mainY;
-  workspace::startup().ControlPort = free_control_port();
+  QDir().mkpath(owner().state().settings.RootFolder);
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.MainX = mainX;
+    w.startup.MainY = mainY;
+    w.startup.ControlPort = free_control_port();
+  });
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
 }
 
@@ -131,7 +134,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
     ASSERT_TRUE(start());
     EXPECT_EQ(mode(), c.mode);
     EXPECT_EQ(firstRunShown, c.firstRun ? 1 : 0);
-    EXPECT_EQ(workspace().startup.StartupFileMissing, c.firstRun);
+    EXPECT_EQ(owner().state().startup.StartupFileMissing, c.firstRun);
     EXPECT_TRUE(QFileInfo(labels()).isDir());
     EXPECT_TRUE(QFileInfo(root() + "001/TEMP").isDir());
     EXPECT_EQ(read(labels() + "machines.ini"), machinesBefore);  // nothing lost
@@ -139,8 +142,8 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
       EXPECT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
     }
     if (c.arguments == QLatin1String("/a")) {
-      EXPECT_TRUE(workspace().startup.SchedulingEnabled);
-      EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+      EXPECT_TRUE(owner().state().startup.SchedulingEnabled);
+      EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
     }
     if (c.told == nullptr) {
       EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
@@ -180,7 +183,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_EQ(w.txtIMPORT_AUTO_STATE->text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
   EXPECT_FALSE(mainwindow::tree_part(w)->labMACHINEPROPERTIES->isHidden());
-  EXPECT_EQ(mainwindow::load_part(w)->chkPLAYAFTER->isChecked(), workspace().startup.PlayAfterLoad);
+  EXPECT_EQ(mainwindow::load_part(w)->chkPLAYAFTER->isChecked(), owner().state().startup.PlayAfterLoad);
 }
 
 TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) {
@@ -194,9 +197,11 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
                               "Name=cmdCANCEL", "Caption=Abbrechen", "Message=MSG(250)",
                               "Caption=Steuerung nicht verbunden"}));
   workspace::restore_settings_ini(workspace::owner());
-  QDir().mkpath(workspace::settings().RootFolder);
-  workspace::startup().Tongue = QStringLiteral("DE");
-  workspace::startup().ControlPort = free_control_port();
+  QDir().mkpath(owner().state().settings.RootFolder);
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.Tongue = QStringLiteral("DE");
+    w.startup.ControlPort = free_control_port();
+  });
   ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));
   restart(QStringLiteral("/c:1"));
   ASSERT_TRUE(start_with(add_control_part));
@@ -438,7 +443,7 @@ TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
     box->cmdOK->click();
   });
   fields->cmdEDIT_DESRC_ITEM->click();
-  EXPECT_EQ(workspace().fields.OverlayComment, "Studio wall, evening");
+  EXPECT_EQ(owner().state().fields.OverlayComment, "Studio wall, evening");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtCOMMENT_ITEM->text(), "Studio wall, evening");
   EXPECT_FALSE(fields->imgUPDATE_SETTINGS->isHidden());
 }
@@ -539,9 +544,9 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   });
   ASSERT_NE(window, nullptr);
   const auto& lanes = workspace().pipeline.lanes;
-  EXPECT_EQ(lanes[0].SlotCount, workspace::settings().MaxProcesses);
-  EXPECT_EQ(lanes[1].SlotCount, workspace::settings().MaxProcesses);
-  EXPECT_EQ(lanes[2].SlotCount, workspace::settings().MaxPellams);
+  EXPECT_EQ(lanes[0].SlotCount, owner().state().settings.MaxProcesses);
+  EXPECT_EQ(lanes[1].SlotCount, owner().state().settings.MaxProcesses);
+  EXPECT_EQ(lanes[2].SlotCount, owner().state().settings.MaxPellams);
   EXPECT_EQ(lanes[2].TaskBudget, pipeline::kLaneTaskBudget);
 
   pipeline::JobLaneRunner& lane3 = mainwindow::load_part(*window)->lanes().Parallel3;
@@ -557,7 +562,9 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
 
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  workspace::startup().ControlPort = probe.serverPort();
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ControlPort = probe.serverPort();
+  });
   probe.close();
   mainwindow::ControlPart& control = *mainwindow::control_part(*window);
   control::ControlServer& server = control.server();
@@ -608,8 +615,8 @@ TEST_F(MainWindowStartTest, ShutdownWritesThePositionAndAskedCancelKeepsRunning)
   restart();
   workspace::restore_settings_ini(workspace::owner());
   workspace::restore_startup_ini(workspace::owner());
-  EXPECT_EQ(workspace().startup.MainX, at.x() * 15);
-  EXPECT_EQ(workspace().startup.MainY, at.y() * 15);
+  EXPECT_EQ(owner().state().startup.MainX, at.x() * 15);
+  EXPECT_EQ(owner().state().startup.MainY, at.y() * 15);
 }
 
 // A start-up file that cannot be written at the close is said in a box that
@@ -647,7 +654,9 @@ TEST_F(MainWindowStartTest, MachineListRunShowsTheWizardSavesAndEnds) {
   int wizard = 0;
   fakes.showMachineWizard = [&] {
     ++wizard;
-    workspace().machines.KXmachs[1].Comment = QStringLiteral("renamed");
+    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.KXmachs[1].Comment = QStringLiteral("renamed");
+    });
   };
   ASSERT_TRUE(start());
   QFile::remove(startup_file());
@@ -763,11 +772,11 @@ TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling)
   }
   EXPECT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());  // the load panel stays usable for the stop question
 
-  workspace().startup.SchedulingEnabled = true;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.SchedulingEnabled = true; });
   window->enable_main_controls(true);
   EXPECT_FALSE(window->btnBATCH->isEnabled());
   EXPECT_FALSE(window->labBATCH->isEnabled());
-  workspace().startup.SchedulingEnabled = false;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.SchedulingEnabled = false; });
   window->enable_main_controls(true);
   for (const QString& name : mainwindow::main_control_names()) {
     auto* w = window->findChild<QWidget*>(name);
@@ -789,7 +798,7 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
   for (const char* name : {"One", "Two", "Three"}) {
     workspace::Programme p;
     p.Program = QString::fromLatin1(name);
-    workspace().programmes.Programmes.append(p);
+    owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
   }
   workspace().devices.link.online_program = 2;
   window->Timer_time_Timer();
@@ -848,11 +857,11 @@ TEST_F(MainWindowModeTest, ProgressBarClampsAndKeepsThePercentage) {
 TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
   QCheckBox* controlEnable = mainwindow::control_part(*window)->chkCONTROL_ENABLE;
   controlEnable->click();
-  EXPECT_EQ(workspace().startup.ControlEnabled, controlEnable->isChecked());
+  EXPECT_EQ(owner().state().startup.ControlEnabled, controlEnable->isChecked());
   controlEnable->click();
-  EXPECT_EQ(workspace().startup.ControlEnabled, controlEnable->isChecked());
+  EXPECT_EQ(owner().state().startup.ControlEnabled, controlEnable->isChecked());
   mainwindow::load_part(*window)->chkPLAYAFTER->click();
-  EXPECT_EQ(workspace().startup.PlayAfterLoad, mainwindow::load_part(*window)->chkPLAYAFTER->isChecked());
+  EXPECT_EQ(owner().state().startup.PlayAfterLoad, mainwindow::load_part(*window)->chkPLAYAFTER->isChecked());
   // A change of the setting made elsewhere (the external control) reaches
   // the box through the owner's announcement alone.
   for (const bool on : {true, false}) {
@@ -861,10 +870,10 @@ TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
   }
 
   int32_t stateDuringWizard = -1;
-  fakes.showMachineWizard = [&] { stateDuringWizard = workspace().control.AppState; };
+  fakes.showMachineWizard = [&] { stateDuringWizard = owner().state().control.AppState; };
   window->cmdMANAG_MACH->click();
   EXPECT_EQ(stateDuringWizard, workspace::kAppUserActive);
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   EXPECT_TRUE(QFileInfo::exists(labels() + "machines.ini"));
 }
 

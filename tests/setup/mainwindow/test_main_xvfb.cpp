@@ -53,6 +53,7 @@
 namespace {
 
 using mainwindow_test::ChildProgramTest;
+using workspace::owner;
 using workspace::workspace;
 
 class WholeProgramTest : public mainwindow_test::MainWindowTest {
@@ -171,10 +172,12 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
   ASSERT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
 
-  workspace::overlay().OverlayFolder = labels() + "Example/";
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = labels() + "Example/";
+  });
   workspace::load_overlay(workspace::owner(), *programRender);
-  ASSERT_FALSE(workspace::overlay().TemplateFolder.isEmpty());
-  ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
+  ASSERT_FALSE(owner().state().overlay.TemplateFolder.isEmpty());
+  ASSERT_EQ(owner().state().machines.BoundMachines.count(), 1);
   window->show_overlay_frames(true);
   mainwindow::fields_part(*window)->field_panel_opened(true);
   window->show_overlay_properties();
@@ -235,13 +238,13 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_EQ(asked, QStringList({workspace::MSG(workspace::msg::kLoadingImageIntoMachine)}));
   EXPECT_EQ(QFileInfo(temp + "temp.image").lastModified(), rastered);
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
-  const common::StringList& errors = workspace().results.ResultErrors;
+  const common::StringList& errors = owner().state().results.ResultErrors;
   EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
   EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->text(), caption);
   EXPECT_TRUE(mainwindow::load_part(*window)->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
   shot(QStringLiteral("zeb-setup-overlay-loaded"));
   sim->stop();
@@ -256,7 +259,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   ASSERT_EQ(mode(), "frameSELECT");
   // The example overlay: its list field and, after it, its text field.
   const QString folder = labels() + "Example/";
-  workspace::overlay().OverlayFolder = folder;
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   workspace::load_overlay(workspace::owner(), *programRender);
   window->show_overlay_frames(true);
   mainwindow::fields_part(*window)->field_panel_opened(true);
@@ -327,9 +330,9 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
   ASSERT_TRUE(platform::list_folder(folder, "*.times").isEmpty());
 
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
-  ASSERT_EQ(workspace::overlay().OverlayFolder, folder);
+  ASSERT_EQ(owner().state().overlay.OverlayFolder, folder);
   EXPECT_EQ(platform::list_folder(folder, "*.times"), QStringList({"example.times"}));
-  const workspace::Programme& programme = workspace().programmes.Programmes[1];
+  const workspace::Programme& programme = owner().state().programmes.Programmes[1];
   ASSERT_EQ(programme.Entries.count(), 1);
   EXPECT_GT(programme.Entries[1].frames.Width, 0);
 
@@ -381,11 +384,11 @@ TEST_F(WholeProgramTest, AFieldWithoutTextsLeftEmptyTakesTheEmptyText) {
   click(panel.cmbITEM[1]);  // the box is left for another row's
   ASSERT_TRUE(testsupport::pump_until([&] { return panel.cmbITEM[1]->lineEdit()->hasFocus(); }, 5000));
   EXPECT_FALSE(panel.imgUPDATE_SETTINGS->isHidden());
-  const workspace::OverlayField& subtitle = workspace().fields.OverlayFields[3];
+  const workspace::OverlayField& subtitle = owner().state().fields.OverlayFields[3];
   ASSERT_EQ(subtitle.Texts.upperBound(), 1);
   EXPECT_EQ(subtitle.Texts[1], "");
   EXPECT_EQ(subtitle.Selected, 1);
-  EXPECT_EQ(workspace().fields.OverlayFields[2].Selected, 1);  // the title keeps its text
+  EXPECT_EQ(owner().state().fields.OverlayFields[2].Selected, 1);  // the title keeps its text
   shot(QStringLiteral("zeb-setup-empty-field-left"));
 }
 
@@ -427,7 +430,7 @@ TEST_F(WholeProgramTest, APickedTextIsChosenAndTheSameTextTypedIsAddedOnTop) {
   QTest::keyClicks(title->lineEdit(), "Morning");
   QTest::keyClick(title->lineEdit(), Qt::Key_Return);
   EXPECT_FALSE(panel.imgUPDATE_SETTINGS->isHidden());
-  const workspace::OverlayField& field = workspace().fields.OverlayFields[2];
+  const workspace::OverlayField& field = owner().state().fields.OverlayFields[2];
   ASSERT_EQ(field.Texts.upperBound(), 3);
   EXPECT_EQ(field.Texts[1], "Morning");
   EXPECT_EQ(field.Texts[2], "Evening news");
@@ -450,7 +453,7 @@ TEST_F(WholeProgramTest, EnterTakesTheLastFieldsTextAndClosingAsksFirst) {
   QTest::keyClicks(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), "Weather at six");
   QTest::keyClick(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), Qt::Key_Return);
   EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
-  EXPECT_EQ(workspace().fields.OverlayFields[2].Texts[1], "Weather at six");
+  EXPECT_EQ(owner().state().fields.OverlayFields[2].Texts[1], "Weather at six");
   shot(QStringLiteral("zeb-setup-last-field-entered"));
 
   // The list field's drop-down: its highlighted entry reads dark on light

@@ -175,7 +175,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
   EXPECT_TRUE(stub.endsWith("\r\nTemplate = Automatic Templates/Promo\r\n")) << qPrintable(stub);
   EXPECT_TRUE(stub.contains(QRegularExpression("\r\nTemplateTID = [^\r\n]+\\.tid\r\n"))) << qPrintable(stub);
   EXPECT_FALSE(QFileInfo::exists(overlay + "bind.ini"));
-  EXPECT_EQ(workspace::workspace().overlay.OverlayFolder, overlay);
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, overlay);
   mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
   EXPECT_EQ(tree.current_node_path(), "Promo");
   EXPECT_TRUE(tree.current_node_is_overlay());
@@ -205,7 +205,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
   EXPECT_TRUE(rendered->item(2)->text().endsWith("Images rendered:")) << qPrintable(rendered->item(2)->text());
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", overlay + "temp/");
   EXPECT_EQ(workspace::workspace().schedule.tally.LoadsFinished, 1);
-  const common::StringList& errors = workspace::workspace().results.ResultErrors;
+  const common::StringList& errors = workspace::owner().state().results.ResultErrors;
   EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
   EXPECT_TRUE(testsupport::pump_until(
       [&] {

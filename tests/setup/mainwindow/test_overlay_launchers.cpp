@@ -24,6 +24,7 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 // What the desktop was asked to open.
@@ -78,7 +79,7 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
     testsupport::on_next_modal([&](QWidget* modal) {
       if (modal == nullptr) return;
       name = modal->objectName();
-      calls << "while open: " + QString::number(workspace().control.AppState);
+      calls << "while open: " + QString::number(owner().state().control.AppState);
       modal->close();
     });
     button->click();
@@ -147,7 +148,7 @@ TEST_F(LaunchersTest, SetupLaunchersOpenThePackageWindowsAndOnlyAnImportRefillsT
   EXPECT_EQ(open_and_close(mainwindow::packages_part(*window)->cmdEXPORT_IMPORT), "frmEXPORT_IMPORT_WIZARD");
   // The external controller sees the operator at work while each is open.
   EXPECT_EQ(calls, QStringList({"while open: 1", "while open: 1"}));
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
 }
 
 // Each click opens its window once, with the operator at work for the
@@ -173,7 +174,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
     testsupport::on_next_modal([&](QWidget* modal) {
       if (modal == nullptr) return;
       name = modal->objectName();
-      calls << "while open: " + QString::number(workspace().control.AppState);
+      calls << "while open: " + QString::number(owner().state().control.AppState);
       // A second connection of the button would open it once more.
       testsupport::on_next_modal(
           [&](QWidget* more) {
@@ -190,7 +191,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
     EXPECT_EQ(name, c.window);
     EXPECT_EQ(again, 0);
     EXPECT_EQ(calls, QStringList{"while open: 1"});
-    EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+    EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   }
   EXPECT_TRUE(QFileInfo::exists(labels() + "machines.ini"));
   EXPECT_TRUE(asked.contains(workspace::MSG(workspace::msg::kCannotExportFilesNo)));
@@ -204,7 +205,7 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
   testsupport::on_next_modal([&](QWidget* modal) {
     if (modal == nullptr) return;
     name = modal->objectName();
-    state = workspace().control.AppState;
+    state = owner().state().control.AppState;
     modal->close();  // before the replay's first step: not confirmed
   });
   workspace().devices.QuilloBatch = true;
@@ -212,7 +213,7 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
   workspace().devices.QuilloBatch = false;
   EXPECT_EQ(name, "frmSETUP_MACHINE");
   EXPECT_EQ(state, workspace::kAppUserActive);
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
 }
 
 TEST_F(LaunchersTest, TheFontWorkAroundOpensTheTemplateFolderAndNothingWithoutOne) {
@@ -221,13 +222,13 @@ TEST_F(LaunchersTest, TheFontWorkAroundOpensTheTemplateFolderAndNothingWithoutOn
   EXPECT_EQ(b->objectName(), "cmdFONT_WORKAROUND");
   EXPECT_EQ(b->parentWidget(), mainwindow::tree_part(*window)->framePROPERTIES);
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->rect().contains(b->geometry()));
-  workspace().overlay.TemplateFolder.clear();
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateFolder.clear(); });
   b->click();
   EXPECT_TRUE(opened.paths.isEmpty());
   const QString folder = root() + "_Templates_/Shop Front/";
   ASSERT_TRUE(QDir().mkpath(folder));
   write(folder + "shop.ttf", "font");
-  workspace().overlay.TemplateFolder = folder;
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateFolder = folder; });
   b->click();
   ASSERT_EQ(opened.paths.size(), 1);
   EXPECT_EQ(QDir(opened.paths[0]).canonicalPath(), QDir(folder).canonicalPath());

@@ -19,14 +19,14 @@
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 
 using workspace::MSG;
 namespace msg = workspace::msg;
-using workspace::workspace;
+using workspace::owner;
 
 // Counts the windows of one name that are shown, and closes each.
 class ShownWindows : public QObject {
@@ -79,7 +79,7 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
     }));
     overlay = labels() + "Shop/";
     ASSERT_TRUE(QDir().mkpath(overlay));
-    workspace::overlay().OverlayFolder = overlay;
+    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = overlay; });
     window->show_overlay_frames(true);
     asked.clear();
   }
@@ -199,10 +199,11 @@ TEST_F(OverlayPanelTest, RenderedListFollowsTheOverlaysLastRender) {
 TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   sim = mainwindow_test::playing_machine("127.0.0.2", "KX-200");
   ASSERT_NE(sim, nullptr);
-  workspace::MachinesState& ms = workspace().machines;
-  ms.KXmachs[1].IPSettings = QStringLiteral("127.0.0.2:%1 TCP 0").arg(sim->port());
-  ms.BoundMachines.clear();
-  ms.BoundMachines.append(1);
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.KXmachs[1].IPSettings = QStringLiteral("127.0.0.2:%1 TCP 0").arg(sim->port());
+    w.machines.BoundMachines.clear();
+    w.machines.BoundMachines.append(1);
+  });
 
   // Stopped: nothing online shown, nothing to press.
   EXPECT_TRUE(mainwindow::devices_part(*window)->txtONLINE->isHidden());

@@ -30,8 +30,8 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/packages/python_zip.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/small_disk.h"
-#include "tests/support/state_access.h"
 #include "tools/psdwriter/example_template.h"
 #include "tools/psdwriter/psd_writer.h"
 

@@ -27,6 +27,7 @@
 namespace {
 
 using devices::QuilloLight;
+using workspace::owner;
 using workspace::workspace;
 
 class QuilloWindowTest : public mainwindow_test::MainWindowTest {
@@ -62,7 +63,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
 
 TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOverlaps) {
   start_with(QStringLiteral("/qu"));
-  ASSERT_TRUE(workspace().options.QuilloMode);
+  ASSERT_TRUE(owner().state().options.QuilloMode);
   show_all_load_controls();
   EXPECT_FALSE(mainwindow::load_part(*window)->frameQUILLO->isHidden());
   EXPECT_EQ(part->cmdQUILLO->text(), "&Auto configuring...");
@@ -103,10 +104,14 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
 TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun) {
   start_with(QStringLiteral("/qu"));
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = studio"}));
-  workspace().machines.BoundMachines.clear();
-  workspace().machines.BoundMachines.append(1);
-  workspace().machines.Address.Address = QStringLiteral("127.0.0.9");
-  workspace().quillo.HdcpIn = QStringLiteral("#Y 0,105,1,0");  // what the first device's set-up recorded
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+    w.machines.BoundMachines.clear();
+    w.machines.BoundMachines.append(1);
+    w.machines.Address.Address = QStringLiteral("127.0.0.9");
+  });
+  owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
+    w.quillo.HdcpIn = QStringLiteral("#Y 0,105,1,0");  // what the first device's set-up recorded
+  });
   EXPECT_FALSE(part->light_shown());
 
   struct Case {
@@ -131,7 +136,7 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
     EXPECT_EQ(address, "127.0.0.1") << c.what;  // the bound machine, not the last addressed one
     EXPECT_EQ(part->light(), c.light) << c.what;
     EXPECT_FALSE(workspace().devices.QuilloBatch) << c.what;
-    EXPECT_FALSE(workspace().options.QuilloBatchRunning) << c.what;
+    EXPECT_FALSE(owner().state().options.QuilloBatchRunning) << c.what;
   }
 
   // During a run the frame is locked with the main controls, and a press

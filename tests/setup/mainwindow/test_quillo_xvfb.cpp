@@ -37,6 +37,7 @@ namespace {
 using devices::QuilloLight;
 using workspace::MSG;
 namespace msg = workspace::msg;
+using workspace::owner;
 using workspace::workspace;
 
 constexpr char kMachine[] = "127.0.0.41";
@@ -62,13 +63,13 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     int started = 0;
     const QMetaObject::Connection watch =
         QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, [&](workspace::Aspect aspect) {
-          if (aspect == workspace::Aspect::kOptions && workspace().options.QuilloBatchRunning) ++started;
+          if (aspect == workspace::Aspect::kOptions && owner().state().options.QuilloBatchRunning) ++started;
         });
     window->activateWindow();
     testsupport::pump_until([&] { return window->isActiveWindow(); }, 5000);
     QTest::keyClick(window.get(), Qt::Key_A, Qt::AltModifier);
     const bool done = testsupport::pump_until(
-        [&] { return started == 1 && !workspace().options.QuilloBatchRunning && part.light_shown(); }, 240000);
+        [&] { return started == 1 && !owner().state().options.QuilloBatchRunning && part.light_shown(); }, 240000);
     QObject::disconnect(watch);
     return done;
   }
@@ -95,7 +96,9 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     // The device settings window talks to the machines on the device port.
     workspace::owner().change(workspace::Aspect::kSettings,
                               [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
-    workspace::overlay().OverlayFolder = labels() + "Example/";
+    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = labels() + "Example/";
+    });
     workspace::load_overlay(workspace::owner(), *programRender);
     window->show_overlay_frames(true);
     mainwindow::fields_part(*window)->field_panel_opened(true);
@@ -112,8 +115,8 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
       open_quillo_mode({";quillo mode configuration", "HDCP_IN=#Y 0,105,1,0", "HDCP_IN_reply=~01@Y 0,105,",
                         "DVI_MODE=#Y 0,202,3,0", "DVI_MODE_reply=~01@Y 0,202,"});
   ASSERT_NE(part, nullptr);
-  ASSERT_EQ(workspace().quillo.DviModes.count(), 1);
-  ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
+  ASSERT_EQ(owner().state().quillo.DviModes.count(), 1);
+  ASSERT_EQ(owner().state().machines.BoundMachines.count(), 1);
   ASSERT_TRUE(mainwindow::load_part(*window)->frameQUILLO->isVisible());
   QTest::mouseClick(part->chkQUILLO_LOAD, Qt::LeftButton);
   ASSERT_TRUE(part->chkQUILLO_LOAD->isChecked());
@@ -123,7 +126,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   ASSERT_TRUE(press_alt_a(*part));
   EXPECT_EQ(part->light(), QuilloLight::kGreen);
   EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(" | "));  // not even the load's confirmation
-  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
   EXPECT_FALSE(workspace().devices.QuilloBatch);
   // The recording reached the machine, then the overlay's banks.
   const std::vector<std::string> sent = requests();
@@ -154,7 +157,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   EXPECT_EQ(part->light(), QuilloLight::kRed);
   EXPECT_EQ(uploads(), 0);
   EXPECT_EQ(asked, QStringList({MSG(msg::kErrorConfiguringDeviceCheck)}));  // the replay's failure, nothing of a load
-  EXPECT_EQ(workspace().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
   shot(QStringLiteral("zeb-setup-quillo-refused"));
   sim->stop();
 }
@@ -180,7 +183,7 @@ TEST_F(QuilloProgramTest, WithoutARecordingThePressSaysSoAndSendsNothing) {
   EXPECT_TRUE(asked[0].contains("quillo.ini")) << qPrintable(asked[0]);
   testsupport::pump_for(500);
   EXPECT_TRUE(requests().empty());  // neither a setting nor a bank
-  EXPECT_FALSE(workspace().options.QuilloBatchRunning);
+  EXPECT_FALSE(owner().state().options.QuilloBatchRunning);
   shot(QStringLiteral("zeb-setup-quillo-nothing-recorded"));
   sim->stop();
 }

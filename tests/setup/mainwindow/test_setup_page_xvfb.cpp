@@ -31,7 +31,7 @@
 #include "setup/workspace/languages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -39,7 +39,7 @@ namespace {
 using mainwindow_test::click;
 using mainwindow_test::on_modal;
 using mainwindow_test::shot;
-using workspace::workspace;
+using workspace::owner;
 
 // Types into a box as the operator does: everything in it replaced.
 void type_into(QLineEdit* box, const QString& text) {
@@ -122,7 +122,7 @@ TEST_F(SetupPageProgramTest, WithSlashBTheImportSettingsOpenKeepTheirValuesAndSh
       seen);
   click(import_button());
   ASSERT_TRUE(seen);
-  const workspace::StartupSettings& s = workspace().startup;
+  const workspace::StartupSettings& s = owner().state().startup;
   EXPECT_EQ(s.ImportAutoScheduleType, 2);
   EXPECT_EQ(s.ImportAutoDailyAt, "7:03:00");
   EXPECT_EQ(s.ImportAutoType, 3);
@@ -154,7 +154,7 @@ TEST_F(SetupPageProgramTest, WithSlashBTheImportSettingsOpenKeepTheirValuesAndSh
       seen);
   click(import_button());
   ASSERT_TRUE(seen);
-  EXPECT_EQ(workspace().startup.ImportAutoFtpPassword, "s3cret");
+  EXPECT_EQ(owner().state().startup.ImportAutoFtpPassword, "s3cret");
 
   // Without "/b" neither control is there.
   ASSERT_TRUE(open_setup(QString()));
@@ -187,7 +187,7 @@ TEST_F(SetupPageProgramTest, ManageMachinesNamesEachDeviceAsItsMachineListDoes) 
   click(window->cmdMANAG_MACH);
   ASSERT_TRUE(seen);
   EXPECT_EQ(listed, QStringList{"sim95"});
-  EXPECT_EQ(workspace().machines.KXmachs[1].Machine, "sim95");
+  EXPECT_EQ(owner().state().machines.KXmachs[1].Machine, "sim95");
 }
 
 // The operator copies the installed English file to "KX-Labels_XX.lng",
@@ -230,7 +230,7 @@ TEST_F(SetupPageProgramTest, ALanguageFileMadeFromTheEnglishOneShowsItsTextsAfte
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, onEntry);
   ASSERT_TRUE(testsupport::pump_until([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
   EXPECT_EQ(languages->currentText(), "XX XX Testish");
-  EXPECT_EQ(workspace().startup.Tongue, "XX");
+  EXPECT_EQ(owner().state().startup.Tongue, "XX");
   EXPECT_TRUE(window->labLANG_RESTART->isVisible());
   EXPECT_EQ(window->cmdMANAG_MACH->text(), "Manage Machines...");  // not before the restart
   shot(window.get(), "zeb-setup-language-chosen");

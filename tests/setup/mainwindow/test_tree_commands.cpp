@@ -13,8 +13,8 @@
 #include "setup/pipeline/rendered_panel.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -107,7 +107,9 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     commands = std::make_unique<TreeCommands>(*stateOwner, tree);
     labels = base + "labels/";
-    workspace::settings().LabelsFolder = labels;
+    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.settings.LabelsFolder = labels;
+    });
     testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons,
                                                  workspace::BoxIcon) {
       asked << title + ": " + text;
@@ -172,7 +174,9 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
 QString name_refused() { return MSG(msg::kOperationCantDone) + ": " + MSG(msg::kCantCreateFolderName); }
 
 TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
-  workspace::overlay().TemplateName = "news";
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.TemplateName = "news";
+  });
   struct Case {
     TreeNode node;
     bool copy, paste, remove, rename, undo;
@@ -201,7 +205,9 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
     }
   }
   // Without a template, no editing; with an empty recycle folder, no undo.
-  workspace::overlay().TemplateName.clear();
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.TemplateName.clear();
+  });
   EXPECT_FALSE(commands->menu_state(overlay("Promo")).editTemplate);
   QDir(labels + "_recycled_").removeRecursively();
   EXPECT_FALSE(commands->menu_state(root()).undoVisible);
@@ -482,7 +488,9 @@ TEST_F(TreeCommandsTest, ARefusedNameComesBackInTheBoxToBeCorrected) {
 // lets the operator keep the open overlay's unsaved settings: staying ends
 // it before anything is asked or changed.
 TEST_F(TreeCommandsTest, CommandsThatLeaveTheOpenOverlayEndWhenTheOperatorStays) {
-  workspace::overlay().TemplateName = "news";
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.TemplateName = "news";
+  });
   tree.node = overlay("Promo");
   commands->copy_item();  // copying leaves nothing
   EXPECT_EQ(tree.leaves, 0);
@@ -575,7 +583,9 @@ TEST_F(TreeCommandsTest, ACopyOfARenderedOverlayReadsAsNeverRendered) {
   ASSERT_TRUE(write(labels + "Promo/label.0000.png", "PNG"));
   ASSERT_TRUE(write(labels + "Promo/label.times", "10 10\r\n0\r\n"));
   const auto panel = [this](const QString& rel) {
-    workspace::overlay().OverlayFolder = labels + rel + "/";
+    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = labels + rel + "/";
+    });
     pipeline::check_render_result(*stateOwner);
     return pipeline::rendered_panel(stateOwner->state().messages, stateOwner->state().pipeline.render);
   };
@@ -608,7 +618,9 @@ TEST_F(TreeCommandsTest, ACopyOfARenderedOverlayReadsAsNeverRendered) {
 }
 
 TEST_F(TreeCommandsTest, MenuActionsRunTheirCommands) {
-  workspace::overlay().TemplateName = "news";
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.TemplateName = "news";
+  });
   tree.node = overlay("Promo");
   commands->run(mainwindow::TreeCommand::kEditTemplate);
   commands->run(mainwindow::TreeCommand::kAddOverlay);
@@ -618,7 +630,9 @@ TEST_F(TreeCommandsTest, MenuActionsRunTheirCommands) {
   EXPECT_EQ(tree.calls, (QStringList{"wizard:news", "reopen:Promo", "add-overlay", "add-overlay-from-scratch"}));
   // An overlay without a template: a message and no wizard.
   tree.calls.clear();
-  workspace::overlay().TemplateName.clear();
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.TemplateName.clear();
+  });
   commands->run(mainwindow::TreeCommand::kEditTemplate);
   EXPECT_TRUE(tree.calls.isEmpty());
   EXPECT_EQ(asked, QStringList{MSG(msg::kCreateNewOverlay) + ": " + MSG(msg::kOverlayCreationCanceled)});

@@ -19,7 +19,7 @@
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/owner.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST_F(TreeCommandsWindowTest, CopiedOverlayPastesIntoAFolderAndOpens) {
   EXPECT_TRUE(overlay_on_disk("Sport/Scores"));
   EXPECT_TRUE(in_tree("Scores"));
   EXPECT_EQ(current(), "Scores");
-  EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayName, "Scores");
   // A second paste into the same folder takes the next free name.
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node(""));
   key(Qt::Key_V, Qt::ControlModifier);
@@ -90,7 +90,7 @@ TEST_F(TreeCommandsWindowTest, APasteIntoAFolderShownEmptyOpensItAsAnOverlay) {
   EXPECT_TRUE(overlay_on_disk("Scores"));
   EXPECT_EQ(current(), "Scores");
   EXPECT_TRUE(part.current_node_is_overlay());
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Scores/");
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, labels() + "Scores/");
   EXPECT_FALSE(part.framePROPERTIES->isHidden());
 }
 

@@ -23,8 +23,8 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -295,23 +295,27 @@ TEST_F(TreeLogicTest, ALetterTypedWithCtrlCountsAlsoWhenCtrlIsLetGoFirst) {
 class PanelLogicTest : public TreeLogicTest {
  protected:
   void machines(int count) {
-    auto& m = workspace::workspace().machines;
-    for (int i = 1; i <= count; ++i) {
-      workspace::KXmach k;
-      k.Machine = QString("M%1").arg(i);
-      k.Comment = QString("comment %1").arg(i);
-      m.KXmachs.append(k);
-    }
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      for (int i = 1; i <= count; ++i) {
+        workspace::KXmach k;
+        k.Machine = QString("M%1").arg(i);
+        k.Comment = QString("comment %1").arg(i);
+        w.machines.KXmachs.append(k);
+      }
+    });
   }
   void bind(std::initializer_list<int> indexes) {
-    for (int i : indexes) workspace::workspace().machines.BoundMachines.append(i);
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      for (int i : indexes) w.machines.BoundMachines.append(i);
+    });
   }
   void result(int machine, const QString& errors, const QString& note = QString()) {
-    auto& r = workspace::workspace().results;
-    r.ResultMachines.append(machine);
-    r.ResultTimes.append(QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)));
-    r.ResultErrors.append(errors);
-    r.ResultNotes.append(note);
+    workspace::owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+      w.results.ResultMachines.append(machine);
+      w.results.ResultTimes.append(QDateTime(QDate(2017, 3, 5), QTime(7, 4, 9)));
+      w.results.ResultErrors.append(errors);
+      w.results.ResultNotes.append(note);
+    });
   }
 };
 
@@ -328,7 +332,7 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
     workspace::load_default_MSG(workspace::owner());
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
-    const mainwindow::OverlayPanel p = mainwindow::overlay_panel(workspace::workspace(), workspace::kModeOverlays);
+    const mainwindow::OverlayPanel p = mainwindow::overlay_panel(workspace::owner().state(), workspace::kModeOverlays);
     for (int i = 0; i < 8; ++i) {
       EXPECT_EQ(p.bound[i].visible, i < c.shownNames) << i;
       EXPECT_EQ(p.bound[i].caption, i < c.shownNames ? QString("M%1").arg(i + 1) : QString()) << i;
@@ -342,27 +346,38 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
 
 TEST_F(PanelLogicTest, TheOnlyMachineIsBoundInMemoryAndPolledInTheOverlaysModeOnly) {
   machines(1);
-  workspace::Workspace& w = workspace::workspace();
-  mainwindow::bind_only_machine(w);
+  const auto bind_only_machine = [] {
+    workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& ws) {
+      mainwindow::bind_only_machine(ws);
+    });
+  };
+  const workspace::Workspace& w = workspace::owner().state();
+  bind_only_machine();
   ASSERT_EQ(w.machines.BoundMachines.count(), 1);
   EXPECT_EQ(w.machines.BoundMachines[1], 1);
-  mainwindow::bind_only_machine(w);
+  bind_only_machine();
   EXPECT_EQ(w.machines.BoundMachines.count(), 1);
   EXPECT_TRUE(mainwindow::overlay_panel(w, workspace::kModeOverlays).runLink);
   EXPECT_FALSE(mainwindow::overlay_panel(w, workspace::kModeScheduling).runLink);
   EXPECT_EQ(mainwindow::overlay_panel(w, workspace::kModeOverlays).bound[0].caption, "M1");
 
   machines(1);  // two machines now, none bound: nothing is chosen
-  w.machines.BoundMachines.clear();
-  mainwindow::bind_only_machine(w);
+  workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& ws) {
+    ws.machines.BoundMachines.clear();
+  });
+  bind_only_machine();
   EXPECT_TRUE(w.machines.BoundMachines.isEmpty());
 }
 
 TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
-  workspace::Workspace& w = workspace::workspace();
-  w.overlay.OverlayName = "Scores";
-  w.fields.OverlayComment = "Evening scores";
-  w.overlay.ExpectedTemplate = "Sport/Lower third";
+  const workspace::Workspace& w = workspace::owner().state();
+  workspace::owner().change(workspace::Aspect::kOverlay, [](workspace::Workspace& ws) {
+    ws.overlay.OverlayName = "Scores";
+    ws.overlay.ExpectedTemplate = "Sport/Lower third";
+  });
+  workspace::owner().change(workspace::Aspect::kFields, [](workspace::Workspace& ws) {
+    ws.fields.OverlayComment = "Evening scores";
+  });
   mainwindow::OverlayPanel p = mainwindow::overlay_panel(w, workspace::kModeOverlays);
   EXPECT_EQ(p.name, "Scores");
   EXPECT_EQ(p.comment, "Evening scores");
@@ -370,14 +385,18 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
   EXPECT_EQ(p.notFound, "Can't find the template.\r\nExpected is: Sport/Lower third");
   EXPECT_EQ(p.notFoundToolTip, "Expected is: Sport/Lower third");
   EXPECT_FALSE(p.templateInfo);
-  w.overlay.ExpectedTemplate.clear();
+  workspace::owner().change(workspace::Aspect::kOverlay, [](workspace::Workspace& ws) {
+    ws.overlay.ExpectedTemplate.clear();
+  });
   p = mainwindow::overlay_panel(w, workspace::kModeOverlays);
   EXPECT_EQ(p.notFound, MSG(msg::kCantFindTemplate));
   EXPECT_EQ(p.notFoundToolTip, "");
 
   const QString templ = tmp.path() + "/T/Lower third/";
-  w.overlay.TemplateName = "Lower third";
-  w.overlay.TemplateFolder = templ;
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& ws) {
+    ws.overlay.TemplateName = "Lower third";
+    ws.overlay.TemplateFolder = templ;
+  });
   ASSERT_TRUE(QDir().mkpath(templ));
   p = mainwindow::overlay_panel(w, workspace::kModeOverlays);
   EXPECT_EQ(p.templateName, "Lower third");
@@ -390,9 +409,14 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
   // Two programmes and every bound machine with a result of its last load.
   machines(2);
   bind({1, 2});
-  w.programmes.Programmes.append(workspace::Programme());
+  const auto add_programme = [] {
+    workspace::owner().change(workspace::Aspect::kProgrammes, [](workspace::Workspace& ws) {
+      ws.programmes.Programmes.append(workspace::Programme());
+    });
+  };
+  add_programme();
   EXPECT_FALSE(mainwindow::overlay_panel(w, workspace::kModeOverlays).programmeSelection);
-  w.programmes.Programmes.append(workspace::Programme());
+  add_programme();
   result(1, "");
   EXPECT_FALSE(mainwindow::overlay_panel(w, workspace::kModeOverlays).programmeSelection);
   result(2, "4");
@@ -458,7 +482,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
     machines(3);
     for (int b : c.bound) bind({b});
     for (const auto& r : c.results) result(r.machine, r.errors, r.note);
-    const mainwindow::LoadSummary s = mainwindow::load_summary(workspace::workspace());
+    const mainwindow::LoadSummary s = mainwindow::load_summary(workspace::owner().state());
     EXPECT_EQ(s.done, c.done);
     EXPECT_EQ(s.toFailed, c.toFailed);
     EXPECT_EQ(s.text.toStdString(), (c.lines.isEmpty() ? QString() : c.lines.join("\r\n") + "\r\n").toStdString());

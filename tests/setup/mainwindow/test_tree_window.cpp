@@ -23,8 +23,8 @@
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/gif_fixture.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void with_tree_and_panels(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) 
   parts.packages =
       new mainwindow::PackagesPart(w, w.state_owner(), *parts.tree, *mainwindow::load_part(w), w.dialog_busy());
 }
-using workspace::workspace;
+using workspace::owner;
 
 class TreeWindowTest : public mainwindow_test::MainWindowTest {
  protected:
@@ -134,8 +134,8 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
 
   click("Sport/Scores");
   EXPECT_EQ(current(), "Sport/Scores");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Scores/");
-  EXPECT_EQ(workspace::overlay().OverlayName, "Scores");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Sport/Scores/");
+  EXPECT_EQ(owner().state().overlay.OverlayName, "Scores");
   EXPECT_FALSE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   EXPECT_FALSE(mainwindow::load_part(*window)->frameLOAD->isHidden());
   EXPECT_TRUE(mainwindow::tree_part(*window)->labANALYSING->isHidden());
@@ -151,10 +151,10 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_EQ(opened.last(), true);
 
   // The open overlay clicked again is not loaded again.
-  workspace::overlay().OverlayName = "marker";
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayName = "marker"; });
   click("Sport/Scores");
   EXPECT_EQ(built, 1);
-  EXPECT_EQ(workspace::overlay().OverlayName, "marker");
+  EXPECT_EQ(owner().state().overlay.OverlayName, "marker");
 
   // The expand mark of the folder around it only closes and opens the
   // folder's branch: the overlay stays current and open.
@@ -191,7 +191,7 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   EXPECT_EQ(right_click("News", mainwindow::tree_part(*window)->mnuCOPY), "+-++++-++.");
   EXPECT_EQ(current(), "News");
   EXPECT_EQ(tree->currentItem(), item("News"));
-  EXPECT_EQ(workspace::overlay().OverlayName, "News");
+  EXPECT_EQ(owner().state().overlay.OverlayName, "News");
   EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kCopy}));
   // Below the last node there is none: the menu is the current node's.
   QTimer::singleShot(50, [] {
@@ -229,7 +229,7 @@ TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
   QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);  // copy is for overlays
   QTest::keyClick(tree, Qt::Key_Down);     // News
   EXPECT_EQ(current(), "News");
-  EXPECT_EQ(workspace::overlay().OverlayName, "News");
+  EXPECT_EQ(owner().state().overlay.OverlayName, "News");
   QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
   QTest::keyClick(tree, Qt::Key_D, Qt::ControlModifier);
   QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);  // paste is for folders
@@ -250,11 +250,11 @@ TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled)
   EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_node("SPORT"));
   EXPECT_FALSE(mainwindow::tree_part(*window)->current_node_is_overlay());
 
-  workspace().startup.SchedulingEnabled = true;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.SchedulingEnabled = true; });
   EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
-  EXPECT_EQ(workspace::overlay().OverlayName, "News");
+  EXPECT_EQ(owner().state().overlay.OverlayName, "News");
   EXPECT_FALSE(tree->isEnabled());
-  workspace().startup.SchedulingEnabled = false;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.SchedulingEnabled = false; });
 
   // A key not in the rebuilt tree: no node current, the panel hidden.
   mainwindow::tree_part(*window)->fill_tree("All Overlays/Gone/");
@@ -266,7 +266,7 @@ TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled)
   // panel (as a rename does).
   links.clear();
   mainwindow::tree_part(*window)->fill_tree("All Overlays/Sport/Live/");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Live/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Sport/Live/");
   EXPECT_FALSE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "");
   EXPECT_TRUE(mainwindow::tree_part(*window)->txtBOUND[0]->isHidden());
@@ -291,7 +291,7 @@ TEST_F(TreeWindowTest, NodesAddedAndRemovedKeepTheirOrder) {
   EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().CurrentNode, "");
   EXPECT_EQ(topLevel(), QStringList({"alpha", "Example", "Lobby", "News", "Promo Ä"}));
   mainwindow::tree_part(*window)->select_node(R + "alpha/");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "alpha/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "alpha/");
 }
 
 // A new overlay ("+", "++") joins the tree below its folder, selected and
@@ -308,7 +308,7 @@ TEST_F(TreeWindowTest, ANewOverlayJoinsItsFolderWithoutARebuild) {
   EXPECT_TRUE(part.add_overlay_node("Sport", "Fresh"));
   EXPECT_EQ(current(), "Sport/Fresh");
   EXPECT_TRUE(part.current_node_is_overlay());
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Fresh/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Sport/Fresh/");
   EXPECT_EQ(part.txtITEM_NAME->text(), "Fresh");
   EXPECT_NE(item("Sport/Later"), nullptr);
   EXPECT_TRUE(QFileInfo::exists(labels() + "Sport/Later"));
@@ -318,7 +318,7 @@ TEST_F(TreeWindowTest, ANewOverlayJoinsItsFolderWithoutARebuild) {
   EXPECT_TRUE(part.add_overlay_node("sport", "Later"));
   EXPECT_EQ(current(), "Sport/Later");
   EXPECT_TRUE(part.current_node_is_overlay());
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Later/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Sport/Later/");
   EXPECT_EQ(part.txtITEM_NAME->text(), "Later");
   // No node of the folder: nothing changes.
   EXPECT_FALSE(part.add_overlay_node("Nowhere", "x"));
@@ -349,7 +349,7 @@ TEST_F(TreeWindowTest, OverlayPanelShowsTemplatePictureAndManyMachines) {
   tree = mainwindow::tree_part(*window)->TreeView1;
   window->show();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Sport/Scores"));
-  ASSERT_EQ(workspace::overlay().TemplateName, "Wide");
+  ASSERT_EQ(owner().state().overlay.TemplateName, "Wide");
 
   EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE->text(), "Wide");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE_NOTFOUND->text(), "");
@@ -390,7 +390,7 @@ TEST_F(TreeWindowTest, TheTemplatesNameReadsWholeInThePanel) {
     ASSERT_TRUE(start_with(with_tree_and_panels));
     window->show();
     ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("News"));
-    ASSERT_EQ(workspace::overlay().TemplateName, name);
+    ASSERT_EQ(owner().state().overlay.TemplateName, name);
     EXPECT_EQ(testsupport::clipped_captions(mainwindow::tree_part(*window)->framePROPERTIES), QStringList());
     if (name == longName) {
       EXPECT_TRUE(mainwindow::tree_part(*window)->txtTEMPLATE->text().contains(QChar(0x2026)));

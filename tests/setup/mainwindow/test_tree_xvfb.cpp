@@ -48,6 +48,7 @@ namespace {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
+using workspace::owner;
 using workspace::workspace;
 
 // The load command on the window, as the load button drives it.
@@ -165,7 +166,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   mainwindow::tree_part(*window)->fill_tree(QString());
 
   click("Example");
-  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  ASSERT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtITEM_NAME->text(), "Example");
   EXPECT_FALSE(mainwindow::tree_part(*window)->txtTEMPLATE->text().isEmpty());
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(mainwindow::tree_part(*window)->txtBOUND[i]->isHidden()) << i;
@@ -193,7 +194,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
     EXPECT_TRUE(mainwindow::load_part(*window)->cmdSHOW_RENDERED->isEnabled());
     EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), "Loaded 2, failed to load to 1 devices");
     EXPECT_FALSE(mainwindow::load_part(*window)->chkTOFAILED->isHidden());
-    const QStringList lines = workspace().results.ResultSummary.split("\r\n", Qt::SkipEmptyParts);
+    const QStringList lines = owner().state().results.ResultSummary.split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);  // CAM01, CAM02, BAR01 over two lines
     EXPECT_TRUE(lines[0].startsWith("CAM01 - Loaded OK - ")) << qPrintable(lines[0]);
     EXPECT_TRUE(lines[1].startsWith("CAM02 - Loaded OK - ")) << qPrintable(lines[1]);
@@ -211,7 +212,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 
   // The damaged template's overlay: its render fails, its export buttons go.
   click("Sport/Broken");
-  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Broken/");
+  ASSERT_EQ(owner().state().overlay.OverlayFolder, labels() + "Sport/Broken/");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE->text(), "Broken");
   EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), MSG(msg::kNoZebDevicesBound));  // no binding, several machines
   asked.clear();
@@ -250,7 +251,7 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
     menuShown = true;
     // The node pointed at is selected while its menu is open.
     EXPECT_EQ(mainwindow::tree_part(*window)->TreeView1->currentItem(), item_of("Example"));
-    EXPECT_EQ(workspace::overlay().OverlayName, "Example");
+    EXPECT_EQ(owner().state().overlay.OverlayName, "Example");
     menu->setActiveAction(mainwindow::tree_part(*window)->mnuDEL);
     testsupport::pump_for(150);
     EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-tree-right-click-menu")).isEmpty());
@@ -283,7 +284,7 @@ TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
   mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
   mainwindow::FieldsPart& fields = *mainwindow::fields_part(*window);
   click("Example");
-  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  ASSERT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   const QByteArray savedFields = read(labels() + "Example/fields.ini");
   const auto type_title = [&](const QString& text) {
     QComboBox* box = fields.cmbITEM[1];  // "2. Title line", a text field
@@ -323,7 +324,7 @@ TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
   EXPECT_TRUE(boxShown);
   ASSERT_EQ(asked.size(), 1);
   EXPECT_TRUE(asked[0].startsWith(question)) << qPrintable(asked[0]);
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_EQ(tree.TreeView1->currentItem(), item_of("Example"));
   EXPECT_EQ(fields.cmbITEM[1]->currentText(), "Weather at six");
   EXPECT_FALSE(fields.imgUPDATE_SETTINGS->isHidden());
@@ -335,7 +336,7 @@ TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
   tree.TreeView1->setFocus();
   QTest::keyClick(tree.TreeView1, Qt::Key_Up);
   EXPECT_EQ(asked.size(), 1);
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   EXPECT_EQ(tree.TreeView1->currentItem(), item_of("Example"));
 
   // No: the other overlay opens; the first one's files are as they were.
@@ -343,7 +344,7 @@ TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
   asked.clear();
   click("Sport/Scores");
   EXPECT_EQ(asked.size(), 1);
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Scores/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Sport/Scores/");
   EXPECT_EQ(read(labels() + "Example/fields.ini"), savedFields);
 
   // Back on the first overlay nothing is asked; Yes saves its typed value.
@@ -367,7 +368,7 @@ TEST_F(TreeProgramTest, ARenameRefusedForItsCharactersIsCorrectedInTheBox) {
   ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
   mainwindow::TreePart& tree = *mainwindow::tree_part(*window);
   click("News");
-  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "News/");
+  ASSERT_EQ(owner().state().overlay.OverlayFolder, labels() + "News/");
 
   QStringList boxTexts;
   bool first = false;
@@ -405,7 +406,7 @@ TEST_F(TreeProgramTest, ARenameRefusedForItsCharactersIsCorrectedInTheBox) {
   EXPECT_FALSE(QFileInfo::exists(labels() + "News"));
   EXPECT_EQ(tree.workspace_tree().node_overlay_path(tree.workspace_tree().CurrentNode), "News late");
   // The rebuilt tree opened the renamed overlay; the rename shows its panel.
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "News late/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "News late/");
   EXPECT_FALSE(tree.framePROPERTIES->isHidden());
   EXPECT_EQ(tree.txtITEM_NAME->text(), "News late");
   shot(QStringLiteral("zeb-setup-tree-renamed-after-correction"));
@@ -440,7 +441,7 @@ TEST_F(TreeProgramTest, CtrlShortcutsCopyPasteAndDuplicateAlsoWhenCtrlIsLetGoFir
   type_with_ctrl(Qt::Key_V);
   EXPECT_TRUE(QFileInfo::exists(labels() + "Sport/Example/programme.ini"));
   EXPECT_EQ(current(), "Sport/Example");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + "Sport/Example/");
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + "Sport/Example/");
   type_with_ctrl(Qt::Key_D);
   EXPECT_TRUE(QFileInfo::exists(labels() + "Sport/Example(1)/programme.ini"));
   EXPECT_EQ(current(), "Sport/Example(1)");
@@ -474,7 +475,7 @@ TEST_F(TreeProgramTest, ACopyOfARenderedOverlayReadsAsNotRenderedYet) {
   };
   const auto reads_not_rendered = [&](const QString& path) {
     SCOPED_TRACE(path.toStdString());
-    EXPECT_EQ(workspace::overlay().OverlayFolder, labels() + path + "/");
+    EXPECT_EQ(owner().state().overlay.OverlayFolder, labels() + path + "/");
     EXPECT_EQ(listed(), QStringList{MSG(msg::kNotRenderedYet)});
     EXPECT_TRUE(load->labUSED->isHidden());
     EXPECT_TRUE(load->cmdSHOW_RENDERED->isEnabled());
@@ -498,7 +499,7 @@ TEST_F(TreeProgramTest, ACopyOfARenderedOverlayReadsAsNotRenderedYet) {
 TEST_F(TreeProgramTest, TheTemplatesPreviewPictureIsNoGraphicOfTheOverlay) {
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   ASSERT_NO_FATAL_FAILURE(open_overlays_mode());
-  const QString templ = workspace().settings.TemplatesFolder + "Example/";
+  const QString templ = owner().state().settings.TemplatesFolder + "Example/";
   ASSERT_TRUE(QFileInfo::exists(templ + "sample.gif"));
   testsupport::GifFrame canvas;
   testsupport::GifFrame square;
@@ -507,7 +508,7 @@ TEST_F(TreeProgramTest, TheTemplatesPreviewPictureIsNoGraphicOfTheOverlay) {
   square.colour = "red";
   ASSERT_TRUE(write(templ + "intro.gif", testsupport::gif_animation({canvas, square})));
   click("Example");
-  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  ASSERT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   mainwindow::LoadPart* load = mainwindow::load_part(*window);
   QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
   ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
@@ -575,7 +576,7 @@ TEST_F(TreeProgramTest, ARenderStoppedFromTheLoadButtonEndsAsStopped) {
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   open_overlays_mode();
   click("Example");
-  ASSERT_EQ(workspace::overlay().OverlayFolder, labels() + "Example/");
+  ASSERT_EQ(owner().state().overlay.OverlayFolder, labels() + "Example/");
   mainwindow::LoadPart* load = mainwindow::load_part(*window);
   QPushButton* usb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
   const QString caption = load->cmdLOAD->text();
@@ -785,7 +786,7 @@ TEST_F(TreeProgramTest, TheTreeTakesNoClickWhileARenderRuns) {
   for (const QString& name : QDir(example).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(example + name, second + name));
   mainwindow::tree_part(*window)->fill_tree(QString());
   click("Example");
-  ASSERT_EQ(workspace::overlay().OverlayFolder, example);
+  ASSERT_EQ(owner().state().overlay.OverlayFolder, example);
   const QStringList secondFiles = QDir(second).entryList(QDir::Files);
   mainwindow::LoadPart* load = mainwindow::load_part(*window);
   mainwindow::TreePart* tree = mainwindow::tree_part(*window);
@@ -808,7 +809,7 @@ TEST_F(TreeProgramTest, TheTreeTakesNoClickWhileARenderRuns) {
   qunsetenv("PNGTOKX_DELAY_MS");
   EXPECT_GE(clicks, 3);
   EXPECT_EQ(enabled, 0) << "the tree was enabled at " << enabled << " of " << clicks << " clicks";
-  EXPECT_EQ(workspace::overlay().OverlayFolder, example);
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, example);
   EXPECT_EQ(tree->txtITEM_NAME->text(), "Example");
   EXPECT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   EXPECT_TRUE(QFileInfo::exists(example + "temp/temp.image"));
@@ -817,7 +818,7 @@ TEST_F(TreeProgramTest, TheTreeTakesNoClickWhileARenderRuns) {
 
   ASSERT_TRUE(tree->TreeView1->isEnabled());
   click("Second");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, second);
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, second);
 }
 
 // "Load Overlay to Machine" on an overlay not rendered yet: the render runs

@@ -53,6 +53,7 @@ namespace {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
+using workspace::owner;
 using workspace::workspace;
 
 using mainwindow_test::click;
@@ -99,7 +100,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // 2. "Manage Machines...": the wizard scans the address and adds the
   // machine it found. (The simulated machine listens on a port of its own,
   // which the workspace's device port is set to.)
-  workspace::settings().DevicePort = sim->port();
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
   bool wizardShown = false;
   QStringList found;
   on_modal(
@@ -125,8 +126,8 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   click(window->cmdMANAG_MACH);
   ASSERT_TRUE(wizardShown);
   EXPECT_EQ(found, QStringList({"127.0.0.2:  KX-100"}));
-  ASSERT_EQ(workspace().machines.KXmachs.count(), 1);
-  const QString machine = workspace().machines.KXmachs[1].Machine;
+  ASSERT_EQ(owner().state().machines.KXmachs.count(), 1);
+  const QString machine = owner().state().machines.KXmachs[1].Machine;
   EXPECT_TRUE(read(labels() + "machines.ini").contains(QStringLiteral("127.0.0.2:%1").arg(sim->port()).toLatin1()));
 
   // 3. "Overlays", then "+": the example template picked, the overlay
@@ -161,7 +162,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"}) EXPECT_TRUE(QFileInfo::exists(folder + file)) << file;
   // The new overlay is the tree's current node and is open.
   EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Evening news");
-  EXPECT_EQ(workspace().overlay.OverlayFolder, folder);
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, folder);
   shot(window.get(), "walkthrough-6-new-overlay");
 
   // 4. "Bind": the machine among the bound ones (the only machine of the
@@ -182,7 +183,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
       bindShown);
   click(mainwindow::fields_part(*window)->cmdBIND);
   ASSERT_TRUE(bindShown);
-  ASSERT_EQ(workspace().machines.BoundMachines.count(), 1);
+  ASSERT_EQ(owner().state().machines.BoundMachines.count(), 1);
   EXPECT_TRUE(read(folder + "bind.ini").contains(("Machine = " + machine).toUtf8()));
 
   // 5. The title typed into the TITLE field, "Save Overlay settings".
@@ -248,7 +249,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(msg::kNotFound)));  // bound to a machine
   click(prop->cmdSAVE_EV);
   EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());
-  EXPECT_TRUE(read(workspace::settings().PlaylistsFolder + "Weekdays/Six o'clock.KXeve").contains("Evening news"));
+  EXPECT_TRUE(read(owner().state().settings.PlaylistsFolder + "Weekdays/Six o'clock.KXeve").contains("Evening news"));
   shot(window.get(), "walkthrough-11-event-saved");
 
   // The uploads the machine was asked for so far.

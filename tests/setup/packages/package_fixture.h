@@ -28,8 +28,8 @@
 #include "setup/workspace/workspace_folders.h"
 #include "tests/setup/packages/python_zip.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace packages_test {
 
@@ -77,21 +77,24 @@ class PackageTest : public workspace_test::WorkspaceTest {
 
   // Points the workspace folders at `rootFolder` (ending with '/') and makes them.
   void use_workspace(const QString& rootFolder) {
-    workspace::WorkspaceSettings& s = workspace::settings();
-    s.RootFolder = rootFolder;
-    s.RootBare = platform::without_trailing_separator(rootFolder);
-    s.TempFolder = rootFolder + QStringLiteral("001/TEMP/");
-    s.LabelsFolder = rootFolder + QStringLiteral("001/LABELS/");
-    s.PlaylistsFolder = rootFolder + QStringLiteral("001/PLAYLISTS/");
-    s.TemplatesFolder = rootFolder + QStringLiteral("_Templates_/");
+    stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      workspace::WorkspaceSettings& s = w.settings;
+      s.RootFolder = rootFolder;
+      s.RootBare = platform::without_trailing_separator(rootFolder);
+      s.TempFolder = rootFolder + QStringLiteral("001/TEMP/");
+      s.LabelsFolder = rootFolder + QStringLiteral("001/LABELS/");
+      s.PlaylistsFolder = rootFolder + QStringLiteral("001/PLAYLISTS/");
+      s.TemplatesFolder = rootFolder + QStringLiteral("_Templates_/");
+    });
+    const workspace::WorkspaceSettings& s = stateOwner->state().settings;
     for (const QString& f : {s.TempFolder, s.LabelsFolder, s.PlaylistsFolder, s.TemplatesFolder}) QDir().mkpath(f);
     workspace::scan_templates(*stateOwner);
   }
 
-  QString labels() const { return workspace::settings().LabelsFolder; }
-  QString templates() const { return workspace::settings().TemplatesFolder; }
-  QString playlists() const { return workspace::settings().PlaylistsFolder; }
-  QString temp_folder() const { return workspace::settings().TempFolder; }
+  QString labels() const { return workspace::owner().state().settings.LabelsFolder; }
+  QString templates() const { return workspace::owner().state().settings.TemplatesFolder; }
+  QString playlists() const { return workspace::owner().state().settings.PlaylistsFolder; }
+  QString temp_folder() const { return workspace::owner().state().settings.TempFolder; }
 
   // A template folder: programme.ini, a graphic, and the files that stay
   // out of a package (an id file, archives, a sub-folder).

@@ -306,7 +306,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   EXPECT_TRUE(partial.contains(" playlists/* overlays/") && partial.contains(" templates/* -y -r") &&
               !partial.contains("overlays/*"))
       << partial.toStdString();
-  for (const workspace::CatalogueItem& item : workspace::workspace().PackageCatalogue) {
+  for (const workspace::CatalogueItem& item : workspace::owner().state().PackageCatalogue) {
     if (item.Kind != workspace::kCatalogueOverlay) continue;
     EXPECT_EQ(QFileInfo::exists(temp_folder() + QStringLiteral("unpacked/overlays/%1").arg(item.Number)), item.Name != "News")
         << item.Name.toStdString();
@@ -371,7 +371,9 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Sub/Big One"));
-  workspace::startup().LastImportFile = out + QStringLiteral("Scores.ot.zeb");
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.LastImportFile = out + QStringLiteral("Scores.ot.zeb");
+  });
   packages::ImportSession s(*stateOwner, view);
   ASSERT_TRUE(s.read_package_catalogue().ok);
   EXPECT_EQ(s.lines(), (QStringList{QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Sub/Big One")}));
@@ -431,12 +433,16 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   const QString overlay = labels() + QStringLiteral("News(1)/");
 
-  workspace::workspace().env.programFolder = testsupport::bin_dir() + QLatin1Char('/');
-  workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
+  workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.env.programFolder = testsupport::bin_dir() + QLatin1Char('/');
+    w.env.dataFolder = w.env.programFolder;
+  });
   answer_questions(workspace::Answer::kOk);
-  workspace::CurrentOverlay& current = workspace::overlay();
-  current.OverlayName = QStringLiteral("News(1)");
-  current.OverlayFolder = overlay;
+  stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayName = QStringLiteral("News(1)");
+    w.overlay.OverlayFolder = overlay;
+  });
+  const workspace::CurrentOverlay& current = stateOwner->state().overlay;
   workspace::load_overlay(*stateOwner, testsupport::fake_services());
   EXPECT_EQ(current.TemplateFolder, templates() + QStringLiteral("Lower Third(1)/"));
 

@@ -146,7 +146,9 @@ TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
     }
   }
   model.check_package_name("  Padded  ");
-  workspace::startup().LastExportFolder = "/out/";
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.LastExportFolder = "/out/";
+  });
   ASSERT_TRUE(model.prepare_export(packages::kStepTemplate));
   EXPECT_EQ(selection().PackageName, "Padded.t.zeb");
   EXPECT_EQ(selection().PackagePath, "/out/Padded.t.zeb");
@@ -163,11 +165,13 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   make_event("Promo", "Quiet", {});
   workspace::scan_templates(*stateOwner);
   // The main window's own overlay and event table.
-  workspace::overlay().OverlayFolder = labels() + "Main/";
-  workspace::overlay().TemplateName = "Mine";
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = labels() + "Main/";
+    w.overlay.TemplateName = "Mine";
+  });
   schedule::init_event_table(workspace::workspace().schedule);
   workspace::workspace().schedule.ScheduleEvents[0].Name = "retry";
-  const workspace::CurrentOverlay keptOverlay = workspace::overlay();
+  const workspace::CurrentOverlay keptOverlay = workspace::owner().state().overlay;
 
   packages::ExportSelectionModel model(*stateOwner);
   model.enter_step(packages::kStepPlaylist);
@@ -195,8 +199,8 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   EXPECT_TRUE(selection().SelOverlays.isEmpty());
   EXPECT_FALSE(model.view().exportEnabled[2]);
 
-  EXPECT_EQ(workspace::overlay().OverlayFolder, keptOverlay.OverlayFolder);
-  EXPECT_EQ(workspace::overlay().TemplateName, keptOverlay.TemplateName);
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, keptOverlay.OverlayFolder);
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, keptOverlay.TemplateName);
   ASSERT_EQ(workspace::workspace().schedule.ScheduleEvents.size(), 1u);
   EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Name, "retry");
 }

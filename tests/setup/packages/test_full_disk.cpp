@@ -11,8 +11,8 @@
 
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_runs.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/small_disk.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(FullDiskImportTest, EachWriteThatDoesNotFitSaysTheDiskIsFullAndLosesNothi
     QFile::remove(package);
     ASSERT_TRUE(make_zip(package, QStringLiteral("import os\n") + kCatalogue + QLatin1String(c.body)));
     if (!small_disk(c.free, c.templatesOnly)) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
-    const auto before = fingerprint(workspace::settings().RootFolder, temp_folder());
+    const auto before = fingerprint(workspace::owner().state().settings.RootFolder, temp_folder());
     RecordingView view;
     packages::CatalogueRead read;
     EXPECT_FALSE(import_package(*stateOwner, package, view, nullptr, &read));
@@ -80,7 +80,7 @@ TEST_F(FullDiskImportTest, EachWriteThatDoesNotFitSaysTheDiskIsFullAndLosesNothi
     EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("Disk full"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("cannot be read"))) << said.toStdString();
-    EXPECT_EQ(fingerprint(workspace::settings().RootFolder, temp_folder()), before);
+    EXPECT_EQ(fingerprint(workspace::owner().state().settings.RootFolder, temp_folder()), before);
     EXPECT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Big")));
     disk.reset();
   }
@@ -97,7 +97,7 @@ TEST_F(FullDiskImportTest, AnExportWhoseWorkFolderFillsUpFailsNamingTheFile) {
   const QString out = base + QStringLiteral("out/");
   QDir().mkpath(out);
   write(out + QStringLiteral("Big.t.zeb"), "the package exported before");
-  const auto before = fingerprint(workspace::settings().RootFolder, temp_folder());
+  const auto before = fingerprint(workspace::owner().state().settings.RootFolder, temp_folder());
   testsupport::SmallDisk small(temp_folder(), 1 << 20);
   if (!small.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
   RecordingView view;
@@ -114,7 +114,7 @@ TEST_F(FullDiskImportTest, AnExportWhoseWorkFolderFillsUpFailsNamingTheFile) {
   EXPECT_TRUE(view.buttons);
   EXPECT_EQ(read(out + QStringLiteral("Big.t.zeb")), QByteArray("the package exported before"));
   EXPECT_EQ(testsupport::entries(out), QStringList{QStringLiteral("Big.t.zeb")});
-  EXPECT_EQ(fingerprint(workspace::settings().RootFolder, temp_folder()), before);
+  EXPECT_EQ(fingerprint(workspace::owner().state().settings.RootFolder, temp_folder()), before);
 }
 
 }  // namespace

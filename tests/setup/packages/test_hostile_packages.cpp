@@ -10,7 +10,7 @@
 #include "setup/packages/zip_directory.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_runs.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ class HostilePackageTest : public packages_test::PackageTest {
     QFile::remove(package);
     EXPECT_TRUE(make_zip(package, body));
     RecordingView view;
-    workspace::startup().LastImportFile = package;
+    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+      w.startup.LastImportFile = package;
+    });
     packages::ImportSession session(*stateOwner, view);
     return session.read_package_catalogue().ok ? session.lines() : QStringList();
   }
@@ -93,7 +95,7 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
     const QString why = refusal();
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.body << " -> " << why.toStdString();
     EXPECT_EQ(everything(), before) << c.body;
-    EXPECT_TRUE(workspace::workspace().PackageCatalogue.isEmpty()) << c.body;
+    EXPECT_TRUE(workspace::owner().state().PackageCatalogue.isEmpty()) << c.body;
   }
 }
 
@@ -176,7 +178,9 @@ TEST_F(HostilePackageTest, EveryItemLeftOutOfTheListIsNamedWithItsReason) {
                   "for n in range(1, 10): z.writestr('templates/%d/label.psd' % n, 'x')\n"
                   "z.writestr('overlays/8/fields.ini', 'x')")));
   RecordingView view;
-  workspace::startup().LastImportFile = package;
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.LastImportFile = package;
+  });
   packages::ImportSession session(*stateOwner, view);
   const packages::CatalogueRead read = session.read_package_catalogue();
   ASSERT_TRUE(read.ok) << read.reason.toStdString();

@@ -7,12 +7,14 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <functional>
+
 #include "setup/packages/import_auto.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -24,7 +26,11 @@ class ImportAutoTest : public packages_test::PackageTest {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
   }
-  workspace::StartupSettings& s() { return workspace::startup(); }
+  const workspace::StartupSettings& s() const { return stateOwner->state().startup; }
+  // Edits the start-up settings through the owner.
+  void edit_startup(const std::function<void(workspace::StartupSettings&)>& edit) {
+    stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { edit(w.startup); });
+  }
 };
 
 TEST(ImportAutoTimes, PeriodAndDailyTimeAreNormalised) {
@@ -66,9 +72,11 @@ TEST(ImportAutoTimes, TypingStopsAtTheFieldsLength) {
 }
 
 TEST_F(ImportAutoTest, EachFieldStoresOnlyItsOwnValue) {
-  s().ImportAutoFtpServer = "ftp.example";
-  s().ImportAutoFtpLogin = "me";
-  s().ImportAutoFtpPassword = "secret";
+  edit_startup([&](workspace::StartupSettings& startup) {
+    startup.ImportAutoFtpServer = "ftp.example";
+    startup.ImportAutoFtpLogin = "me";
+    startup.ImportAutoFtpPassword = "secret";
+  });
   packages::set_import_auto_text(*stateOwner, ImportAutoText::kFtpPathFile, "  /in/news.zeb  ");
   EXPECT_EQ(s().ImportAutoFtpPathFile, "/in/news.zeb");
   EXPECT_EQ(s().ImportAutoFtpServer, "ftp.example");
@@ -98,14 +106,14 @@ TEST_F(ImportAutoTest, OptionsShowOneScheduleFieldAndOneSourceFrame) {
   packages::set_import_auto_schedule_type(*stateOwner, 2);
   EXPECT_TRUE(packages::daily_schedule_shown(stateOwner->state()));
   EXPECT_EQ(s().ImportAutoScheduleType, 2);
-  s().ImportAutoScheduleType = 7;
+  edit_startup([&](workspace::StartupSettings& startup) { startup.ImportAutoScheduleType = 7; });
   EXPECT_FALSE(packages::daily_schedule_shown(stateOwner->state()));
   for (const int type : {1, 2, 3}) {
     packages::set_import_auto_source_type(*stateOwner, type);
     EXPECT_EQ(s().ImportAutoType, type);
     EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), type);
   }
-  s().ImportAutoType = 0;
+  edit_startup([&](workspace::StartupSettings& startup) { startup.ImportAutoType = 0; });
   EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), 1);
 }
 
@@ -116,7 +124,7 @@ TEST_F(ImportAutoTest, HelpFileOfTheLanguageElseEnglish) {
     opened << file;
     EXPECT_EQ(folder, programFolder());
   };
-  s().Tongue = "DE";
+  edit_startup([&](workspace::StartupSettings& startup) { startup.Tongue = "DE"; });
   packages::open_import_auto_help(stateOwner->state(), services);
   EXPECT_TRUE(opened.isEmpty());  // neither file: nothing opens
   write(programFolder() + "ZEB-Setup-ImportAuto_EN.pdf", "%PDF");
@@ -125,7 +133,9 @@ TEST_F(ImportAutoTest, HelpFileOfTheLanguageElseEnglish) {
   write(programFolder() + "ZEB-Setup-ImportAuto_DE.pdf", "%PDF");
   packages::open_import_auto_help(stateOwner->state(), services);
   EXPECT_EQ(opened.last(), programFolder() + "ZEB-Setup-ImportAuto_DE.pdf");
-  s().Tongue = "../DE";  // a code that would leave the folder is passed over
+  edit_startup([&](workspace::StartupSettings& startup) {
+    startup.Tongue = "../DE";  // a code that would leave the folder is passed over
+  });
   packages::open_import_auto_help(stateOwner->state(), services);
   EXPECT_EQ(opened.last(), programFolder() + "ZEB-Setup-ImportAuto_EN.pdf");
 }
@@ -145,14 +155,14 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   // A file that is gone, in a folder that is gone: the picker opens in the
   // documents folder (here none is set: the workspace); the file chosen last
   // time, in its place.
-  s().ImportAutoFile = "/old/a.zeb";
+  edit_startup([&](workspace::StartupSettings& startup) { startup.ImportAutoFile = "/old/a.zeb"; });
   EXPECT_EQ(packages::choose_import_auto_file(*stateOwner, services), "/picked/news.zeb");
   EXPECT_EQ(title, workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport));
   EXPECT_EQ(filter, "*.zeb|*.zeb");
   EXPECT_EQ(start, root()) << qPrintable(start);
   EXPECT_EQ(s().ImportAutoFile, "/picked/news.zeb");
   write(base + "packages/news.zeb", "7z");
-  s().ImportAutoFile = base + "packages/news.zeb";
+  edit_startup([&](workspace::StartupSettings& startup) { startup.ImportAutoFile = base + "packages/news.zeb"; });
   packages::choose_import_auto_file(*stateOwner, services);
   EXPECT_EQ(start, base + "packages/news.zeb");
   answer.clear();
@@ -169,7 +179,8 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   EXPECT_TRUE(read(workspace::startup_ini_path(stateOwner->state().settings)).contains(workspace::kFtpPasswordStoredElsewhere));
   const QString store = workspace::ftp_password_store_path(workspace::startup_ini_path(stateOwner->state().settings));
   EXPECT_EQ(QFile::permissions(store) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
-  QDirIterator it(workspace::settings().RootFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  QDirIterator it(workspace::owner().state().settings.RootFolder, QDir::Files | QDir::Hidden,
+                  QDirIterator::Subdirectories);
   int files = 0;
   while (it.hasNext()) {
     ++files;

@@ -11,7 +11,7 @@
 #include "setup/workspace/catalogue.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
   EXPECT_TRUE(ansi.contains("Caf\xE9/Men\xFC"));
   ASSERT_TRUE(write(file(), ansi));
   workspace::restore_catalogue_ini(*stateOwner, file());
-  const auto& c = workspace::workspace().PackageCatalogue;
+  const auto& c = workspace::owner().state().PackageCatalogue;
   ASSERT_EQ(c.count(), 4);
   EXPECT_EQ(c[1].Name, QStringLiteral("My, list"));
   EXPECT_EQ(c[2].Kind, workspace::kCatalogueOverlay);
@@ -119,7 +119,7 @@ TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
   EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
   ASSERT_TRUE(write(file(), utf8));
   workspace::restore_catalogue_ini(*stateOwner, file());
-  EXPECT_EQ(workspace::workspace().PackageCatalogue[3].Name, QStringLiteral("日本"));
+  EXPECT_EQ(workspace::owner().state().PackageCatalogue[3].Name, QStringLiteral("日本"));
 }
 
 TEST(BatchFiles, LinesByteForByte) {

@@ -27,7 +27,7 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_runs.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -81,7 +81,9 @@ class PackageWindowTest : public packages_test::PackageTest {
     workspace::scan_templates(*stateOwner);
     out = base + "out/";
     QDir().mkpath(out);
-    workspace::startup().LastExportFolder = out;
+    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+      w.startup.LastExportFolder = out;
+    });
     answer_questions(workspace::Answer::kOk);
   }
 
@@ -232,7 +234,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->txtSELECT_IMPORT_FILE->isEnabled());
   EXPECT_FALSE(w->cmdNEXT_ACTION->isEnabled());
   type(w->txtSELECT_IMPORT_FILE, out + "Promo.peot.zeb");
-  EXPECT_EQ(workspace::startup().LastImportFile, out + "Promo.peot.zeb");
+  EXPECT_EQ(workspace::owner().state().startup.LastImportFile, out + "Promo.peot.zeb");
   EXPECT_TRUE(w->cmdNEXT_ACTION->isEnabled());
   shot(w.get(), "package_wizard_1_import");
   w->cmdNEXT_ACTION->click();
@@ -255,7 +257,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->selIMPORT_RENAME->isChecked());
   EXPECT_TRUE(w->selIMPORT_OVERWRITE->isEnabled());
   w->selIMPORT_OVERWRITE->click();
-  EXPECT_EQ(workspace::workspace().PackageCatalogue[4].RenameOnConflict, 0);
+  EXPECT_EQ(workspace::owner().state().PackageCatalogue[4].RenameOnConflict, 0);
   shot(w.get(), "package_wizard_6_items");
   // A new overlay: the options are off.
   w->lstSELECT_IMPORT->setCurrentRow(1);
@@ -286,7 +288,9 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   // Back to step 6 with a package that is refused: the reason is shown.
   ASSERT_TRUE(make_zip(out + "bad.zeb", "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\n')\n"
                                        "z.writestr('templates/1/../../x.psd', 'x')"));
-  workspace::startup().LastImportFile = out + "bad.zeb";
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
+    ws.startup.LastImportFile = out + "bad.zeb";
+  });
   w->cmdBACK_IMPORT->click();
   ASSERT_EQ(w->shown_frame(), w->stepFrame(6));
   EXPECT_TRUE(w->labIMPORT_SELECT_NOTHING->isVisibleTo(w.get()));
@@ -302,11 +306,11 @@ TEST_F(PackageWindowTest, OpenersShowModallyAndReturn) {
   QTimer::singleShot(0, [] {
     auto* w = dynamic_cast<frmEXPORT_IMPORT_WIZARD*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(workspace::workspace().control.AppState, workspace::kAppUserActive);
+    EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppUserActive);
     w->cmdCANCEL->click();
   });
   EXPECT_FALSE(packages::open_export_import_wizard(nullptr, *stateOwner, services));
-  EXPECT_EQ(workspace::workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppReady);
 
   // Without a bound machine the USB dialog tells so and closes by itself.
   packages::open_export_usb(nullptr, *stateOwner, services);
@@ -321,14 +325,17 @@ TEST_F(PackageWindowTest, OpenersShowModallyAndReturn) {
 }
 
 TEST_F(PackageWindowTest, UsbExportDialog) {
-  workspace::MachinesState& m = workspace::workspace().machines;
-  for (const char* settings : {"192.168.1.12:5000 TCP 0", "192.168.1.12:5000 TCP 1"}) {
-    workspace::KXmach machine;
-    machine.IPSettings = settings;
-    m.KXmachs.append(machine);
-    m.BoundMachines.append(m.KXmachs.upperBound());
-  }
-  workspace::overlay().OverlayFolder = labels() + "News/";
+  workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) {
+    for (const char* settings : {"192.168.1.12:5000 TCP 0", "192.168.1.12:5000 TCP 1"}) {
+      workspace::KXmach machine;
+      machine.IPSettings = settings;
+      w.machines.KXmachs.append(machine);
+      w.machines.BoundMachines.append(w.machines.KXmachs.upperBound());
+    }
+  });
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = labels() + "News/";
+  });
   write(labels() + "News/temp/temp.markup", "MARKUP");
   const QString usb = base + "media/USB STICK/";
   QDir().mkpath(usb);
@@ -340,7 +347,7 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
   EXPECT_EQ(w.txtFILES->toPlainText(), "im012-00.image, mk012-00.markup\nim012-01.image, mk012-01.markup\n");
   EXPECT_FALSE(w.Timer_UNLOAD->isActive());
   w.cmdFOLDER->click();
-  EXPECT_EQ(workspace::startup().LastUSBDrive, usb);
+  EXPECT_EQ(workspace::owner().state().startup.LastUSBDrive, usb);
   EXPECT_FALSE(w.txtFOLDER->text().isEmpty());
   w.cmdEXPORT->click();
   EXPECT_EQ(w.labDONE->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
@@ -354,11 +361,14 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
 }
 
 TEST_F(PackageWindowTest, AutomaticImportDialog) {
-  workspace::StartupSettings& s = workspace::startup();
-  s.ImportAutoScheduleType = 2;
-  s.ImportAutoType = 3;
-  s.ImportAutoFtpServer = "ftp.example";
-  s.ImportAutoFtpPassword = "kept-secret";
+  workspace::owner().change(workspace::Aspect::kStartup, [](workspace::Workspace& w) {
+    workspace::StartupSettings& s = w.startup;
+    s.ImportAutoScheduleType = 2;
+    s.ImportAutoType = 3;
+    s.ImportAutoFtpServer = "ftp.example";
+    s.ImportAutoFtpPassword = "kept-secret";
+  });
+  const workspace::StartupSettings& s = workspace::owner().state().startup;
   packages::frmSETUP_IMPORT_AUTO w(nullptr, *stateOwner, services);
   w.show();
   QApplication::processEvents();

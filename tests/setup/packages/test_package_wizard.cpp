@@ -103,7 +103,7 @@ TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
   wizard->choose_action(WizardAction::kImport);
   EXPECT_TRUE(wizard->import_file_shown());
   wizard->import_file_edited(" a.z ");
-  EXPECT_EQ(workspace::startup().LastImportFile, "a.z");
+  EXPECT_EQ(workspace::owner().state().startup.LastImportFile, "a.z");
   EXPECT_FALSE(wizard->action_next_enabled());
   wizard->import_file_edited("a.zeb");
   EXPECT_TRUE(wizard->action_next_enabled());
@@ -113,10 +113,10 @@ TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
   // documents folder (here none is set: the workspace).
   EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport) + "|*.zeb|*.zeb|" + root())
       << qPrintable(picked.last());
-  EXPECT_EQ(workspace::startup().LastImportFile, out + "x.zeb");
+  EXPECT_EQ(workspace::owner().state().startup.LastImportFile, out + "x.zeb");
   fileAnswer.clear();
   wizard->cmdSELECT_IMPORT_FILE_Click();  // cancelled: unchanged
-  EXPECT_EQ(workspace::startup().LastImportFile, out + "x.zeb");
+  EXPECT_EQ(workspace::owner().state().startup.LastImportFile, out + "x.zeb");
 
   // A file that is no package: nothing to tick, "NEXT >" stays off.
   write(out + "x.zeb", "no package");
@@ -241,7 +241,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   EXPECT_TRUE(wizard->import_view().option.rename);
   EXPECT_EQ(wizard->import_view().option.stateText, workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
   wizard->option_clicked(false);
-  EXPECT_EQ(workspace::workspace().PackageCatalogue[2].RenameOnConflict, 0);
+  EXPECT_EQ(workspace::owner().state().PackageCatalogue[2].RenameOnConflict, 0);
   // Unticking a line hides its options; unticking both disables "NEXT >".
   wizard->line_ticked(0, false);
   EXPECT_FALSE(wizard->import_view().option.showOptions);
@@ -312,7 +312,7 @@ TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeeds
   ASSERT_NO_FATAL_FAILURE(select(overlayPackage));
   EXPECT_TRUE(wizard->import_view().bindingsOffered);
   // A package gone from the work folder before it is unpacked: the import fails.
-  ASSERT_TRUE(QFile::remove(workspace::settings().TempFolder + "package.zeb"));
+  ASSERT_TRUE(QFile::remove(workspace::owner().state().settings.TempFolder + "package.zeb"));
   wizard->cmdNEXT_SELECT_IMPORT_Click();
   EXPECT_EQ(view.importView.heading, "");
   run_import();

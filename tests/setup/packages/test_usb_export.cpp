@@ -12,7 +12,7 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -38,7 +38,9 @@ class UsbExportTest : public packages_test::PackageTest {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
     overlay = labels() + "News/";
-    workspace::overlay().OverlayFolder = overlay;
+    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = overlay;
+    });
     write(overlay + "temp/temp.image", "IMAGE");
     write(overlay + "temp/temp.markup", "MARKUP");
     write(overlay + "temp/temp.ppcat", "PPCAT");
@@ -49,18 +51,22 @@ class UsbExportTest : public packages_test::PackageTest {
 
   // Binds outputs with these IP Settings to the current overlay.
   void bind(const QStringList& settings) {
-    workspace::MachinesState& m = workspace::workspace().machines;
-    for (const QString& s : settings) {
-      workspace::KXmach machine;
-      machine.Machine = "M" + QString::number(m.KXmachs.count() + 1);
-      machine.IPSettings = s;
-      m.KXmachs.append(machine);
-      m.BoundMachines.append(m.KXmachs.upperBound());
-    }
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      workspace::MachinesState& m = w.machines;
+      for (const QString& s : settings) {
+        workspace::KXmach machine;
+        machine.Machine = "M" + QString::number(m.KXmachs.count() + 1);
+        machine.IPSettings = s;
+        m.KXmachs.append(machine);
+        m.BoundMachines.append(m.KXmachs.upperBound());
+      }
+    });
   }
   void programmes(int n) {
-    workspace::workspace().programmes.Programmes.clear();
-    for (int i = 0; i < n; ++i) workspace::workspace().programmes.Programmes.append(workspace::Programme());
+    workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+      w.programmes.Programmes.clear();
+      for (int i = 0; i < n; ++i) w.programmes.Programmes.append(workspace::Programme());
+    });
   }
 
   QString overlay;
@@ -96,7 +102,7 @@ TEST_F(UsbExportTest, EveryBoundOutputGetsItsFiles) {
   EXPECT_EQ(packages::usb_file_list(stateOwner->state()),
             "im012-03.image, mk012-03.markup, pp012-03.ppcat\r\nim012-02.image, mk012-02.markup, pp012-02.ppcat\r\n");
   packages::set_usb_folder(*stateOwner, usb.chopped(1));  // stored with a final separator
-  EXPECT_EQ(workspace::startup().LastUSBDrive, usb);
+  EXPECT_EQ(workspace::owner().state().startup.LastUSBDrive, usb);
   EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kDone);
   for (const char* b : {"012-03", "012-02"}) {
     EXPECT_EQ(read(usb + "im" + b + ".image"), "IMAGE");
@@ -192,12 +198,13 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   // picker changes nothing; a chosen folder is kept with its separator.
   dialog.cmdFOLDER_Click();
   EXPECT_EQ(pickerTitle, workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectRootFolderUsb));
-  const QStringList starts = packages::usb_mount_points(stateOwner->state()) << workspace::settings().RootFolder;
+  const QStringList starts = packages::usb_mount_points(stateOwner->state())
+                             << workspace::owner().state().settings.RootFolder;
   EXPECT_TRUE(starts.contains(pickerStart)) << pickerStart.toStdString();
-  EXPECT_EQ(workspace::startup().LastUSBDrive, "");
+  EXPECT_EQ(workspace::owner().state().startup.LastUSBDrive, "");
   chosen = usb.chopped(1);
   dialog.cmdFOLDER_Click();
-  EXPECT_EQ(workspace::startup().LastUSBDrive, usb);
+  EXPECT_EQ(workspace::owner().state().startup.LastUSBDrive, usb);
   EXPECT_EQ(view.done, "");
   EXPECT_EQ(view.picture, packages::UsbPicture::kNone);
   dialog.cmdFOLDER_Click();

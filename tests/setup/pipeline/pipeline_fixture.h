@@ -19,8 +19,8 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 #include "tests/support/test_support.h"
 
 namespace pipeline_test {
@@ -119,16 +119,17 @@ class PipelineTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     load_settings();
     workspace::load_default_MSG(workspace::owner());
-    templ = workspace::settings().TemplatesFolder + QStringLiteral("Shop Front/");
-    folder = workspace::settings().LabelsFolder + QStringLiteral("Shop A/");
+    templ = workspace::owner().state().settings.TemplatesFolder + QStringLiteral("Shop Front/");
+    folder = workspace::owner().state().settings.LabelsFolder + QStringLiteral("Shop A/");
     ASSERT_TRUE(QDir().mkpath(templ));
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QDir().mkpath(workspace::settings().TempFolder));
-    workspace::CurrentOverlay& o = workspace::overlay();
-    o.OverlayName = QStringLiteral("Shop A");
-    o.OverlayFolder = folder;
-    o.TemplateName = QStringLiteral("Shop Front");
-    o.TemplateFolder = templ;
+    ASSERT_TRUE(QDir().mkpath(workspace::owner().state().settings.TempFolder));
+    stateOwner->change(workspace::Aspect::kOverlay, [this](workspace::Workspace& w) {
+      w.overlay.OverlayName = QStringLiteral("Shop A");
+      w.overlay.OverlayFolder = folder;
+      w.overlay.TemplateName = QStringLiteral("Shop Front");
+      w.overlay.TemplateFolder = templ;
+    });
     testsupport::fake_services().on_ask = [this](const QString& text, const QString& title,
                                                  workspace::Buttons buttons, workspace::BoxIcon) {
       asked.push_back({text, title, buttons});
@@ -156,8 +157,10 @@ class PipelineTest : public workspace_test::WorkspaceTest {
 
   // The build's own programs and batch runner.
   void use_real_programs() {
-    workspace::workspace().env.programFolder = testsupport::bin_dir() + QLatin1Char('/');
-    workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
+    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.env.programFolder = testsupport::bin_dir() + QLatin1Char('/');
+      w.env.dataFolder = w.env.programFolder;
+    });
     platform::set_batch_runner_path(testsupport::bin_dir() + QStringLiteral("/cmdrun"));
   }
 

@@ -27,6 +27,7 @@ namespace {
 
 using pipeline::MarkupOutcome;
 using pipeline::ScreenValues;
+using workspace::owner;
 using workspace::Programme;
 using workspace::ProgrammeEntry;
 using workspace::workspace;
@@ -53,14 +54,16 @@ ProgrammeEntry entry(const QString& file, int32_t width, int32_t x = 0, int32_t 
 class BankFilesTest : public pipeline_test::PipelineTest {
  protected:
   void programmes(const std::vector<std::vector<ProgrammeEntry>>& list) {
-    workspace().programmes.Programmes.clear();
+    owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.clear(); });
     int id = 1;
     for (const auto& entries : list) {
       Programme p;
       p.Program = "P" + QString::number(id);
       p.ProgramID = id++;
       for (const ProgrammeEntry& e : entries) p.Entries.append(e);
-      workspace().programmes.Programmes.append(p);
+      owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+        w.programmes.Programmes.append(p);
+      });
     }
   }
   void bank_files(const QByteArray& bank, qint64 imageSize = 2000) {
@@ -82,8 +85,10 @@ class BankFilesTest : public pipeline_test::PipelineTest {
 
 TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
   const QByteArray bin = testsupport::bin_dir().toUtf8();
-  workspace().env.programFolder = bin + "/";
-  workspace().env.dataFolder = workspace().env.programFolder;
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.env.programFolder = bin + "/";
+    w.env.dataFolder = w.env.programFolder;
+  });
   for (int n = 0; n < 13; ++n) ASSERT_TRUE(write(folder + QString("seq.%1.png").arg(n, 4, 10, QChar('0')), "p"));
   ASSERT_TRUE(write(folder + "seq.times", "10 10\r\n"));
   ASSERT_TRUE(write(folder + "logo.0000.png", "p"));
@@ -120,12 +125,14 @@ TEST_F(BankFilesTest, RleFollowsThePreviewWidthAndMoves) {
 }
 
 TEST_F(BankFilesTest, TheRasterFolderMustLieInTheLabelsFolder) {
-  ASSERT_TRUE(QDir().mkpath(workspace::settings().RootFolder + "outside/temp"));
-  ASSERT_TRUE(write(workspace::settings().RootFolder + "outside/temp/keep", "k"));
-  workspace::overlay().OverlayFolder = workspace::settings().RootFolder + "outside/";
+  ASSERT_TRUE(QDir().mkpath(owner().state().settings.RootFolder + "outside/temp"));
+  ASSERT_TRUE(write(owner().state().settings.RootFolder + "outside/temp/keep", "k"));
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = w.settings.RootFolder + "outside/";
+  });
   EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), -1);
-  EXPECT_TRUE(QFile::exists(workspace::settings().RootFolder + "outside/temp/keep"));
-  workspace::overlay().OverlayFolder = "";
+  EXPECT_TRUE(QFile::exists(owner().state().settings.RootFolder + "outside/temp/keep"));
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = ""; });
   EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, screen(1920, 30)), -1);
 }
 
@@ -133,7 +140,7 @@ TEST_F(BankFilesTest, TheRasterFolderMustLieInTheLabelsFolder) {
 // step removes the link and writes its files into a real folder; the folder
 // outside keeps its file and sub-folder.
 TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder) {
-  const QString outside = workspace::settings().RootFolder + "outside/";
+  const QString outside = owner().state().settings.RootFolder + "outside/";
   ASSERT_TRUE(write(outside + "keep.png", "k"));
   ASSERT_TRUE(write(outside + "sub/deep.png", "d"));
   QDir(folder + "temp").removeRecursively();
@@ -251,12 +258,14 @@ TEST_F(BankFilesTest, MovesRepeatsAndNoAnimation) {
 TEST_F(BankFilesTest, CatalogueSizesAndNames) {
   bank_files("0 ..\\a.png\r\n");
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}});
-  workspace().programmes.Programmes[1].Program = "Evening";
-  workspace().programmes.Programmes[2].Program = QString::fromUtf8("12345678901234567890123ü");  // 25 bytes
-  workspace().programmes.Programmes[2].ProgramRepeat = 3;
+  owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+    w.programmes.Programmes[1].Program = "Evening";
+    w.programmes.Programmes[2].Program = QString::fromUtf8("12345678901234567890123ü");  // 25 bytes
+    w.programmes.Programmes[2].ProgramRepeat = 3;
+  });
   std::vector<int32_t> indexes;
   pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 30), indexes);
-  const QByteArray cat = pipeline::catalogue_bytes(workspace().programmes.Programmes, indexes);
+  const QByteArray cat = pipeline::catalogue_bytes(owner().state().programmes.Programmes, indexes);
   ASSERT_EQ(cat.size(), 73);
   EXPECT_EQ(cat.left(8).toHex(), hex("A500000049000000").toHex());
   EXPECT_EQ(cat.mid(8, 8).toHex(), hex("0100000200000000").toHex());
@@ -267,13 +276,15 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
   EXPECT_EQ(static_cast<unsigned char>(cat[72]), 0xFF);
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}, {entry("a.png", 10)}});
   pipeline::markup_bytes(stateOwner->state(), folder, screen(1920, 30), indexes);
-  const QByteArray three = pipeline::catalogue_bytes(workspace().programmes.Programmes, indexes);
+  const QByteArray three = pipeline::catalogue_bytes(owner().state().programmes.Programmes, indexes);
   EXPECT_EQ(three.size(), 105);
   EXPECT_EQ(three.mid(4, 2).toHex(), QByteArray("6900"));
 }
 
 TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
-  workspace().options.Unattended = workspace::kInteractive;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kInteractive;
+  });
   programmes({{entry("a.png", 10)}});
   struct Case {
     const char* name;
@@ -302,7 +313,9 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
   }
   // Unattended: the same refusal, no box.
   asked.clear();
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   bank_files("");
   EXPECT_EQ(pipeline::build_temp_files(*stateOwner, screen(1920, 30)), MarkupOutcome::kIncomplete);
   EXPECT_TRUE(asked.empty());
@@ -334,7 +347,9 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
 // A file of the markup that cannot be written leaves no markup behind: the
 // loads look for it and would send the old one.
 TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
-  workspace().options.Unattended = workspace::kInteractive;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kInteractive;
+  });
   bank_files("0 a.png\r\n");
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/screen.used"));  // a folder where the file goes
@@ -349,8 +364,10 @@ TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
 
 TEST_F(BankFilesTest, LoadBatchLines) {
   const QByteArray bin = testsupport::bin_dir().toUtf8();
-  workspace().env.programFolder = bin + "/";
-  workspace().env.dataFolder = workspace().env.programFolder;
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.env.programFolder = bin + "/";
+    w.env.dataFolder = w.env.programFolder;
+  });
   struct Case {
     const char* ip;
     bool play;

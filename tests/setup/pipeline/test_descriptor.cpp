@@ -12,6 +12,7 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 const QDateTime kSource(QDate(2016, 11, 20), QTime(14, 5, 6));
@@ -26,7 +27,7 @@ class DescriptorTest : public pipeline_test::PipelineTest {
     for (const QString& t : texts) f.Texts.append(t);
     f.Count = texts.size();
     f.Selected = selected;
-    workspace().fields.OverlayFields.append(f);
+    owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.append(f); });
   }
   QStringList keys() const {
     const auto& cells = workspace().pipeline.products.ProductFieldTable[0].Cells;
@@ -63,7 +64,7 @@ TEST_F(DescriptorTest, KeysAreTrimmedLowerCasedAndShared) {
 }
 
 TEST_F(DescriptorTest, TheUniqueKeyFindsItsProductRow) {
-  workspace::settings().UniqueIndexName = "ean";
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.UniqueIndexName = "ean"; });
   build();
   auto& p = workspace().pipeline.products;
   // Products 1 and 2 exist; the pairs name product 2 by its unique value.
@@ -120,13 +121,13 @@ TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
        "", {"barcode = ", "note = one  Template = other", "Template = shop front", stamp}},
   };
   for (const Case& c : cases) {
-    workspace().fields.OverlayFields.clear();
+    owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.clear(); });
     c.fields();
     build();
     const QString path = folder + "tv_descr.ini";
     ASSERT_TRUE(pipeline::save_tv_descr(*stateOwner, path, 1, "Shop Front", c.tid)) << c.name;
     EXPECT_EQ(read(path), lines(c.body)) << c.name;
-    EXPECT_EQ(workspace::overlay().DescriptorText.bytes(), read(path)) << c.name;
+    EXPECT_EQ(owner().state().overlay.DescriptorText.bytes(), read(path)) << c.name;
   }
 }
 
@@ -164,9 +165,11 @@ TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
 }
 
 TEST_F(DescriptorTest, AFailedWriteKeepsTheDescriptorText) {
-  workspace::overlay().DescriptorText = common::DescriptorText("old");
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.DescriptorText = common::DescriptorText("old");
+  });
   EXPECT_FALSE(pipeline::save_tv_descr(*stateOwner, folder + "missing/tv_descr.ini", 1, "Shop Front", ""));
-  EXPECT_EQ(workspace::overlay().DescriptorText.bytes(), "old");
+  EXPECT_EQ(owner().state().overlay.DescriptorText.bytes(), "old");
 }
 
 }  // namespace

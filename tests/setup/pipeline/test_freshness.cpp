@@ -10,6 +10,7 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 const QDateTime kT0(QDate(2019, 6, 1), QTime(12, 0, 0));
@@ -180,7 +181,7 @@ TEST_F(FreshnessTest, AGoodRenderSaysWhichFieldsTheTemplateCannotShow) {
   for (const char* key : {"Title", "Price"}) {
     workspace::OverlayField f;
     f.Field = key;
-    workspace().fields.OverlayFields.append(f);
+    owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.append(f); });
   }
   frames();
   bank_image(16646144);

@@ -8,11 +8,11 @@
 #include "common/pathnames.h"
 #include "setup/pipeline/render_batch.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
-using workspace::settings;
+using workspace::owner;
 
 class RenderBatchTest : public pipeline_test::PipelineTest {
  protected:
@@ -61,12 +61,14 @@ TEST_F(RenderBatchTest, BatchesOfATableOfTemplatesAndOverlays) {
     if (c.overlayHasProgramme) {
       ASSERT_TRUE(write(folder + "programme.ini", "own"));
     }
-    settings().EnchQuality = c.enchquality;
+    owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.settings.EnchQuality = c.enchquality;
+    });
     ASSERT_TRUE(pipeline::write_pictor_cmd(stateOwner->state(), templ, folder)) << c.name;
     EXPECT_EQ(read(folder + "pictor.cmd"), expected(!c.overlayHasProgramme, c.framesplit, c.enchquality)) << c.name;
   }
   // The root and the templates folder hold blanks; every path is one plain word.
-  EXPECT_TRUE(settings().RootFolder.contains(' '));
+  EXPECT_TRUE(owner().state().settings.RootFolder.contains(' '));
   for (const QByteArray& line : read(folder + "pictor.cmd").split('\n')) {
     EXPECT_LE(line.count(' '), 6) << line.toStdString();
     EXPECT_FALSE(line.contains("Tolsey ZEB")) << line.toStdString();
@@ -79,11 +81,13 @@ TEST_F(RenderBatchTest, TheCommandFileDecodesToTheOptions) {
   EXPECT_FALSE(bin.endsWith('\n'));
   const auto plain = entangle::unscramble_bytes(bin.toStdString());
   ASSERT_TRUE(plain.has_value());
-  const QString expected = "/a /m /f:. /t:" + common::ShortPath(settings().TemplatesFolder) + " /o:" +
-                           common::ShortPath(settings().RootFolder);
+  const QString expected = "/a /m /f:. /t:" + common::ShortPath(owner().state().settings.TemplatesFolder) + " /o:" +
+                           common::ShortPath(owner().state().settings.RootFolder);
   EXPECT_EQ(QString::fromStdString(*plain), expected);
   EXPECT_FALSE(expected.contains("Tolsey ZEB"));
-  EXPECT_EQ(QString::fromLatin1(pipeline::pictor_options(stateOwner->state().settings, true, settings().TemplatesFolder)), "/n " + expected);
+  EXPECT_EQ(QString::fromLatin1(
+                pipeline::pictor_options(stateOwner->state().settings, true, owner().state().settings.TemplatesFolder)),
+            "/n " + expected);
 }
 
 TEST_F(RenderBatchTest, TheCleanUpRemovesOnlyRenderedFrames) {
@@ -98,10 +102,10 @@ TEST_F(RenderBatchTest, TemplateFoldersOutsideTheTemplatesFolderAreRefused) {
   ASSERT_TRUE(write(folder + "label.0000.png", "x"));
   const QString outside = base + "elsewhere/";
   ASSERT_TRUE(QDir().mkpath(outside));
-  const QString link = settings().TemplatesFolder + "linked";
+  const QString link = owner().state().settings.TemplatesFolder + "linked";
   ASSERT_TRUE(QFile::link(outside, link));
-  for (const QString& t : {QString(), outside, link + "/", settings().TemplatesFolder + "missing/",
-                           settings().TemplatesFolder}) {
+  for (const QString& t : {QString(), outside, link + "/", owner().state().settings.TemplatesFolder + "missing/",
+                           owner().state().settings.TemplatesFolder}) {
     EXPECT_FALSE(pipeline::write_pictor_cmd(stateOwner->state(), t, folder)) << t.toStdString();
     qint64 group = 1;
     EXPECT_FALSE(pipeline::start_pictor_cmd(stateOwner->state(), t, folder, group)) << t.toStdString();

@@ -23,6 +23,7 @@ namespace {
 using pipeline::RenderOutcome;
 using workspace::MSG;
 namespace msg = workspace::msg;
+using workspace::owner;
 using workspace::workspace;
 
 class RenderCommandTest : public pipeline_test::PipelineTest {
@@ -36,7 +37,7 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     workspace::scan_templates(*stateOwner);
     ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
     workspace::Discover_Template(*stateOwner);
-    ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
+    ASSERT_EQ(owner().state().overlay.TemplateFolder, templ);
     view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
     rasterStep.then = [this] { ++rasterSteps; };
   }
@@ -54,11 +55,13 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
 };
 
 TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) {
-  workspace().control.AppState = workspace::kAppUserActive;
+  owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+    w.control.AppState = workspace::kAppUserActive;
+  });
   std::vector<int32_t> appStates;
   const QMetaObject::Connection listener =
       QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, [&](workspace::Aspect a) {
-        if (a == workspace::Aspect::kAppState) appStates.push_back(workspace().control.AppState);
+        if (a == workspace::Aspect::kAppState) appStates.push_back(owner().state().control.AppState);
       });
   view.onSave = [this] {
     EXPECT_TRUE(view.flags.render_or_load_active);
@@ -90,12 +93,12 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
   EXPECT_TRUE(std::find(view.progress.begin(), view.progress.end(), 80) != view.progress.end());
   EXPECT_TRUE(std::is_sorted(view.progress.begin(), view.progress.end() - 1));
   // The template's programme came over and names the rendered graphic.
-  ASSERT_EQ(workspace().programmes.Programmes.upperBound(), 1);
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].File, "fake.times");
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].frames.FrameCount, 1);
+  ASSERT_EQ(owner().state().programmes.Programmes.upperBound(), 1);
+  EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].File, "fake.times");
+  EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].frames.FrameCount, 1);
   EXPECT_FALSE(workspace().pipeline.render.RenderTime.isNull());
   EXPECT_EQ(read(folder + "tv_descr.used"), read(folder + "tv_descr.ini"));
-  EXPECT_EQ(workspace::overlay().TemplateFolder, templ);
+  EXPECT_EQ(owner().state().overlay.TemplateFolder, templ);
 }
 
 TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
@@ -106,7 +109,7 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
   EXPECT_FALSE(QFile::exists(folder + "pictor.cmd"));
 
   asked.clear();
-  workspace::overlay().TemplateFolder.clear();
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateFolder.clear(); });
   EXPECT_EQ(command->run(), RenderOutcome::kOrphan);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, MSG(msg::kCantRenderOverlayImages));
@@ -115,19 +118,21 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
   // Unattended: no box at all, the same paths.
   asked.clear();
   for (int32_t state : {workspace::kAutomatic, workspace::kRenderRequested}) {
-    workspace().options.Unattended = state;
+    owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = state; });
     view.flags.stop_flag = false;
     EXPECT_EQ(command->run(), RenderOutcome::kOrphan);
     EXPECT_TRUE(view.flags.stop_flag);
   }
-  workspace::overlay().TemplateFolder = templ;
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateFolder = templ; });
   outcome("KX-Pictor", "ok 1 1");
   EXPECT_EQ(command->run(), RenderOutcome::kRendered);
   EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(RenderCommandTest, FailuresOfTheChildren) {
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   command->set_wait_seconds(20);  // none of them may take it
   struct Case {
     const char* mode;
@@ -156,7 +161,9 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
 // once its state copies fail: the render ends with the batch, as failed,
 // with its reason, long before the wait's time-out.
 TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   command->set_wait_seconds(20);
   // The batch runner's stand-in: KX-Pictor's end state, its first copy,
   // then nothing more.
@@ -179,7 +186,9 @@ TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
 // the results and the controller, and the raster step runs only after a
 // render that wrote every frame.
 TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason) {
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   struct Case {
     const char* mode;
     bool rasterFails;
@@ -218,7 +227,9 @@ TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason
 }
 
 TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissing) {
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   const QString font = "3000 unable to read font: UnableToReadFont `bad.ttf' (fake)";
   struct Case {
     const char* mode;
@@ -242,7 +253,9 @@ TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissi
 }
 
 TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   outcome("KX-Pictor", "slow 200 30");
   view.onProgress = [this](int32_t p) {
     if (p > 0) view.flags.stop_flag = true;  // the operator confirms the stop question
@@ -258,7 +271,9 @@ TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
 }
 
 TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   outcome("KX-Pictor", "ok 1 1");
   // The bank files of an earlier render.
   ASSERT_TRUE(write(folder + "temp/temp.image", QByteArray(4096, 'i')));
@@ -277,7 +292,9 @@ TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
 }
 
 TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   outcome("KX-Pictor", "hang 4");
   command->set_wait_seconds(1);
   EXPECT_EQ(command->run(), RenderOutcome::kTimedOut);
@@ -286,7 +303,9 @@ TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
 }
 
 TEST_F(RenderCommandTest, ACallWhileItRunsStartsNothing) {
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   outcome("KX-Pictor", "ok 1 1");
   RenderOutcome nested = RenderOutcome::kRendered;
   view.onSave = [&] {

@@ -26,6 +26,7 @@
 namespace {
 
 using pipeline::RenderOutcome;
+using workspace::owner;
 using workspace::workspace;
 
 constexpr qint64 kImageSize = 2000000;  // the stand-in raster step's bank image: 6 %
@@ -36,9 +37,9 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     PipelineTest::SetUp();
     command = std::make_unique<pipeline::RenderCommand>(*stateOwner, view, rasterStep, turnPause);
     use_real_programs();
-    workspace::settings().EnchQuality = true;
-    pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
-    ASSERT_TRUE(QFile::exists(workspace::settings().RootFolder + "fonts-dic.ini"));
+    owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.EnchQuality = true; });
+    pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);
+    ASSERT_TRUE(QFile::exists(owner().state().settings.RootFolder + "fonts-dic.ini"));
 
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=label.times\r\nFile=anim.times\r\nFile=logo.times\r\n"));
     write_psd("label.psd", pipeline_test::label_template());
@@ -53,10 +54,10 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     title.Field = "TITLE";
     title.Texts.append("Evening news");
     title.Count = 1;
-    workspace().fields.OverlayFields.append(title);
+    owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.append(title); });
     ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
     workspace::Discover_Template(*stateOwner);
-    ASSERT_EQ(workspace::overlay().TemplateFolder, templ);
+    ASSERT_EQ(owner().state().overlay.TemplateFolder, templ);
 
     view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
     // Stands for the raster step of the bank side: a bank image in "temp".
@@ -81,7 +82,9 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     return pipeline::render_if_needed(*command);
   }
   QStringList list(const common::StringList& l) const { return QStringList(l.begin(), l.end()); }
-  pipeline::RenderedPanel panel() const { return pipeline::rendered_panel(workspace().messages, workspace().pipeline.render); }
+  pipeline::RenderedPanel panel() const {
+    return pipeline::rendered_panel(owner().state().messages, workspace().pipeline.render);
+  }
   static int colour_type(const QByteArray& png) { return png.size() > 25 ? static_cast<unsigned char>(png[25]) : -1; }
 
   std::unique_ptr<pipeline::RenderCommand> command;
@@ -126,9 +129,9 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
   EXPECT_EQ(p.memoryText, "images use 6% of memory");
   EXPECT_TRUE(p.exportEnabled);
   // The programme came from the template; its graphics have their frames.
-  ASSERT_EQ(workspace().programmes.Programmes[1].Entries.upperBound(), 3);
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].frames.FrameCount, 3);
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[2].frames.FrameCount, 2);
+  ASSERT_EQ(owner().state().programmes.Programmes[1].Entries.upperBound(), 3);
+  EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].frames.FrameCount, 3);
+  EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[2].frames.FrameCount, 2);
 
   // A second render step of a load finds everything current.
   const QDateTime rendered = QFileInfo(folder + "pictor1.end.state").lastModified();
@@ -142,7 +145,9 @@ TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
   ASSERT_EQ(command->run(), RenderOutcome::kRendered);
   ASSERT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
 
-  workspace().fields.OverlayFields[1].Texts[1] = "Late news";
+  owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    w.fields.OverlayFields[1].Texts[1] = "Late news";
+  });
   EXPECT_EQ(renderIfNeeded(), workspace::kRenderDescriptorChanged);
   EXPECT_EQ(command->last_outcome(), RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Late news"));

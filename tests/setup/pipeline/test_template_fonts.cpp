@@ -49,7 +49,7 @@ TEST_F(TemplateFontsTest, AnsiFilesAndMissingFiles) {
 
 TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {
   use_fake_programs({"Typeready"});
-  const QString root = workspace::settings().RootFolder;
+  const QString root = workspace::owner().state().settings.RootFolder;
   pipeline::run_Typeready(stateOwner->env(), root);
   EXPECT_EQ(calls(root), QStringList({"Typeready"}));
   QFile::remove(programFolder() + "Typeready");
@@ -58,8 +58,10 @@ TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {
 }
 
 TEST_F(TemplateFontsTest, TheWorkaroundNeedsATemplateFolder) {
-  workspace::overlay().TemplateFolder.clear();
-  EXPECT_FALSE(pipeline::open_template_folder(workspace::overlay().TemplateFolder));
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.TemplateFolder.clear();
+  });
+  EXPECT_FALSE(pipeline::open_template_folder(workspace::owner().state().overlay.TemplateFolder));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "setup/pipeline/template_keys.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -84,17 +84,19 @@ TEST_F(TemplateKeysTest, TheTokensAreKnownOnlyFromAnAnalysisOfTheTemplatesPsdFil
   // A PSD changed since the analysis: its tokens are not known.
   file(templ + "Other.psd", later.addSecs(60));
   EXPECT_FALSE(pipeline::read_template_tokens(templ));
-  EXPECT_TRUE(pipeline::template_field_warnings(workspace::workspace().messages, templ, fields_of({"Price"})).isEmpty());
+  EXPECT_TRUE(
+      pipeline::template_field_warnings(workspace::owner().state().messages, templ, fields_of({"Price"})).isEmpty());
   QFile::remove(templ + "Other.psd");
   QFile::remove(templ + "keys.used");
   EXPECT_FALSE(pipeline::read_template_tokens(templ)) << "no keys.used";
   // An analysis that found no token: every field is said.
   file(templ + "KEYS.USED", later, keys_used({}));
-  EXPECT_EQ(pipeline::template_field_warnings(workspace::workspace().messages, templ, fields_of({"Title", "Price"})),
-            QStringList{"Fields that no layer of the template holds: Title, Price. Their values never reach the frames. "
-                        "In the PSD file a type layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}."});
+  EXPECT_EQ(
+      pipeline::template_field_warnings(workspace::owner().state().messages, templ, fields_of({"Title", "Price"})),
+      QStringList{"Fields that no layer of the template holds: Title, Price. Their values never reach the frames. "
+                  "In the PSD file a type layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}."});
   file(templ + "KEYS.USED", later, keys_used({"Text|TITLE", "Name|MODE|live"}));
-  EXPECT_EQ(pipeline::template_field_warnings(workspace::workspace().messages, templ, fields_of({"Title"})),
+  EXPECT_EQ(pipeline::template_field_warnings(workspace::owner().state().messages, templ, fields_of({"Title"})),
             QStringList{"Used by the template's layers but defined by no field: {MODE}. Those layers get no value."});
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using workspace::settings;
+using workspace::owner;
 
 const QDateTime kSource(QDate(2020, 2, 2), QTime(8, 0, 0));
 
@@ -22,7 +22,7 @@ class TemplateRenderTest : public pipeline_test::PipelineTest {
     use_fake_programs({"KX-Pictor", "Framesplit"});
   }
   pipeline::TemplateRenderRun run(const QString& target) {
-    return pipeline::render_template(*stateOwner, settings().TemplatesFolder, "Shop Front", target);
+    return pipeline::render_template(*stateOwner, owner().state().settings.TemplatesFolder, "Shop Front", target);
   }
 };
 
@@ -88,7 +88,8 @@ TEST_F(TemplateRenderTest, PlainPngsGetTheirTimesFileAndSequencesAreLeftToTheirO
 TEST_F(TemplateRenderTest, EmptyOrEscapingNamesDoNothing) {
   file(templ + "a.psd", kSource);
   for (const QString& name : {QString(), QString("../Shop Front"), QString("/etc")}) {
-    EXPECT_FALSE(pipeline::render_template(*stateOwner, settings().TemplatesFolder, name, folder).pictorRan);
+    EXPECT_FALSE(
+        pipeline::render_template(*stateOwner, owner().state().settings.TemplatesFolder, name, folder).pictorRan);
   }
   EXPECT_FALSE(pipeline::render_template(*stateOwner, QString(), "Shop Front", folder).pictorRan);
   EXPECT_TRUE(calls(folder).isEmpty());
@@ -106,30 +107,33 @@ TEST_F(TemplateRenderTest, TheAnalysisRemovesAStaleAbortRequestFirst) {
 
 TEST_F(TemplateRenderTest, ThePreviewEmptiesItsScratchFolderFirst) {
   file(templ + "a.psd", kSource);
-  const QString scratch = settings().TempFolder + "edit_templ/";
+  const QString scratch = owner().state().settings.TempFolder + "edit_templ/";
   ASSERT_TRUE(write(scratch + "left/over.txt", "x"));
   file(scratch + "a.times", kSource.addSecs(60));
-  const pipeline::TemplateRenderRun r = pipeline::render_template_preview(*stateOwner, settings().TemplatesFolder, "Shop Front", scratch);
+  const pipeline::TemplateRenderRun r =
+      pipeline::render_template_preview(*stateOwner, owner().state().settings.TemplatesFolder, "Shop Front", scratch);
   EXPECT_TRUE(r.pictorRan) << "the old times file went with the folder";
   EXPECT_FALSE(QFile::exists(scratch + "left/over.txt"));
   EXPECT_EQ(read(scratch + "tv_descr.ini"), QByteArray("[DATA]\r\n\r\ntemplate = Shop Front\r\n\r\n"));
   // A folder outside the temp folder is never emptied.
   ASSERT_TRUE(write(folder + "keep.txt", "x"));
-  pipeline::render_template_preview(*stateOwner, settings().TemplatesFolder, "Shop Front", folder);
+  pipeline::render_template_preview(*stateOwner, owner().state().settings.TemplatesFolder, "Shop Front", folder);
   EXPECT_TRUE(QFile::exists(folder + "keep.txt"));
 }
 
 // A scratch folder whose descriptor cannot be written (its path leaves no
 // room for the file's name) still gets its template's graphics timed.
 TEST_F(TemplateRenderTest, APreviewWhoseDescriptorCannotBeWrittenStillTimesTheGraphics) {
-  settings().RootFolder = base;  // where the debug log lies
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.settings.RootFolder = base;  // where the debug log lies
+  });
   file(templ + "logo.png", kSource, testsupport::png_of_size(4, 3));
-  QString scratch = settings().TempFolder + "edit_templ/";
+  QString scratch = owner().state().settings.TempFolder + "edit_templ/";
   while (scratch.size() + 201 < 4000) scratch += QString(200, 'd') + "/";
   scratch += QString(4090 - scratch.size() - 1, 'e') + "/";  // 4090 bytes: "tv_descr.ini" passes 4095
   ASSERT_EQ(scratch.toUtf8().size(), 4090);
   const pipeline::TemplateRenderRun r =
-      pipeline::render_template_preview(*stateOwner, settings().TemplatesFolder, "Shop Front", scratch);
+      pipeline::render_template_preview(*stateOwner, owner().state().settings.TemplatesFolder, "Shop Front", scratch);
   ASSERT_TRUE(QFileInfo(scratch).isDir());
   ASSERT_FALSE(r.unwritten.isEmpty());
   EXPECT_EQ(r.unwritten.first(), scratch + "tv_descr.ini");

@@ -13,7 +13,7 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/widgets/language_widgets.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 

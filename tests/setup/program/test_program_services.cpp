@@ -9,8 +9,8 @@
 
 #include "setup/program/program_services.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class ProgramServicesTest : public pipeline_test::PipelineTest {
 TEST_F(ProgramServicesTest, TheRenderServiceRunsTheAnalysisRenderForOpeningOverlays) {
   file(templ + "a.psd", kSource);
   mainwindow::ProgramRender render(*stateOwner);
-  render.render_template(workspace::settings().TemplatesFolder, "Shop Front", folder);
+  render.render_template(workspace::owner().state().settings.TemplatesFolder, "Shop Front", folder);
   EXPECT_EQ(calls(folder), QStringList({"KX-Pictor\t/c\tpictor.bin"}));
 }
 

@@ -22,6 +22,7 @@ namespace {
 
 using namespace programmes;
 using programme_test::ProgrammeTest;
+using workspace::owner;
 using workspace::workspace;
 
 class EditorTest : public ProgrammeTest {
@@ -209,7 +210,9 @@ TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
   editor().chkNOANIM_Click(false);
   EXPECT_FALSE(f().dirty);
   // The id alone is not a change.
-  workspace().programmes.Programmes[1].ProgramID = 77;
+  owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+    w.programmes.Programmes[1].ProgramID = 77;
+  });
   editor().lstPROGR_Click(0);
   EXPECT_FALSE(f().dirty);
   // Replace gives the missing entry a frame set; its count and flag stay.
@@ -531,8 +534,10 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
 
 TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
   programme_file(kTwoEntries);
-  workspace::startup().ScreenWidth = 4096;
-  workspace::startup().ScreenHeight = 2160;
+  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ScreenWidth = 4096;
+    w.startup.ScreenHeight = 2160;
+  });
   open();
   EXPECT_EQ(f().resolutionIndex, 2);
   EXPECT_EQ(f().rateIndex, 1);
@@ -561,21 +566,23 @@ TEST_F(EditorTest, ScreenLayoutAndTargetScreen) {
 
   // Another screen: the target screen of the application.
   editor().listRESOLUTION_Click(3);
-  EXPECT_EQ(workspace::startup().ScreenWidth, 1280);
-  EXPECT_EQ(workspace::startup().ScreenHeight, 1024);
+  EXPECT_EQ(owner().state().startup.ScreenWidth, 1280);
+  EXPECT_EQ(owner().state().startup.ScreenHeight, 1024);
   EXPECT_EQ(f().layout.box.size(), QSize(3512, 2805));
   editor().listRESOLUTION_Click(4);  // a line without a size changes nothing
-  EXPECT_EQ(workspace::startup().ScreenWidth, 1280);
+  EXPECT_EQ(owner().state().startup.ScreenWidth, 1280);
   // A line whose name is not "WxH" takes the size of its record.
-  workspace().video.TvResolutions[5].Width = 2560;
-  workspace().video.TvResolutions[5].Height = 1440;
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.video.TvResolutions[5].Width = 2560;
+    w.video.TvResolutions[5].Height = 1440;
+  });
   editor().listRESOLUTION_Click(4);
-  EXPECT_EQ(workspace::startup().ScreenWidth, 2560);
-  EXPECT_EQ(workspace::startup().ScreenHeight, 1440);
+  EXPECT_EQ(owner().state().startup.ScreenWidth, 2560);
+  EXPECT_EQ(owner().state().startup.ScreenHeight, 1440);
   EXPECT_EQ(f().design.width, 1280);
   editor().listRESOLUTION_Click(3);
   editor().listFRAMERATE_Click(0);
-  EXPECT_EQ(workspace::startup().ScreenFps, 60);
+  EXPECT_EQ(owner().state().startup.ScreenFps, 60);
 
   // The movement mark: the second entry moves from the first.
   editor().lstPROGR_Click(1);

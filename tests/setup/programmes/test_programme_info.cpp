@@ -13,9 +13,9 @@
 #include "setup/workspace/environment.h"
 #include "setup/workspace/owner.h"
 #include "tests/setup/programmes/programme_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/scripted_dialogs.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -297,24 +297,26 @@ TEST(ScreenLayout, TintCaptionAndMovementMarks) {
 class ManageTest : public programme_test::ProgrammeTest {
  protected:
   void table(int n) {
-    common::List<Programme>& t = workspace::workspace().programmes.Programmes;
-    t.clear();
-    for (int i = 1; i <= n; ++i) {
-      Programme p;
-      p.Program = "P" + QString::number(i);
-      p.ProgramID = i;
-      p.Entries.append(animated(100 * i));
-      t.append(p);
-    }
+    workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+      common::List<Programme>& t = w.programmes.Programmes;
+      t.clear();
+      for (int i = 1; i <= n; ++i) {
+        Programme p;
+        p.Program = "P" + QString::number(i);
+        p.ProgramID = i;
+        p.Entries.append(animated(100 * i));
+        t.append(p);
+      }
+    });
   }
   QStringList names() const {
     QStringList out;
-    for (const Programme& p : workspace::workspace().programmes.Programmes) out << p.Program;
+    for (const Programme& p : workspace::owner().state().programmes.Programmes) out << p.Program;
     return out;
   }
   QList<int> ids() const {
     QList<int> out;
-    for (const Programme& p : workspace::workspace().programmes.Programmes) out << p.ProgramID;
+    for (const Programme& p : workspace::owner().state().programmes.Programmes) out << p.ProgramID;
     return out;
   }
   void SetUp() override {
@@ -362,7 +364,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
 
   answers = {workspace::Answer::kCancel};
   dialog().cmdDELETE_Click();
-  EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), 5);
+  EXPECT_EQ(workspace::owner().state().programmes.Programmes.count(), 5);
   dialog().select(0);
   dialog().cmdDELETE_Click();
   EXPECT_EQ(names().first(), "P2");
@@ -380,8 +382,10 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
 // than there are ids.
 TEST_F(ManageTest, AddedProgrammesTakeAFreeIdWhileThereIsOne) {
   table(256);
-  for (int i = 1; i <= 256; ++i) workspace::workspace().programmes.Programmes[i].ProgramID = 256 - i;
-  workspace::workspace().programmes.Programmes[3].ProgramID = 7;  // 253 is free
+  workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
+    for (int i = 1; i <= 256; ++i) w.programmes.Programmes[i].ProgramID = 256 - i;
+    w.programmes.Programmes[3].ProgramID = 7;  // 253 is free
+  });
   dialog().load();
   dialog().select(0);
   dialog().cmdDUP_Click();
@@ -398,17 +402,17 @@ TEST_F(ManageTest, LimitsOfTheTable) {
   dialog().select(0);
   dialog().cmdDELETE_Click();
   EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kCantDeleteSingleProgram)}));
-  EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), 1);
+  EXPECT_EQ(workspace::owner().state().programmes.Programmes.count(), 1);
 
   table(kMaxProgrammes - 1);
   dialog().load();
   dialog().select(0);
   dialog().cmdDUP_Click();
-  EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), kMaxProgrammes);
+  EXPECT_EQ(workspace::owner().state().programmes.Programmes.count(), kMaxProgrammes);
   asked.clear();
   dialog().cmdDUP_Click();
   dialog().cmdNEW_Click();
-  EXPECT_EQ(workspace::workspace().programmes.Programmes.count(), kMaxProgrammes);
+  EXPECT_EQ(workspace::owner().state().programmes.Programmes.count(), kMaxProgrammes);
   const QString full = "Can't add: too many programs (maximum number is 2047).";
   EXPECT_EQ(asked, QStringList({full, full}));
 }

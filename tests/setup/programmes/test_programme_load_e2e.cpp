@@ -20,6 +20,7 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 class ProgrammeLoadTest : public pipeline_test::PipelineTest {
@@ -28,7 +29,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     PipelineTest::SetUp();
     lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     use_real_programs();
-    pipeline::run_Typeready(stateOwner->env(), workspace::settings().RootFolder);
+    pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\n"
                                                "X=20\r\nY=30\r\n"));
     ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(120, 48, 3),
@@ -38,7 +39,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     title.Field = "TITLE";
     title.Texts.append("News");
     title.Count = 1;
-    workspace().fields.OverlayFields.append(title);
+    owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.append(title); });
     ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
     workspace::restore_programme_ini(*stateOwner, folder);
     workspace::Populate_Programme_from_Times(*stateOwner);
@@ -53,8 +54,10 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     workspace::KXmach mach;
     mach.Machine = "CAM01";
     mach.IPSettings = "127.0.0.2:" + QString::number(sim->port()) + " TCP 0";
-    workspace().machines.KXmachs.append(mach);
-    workspace().machines.BoundMachines.append(1);
+    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.KXmachs.append(mach);
+      w.machines.BoundMachines.append(1);
+    });
     view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
   }
   void TearDown() override {
@@ -95,15 +98,17 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   ASSERT_FALSE(editor.form().dirty);
   EXPECT_TRUE(pipeline::markup_outdated(folder));
 
-  workspace().options.Unattended = workspace::kAutomatic;
+  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+    w.options.Unattended = workspace::kAutomatic;
+  });
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   const QByteArray after = markup();
   EXPECT_NE(after, before);
   EXPECT_EQ(after, read(folder + "temp/temp.markup"));
   // Built from the edited file.
   EXPECT_EQ(read(folder + "temp/programme.used"), read(folder + "programme.ini"));
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].X, 300);
-  EXPECT_EQ(workspace().programmes.Programmes[1].Entries[1].Delay, 2500);
+  EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].X, 300);
+  EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].Delay, 2500);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 using ProgrammeWindows = programme_test::ProgrammeTest;
@@ -169,7 +170,7 @@ TEST_F(ProgrammeWindows, CancelInTheManagementDialogGivesTheTableBack) {
   dialog.cmdDELETE->click();
   EXPECT_EQ(dialog.lstPROGRAMS->count(), 1);
   dialog.cmdCANCEL->click();
-  EXPECT_EQ(workspace().programmes.Programmes.count(), 2);
+  EXPECT_EQ(owner().state().programmes.Programmes.count(), 2);
   EXPECT_EQ(programme(2).Program, "Second");
 }
 

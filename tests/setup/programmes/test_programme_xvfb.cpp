@@ -23,13 +23,13 @@
 #include "setup/workspace/programme_file.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/xvfb.h"
 
 namespace {
 
 using mainwindow_test::click;
-using workspace::workspace;
+using workspace::owner;
 
 class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
  protected:
@@ -54,7 +54,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   const QString example = labels() + "Example/";
-  workspace::overlay().OverlayFolder = example;
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = example; });
   workspace::load_overlay(*stateOwner, *programRender);
   window->show_overlay_frames(true);
   window->show_overlay_properties();
@@ -92,7 +92,7 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
     QMouseEvent move(QEvent::MouseMove, to, image->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(image, &move);
     QTest::mouseRelease(image, Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, -20));
-    const workspace::ProgrammeEntry& e = workspace().programmes.Programmes[1].Entries[1];
+    const workspace::ProgrammeEntry& e = owner().state().programmes.Programmes[1].Entries[1];
     const int dx = e.X - 640;
     const int dy = e.Y - 900;
     EXPECT_NEAR(dx, 40 * 15 * 1920 / 4995, 6);

@@ -14,7 +14,7 @@
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 // Readable failure messages for texts and lists of texts.
 QT_BEGIN_NAMESPACE
@@ -62,19 +62,20 @@ class ScheduleTest : public workspace_test::WorkspaceTest {
     QDir().mkpath(playlists());
   }
 
-  QString labels() const { return workspace::settings().LabelsFolder; }
-  QString playlists() const { return workspace::settings().PlaylistsFolder; }
+  QString labels() const { return workspace::owner().state().settings.LabelsFolder; }
+  QString playlists() const { return workspace::owner().state().settings.PlaylistsFolder; }
 
   // Machines named as given, in this order (KXmachs 1 to n).
   void machines(const QStringList& names) {
-    workspace::List<workspace::KXmach>& list = workspace::workspace().machines.KXmachs;
-    list.clear();
-    for (const QString& name : names) {
-      workspace::KXmach m;
-      m.Machine = name;
-      m.IPSettings = QStringLiteral("127.0.0.1:5000 TCP 0");
-      list.append(m);
-    }
+    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
+      w.machines.KXmachs.clear();
+      for (const QString& name : names) {
+        workspace::KXmach m;
+        m.Machine = name;
+        m.IPSettings = QStringLiteral("127.0.0.1:5000 TCP 0");
+        w.machines.KXmachs.append(m);
+      }
+    });
   }
 
   // An overlay folder with its programme and the bindings to the machines.

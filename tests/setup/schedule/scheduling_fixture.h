@@ -47,23 +47,25 @@ class FakeHost : public schedule::SchedulingHost {
   }
   void enableMainControls(bool enable) override {
     mainControls.push_back(enable);
-    eventRunningAtEnable.push_back(workspace::workspace().EventRunning);
+    eventRunningAtEnable.push_back(workspace::owner().state().EventRunning);
   }
   void show_setup_mode() override { ++setupModeShown; }
   void manage_machines() override { ++machinesManaged; }
   QString current_tree_overlay() override { return treeCurrent; }
   bool open_tree_overlay(const QString& name) override {
     opened << name;
-    appStateAtOpen << workspace::workspace().control.AppState;
+    appStateAtOpen << workspace::owner().state().control.AppState;
     if (!tree.contains(name)) return false;
-    workspace::overlay().OverlayName = name;
-    workspace::overlay().TemplateName = withoutTemplate.contains(name) ? QString() : QStringLiteral("Lower third");
+    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayName = name;
+      w.overlay.TemplateName = withoutTemplate.contains(name) ? QString() : QStringLiteral("Lower third");
+    });
     return true;
   }
   void select_tree_root() override { ++rootSelected; }
   bool save_overlay_items() override {
-    saved << workspace::overlay().OverlayName;
-    return !unsavable.contains(workspace::overlay().OverlayName);
+    saved << workspace::owner().state().overlay.OverlayName;
+    return !unsavable.contains(workspace::owner().state().overlay.OverlayName);
   }
   QStringList unsavable;  // overlays whose settings cannot be written
 
@@ -126,7 +128,7 @@ class FakeChain : public schedule::JobChain {
   void cancel() override { cancelled = true; }
 
   static workspace::JobChainTally& tally() { return workspace::workspace().schedule.tally; }
-  static QString machine_name(int32_t m) { return workspace::workspace().machines.KXmachs[m].Machine; }
+  static QString machine_name(int32_t m) { return workspace::owner().state().machines.KXmachs[m].Machine; }
 
   struct Job {
     int event = 0;
@@ -170,7 +172,8 @@ class FakeChain : public schedule::JobChain {
           ++t.LoadErrors;
           t.LoadErrorLines += "Loading error, device: " + machine_name(m) + ", overlay: " + job.name + "\r\n";
           // As the pipeline's chain: loads of a stopped run are not retried.
-          if (!cancelled) schedule::record_load_failure(workspace::owner(), job.name, m, workspace::workspace().env.now());
+          if (!cancelled)
+            schedule::record_load_failure(workspace::owner(), job.name, m, workspace::owner().state().env.now());
         } else {
           t.LoadOkLines += "Loading OK, device: " + machine_name(m) + ", overlay: " + job.name + "\r\n";
           schedule::record_load_success(workspace::owner(), job.name, m);

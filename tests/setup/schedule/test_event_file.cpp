@@ -39,7 +39,7 @@ class EventFileTest : public schedule_test::ScheduleTest {
   bool save(const ScheduleEvent& e, const QString& path) {
     schedule::init_event_table(workspace::workspace().schedule);
     workspace::workspace().schedule.ScheduleEvents.push_back(e);
-    return schedule::save_event_file(workspace::workspace(), path, 1);
+    return schedule::save_event_file(workspace::owner().state(), path, 1);
   }
   QString path(const QString& name = QStringLiteral("Show")) const { return event_path("Promo", name); }
 };
@@ -212,7 +212,7 @@ TEST_F(EventFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_TRUE(r.found);
   EXPECT_FALSE(r.readable);
   EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[1].ReadFailed);
-  EXPECT_FALSE(schedule::save_event_file(workspace::workspace(), path(), 1));
+  EXPECT_FALSE(schedule::save_event_file(workspace::owner().state(), path(), 1));
   EXPECT_EQ(QFileInfo(path()).size(), schedule::kMaxEventFileBytes + 1);
 }
 

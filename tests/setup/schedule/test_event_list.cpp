@@ -4,7 +4,7 @@
 
 #include "setup/schedule/event_file.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ TEST_F(EventListTest, TheOperatorIsToldWhichFilesHadBadLines) {
   EXPECT_EQ(table()[1].Overlays.count(), 2);
 
   boxes.clear();
-  workspace::workspace().options.Unattended = kAutomatic;
+  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = kAutomatic; });
   playlist_panel().list_playlists("Promo");
   EXPECT_TRUE(boxes.isEmpty());
   ASSERT_FALSE(log_texts().isEmpty());

@@ -62,7 +62,7 @@ TEST_F(EventModelTest, ReadingThePlaylistAnewKeepsTheRetry) {
   ASSERT_EQ(workspace::workspace().schedule.ScheduleEvents.size(), 1u);
   EXPECT_EQ(marks(workspace::workspace().schedule.ScheduleEvents[0]), "A:0:2");
   EXPECT_NE(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].NextStart, failedAt.addSecs(schedule::retry_period_seconds(workspace::workspace())));
+  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].NextStart, failedAt.addSecs(schedule::retry_period_seconds(workspace::owner().state())));
   EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
 
   workspace::workspace().schedule.ScheduleEvents.clear();
@@ -95,15 +95,17 @@ TEST_F(EventModelTest, ConflictsMarkSharedMachinesAndMissingOverlays) {
   write(base + "Documents/Tolsey ZEB Setup/001/Outside/programme.ini", "x");  // beside the labels folder
   write(base + "Documents/Tolsey ZEB Setup/001/Outside/bind.ini", "Machine = M4\r\n");
   ScheduleEvent& e = current({"X", "Y", "News\\Z", "Gone", "../Outside", ""});
-  workspace::overlay().OverlayFolder = "/kept/";
-  workspace::overlay().OverlayName = "kept";
-  workspace::workspace().machines.BoundMachines.append(2);
+  owner().change(Aspect::kOverlay, [&](Workspace& w) {
+    w.overlay.OverlayFolder = "/kept/";
+    w.overlay.OverlayName = "kept";
+  });
+  owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.BoundMachines.append(2); });
   schedule::check_event_conflicts(workspace::owner());
   EXPECT_EQ(marks(e), "X:-1:3 Y:-1:1+3 News\\Z:0:4 Gone:-1: ../Outside:-1: :-1:");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, "/kept/");
-  EXPECT_EQ(workspace::overlay().OverlayName, "kept");
-  ASSERT_EQ(workspace::workspace().machines.BoundMachines.count(), 1);
-  EXPECT_EQ(workspace::workspace().machines.BoundMachines[1], 2);
+  EXPECT_EQ(owner().state().overlay.OverlayFolder, "/kept/");
+  EXPECT_EQ(owner().state().overlay.OverlayName, "kept");
+  ASSERT_EQ(owner().state().machines.BoundMachines.count(), 1);
+  EXPECT_EQ(owner().state().machines.BoundMachines[1], 2);
 }
 
 TEST_F(EventModelTest, TheSameOverlayTwiceConflictsWithItself) {

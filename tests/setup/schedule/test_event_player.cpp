@@ -47,8 +47,8 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   player().cmdEVENT_PLAY_Click();
   EXPECT_EQ(model().cmdEVENT_PLAY.text, MSG(workspace::msg::kStopFiringEvent));
   EXPECT_EQ(log_texts(), QStringList{"Manual: Show"});
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyRenderLoad);
-  EXPECT_TRUE(workspace::workspace().EventRunning);
+  EXPECT_EQ(owner().state().control.AppState, kAppBusyRenderLoad);
+  EXPECT_TRUE(owner().state().EventRunning);
   EXPECT_FALSE(host.mainControls.back());
   const std::vector<schedule::ControlState*> editing = schedule::playlist_editing_controls(model());
   for (size_t i = 0; i < editing.size(); ++i) EXPECT_FALSE(editing[i]->enabled) << "editing control " << i;
@@ -63,8 +63,8 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "done, no errors"}));
   EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
   EXPECT_EQ(model().cmdEVENT_PLAY.text, "Fire this event");
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
-  EXPECT_FALSE(workspace::workspace().EventRunning);
+  EXPECT_EQ(owner().state().control.AppState, kAppReady);
+  EXPECT_FALSE(owner().state().EventRunning);
   EXPECT_TRUE(host.mainControls.back());
   EXPECT_FALSE(host.eventRunningAtEnable.back());  // else the window stays locked
   EXPECT_TRUE(model().lstEVENTS.enabled);
@@ -89,7 +89,7 @@ TEST_F(EventPlayerTest, ControllersFindTheProgramBusyWhileTheRunOpensItsOverlays
   player().cmdEVENT_PLAY_Click();
   EXPECT_EQ(host.appStateAtOpen, (QList<int32_t>{kAppBusyRenderLoad, kAppBusyRenderLoad}));
   run_to_end();
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, kAppReady);
 }
 
 // After the schedule ran the retry event, the current event is entry 0:
@@ -166,7 +166,7 @@ TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
   chain.failing.insert({"B", "M2"});
   player().cmdEVENT_PLAY_Click();
   run_to_end();
-  const QString file = workspace::settings().RootFolder + "KX-Labels_events.log";
+  const QString file = owner().state().settings.RootFolder + "KX-Labels_events.log";
   const QString stamp = common::TimeStamp(now) + " ";
   EXPECT_EQ(QString::fromLatin1(read(file)),
             stamp + "Manual: Show\r\n" + stamp + "done, errors: 1\r\n"
@@ -178,16 +178,16 @@ TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
   ASSERT_TRUE(write(file, QByteArray(static_cast<int>(workspace::kEventsLogBytes) + 1, 'x')));
   player().log_event_line("next");
   EXPECT_EQ(QString::fromLatin1(read(file)), stamp + "next\r\n");
-  EXPECT_EQ(QFileInfo(workspace::settings().RootFolder + "KX-Labels_events.old.log").size(),
+  EXPECT_EQ(QFileInfo(owner().state().settings.RootFolder + "KX-Labels_events.old.log").size(),
             workspace::kEventsLogBytes + 1);
 }
 
 TEST_F(EventPlayerTest, AManualRunDuringScheduledExecutionLeavesItOn) {
   playlist_panel().tick_scheduling(true);
-  ASSERT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  ASSERT_EQ(owner().state().control.AppState, kAppBusyScheduling);
   player().cmdEVENT_PLAY_Click();
   run_to_end();
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
   EXPECT_FALSE(model().lstPLAYLISTS.enabled);
   EXPECT_FALSE(model().cmdADD_PL.visible);
   EXPECT_FALSE(host.mainControls.back());

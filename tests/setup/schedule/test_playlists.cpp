@@ -23,7 +23,7 @@ TEST_F(PlaylistsTest, PlaylistsAreListedWithoutRegardToCaseAndSelectedByName) {
   playlist_panel().list_playlists("BETA");
   EXPECT_EQ(listed(), (QStringList{"Alpha", "beta", "gamma"}));
   EXPECT_EQ(selected(), "beta");
-  EXPECT_EQ(startup().LastPlaylist, "beta");
+  EXPECT_EQ(owner().state().startup.LastPlaylist, "beta");
   playlist_panel().list_playlists("delta");
   EXPECT_EQ(selected(), "Alpha");
   playlist_panel().list_playlists("");
@@ -139,18 +139,18 @@ TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
   playlist_panel().tick_scheduling(true);
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
-  EXPECT_FALSE(startup().SchedulingEnabled);
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+  EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
+  EXPECT_EQ(owner().state().control.AppState, kAppReady);
   EXPECT_EQ(host.setupModeShown, 1);
   EXPECT_EQ(host.machinesManaged, 1);
 
   boxes.clear();
-  workspace::workspace().options.Unattended = kAutomatic;
+  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = kAutomatic; });
   panel->start_unattended();
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(host.setupModeShown, 2);
   EXPECT_EQ(host.machinesManaged, 1);
-  EXPECT_FALSE(startup().SchedulingEnabled);
+  EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
 }
 
 TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
@@ -160,8 +160,8 @@ TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
   playlist_panel().tick_scheduling(true);
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kNothingPlannedNext) + "|" + MSG(workspace::msg::kUseScheduledExecutionDefine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
-  EXPECT_FALSE(startup().SchedulingEnabled);
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+  EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
+  EXPECT_EQ(owner().state().control.AppState, kAppReady);
   EXPECT_FALSE(panel->evaluator().active());
 }
 
@@ -174,8 +174,8 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   now = now.addSecs(60);
   playlist_panel().tick_scheduling(true);
   EXPECT_TRUE(boxes.isEmpty());
-  EXPECT_TRUE(startup().SchedulingEnabled);
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  EXPECT_TRUE(owner().state().startup.SchedulingEnabled);
+  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
   EXPECT_EQ(workspace::workspace().schedule.SchedulingStart, now);
   EXPECT_EQ(model().lstPLAYLISTS.selected_line(), "Promo");
   EXPECT_FALSE(table()[1].LastStart.isValid());
@@ -191,8 +191,8 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   EXPECT_TRUE(panel->evaluator().active());
 
   playlist_panel().tick_scheduling(false);
-  EXPECT_FALSE(startup().SchedulingEnabled);
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppReady);
+  EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
+  EXPECT_EQ(owner().state().control.AppState, kAppReady);
   EXPECT_TRUE(model().frameEVENT.visible);
   EXPECT_TRUE(model().lstPLAYLISTS.enabled);
   EXPECT_TRUE(model().cmdADD_PL.visible);

@@ -36,7 +36,7 @@ class ScheduleEvaluatorTest : public SchedulingTest {
     playlist_panel().list_playlists("Promo");
     now = on;
     playlist_panel().tick_scheduling(true);
-    ASSERT_TRUE(startup().SchedulingEnabled);
+    ASSERT_TRUE(owner().state().startup.SchedulingEnabled);
   }
   void evaluate_at(const QDateTime& at) {
     now = at;
@@ -81,7 +81,7 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
   EXPECT_EQ(table()[2].LastStart, monday(10, 15, 3));
   EXPECT_EQ(next(), "");
   EXPECT_TRUE(player().running());
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
 
   evaluator().timerSCHEDULE_Timer();  // nothing is evaluated while it runs
   EXPECT_EQ(next(), "");
@@ -164,7 +164,7 @@ TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
 TEST_F(ScheduleEvaluatorTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileScheduledExecutionIsOff) {
   playlist("Promo", {{"Show", event_lines({"A", "B"}, once_at("18:00:00"))}});
   playlist_panel().list_playlists("Promo");
-  ASSERT_FALSE(startup().SchedulingEnabled);
+  ASSERT_FALSE(owner().state().startup.SchedulingEnabled);
   chain.failing = {{"B", "M2"}};
   now = monday(10, 0, 0);
   player().cmdEVENT_PLAY_Click();
@@ -253,14 +253,14 @@ TEST_F(ScheduleEvaluatorTest, ARetryThatFellDueDuringARunStartsWhenItEnds) {
 }
 
 TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
-  workspace::workspace().options.Unattended = kAutomatic;
+  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = kAutomatic; });
   playlist("Promo", {{"Show", event_lines({"A"}, once_at("10:00:00"))}});
-  startup().LastPlaylist = "Promo";
+  owner().change(Aspect::kStartup, [&](Workspace& w) { w.startup.LastPlaylist = "Promo"; });
   now = monday(9, 59, 58);
   panel->start_unattended();
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(model().chkGLOBAL_SCHEDULE_PL.checked);
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
   for (int i = 0; i < 16; ++i) {
     now = now.addMSecs(250);
     evaluator().timerSCHEDULE_Timer();
@@ -268,7 +268,7 @@ TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
   EXPECT_EQ(log_texts(), QStringList{"Auto: Show"});
   run_through();
   EXPECT_EQ(chain.loaded, QStringList{"A>M1"});
-  EXPECT_EQ(workspace::workspace().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
 }
 
 }  // namespace

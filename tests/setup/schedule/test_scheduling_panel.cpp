@@ -28,7 +28,7 @@
 #include "setup/schedule/widgets/scheduling_panel.h"
 #include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ TEST_F(SchedulingPanelTest, ControlsLieInsideTheirFramesWithoutOverlapping) {
   EXPECT_EQ(overlapping(window.get()), QStringList());
   replies = {Answer::kOk};
   playlist_panel().tick_scheduling(true);
-  ASSERT_TRUE(startup().SchedulingEnabled);
+  ASSERT_TRUE(owner().state().startup.SchedulingEnabled);
   EXPECT_EQ(overlapping(window.get()), QStringList());
 }
 
@@ -450,7 +450,7 @@ TEST_F(SchedulingPanelTest, ThePlaylistButtonsAndTheSchedulingSwitchLockTheView)
   };
   const QColor off = ledCentre();
   click("chkGLOBAL_SCHEDULE_PL");
-  ASSERT_TRUE(startup().SchedulingEnabled);
+  ASSERT_TRUE(owner().state().startup.SchedulingEnabled);
   EXPECT_TRUE(ticked("chkGLOBAL_SCHEDULE_PL"));
   EXPECT_FALSE(shown("frameEVENT"));
   for (const char* name : {"cmdADD_PL", "cmdDEL_PL", "cmdREN_PL", "cmdDUP_PL"}) EXPECT_FALSE(shown(name)) << name;
@@ -465,7 +465,7 @@ TEST_F(SchedulingPanelTest, ThePlaylistButtonsAndTheSchedulingSwitchLockTheView)
   EXPECT_TRUE(shown("cmdEVENT_PLAY"));
 
   click("chkGLOBAL_SCHEDULE_PL");
-  EXPECT_FALSE(startup().SchedulingEnabled);
+  EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
   EXPECT_TRUE(shown("frameEVENT"));
   EXPECT_TRUE(shown("cmdDUP_PL"));
   EXPECT_FALSE(shown("txtNEXT_EV"));

@@ -48,6 +48,7 @@ namespace {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
+using workspace::owner;
 using workspace::workspace;
 
 class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
@@ -104,6 +105,14 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
           workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   }
+  // The playlist "Auto" of one event that loads the example overlay, bound
+  // to `sim`, at noon.
+  void noon_event_on(const kxsim::Simulator& sim) {
+    write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
+          workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
+                                "overlay = Example"}));
+    bind_example_to(sim);
+  }
 
   schedule::SchedulingPanel* panel = nullptr;
   schedule::EventLogArea* log = nullptr;
@@ -134,7 +143,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   schedule::EventPropertiesFrame* prop = panel->frameEVENT->frameEVENT_PROP;
   click_and_name(panel->cmdADD_PL, QStringLiteral("Evening"));
   EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Evening");
-  EXPECT_TRUE(QFileInfo(workspace::settings().PlaylistsFolder + "Evening").isDir());
+  EXPECT_TRUE(QFileInfo(owner().state().settings.PlaylistsFolder + "Evening").isDir());
   click_and_name(panel->frameEVENT->cmdADD_EV, QStringLiteral("News"));
   EXPECT_EQ(panel->frameEVENT->lstEVENTS->currentText(), "News");
   ASSERT_TRUE(prop->isVisible());
@@ -157,7 +166,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   answer = workspace::Answer::kOk;
   click(prop->cmdSAVE_EV);
   EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());
-  const QString event_file = workspace::settings().PlaylistsFolder + "Evening/News.KXeve";
+  const QString event_file = owner().state().settings.PlaylistsFolder + "Evening/News.KXeve";
   EXPECT_TRUE(read(event_file).contains("Example"));
 
   // Fired by hand: the button turns into the stop button at once, the
@@ -175,7 +184,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(running());
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(msg::kStopFiringEvent));
   EXPECT_FALSE(window->btnSELECT->isEnabled());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyRenderLoad);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyRenderLoad);
   ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
   watch.stop();
   EXPECT_TRUE(runningShot);
@@ -185,7 +194,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_TRUE(log->labPROG2->isHidden());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   EXPECT_EQ(log_texts(), QStringList({MSG(msg::kManual) + " News", MSG(msg::kDoneNoErrors)}));
   EXPECT_TRUE(log->txtSTATE_EV->text().contains("1")) << log->txtSTATE_EV->text().toStdString();
   const QByteArray eventsLog = read(root() + "KX-Labels_events.log");
@@ -221,7 +230,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);  // a stopped load is not retried
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   sim->set_faults("127.0.0.2", kxsim::Faults());
 
   // The event scheduled at nine (the test's clock stands on a Sunday
@@ -247,7 +256,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_TRUE(panel->frameEVENT->isHidden());
   EXPECT_TRUE(panel->labNOTE_SCHEDULED1->isVisible());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
   ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); },
                                      10000));
   EXPECT_TRUE(log->txtNEXT_EV->text().startsWith(MSG(msg::kPlanned))) << log->txtNEXT_EV->text().toStdString();
@@ -256,7 +265,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   shot(QStringLiteral("zeb-setup-scheduling-scheduled"));
   click(panel->chkGLOBAL_SCHEDULE_PL);
   EXPECT_FALSE(panel->frameEVENT->isHidden());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
 
   // Nothing unsaved: the window closes without a question.
   asked.clear();
@@ -315,7 +324,7 @@ TEST_F(SchedulingProgramTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileS
 // saved event holds the gap shown. With "Once" the arrows are off.
 TEST_F(SchedulingProgramTest, TheGapArrowsStepTheGapShownAndTheSavedEventHoldsIt) {
   ASSERT_NO_FATAL_FAILURE(start_program());
-  const QString file = workspace::settings().PlaylistsFolder + "A loop/Loop.KXeve";
+  const QString file = owner().state().settings.PlaylistsFolder + "A loop/Loop.KXeve";
   write(file, workspace_test::crlf({"description = Every half hour", "enabled = 1", "till_mode = 1", "gaps = 30"}, true));
   click(window->labBATCH);
   ASSERT_EQ(mode(), "frameBATCH");
@@ -403,10 +412,7 @@ TEST_F(SchedulingProgramTest, TheFirstRunsExamplePlaylistHoldsTheExampleEventOfT
 TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule) {
   const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
   ASSERT_NE(sim, nullptr);
-  write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
-        workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
-                              "overlay = Example"}));
-  bind_example_to(*sim);
+  noon_event_on(*sim);
   restart(QStringLiteral("/a"));
   ASSERT_NO_FATAL_FAILURE(start_program());
   EXPECT_EQ(mode(), "frameBATCH");
@@ -414,7 +420,7 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Auto");
   EXPECT_TRUE(panel->frameEVENT->isHidden());
   EXPECT_FALSE(window->btnSELECT->isEnabled());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
   ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:00:00")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
@@ -428,9 +434,28 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   EXPECT_EQ(log_texts(), QStringList({MSG(msg::kAuto) + " Noon", MSG(msg::kDoneNoErrors)}));
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_FALSE(window->btnSELECT->isEnabled());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-unattended-ran"));
+  sim->stop();
+}
+
+// Started with "/a" and its own settings file, the program waits for the
+// event's time in the Scheduling mode, where the device link does not poll:
+// nothing connects to the bound machine before the event is due.
+TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEventIsDue) {
+  const std::unique_ptr<kxsim::Simulator> sim = mainwindow_test::playing_machine("127.0.0.2", "KX-400");
+  ASSERT_NE(sim, nullptr);
+  noon_event_on(*sim);
+  write(base + "Op.ini", workspace_test::crlf({";settings"}));
+  restart("/a /i:" + base + "Op.ini");
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
+  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  // Thirty of the link's ticks.
+  testsupport::pump_for(3000);
+  EXPECT_EQ(sim->connections(), 0);
+  EXPECT_FALSE(running());
   sim->stop();
 }
 
@@ -526,7 +551,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   const auto retryEvent = [] { return workspace::workspace().schedule.ScheduleEvents[0]; };
   workspace::ScheduleEvent retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
-  EXPECT_EQ(retry.NextStart, failedAt.addSecs(schedule::retry_period_seconds(workspace::workspace())));
+  EXPECT_EQ(retry.NextStart, failedAt.addSecs(schedule::retry_period_seconds(workspace::owner().state())));
   ASSERT_EQ(retry.Overlays.count(), 2);
   for (int o = 1; o <= 2; ++o) {
     ASSERT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
@@ -564,7 +589,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(log_texts().mid(2), QStringList({MSG(msg::kRetry), MSG(msg::kDoneErrors) + " 2"}));
   retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
-  EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds(workspace::workspace())));
+  EXPECT_EQ(retry.NextStart, now.addSecs(schedule::retry_period_seconds(workspace::owner().state())));
   ASSERT_EQ(retry.Overlays.count(), 2);
   for (int o = 1; o <= 2; ++o) EXPECT_EQ(retry.Overlays[o].Machines.count(), 1) << o;
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
@@ -597,7 +622,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
-  EXPECT_EQ(workspace().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-retry-done"));
   sim.stop();

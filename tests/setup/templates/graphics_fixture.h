@@ -111,7 +111,7 @@ class GraphicsTest : public WizardTest {
     w.resolution().cmdNEXT_EDIT0_Click();
     return w;
   }
-  QString templateFolder() const { return workspace::overlay().TemplateFolder; }
+  QString templateFolder() const { return workspace::owner().state().overlay.TemplateFolder; }
   QString source(const QString& name, const QByteArray& bytes) {
     write(sources + name, bytes);
     return sources + name;

@@ -59,10 +59,10 @@ class WizardTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     load_settings();
     workspace::load_default_MSG(*stateOwner);
-    templatesFolder = workspace::settings().TemplatesFolder;
+    templatesFolder = workspace::owner().state().settings.TemplatesFolder;
     ASSERT_FALSE(templatesFolder.isEmpty());
     QDir().mkpath(templatesFolder);
-    QDir().mkpath(workspace::settings().TempFolder);
+    QDir().mkpath(workspace::owner().state().settings.TempFolder);
     testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons buttons,
                                                  workspace::BoxIcon) {
       boxes.push_back(Box{text, title, buttons});

@@ -14,7 +14,7 @@
 #include "setup/templates/widgets/frm_add_overlay.h"
 #include "tests/setup/templates/image_fixtures.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
   make_template("Sport", QMap<QString, QByteArray>{{"readme.txt", QByteArray("\xEF\xBB\xBF" "Scores of the day")},
                          {"sample.gif", templates_test::flat_png(200, 100)},
                          {"fields.ini", templates_test::crlf({"Screen = 1280 720 50", "Field = title"})}});
-  const QString labels = platform::with_trailing_separator(workspace::settings().LabelsFolder);
+  const QString labels = platform::with_trailing_separator(workspace::owner().state().settings.LabelsFolder);
   QDir().mkpath(labels + "Studio");
   int wizards = 0;
   frmADD_OVERLAY w(nullptr, *stateOwner, "Studio", [&] { ++wizards; });

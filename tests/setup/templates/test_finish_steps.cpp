@@ -48,9 +48,9 @@ class StepsTest : public GraphicsTest {
     }
     return editTemplate();
   }
-  QString work() const { return workspace::settings().TempFolder + "edit_templ/"; }
+  QString work() const { return workspace::owner().state().settings.TempFolder + "edit_templ/"; }
   const FieldsStep& fields() const { return wizard->fields().shown(); }
-  common::List<workspace::OverlayField>& table() { return workspace::workspace().fields.OverlayFields; }
+  const common::List<workspace::OverlayField>& table() const { return stateOwner->state().fields.OverlayFields; }
   QStringList keys() {
     QStringList out;
     for (const workspace::OverlayField& f : table()) out << f.Field;
@@ -249,7 +249,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
                          "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
                          "y = 0", ""}));
   EXPECT_FALSE(QFile::exists(work() + "stale.times"));
-  ASSERT_FALSE(workspace::workspace().programmes.Programmes.isEmpty());
+  ASSERT_FALSE(workspace::owner().state().programmes.Programmes.isEmpty());
   EXPECT_EQ(read(templateFolder() + "programme.ini"), own);
 
   // A scratch programme with entries is kept on the next entry.
@@ -271,7 +271,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   wizard->programme().cmdPROGRAMME_EDITOR_Click();
   EXPECT_EQ(editedIn, work());
   EXPECT_EQ(read(templateFolder() + "programme.ini"), edited);
-  EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, templateFolder());
 }
 
 TEST_F(StepsTest, TheSamplePictureHasALongerSideOf400Pixels) {

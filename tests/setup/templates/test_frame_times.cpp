@@ -78,7 +78,9 @@ TEST(FrameTimes, TheDialogResultBecomesOneTimePerFrame) {
 class FpsTest : public GraphicsTest {
  protected:
   FpsDuration& open(int frames, int rate, int each) {
-    workspace::startup().ScreenFps = rate;
+    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+      w.startup.ScreenFps = rate;
+    });
     workspace::TemplatesState& t = workspace::workspace().templates;
     t.FrameTimes.clear();
     for (int i = 0; i < frames; ++i) t.FrameTimes.append(each);

@@ -32,7 +32,7 @@ class ImportTest : public GraphicsTest {
     chosen.push_back(file);
     w.add_graphic().cmdNEXT_EDIT2_Click();
   }
-  QString scratch() const { return workspace::settings().TempFolder + "test"; }
+  QString scratch() const { return workspace::owner().state().settings.TempFolder + "test"; }
 };
 
 TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
@@ -42,12 +42,17 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   EXPECT_EQ(w.add_graphic().shown().format, workspace::kAddPsd);
   // Nothing remembered yet, or a folder that is gone: the documents folder.
   for (const QString& last : {QString(), sources + "gone/"}) {
-    workspace::startup().LastFolderTemplates = last;
+    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
+      ws.startup.LastFolderTemplates = last;
+    });
     w.add_graphic().cmdNEXT_EDIT2_Click();
     ASSERT_FALSE(dialogs.empty());
-    EXPECT_EQ(dialogs.back().start.toStdString(), (workspace::settings().DocumentsFolder + "/").toStdString());
+    EXPECT_EQ(dialogs.back().start.toStdString(),
+              (workspace::owner().state().settings.DocumentsFolder + "/").toStdString());
   }
-  workspace::startup().LastFolderTemplates = sources;
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
+    ws.startup.LastFolderTemplates = sources;
+  });
   struct Case {
     int code;
     int title;
@@ -60,7 +65,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
                         {workspace::kAddJpg, 134, "*.jpg;*.jpeg|*.jpg;*.jpeg"}};
   for (const Case& c : cases) {
     w.add_graphic().optFORMAT_Click(c.code);
-    EXPECT_EQ(workspace::startup().LastFileTypeToAdd, c.code);
+    EXPECT_EQ(workspace::owner().state().startup.LastFileTypeToAdd, c.code);
     EXPECT_EQ(w.add_graphic().shown().format, c.code);
     w.add_graphic().cmdNEXT_EDIT2_Click();  // the dialog is cancelled
     ASSERT_FALSE(dialogs.empty());
@@ -68,9 +73,11 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
     EXPECT_EQ(dialogs.back().filter, c.filter);
     EXPECT_EQ(dialogs.back().start, sources);
     EXPECT_EQ(w.step(), kStepAddGraphic);
-    EXPECT_EQ(workspace::startup().LastFolderTemplates, sources);
+    EXPECT_EQ(workspace::owner().state().startup.LastFolderTemplates, sources);
   }
-  workspace::startup().LastFileTypeToAdd = 9;  // any other value shows PSD
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
+    ws.startup.LastFileTypeToAdd = 9;  // any other value shows PSD
+  });
   w.add_graphic().cmdBACK_EDIT2_Click();
   w.graphics().cmdGRAPHIC_ADD_Click();
   EXPECT_EQ(w.add_graphic().shown().format, workspace::kAddPsd);
@@ -103,7 +110,7 @@ TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
     const QString size = QString::number(state().ImageWidth) + " x " + QString::number(state().ImageHeight);
     EXPECT_EQ(w.chosen_text(2).properties, MSG(messages(), c.text) + "  -  " + size);
     EXPECT_EQ(w.chosen_text(2).file, common::ShortenPath(c.file, 30));
-    EXPECT_EQ(workspace::startup().LastFolderTemplates, sources);
+    EXPECT_EQ(workspace::owner().state().startup.LastFolderTemplates, sources);
     w.image_edit().cmdBACK_EDIT5_Click();
     w.add_graphic().cmdBACK_EDIT2_Click();
   }
@@ -397,9 +404,12 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   ImageSelectionDialog imp(*stateOwner, services);
   imp.Form_Load();
   imp.lstGRAPHIC_Click(1);
-  workspace::startup().LastFolderTemplates.clear();
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
+    ws.startup.LastFolderTemplates.clear();
+  });
   imp.cmdIMPORT_Click();  // cancelled: stays open
-  EXPECT_EQ(dialogs.back().start.toStdString(), (workspace::settings().DocumentsFolder + "/").toStdString());
+  EXPECT_EQ(dialogs.back().start.toStdString(),
+            (workspace::owner().state().settings.DocumentsFolder + "/").toStdString());
   EXPECT_FALSE(imp.closed());
   EXPECT_FALSE(imp.result().has_value());
   EXPECT_TRUE(imp.chosen().GraphicFile.isEmpty());
@@ -412,7 +422,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   ASSERT_TRUE(imp.result().has_value());
   EXPECT_EQ(imp.result()->ImportFile, picture);
   EXPECT_TRUE(imp.result()->GraphicFile.isEmpty());
-  EXPECT_EQ(workspace::startup().LastFolderTemplates, sources + "pick/");
+  EXPECT_EQ(workspace::owner().state().startup.LastFolderTemplates, sources + "pick/");
 
   ImageSelectionDialog cancel(*stateOwner, services);
   cancel.Form_Load();

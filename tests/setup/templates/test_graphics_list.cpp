@@ -7,7 +7,7 @@
 #include "setup/templates/wizard_fonts.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
     EXPECT_EQ(r.Height, rows[i].height);
   }
   // The overlay folder points at the template again.
-  EXPECT_EQ(workspace::overlay().OverlayFolder, templateFolder());
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, templateFolder());
   EXPECT_EQ(w.graphics().shown().fontLines, QStringList{MSG(messages(), msg::kNoFontsUse)});
 }
 

@@ -108,7 +108,7 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   EXPECT_FALSE(w.formatLabels[4]->isVisible());
   EXPECT_FALSE(w.imgHOURGLASS->isVisible());
   w.optJPG->click();
-  EXPECT_EQ(workspace::startup().LastFileTypeToAdd, workspace::kAddJpg);
+  EXPECT_EQ(workspace::owner().state().startup.LastFileTypeToAdd, workspace::kAddJpg);
   EXPECT_TRUE(w.formatLabels[4]->isVisible());
   EXPECT_FALSE(w.formatLabels[0]->isVisible());
   chosen.push_back(source("bad.jpg", "no picture"));
@@ -348,14 +348,16 @@ TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
   EXPECT_EQ(w.lstPSD_FIELD_OPTIONS->currentText(), "home");
   w.txtPSD_FIELD_USERNAME->setText("Score");
   emit w.txtPSD_FIELD_USERNAME->textEdited("Score");
-  EXPECT_EQ(workspace::workspace().fields.OverlayFields[1].Comment, "Score");
+  EXPECT_EQ(workspace::owner().state().fields.OverlayFields[1].Comment, "Score");
   // A stored name of any length is shown whole, and an edit keeps it whole.
   const QString longName = QString(100, 'n');
-  workspace::workspace().fields.OverlayFields[1].Comment = longName;
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& ws) {
+    ws.fields.OverlayFields[1].Comment = longName;
+  });
   w.wizard().fields().lstPSD_FIELDS_Click(1);
   EXPECT_EQ(w.txtPSD_FIELD_USERNAME->text(), longName);
   emit w.txtPSD_FIELD_USERNAME->textEdited(w.txtPSD_FIELD_USERNAME->text() + "!");
-  EXPECT_EQ(workspace::workspace().fields.OverlayFields[1].Comment, longName + "!");
+  EXPECT_EQ(workspace::owner().state().fields.OverlayFields[1].Comment, longName + "!");
   w.txtPSD_FIELD_USERNAME->setText("Score");
   emit w.txtPSD_FIELD_USERNAME->textEdited("Score");
   shoot(w, "wizard-fields");

@@ -91,7 +91,7 @@ TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
       }
     }
     // The preview shows the picture in the same orientation.
-    const QString preview = workspace::settings().TempFolder + "marked.gif";
+    const QString preview = workspace::owner().state().settings.TempFolder + "marked.gif";
     EXPECT_EQ(make_edit_preview(file, e, preview, Progress()).outcome, EditPreview::kShown);
     const Bitmap p = load_image(preview);
     EXPECT_EQ(QSize(p.width(), p.height()), shown);
@@ -372,7 +372,7 @@ TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
   EXPECT_FALSE(w.image_edit().shown().keyGroupVisible);
   EXPECT_FALSE(w.progress().visible);
   EXPECT_TRUE(w.image_edit().crop_frame().visible());
-  EXPECT_TRUE(QFile::exists(workspace::settings().TempFolder + "Logo.gif"));
+  EXPECT_TRUE(QFile::exists(workspace::owner().state().settings.TempFolder + "Logo.gif"));
   EXPECT_EQ(w.image_edit().shown().preview.height(), w.image_edit().edit_preview_area().height());  // relatively taller: full height
   EXPECT_TRUE(w.image_edit().edit_preview_area().contains(w.image_edit().shown().preview));
   w.image_edit().cmdNEXT_EDIT5_Click();
@@ -560,7 +560,8 @@ TEST_F(EditStepsTest, ATimesFileThatCannotBeWrittenIsSaid) {
 // A preview GIF that cannot be written leaves the step open: the graphic
 // is made from the source, not from the preview.
 TEST_F(EditStepsTest, APreviewThatCannotBeWrittenStillLeadsOn) {
-  ASSERT_TRUE(QDir().mkpath(workspace::settings().TempFolder + "blocked.gif"));  // a folder in the preview's place
+  ASSERT_TRUE(QDir().mkpath(workspace::owner().state().settings.TempFolder +
+                            "blocked.gif"));  // a folder in the preview's place
   TemplateWizard& w = import_still(source("blocked.png", templates_test::flat_png(40, 20)));
   EXPECT_EQ(w.step(), kStepImageEdit);
   EXPECT_TRUE(boxes.empty());

@@ -36,7 +36,7 @@ class NewOverlayTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    labels = workspace::settings().LabelsFolder;
+    labels = workspace::owner().state().settings.LabelsFolder;
     ASSERT_FALSE(labels.isEmpty());
     QDir().mkpath(labels);
     if (!labels.endsWith('/')) labels += '/';
@@ -85,14 +85,15 @@ TEST_F(NewOverlayTest, TheDialogTreeHoldsTemplatesOnlyAndAClickShowsTheTemplateA
   // Each step of the click leaves its line in the debug log.
   QStringList logged;
   for (const QString& entry :
-       QString::fromLatin1(read(workspace::settings().RootFolder + "KX-Labels_debug.log")).split("\r\n\r\n", Qt::SkipEmptyParts)) {
+       QString::fromLatin1(read(workspace::owner().state().settings.RootFolder + "KX-Labels_debug.log"))
+           .split("\r\n\r\n", Qt::SkipEmptyParts)) {
     logged << entry.mid(20);  // after "YYYY-MM-DD HH:MM:SS "
   }
   EXPECT_EQ(logged, QStringList({"node path Sport", "show_template_preview ", "-- show_picture_preview ",
                                  "-- -- LoadPicture", "-- restore_fields_ini, FolderSelected = " + templatesFolder + "Sport/",
                                  "-- Read_File_All_Body " + templatesFolder + "Sport/readme.txt",
                                  "Generate_Unigue_Name "}));
-  EXPECT_EQ(workspace::overlay().TemplateName, "Sport");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Sport");
   EXPECT_EQ(d.preview().properties, MSG(messages(), msg::kOptimalScreen) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
   EXPECT_EQ(d.preview().description, "Scores");
   d.TreeView1_NodeClick("All Templates/News/");
@@ -190,13 +191,19 @@ TEST_F(NewOverlayTest, NameAndDescriptionHoldSixtyTypedCharacters) {
 TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
   make_full_template("Sport", kFieldsOfSport, "[p]\r\n");
   workspace::set_current_template(*stateOwner, "Open");
-  workspace::overlay().OverlayName = "Show";
-  workspace::overlay().OverlayFolder = labels + "Show/";
-  workspace::workspace().fields.OverlayComment = "open overlay";
-  workspace::workspace().startup.ScreenWidth = 1024;
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayName = "Show";
+    w.overlay.OverlayFolder = labels + "Show/";
+  });
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    w.fields.OverlayComment = "open overlay";
+  });
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.ScreenWidth = 1024;
+  });
   AddOverlayDialog& d = open_dialog("");
   d.TreeView1_NodeClick("All Templates/Sport/");
-  EXPECT_EQ(workspace::workspace().startup.ScreenWidth, 1280);
+  EXPECT_EQ(workspace::owner().state().startup.ScreenWidth, 1280);
   d.cmdWIZARD_Click();
   EXPECT_EQ(wizardRuns, 1);
   EXPECT_EQ(workspace::workspace().templates.wizard.WizardMode, workspace::kWizardManage);
@@ -205,11 +212,11 @@ TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
   d.cmdCANCEL_Click();
   EXPECT_TRUE(d.closed());
   EXPECT_FALSE(d.result().has_value());
-  EXPECT_EQ(workspace::overlay().TemplateName, "Open");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels + "Show/");
-  EXPECT_EQ(workspace::workspace().fields.OverlayComment, "open overlay");
-  EXPECT_TRUE(workspace::workspace().fields.OverlayFields.isEmpty());
-  EXPECT_EQ(workspace::workspace().startup.ScreenWidth, 1024);
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Open");
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, labels + "Show/");
+  EXPECT_EQ(workspace::owner().state().fields.OverlayComment, "open overlay");
+  EXPECT_TRUE(workspace::owner().state().fields.OverlayFields.isEmpty());
+  EXPECT_EQ(workspace::owner().state().startup.ScreenWidth, 1024);
 }
 
 TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
@@ -231,14 +238,16 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
     make_full_template(QString("Set/") + c.name, c.fields, c.programme);
     workspace::scan_templates(*stateOwner);
     workspace::set_current_template(*stateOwner, QString("Set/") + c.name);
-    workspace::overlay().TemplateTID = first_template_id(workspace::overlay().TemplateFolder);
-    ASSERT_FALSE(workspace::overlay().TemplateTID.isEmpty());
+    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder);
+    });
+    ASSERT_FALSE(workspace::owner().state().overlay.TemplateTID.isEmpty());
     const QString folder = write_overlay_stubs(*stateOwner, "Studio", QString("Show ") + c.name, "my show");
     EXPECT_EQ(folder, labels + "Studio/Show " + c.name + "/");
     EXPECT_EQ(read(folder + "programme.ini"), c.programme);
     EXPECT_EQ(lines_after_header(stateOwner->env(), read(folder + "fields.ini"), "fields configuration"), c.fieldLines);
     EXPECT_EQ(lines_after_header(stateOwner->env(), read(folder + "tv_descr.ini"), "Product description stub"),
-              QStringList({"[DATA]", "TemplateTID = " + workspace::overlay().TemplateTID,
+              QStringList({"[DATA]", "TemplateTID = " + workspace::owner().state().overlay.TemplateTID,
                            QString("Template = Set/") + c.name, ""}));
     EXPECT_FALSE(read(folder + "tv_descr.ini").startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
@@ -278,8 +287,8 @@ TEST_F(NewOverlayTest, PlusMakesTheOverlayTheDialogCreated) {
   };
   EXPECT_EQ(add_overlay_from_template(*stateOwner, "", s), "Sport");
   EXPECT_TRUE(QFile::exists(labels + "Sport/tv_descr.ini"));
-  EXPECT_EQ(workspace::workspace().fields.OverlayComment, "Evening scores");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, labels + "Sport/");
+  EXPECT_EQ(workspace::owner().state().fields.OverlayComment, "Evening scores");
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, labels + "Sport/");
   s.addOverlayDialog = [](const QString&) { return std::optional<AddedOverlay>(); };  // cancelled
   EXPECT_TRUE(add_overlay_from_template(*stateOwner, "", s).isEmpty());
 }
@@ -328,7 +337,7 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
   EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kOverlayCreationCanceled));
   EXPECT_FALSE(QDir(labels + "Studio/News").exists());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
-  EXPECT_EQ(workspace::overlay().TemplateName, "Open");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Open");
 
   // Finished: the wizard's template and its description, cut to 60.
   s.templateWizard = [&] {
@@ -337,14 +346,14 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     EXPECT_EQ(r.TemplatePath, "News");
     make_full_template("Automatic Templates/News", "", "[p]\r\n");
     workspace::set_current_template(*stateOwner, "Automatic Templates/News");
-    r.TemplatePath = workspace::overlay().TemplateFolder;
+    r.TemplatePath = workspace::owner().state().overlay.TemplateFolder;
     r.Description = QString(70, 'd');
   };
   boxes.clear();
   EXPECT_EQ(add_overlay_from_scratch(*stateOwner, "Studio", s), "News");
   EXPECT_TRUE(boxes.empty());
   const QString folder = labels + "Studio/News/";
-  EXPECT_EQ(workspace::workspace().fields.OverlayComment, QString(60, 'd'));
+  EXPECT_EQ(workspace::owner().state().fields.OverlayComment, QString(60, 'd'));
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("Template = Automatic Templates/News\r\n"));
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains(".tid\r\n"));  // the id the scan gave the new template
 }

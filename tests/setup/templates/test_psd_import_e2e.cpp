@@ -31,8 +31,10 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
                       templates_test::crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
     workspace::restore_tv_resolutions_ini(*stateOwner);
     // The build's own programs from here on.
-    workspace::workspace().env.programFolder = testsupport::bin_dir() + "/";
-    workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
+    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.env.programFolder = testsupport::bin_dir() + "/";
+      w.env.dataFolder = w.env.programFolder;
+    });
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
     // The system font dictionary, as the program's start-up makes it.
     pipeline::run_Typeready(stateOwner->env(), root());
@@ -76,7 +78,7 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
 
 TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   TemplateWizard& w = editTemplate();
-  const QString t = workspace::overlay().TemplateFolder;
+  const QString t = workspace::owner().state().overlay.TemplateFolder;
   ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(320, 120, 3),
                                       QFile::encodeName(sources + "Label.psd").toStdString()));
   import(w, workspace::kAddPsd, sources + "Label.psd");
@@ -127,7 +129,7 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsOnceTheFontIsInstalledForTh
   const QByteArray font = testsupport::font_no_computer_has("Kx Look Again", "KxLookAgain-Regular");
   ASSERT_FALSE(font.isEmpty());
   TemplateWizard& w = editTemplate();
-  const QString t = workspace::overlay().TemplateFolder;
+  const QString t = workspace::owner().state().overlay.TemplateFolder;
   import(w, workspace::kAddPsd, psd_in_font("Lower.psd", u"KxLookAgain-Regular"));
   ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"** KxLookAgain-Regular"});
@@ -164,7 +166,7 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsWithTheFontFileGivenForIt) 
   ASSERT_TRUE(write(given, testsupport::font_no_computer_has("Kx Given", "KxGiven-Bold")));
   ASSERT_TRUE(write(sources + "notes.ttf", "not a font at all"));
   TemplateWizard& w = editTemplate();
-  const QString t = workspace::overlay().TemplateFolder;
+  const QString t = workspace::owner().state().overlay.TemplateFolder;
   const QString psd = psd_in_font("Promo.psd", u"KxGiven-Bold");
   std::deque<QString> files;
   QStringList titles;

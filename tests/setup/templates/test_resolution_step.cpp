@@ -60,7 +60,7 @@ TEST_F(ResolutionTest, TheTemplatesScreenIsPreselected) {
     EXPECT_EQ(w.resolution().shown().rate, c.rate);
     EXPECT_EQ(w.resolution().shown().resolutions.size(), 9);
     EXPECT_EQ(w.resolution().shown().resolutions[1], "1280x720 HD *");
-    EXPECT_EQ(workspace::overlay().OverlayFolder, templatesFolder + "T/");
+    EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, templatesFolder + "T/");
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(ResolutionTest, NextStoresTheScreenItsDesignSizeAndTheOutline) {
     w.resolution().listFRAMERATE_Click(c.rate);
     w.resolution().cmdNEXT_EDIT0_Click();
     EXPECT_EQ(view.last(), kStepGraphics);
-    const workspace::StartupSettings& s = workspace::startup();
+    const workspace::StartupSettings& s = workspace::owner().state().startup;
     EXPECT_EQ(s.ScreenWidth, c.width);
     EXPECT_EQ(s.ScreenHeight, c.height);
     EXPECT_EQ(s.PreviewWidth, c.design_w);
@@ -112,7 +112,7 @@ TEST_F(ResolutionTest, NextWithoutAChoiceStaysOnTheStep) {
   EXPECT_EQ(empty.resolution().shown().resolution, -1);
   empty.resolution().cmdNEXT_EDIT0_Click();
   EXPECT_EQ(view.last(), kStepResolution);
-  EXPECT_EQ(workspace::startup().ScreenWidth, 1920);
+  EXPECT_EQ(workspace::owner().state().startup.ScreenWidth, 1920);
 }
 
 TEST(PictureFit, WidePicturesFillTheWidthTallOnesTheHeight) {
@@ -130,9 +130,11 @@ TEST_F(ResolutionTest, ReadmesFollowTheLanguageAndTheirByteOrderMark) {
   ASSERT_TRUE(write(t + "readme.txt", "Caf\xE9 plain"));                  // ANSI
   ASSERT_TRUE(write(t + "readme_EN.txt", "\xEF\xBB\xBF" "Caf\xC3\xA9 EN"));  // UTF-8 with BOM
   EXPECT_EQ(read_template_readme(stateOwner->state(), t), QString::fromUtf8("Café EN"));
-  workspace::startup().Tongue = "DE";
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = "DE"; });
   EXPECT_EQ(read_template_readme(stateOwner->state(), t), QString::fromUtf8("Café plain"));
-  workspace::startup().Tongue = "../EN";  // not a language code: never part of a path
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
+    w.startup.Tongue = "../EN";  // not a language code: never part of a path
+  });
   EXPECT_EQ(read_template_readme(stateOwner->state(), t), QString::fromUtf8("Café plain"));
   EXPECT_EQ(read_template_readme(stateOwner->state(), QString()), QString());
 }

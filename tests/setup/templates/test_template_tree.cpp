@@ -9,7 +9,7 @@
 #include "platform/names.h"
 #include "setup/templates/template_folders.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -234,7 +234,7 @@ TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
   EXPECT_EQ(read(templatesFolder + "news/Promo/programme.ini"),
             QByteArray(";Tolsey ZEB Setup v3.0.237 playback program stub  - created automatically at "
                        "2017-03-05 07:04:09\r\n"));
-  EXPECT_EQ(workspace::overlay().TemplateName, "news/Promo");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "news/Promo");
   EXPECT_EQ(view.last(), templates::kStepResolution);
   EXPECT_EQ(wizard->editing_name(), "news/Promo");
 }
@@ -385,7 +385,7 @@ TEST_F(TreeTest, KeysRunTheEnabledCommandsOnTheSelectedNode) {
   click(key("news/Local"));
   wizard->tree_step().TreeView1_KeyUp(key("Sport"), TreeKey::kCtrlE);
   EXPECT_EQ(view.last(), templates::kStepResolution);
-  EXPECT_EQ(workspace::overlay().TemplateName, "Sport");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Sport");
 }
 
 TEST_F(TreeTest, AClickedTemplateIsPreviewedAndAFolderClearsThePreview) {
@@ -394,8 +394,8 @@ TEST_F(TreeTest, AClickedTemplateIsPreviewedAndAFolderClearsThePreview) {
                           "Text = a"},
                          true)));
   click(key("Sport"));
-  EXPECT_EQ(workspace::overlay().TemplateFolder, templatesFolder + "Sport/");
-  EXPECT_EQ(workspace::overlay().OverlayFolder, templatesFolder + "Sport/");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateFolder, templatesFolder + "Sport/");
+  EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, templatesFolder + "Sport/");
   EXPECT_EQ(wizard->tree_step().preview().properties,
             "Optimal for screen: 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
   EXPECT_EQ(wizard->tree_step().preview().description, "Sport readme");
@@ -403,7 +403,7 @@ TEST_F(TreeTest, AClickedTemplateIsPreviewedAndAFolderClearsThePreview) {
   click(key("news"));
   EXPECT_TRUE(wizard->tree_step().preview().properties.isEmpty());
   EXPECT_TRUE(wizard->tree_step().preview().description.isEmpty());
-  EXPECT_EQ(workspace::overlay().TemplateName, "Sport");  // only a template click changes it
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Sport");  // only a template click changes it
 }
 
 }  // namespace

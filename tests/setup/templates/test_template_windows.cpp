@@ -108,7 +108,7 @@ TEST_F(WindowTest, EveryStepKeepsTheWizardsSize) {
 TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
   int stateWhileOpen = -1;
   when_modal([&](QWidget* window) {
-    stateWhileOpen = workspace::workspace().control.AppState;
+    stateWhileOpen = workspace::owner().state().control.AppState;
     auto* wizardWindow = static_cast<frmTEMPL_WIZARD*>(window);
     EXPECT_EQ(wizardWindow->wizard().step(), kStepResolution);
     wizardWindow->cmdCANCEL->click();
@@ -118,7 +118,7 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
   request.TemplatePath = "Evening News";
   const workspace::TemplateWizardRequest out = open_template_wizard(request, nullptr, *stateOwner, services);
   EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
-  EXPECT_EQ(workspace::workspace().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppReady);
   EXPECT_TRUE(out.TemplatePath.isEmpty());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/Evening News").exists());
 
@@ -150,7 +150,7 @@ TEST_F(WindowTest, ARightClickSelectsTheNodeItsMenuActsOn) {
   EXPECT_TRUE(w.wizard().tree_step().selected_node().endsWith("Sport/"));
   press(root->child(0), Qt::RightButton);  // the release would open the menu
   EXPECT_TRUE(w.wizard().tree_step().selected_node().endsWith("News/"));
-  EXPECT_EQ(workspace::overlay().TemplateName, "News");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "News");
   EXPECT_EQ(w.TreeView1->currentItem(), root->child(0));
 }
 
@@ -163,9 +163,15 @@ TEST_F(WindowTest, EscapeActsAsCloseWizard) {
 TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   make_template("Wide", {{"sample.gif", testsupport::png_of_size(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
   workspace::set_current_template(*stateOwner, "Wide");
-  workspace::overlay().OverlayFolder = templatesFolder + "Wide/";
-  workspace::workspace().fields.OverlayFields.clear();
-  workspace::set_screen_format(workspace::startup(), 1280, 720, 50);
+  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+    w.overlay.OverlayFolder = templatesFolder + "Wide/";
+  });
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    w.fields.OverlayFields.clear();
+  });
+  workspace::owner().change(workspace::Aspect::kStartup, [](workspace::Workspace& w) {
+    workspace::set_screen_format(w.startup, 1280, 720, 50);
+  });
   workspace::workspace().templates.info.Result = 7;
   {
     frmTEMPL_INFO dialog(nullptr, *stateOwner);
@@ -179,7 +185,9 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   }
   make_template("Tall", {{"sample.gif", testsupport::png_of_size(100, 450)}});
   workspace::set_current_template(*stateOwner, "Tall");
-  workspace::workspace().fields.OverlayFields.append(workspace::OverlayField());
+  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
+    w.fields.OverlayFields.append(workspace::OverlayField());
+  });
   frmTEMPL_INFO dialog(nullptr, *stateOwner);
   EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(175, 0, 50, 225));  // full height, centred
   EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(),

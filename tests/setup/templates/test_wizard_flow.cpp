@@ -135,7 +135,7 @@ TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates)
     view = templates_test::RecordingView();
     TemplateWizard& w = start(kWizardNewForOverlay, c.name);
     EXPECT_EQ(view.steps, std::vector<int>{kStepResolution});
-    EXPECT_EQ(workspace::overlay().TemplateName, c.folder);
+    EXPECT_EQ(workspace::owner().state().overlay.TemplateName, c.folder);
     EXPECT_EQ(read(templatesFolder + c.folder + "/programme.ini"), kStub);
     EXPECT_TRUE(request().TemplatePath.isEmpty());
     w.resolution().cmdNEXT_EDIT0_Click();
@@ -209,7 +209,7 @@ TEST_F(FlowTest, NamesThatLeaveTheirFolderMakeNothingAndDeleteNothing) {
     TemplateWizard& w = start(kWizardNewForOverlay, name);
     if (!w.closed()) {
       // A path's last component names the new template.
-      EXPECT_EQ(workspace::overlay().TemplateName, "Automatic Templates/Sport");
+      EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Automatic Templates/Sport");
       w.cmdCANCEL_Click();
     }
     EXPECT_TRUE(w.closed());
@@ -221,7 +221,7 @@ TEST_F(FlowTest, NamesThatLeaveTheirFolderMakeNothingAndDeleteNothing) {
 TEST_F(FlowTest, EditingTheOverlaysTemplateOpensItOrMakesOneOfItsName) {
   make_template("Sport/Scores");
   TemplateWizard& open = start(kWizardEditTemplate, "Sport/Scores", 1);
-  EXPECT_EQ(workspace::overlay().TemplateName, "Sport/Scores");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Sport/Scores");
   EXPECT_EQ(open.editing_name(), "Sport/Scores");
   open.resolution().cmdBACK_EDIT0_Click();
   EXPECT_TRUE(open.closed());
@@ -230,14 +230,14 @@ TEST_F(FlowTest, EditingTheOverlaysTemplateOpensItOrMakesOneOfItsName) {
 
   makeFolder("Sport/Broken");  // no programme.ini
   TemplateWizard& made = start(kWizardEditTemplate, "Sport/Broken", 1);
-  EXPECT_EQ(workspace::overlay().TemplateName, "Automatic Templates/Broken");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Automatic Templates/Broken");
   made.cmdCANCEL_Click();
   EXPECT_TRUE(QFile::exists(templatesFolder + "Automatic Templates/Broken/programme.ini"));  // mode 3 keeps it
 
   // A path outside the templates folder is never opened.
   ASSERT_TRUE(write(templatesFolder + "../Outside/programme.ini", "x"));
   start(kWizardEditTemplate, "../Outside", 1);
-  EXPECT_EQ(workspace::overlay().TemplateName, "Automatic Templates/Outside");
+  EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Automatic Templates/Outside");
 }
 
 // "Close Wizard" asks before it throws work away; Cancel keeps the wizard
@@ -277,7 +277,7 @@ TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
       w.cmdCANCEL_Click();  // answered Cancel
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_TRUE(boxes[0].text.startsWith(question)) << qPrintable(boxes[0].text);
-      EXPECT_TRUE(boxes[0].text.contains(workspace::overlay().TemplateName)) << qPrintable(boxes[0].text);
+      EXPECT_TRUE(boxes[0].text.contains(workspace::owner().state().overlay.TemplateName)) << qPrintable(boxes[0].text);
       EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kDataNotSaved));
       EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOkCancelDefaultCancel);
       EXPECT_FALSE(w.closed());

@@ -41,7 +41,6 @@
 #include "tests/setup/templates/image_fixtures.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/caption_fit.h"
-#include "tests/support/state_access.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace {

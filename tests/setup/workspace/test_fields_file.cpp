@@ -1,8 +1,10 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "setup/workspace/fields_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -35,14 +37,21 @@ class FieldsTest : public WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     folder = base + QStringLiteral("overlay/");
-    overlay().OverlayFolder = folder;
+    owner().change(Aspect::kOverlay, [&](Workspace& w) { w.overlay.OverlayFolder = folder; });
   }
   void load(const QStringList& lines, bool bom = true) {
     ASSERT_TRUE(write(folder + "fields.ini", crlf(lines, bom)));
     restore_fields_ini(*stateOwner);
   }
-  FieldsState& fields() { return workspace::workspace().fields; }
-  List<OverlayField>& table() { return fields().OverlayFields; }
+  const FieldsState& fields() const { return stateOwner->state().fields; }
+  const List<OverlayField>& table() const { return fields().OverlayFields; }
+  // Edits the overlay's fields through the owner.
+  void edit_fields(const std::function<void(FieldsState&)>& edit) {
+    stateOwner->change(Aspect::kFields, [&](Workspace& w) { edit(w.fields); });
+  }
+  void add_field(const OverlayField& f) {
+    edit_fields([&](FieldsState& s) { s.OverlayFields.append(f); });
+  }
   QByteArray saved() {
     QDir().mkpath(base + "out");
     EXPECT_TRUE(save_fields_ini(stateOwner->state(), base + "out/fields.ini"));
@@ -71,21 +80,27 @@ void expect_same_tables(const List<OverlayField>& a, const List<OverlayField>& b
 }
 
 TEST_F(FieldsTest, TheWorkedExampleIsWrittenByteExact) {
-  table().clear();
-  table()[0].Field = "-";
-  table().append(make_field("TITLE", 0, 1, {"Evening news"}, {}, "Title line"));
-  table().append(make_field("", 0, 1, {"never written"}));
-  table().append(make_field("COLOR", 2, 2, {"red", "blue"}, {"Red background"}));
-  startup().ScreenWidth = 1920;
-  startup().ScreenHeight = 1080;
-  startup().ScreenFps = 60;
+  edit_fields([](FieldsState& s) {
+    s.OverlayFields.clear();
+    s.OverlayFields[0].Field = "-";
+    s.OverlayFields.append(make_field("TITLE", 0, 1, {"Evening news"}, {}, "Title line"));
+    s.OverlayFields.append(make_field("", 0, 1, {"never written"}));
+    s.OverlayFields.append(make_field("COLOR", 2, 2, {"red", "blue"}, {"Red background"}));
+  });
+  owner().change(Aspect::kStartup, [&](Workspace& w) {
+    w.startup.ScreenWidth = 1920;
+    w.startup.ScreenHeight = 1080;
+    w.startup.ScreenFps = 60;
+  });
   EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "Field = TITLE", "Comment = Title line",
                            "Selected = 1", "Text = Evening news", "", "List = COLOR", "Selected = 2", "Text = red",
                            "TextComment = Red background", "Text = blue"},
                           true));
 
-  fields().OverlayComment = "Late show";
-  table().resize(0);
+  edit_fields([](FieldsState& s) {
+    s.OverlayComment = "Late show";
+    s.OverlayFields.resize(0);
+  });
   EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "OverlayComment = Late show"}, true));
 }
 
@@ -95,11 +110,11 @@ TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
         "Text = one", "Text = two", "TextComment = second", "Unknown = x", "Field = KIND", "Type = LIST",
         "Text = a", "List = COLOR", "Selected = 2", "Text = red", "Text = blue", "Field = PLAIN", "Type = text"});
   EXPECT_EQ(fields().OverlayComment, "Evening");
-  EXPECT_EQ(startup().ScreenWidth, 1280);
-  EXPECT_EQ(startup().ScreenHeight, 720);
-  EXPECT_EQ(startup().PreviewWidth, 1280);
-  EXPECT_EQ(startup().PreviewHeight, 720);
-  EXPECT_EQ(startup().ScreenFps, 50);
+  EXPECT_EQ(owner().state().startup.ScreenWidth, 1280);
+  EXPECT_EQ(owner().state().startup.ScreenHeight, 720);
+  EXPECT_EQ(owner().state().startup.PreviewWidth, 1280);
+  EXPECT_EQ(owner().state().startup.PreviewHeight, 720);
+  EXPECT_EQ(owner().state().startup.ScreenFps, 50);
   ASSERT_EQ(table().upperBound(), 4);
   EXPECT_EQ(table()[0].Field, "-");
   const OverlayField& title = table()[1];
@@ -123,10 +138,14 @@ TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
 TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
   for (bool present : {false, true}) {
     SCOPED_TRACE(present);
-    fields().OverlayComment = "old";
-    table().append(make_field("OLD", 0, 1, {"x"}));
-    startup().ScreenWidth = 800;
-    startup().ScreenFps = 25;
+    edit_fields([](FieldsState& s) {
+      s.OverlayComment = "old";
+      s.OverlayFields.append(make_field("OLD", 0, 1, {"x"}));
+    });
+    owner().change(Aspect::kStartup, [&](Workspace& w) {
+      w.startup.ScreenWidth = 800;
+      w.startup.ScreenFps = 25;
+    });
     if (present) {
       load({kHeader}, false);
     } else {
@@ -135,11 +154,11 @@ TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
     EXPECT_EQ(table().upperBound(), 0);
     EXPECT_EQ(table()[0].Field, "-");
     EXPECT_EQ(fields().OverlayComment, "");
-    EXPECT_EQ(startup().ScreenWidth, 1920);
-    EXPECT_EQ(startup().ScreenHeight, 1080);
-    EXPECT_EQ(startup().PreviewWidth, 1920);
-    EXPECT_EQ(startup().PreviewHeight, 1080);
-    EXPECT_EQ(startup().ScreenFps, 60);
+    EXPECT_EQ(owner().state().startup.ScreenWidth, 1920);
+    EXPECT_EQ(owner().state().startup.ScreenHeight, 1080);
+    EXPECT_EQ(owner().state().startup.PreviewWidth, 1920);
+    EXPECT_EQ(owner().state().startup.PreviewHeight, 1080);
+    EXPECT_EQ(owner().state().startup.ScreenFps, 60);
     EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60"}, true));
   }
 }
@@ -169,11 +188,11 @@ TEST_F(FieldsTest, ScreenLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     load({"Screen = 1280 720 30", c.line});
-    EXPECT_EQ(startup().ScreenWidth, c.width);
-    EXPECT_EQ(startup().ScreenHeight, c.height);
-    EXPECT_EQ(startup().PreviewWidth, c.previewWidth);
-    EXPECT_EQ(startup().PreviewHeight, c.previewHeight);
-    EXPECT_EQ(startup().ScreenFps, c.fps);
+    EXPECT_EQ(owner().state().startup.ScreenWidth, c.width);
+    EXPECT_EQ(owner().state().startup.ScreenHeight, c.height);
+    EXPECT_EQ(owner().state().startup.PreviewWidth, c.previewWidth);
+    EXPECT_EQ(owner().state().startup.PreviewHeight, c.previewHeight);
+    EXPECT_EQ(owner().state().startup.ScreenFps, c.fps);
   }
 }
 
@@ -254,18 +273,18 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
   EXPECT_EQ(first[2].Selected, 1);  // no texts: the value read stays
   const QByteArray bytes = saved();
   ASSERT_TRUE(write(folder + "fields.ini", bytes));
-  startup().ScreenWidth = 0;
+  owner().change(Aspect::kStartup, [&](Workspace& w) { w.startup.ScreenWidth = 0; });
   restore_fields_ini(*stateOwner);
   expect_same_tables(first, table());
   EXPECT_EQ(fields().OverlayComment, "Sport");
-  EXPECT_EQ(startup().ScreenWidth, 3840);
-  EXPECT_EQ(startup().PreviewWidth, 1920);
-  EXPECT_EQ(startup().ScreenFps, 25);
+  EXPECT_EQ(owner().state().startup.ScreenWidth, 3840);
+  EXPECT_EQ(owner().state().startup.PreviewWidth, 1920);
+  EXPECT_EQ(owner().state().startup.ScreenFps, 25);
   EXPECT_EQ(saved(), bytes);
 }
 
 TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
-  table().append(make_field("NOTE", 0, 1, {"first\r\nField = INJECTED"}));
+  add_field(make_field("NOTE", 0, 1, {"first\r\nField = INJECTED"}));
   ASSERT_TRUE(write(folder + "fields.ini", saved()));
   restore_fields_ini(*stateOwner);
   ASSERT_EQ(table().upperBound(), 1);
@@ -275,7 +294,7 @@ TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
 // A NUL ends a value: one held in the table is saved without it, one read
 // from a damaged file is taken up to it, and the lines after it are read.
 TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
-  table().append(make_field("TITLE", 0, 1, {QString::fromLatin1("before\0after", 12)}));
+  add_field(make_field("TITLE", 0, 1, {QString::fromLatin1("before\0after", 12)}));
   const QByteArray bytes = saved();
   EXPECT_FALSE(bytes.contains('\0'));
   EXPECT_TRUE(bytes.contains("Text = before\r\n"));
@@ -292,7 +311,7 @@ TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
 TEST_F(FieldsTest, AFailedSaveIsReportedAndLeavesWhatStandsThere) {
   const QString target = base + "blocked/fields.ini";
   ASSERT_TRUE(write(target + "/inside", "x"));  // a folder stands where the file would go
-  table().append(make_field("A", 0, 1, {}));
+  add_field(make_field("A", 0, 1, {}));
   EXPECT_FALSE(save_fields_ini(stateOwner->state(), target));
   EXPECT_EQ(read(target + "/inside"), "x");
 }

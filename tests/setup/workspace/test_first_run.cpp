@@ -14,9 +14,9 @@
 #include "setup/workspace/messages.h"
 #include "setup/workspace/widgets/frm_preparing.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/image_fixture.h"
-#include "tests/support/state_access.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -375,8 +375,10 @@ TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
   EXPECT_TRUE(QFileInfo(built + "001/PLAYLISTS/Example").isDir());
 
   // A fresh workspace gets all of it.
-  workspace::workspace().env.programFolder = testsupport::bin_dir() + "/";
-  workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
+  workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.env.programFolder = testsupport::bin_dir() + "/";
+    w.env.dataFolder = w.env.programFolder;
+  });
   EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), FirstRunDecision::CopyAtOnce);
   EXPECT_TRUE(workspace::first_run_copy(stateOwner->state()).ok());
   EXPECT_EQ(listing(root()), listing(built));

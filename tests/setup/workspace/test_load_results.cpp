@@ -12,13 +12,14 @@
 
 namespace {
 
+using workspace::owner;
 using workspace::workspace;
 
 void add_machine(const QString& name, const QString& settings = QString()) {
   workspace::KXmach m;
   m.Machine = name;
   m.IPSettings = settings;
-  workspace().machines.KXmachs.append(m);
+  owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.append(m); });
 }
 
 using MachineAddress = workspace_test::WorkspaceTest;
@@ -39,9 +40,9 @@ TEST_F(MachineAddress, SplitsTheSettings) {
       {"", "", 5000, 0},
   };
   for (const Case& c : cases) {
-    workspace().machines.KXmachs.clear();
+    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
     add_machine("Hall-A", c.settings);
-    const workspace::MachAddress a = workspace::parse_machine_address(workspace(), 1);
+    const workspace::MachAddress a = workspace::parse_machine_address(owner().state(), 1);
     EXPECT_EQ(a.Tag, "Hall-A");
     EXPECT_EQ(a.Settings, c.settings);
     EXPECT_EQ(a.Address, c.address) << c.settings.toStdString();
@@ -55,7 +56,7 @@ TEST_F(MachineAddress, IndexOutsideTheTableGivesTheDefault) {
   workspace::address_machine(*stateOwner, 1);
   for (int index : {0, 2, -1}) {
     EXPECT_EQ(workspace::address_machine(*stateOwner, index).Address, "");
-    const workspace::MachAddress& a = workspace().machines.Address;  // kept as the device last addressed
+    const workspace::MachAddress& a = owner().state().machines.Address;  // kept as the device last addressed
     EXPECT_EQ(a.Tag, "");
     EXPECT_EQ(a.Address, "");
     EXPECT_EQ(a.Port, 5000);
@@ -69,7 +70,7 @@ class LoadResultsTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     folder = base + "Labels/Show/";
     QDir().mkpath(folder);
-    workspace::overlay().OverlayFolder = folder;
+    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   }
   void state(const QString& name, const QByteArray& bytes, const QDateTime& time) {
     const QString path = folder + "temp/" + name;
@@ -92,11 +93,11 @@ TEST_F(LoadResultsTest, OneEntryPerKnownStateFile) {
   state("PELLAMfoyer.END.STATE", workspace_test::crlf({"ERROR:02 communication error"}), t2);
   state("pellamghost.end.state", workspace_test::crlf({"done: x"}), t1);  // no such machine
   state("pellamBar.2.state", workspace_test::crlf({"ERROR:01 socket error"}), t1);  // not final
-  workspace().results.ResultSummary = "old";
+  owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) { w.results.ResultSummary = "old"; });
 
   workspace::restore_pellam_results(*stateOwner);
 
-  const workspace::LoadResults& r = workspace().results;
+  const workspace::LoadResults& r = owner().state().results;
   EXPECT_EQ(r.ResultSummary, "");
   ASSERT_EQ(r.ResultMachines.upperBound(), 2);
   ASSERT_EQ(r.ResultTimes.upperBound(), 2);
@@ -125,7 +126,7 @@ TEST_F(LoadResultsTest, UnreadableStateFileIsNotAGoodLoad) {
 
   workspace::restore_pellam_results(*stateOwner);
 
-  const workspace::LoadResults& r = workspace().results;
+  const workspace::LoadResults& r = owner().state().results;
   ASSERT_EQ(r.ResultMachines.upperBound(), 2);
   EXPECT_EQ(r.ResultMachines[1], 2);
   EXPECT_EQ(r.ResultMachines[2], 1);
@@ -140,19 +141,21 @@ TEST_F(LoadResultsTest, UnreadableStateFileIsNotAGoodLoad) {
 
 TEST_F(LoadResultsTest, NoTempFolderOrNoOverlayGivesNoResults) {
   add_machine("hall");
-  workspace().results.ResultMachines.append(1);
-  workspace().results.ResultErrors.append("");
-  workspace().results.ResultTimes.append(now);
+  owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+    w.results.ResultMachines.append(1);
+    w.results.ResultErrors.append("");
+    w.results.ResultTimes.append(now);
+  });
   workspace::restore_pellam_results(*stateOwner);
-  EXPECT_TRUE(workspace().results.ResultMachines.isEmpty());
-  EXPECT_TRUE(workspace().results.ResultErrors.isEmpty());
-  EXPECT_TRUE(workspace().results.ResultTimes.isEmpty());
+  EXPECT_TRUE(owner().state().results.ResultMachines.isEmpty());
+  EXPECT_TRUE(owner().state().results.ResultErrors.isEmpty());
+  EXPECT_TRUE(owner().state().results.ResultTimes.isEmpty());
   EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);
 
   state("pellamhall.end.state", "", now);
-  workspace::overlay().OverlayFolder.clear();
+  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder.clear(); });
   workspace::restore_pellam_results(*stateOwner);
-  EXPECT_TRUE(workspace().results.ResultMachines.isEmpty());
+  EXPECT_TRUE(owner().state().results.ResultMachines.isEmpty());
 }
 
 }  // namespace
@@ -172,7 +175,7 @@ TEST_F(LoadResultsTest, DoneLinesAreKeptAsNotesOfAGoodLoad) {
         t);
   state("pellamhall.end.state", workspace_test::crlf({"loaded OK", "finished"}), t);
   workspace::restore_pellam_results(*stateOwner);
-  const workspace::LoadResults& r = workspace().results;
+  const workspace::LoadResults& r = owner().state().results;
   ASSERT_EQ(r.ResultNotes.upperBound(), 2);
   EXPECT_EQ(r.ResultMachines[2], 1);
   EXPECT_EQ(r.ResultNotes[2], "playback not started, no reply to the start request 2017-03-04 10:00:05");
@@ -189,7 +192,7 @@ TEST_F(LoadResultsTest, ARefusedPlaybackStartIsAFailedLoad) {
   state("pellamstage.end.state",
         workspace_test::crlf({";Pellam state mark", "loaded OK 2017-03-04 10:00:00", "done: " + refused, "finished"}), t);
   workspace::restore_pellam_results(*stateOwner);
-  const workspace::LoadResults& r = workspace().results;
+  const workspace::LoadResults& r = owner().state().results;
   ASSERT_EQ(r.ResultErrors.upperBound(), 1);
   EXPECT_EQ(r.ResultErrors[1], workspace::kPlaybackRefusedCode);
   EXPECT_EQ(r.ResultNotes[1], refused);

@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QTimer>
 
+#include <functional>
+
 #include "common/linefiles.h"
 #include "setup/workspace/ini_io.h"
 #include "setup/workspace/machines_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ QStringList dump(const List<KXmach>& machs) {
 
 QStringList bound() {
   QStringList out;
-  for (int32_t p : workspace::workspace().machines.BoundMachines) out << QString::number(p);
+  for (int32_t p : owner().state().machines.BoundMachines) out << QString::number(p);
   return out;
 }
 
@@ -46,15 +48,22 @@ class MachinesFileTest : public WorkspaceTest {
   void SetUp() override {
     WorkspaceTest::SetUp();
     load_settings();
-    QDir().mkpath(settings().LabelsFolder);
+    QDir().mkpath(owner().state().settings.LabelsFolder);
   }
-  List<KXmach>& machs() { return workspace::workspace().machines.KXmachs; }
-  QString machinesFile() const { return settings().LabelsFolder + "machines.ini"; }
+  const List<KXmach>& machs() const { return stateOwner->state().machines.KXmachs; }
+  // Edits the machine records and bindings through the owner.
+  void edit_machines(const std::function<void(MachinesState&)>& edit) {
+    stateOwner->change(Aspect::kMachines, [&](Workspace& w) { edit(w.machines); });
+  }
+  void add_machine(const KXmach& m) {
+    edit_machines([&](MachinesState& s) { s.KXmachs.append(m); });
+  }
+  QString machinesFile() const { return owner().state().settings.LabelsFolder + "machines.ini"; }
 };
 
 TEST_F(MachinesFileTest, WritesTheMachineList) {
-  machs().append(mach("Front01", "by the door", "10.0.0.5:5000 TCP 0", "KX100_20170305070409", 3));
-  machs().append(mach("Front02", "", "10.0.0.5:5000 TCP 1", "KX100_20170305070409"));
+  add_machine(mach("Front01", "by the door", "10.0.0.5:5000 TCP 0", "KX100_20170305070409", 3));
+  add_machine(mach("Front02", "", "10.0.0.5:5000 TCP 1", "KX100_20170305070409"));
   ASSERT_TRUE(save_machines_ini(stateOwner->state()));
   EXPECT_EQ(read(machinesFile()),
             crlf({ini_header_line(stateOwner->env(), "machines list"), "", "Machine=Front01", "Comment=by the door",
@@ -67,7 +76,7 @@ TEST_F(MachinesFileTest, WritesAnEmptyListAndKeepsValuesOnOneLine) {
   ASSERT_TRUE(save_machines_ini(stateOwner->state()));
   EXPECT_EQ(read(machinesFile()), crlf({ini_header_line(stateOwner->env(), "machines list"), ""}, true));
 
-  machs().append(mach("A01", "two\r\nMachine=lines", "1.2.3.4:5000 TCP 0", "G"));
+  add_machine(mach("A01", "two\r\nMachine=lines", "1.2.3.4:5000 TCP 0", "G"));
   ASSERT_TRUE(save_machines_ini(stateOwner->state()));
   restore_machines_ini(*stateOwner);
   ASSERT_EQ(machs().upperBound(), 1);
@@ -113,12 +122,12 @@ TEST_F(MachinesFileTest, RoundTripKeepsTheTable) {
 }
 
 TEST_F(MachinesFileTest, MissingFileGivesAnEmptyList) {
-  machs().append(mach("Old", "", "", ""));
+  add_machine(mach("Old", "", "", ""));
   restore_machines_ini(*stateOwner);
   EXPECT_TRUE(machs().isEmpty());
 
-  machs().append(mach("Old", "", "", ""));
-  settings().LabelsFolder.clear();
+  add_machine(mach("Old", "", "", ""));
+  owner().change(Aspect::kSettings, [&](Workspace& w) { w.settings.LabelsFolder.clear(); });
   restore_machines_ini(*stateOwner);
   EXPECT_TRUE(machs().isEmpty());
   EXPECT_FALSE(save_machines_ini(stateOwner->state()));
@@ -130,12 +139,12 @@ TEST_F(MachinesFileTest, NamedFileAndNameCase) {
   restore_machines_ini(*stateOwner, base + "conv/list.ini");
   ASSERT_EQ(machs().upperBound(), 1);
   EXPECT_EQ(machs()[1].Machine, "X01");
-  machs()[1].Machine = "Y01";
+  edit_machines([](MachinesState& s) { s.KXmachs[1].Machine = "Y01"; });
   ASSERT_TRUE(save_machines_ini(stateOwner->state(), base + "conv/list.ini"));
   EXPECT_EQ(QDir(base + "conv").entryList(QDir::Files), QStringList{"List.INI"});
   EXPECT_TRUE(read(other).contains("Machine=Y01\r\n"));
 
-  write(settings().LabelsFolder + "Machines.INI", crlf({"Machine=Z01"}));
+  write(owner().state().settings.LabelsFolder + "Machines.INI", crlf({"Machine=Z01"}));
   restore_machines_ini(*stateOwner);
   ASSERT_EQ(machs().upperBound(), 1);
   EXPECT_EQ(machs()[1].Machine, "Z01");
@@ -145,17 +154,20 @@ class BindFileTest : public MachinesFileTest {
  protected:
   void SetUp() override {
     MachinesFileTest::SetUp();
-    overlay().OverlayName = "Shop/Window";
-    overlay().OverlayFolder = settings().LabelsFolder + "Shop/Window/";
-    QDir().mkpath(overlay().OverlayFolder);
-    for (const char* name : {"A01", "B01", "A01", "c01"}) machs().append(mach(name, "", "", ""));
+    owner().change(Aspect::kOverlay, [&](Workspace& w) {
+      w.overlay.OverlayName = "Shop/Window";
+      w.overlay.OverlayFolder = w.settings.LabelsFolder + "Shop/Window/";
+    });
+    QDir().mkpath(owner().state().overlay.OverlayFolder);
+    for (const char* name : {"A01", "B01", "A01", "c01"}) add_machine(mach(name, "", "", ""));
   }
-  QString bind_file() const { return overlay().OverlayFolder + "bind.ini"; }
+  QString bind_file() const { return owner().state().overlay.OverlayFolder + "bind.ini"; }
 };
 
 TEST_F(BindFileTest, WritesBindings) {
-  LongList& b = workspace::workspace().machines.BoundMachines;
-  for (int32_t p : {2, 4, 9, 0}) b.append(p);  // 9 and 0 name no record
+  edit_machines([](MachinesState& s) {
+    for (int32_t p : {2, 4, 9, 0}) s.BoundMachines.append(p);  // 9 and 0 name no record
+  });
   ASSERT_TRUE(save_bind_ini(stateOwner->state()));
   EXPECT_EQ(read(bind_file()),
             crlf({ini_header_line(stateOwner->env(), "bindings between overlays and Tavrin Machines"), "", "Product = Shop/Window", "",
@@ -166,17 +178,18 @@ TEST_F(BindFileTest, WritesBindings) {
 TEST_F(BindFileTest, ReadsBindings) {
   write(bind_file(), crlf({";header", "", "Product = Shop/Window", "", "Machine = B01", "Machine=B01", "MACHINE = A01",
                           "Machine = C01", "Machine = gone", "Product = A01", "Machine = c01"}));
-  workspace::workspace().machines.BoundMachines.append(3);
+  owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.BoundMachines.append(3); });
   restore_bind_ini(*stateOwner);
   EXPECT_EQ(bound(), (QStringList{"2", "1", "4"}));
 }
 
 TEST_F(BindFileTest, RoundTripAndMissingFile) {
-  LongList& b = workspace::workspace().machines.BoundMachines;
-  b.append(4);
-  b.append(1);
+  edit_machines([](MachinesState& s) {
+    s.BoundMachines.append(4);
+    s.BoundMachines.append(1);
+  });
   ASSERT_TRUE(save_bind_ini(stateOwner->state()));
-  b.clear();
+  edit_machines([](MachinesState& s) { s.BoundMachines.clear(); });
   restore_bind_ini(*stateOwner);
   EXPECT_EQ(bound(), (QStringList{"4", "1"}));
 
@@ -186,13 +199,13 @@ TEST_F(BindFileTest, RoundTripAndMissingFile) {
 }
 
 TEST_F(BindFileTest, FileNameCaseAndNoOverlay) {
-  write(overlay().OverlayFolder + "BIND.ini", crlf({"Machine = A01"}));
+  write(owner().state().overlay.OverlayFolder + "BIND.ini", crlf({"Machine = A01"}));
   restore_bind_ini(*stateOwner);
   EXPECT_EQ(bound(), QStringList{"1"});
   ASSERT_TRUE(save_bind_ini(stateOwner->state()));
-  EXPECT_EQ(QDir(overlay().OverlayFolder).entryList(QDir::Files), QStringList{"BIND.ini"});
+  EXPECT_EQ(QDir(owner().state().overlay.OverlayFolder).entryList(QDir::Files), QStringList{"BIND.ini"});
 
-  overlay().OverlayFolder.clear();
+  owner().change(Aspect::kOverlay, [&](Workspace& w) { w.overlay.OverlayFolder.clear(); });
   restore_bind_ini(*stateOwner);
   EXPECT_TRUE(bound().isEmpty());
   EXPECT_FALSE(save_bind_ini(stateOwner->state()));
@@ -201,19 +214,23 @@ TEST_F(BindFileTest, FileNameCaseAndNoOverlay) {
 // A machine list or a binding that cannot be written is no save: the
 // writer says so and the file saved before stays as it was.
 TEST_F(BindFileTest, AFailedSaveOfEitherFileSaysSoAndKeepsTheFileSavedBefore) {
-  machs()[1].Comment = "saved";
-  workspace::workspace().machines.BoundMachines.append(1);
+  edit_machines([](MachinesState& s) {
+    s.KXmachs[1].Comment = "saved";
+    s.BoundMachines.append(1);
+  });
   ASSERT_TRUE(save_machines_ini(stateOwner->state()));
   ASSERT_TRUE(save_bind_ini(stateOwner->state()));
-  const QString machines = settings().LabelsFolder + "machines.ini";
+  const QString machines = owner().state().settings.LabelsFolder + "machines.ini";
   const QByteArray machinesBefore = read(machines);
   const QByteArray bindBefore = read(bind_file());
   for (const QString& file : {machines, bind_file()}) {
     const QFileInfo target(file);
     ASSERT_TRUE(QDir().mkpath(target.path() + "/." + target.fileName() + ".part"));  // the new file cannot be made
   }
-  machs()[1].Comment = "changed";
-  workspace::workspace().machines.BoundMachines.append(2);
+  edit_machines([](MachinesState& s) {
+    s.KXmachs[1].Comment = "changed";
+    s.BoundMachines.append(2);
+  });
   EXPECT_FALSE(save_machines_ini(stateOwner->state()));
   EXPECT_FALSE(save_bind_ini(stateOwner->state()));
   EXPECT_EQ(read(machines), machinesBefore);
@@ -227,7 +244,7 @@ TEST_F(BindFileTest, AFailedSaveOfEitherFileSaysSoAndKeepsTheFileSavedBefore) {
 TEST_F(MachinesFileTest, AHandlerReadsTheMachineListDuringAnotherRead) {
   ASSERT_TRUE(write(machinesFile(), crlf({"Machine=Front01", "IP Settings=10.0.0.5:5000 TCP 0", "Machine=Back",
                                           "Group=KX100_1"})));
-  const QString other = settings().LabelsFolder + "o1/fields.ini";
+  const QString other = owner().state().settings.LabelsFolder + "o1/fields.ini";
   ASSERT_TRUE(write(other, crlf({"Field=NAME", "Text=caf\u00E9", "Field=CITY", "Text=Z\u00FCrich"}, true)));
   int handlerRuns = 0;
   QTimer::singleShot(0, [&] {

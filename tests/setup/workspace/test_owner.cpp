@@ -27,7 +27,7 @@
 #include "setup/workspace/templates_register.h"
 #include "setup/workspace/video_modes.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "workspace_fixture.h"
 
 namespace {
@@ -35,7 +35,6 @@ namespace {
 using workspace::Aspect;
 using workspace::owner;
 using workspace::Workspace;
-using workspace::workspace;
 using workspace_test::crlf;
 
 // Stands in for the coming windows: it records every announcement and,
@@ -60,15 +59,17 @@ class OwnerTest : public workspace_test::WorkspaceTest {
     load_settings();
     overlayFolder = settings().LabelsFolder + "Show/";
     QDir().mkpath(overlayFolder + "temp");
-    workspace::overlay().OverlayFolder = overlayFolder;
+    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
+      w.overlay.OverlayFolder = overlayFolder;
+    });
   }
-  static workspace::WorkspaceSettings& settings() { return workspace::settings(); }
+  static const workspace::WorkspaceSettings& settings() { return owner().state().settings; }
   QString overlayFolder;
 };
 
 TEST_F(OwnerTest, AChangeReachesAListenerWithTheNewState) {
   TestListener listener;
-  listener.look = [] { return workspace().fields.OverlayComment; };
+  listener.look = [] { return owner().state().fields.OverlayComment; };
   owner().change(Aspect::kFields, [](Workspace& w) { w.fields.OverlayComment = "spring sale"; });
   owner().announce(Aspect::kResults);
   EXPECT_EQ(listener.heard, (std::vector<Aspect>{Aspect::kFields, Aspect::kResults}));
@@ -80,13 +81,13 @@ TEST_F(OwnerTest, AChangeReachesAListenerWithTheNewState) {
   {
     testsupport::CurrentStateOwner second(env, fakeServices);
     EXPECT_EQ(&owner(), &second);
-    EXPECT_EQ(workspace().fields.OverlayComment, "");
+    EXPECT_EQ(owner().state().fields.OverlayComment, "");
     owner().change(Aspect::kFields, [](Workspace& w) { w.fields.OverlayComment = "other"; });
     EXPECT_EQ(second.state().fields.OverlayComment, "other");
   }
   EXPECT_EQ(listener.heard.size(), 2u);
   EXPECT_EQ(&owner(), first);
-  EXPECT_EQ(workspace().fields.OverlayComment, "spring sale");
+  EXPECT_EQ(owner().state().fields.OverlayComment, "spring sale");
 }
 
 TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
@@ -102,7 +103,7 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
   ASSERT_TRUE(write(base + "export.ini", crlf({"Overlay=3,1,Show"})));
   ASSERT_TRUE(write(settings().TemplatesFolder + "Shop/programme.ini", crlf({"Program=Main"})));
   env.argumentText = "/c:1 /qu";
-  workspace().env = env;
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.env = env; });
   workspace::restore_machines_ini(*stateOwner);
 
   struct Case {
@@ -113,41 +114,94 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
     QString wanted;
   };
   const Case cases[] = {
-      {"settings", workspace::restore_settings_ini, {Aspect::kSettings},
-       [] { return workspace().video.InputResolutions[1]; }, "480i/60"},
-      {"startup", workspace::restore_startup_ini, {Aspect::kStartup},
-       [] { return QString::number(workspace().startup.StartupFileMissing); }, "1"},
-      {"fields", workspace::restore_fields_ini, {Aspect::kFields, Aspect::kStartup},
-       [] { return workspace().fields.OverlayFields[1].Field + QString::number(workspace().startup.ScreenWidth); },
+      {"settings",
+       workspace::restore_settings_ini,
+       {Aspect::kSettings},
+       [] { return owner().state().video.InputResolutions[1]; },
+       "480i/60"},
+      {"startup",
+       workspace::restore_startup_ini,
+       {Aspect::kStartup},
+       [] { return QString::number(owner().state().startup.StartupFileMissing); },
+       "1"},
+      {"fields",
+       workspace::restore_fields_ini,
+       {Aspect::kFields, Aspect::kStartup},
+       [] {
+         return owner().state().fields.OverlayFields[1].Field + QString::number(owner().state().startup.ScreenWidth);
+       },
        "NAME1280"},
-      {"machines", [](workspace::StateOwner& o) { workspace::restore_machines_ini(o); }, {Aspect::kMachines},
-       [] { return workspace().machines.KXmachs[2].Machine; }, "Back"},
-      {"bindings", workspace::restore_bind_ini, {Aspect::kMachines},
-       [] { return QString::number(workspace().machines.BoundMachines[1]); }, "2"},
-      {"programmes", [this](workspace::StateOwner& o) { workspace::restore_programme_ini(o, overlayFolder); }, {Aspect::kProgrammes},
-       [] { return workspace().programmes.ProgrammesSaved[1].Entries[1].File; }, "logo.times"},
-      {"frame sets", workspace::Populate_Programme_from_Times, {Aspect::kProgrammes},
-       [] { return QString::number(workspace().programmes.Programmes[1].Entries[1].frames.Width); }, "0"},
-      {"quillo", workspace::restore_quillo_ini, {Aspect::kQuillo}, [] { return workspace().quillo.HdcpIn; }, "on"},
-      {"results", workspace::restore_pellam_results, {Aspect::kResults},
-       [] { return workspace().results.ResultErrors[1]; }, "2"},
-      {"address", [](workspace::StateOwner& o) { workspace::address_machine(o, 2); }, {Aspect::kMachines},
-       [] { return workspace().machines.Address.Tag; }, "Back"},
-      {"languages", workspace::list_languages, {Aspect::kSettings},
-       [] { return workspace().language.LanguageNames[1]; }, "Deutsch"},
-      {"language file", [](workspace::StateOwner& o) { workspace::restore_language_file(o, "DE"); }, {Aspect::kSettings},
-       [] { return workspace().language.LanguageMessages[1].Text; }, "Eins"},
-      {"messages", workspace::load_default_MSG, {Aspect::kSettings}, [] { return workspace::MSG(workspace::msg::kMaximumCharactersAllowedText); }, "Eins"},
-      {"resolutions", workspace::restore_tv_resolutions_ini, {Aspect::kSettings},
-       [] { return QString::number(workspace().video.TvResolutions[1].Width); }, "1920"},
-      {"catalogue", [this](workspace::StateOwner& o) { workspace::restore_catalogue_ini(o, base + "export.ini"); }, {Aspect::kCatalogue},
-       [] { return workspace().PackageCatalogue[1].Name; }, "Show"},
-      {"templates", workspace::scan_templates, {Aspect::kTemplates},
-       [] { return workspace().TemplateList[1].Folder; }, "Shop"},
-      {"command line", workspace::parse_command_line, {Aspect::kOptions},
-       [] { return QString::number(workspace().options.ControlEnabledOverride); }, "1"},
-      {"language choice", [](workspace::StateOwner& o) { workspace::comboLANG_Click(o, "fr Fran\u00E7ais"); }, {Aspect::kStartup},
-       [] { return workspace().startup.Tongue; }, "FR"},
+      {"machines",
+       [](workspace::StateOwner& o) { workspace::restore_machines_ini(o); },
+       {Aspect::kMachines},
+       [] { return owner().state().machines.KXmachs[2].Machine; },
+       "Back"},
+      {"bindings",
+       workspace::restore_bind_ini,
+       {Aspect::kMachines},
+       [] { return QString::number(owner().state().machines.BoundMachines[1]); },
+       "2"},
+      {"programmes",
+       [this](workspace::StateOwner& o) { workspace::restore_programme_ini(o, overlayFolder); },
+       {Aspect::kProgrammes},
+       [] { return owner().state().programmes.ProgrammesSaved[1].Entries[1].File; },
+       "logo.times"},
+      {"frame sets",
+       workspace::Populate_Programme_from_Times,
+       {Aspect::kProgrammes},
+       [] { return QString::number(owner().state().programmes.Programmes[1].Entries[1].frames.Width); },
+       "0"},
+      {"quillo", workspace::restore_quillo_ini, {Aspect::kQuillo}, [] { return owner().state().quillo.HdcpIn; }, "on"},
+      {"results",
+       workspace::restore_pellam_results,
+       {Aspect::kResults},
+       [] { return owner().state().results.ResultErrors[1]; },
+       "2"},
+      {"address",
+       [](workspace::StateOwner& o) { workspace::address_machine(o, 2); },
+       {Aspect::kMachines},
+       [] { return owner().state().machines.Address.Tag; },
+       "Back"},
+      {"languages",
+       workspace::list_languages,
+       {Aspect::kSettings},
+       [] { return owner().state().language.LanguageNames[1]; },
+       "Deutsch"},
+      {"language file",
+       [](workspace::StateOwner& o) { workspace::restore_language_file(o, "DE"); },
+       {Aspect::kSettings},
+       [] { return owner().state().language.LanguageMessages[1].Text; },
+       "Eins"},
+      {"messages",
+       workspace::load_default_MSG,
+       {Aspect::kSettings},
+       [] { return workspace::MSG(workspace::msg::kMaximumCharactersAllowedText); },
+       "Eins"},
+      {"resolutions",
+       workspace::restore_tv_resolutions_ini,
+       {Aspect::kSettings},
+       [] { return QString::number(owner().state().video.TvResolutions[1].Width); },
+       "1920"},
+      {"catalogue",
+       [this](workspace::StateOwner& o) { workspace::restore_catalogue_ini(o, base + "export.ini"); },
+       {Aspect::kCatalogue},
+       [] { return owner().state().PackageCatalogue[1].Name; },
+       "Show"},
+      {"templates",
+       workspace::scan_templates,
+       {Aspect::kTemplates},
+       [] { return owner().state().TemplateList[1].Folder; },
+       "Shop"},
+      {"command line",
+       workspace::parse_command_line,
+       {Aspect::kOptions},
+       [] { return QString::number(owner().state().options.ControlEnabledOverride); },
+       "1"},
+      {"language choice",
+       [](workspace::StateOwner& o) { workspace::comboLANG_Click(o, "fr Fran\u00E7ais"); },
+       {Aspect::kStartup},
+       [] { return owner().state().startup.Tongue; },
+       "FR"},
   };
   for (const Case& c : cases) {
     TestListener listener;
@@ -163,7 +217,10 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
 TEST_F(OwnerTest, LoadingAnOverlayAnnouncesTheOverlayLast) {
   ASSERT_TRUE(write(overlayFolder + "fields.ini", crlf({"Field=NAME"})));
   TestListener listener;
-  listener.look = [] { return workspace().fields.OverlayFields.upperBound() > 0 ? workspace().fields.OverlayFields[1].Field : QString(); };
+  listener.look = [] {
+    return owner().state().fields.OverlayFields.upperBound() > 0 ? owner().state().fields.OverlayFields[1].Field
+                                                                 : QString();
+  };
   workspace::load_overlay(*stateOwner, testsupport::fake_services());
   ASSERT_FALSE(listener.heard.empty());
   EXPECT_EQ(listener.heard.back(), Aspect::kOverlay);
@@ -199,7 +256,7 @@ TEST_F(OwnerTest, ReadersLeaveTheStateAlone) {
   EXPECT_EQ(workspace::read_command_line("/a /i:other.ini").SettingsFileOverride, "other.ini");
 
   EXPECT_TRUE(listener.heard.empty());
-  const Workspace& w = workspace();
+  const Workspace& w = owner().state();
   EXPECT_TRUE(w.machines.KXmachs.isEmpty());
   EXPECT_TRUE(w.machines.BoundMachines.isEmpty());
   EXPECT_TRUE(w.fields.OverlayFields[0].Field.isEmpty());

@@ -2,9 +2,10 @@
 
 #include <QDir>
 
+#include <functional>
+
 #include "setup/workspace/programme_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -44,7 +45,11 @@ class ProgrammeFileTest : public WorkspaceTest {
     folder = base + "Overlay/";
     QDir().mkpath(folder);
   }
-  ProgrammesState& ps() { return workspace::workspace().programmes; }
+  const ProgrammesState& ps() const { return stateOwner->state().programmes; }
+  // Edits the overlay's programmes through the owner.
+  void edit_programmes(const std::function<void(List<Programme>&)>& edit) {
+    stateOwner->change(Aspect::kProgrammes, [&](Workspace& w) { edit(w.programmes.Programmes); });
+  }
   void load(const QStringList& lines) {
     write(folder + "programme.ini", crlf(lines));
     restore_programme_ini(*stateOwner, folder);
@@ -53,7 +58,6 @@ class ProgrammeFileTest : public WorkspaceTest {
 };
 
 TEST_F(ProgrammeFileTest, WritesProgrammes) {
-  List<Programme>& ps_ = ps().Programmes;
   Programme first;
   first.Program = "Morning";
   first.ProgramID = 7;
@@ -73,10 +77,12 @@ TEST_F(ProgrammeFileTest, WritesProgrammes) {
   blank.File = "<blank>";
   blank.NoAnimation = true;
   first.Entries.append(blank);
-  ps_.append(first);
   Programme second;
   second.Program = "Empty";
-  ps_.append(second);
+  edit_programmes([&](List<Programme>& list) {
+    list.append(first);
+    list.append(second);
+  });
 
   ASSERT_TRUE(save_programme_ini(*stateOwner, base + "Overlay"));  // final separator added
   EXPECT_EQ(read(folder + "programme.ini"),
@@ -177,7 +183,7 @@ TEST_F(ProgrammeFileTest, RoundTripWritesTheFixedOrder) {
                   "File=<blank>", "Delay=0", "Transparency=50", "MoveFromPrevious=0", "MoveFromPreviousDur=0",
                   "NoAnimationMove=0", "Repeat=2", "NoAnimation=0", "X=0", "Y=0"},
                  true));
-  ps().Programmes.clear();
+  edit_programmes([](List<Programme>& list) { list.clear(); });
   restore_programme_ini(*stateOwner, folder);
   EXPECT_EQ(dump(ps().Programmes), first);
 }
@@ -210,7 +216,7 @@ TEST_F(ProgrammeFileTest, FileNameCaseIsIgnored) {
   write(folder + "Programme.INI", crlf({"Program=cased"}));
   restore_programme_ini(*stateOwner, base + "overlay/");
   EXPECT_EQ(dump(ps().Programmes), QStringList{"P cased 0 0"});
-  ps().Programmes[1].Program = "changed";
+  edit_programmes([](List<Programme>& list) { list[1].Program = "changed"; });
   ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
   EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Programme.INI"});
   restore_programme_ini(*stateOwner, folder);
@@ -219,7 +225,7 @@ TEST_F(ProgrammeFileTest, FileNameCaseIsIgnored) {
 
 TEST_F(ProgrammeFileTest, FailedSaveKeepsTheSavedCopy) {
   load({"Program=kept", "File=a"});
-  ps().Programmes[1].Program = "edited";
+  edit_programmes([](List<Programme>& list) { list[1].Program = "edited"; });
   EXPECT_FALSE(save_programme_ini(*stateOwner, base + "missing/folder/"));
   EXPECT_FALSE(save_programme_ini(*stateOwner, QString()));
   EXPECT_EQ(ps().ProgrammesSaved[1].Program, "kept");
@@ -231,7 +237,7 @@ TEST_F(ProgrammeFileTest, ValuesStayOnOneLine) {
   ProgrammeEntry e;
   e.File = "a\r\nDelay=5";
   p.Entries.append(e);
-  ps().Programmes.append(p);
+  edit_programmes([&](List<Programme>& list) { list.append(p); });
   ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
   restore_programme_ini(*stateOwner, folder);
   EXPECT_EQ(dump(ps().Programmes), (QStringList{"P two lines 0 0", "E a  Delay=5 0 0 0 0 1 0 0 0 0"}));

@@ -2,18 +2,20 @@
 
 #include "setup/workspace/quillo_file.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
-using workspace::workspace;
+using workspace::owner;
 
 class QuilloFileTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    workspace::settings().LabelsFolder = base + QStringLiteral("labels/");
-    QDir().mkpath(workspace::settings().LabelsFolder);
+    owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.settings.LabelsFolder = base + QStringLiteral("labels/");
+    });
+    QDir().mkpath(owner().state().settings.LabelsFolder);
   }
   QString file() const { return base + QStringLiteral("labels/quillo.ini"); }
   static QStringList header() {
@@ -34,9 +36,11 @@ TEST_F(QuilloFileTest, ReadsFieldsWithKeysInAnyCase) {
                                 QStringLiteral("unknown=ignored"),
                             },
                             true)));
-  workspace().quillo.OutputStacking = QStringLiteral("stale");
+  owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
+    w.quillo.OutputStacking = QStringLiteral("stale");
+  });
   workspace::restore_quillo_ini(*stateOwner);
-  const workspace::QuilloSettings& q = workspace().quillo;
+  const workspace::QuilloSettings& q = owner().state().quillo;
   EXPECT_EQ(q.HdcpIn, QStringLiteral("#HDCP-MOD 0,1"));
   EXPECT_EQ(q.HdcpInReply, QStringLiteral("~01@HDCP-MOD 0,1"));
   EXPECT_EQ(q.NoSignalOut, QStringLiteral("#X=1"));  // everything after the first "="
@@ -56,7 +60,7 @@ TEST_F(QuilloFileTest, ModesWithAMissingReplyAreWrittenBackWithAllReplies) {
                                 QStringLiteral("dvi_mode_REPLY=ok3"),
                             })));
   workspace::restore_quillo_ini(*stateOwner);
-  const workspace::QuilloSettings& q = workspace().quillo;
+  const workspace::QuilloSettings& q = owner().state().quillo;
   ASSERT_EQ(q.DviModes.count(), 3);
   ASSERT_EQ(q.DviModeReplies.count(), 3);
   EXPECT_EQ(q.DviModes[2], QStringLiteral("#DVI 2,1"));
@@ -77,12 +81,14 @@ TEST_F(QuilloFileTest, ModesWithAMissingReplyAreWrittenBackWithAllReplies) {
 }
 
 TEST_F(QuilloFileTest, GoldenBytesAndRoundTrip) {
-  workspace::QuilloSettings& q = workspace().quillo;
-  q.HdcpIn = QStringLiteral("#HDCP-MOD 1,0");
-  q.HdcpInReply = QStringLiteral("~01@HDCP-MOD 1,0");
-  q.NoSignalOut = QStringLiteral("a=b=c");
-  q.EdidMode = QStringLiteral("#EDID-MODE 1");
-  q.DviModes.append(QStringLiteral("#DVI 1,2"));  // no reply element: no reply line
+  owner().change(workspace::Aspect::kQuillo, [](workspace::Workspace& w) {
+    workspace::QuilloSettings& q = w.quillo;
+    q.HdcpIn = QStringLiteral("#HDCP-MOD 1,0");
+    q.HdcpInReply = QStringLiteral("~01@HDCP-MOD 1,0");
+    q.NoSignalOut = QStringLiteral("a=b=c");
+    q.EdidMode = QStringLiteral("#EDID-MODE 1");
+    q.DviModes.append(QStringLiteral("#DVI 1,2"));  // no reply element: no reply line
+  });
   ASSERT_TRUE(workspace::save_quillo_ini(stateOwner->state()));
   const QByteArray golden =
       "\xEF\xBB\xBF;Tolsey ZEB Setup v3.0.237 quillo mode configuration  - created automatically at "
@@ -95,8 +101,9 @@ TEST_F(QuilloFileTest, GoldenBytesAndRoundTrip) {
       "DVI_MODE=#DVI 1,2\r\n";
   EXPECT_EQ(read(file()), golden);
 
-  q = workspace::QuilloSettings();
+  owner().change(workspace::Aspect::kQuillo, [](workspace::Workspace& w) { w.quillo = workspace::QuilloSettings(); });
   workspace::restore_quillo_ini(*stateOwner);
+  const workspace::QuilloSettings& q = owner().state().quillo;
   EXPECT_EQ(q.NoSignalOut, QStringLiteral("a=b=c"));
   EXPECT_EQ(q.EdidMode, QStringLiteral("#EDID-MODE 1"));
   ASSERT_EQ(q.DviModes.count(), 1);
@@ -110,23 +117,29 @@ TEST_F(QuilloFileTest, TheFileIsFoundWithoutRegardToCase) {
   const QString spelt = base + QStringLiteral("labels/Quillo.INI");
   ASSERT_TRUE(write(spelt, workspace_test::crlf({QStringLiteral("HDCP_IN=#HDCP-MOD 0,1")}, true)));
   workspace::restore_quillo_ini(*stateOwner);
-  EXPECT_EQ(workspace().quillo.HdcpIn, QStringLiteral("#HDCP-MOD 0,1"));
-  workspace().quillo.HdcpIn = QStringLiteral("#HDCP-MOD 0,0");
+  EXPECT_EQ(owner().state().quillo.HdcpIn, QStringLiteral("#HDCP-MOD 0,1"));
+  owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
+    w.quillo.HdcpIn = QStringLiteral("#HDCP-MOD 0,0");
+  });
   ASSERT_TRUE(workspace::save_quillo_ini(stateOwner->state()));
   EXPECT_EQ(QDir(base + QStringLiteral("labels")).entryList(QDir::Files), QStringList{QStringLiteral("Quillo.INI")});
   EXPECT_TRUE(read(spelt).contains("HDCP_IN=#HDCP-MOD 0,0\r\n"));
 }
 
 TEST_F(QuilloFileTest, MissingFileOrFolderLeavesEverythingEmpty) {
-  workspace().quillo.HdcpIn = QStringLiteral("old");
-  workspace().quillo.DviModes.append(QStringLiteral("old"));
+  owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
+    w.quillo.HdcpIn = QStringLiteral("old");
+    w.quillo.DviModes.append(QStringLiteral("old"));
+  });
   workspace::restore_quillo_ini(*stateOwner);
-  EXPECT_TRUE(workspace().quillo.HdcpIn.isEmpty());
-  EXPECT_EQ(workspace().quillo.DviModes.count(), 0);
+  EXPECT_TRUE(owner().state().quillo.HdcpIn.isEmpty());
+  EXPECT_EQ(owner().state().quillo.DviModes.count(), 0);
 
-  workspace::settings().LabelsFolder.clear();
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.LabelsFolder.clear(); });
   EXPECT_FALSE(workspace::save_quillo_ini(stateOwner->state()));
-  workspace::settings().LabelsFolder = base + QStringLiteral("missing/");
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.settings.LabelsFolder = base + QStringLiteral("missing/");
+  });
   EXPECT_FALSE(workspace::save_quillo_ini(stateOwner->state()));
 }
 
@@ -137,16 +150,19 @@ namespace {
 // A value with line breaks (a reply the machine sent in two lines) stays on
 // its key's line: the file keeps one line per key and reads back the same.
 TEST_F(QuilloFileTest, LineBreaksInValuesStayOnTheirLine) {
-  workspace::QuilloSettings& q = workspace().quillo;
-  q = workspace::QuilloSettings();
-  q.CpEdidReply = QStringLiteral("~01@CPEDID 1\r\nHDCP_IN=#forged");
-  q.DviModes.append(QStringLiteral("#DVI 1,0\n#DVI 2,0"));
-  q.DviModeReplies.append(QStringLiteral("ok\rnext"));
+  owner().change(workspace::Aspect::kQuillo, [](workspace::Workspace& w) {
+    workspace::QuilloSettings& q = w.quillo;
+    q = workspace::QuilloSettings();
+    q.CpEdidReply = QStringLiteral("~01@CPEDID 1\r\nHDCP_IN=#forged");
+    q.DviModes.append(QStringLiteral("#DVI 1,0\n#DVI 2,0"));
+    q.DviModeReplies.append(QStringLiteral("ok\rnext"));
+  });
   ASSERT_TRUE(workspace::save_quillo_ini(stateOwner->state()));
   const QList<QByteArray> lines = read(file()).split('\n');
   EXPECT_EQ(lines.size(), 1 + 10 + 2 + 1);  // header, the single fields, one mode and its reply, the end
-  q = workspace::QuilloSettings();
+  owner().change(workspace::Aspect::kQuillo, [](workspace::Workspace& w) { w.quillo = workspace::QuilloSettings(); });
   workspace::restore_quillo_ini(*stateOwner);
+  const workspace::QuilloSettings& q = owner().state().quillo;
   EXPECT_TRUE(q.HdcpIn.isEmpty());
   EXPECT_EQ(q.CpEdidReply, QStringLiteral("~01@CPEDID 1  HDCP_IN=#forged"));
   ASSERT_EQ(q.DviModes.count(), 1);

@@ -9,11 +9,11 @@
 #include "common/pathnames.h"
 #include "setup/workspace/viewer_launch.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
-using workspace::workspace;
+using workspace::owner;
 
 // Sets an environment variable for the test and puts the old value back.
 class ScopedEnv {
@@ -49,7 +49,9 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
     platform::set_registry_file(base + QStringLiteral("config/tolsey-zeb/registry.ini"));
 
     // A program folder with a blank, holding the built viewer.
-    workspace().env.programFolder = base + QStringLiteral("Program Files/ZEB/");
+    owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.env.programFolder = base + QStringLiteral("Program Files/ZEB/");
+    });
     QDir().mkpath(stateOwner->state().env.programFolder + QStringLiteral("ImageGlass"));
     ASSERT_TRUE(QFile::link(testsupport::bin_dir() + QStringLiteral("/ImageGlass/ImageGlass"),
                             workspace::viewer_program(stateOwner->env())));
@@ -135,7 +137,9 @@ TEST_F(ViewerLaunchTest, OldPreferencesAreReplacedEvenWithoutAViewer) {
   set_operators_preferences();
   workspace::set_viewer_setting(workspace::kViewerSettingsKey, QStringLiteral("LastSeenImagePath"),
                                 QStringLiteral("/x.png"));
-  workspace::workspace().env.programFolder = base + QStringLiteral("bin/");  // no viewer there
+  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+    w.env.programFolder = base + QStringLiteral("bin/");  // no viewer there
+  });
   EXPECT_EQ(workspace::show_in_viewer(stateOwner->env(), frames + QStringLiteral("frame 0000.png"), frames), 2);
   EXPECT_FALSE(QFile::exists(record_file()));
   for (const auto& [name, old] : kOperatorsPreferences) {

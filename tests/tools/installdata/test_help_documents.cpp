@@ -25,7 +25,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/control/control_fixture.h"
 #include "tests/setup/packages/fake_package_services.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/test_support.h"
 #include "tools/installdata/help_pdf.h"
 
@@ -192,15 +192,17 @@ TEST(MakeHelpPdf, RefusesWhatItCannotUseAndKeepsTheOldFile) {
 // folder through the shell-open service (there is no German one), and open
 // nothing from a folder without it.
 TEST_F(HelpTextTest, HelpButtonsOpenTheInstalledDocuments) {
-  workspace::startup().Tongue = "DE";
+  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = "DE"; });
   QStringList opened;
   const auto record = [&opened](const QString& file, const QString& folder) { opened << file + " in " + folder; };
   const QString bin = QDir(testsupport::bin_dir()).absolutePath() + "/";
   for (const QString& folder : {bin, programFolder()}) {
     SCOPED_TRACE(folder.toStdString());
     opened.clear();
-    workspace::workspace().env.programFolder = folder;
-    workspace::workspace().env.dataFolder = workspace::workspace().env.programFolder;
+    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
+      w.env.programFolder = folder;
+      w.env.dataFolder = w.env.programFolder;
+    });
     control::frmSETUP_EXT_CONTROL control(workspace::owner(), nullptr, record);
     control.findChild<QPushButton*>("cmdCONTROL_PDF")->click();
     packages_test::FakePackageServices services;
