@@ -36,6 +36,7 @@ folders=(common platform pictor pellam setup tools)
   exit 2
 }
 command -v clang-tidy >/dev/null || { echo "naming.sh: clang-tidy is not installed" >&2; exit 2; }
+command -v python3 >/dev/null || { echo "naming.sh: python3 is not installed" >&2; exit 2; }
 
 # The root as a regular expression; the production folders below it.
 root_re="$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')"
@@ -63,8 +64,12 @@ if [ "$fix" -eq 1 ]; then
   # wherever a translation unit uses them.
   filter="$( { tracked_sources cpp; tracked_sources h; } |
     awk -v root="$root" 'BEGIN { printf "[" } { printf "%s{\"name\":\"%s/%s\"}", (NR > 1 ? "," : ""), root, $0 } END { printf "]" }')"
-  run-clang-tidy -p "$build" -j "$jobs" -quiet -fix -header-filter="$production_re" -line-filter="$filter" \
-    "${extra_args[@]}" "^$root_re/($(IFS='|'; echo "${folders[*]}")|tests|bench)/" >/dev/null
+  db="$(mktemp -d "${TMPDIR:-/tmp}/kx-naming-db.XXXXXX")"
+  trap 'rm -rf "$db"' EXIT
+  python3 "$root/scripts/naming_check.py" --build "$build" --root "$root" --header-filter=. --write-database "$db"
+  run-clang-tidy -p "$db" -j "$jobs" -quiet -fix -header-filter="$production_re" -line-filter="$filter" \
+    "${extra_args[@]}" "^$root_re/($(IFS='|'; echo "${folders[*]}")|tests|bench)/" >/dev/null ||
+    { echo "naming.sh: clang-tidy could not read a file (the check names it); what it could rename is renamed" >&2; exit 1; }
   echo "naming.sh: renamed; rebuild, run the tests, then check again: bash scripts/naming.sh $build"
   exit 0
 fi
@@ -75,7 +80,6 @@ if [ "${#files[@]}" -eq 0 ]; then
   mapfile -t files < <(tracked_sources cpp)
 fi
 
-command -v python3 >/dev/null || { echo "naming.sh: python3 is not installed" >&2; exit 2; }
 out="$(mktemp -d "${TMPDIR:-/tmp}/kx-naming.XXXXXX")"
 trap 'rm -rf "$out"' EXIT
 

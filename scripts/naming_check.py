@@ -33,10 +33,42 @@ DIAGNOSTIC = re.compile(r'^(/[^:]+):(\d+):(\d+): (warning|error): ')
 EXTRA_FLAGS = ['-w', '-include', 'assert.h']
 
 
+def without_pch(args):
+    """The arguments without the build's precompiled headers: GCC's, which
+    clang cannot read (cmake/KxPch.cmake; every source includes what it uses,
+    as the build without them shows)."""
+    out = []
+    skip = False
+    for i, arg in enumerate(args):
+        if skip:
+            skip = False
+        elif arg == '-include' and i + 1 < len(args) and args[i + 1].endswith('cmake_pch.hxx'):
+            skip = True
+        elif arg not in ('-Winvalid-pch', '-Wno-error=invalid-pch'):
+            out.append(arg)
+    return out
+
+
+def entry_args(entry):
+    return without_pch(entry['arguments'] if 'arguments' in entry else shlex.split(entry['command']))
+
+
+def write_database(build, out):
+    """The build's compile_commands.json without the precompiled headers, in
+    out (for run-clang-tidy)."""
+    with open(os.path.join(build, 'compile_commands.json')) as db:
+        entries = json.load(db)
+    for entry in entries:
+        entry['arguments'] = entry_args(entry)
+        entry.pop('command', None)
+    with open(os.path.join(out, 'compile_commands.json'), 'w') as db:
+        json.dump(entries, db, indent=1)
+
+
 def compile_flags(entry):
     """The entry's compiler flags without the compiler, its output and input,
     and the folder of its target's objects (one key per target)."""
-    args = entry['arguments'] if 'arguments' in entry else shlex.split(entry['command'])
+    args = entry_args(entry)
     flags, target = [], ''
     skip = False
     for i, arg in enumerate(args[1:], 1):
@@ -124,8 +156,13 @@ def main():
     parser.add_argument('--header-filter', required=True)
     parser.add_argument('--jobs', type=int, default=os.cpu_count() or 2)
     parser.add_argument('--per-unit', type=int, default=16)
-    parser.add_argument('files', nargs='+')
+    parser.add_argument('--write-database', metavar='DIR',
+                        help='only write the build\'s compile_commands.json without its precompiled headers into DIR')
+    parser.add_argument('files', nargs='*')
     args = parser.parse_args()
+    if args.write_database:
+        write_database(args.build, args.write_database)
+        return
 
     units, missing = read_units(args.build, [os.path.abspath(f) for f in args.files], args.per_unit)
     lines = set()
