@@ -3,7 +3,8 @@
 # again where they cannot share a unit: of three files, the second and third
 # each holding a constant of the first's name in an unnamed namespace, every
 # bad name is reported with its file, and no error; a file that does not
-# compile is reported as an error of its own.
+# compile is reported as an error of its own. The build's precompiled header
+# (GCC's: clang cannot read it; here one that is not there) is left out.
 #
 #   bash check_naming_units.sh SOURCE_DIR
 set -euo pipefail
@@ -19,8 +20,8 @@ printf 'int broken() { return undeclaredValue; }\n' > "$work/common/broken.cpp"
 {
   echo "["
   for f in part1 part2 part3 broken; do
-    printf '{"directory":"%s","file":"%s/common/%s.cpp","command":"c++ -std=c++17 -o CMakeFiles/t.dir/%s.o -c %s/common/%s.cpp"}' \
-      "$work" "$work" "$f" "$f" "$work" "$f"
+    printf '{"directory":"%s","file":"%s/common/%s.cpp","command":"c++ -std=c++17 -Winvalid-pch -include %s/CMakeFiles/pch.dir/cmake_pch.hxx -o CMakeFiles/t.dir/%s.o -c %s/common/%s.cpp"}' \
+      "$work" "$work" "$f" "$work" "$f" "$work" "$f"
     [ "$f" = broken ] || echo ","
   done
   echo "]"
