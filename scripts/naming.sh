@@ -15,7 +15,9 @@
 # programs, the tests and the benchmarks; clang-apply-replacements merges the
 # edits of the files they share). It leaves alone the names inside macros
 # (listed again by the next check), the names in texts and in the Markdown
-# pages, and the tests' own names. Rebuild and run the suite after it.
+# pages, and the tests' own names. Rebuild and run the suite after it: a new
+# name may hide another (a member's, a function's of the namespace), which
+# the build then shows. The tree must be a git work tree.
 #
 # KX_JOBS: the clang-tidy processes at once (default: the processors).
 set -euo pipefail
@@ -67,9 +69,16 @@ if [ "$fix" -eq 1 ]; then
   db="$(mktemp -d "${TMPDIR:-/tmp}/kx-naming-db.XXXXXX")"
   trap 'rm -rf "$db"' EXIT
   python3 "$root/scripts/naming_check.py" --build "$build" --root "$root" --header-filter=. --write-database "$db"
+  # The tree as it was, for the repair below.
+  before="$(git -C "$root" stash create)"
+  [ -n "$before" ] || before="$(git -C "$root" rev-parse HEAD)"
   run-clang-tidy -p "$db" -j "$jobs" -quiet -fix -header-filter="$production_re" -line-filter="$filter" \
-    "${extra_args[@]}" "^$root_re/($(IFS='|'; echo "${folders[*]}")|tests|bench)/" >/dev/null ||
+    "${extra_args[@]}" "^$root_re/($(IFS='|'; echo "${folders[*]}")|tests|bench)/" \
+    > /dev/null 2> >(grep -vE '^[0-9]+ warnings? generated\.$' >&2) ||
     { echo "naming.sh: clang-tidy could not read a file (the check names it); what it could rename is renamed" >&2; exit 1; }
+  # clang-tidy 14 writes a variable's new name over the capture default
+  # ([&], [=]) of a lambda that uses it: the defaults go back.
+  python3 "$root/scripts/naming_check.py" --build "$build" --root "$root" --header-filter=. --repair-captures "$before"
   echo "naming.sh: renamed; rebuild, run the tests, then check again: bash scripts/naming.sh $build"
   exit 0
 fi

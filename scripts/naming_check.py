@@ -16,6 +16,7 @@ exits 0 once every file has been read (the caller reads the lines).
 """
 import argparse
 import concurrent.futures
+import difflib
 import itertools
 import json
 import os
@@ -149,6 +150,46 @@ def parted(unit, lines):
     return [(directory, flags, part) for part in parts if part]
 
 
+def repaired_line(old, new):
+    """clang-tidy 14 renames a variable a lambda takes by a capture default
+    ([&] or [=]) by writing the new name over the default: the default goes
+    back."""
+    matcher = difflib.SequenceMatcher(None, old, new, autojunk=False)
+    out = []
+    for op, i1, i2, j1, j2 in matcher.get_opcodes():
+        if op == 'replace' and old[i1:i2] in ('&', '=') and old[i1 - 1:i1] == '[' and \
+                re.fullmatch(r'[A-Za-z_][A-Za-z0-9_]*', new[j1:j2]):
+            out.append(old[i1:i2])
+        else:
+            out.append(new[j1:j2])
+    return ''.join(out)
+
+
+def repair_captures(root, since):
+    """Puts back the capture defaults the renames since the commit since
+    wrote over, in every C++ file they changed; the names of those it
+    repaired."""
+    changed = subprocess.run(['git', 'diff', '--name-only', since, '--', '*.h', '*.cpp', '*.cc'], cwd=root,
+                             check=True, stdout=subprocess.PIPE, universal_newlines=True).stdout.split()
+    repaired = []
+    for name in changed:
+        path = os.path.join(root, name)
+        if not os.path.exists(path):
+            continue
+        before = subprocess.run(['git', 'show', '%s:%s' % (since, name)], cwd=root, check=True,
+                                stdout=subprocess.PIPE, universal_newlines=True).stdout.split('\n')
+        with open(path) as f:
+            after = f.read().split('\n')
+        if len(before) != len(after):
+            continue  # not a rename's change: line for line only
+        lines = [repaired_line(o, n) if o != n else n for o, n in zip(before, after)]
+        if lines != after:
+            with open(path, 'w') as f:
+                f.write('\n'.join(lines))
+            repaired.append(name)
+    return repaired
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('--build', required=True)
@@ -158,8 +199,14 @@ def main():
     parser.add_argument('--per-unit', type=int, default=16)
     parser.add_argument('--write-database', metavar='DIR',
                         help='only write the build\'s compile_commands.json without its precompiled headers into DIR')
+    parser.add_argument('--repair-captures', metavar='COMMIT',
+                        help='only put back the lambdas\' capture defaults the renames since COMMIT wrote over')
     parser.add_argument('files', nargs='*')
     args = parser.parse_args()
+    if args.repair_captures:
+        for name in repair_captures(args.root, args.repair_captures):
+            print('capture defaults put back: %s' % name)
+        return
     if args.write_database:
         write_database(args.build, args.write_database)
         return

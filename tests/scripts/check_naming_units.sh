@@ -5,6 +5,7 @@
 # bad name is reported with its file, and no error; a file that does not
 # compile is reported as an error of its own. The build's precompiled header
 # (GCC's: clang cannot read it; here one that is not there) is left out.
+# And --fix's repair of the lambdas' capture defaults.
 #
 #   bash check_naming_units.sh SOURCE_DIR
 set -euo pipefail
@@ -37,4 +38,20 @@ done
 ! grep ': error: ' <<<"$lines" | grep -qv '/broken.cpp:' || fail "an error outside broken.cpp"
 grep -q "^$work/common/broken.cpp:.*: error: .*undeclaredValue" <<<"$lines" || fail "broken.cpp's error is not its own"
 [ -z "$(ls -A "$work" | grep '^\.kx-naming-units' || true)" ] || fail "the units are left in the tree"
-echo "naming units: files read together and apart, each name and error with its file"
+# --fix's repair: a capture default clang-tidy wrote a new name over goes
+# back; a capture that named the variable keeps its new name.
+python3 - "$root/scripts" <<'PY' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+from naming_check import repaired_line
+cases = [
+    ('f([&](int a) { g(old_name); });', 'f([newName](int a) { g(newName); });', 'f([&](int a) { g(newName); });'),
+    ('h([=] { return old_name; });', 'h([newName] { return newName; });', 'h([=] { return newName; });'),
+    ('k([old_name] { return old_name; });', 'k([newName] { return newName; });', 'k([newName] { return newName; });'),
+    ('a[&b] = c;', 'a[&b] = c;', 'a[&b] = c;'),
+]
+for old, new, want in cases:
+    if repaired_line(old, new) != want:
+        sys.exit('repair of %r: %r, not %r' % (new, repaired_line(old, new), want))
+PY
+echo "naming units: files read together and apart, each name and error with its file; capture defaults repaired"
