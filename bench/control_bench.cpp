@@ -43,6 +43,8 @@ class BenchHost : public control::ControlHost {
   void binding_saved() override {}
   void set_play_after_load(bool) override {}
   bool programme_request(int32_t, bool) override { return false; }
+  // No machine answered.
+  const devices::DeviceLinkState& device_link() override { return link_; }
   void run_render() override {
     active_ = true;
     workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
@@ -62,6 +64,7 @@ class BenchHost : public control::ControlHost {
 
  private:
   bool active_ = false;
+  devices::DeviceLinkState link_;
 };
 
 // One query's round trip in milliseconds; -1 when no reply came.

@@ -76,10 +76,11 @@ struct Timing {
   qint64 total() const { return read + unpack + deploy; }
 };
 
-bool import_package(workspace::StateOwner& owner, const QString& package, Timing& t) {
+bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& package,
+                    Timing& t) {
   owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
   bench::QuietWorkerView view;
-  packages::ImportSession session(owner, view);
+  packages::ImportSession session(owner, packages, view);
   QElapsedTimer clock;
   clock.start();
   if (!session.read_package_catalogue().ok) return false;
@@ -90,7 +91,7 @@ bool import_package(workspace::StateOwner& owner, const QString& package, Timing
   while (session.tick()) {
   }
   t.deploy = clock.elapsed();
-  if (owner.state().packages.ImportState != workspace::kImportFinished) {
+  if (packages.state().ImportState != packages::kImportFinished) {
     std::fprintf(stderr, "import: %s\n", qPrintable(view.result));
     return false;
   }
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   if (!state.ok()) return 1;
   const QString& base = state.base;
   workspace::StateOwner& owner = state.owner;
+  packages::PackagesOwner packageState;
   const auto package_of = [&base](int items) { return base + QStringLiteral("p%1.peot.zeb").arg(items); };
   for (const int items : kSizes) {
     const QString source = base + QStringLiteral("src%1/").arg(items);
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
     bool imported = false;
     {
       const bench::SilentOutput silent;  // 7z's lines, passed on by the batch runner
-      imported = import_package(owner, package_of(items), t);
+      imported = import_package(owner, packageState, package_of(items), t);
     }
     QDir(root).removeRecursively();
     if (!imported) std::fprintf(stderr, "import-bench: the import of %d items failed\n", items);

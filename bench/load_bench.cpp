@@ -274,7 +274,9 @@ int main(int argc, char** argv) {
   bench::WatchedPause pause;
   pipeline::RenderCommand render(*owner, view, noRaster, pause);
   pipeline::JobLanes lanes(*owner);
-  pipeline::LoadCommand command(*owner, view, render, lanes.Parallel3, pause);
+  devices::DevicesOwner deviceState;
+  schedule::ScheduleOwner scheduleState;
+  pipeline::LoadCommand command(*owner, deviceState, scheduleState, view, render, lanes.Parallel3, pause);
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);

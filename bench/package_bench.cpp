@@ -87,29 +87,29 @@ bool make_workspace(const workspace::StateOwner& owner) {
   return bench::put(s.PlaylistsFolder + "Everything/All.KXeve", QByteArray("\xEF\xBB\xBF") + crlf(event));
 }
 
-bool export_package(workspace::StateOwner& owner, const QString& folder) {
-  packages::ExportSelectionModel model(owner);
+bool export_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& folder) {
+  packages::ExportSelectionModel model(owner, packages);
   model.enter_step(packages::kStepPlaylist);
   model.choose_node(packages::kStepPlaylist, "Everything", 'f', false);
   owner.change(workspace::Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
   if (!model.prepare_export(packages::kStepPlaylist)) return false;
   bench::QuietWorkerView view;
-  packages::ExportWorker worker(owner, view);
+  packages::ExportWorker worker(owner, packages, view);
   worker.start();
   while (worker.tick()) {
   }
-  return owner.state().packages.ExportState == workspace::kExportFinished;
+  return packages.state().ExportState == packages::kExportFinished;
 }
 
-bool import_package(workspace::StateOwner& owner, const QString& package) {
+bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& package) {
   owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
   bench::QuietWorkerView view;
-  packages::ImportSession session(owner, view);
+  packages::ImportSession session(owner, packages, view);
   if (!session.read_package_catalogue().ok) return false;
   session.start_import();
   while (session.tick()) {
   }
-  if (owner.state().packages.ImportState != workspace::kImportFinished) {
+  if (packages.state().ImportState != packages::kImportFinished) {
     std::fprintf(stderr, "import: %s\n", qPrintable(view.result));
     return false;
   }
@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
     QDir().mkpath(base + "out" + r);
     QElapsedTimer clock;
     clock.start();
-    if (!export_package(owner, base + "out" + r + "/")) {
+    packages::PackagesOwner packages;
+    if (!export_package(owner, packages, base + "out" + r + "/")) {
       silent.reset();
       std::fprintf(stderr, "package-bench: the export failed\n");
       return 1;
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     const QString package = base + "out" + r + "/Everything.peot.zeb";
     bench::use_workspace(owner, base + "B" + r + "/");
     clock.restart();
-    if (!import_package(owner, package)) {
+    if (!import_package(owner, packages, package)) {
       silent.reset();
       std::fprintf(stderr, "package-bench: the import failed\n");
       return 1;

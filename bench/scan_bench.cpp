@@ -72,7 +72,8 @@ class NoWindow : public devices::WizardView {
 // One scan; its time in seconds, -1 when it did not find the three machines.
 double scan(workspace::StateOwner& owner, bool slow) {
   NoWindow window;
-  devices::MachineWizard wizard(owner, window, dialogs);
+  devices::DevicesOwner deviceState;
+  devices::MachineWizard wizard(owner, deviceState, window, dialogs);
   wizard.load();
   devices::WizardForm& f = wizard.form();
   wizard.range().txtLOOKUP1_Change(QStringLiteral("127.0.0.%1").arg(kFirst));

@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
   testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);
   mainwindow::ProgramRender render(owner);
   workspace::load_default_MSG(owner);
-  mainwindow::frmMAIN window(owner, render);
-  window.set_parts(mainwindow::make_main_parts(window));
+  mainwindow::SubsystemStates states;
+  mainwindow::frmMAIN window(owner, states.main, render);
+  window.set_parts(mainwindow::make_main_parts(window, states));
 
   const Times small = measure(window, 20);
   const Times large = measure(window, 200);

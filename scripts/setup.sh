@@ -86,7 +86,9 @@ home_listing() {
   find "$HOME" -mindepth 1 -maxdepth 1 -printf '%P\n' 2>/dev/null
   for d in .cache .config .local Documents Desktop; do
     [ -d "$HOME/$d" ] || continue
-    find "$HOME/$d" -mindepth 1 \( -type d -printf 'd %p\n' \) -o -printf '%y %p %s %T@\n' 2>/dev/null
+    # The compiler cache is the compilers' own, written by any build of
+    # the machine (another build may run while the tests do).
+    find "$HOME/$d" -mindepth 1 -path "$HOME/.cache/ccache" -prune -o \( -type d -printf 'd %p\n' \) -o -printf '%y %p %s %T@\n' 2>/dev/null
   done
 }
 

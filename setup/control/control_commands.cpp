@@ -52,7 +52,7 @@ bool overlay_selected(const Workspace& w) {
   return !folder.isEmpty() && !platform::existing_file(folder + workspace::kProgrammeFileName).isEmpty();
 }
 
-bool device_answered(const Workspace& w) { return w.devices.link.online_reply_seen; }
+bool device_answered(const devices::DeviceLinkState& link) { return link.online_reply_seen; }
 
 QString relative_overlay_folder(const Workspace& w) {
   QString folder = w.overlay.OverlayFolder;
@@ -146,23 +146,23 @@ QString loaded(const Workspace& w) {
   return QStringLiteral("ZEB-LOADED ") + time + QLatin1Char(',') + n(succeeded - bound.count());
 }
 
-QString machine_state(const Workspace& w) {
+QString machine_state(const devices::DeviceLinkState& link) {
   QString state;
-  if (!device_answered(w)) {
+  if (!device_answered(link)) {
     state = QStringLiteral("255,OFFLINE OR NOT BOUND");
   } else {
-    switch (w.devices.link.online_play_state) {
-      case workspace::kPlaying: state = QStringLiteral("3,PLAYING"); break;
-      case workspace::kStopped: state = QStringLiteral("2,STOPPED"); break;
-      case workspace::kPaused: state = QStringLiteral("4,PAUSED"); break;
+    switch (link.online_play_state) {
+      case devices::kPlaying: state = QStringLiteral("3,PLAYING"); break;
+      case devices::kStopped: state = QStringLiteral("2,STOPPED"); break;
+      case devices::kPaused: state = QStringLiteral("4,PAUSED"); break;
       default: state = QStringLiteral("0,UNKNOWN"); break;
     }
   }
   return QStringLiteral("ZEB-MACHINE-STATE ") + state;
 }
 
-QString current_programme(const Workspace& w) {
-  const int32_t number = w.devices.link.online_program;
+QString current_programme(const Workspace& w, const devices::DeviceLinkState& link) {
+  const int32_t number = link.online_program;
   return QStringLiteral("ZEB-PROGRAM ") + n(number) + QLatin1Char(',') + quoted_utf8(programme_name(w, number));
 }
 
@@ -271,15 +271,15 @@ CommandOutcome load(const ControlRequest& r, Command& c) {
           workspace::kLoadRequested};
 }
 
-QString playback(const ControlRequest& r, Command& c, void (*queue)(workspace::StateOwner&)) {
-  if (!device_answered(c.state())) return r.Word + kOffline;
+QString playback(const ControlRequest& r, Command& c, const std::function<void(workspace::StateOwner&)>& queue) {
+  if (!device_answered(c.host.device_link())) return r.Word + kOffline;
   queue(c.owner);
   c.owner.announce(workspace::Aspect::kMachines);
   return r.Word + QStringLiteral(" OK");
 }
 
 QString programme(const ControlRequest& r, Command& c, bool next) {
-  if (!device_answered(c.state())) return r.Word + kOffline;
+  if (!device_answered(c.host.device_link())) return r.Word + kOffline;
   const int32_t number = number_parameter(r.P1);
   if (number < 1 || number > c.state().programmes.Programmes.count()) return r.Word + kInvalidParameter;
   if (!c.host.programme_request(number, next)) return r.Word + kInvalidParameter;
@@ -325,8 +325,8 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("ZEB-BIND?"), [](auto&, Command& c) { return reply(bound_names(c.state().machines)); }},
       {QStringLiteral("ZEB-RENDERED?"), [](auto&, Command& c) { return reply(rendered(c.state())); }},
       {QStringLiteral("ZEB-LOADED?"), [](auto&, Command& c) { return reply(loaded(c.state())); }},
-      {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, Command& c) { return reply(machine_state(c.state())); }},
-      {QStringLiteral("ZEB-PROGRAM?"), [](auto&, Command& c) { return reply(current_programme(c.state())); }},
+      {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, Command& c) { return reply(machine_state(c.host.device_link())); }},
+      {QStringLiteral("ZEB-PROGRAM?"), [](auto&, Command& c) { return reply(current_programme(c.state(), c.host.device_link())); }},
       {QStringLiteral("ZEB-PROGRAMS?"),
        [](auto&, Command& c) { return reply(QStringLiteral("ZEB-PROGRAMS ") + n(c.state().programmes.Programmes.count())); }},
       {QStringLiteral("ZEB-PROGRAM-DETAILS?"),
@@ -347,7 +347,10 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("ZEB-MACHINE-STOP"),
        [](const ControlRequest& r, Command& c) { return reply(playback(r, c, devices::queue_stop)); }},
       {QStringLiteral("ZEB-MACHINE-PLAY"),
-       [](const ControlRequest& r, Command& c) { return reply(playback(r, c, devices::queue_play)); }},
+       [](const ControlRequest& r, Command& c) {
+         const int32_t common = c.host.device_link().online_play_state;
+         return reply(playback(r, c, [common](workspace::StateOwner& o) { devices::queue_play(o, common); }));
+       }},
       {QStringLiteral("ZEB-MACHINE-PAUSE"),
        [](const ControlRequest& r, Command& c) { return reply(playback(r, c, devices::queue_pause)); }},
       {QStringLiteral("ZEB-PROGRAM"), [](const ControlRequest& r, Command& c) { return reply(programme(r, c, false)); }},

@@ -1,12 +1,15 @@
 #pragma once
 // What the external-control commands ask of the main window: the handlers
-// they run there. The commands read and write the workspace tables
-// themselves; the host carries out what only the window can (the tree, the
-// field panel, the overlay panel, the render and load commands).
+// they run there and what its device link reports. The commands read and
+// write the workspace tables themselves; the host carries out what only the
+// window can (the tree, the field panel, the overlay panel, the render and
+// load commands).
 
 #include <QString>
 
 #include <cstdint>
+
+#include "setup/devices/devices_state.h"
 
 namespace control {
 
@@ -33,6 +36,9 @@ class ControlHost {
   // Programme n (from 1) now or after the current one on the bound machines;
   // false when it names none of the overlay's programmes.
   virtual bool programme_request(int32_t n, bool next) = 0;
+  // The device link's common state of the bound machines: whether one
+  // answered, their common playback state and programme.
+  virtual const devices::DeviceLinkState& device_link() = 0;
 
   // The render and load commands (they let the message loop run) and the
   // run flags they share.

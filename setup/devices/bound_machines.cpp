@@ -1,5 +1,7 @@
 #include "setup/devices/bound_machines.h"
 
+#include "setup/devices/devices_state.h"
+
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -39,17 +41,17 @@ workspace::KXmach* bound_machine(workspace::MachinesState& machines, int positio
   return index != 0 ? &machines.KXmachs[index] : nullptr;
 }
 
-void queue_play(workspace::StateOwner& owner) {
-  const bool paused = owner.state().devices.link.online_play_state == workspace::kPaused;
-  queue_for_all(owner, paused ? workspace::kActionResume : workspace::kActionPlay, 0);
+void queue_play(workspace::StateOwner& owner, int32_t commonPlayState) {
+  const bool paused = commonPlayState == devices::kPaused;
+  queue_for_all(owner, paused ? devices::kActionResume : devices::kActionPlay, 0);
 }
 
-void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, workspace::kActionPause, 0); }
+void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, devices::kActionPause, 0); }
 
-void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, workspace::kActionStop, 0); }
+void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, devices::kActionStop, 0); }
 
 void queue_programme(workspace::StateOwner& owner, int32_t programme, bool next) {
-  queue_for_all(owner, next ? workspace::kActionPlayNext : workspace::kActionPlayNow, programme);
+  queue_for_all(owner, next ? devices::kActionPlayNext : devices::kActionPlayNow, programme);
 }
 
 }  // namespace devices

@@ -23,9 +23,10 @@ int bound_count(const workspace::MachinesState& machines);
 const workspace::KXmach* bound_machine(const workspace::MachinesState& machines, int position);
 workspace::KXmach* bound_machine(workspace::MachinesState& machines, int position);
 
-// Play (cmdPLAY): resume on every bound machine when their common state is
-// paused, else play from the start.
-void queue_play(workspace::StateOwner& owner);
+// Play (cmdPLAY): resume on every bound machine when their common state
+// (`commonPlayState`, the device link's online_play_state) is paused, else
+// play from the start.
+void queue_play(workspace::StateOwner& owner, int32_t commonPlayState);
 void queue_pause(workspace::StateOwner& owner);
 void queue_stop(workspace::StateOwner& owner);
 // A programme (counted from 0; -1 when none is chosen) now or after the

@@ -34,7 +34,7 @@ bool logical_name_key(QChar& key, const QString& text) {
 bool comment_key(QChar key, const QString& text) { return key.unicode() < 32 || text.size() < kCommentMax; }
 
 int DeviceNaming::outputs() const {
-  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, w_.selected_type);
+  const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, w_.selected_type);
   return t != nullptr ? t->noutputs : 1;
 }
 
@@ -82,7 +82,7 @@ void DeviceNaming::show_logical_names() {
 
 void DeviceNaming::cmdNEXT7_Click() {
   show_logical_names();
-  const workspace::KXmachType* type = machine_type(owner_.state().devices.KXmachTypes, w_.selected_type);
+  const devices::KXmachType* type = machine_type(devices_.state().KXmachTypes, w_.selected_type);
   if (!w_.form.cmdNEXT7.enabled || type == nullptr) return;
   QString rest = type->internal_name;
   QString first;

@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QString>
 
+#include "setup/devices/devices_state.h"
 #include "setup/devices/wizard_state.h"
 
 namespace workspace {
@@ -16,7 +17,7 @@ namespace devices {
 
 class DeviceNaming {
  public:
-  DeviceNaming(workspace::StateOwner& owner, WizardState& w) : owner_(owner), w_(w) {}
+  DeviceNaming(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w) : owner_(owner), devices_(devices), w_(w) {}
 
   // Entry of step 10 and "Set recommended name".
   void cmdSETRECOMMENDED_Click();
@@ -32,6 +33,7 @@ class DeviceNaming {
   int outputs() const;
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   WizardState& w_;
 };
 

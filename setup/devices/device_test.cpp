@@ -81,8 +81,8 @@ void DeviceTest::cmdTEST_Click() {
   WizardForm& f = w_.form;
   const workspace::MessageTable& table = owner_.state().messages;
   f.cmdTEST.enabled = false;
-  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) {
-    workspace::DeviceReadout& r = ws.devices.readout;
+  devices_.change([&](DevicesState& d) {
+    devices::DeviceReadout& r = d.readout;
     r.Model.clear();
     r.InputHdcp = r.Stacking = r.EdidType = r.NoSignalMode = -1;
     r.Address = f.txtIPSELECTED.text;
@@ -91,7 +91,7 @@ void DeviceTest::cmdTEST_Click() {
   w_.view->show_form();
   DeviceConnection& link = *w_.link;
   link.clear_abort();
-  workspace::DeviceReadout r = owner_.state().devices.readout;
+  devices::DeviceReadout r = devices_.state().readout;
   if (!link.connect_to(r.Address, owner_.state().settings.DevicePort, kDeviceTries)) {
     f.txtIPTESTED.text = MSG(table, msg::kNoConnection);
     f.imageSHOW_CONN_BAD.visible = true;
@@ -117,12 +117,12 @@ void DeviceTest::cmdTEST_Click() {
   }
   link.close();
   f.cmdTEST.enabled = true;
-  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& ws) { ws.devices.readout = r; });
+  devices_.change([&](DevicesState& d) { d.readout = r; });
   running_ = false;
   w_.view->show_form();
 }
 
-void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
+void DeviceTest::query_machine_info(devices::DeviceReadout& r) {
   const workspace::MessageTable& table = owner_.state().messages;
   WizardForm& f = w_.form;
   w_.query_outcome = kQueryComplete;
@@ -131,7 +131,7 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   f.txtREAD0.text = value;
   f.txtREAD1.visible = true;
   r.Model = value.toLower();
-  const int type = type_for_model(owner_.state().devices.KXmachTypes, r.Model);
+  const int type = type_for_model(devices_.state().KXmachTypes, r.Model);
   f.imageSHOW_OK.visible = type == w_.selected_type;
   f.imageSHOW_BAD.visible = type != w_.selected_type;
   if (type == 0) {
@@ -170,12 +170,12 @@ void DeviceTest::query_machine_info(workspace::DeviceReadout& r) {
   bool stop = false;
   t = read_input_mode(note, stop);
   if (stop) return;
-  t += read_displays(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note);
+  t += read_displays(machine_type(devices_.state().KXmachTypes, type)->noutputs, note);
   f.txtREAD4.text = t + (note ? MSG(table, msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD4.visible = true;
   f.labSETTINGS.visible = true;
   t = read_settings(type, note, r);
-  t += read_output_modes(machine_type(owner_.state().devices.KXmachTypes, type)->noutputs, note, r);
+  t += read_output_modes(machine_type(devices_.state().KXmachTypes, type)->noutputs, note, r);
   f.txtREAD3.text = t + kCrLf + (note ? MSG(table, msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD3.visible = true;
   w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
@@ -224,9 +224,9 @@ QString DeviceTest::read_displays(int outputs, bool& note) {
   return t;
 }
 
-QString DeviceTest::read_settings(int type, bool& note, workspace::DeviceReadout& r) {
+QString DeviceTest::read_settings(int type, bool& note, devices::DeviceReadout& r) {
   const workspace::MessageTable& table = owner_.state().messages;
-  const workspace::KXmachType& kind = *machine_type(owner_.state().devices.KXmachTypes, type);
+  const devices::KXmachType& kind = *machine_type(devices_.state().KXmachTypes, type);
   const QString unread = MSG(table, msg::kCantReadValue);
   QString t;
   QString value;
@@ -286,7 +286,7 @@ QString DeviceTest::read_settings(int type, bool& note, workspace::DeviceReadout
   return t;
 }
 
-QString DeviceTest::read_output_modes(int outputs, bool& note, workspace::DeviceReadout& r) {
+QString DeviceTest::read_output_modes(int outputs, bool& note, devices::DeviceReadout& r) {
   const workspace::MessageTable& table = owner_.state().messages;
   r.OutputModes.clear();
   for (int o = 1; o <= outputs; ++o) r.OutputModes.append(-1);
@@ -306,7 +306,7 @@ QString DeviceTest::read_output_modes(int outputs, bool& note, workspace::Device
 
 void DeviceTest::cmdCONFIGURE_Click() {
   if (running_ || w_.closing) return;
-  owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
+  devices_.change([](DevicesState& d) { d.QuilloBatch = false; });
   w_.view->open_setup_machine();
   if (owner_.state().options.QuilloMode && !workspace::save_quillo_ini(owner_.state())) {
     workspace::report_unwritten_files(owner_, {workspace::quillo_ini_path(owner_.state().settings)});

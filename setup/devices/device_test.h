@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "setup/devices/devices_state.h"
 #include "setup/devices/wizard_state.h"
 
 namespace workspace {
@@ -19,8 +20,8 @@ class DeviceNaming;
 
 class DeviceTest {
  public:
-  DeviceTest(workspace::StateOwner& owner, WizardState& w, DeviceNaming& naming)
-      : owner_(owner), w_(w), naming_(naming) {}
+  DeviceTest(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w, DeviceNaming& naming)
+      : owner_(owner), devices_(devices), w_(w), naming_(naming) {}
 
   // Entry of step 9 (also the start of every test).
   void show_test_step();
@@ -28,7 +29,7 @@ class DeviceTest {
   void cmdTEST_Click();
   // The requests of a test over the open connection; what the device tells
   // goes into `r`.
-  void query_machine_info(workspace::DeviceReadout& r);
+  void query_machine_info(devices::DeviceReadout& r);
   // "Configure...": the device settings window, then the test again.
   void cmdCONFIGURE_Click();
   void cmdNEXT6_Click();
@@ -41,10 +42,11 @@ class DeviceTest {
   bool ask(const QString& command, const QString& prefix, QString& value);
   QString read_input_mode(bool& note, bool& stop);
   QString read_displays(int outputs, bool& note);
-  QString read_settings(int type, bool& note, workspace::DeviceReadout& r);
-  QString read_output_modes(int outputs, bool& note, workspace::DeviceReadout& r);
+  QString read_settings(int type, bool& note, devices::DeviceReadout& r);
+  QString read_output_modes(int outputs, bool& note, devices::DeviceReadout& r);
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   WizardState& w_;
   DeviceNaming& naming_;
   bool running_ = false;

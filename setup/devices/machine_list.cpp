@@ -35,7 +35,7 @@ int type_of_record(const MachineTypes& types, const QString& group, const QStrin
 }
 
 int MachineList::outputs_of(const DeviceEntry& e) const {
-  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
+  const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, e.type_index);
   return t != nullptr ? t->noutputs : e.outputs.count();
 }
 
@@ -72,7 +72,7 @@ void MachineList::fill_machine_list() {
       e.group = m.Group;
       e.address = record_address(m.IPSettings, owner_.state().settings.DevicePort);
       e.sync_group = m.Sync_Group;
-      e.type_index = type_of_record(owner_.state().devices.KXmachTypes, m.Group, m.TypeKey);
+      e.type_index = type_of_record(devices_.state().KXmachTypes, m.Group, m.TypeKey);
       w_.device_list.append(e);
       found = w_.device_list.upperBound();
     }
@@ -103,7 +103,7 @@ void MachineList::lstMACHINES_Click(int line) {
 
 void MachineList::show_device(int d) {
   const DeviceEntry& e = w_.device_list[d];
-  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
+  const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, e.type_index);
   w_.form.txtMODEL0.text = t != nullptr ? t->machinename : QString();
   w_.form.txtBRIEF0.text = t != nullptr ? t->brief : QString();
   w_.selected_type = e.type_index;
@@ -181,7 +181,7 @@ void MachineList::cmdTEST_CONNECTION0_Click() {
 
 QString MachineList::device_display_name(int d) const {
   const DeviceEntry& e = w_.device_list[d];
-  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, e.type_index);
+  const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, e.type_index);
   return output_names(e, QStringLiteral("..."), false) + QStringLiteral(" - ") +
          (t != nullptr ? t->machinename : QString());
 }

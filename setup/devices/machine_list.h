@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "setup/devices/machine_types.h"
+#include "setup/devices/devices_state.h"
 #include "setup/devices/wizard_state.h"
 #include "setup/forms/dialogs.h"
 
@@ -18,8 +19,8 @@ namespace devices {
 
 class MachineList {
  public:
-  MachineList(workspace::StateOwner& owner, WizardState& w, mainwindow::Dialogs& dialogs)
-      : owner_(owner), w_(w), dialogs_(dialogs) {}
+  MachineList(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w, mainwindow::Dialogs& dialogs)
+      : owner_(owner), devices_(devices), w_(w), dialogs_(dialogs) {}
 
   // Rebuilds device_list and lstMACHINES from KXmachs (entry of step 1).
   void fill_machine_list();
@@ -46,6 +47,7 @@ class MachineList {
   bool ask_ok_cancel(const QString& text, const QString& title) const;
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   WizardState& w_;
   mainwindow::Dialogs& dialogs_;
 };

@@ -15,7 +15,7 @@ namespace devices {
 
 namespace {
 
-using workspace::KXmachType;
+using devices::KXmachType;
 
 bool same_text(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 
@@ -84,9 +84,9 @@ MachineTypes read_KXmachs(const QString& path, const workspace::WorkspaceSetting
   return types;
 }
 
-void restore_KXmachs(workspace::StateOwner& owner) {
+void restore_KXmachs(const workspace::StateOwner& owner, DevicesOwner& devices) {
   const MachineTypes types = read_KXmachs(catalogue_path(owner.state()), owner.state().settings);
-  owner.change(workspace::Aspect::kDevices, [&](workspace::Workspace& w) { w.devices.KXmachTypes = types; });
+  devices.change([&](DevicesState& d) { d.KXmachTypes = types; });
 }
 
 const KXmachType* machine_type(const MachineTypes& types, int index) {

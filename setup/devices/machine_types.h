@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "setup/workspace/devices_tables.h"
+#include "setup/devices/devices_state.h"
 
 namespace workspace {
 class StateOwner;
@@ -15,7 +15,7 @@ struct WorkspaceSettings;
 
 namespace devices {
 
-using MachineTypes = common::List<workspace::KXmachType>;
+using MachineTypes = common::List<devices::KXmachType>;
 
 // The catalogue file for the start-up setting Tongue: the language's file
 // when it exists (matched without regard to case), else the general one,
@@ -27,16 +27,17 @@ QString catalogue_path(const workspace::Workspace& ws);
 // gets the default device address and port of `settings`.
 MachineTypes read_KXmachs(const QString& path, const workspace::WorkspaceSettings& settings);
 
-// KXmachTypes = read_KXmachs(catalogue_path()); announces kDevices.
-void restore_KXmachs(workspace::StateOwner& owner);
+// KXmachTypes = read_KXmachs(catalogue_path()) of the owner's state, put
+// into the device side's state and announced.
+void restore_KXmachs(const workspace::StateOwner& owner, DevicesOwner& devices);
 
 // The type at a 1-based index of `types` (KXmachTypes); nullptr outside
 // the table.
-const workspace::KXmachType* machine_type(const MachineTypes& types, int index);
+const devices::KXmachType* machine_type(const MachineTypes& types, int index);
 
 // The model identifiers of a type: its internal_name split at ";", each
 // trimmed.
-QStringList type_identifiers(const workspace::KXmachType& type);
+QStringList type_identifiers(const devices::KXmachType& type);
 
 // The first type (in catalogue order) whose identifiers hold the model,
 // compared trimmed and without regard to case; 0 when none does.

@@ -51,17 +51,18 @@ bool page_shown(const WizardForm& form, int32_t step) {
   return false;
 }
 
-MachineWizard::MachineWizard(workspace::StateOwner& owner, WizardView& view, mainwindow::Dialogs& dialogs,
+MachineWizard::MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view, mainwindow::Dialogs& dialogs,
                              QObject* parent)
     : QObject(parent),
       owner_(owner),
+      devices_(devices),
       link_(this, ReplyRule::kWizardLines),
-      machines_(std::make_unique<MachineList>(owner, w_, dialogs)),
+      machines_(std::make_unique<MachineList>(owner, devices, w_, dialogs)),
       range_(std::make_unique<ScanRangePage>(owner.state().settings, w_)),
-      scan_(std::make_unique<NetworkScan>(owner, w_, *machines_)),
-      manual_(std::make_unique<ManualPath>(owner, w_)),
-      naming_(std::make_unique<DeviceNaming>(owner, w_)),
-      test_(std::make_unique<DeviceTest>(owner, w_, *naming_)) {
+      scan_(std::make_unique<NetworkScan>(owner, devices, w_, *machines_)),
+      manual_(std::make_unique<ManualPath>(owner, devices, w_)),
+      naming_(std::make_unique<DeviceNaming>(owner, devices, w_)),
+      test_(std::make_unique<DeviceTest>(owner, devices, w_, *naming_)) {
   w_.link = &link_;
   w_.view = &view;
   w_.steps = this;
@@ -77,7 +78,7 @@ void MachineWizard::load() {
   for (ControlState* c : {&w_.form.labSYNC_GROUP, &w_.form.txtSYNC_GROUP, &w_.form.cmdSYNC_GROUP}) c->visible = syncGroup;
   w_.form.imgLOGO.text = platform::join_path(
       ws.env.dataFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
-  restore_KXmachs(owner_);
+  restore_KXmachs(owner_, devices_);
   manual_->load();
   range_->load();
   range_->check_scan_range();

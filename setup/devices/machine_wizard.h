@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "setup/devices/device_connection.h"
+#include "setup/devices/devices_state.h"
 #include "setup/devices/wizard_state.h"
 #include "setup/forms/dialogs.h"
 
@@ -38,7 +39,7 @@ class MachineWizard : public QObject, public WizardSteps {
  public:
   // Works on the state of `owner`; the window is `view`; the input box of
   // the machine list comes from `dialogs`.
-  MachineWizard(workspace::StateOwner& owner, WizardView& view, mainwindow::Dialogs& dialogs,
+  MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view, mainwindow::Dialogs& dialogs,
                 QObject* parent = nullptr);
   ~MachineWizard() override;
 
@@ -92,6 +93,7 @@ class MachineWizard : public QObject, public WizardSteps {
   void finished();
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   WizardState w_;
   DeviceConnection link_;
   std::unique_ptr<MachineList> machines_;

@@ -88,11 +88,11 @@ void ManualPath::load() {
   f.labSETUPBAD.visible = false;
   ListState& types = f.lstTYPES;
   types.clear();
-  for (const workspace::KXmachType& t : owner_.state().devices.KXmachTypes) types.add(t.machinename);
+  for (const devices::KXmachType& t : devices_.state().KXmachTypes) types.add(t.machinename);
 }
 
 void ManualPath::lstTYPES_Click(int line) {
-  const workspace::KXmachType* t = machine_type(owner_.state().devices.KXmachTypes, line + 1);
+  const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, line + 1);
   if (t == nullptr) return;
   WizardForm& f = w_.form;
   f.lstTYPES.selected = line;

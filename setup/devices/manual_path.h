@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include "setup/devices/devices_state.h"
 #include "setup/devices/wizard_state.h"
 
 namespace workspace {
@@ -17,7 +18,7 @@ namespace devices {
 
 class ManualPath {
  public:
-  ManualPath(workspace::StateOwner& owner, WizardState& w) : owner_(owner), w_(w) {}
+  ManualPath(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w) : owner_(owner), devices_(devices), w_(w) {}
 
   // The fields as the window's load leaves them; the type list from the
   // catalogue.
@@ -56,6 +57,7 @@ class ManualPath {
   bool ask_ok_cancel(const QString& text, const QString& title) const;
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   WizardState& w_;
   bool changing_ = false;  // cmdNEXT5_Click runs
 };

@@ -111,7 +111,7 @@ bool NetworkScan::check_address(const QString& ip) {
   link.send_command(identity_query(QLatin1String(kModelWord)));
   if (!link.wait_reply(kScanReplySeconds, identity_prefix(QLatin1String(kModelWord)))) return !link.aborted();
   const QString model = link.last_reply().mid(10).toUpper();
-  const int type = type_for_model(owner_.state().devices.KXmachTypes, model);
+  const int type = type_for_model(devices_.state().KXmachTypes, model);
   if (type == 0) return true;
 
   int32_t dhcp = 0;
@@ -192,7 +192,7 @@ void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QSt
   const QString model = common::TrimBlanks(f.model);
   const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +
                         ws.env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
-  const workspace::KXmachType* type = machine_type(ws.devices.KXmachTypes, f.type_index);
+  const devices::KXmachType* type = machine_type(devices_.state().KXmachTypes, f.type_index);
   const int outputs = type != nullptr ? type->noutputs : 1;
   for (int o = 1; o <= outputs; ++o) {
     workspace::KXmach m;

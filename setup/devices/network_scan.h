@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "setup/devices/devices_state.h"
 #include "setup/devices/wizard_state.h"
 
 namespace workspace {
@@ -19,8 +20,8 @@ class MachineList;
 
 class NetworkScan {
  public:
-  NetworkScan(workspace::StateOwner& owner, WizardState& w, MachineList& machines)
-      : owner_(owner), w_(w), machines_(machines) {}
+  NetworkScan(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w, MachineList& machines)
+      : owner_(owner), devices_(devices), w_(w), machines_(machines) {}
 
   // Entry of step 21: scans the range of the method page (txtLOOKUP1,
   // chkLOOKUP2, txtLOOKUP2) fast or slow (selLAN_SLOW). Returns when the
@@ -45,6 +46,7 @@ class NetworkScan {
   void add_device(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const;
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   WizardState& w_;
   MachineList& machines_;
   bool running_ = false;

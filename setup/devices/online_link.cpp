@@ -18,7 +18,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kModelReply = identity_prefix(QLatin1String(kModelWord));
 const QString kModelValue = identity_prefix(QLatin1String(kModelWord) + QLatin1Char(' '));
 
-bool same_link_state(const workspace::DeviceLinkState& a, const workspace::DeviceLinkState& b) {
+bool same_link_state(const devices::DeviceLinkState& a, const devices::DeviceLinkState& b) {
   return a.online_link_state == b.online_link_state && a.online_reply_seen == b.online_reply_seen &&
          a.online_play_state == b.online_play_state && a.online_program == b.online_program &&
          a.OnlineStatusText == b.OnlineStatusText;
@@ -49,17 +49,17 @@ QString bound219(const workspace::MessageTable& table, int online, int bound) {
 
 QString play_word(const workspace::MessageTable& table, int32_t state) {
   switch (state) {
-    case workspace::kStopped: return workspace::MSG(table, workspace::msg::kStopped);
-    case workspace::kPlaying: return workspace::MSG(table, workspace::msg::kPlaying);
-    case workspace::kPaused: return workspace::MSG(table, workspace::msg::kPaused);
+    case devices::kStopped: return workspace::MSG(table, workspace::msg::kStopped);
+    case devices::kPlaying: return workspace::MSG(table, workspace::msg::kPlaying);
+    case devices::kPaused: return workspace::MSG(table, workspace::msg::kPaused);
     default: return QString();
   }
 }
 
 int32_t play_state_of(int32_t value) {
-  if (value == 1 || value == 2) return workspace::kPlaying;
-  if (value == 3) return workspace::kPaused;
-  return workspace::kStopped;
+  if (value == 1 || value == 2) return devices::kPlaying;
+  if (value == 3) return devices::kPaused;
+  return devices::kStopped;
 }
 
 // The status block of one machine.
@@ -85,8 +85,8 @@ bool LinkDisplay::operator==(const LinkDisplay& o) const {
          stopEnabled == o.stopEnabled && pauseEnabled == o.pauseEnabled && loadEnabled == o.loadEnabled;
 }
 
-OnlineLink::OnlineLink(workspace::StateOwner& owner, QObject* parent)
-    : QObject(parent), owner_(owner), link_(this) {
+OnlineLink::OnlineLink(workspace::StateOwner& owner, DevicesOwner& devices, QObject* parent)
+    : QObject(parent), owner_(owner), devices_(devices), link_(this) {
   timer_.setObjectName(QStringLiteral("timer_ONLINE"));
   timer_.setInterval(kTickMs);
   connect(&timer_, &QTimer::timeout, this, [this] { step(true); });
@@ -100,7 +100,7 @@ int OnlineLink::boundCount() const { return bound_count(work_.machines); }
 KXmach* OnlineLink::machine_at(int position) { return bound_machine(work_.machines, position); }
 
 void OnlineLink::set_link_state(int32_t state) {
-  owner_.change(workspace::Aspect::kDevices, [state](workspace::Workspace& w) { w.devices.link.online_link_state = state; });
+  devices_.change([state](DevicesState& d) { d.link.online_link_state = state; });
 }
 
 void OnlineLink::start_online_link() {
@@ -112,16 +112,16 @@ void OnlineLink::start_online_link() {
   // What the machines were before is not known now: the link stopped for a
   // load, another overlay or another mode, and a machine may have gone
   // meanwhile. Each counts online again once it answers in its turn.
-  owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
+  owner_.change(workspace::Aspect::kMachineStates, [](workspace::Workspace& w) {
     for (KXmach& m : w.machines.KXmachs) m.Online = 0;
-    w.devices.link.online_link_state = workspace::kLinkStartCycle;
   });
+  set_link_state(kLinkStartCycle);
   timer_.start();
 }
 
 void OnlineLink::stop_online_link() {
   link_.close();
-  set_link_state(workspace::kLinkStopped);
+  set_link_state(devices::kLinkStopped);
   step(true);
   timer_.stop();
 }
@@ -130,22 +130,16 @@ void OnlineLink::step(bool fromTimer) {
   if (inStep_) return;
   inStep_ = true;
   const workspace::Workspace& before = owner_.state();
-  work_ = StepWork{before.devices.link, before.machines, false};
+  const DeviceLinkState& linkBefore = devices_.state().link;
+  work_ = StepWork{linkBefore, before.machines, false, {}};
   switch (work_.link.online_link_state) {
-    case workspace::kLinkStartCycle: start_cycle(); break;
-    case workspace::kLinkNextMachine: next_machine(); break;
-    case workspace::kLinkServe: serve_machine(fromTimer); break;
-    case workspace::kLinkReadReplies: read_replies(fromTimer); break;
+    case devices::kLinkStartCycle: start_cycle(); break;
+    case devices::kLinkNextMachine: next_machine(); break;
+    case devices::kLinkServe: serve_machine(fromTimer); break;
+    case devices::kLinkReadReplies: read_replies(fromTimer); break;
     default: show_stopped(); break;
   }
-  if (!same_link_state(work_.link, before.devices.link) || !same_live_state(work_.machines.KXmachs, before.machines.KXmachs) ||
-      work_.addressed) {
-    owner_.change(workspace::Aspect::kDevices, [this](workspace::Workspace& w) {
-      w.devices.link = work_.link;
-      w.machines = work_.machines;
-    });
-    if (work_.addressed) owner_.announce(workspace::Aspect::kMachines);
-  }
+  put_back(before);
   if (displayPending_) {
     displayPending_ = false;
     emit displayChanged();
@@ -154,8 +148,31 @@ void OnlineLink::step(bool fromTimer) {
   inStep_ = false;
 }
 
+// What the step changed goes back: the link's common state and the device
+// last addressed to the device side, the machine records to the owner.
+void OnlineLink::put_back(const workspace::Workspace& before) {
+  const bool linkChanged = !same_link_state(work_.link, devices_.state().link);
+  const bool machinesChanged = !same_live_state(work_.machines.KXmachs, before.machines.KXmachs);
+  if (machinesChanged)
+    owner_.change(workspace::Aspect::kMachineStates, [this](workspace::Workspace& w) { w.machines = work_.machines; });
+  if (!linkChanged && !work_.addressed) return;
+  devices_.change([this](DevicesState& d) {
+    d.link = work_.link;
+    if (work_.addressed) d.LastAddressed = work_.address;
+  });
+}
+
+void OnlineLink::forget_binding() {
+  devices_.change([](DevicesState& d) { d.link.OnlineStatusText.clear(); });
+  owner_.change(workspace::Aspect::kMachineStates, [](workspace::Workspace& w) {
+    for (int p = 1; p <= bound_count(w.machines); ++p) {
+      if (KXmach* m = bound_machine(w.machines, p)) m->PendingAction = kNoAction;
+    }
+  });
+}
+
 void OnlineLink::show_stopped() {
-  work_.link.online_link_state = workspace::kLinkStopped;
+  work_.link.online_link_state = devices::kLinkStopped;
   work_.link.online_reply_seen = false;
   LinkDisplay d;
   d.toolTip = bound218(owner_.state().messages, boundCount());
@@ -164,9 +181,9 @@ void OnlineLink::show_stopped() {
 }
 
 void OnlineLink::start_cycle() {
-  workspace::DeviceLinkState& s = work_.link;
+  devices::DeviceLinkState& s = work_.link;
   s.online_reply_seen = false;
-  s.online_play_state = workspace::kPlayNotReported;
+  s.online_play_state = devices::kPlayNotReported;
   LinkDisplay d = display_;
   d.caption = workspace::MSG(owner_.state().messages, workspace::msg::kMachinesOffline);
   d.led = LedColour::kGray;
@@ -181,13 +198,13 @@ void OnlineLink::start_cycle() {
       KXmach* m = machine_at(i);
       if (m == nullptr) continue;
       m->Model.clear();
-      m->PlayState = workspace::kPlayNotReported;
+      m->PlayState = devices::kPlayNotReported;
       m->CurrentProgramme = 1;
-      m->PendingAction = workspace::kNoAction;
+      m->PendingAction = devices::kNoAction;
     }
     d.infoButtonsShown = true;
     online_cursor = 0;
-    s.online_link_state = workspace::kLinkNextMachine;
+    s.online_link_state = devices::kLinkNextMachine;
   }
   set_display(d);
 }
@@ -206,7 +223,7 @@ void OnlineLink::next_machine() {
   online_query_countdown = kQuerySteps;
   link_.replies().clear();
   const workspace::MachAddress a = workspace::parse_machine_address(owner_.state(), work_.machines.BoundMachines[online_cursor]);
-  work_.machines.Address = a;  // the device last addressed
+  work_.address = a;  // the device last addressed
   work_.addressed = true;
   channel_ = a.Channel;
   if (a.Address != online_last_address) {
@@ -218,20 +235,20 @@ void OnlineLink::next_machine() {
       LinkDisplay d = display_;
       d.toolTip = workspace::MSG(owner_.state().messages, workspace::msg::kNetworkErrorCheckSettings);
       set_display(d);
-      work_.link.online_link_state = workspace::kLinkStartCycle;
+      work_.link.online_link_state = devices::kLinkStartCycle;
       return;
     }
     online_last_address = a.Address;
   }
   online_wait_ticks = kPatienceSteps;
-  work_.link.online_link_state = workspace::kLinkServe;
+  work_.link.online_link_state = devices::kLinkServe;
 }
 
 void OnlineLink::serve_machine(bool fromTimer) {
   summarize();
   KXmach* m = machine_at(online_cursor);
   if (m == nullptr) {
-    work_.link.online_link_state = workspace::kLinkNextMachine;
+    work_.link.online_link_state = devices::kLinkNextMachine;
     return;
   }
   if (!link_.isConnected()) {
@@ -240,22 +257,22 @@ void OnlineLink::serve_machine(bool fromTimer) {
     machine_offline();
     online_last_address.clear();
     link_.close();
-    work_.link.online_link_state = workspace::kLinkNextMachine;
+    work_.link.online_link_state = devices::kLinkNextMachine;
     return;
   }
   // A connection alone does not make the machine online: a silent one
   // would show online for the whole of its turn. It counts once it answers.
   if (evaluate_lines()) work_.link.online_reply_seen = true;  // late replies of this turn
   if (!fromTimer) return;  // an arrival neither counts down nor sends
-  if (send_pending_or_query()) work_.link.online_link_state = workspace::kLinkReadReplies;
+  if (send_pending_or_query()) work_.link.online_link_state = devices::kLinkReadReplies;
 }
 
 bool OnlineLink::send_pending_or_query() {
   KXmach* m = machine_at(online_cursor);
-  if (m->PendingAction != workspace::kNoAction) {
+  if (m->PendingAction != devices::kNoAction) {
     const QString command = pending_action_command(m->PendingAction, m->ActionProgramme, channel_);
     if (!command.isEmpty()) link_.send_command(command);
-    m->PendingAction = workspace::kNoAction;
+    m->PendingAction = devices::kNoAction;
     online_query_countdown = 0;
     return true;
   }
@@ -278,17 +295,17 @@ void OnlineLink::read_replies(bool fromTimer) {
   if (evaluate_lines()) {
     work_.link.online_reply_seen = true;
     work_.link.online_link_state =
-        online_query_countdown < 1 ? workspace::kLinkNextMachine : workspace::kLinkServe;
+        online_query_countdown < 1 ? devices::kLinkNextMachine : devices::kLinkServe;
     return;
   }
   if (!fromTimer) return;  // a piece of a reply, or a line not asked for: wait for the tick
   --online_wait_ticks;
   if (online_wait_ticks < 1) {
     machine_offline();
-    work_.link.online_link_state = workspace::kLinkNextMachine;
+    work_.link.online_link_state = devices::kLinkNextMachine;
     return;
   }
-  work_.link.online_link_state = workspace::kLinkServe;
+  work_.link.online_link_state = devices::kLinkServe;
 }
 
 bool OnlineLink::evaluate_lines() {
@@ -341,12 +358,12 @@ bool OnlineLink::tried(int position) const {
 }
 
 void OnlineLink::summarize() {
-  workspace::DeviceLinkState& s = work_.link;
+  devices::DeviceLinkState& s = work_.link;
   const int bound = boundCount();
   const bool hasProgrammes = owner_.state().programmes.Programmes.count() >= 1;
   s.OnlineStatusText.clear();
   const KXmach* first = machine_at(1);
-  const int32_t firstPlay = first != nullptr ? first->PlayState : workspace::kPlayNotReported;
+  const int32_t firstPlay = first != nullptr ? first->PlayState : devices::kPlayNotReported;
   s.online_play_state = firstPlay;
   const int32_t start_program = first != nullptr && hasProgrammes ? first->CurrentProgramme : 0;
   s.online_program = start_program;
@@ -357,10 +374,10 @@ void OnlineLink::summarize() {
     const bool isOnline = m != nullptr && m->Online == 1;
     if (isOnline) {
       ++online;
-      if (m->PlayState != firstPlay) s.online_play_state = workspace::kPlayNotReported;
+      if (m->PlayState != firstPlay) s.online_play_state = devices::kPlayNotReported;
       if (m->CurrentProgramme != start_program) s.online_program = 0;
     } else {
-      s.online_play_state = workspace::kPlayNotReported;
+      s.online_play_state = devices::kPlayNotReported;
       s.online_program = 0;
       if (!tried(i)) ++untried;
     }
@@ -389,16 +406,16 @@ void OnlineLink::showSummary(int online, int bound, int untried) {
     d.toolTip = bound218(owner_.state().messages, bound);
   }
   switch (work_.link.online_play_state) {
-    case workspace::kPlaying:
+    case devices::kPlaying:
       d.picture = PlayPicture::kPlay;
       d.playEnabled = d.stopEnabled = d.pauseEnabled = true;
       break;
-    case workspace::kStopped:
+    case devices::kStopped:
       d.picture = PlayPicture::kStop;
       d.playEnabled = true;
       d.stopEnabled = d.pauseEnabled = false;
       break;
-    case workspace::kPaused:
+    case devices::kPaused:
       d.picture = PlayPicture::kPause;
       d.playEnabled = d.stopEnabled = true;
       d.pauseEnabled = false;

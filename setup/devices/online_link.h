@@ -5,14 +5,15 @@
 // share the connection), sends the operator's pending action, asks for the
 // programme, the playback state and the model, and sums up the state of all
 // bound machines for the main window (LinkDisplay, OnlineStatusText and the
-// common state in the state's devices.link).
+// common state in the device side's DevicesState::link).
 //
-// The main window owns one OnlineLink, made with the state's owner,
-// connects displayChanged() to the controls it names, and calls
-// start_online_link / stop_online_link where the program needs the machines
-// or shows no overlay. A step never waits: it works on a copy of the link's
-// common state and the machine records and puts them back through the owner
-// (kDevices) once it has changed them.
+// The main window owns one OnlineLink, made with the state's owner and the
+// device side's state, connects displayChanged() to the controls it names,
+// and calls start_online_link / stop_online_link where the program needs
+// the machines or shows no overlay. A step never waits: it works on a copy
+// of the link's common state and the machine records and puts them back
+// once it has changed them: the link through the device side's state, the
+// records through the owner (kMachineStates).
 
 #include <QObject>
 #include <QString>
@@ -22,11 +23,12 @@
 #include <vector>
 
 #include "setup/devices/device_connection.h"
-#include "setup/workspace/devices_tables.h"
+#include "setup/devices/devices_state.h"
 #include "setup/workspace/tables.h"
 
 namespace workspace {
 class StateOwner;
+struct Workspace;
 }
 
 namespace devices {
@@ -59,7 +61,7 @@ class OnlineLink : public QObject {
   static constexpr int kPatienceSteps = 10;  // online_wait_ticks at each turn
   static constexpr int kQuerySteps = 6;      // online_query_countdown at each turn
 
-  explicit OnlineLink(workspace::StateOwner& owner, QObject* parent = nullptr);
+  OnlineLink(workspace::StateOwner& owner, DevicesOwner& devices, QObject* parent = nullptr);
 
   // Outside the Quillo mode: every machine offline until it answers in its
   // turn, state 1 and the timer on; in the Quillo mode the same as
@@ -68,6 +70,9 @@ class OnlineLink : public QObject {
   // Closes the connection, state 0, one step (the stopped display), timer
   // off.
   void stop_online_link();
+  // The overlay's binding changed: nothing queued for the machines before
+  // survives it, and the status text is empty until the next summary.
+  void forget_binding();
 
   // One step of the state machine (timer_ONLINE_Timer).
   void timer_ONLINE_Timer() { step(true); }
@@ -87,6 +92,7 @@ class OnlineLink : public QObject {
  private:
   // fromTimer: a tick (patience is counted in ticks); else a data arrival.
   void step(bool fromTimer);
+  void put_back(const workspace::Workspace& before);
   void show_stopped();
   void start_cycle();
   void next_machine();
@@ -116,12 +122,14 @@ class OnlineLink : public QObject {
 
   // What a step changes, copied from the state when it begins.
   struct StepWork {
-    workspace::DeviceLinkState link;
+    devices::DeviceLinkState link;
     workspace::MachinesState machines;
-    bool addressed = false;  // machines.Address was set
+    bool addressed = false;  // a machine was addressed (DevicesState::LastAddressed)
+    workspace::MachAddress address;
   };
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   StepWork work_;
   DeviceConnection link_;
   QTimer timer_;

@@ -1,6 +1,7 @@
 #include "setup/devices/programme_selection.h"
 
 #include "setup/devices/bound_machines.h"
+#include "setup/devices/devices_state.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -14,10 +15,11 @@ QString entry_text(const workspace::Workspace& ws, int number) {
 
 }  // namespace
 
-ProgrammeSelection::ProgrammeSelection(workspace::StateOwner& owner, QObject* parent) : QObject(parent), owner_(owner) {}
+ProgrammeSelection::ProgrammeSelection(workspace::StateOwner& owner, DevicesOwner& devices, QObject* parent)
+    : QObject(parent), owner_(owner), devices_(devices) {}
 
 void ProgrammeSelection::set_online_program(int32_t n) {
-  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& w) { w.devices.link.online_program = n; });
+  devices_.change([n](DevicesState& d) { d.link.online_program = n; });
 }
 
 int ProgrammeSelection::programme_count() const { return owner_.state().programmes.Programmes.count(); }
@@ -31,7 +33,7 @@ void ProgrammeSelection::fill_program_list() {
 }
 
 void ProgrammeSelection::cmdTHIS_PROGRAM_Click() {
-  const int32_t n = owner_.state().devices.link.online_program;
+  const int32_t n = devices_.state().link.online_program;
   if (n != 0 && n <= programme_count() && n <= view_.entries.size()) select(n - 1);
 }
 
@@ -65,7 +67,7 @@ void ProgrammeSelection::queue(int index, bool next) {
 }
 
 void ProgrammeSelection::programme_reported() {
-  if (nextIndex_ < 0 || owner_.state().devices.link.online_program != nextIndex_ + 1) return;
+  if (nextIndex_ < 0 || devices_.state().link.online_program != nextIndex_ + 1) return;
   nextIndex_ = -1;
   view_.nextSet.clear();
   emit changed();
@@ -89,8 +91,8 @@ void ProgrammeSelection::select(int index) {
   emit changed();
 }
 
-QString current_programme_caption(const workspace::Workspace& ws) {
-  const int32_t n = ws.devices.link.online_program;
+QString current_programme_caption(const workspace::Workspace& ws, const DeviceLinkState& link) {
+  const int32_t n = link.online_program;
   if (n < 1 || n > ws.programmes.Programmes.count()) return QString();
   return entry_text(ws, n);
 }

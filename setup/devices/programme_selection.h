@@ -4,14 +4,17 @@
 // queuing the selected programme on every bound machine, now or after the
 // current one. The panel never talks to a machine: the device link sends
 // what it queues. The main window shows view() after every changed().
-// The panel reads the programmes and the link's online_program from the
-// state and changes them through the owner it is made with.
+// The panel reads the programmes from the workspace and the link's
+// online_program from the device side's state, and changes them through
+// the holders it is made with.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+
+#include "setup/devices/devices_state.h"
 
 namespace workspace {
 class StateOwner;
@@ -34,7 +37,7 @@ class ProgrammeSelection : public QObject {
     QString nextSet;
   };
 
-  explicit ProgrammeSelection(workspace::StateOwner& owner, QObject* parent = nullptr);
+  ProgrammeSelection(workspace::StateOwner& owner, DevicesOwner& devices, QObject* parent = nullptr);
 
   const View& view() const { return view_; }
 
@@ -77,12 +80,13 @@ class ProgrammeSelection : public QObject {
   int nextIndex_ = -1;  // the entry of view_.nextSet
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   View view_;
 };
 
 // The caption of txtCURR_PROGRAM (the main window's 1-second clock):
 // online_program, ". " and its name when it names a programme, else "".
 // labCURR_PROGRAM is shown exactly when it is not empty.
-QString current_programme_caption(const workspace::Workspace& ws);
+QString current_programme_caption(const workspace::Workspace& ws, const DeviceLinkState& link);
 
 }  // namespace devices

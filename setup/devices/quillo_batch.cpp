@@ -53,7 +53,7 @@ bool quillo_recording_present(const workspace::QuilloSettings& q) {
   return false;
 }
 
-QString quillo_device_address(const workspace::Workspace& ws) {
+QString quillo_device_address(const workspace::Workspace& ws, const workspace::MachAddress& lastAddressed) {
   const common::LongList& bound = ws.machines.BoundMachines;
   if (bound.count() > 0) {
     const int index = bound[1];
@@ -63,17 +63,18 @@ QString quillo_device_address(const workspace::Workspace& ws) {
       if (!address.isEmpty()) return address;
     }
   }
-  return ws.machines.Address.Address;
+  return lastAddressed.Address;
 }
 
-void prepare_quillo_readout(StateOwner& owner) {
-  const QString address = quillo_device_address(owner.state());
-  owner.change(Aspect::kDevices, [&address](workspace::Workspace& ws) {
-    workspace::DeviceReadout& r = ws.devices.readout;
+void prepare_quillo_readout(const StateOwner& owner, DevicesOwner& devices) {
+  const QString address = quillo_device_address(owner.state(), devices.state().LastAddressed);
+  const int32_t outputs = owner.state().quillo.DviModes.count();
+  devices.change([&address, outputs](DevicesState& d) {
+    devices::DeviceReadout& r = d.readout;
     r.Model.clear();
     r.InputHdcp = r.Stacking = r.EdidType = -1;
     r.OutputModes.clear();
-    for (int n = 1; n <= ws.quillo.DviModes.count(); ++n) r.OutputModes.append(0);
+    for (int n = 1; n <= outputs; ++n) r.OutputModes.append(0);
     r.Address = address;
   });
 }
@@ -87,20 +88,20 @@ bool every_bound_machine_loaded(const workspace::Workspace& ws) {
   return true;
 }
 
-bool cmdQUILLO_Click(StateOwner& owner, QuilloBatchHost& host) {
+bool cmdQUILLO_Click(StateOwner& owner, DevicesOwner& devices, QuilloBatchHost& host) {
   if (owner.state().options.QuilloBatchRunning || host.run_active()) return false;
   if (!quillo_recording_present(owner.state().quillo)) {
     refuse_without_recording(owner, host);
     return true;
   }
   mark_running(owner, true);
-  prepare_quillo_readout(owner);
+  prepare_quillo_readout(owner, devices);
   host.show_light(QuilloLight::kYellow);
-  owner.change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = true; });
+  devices.change([](DevicesState& d) { d.QuilloBatch = true; });
   const bool confirmed = host.open_setup_machine();
   // A window that closed before its replay ended leaves no replay behind
   // for the next time it opens.
-  owner.change(Aspect::kDevices, [](workspace::Workspace& ws) { ws.devices.QuilloBatch = false; });
+  devices.change([](DevicesState& d) { d.QuilloBatch = false; });
   bool ok = confirmed;
   if (confirmed && host.load_wanted()) ok = load_unattended(owner, host);
   host.show_light(ok ? QuilloLight::kGreen : QuilloLight::kRed);

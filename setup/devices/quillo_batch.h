@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "setup/devices/devices_state.h"
+
 namespace workspace {
 class StateOwner;
 struct QuilloSettings;
@@ -35,13 +37,13 @@ class QuilloBatchHost {
 
 // The device the replay configures: the first machine bound to the open
 // overlay (the one the load then goes to), else the device last addressed
-// (MachAddress).
-QString quillo_device_address(const workspace::Workspace& ws);
+// (`lastAddressed`, DevicesState::LastAddressed).
+QString quillo_device_address(const workspace::Workspace& ws, const workspace::MachAddress& lastAddressed);
 
 // DeviceReadout as after a device query, for the replay: no model, HDCP,
 // stacking and EDID not read, one output mode (0) per recorded "DVI_MODE",
 // the address of quillo_device_address().
-void prepare_quillo_readout(workspace::StateOwner& owner);
+void prepare_quillo_readout(const workspace::StateOwner& owner, DevicesOwner& devices);
 
 // Every machine bound to the open overlay has a load result without an
 // error in `ws` (false when none is bound).
@@ -56,6 +58,6 @@ bool quillo_recording_present(const workspace::QuilloSettings& q);
 // recording to replay, the light turns red and the operator is told where
 // the recording is missing; the settings window does not open and nothing
 // is loaded.
-bool cmdQUILLO_Click(workspace::StateOwner& owner, QuilloBatchHost& host);
+bool cmdQUILLO_Click(workspace::StateOwner& owner, DevicesOwner& devices, QuilloBatchHost& host);
 
 }  // namespace devices

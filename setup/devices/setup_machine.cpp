@@ -50,8 +50,9 @@ int stack_marker_colour(int output) {
   return kColours[(output - 1) % 8];
 }
 
-SetupMachine::SetupMachine(workspace::StateOwner& owner, workspace::MessageBoxes& boxes, QObject* parent)
-    : QObject(parent), owner_(owner), boxes_(boxes), link_(this, ReplyRule::kFirstReply), timer1_(new QTimer(this)) {
+SetupMachine::SetupMachine(workspace::StateOwner& owner, DevicesOwner& devices, workspace::MessageBoxes& boxes,
+                           QObject* parent)
+    : QObject(parent), owner_(owner), devices_(devices), boxes_(boxes), link_(this, ReplyRule::kFirstReply), timer1_(new QTimer(this)) {
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(kSetupTickMs);
   connect(timer1_, &QTimer::timeout, this, &SetupMachine::Timer1_Timer);
@@ -59,21 +60,21 @@ SetupMachine::SetupMachine(workspace::StateOwner& owner, workspace::MessageBoxes
 
 SetupMachine::~SetupMachine() = default;
 
-const workspace::DeviceReadout& SetupMachine::readout() const { return owner_.state().devices.readout; }
+const devices::DeviceReadout& SetupMachine::readout() const { return devices_.state().readout; }
 
-bool SetupMachine::replaying() const { return owner_.state().devices.QuilloBatch; }
+bool SetupMachine::replaying() const { return devices_.state().QuilloBatch; }
 
 template <typename Edit>
 void SetupMachine::edit_readout(Edit&& edit) {
-  owner_.change(workspace::Aspect::kDevices, [&](workspace::Workspace& w) { edit(w.devices.readout); });
+  devices_.change([&](DevicesState& d) { edit(d.readout); });
 }
 
-const workspace::KXmachType* SetupMachine::type() const {
-  return machine_type(owner_.state().devices.KXmachTypes, readout().TypeIndex);
+const devices::KXmachType* SetupMachine::type() const {
+  return machine_type(devices_.state().KXmachTypes, readout().TypeIndex);
 }
 
 int SetupMachine::outputs() const {
-  const workspace::KXmachType* t = type();
+  const devices::KXmachType* t = type();
   return t != nullptr ? t->noutputs : 0;
 }
 
@@ -100,7 +101,7 @@ void SetupMachine::fill_lists() {
   for (int c = 0; c < kNoSignalChoices; ++c) noSignal.add(MSG(owner_.state().messages, kNoSignalFirst + c), c);
   ListState& edid = f.lstEDID_TYPE;
   edid.clear();
-  const workspace::KXmachType* t = type();
+  const devices::KXmachType* t = type();
   if (t != nullptr) {
     for (const QString& entry : t->edid_type) {
       const int line = edid.add(edid_entry_text(entry), edid_entry_number(entry));
@@ -139,14 +140,14 @@ void SetupMachine::Timer1_Timer() {
 void SetupMachine::show_device_values() {
   SetupMachineForm& f = form_;
   if (readout().Stacking < 0 && type() != nullptr && type()->output_stacking != 0)
-    edit_readout([](workspace::DeviceReadout& r) { r.Stacking = 0; });
-  const workspace::DeviceReadout& r = readout();
+    edit_readout([](devices::DeviceReadout& r) { r.Stacking = 0; });
+  const devices::DeviceReadout& r = readout();
   s_.setup_suppress = true;
   f.selINHDCP_OFF.checked = r.InputHdcp > 0;
   f.selINHDCP_ON.checked = !(r.InputHdcp > 0);
   f.lstOUT_NOSIGNAL.selected =
       r.NoSignalMode < 0 ? -1 : common::ClampLong(0, kNoSignalChoices - 1, r.NoSignalMode);
-  const workspace::KXmachType* t = type();
+  const devices::KXmachType* t = type();
   if (t != nullptr && t->output_stacking != 0) {
     f.FrameOUTSTACK.visible = true;
     for (int i = 2; i <= kStackOutputs; ++i) {
@@ -203,7 +204,7 @@ int32_t SetupMachine::stacking_mask() const {
 // ---- Setting handlers ----
 
 void SetupMachine::selINHDCP_ON_Click() {
-  edit_readout([](workspace::DeviceReadout& r) { r.InputHdcp = 0; });
+  edit_readout([](devices::DeviceReadout& r) { r.InputHdcp = 0; });
   form_.selINHDCP_ON.checked = true;
   form_.selINHDCP_OFF.checked = false;
   if (s_.setup_suppress) return;
@@ -212,7 +213,7 @@ void SetupMachine::selINHDCP_ON_Click() {
 }
 
 void SetupMachine::selINHDCP_OFF_Click() {
-  edit_readout([](workspace::DeviceReadout& r) { r.InputHdcp = 1; });
+  edit_readout([](devices::DeviceReadout& r) { r.InputHdcp = 1; });
   form_.selINHDCP_ON.checked = false;
   form_.selINHDCP_OFF.checked = true;
   if (s_.setup_suppress) return;
@@ -229,7 +230,7 @@ void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
     send_setting_logged(write_register(kParamNoSignal, choice), write_reply_prefix(kParamNoSignal));
     record(&QuilloSettings::NoSignalOut, &QuilloSettings::NoSignalOutReply);
   }
-  edit_readout([choice](workspace::DeviceReadout& r) { r.NoSignalMode = choice; });
+  edit_readout([choice](devices::DeviceReadout& r) { r.NoSignalMode = choice; });
 }
 
 void SetupMachine::lstOUT_TYPE_Click(int line) {
@@ -247,7 +248,7 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
     record_output_mode(n);
   }
   // The command's wait lets the message loop run: the readout may have changed meanwhile.
-  edit_readout([n, mode](workspace::DeviceReadout& r) {
+  edit_readout([n, mode](devices::DeviceReadout& r) {
     if (n <= r.OutputModes.count()) r.OutputModes[n] = mode;
   });
 }
@@ -287,7 +288,7 @@ void SetupMachine::chkOUTSTACK_Click(int output, bool ticked) {
   if (s_.setup_suppress || stack_bit(output) == 0) return;
   form_.chkOUTSTACK[output].checked = ticked;
   const int32_t mask = stacking_mask();
-  edit_readout([mask](workspace::DeviceReadout& r) { r.Stacking = mask; });
+  edit_readout([mask](devices::DeviceReadout& r) { r.Stacking = mask; });
   send_setting_logged(write_register(kParamStacking, mask), write_reply_prefix(kParamStacking));
   record(&QuilloSettings::OutputStacking, &QuilloSettings::OutputStackingReply);
   if (s_.setup_failed) show_error(s_.setup_last_reply);

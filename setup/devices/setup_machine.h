@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "setup/devices/device_connection.h"
+#include "setup/devices/devices_state.h"
 #include "setup/devices/setup_machine_form.h"
 
 class QTimer;
@@ -83,9 +84,10 @@ class SetupMachine : public QObject {
   Q_OBJECT
 
  public:
-  // Works on the state of `owner`; a replay that fails is told through
-  // `boxes`.
-  SetupMachine(workspace::StateOwner& owner, workspace::MessageBoxes& boxes, QObject* parent = nullptr);
+  // Works on the state of `owner` and the device side's `devices`; a
+  // replay that fails is told through `boxes`.
+  SetupMachine(workspace::StateOwner& owner, DevicesOwner& devices, workspace::MessageBoxes& boxes,
+               QObject* parent = nullptr);
   ~SetupMachine() override;
 
   SetupMachineForm& form() { return form_; }
@@ -164,15 +166,16 @@ class SetupMachine : public QObject {
   bool replay_send(const QString& command, const QString& prefix);
   void end_replay(bool ok);
   void finished();
-  const workspace::KXmachType* type() const;
+  const devices::KXmachType* type() const;
   int outputs() const;
-  const workspace::DeviceReadout& readout() const;
-  bool replaying() const;  // the state's QuilloBatch
-  // Runs `edit` on the state's devices.readout through the owner.
+  const devices::DeviceReadout& readout() const;
+  bool replaying() const;  // the device side's QuilloBatch
+  // Runs `edit` on the device side's readout, announced.
   template <typename Edit>
   void edit_readout(Edit&& edit);
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   workspace::MessageBoxes& boxes_;
   SetupMachineForm form_;
   SetupState s_;

@@ -30,7 +30,7 @@ namespace pipeline {
 
 namespace {
 
-using workspace::JobChainTally;
+using schedule::JobChainTally;
 using workspace::LaneTask;
 using workspace::MSG;
 // One result line of the tally.
@@ -42,10 +42,10 @@ namespace msg = workspace::msg;
 const QString kStoppedRunTask = QStringLiteral("stopped");
 
 
-// Counts into the tally (announced as kSchedule).
+// Counts into the tally (announced by the schedule's holder).
 template <typename Count>
-void count(workspace::StateOwner& owner, Count&& c) {
-  owner.change(workspace::Aspect::kSchedule, [&c](workspace::Workspace& w) { c(w.schedule.tally); });
+void count(schedule::ScheduleOwner& schedule, Count&& c) {
+  schedule.change([&c](schedule::ScheduleState& s) { c(s.tally); });
 }
 
 QString overlayFolder(const workspace::Workspace& w) { return platform::with_trailing_separator(w.overlay.OverlayFolder); }
@@ -57,8 +57,8 @@ QString overlay_name(const QString& taskFolder, bool inTemp) {
   return platform::last_component(platform::without_trailing_separator(folder));
 }
 
-const workspace::EventOverlay* event_overlay(const workspace::ScheduleState& schedule, int e, int o) {
-  const workspace::ScheduleEvent* ev = schedule::event_at(schedule, e);
+const schedule::EventOverlay* event_overlay(const schedule::ScheduleState& schedule, int e, int o) {
+  const schedule::ScheduleEvent* ev = schedule::event_at(schedule, e);
   if (ev == nullptr || o < 1 || o > ev->Overlays.count()) return nullptr;
   return &ev->Overlays[o];
 }
@@ -149,8 +149,11 @@ QVector<LaneTask> take_ended(JobLaneRunner& lane) {
 
 }  // namespace
 
-LoadJobQueued queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad) {
-  const workspace::MachAddress a = workspace::address_machine(owner, machineIndex);
+LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner& devices,
+                             schedule::ScheduleOwner& schedule, JobLaneRunner& lane3, int machineIndex,
+                             bool playAfterLoad) {
+  const workspace::MachAddress a = workspace::parse_machine_address(owner.state(), machineIndex);
+  devices.change([&a](devices::DevicesState& d) { d.LastAddressed = a; });
   const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return {MSG(owner.state().messages, msg::kNoSuchMachine)};
   const QString& settings = machines[machineIndex].IPSettings;
@@ -164,7 +167,7 @@ LoadJobQueued queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3,
   delete_machine_states(owner.state(), lane3.state(), a.Tag);
   lane3.lane_add_task(temp, workspace::load_cmd_name(a.Tag), QStringLiteral("pellam") + a.Tag,
                       a.Address, QString());
-  count(owner, [](JobChainTally& t) { ++t.LoadsQueued; });
+  count(schedule, [](JobChainTally& t) { ++t.LoadsQueued; });
   return {};
 }
 
@@ -182,7 +185,9 @@ QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QS
   return folder.startsWith(labels) ? folder.mid(labels.size()) : platform::last_component(folder);
 }
 
-PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, JobLanes& lanes) : owner_(owner), lanes_(lanes) {}
+PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, devices::DevicesOwner& devices,
+                                   schedule::ScheduleOwner& schedule, JobLanes& lanes)
+    : owner_(owner), devices_(devices), schedule_(schedule), lanes_(lanes) {}
 
 bool PipelineJobChain::busy() const {
   for (int n = 1; n <= 3; ++n) {
@@ -241,7 +246,7 @@ void PipelineJobChain::reset_if_done(JobLaneRunner& lane) {
 
 // A render that cannot be queued: a render error of the run, with its line.
 void PipelineJobChain::count_unqueued_render(const QString& folder, const QString& reason) {
-  count(owner_, [this, &folder, &reason](JobChainTally& t) {
+  count(schedule_, [this, &folder, &reason](JobChainTally& t) {
     ++t.RendersQueued;
     ++t.RendersFinished;
     ++t.RenderErrors;
@@ -268,7 +273,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
       count_unqueued_render(folder, kLaneNotStarted);
       return;
     }
-    count(owner_, [](JobChainTally& t) { ++t.RendersQueued; });
+    count(schedule_, [](JobChainTally& t) { ++t.RendersQueued; });
     lanes_.Parallel.lane_add_task(folder, workspace::kPictorCmdName, kRenderStatePrefix, QString(),
                                   event_extra(e, o));
     start_if_waiting(lanes_.Parallel);
@@ -287,16 +292,16 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
   delete_in_folder(workspace::overlay_work_folder(folder), kRasterEndStateName);
-  count(owner_, [](JobChainTally& t) { ++t.RastersQueued; });
+  count(schedule_, [](JobChainTally& t) { ++t.RastersQueued; });
   if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
-    count(owner_, [this, &folder](JobChainTally& t) {
+    count(schedule_, [this, &folder](JobChainTally& t) {
       ++t.RastersFinished;
       ++t.RasterErrors;
       t.RasterErrorLines += line(owner_.state().messages, msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlay_name(folder, false));
     });
     return;
   }
-  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
+  const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
   lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), workspace::kRasterCmdName, kRasterStatePrefix,
                                  QString(), extra);
@@ -308,22 +313,22 @@ void PipelineJobChain::queue_load_preparation(int e, int o) {
   build_temp_files(owner_, overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
   if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty()) {
-    count(owner_, [](JobChainTally& t) { ++t.RasterErrors; });
+    count(schedule_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }
   queueLoads(e, o);
 }
 
 void PipelineJobChain::queueLoads(int e, int o) {
-  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
+  const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   if (entry == nullptr) return;
   const common::LongList machines = entry->Machines;
   const QString name = overlay_name(overlayFolder(owner_.state()), false);
   for (const int32_t m : machines) {
-    const LoadJobQueued queued = queue_load_job(owner_, lanes_.Parallel3, m, true);
+    const LoadJobQueued queued = queue_load_job(owner_, devices_, schedule_, lanes_.Parallel3, m, true);
     if (queued) continue;
     const QString tag = machine_name(owner_.state(), m);
-    count(owner_, [this, &tag, &name, &queued](JobChainTally& t) {
+    count(schedule_, [this, &tag, &name, &queued](JobChainTally& t) {
       count_unqueued_load(t);
       t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, queued.reason, tag, name);
     });
@@ -337,7 +342,7 @@ bool PipelineJobChain::make_current(const QString& extra, int& e, int& o) {
   QString rest = extra;
   e = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(" "))));
   o = common::RoundLong(common::LeadingNumber(rest));
-  const workspace::EventOverlay* entry = event_overlay(owner_.state().schedule, e, o);
+  const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   if (entry == nullptr) return false;
   const QString folder = platform::with_trailing_separator(owner_.state().settings.LabelsFolder + entry->Name);
   if (!overlay_folder_usable(owner_.state().settings, folder)) return false;
@@ -367,7 +372,7 @@ void PipelineJobChain::plan_stage(JobLaneRunner& lane, const StageCounters& c, v
   for (const LaneTask& ended : take_ended(lane)) {
     const QString name = overlay_name(ended.Folder, c.inTemp);
     const bool failed = !ended.Result.isEmpty();
-    count(owner_, [&](JobChainTally& t) {
+    count(schedule_, [&](JobChainTally& t) {
       ++(t.*c.finished);
       if (failed) {
         t.*c.errorLines += line(owner_.state().messages, c.errorMessage, ended.Result, QString(), name);
@@ -402,13 +407,14 @@ void PipelineJobChain::plan_lane3() {
   JobLaneRunner& lane = lanes_.Parallel3;
   start_if_waiting(lane);
   const QDateTime now = owner_.env().now();
+  const int64_t retryPeriod = schedule::retry_period_seconds(owner_.state());
   for (const LaneTask& task : take_ended(lane)) {
     const QString tag = common::CutRight(task.BatchFile.mid(4), 4);
     const QString name = overlay_name(task.Folder, true);
     const QString path = task_overlay_path(owner_.state().settings, task.Folder, true);
     const int machine = machine_of_tag(owner_.state(), tag);
     const bool failed = !task.Result.isEmpty();
-    count(owner_, [&](JobChainTally& t) {
+    count(schedule_, [&](JobChainTally& t) {
       ++t.LoadsFinished;
       if (failed) {
         t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, workspace::load_failure_reason(owner_.state().messages, task.Result), tag, name);
@@ -419,8 +425,8 @@ void PipelineJobChain::plan_lane3() {
     });
     // Loads of a run the operator stopped are not retried. The overlay joins
     // the retry also when its tag names no machine any more (without one).
-    if (failed && !cancelled_) schedule::record_load_failure(owner_, path, machine, now);
-    if (!failed && machine > 0) schedule::record_load_success(owner_, path, machine);
+    if (failed && !cancelled_) schedule::record_load_failure(schedule_, retryPeriod, path, machine, now);
+    if (!failed && machine > 0) schedule::record_load_success(schedule_, path, machine);
   }
   reset_if_done(lane);
 }
@@ -429,7 +435,7 @@ void PipelineJobChain::plan() {
   plan_lane1();
   plan_lane2();
   plan_lane3();
-  owner_.announce(workspace::Aspect::kSchedule);
+  schedule_.announce();
 }
 
 }  // namespace pipeline

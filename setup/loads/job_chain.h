@@ -12,7 +12,9 @@
 
 #include <cstdint>
 
+#include "setup/devices/devices_state.h"
 #include "setup/pipeline/job_lane.h"
+#include "setup/schedule/schedule_state.h"
 #include "setup/schedule/scheduling_host.h"
 #include "setup/workspace/owner.h"
 
@@ -28,13 +30,17 @@ struct LoadJobQueued {
 // queue_load_job: writes the load batch of machine `machineIndex` (KXmachs)
 // for the current overlay, deletes that machine's old state files of this
 // overlay and queues the batch in lane 3 (key: the machine's address);
-// counts LoadsQueued. Nothing is written, queued or counted for a machine
-// that is not in the table or whose tag or address cannot be used, or when
-// its batch cannot be written: the result says why.
-LoadJobQueued queue_load_job(workspace::StateOwner& owner, JobLaneRunner& lane3, int machineIndex, bool playAfterLoad);
+// counts LoadsQueued in the tally of `schedule`. The machine is the device
+// last addressed of `devices` (also when it cannot be loaded). Nothing is
+// written, queued or counted for a machine that is not in the table or
+// whose tag or address cannot be used, or when its batch cannot be written:
+// the result says why.
+LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner& devices,
+                             schedule::ScheduleOwner& schedule, JobLaneRunner& lane3, int machineIndex,
+                             bool playAfterLoad);
 
 // A load that could not be queued counts as queued, ended and failed.
-void count_unqueued_load(workspace::JobChainTally& t);
+void count_unqueued_load(schedule::JobChainTally& t);
 
 // The overlay's name in the retry event: its folder relative to the labels
 // folder, for a task folder (the overlay folder, or its "temp" folder), as
@@ -43,8 +49,11 @@ QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QS
 
 class PipelineJobChain : public schedule::JobChain {
  public:
-  // On the state of `owner` and its lanes (neither owned).
-  PipelineJobChain(workspace::StateOwner& owner, JobLanes& lanes);
+  // On the state of `owner`, the device side's `devices` (the device last
+  // addressed), the schedule's `schedule` (the event overlays, the tally,
+  // the retry event) and the lanes (none owned).
+  PipelineJobChain(workspace::StateOwner& owner, devices::DevicesOwner& devices, schedule::ScheduleOwner& schedule,
+                   JobLanes& lanes);
 
   void queue_overlay(int eventIndex, int overlayIndex) override { queue_render_job(eventIndex, overlayIndex); }
   void plan() override;
@@ -69,6 +78,8 @@ class PipelineJobChain : public schedule::JobChain {
   void queueLoads(int e, int o);
 
   workspace::StateOwner& owner_;
+  devices::DevicesOwner& devices_;
+  schedule::ScheduleOwner& schedule_;
   JobLanes& lanes_;
   bool cancelled_ = false;
 };

@@ -76,9 +76,16 @@ void reload_programmes(workspace::StateOwner& owner) {
 
 }  // namespace
 
-LoadCommand::LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3,
-                         TurnPause& pause)
-    : owner_(owner), view_(view), render_(render), lane3_(lane3), pause_(pause) {}
+LoadCommand::LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices,
+                         schedule::ScheduleOwner& schedule, LoadView& view, RenderCommand& render,
+                         JobLaneRunner& lane3, TurnPause& pause)
+    : owner_(owner),
+      devices_(devices),
+      schedule_(schedule),
+      view_(view),
+      render_(render),
+      lane3_(lane3),
+      pause_(pause) {}
 
 bool LoadCommand::ask_stop(int message) {
   const Answer a =
@@ -312,8 +319,8 @@ void LoadCommand::prepare_raster() {
 
 int32_t LoadCommand::queue_loads(bool failedOnly) {
   lane3_.lane_init();
-  owner_.change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) {
-    workspace::JobChainTally& t = w.schedule.tally;
+  schedule_.change([](schedule::ScheduleState& s) {
+    schedule::JobChainTally& t = s.tally;
     t.LoadsQueued = 0;
     t.LoadsFinished = 0;
     t.LoadErrors = 0;
@@ -323,14 +330,14 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
   const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
     if (failedOnly && workspace::machine_loaded_ok(owner_.state().results, m) != 0) continue;
-    const LoadJobQueued job = queue_load_job(owner_, lane3_, m, owner_.state().startup.PlayAfterLoad);
+    const LoadJobQueued job = queue_load_job(owner_, devices_, schedule_, lane3_, m, owner_.state().startup.PlayAfterLoad);
     if (job) {
       ++queued;
       continue;
     }
     // A load error of the run, for its own reason.
     notQueued_.insert(m, job.reason);
-    owner_.change(workspace::Aspect::kSchedule, [](workspace::Workspace& w) { count_unqueued_load(w.schedule.tally); });
+    schedule_.change([](schedule::ScheduleState& s) { count_unqueued_load(s.tally); });
   }
   return queued;
 }
@@ -347,9 +354,9 @@ void LoadCommand::count_ended() {
       task.Folder.clear();
     }
   });
-  owner_.change(workspace::Aspect::kSchedule, [finished, errors](workspace::Workspace& w) {
-    w.schedule.tally.LoadsFinished += finished;
-    w.schedule.tally.LoadErrors += errors;
+  schedule_.change([finished, errors](schedule::ScheduleState& s) {
+    s.tally.LoadsFinished += finished;
+    s.tally.LoadErrors += errors;
   });
 }
 

@@ -13,7 +13,9 @@
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/devices/devices_state.h"
 #include "setup/pipeline/job_lane.h"
+#include "setup/schedule/schedule_state.h"
 #include "setup/pipeline/pipeline_view.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/pipeline/show_rendered.h"
@@ -57,12 +59,13 @@ enum class LoadOutcome : int32_t {
 
 class LoadCommand {
  public:
-  // On the state of `owner`; `pause` passes the time between the turns of
-  // the waits and of the load phase (none owned). The render command's
-  // raster step is this command's prepare_raster where the program is put
-  // together.
-  LoadCommand(workspace::StateOwner& owner, LoadView& view, RenderCommand& render, JobLaneRunner& lane3,
-              TurnPause& pause);
+  // On the state of `owner`, the device side's `devices` (the device last
+  // addressed) and the schedule's `schedule` (the tally of the loads);
+  // `pause` passes the time between the turns of the waits and of the load
+  // phase (none owned). The render command's raster step is this command's
+  // prepare_raster where the program is put together.
+  LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices, schedule::ScheduleOwner& schedule,
+              LoadView& view, RenderCommand& render, JobLaneRunner& lane3, TurnPause& pause);
 
   void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
@@ -93,6 +96,8 @@ class LoadCommand {
   void record(bool loadPhaseRan);
 
   workspace::StateOwner& owner_;
+  devices::DevicesOwner& devices_;
+  schedule::ScheduleOwner& schedule_;
   LoadView& view_;
   RenderCommand& render_;
   JobLaneRunner& lane3_;

@@ -14,6 +14,10 @@
 
 #include "setup/mainwindow/tree_menu.h"
 
+namespace devices {
+struct DeviceLinkState;
+}
+
 namespace templates {
 class WizardServices;
 }
@@ -121,6 +125,11 @@ class DeviceOps {
   // frmSETUP_MACHINE, modal, on the device-query values; true when it
   // closed confirmed.
   virtual bool open_setup_machine() = 0;
+  // The overlay's binding changed: nothing queued for its machines before
+  // survives, the link's status text is empty until its next summary.
+  virtual void forget_binding() = 0;
+  // The device link's common state of the bound machines.
+  virtual const devices::DeviceLinkState& link_state() const = 0;
   // The playback panel's programme selection: its list filled from the open
   // overlay's programmes, its frame shown or hidden, a controller's request
   // for a programme (false when refused).

@@ -3,7 +3,7 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/workspace/load_results.h"
-#include "setup/workspace/main_window_tables.h"
+#include "setup/mainwindow/main_window_state.h"
 #include "setup/workspace/messages.h"
 
 namespace mainwindow {
@@ -78,7 +78,7 @@ OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode) {
   p.comment = w.fields.OverlayComment;
   fill_template(w.messages, w.overlay, p);
   fill_bound(w, p);
-  p.runLink = !w.machines.BoundMachines.isEmpty() && mode == workspace::kModeOverlays;
+  p.runLink = !w.machines.BoundMachines.isEmpty() && mode == kModeOverlays;
   p.templateInfo = !w.overlay.TemplateFolder.isEmpty();
   if (p.templateInfo) p.samplePicture = platform::existing_file(w.overlay.TemplateFolder + QStringLiteral("sample.gif"));
   p.programmeSelection = w.programmes.Programmes.count() >= 2 && every_bound_machine_has_result(w);

@@ -5,18 +5,18 @@
 namespace mainwindow {
 
 const ModeControls kModeControls[3] = {
-    {workspace::kModeOverlays, "frameSELECT", "btnSELECT", "labSELECT", "Overlays",
+    {kModeOverlays, "frameSELECT", "btnSELECT", "labSELECT", "Overlays",
      "Select an Overlay. Manage its settings to prepare the final image. Load to Machine."},
-    {workspace::kModeScheduling, "frameBATCH", "btnBATCH", "labBATCH", "Scheduling",
+    {kModeScheduling, "frameBATCH", "btnBATCH", "labBATCH", "Scheduling",
      "Schedule loading to Machines."},
-    {workspace::kModeSetup, "frameSETUP", "btnSETUP", "labSETUP", "Setup && About",
+    {kModeSetup, "frameSETUP", "btnSETUP", "labSETUP", "Setup && About",
      "Application and Machines Settings."},
 };
 
 WorkMode initial_mode(const workspace::Workspace& w) {
-  if (w.options.Unattended != workspace::kInteractive) return workspace::kModeScheduling;
-  if (w.machines.KXmachs.count() >= 1) return workspace::kModeOverlays;
-  return workspace::kModeSetup;
+  if (w.options.Unattended != workspace::kInteractive) return kModeScheduling;
+  if (w.machines.KXmachs.count() >= 1) return kModeOverlays;
+  return kModeSetup;
 }
 
 bool main_controls_enabled(const workspace::Workspace& w, bool enable) {

@@ -6,15 +6,13 @@
 
 #include <cstdint>
 
-#include "setup/workspace/main_window_tables.h"
+#include "setup/mainwindow/main_window_state.h"
 
 namespace workspace {
 struct Workspace;
 }
 
 namespace mainwindow {
-
-using workspace::WorkMode;
 
 // A mode's frame, its button (a picture) and the label beside it, with the
 // label's built-in caption and tool tip.

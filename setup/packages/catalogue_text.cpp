@@ -29,7 +29,7 @@ QString catalogue_header(const workspace::Environment& env) {
   return workspace::get_app_version(env) + QStringLiteral("exported data catalogue") + workspace::created_at_text(env);
 }
 
-QString catalogue_text(const workspace::Environment& env, const workspace::ExportSelection& s) {
+QString catalogue_text(const workspace::Environment& env, const packages::ExportSelection& s) {
   QString text = catalogue_header(env) + kCrLf + kCrLf;
   for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) text += numbered(QStringLiteral("Playlist="), i, s.SelPlaylists[i]);
   if (s.SelPlaylists.isEmpty()) {

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "setup/workspace/packages_tables.h"
+#include "setup/packages/packages_state.h"
 
 namespace workspace {
 struct Environment;
@@ -22,7 +22,7 @@ QString catalogue_header(const workspace::Environment& env);
 // in package-number order; every line ends with CR LF. Events are listed
 // only when the selection holds no playlist (a playlist carries its events);
 // an empty event entry (an event without overlays) gives no line.
-QString catalogue_text(const workspace::Environment& env, const workspace::ExportSelection& selection);
+QString catalogue_text(const workspace::Environment& env, const packages::ExportSelection& selection);
 
 // The bytes of the file: Windows-1252 when every character fits it, else
 // UTF-8 behind a byte-order mark (which the reader also takes).

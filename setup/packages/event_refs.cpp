@@ -20,7 +20,7 @@ bool event_overlay_names(const workspace::Environment& env, const QString& path,
   const schedule::EventFileRead read = read_event(env, path);
   if (!read.found || !read.readable) return false;
   overlays->clear();
-  for (const workspace::EventOverlay& o : read.event.Overlays) overlays->append(o.Name);
+  for (const schedule::EventOverlay& o : read.event.Overlays) overlays->append(o.Name);
   return true;
 }
 
@@ -29,7 +29,7 @@ workspace::MessageText rename_event_overlays(const workspace::Environment& env, 
   schedule::EventFileRead read = read_event(env, path);
   if (!read.found || !read.readable) return {workspace::msg::kEventCannotBeRead, {}};
   bool changed = false;
-  for (workspace::EventOverlay& o : read.event.Overlays) {
+  for (schedule::EventOverlay& o : read.event.Overlays) {
     const QString renamed = rename(o.Name);
     if (renamed == o.Name) continue;
     o.Name = renamed;

@@ -130,12 +130,13 @@ TemplateLookup overlay_template(const workspace::Workspace& state, const QString
   return TemplateLookup{found.TemplateName, found.TemplateFolder};
 }
 
-ExportSelectionModel::ExportSelectionModel(workspace::StateOwner& owner) : owner_(owner) {}
+ExportSelectionModel::ExportSelectionModel(workspace::StateOwner& owner, PackagesOwner& packages)
+    : owner_(owner), packages_(packages) {}
 
-const workspace::ExportSelection& ExportSelectionModel::selection() const { return owner_.state().packages.selection; }
+const packages::ExportSelection& ExportSelectionModel::selection() const { return packages_.state().selection; }
 
-void ExportSelectionModel::setSelection(const workspace::ExportSelection& selection) {
-  owner_.change(workspace::Aspect::kPackages, [&selection](workspace::Workspace& w) { w.packages.selection = selection; });
+void ExportSelectionModel::setSelection(const packages::ExportSelection& selection) {
+  packages_.change([&selection](PackagesState& p) { p.selection = selection; });
 }
 
 void ExportSelectionModel::enter_step(int step) {
@@ -148,7 +149,7 @@ void ExportSelectionModel::enter_step(int step) {
 }
 
 void ExportSelectionModel::choose_node(int step, const QString& path, QChar marker, bool isRoot) {
-  workspace::ExportSelection s = selection();
+  packages::ExportSelection s = selection();
   const bool item = marker == QLatin1Char('t') && !isRoot;
   if (step == kStepTemplate) {
     if (item) check_package_name(proposed_name(path));
@@ -194,7 +195,7 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
 
 void ExportSelectionModel::collect_event_items() {
   const workspace::Workspace& state = owner_.state();
-  workspace::ExportSelection s = selection();
+  packages::ExportSelection s = selection();
   s.SelOverlays.clear();
   s.SelOverlayTemplates.clear();
   s.SelTemplates.clear();
@@ -245,7 +246,7 @@ void ExportSelectionModel::check_package_name(const QString& name) {
 }
 
 void ExportSelectionModel::show_selection_info() {
-  const workspace::ExportSelection& s = selection();
+  const packages::ExportSelection& s = selection();
   const workspace::MessageTable& table = owner_.state().messages;
   view_.exportEnabled[0] = !s.SelTemplates.isEmpty();
   if (s.SelOverlays.isEmpty()) {
@@ -271,7 +272,7 @@ void ExportSelectionModel::show_selection_info() {
 
 bool ExportSelectionModel::prepare_export(int step) {
   if (!nameValid_) return false;
-  workspace::ExportSelection s = selection();
+  packages::ExportSelection s = selection();
   if (step == kStepTemplate) {
     s.SelPlaylists.clear();
     s.SelEvents.clear();

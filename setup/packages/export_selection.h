@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "setup/workspace/packages_tables.h"
+#include "setup/packages/packages_state.h"
 
 namespace workspace {
 class StateOwner;
@@ -65,9 +65,9 @@ struct ExportStepsView {
 
 class ExportSelectionModel {
  public:
-  // On the export selection of the state of `owner`; it changes through the
-  // owner (announced as kPackages).
-  explicit ExportSelectionModel(workspace::StateOwner& owner);
+  // On the export selection of the package side's `packages` (changed and
+  // announced there) and the workspace of `owner`.
+  ExportSelectionModel(workspace::StateOwner& owner, PackagesOwner& packages);
 
   const ExportStepsView& view() const { return view_; }
   const TemplateLookup& current_template() const { return template_; }
@@ -95,10 +95,11 @@ class ExportSelectionModel {
   bool prepare_export(int step);
 
  private:
-  const workspace::ExportSelection& selection() const;
-  void setSelection(const workspace::ExportSelection& selection);
+  const packages::ExportSelection& selection() const;
+  void setSelection(const packages::ExportSelection& selection);
 
   workspace::StateOwner& owner_;
+  PackagesOwner& packages_;
   bool nameValid_ = false;
   ExportStepsView view_;
   TemplateLookup template_;

@@ -129,16 +129,16 @@ int place_package(const QString& from, const QString& to) {
 }  // namespace
 
 bool ExportWorker::running() const {
-  const int32_t s = owner_.state().packages.ExportState;
-  return s >= workspace::kExportPreparing && s <= workspace::kExportWriting;
+  const int32_t s = packages_.state().ExportState;
+  return s >= packages::kExportPreparing && s <= packages::kExportWriting;
 }
 
 void ExportWorker::setState(int32_t state) {
-  owner_.change(workspace::Aspect::kPackages, [state](workspace::Workspace& w) { w.packages.ExportState = state; });
+  packages_.change([state](PackagesState& p) { p.ExportState = state; });
 }
 
 void ExportWorker::set_job_running(bool running) {
-  owner_.change(workspace::Aspect::kPackages, [running](workspace::Workspace& w) { w.packages.JobRunning = running; });
+  packages_.change([running](PackagesState& p) { p.JobRunning = running; });
 }
 
 void ExportWorker::start() {
@@ -149,7 +149,7 @@ void ExportWorker::start() {
   view_.show_file(QString());
   view_.show_folder(QString());
   view_.enable_buttons(false);
-  setState(workspace::kExportPreparing);
+  setState(packages::kExportPreparing);
 }
 
 bool ExportWorker::tick() {
@@ -157,15 +157,15 @@ bool ExportWorker::tick() {
   busy_ = true;
   set_job_running(true);
   bool goOn = true;
-  switch (owner_.state().packages.ExportState) {
-    case workspace::kExportPreparing:
-      setState(prepare_data() ? workspace::kExportPacking : workspace::kExportFailed);
+  switch (packages_.state().ExportState) {
+    case packages::kExportPreparing:
+      setState(prepare_data() ? packages::kExportPacking : packages::kExportFailed);
       break;
-    case workspace::kExportPacking:
-      setState(pack_data() ? workspace::kExportWriting : workspace::kExportFailed);
+    case packages::kExportPacking:
+      setState(pack_data() ? packages::kExportWriting : packages::kExportFailed);
       break;
-    case workspace::kExportWriting:
-      setState(write_package() ? workspace::kExportFinished : workspace::kExportFailed);
+    case packages::kExportWriting:
+      setState(write_package() ? packages::kExportFinished : packages::kExportFailed);
       break;
     default:
       view_.enable_buttons(true);
@@ -181,7 +181,7 @@ bool ExportWorker::prepare_data() {
   view_.show_status(0, StatusPicture::kProgress);
   view_.pump(kStagePause);
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
-  const workspace::ExportSelection& s = owner_.state().packages.selection;
+  const packages::ExportSelection& s = packages_.state().selection;
   const QString temp = ws.TempFolder;
 
   // The stage ends on the first error; the result says why when it is known.
@@ -279,7 +279,7 @@ bool ExportWorker::prepare_data() {
 }
 
 bool ExportWorker::pack_data() {
-  const workspace::ExportSelection& s = owner_.state().packages.selection;
+  const packages::ExportSelection& s = packages_.state().selection;
   const QString temp = owner_.state().settings.TempFolder;
   view_.show_status(1, StatusPicture::kProgress);
   view_.show_file(s.PackageName);
@@ -304,7 +304,7 @@ bool ExportWorker::pack_data() {
 }
 
 bool ExportWorker::write_package() {
-  const workspace::ExportSelection& s = owner_.state().packages.selection;
+  const packages::ExportSelection& s = packages_.state().selection;
   view_.show_status(2, StatusPicture::kProgress);
   view_.show_folder(s.PackagePath);
   view_.pump(kStagePause);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/files.h"
+#include "setup/packages/packages_state.h"
 #include "setup/packages/worker_view.h"
 
 namespace workspace {
@@ -25,9 +26,11 @@ using platform::file_error_text;
 
 class ExportWorker {
  public:
-  // Packs the selection of the state of `owner`; ExportState and JobRunning
-  // change through the owner (announced as kPackages).
-  ExportWorker(workspace::StateOwner& owner, WorkerView& view) : owner_(owner), view_(view) {}
+  // Packs the selection of the package side's `packages` from the
+  // workspace of `owner`; ExportState and JobRunning change through
+  // `packages`.
+  ExportWorker(workspace::StateOwner& owner, PackagesOwner& packages, WorkerView& view)
+      : owner_(owner), packages_(packages), view_(view) {}
 
   // Starts a run: first row in progress, the others cleared, texts emptied,
   // buttons locked, ExportState 1. The first stage runs at the next tick.
@@ -47,6 +50,7 @@ class ExportWorker {
   void set_job_running(bool running);
 
   workspace::StateOwner& owner_;
+  PackagesOwner& packages_;
   WorkerView& view_;
   bool busy_ = false;
 };

@@ -203,7 +203,7 @@ QString ImportSession::catalogue_problem(const ArchiveListing& listing) const {
 }
 
 void ImportSession::set_job_running(bool running) {
-  owner_.change(workspace::Aspect::kPackages, [running](workspace::Workspace& w) { w.packages.JobRunning = running; });
+  packages_.change([running](PackagesState& p) { p.JobRunning = running; });
 }
 
 CatalogueRead ImportSession::read_package_catalogue() {
@@ -363,8 +363,8 @@ void ImportSession::set_rename(int line, bool rename) {
 }
 
 bool ImportSession::running() const {
-  const int32_t s = owner_.state().packages.ImportState;
-  return s == workspace::kImportUnpacking || s == workspace::kImportDeploying;
+  const int32_t s = packages_.state().ImportState;
+  return s == packages::kImportUnpacking || s == packages::kImportDeploying;
 }
 
 void ImportSession::start_import() {
@@ -374,9 +374,9 @@ void ImportSession::start_import() {
   view_.show_heading(QString());
   view_.clear_progress();
   view_.enable_buttons(false);
-  owner_.change(workspace::Aspect::kPackages, [](workspace::Workspace& w) {
-    w.packages.ImportStarted = true;
-    w.packages.ImportState = workspace::kImportUnpacking;
+  packages_.change([](PackagesState& p) {
+    p.ImportStarted = true;
+    p.ImportState = kImportUnpacking;
   });
 }
 
@@ -385,27 +385,27 @@ bool ImportSession::tick() {
   busy_ = true;
   set_job_running(true);
   bool goOn = true;
-  int32_t next = owner_.state().packages.ImportState;
+  int32_t next = packages_.state().ImportState;
   switch (next) {
-    case workspace::kImportUnpacking:
-      next = unpack() ? workspace::kImportDeploying : workspace::kImportFailed;
+    case packages::kImportUnpacking:
+      next = unpack() ? packages::kImportDeploying : packages::kImportFailed;
       break;
-    case workspace::kImportDeploying:
-      next = deploy() ? workspace::kImportFinished : workspace::kImportFailed;
+    case packages::kImportDeploying:
+      next = deploy() ? packages::kImportFinished : packages::kImportFailed;
       break;
     default:
       view_.enable_buttons(true);
       goOn = false;
       break;
   }
-  owner_.change(workspace::Aspect::kPackages, [next](workspace::Workspace& w) {
-    w.packages.ImportState = next;
-    w.packages.JobRunning = false;
+  packages_.change([next](PackagesState& p) {
+    p.ImportState = next;
+    p.JobRunning = false;
   });
   // The heading no longer says the import goes on once it has ended.
-  if (goOn && (next == workspace::kImportFinished || next == workspace::kImportFailed)) {
+  if (goOn && (next == packages::kImportFinished || next == packages::kImportFailed)) {
     view_.show_heading(workspace::MSG(owner_.state().messages,
-                                      next == workspace::kImportFinished ? msg::kImportFinished : msg::kImportFailed));
+                                      next == packages::kImportFinished ? msg::kImportFinished : msg::kImportFailed));
   }
   busy_ = false;
   return goOn;

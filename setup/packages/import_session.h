@@ -16,6 +16,7 @@
 #include "setup/packages/archive_check.h"
 #include "setup/packages/batch_files.h"
 #include "platform/names.h"
+#include "setup/packages/packages_state.h"
 #include "setup/packages/worker_view.h"
 #include "setup/workspace/tables.h"
 
@@ -54,11 +55,12 @@ QString item_root(const workspace::WorkspaceSettings& settings, int32_t kind);
 class ImportSession {
  public:
   // Imports into the workspace folders of the state of `owner`: the package
-  // catalogue changes through the owner (kCatalogue), the worker's state as
-  // kPackages, the template register as kTemplates. A package past `limits`
-  // is refused.
-  ImportSession(workspace::StateOwner& owner, WorkerView& view, const ArchiveLimits& limits = ArchiveLimits())
-      : owner_(owner), view_(view), limits_(limits) {}
+  // catalogue changes through the owner (kCatalogue), the template register
+  // as kTemplates, the worker's state through the package side's
+  // `packages`. A package past `limits` is refused.
+  ImportSession(workspace::StateOwner& owner, PackagesOwner& packages, WorkerView& view,
+                const ArchiveLimits& limits = ArchiveLimits())
+      : owner_(owner), packages_(packages), view_(view), limits_(limits) {}
 
   // Step 6: empties the temp folder, copies the package at LastImportFile
   // into it, lists and checks it, extracts the catalogue and reads it.
@@ -119,6 +121,7 @@ class ImportSession {
   void set_job_running(bool running);
 
   workspace::StateOwner& owner_;
+  PackagesOwner& packages_;
   WorkerView& view_;
   const ArchiveLimits limits_;
   ArchiveListing listing_;  // of the package read last

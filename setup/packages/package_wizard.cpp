@@ -28,20 +28,22 @@ QString folder_value(const QString& text) {
 
 }  // namespace
 
-PackageWizard::PackageWizard(workspace::StateOwner& owner, PackageWizardView& view, PackageServices& services)
+PackageWizard::PackageWizard(workspace::StateOwner& owner, PackagesOwner& packages, PackageWizardView& view,
+                             PackageServices& services)
     : owner_(owner),
+      packages_(packages),
       view_(view),
       services_(services),
-      selection_(owner),
-      export_(owner, view.export_rows()),
-      import_(owner, view.import_rows()) {}
+      selection_(owner, packages),
+      export_(owner, packages, view.export_rows()),
+      import_(owner, packages, view.import_rows()) {}
 
 PackageWizard::~PackageWizard() = default;
 
 void PackageWizard::Form_Load() {
   updating_ = false;
   closed_ = false;
-  owner_.change(Aspect::kPackages, [](workspace::Workspace& w) { w.packages = workspace::PackagesState(); });
+  packages_.change([](PackagesState& p) { p = PackagesState(); });
   show_step(kStepAction);
 }
 
@@ -96,7 +98,7 @@ void PackageWizard::cmdSELECT_IMPORT_FILE_Click() {
 
 QString PackageWizard::export_folder() const { return owner_.state().startup.LastExportFolder; }
 
-bool PackageWizard::include_bindings() const { return owner_.state().packages.selection.IncludeBindings; }
+bool PackageWizard::include_bindings() const { return packages_.state().selection.IncludeBindings; }
 
 void PackageWizard::fill_tree() {
   set_export_folder(export_folder());
@@ -154,14 +156,14 @@ void PackageWizard::cmdEXPORT_DIR_Click() {
 
 void PackageWizard::set_include_bindings(bool on) {
   if (updating_) return;
-  owner_.change(Aspect::kPackages, [on](workspace::Workspace& w) { w.packages.selection.IncludeBindings = on; });
+  packages_.change([on](PackagesState& p) { p.selection.IncludeBindings = on; });
   view_.refresh(WizardPart::kExportFields);
 }
 
 void PackageWizard::cmdEXPORT_Click() {
   if (!export_step(step_) || worker_running() || !export_view().exportEnabled[step_ - kStepTemplate]) return;
   if (!selection_.prepare_export(step_)) return;
-  const QString path = owner_.state().packages.selection.PackagePath;
+  const QString path = packages_.state().selection.PackagePath;
   if (!platform::resolve_case(path).isEmpty()) {
     QString text = workspace::MSG(owner_.state().messages, workspace::msg::kFileAlreadyExistsOverwrite);
     text.replace(QLatin1Char('$'), path);
@@ -277,6 +279,6 @@ void PackageWizard::cmdCANCEL_Click() {
   view_.close_wizard();
 }
 
-bool PackageWizard::import_started() const { return owner_.state().packages.ImportStarted; }
+bool PackageWizard::import_started() const { return packages_.state().ImportStarted; }
 
 }  // namespace packages

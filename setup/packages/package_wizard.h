@@ -67,10 +67,12 @@ struct ImportListView {
 
 class PackageWizard {
  public:
-  // On the state of `owner` (the selection, the workers' states and the
-  // last folders change through it); questions through the owner's message
-  // boxes, pickers through `services`.
-  PackageWizard(workspace::StateOwner& owner, PackageWizardView& view, PackageServices& services);
+  // On the state of `owner` (the last folders change through it) and the
+  // package side's `packages` (the selection, the workers' states);
+  // questions through the owner's message boxes, pickers through
+  // `services`.
+  PackageWizard(workspace::StateOwner& owner, PackagesOwner& packages, PackageWizardView& view,
+                PackageServices& services);
   ~PackageWizard();
   PackageWizard(const PackageWizard&) = delete;
   PackageWizard& operator=(const PackageWizard&) = delete;
@@ -151,6 +153,7 @@ class PackageWizard {
   void read_catalogue();
 
   workspace::StateOwner& owner_;
+  PackagesOwner& packages_;
   PackageWizardView& view_;
   PackageServices& services_;
   ExportSelectionModel selection_;

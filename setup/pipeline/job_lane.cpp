@@ -179,12 +179,12 @@ void JobLaneRunner::lane_close_cancel() {
 }
 
 void JobLaneRunner::tick() {
-  if (owner_.state().schedule.PlanningActive) return;
+  if (held()) return;
   lane_monitor();
 }
 
 void JobLaneRunner::lane_refresh() {
-  if (owner_.state().schedule.PlanningActive || !state().TimerEnabled) return;
+  if (held() || !state().TimerEnabled) return;
   monitor(false);
 }
 

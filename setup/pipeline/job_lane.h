@@ -8,8 +8,8 @@
 // the workspace (pipeline.lanes) and change it through its owner, each change
 // announced as kLanes; lane 3 also ends a task on the stage "error"
 // and asks its running children to abort when it is cancelled. The monitor
-// runs every 500 ms while the lane has work, and skips its tick while the
-// planning steps of an event run (PlanningActive). Between ticks the lane
+// runs every 500 ms while the lane has work, and skips its tick while its
+// hold says so (the planning steps of an event run). Between ticks the lane
 // looks again as soon as a running task's folder changes (a child moved to
 // its next state) and once right after its start: a child that ended gives
 // its slot to the next task at once, not at the next tick. Those looks count
@@ -31,7 +31,7 @@
 namespace pipeline {
 
 inline constexpr int32_t kLaneTickMs = 500;
-inline constexpr int32_t kLaneTaskBudget = 1000;
+using workspace::kLaneTaskBudget;
 
 // Result of a task whose batch could not be handed to the batch runner.
 inline const QString kLaneNotStarted = QStringLiteral("not started");
@@ -49,6 +49,10 @@ struct LaneStart {
 
 // Starts a batch in its folder without waiting.
 using BatchStarter = std::function<LaneStart(const QString& folder, const QString& batchFile)>;
+
+// True while the lane is to skip its ticks and looks (where the program is
+// put together: while the planning steps of an event run).
+using LaneHold = std::function<bool()>;
 
 class JobLaneRunner : public QObject {
   Q_OBJECT
@@ -84,21 +88,23 @@ class JobLaneRunner : public QObject {
   // One tick of the monitor.
   void lane_monitor();
   // A look between ticks: ended tasks free their slots and queued ones
-  // start; no budget is spent. Skipped while the planning steps run.
+  // start; no budget is spent. Skipped while the lane is held.
   void lane_refresh();
 
   void set_slot_count(int32_t count);
   void set_task_budget(int32_t ticks);
   void set_starter(BatchStarter starter) { starter_ = std::move(starter); }
+  // None (the default): the lane is never held.
+  void set_hold(LaneHold held) { held_ = std::move(held); }
   void set_tick_interval(int32_t ms) { timer_->setInterval(ms); }
   bool timer_active() const { return timer_->isActive(); }
   // The main window's lane timer in place of the lane's own (which stops):
   // the lane starts and stops it, the window delivers its ticks to tick().
   void use_timer(QTimer& timer);
-  // One timer tick: the monitor, unless the planning steps run.
+  // One timer tick: the monitor, unless the lane is held.
   void tick();
 
-  // How many ticks ran, and how many were skipped for the planning steps.
+  // How many ticks ran.
   int64_t ticks() const { return ticks_; }
   // How many looks between ticks ran.
   int64_t refreshes() const { return refreshes_; }
@@ -118,12 +124,14 @@ class JobLaneRunner : public QObject {
   void set_timer(bool on);
   void monitor(bool tick);
   void watch(const QString& folder);
+  bool held() const { return held_ && held_(); }
 
   workspace::StateOwner& owner_;
   const int number_;
   QTimer ownTimer_;
   QTimer* timer_ = &ownTimer_;
   BatchStarter starter_;
+  LaneHold held_;
   int64_t ticks_ = 0;
   int64_t refreshes_ = 0;
   bool monitoring_ = false;  // a look runs (a handler may run a nested loop)
@@ -138,9 +146,13 @@ class JobLaneRunner : public QObject {
   QVector<Ending> ending_;
 };
 
-// The three lanes of the main window (Parallel, Parallel2, Parallel3).
+// The three lanes of the main window (Parallel, Parallel2, Parallel3), all
+// held by `held`.
 struct JobLanes {
-  explicit JobLanes(workspace::StateOwner& owner) : Parallel(owner, 1), Parallel2(owner, 2), Parallel3(owner, 3) {}
+  explicit JobLanes(workspace::StateOwner& owner, const LaneHold& held = {})
+      : Parallel(owner, 1), Parallel2(owner, 2), Parallel3(owner, 3) {
+    for (JobLaneRunner* lane : {&Parallel, &Parallel2, &Parallel3}) lane->set_hold(held);
+  }
   JobLaneRunner Parallel;
   JobLaneRunner Parallel2;
   JobLaneRunner Parallel3;

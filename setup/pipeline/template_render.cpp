@@ -75,7 +75,7 @@ bool is_sequence_frame(const QString& name) {
 }
 
 // One-frame times files for the template's plain PNG graphics.
-void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, TemplateRenderRun& run) {
+void time_pngs(const QString& templateFolder, TemplateRenderRun& run) {
   bool timed = false;
   int32_t lastWidth = 0;
   int32_t lastHeight = 0;
@@ -96,11 +96,9 @@ void time_pngs(workspace::StateOwner& owner, const QString& templateFolder, Temp
     if (platform::write_file_replacing(path, text) != platform::kFileOk) run.unwritten << path;
   }
   if (!timed) return;
-  // Left behind for the caller: the size of the last PNG timed here.
-  owner.change(workspace::Aspect::kTemplates, [lastWidth, lastHeight](workspace::Workspace& w) {
-    w.templates.ImageWidth = lastWidth;
-    w.templates.ImageHeight = lastHeight;
-  });
+  run.pngTimed = true;
+  run.pngWidth = lastWidth;
+  run.pngHeight = lastHeight;
 }
 
 void copy_times(const QString& templateFolder, const QString& target, TemplateRenderRun& run) {
@@ -164,7 +162,7 @@ TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& t
     analyse_psds(owner.state(), root, target_folder);
     run.pictorRan = true;
   }
-  time_pngs(owner, templateFolder, run);
+  time_pngs(templateFolder, run);
   copy_times(templateFolder, target_folder, run);
   log_unwritten(owner.state(), run.unwritten);
   return run;

@@ -5,9 +5,9 @@
 // go through Framesplit, PSD templates through KX-Pictor's analysis run
 // (which also refreshes "keys.used" and "fonts-dic.used" in the template
 // folder); plain PNG graphics get a one-frame times file in the template
-// folder, and the size of the last one timed is left in the wizard's
-// ImageWidth and ImageHeight. Both programs run minimised in the target folder and are waited
-// for while the message loop runs.
+// folder, and the size of the last one timed is in the run's result. Both
+// programs run minimised in the target folder and are waited for while the
+// message loop runs.
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +22,10 @@ namespace pipeline {
 struct TemplateRenderRun {
   bool framesplitRan = false;
   bool pictorRan = false;
+  // A plain PNG got a new times file: the size of the last one timed.
+  bool pngTimed = false;
+  int32_t pngWidth = 0;
+  int32_t pngHeight = 0;
   // Times files (and the preview's descriptor) that could not be written;
   // each is in the debug log. Their graphics show as not found.
   QStringList unwritten;

@@ -3,14 +3,14 @@
 #include <QWidget>
 
 #include "setup/programmes/widgets/frm_programme.h"
-#include "setup/workspace/programme_editor_tables.h"
 
 namespace programmes {
 
-templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner) {
-  return [&owner](QWidget* parent, const QString&) {
-    show_programme_editor(parent, owner, workspace::kEditTemplateProgramme);
-  };
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner, ProgrammeEditorOwner& editor) {
+  return {[&owner, &editor](QWidget* parent, const QString&) {
+            show_programme_editor(parent, owner, editor, kEditTemplateProgramme);
+          },
+          [&editor] { editor.change([](ProgrammeEditorState& e) { e.EditedProgramme = 1; }); }};
 }
 
 }  // namespace programmes

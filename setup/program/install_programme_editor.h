@@ -3,10 +3,12 @@
 // folder). The main window's "Movement && Trasparency" button opens it
 // through the window's fields part.
 
+#include "setup/programmes/programme_editor_state.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 
 namespace programmes {
 
-templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner);
+// The editor over the state of `owner` and the editor's own, `editor`.
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner, ProgrammeEditorOwner& editor);
 
 }  // namespace programmes

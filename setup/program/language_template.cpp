@@ -42,6 +42,7 @@ namespace {
 struct WindowArgs {
   QWidget* parent;
   workspace::StateOwner& owner;
+  SubsystemStates& states;
   templates::WizardServices& wizard;
   Dialogs& dialogs;
 };
@@ -70,17 +71,19 @@ const TemplateWindow kTemplateWindows[] = {
      }},
     {"frmEXPORT_IMPORT_WIZARD",
      [](const WindowArgs& a) -> Window {
-       return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(a.parent, a.owner);
+       return std::make_unique<packages::frmEXPORT_IMPORT_WIZARD>(a.parent, a.owner, a.states.packages);
      }},
     {"frmEXPORT_USB",
      [](const WindowArgs& a) -> Window { return std::make_unique<packages::frmEXPORT_USB>(a.parent, a.owner); }},
     {"frmFPS_DURATION",
-     [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmFPS_DURATION>(a.parent, a.owner, 1); }},
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<templates::frmFPS_DURATION>(a.parent, a.owner, 1, common::LongList());
+     }},
     {"frmINPUTBOX",
      [](const WindowArgs& a) -> Window { return std::make_unique<frmINPUTBOX>(a.parent, a.owner.state()); }},
     {"frmMACHINE_WIZARD",
      [](const WindowArgs& a) -> Window {
-       return std::make_unique<devices::frmMACHINE_WIZARD>(a.parent, a.owner, a.dialogs);
+       return std::make_unique<devices::frmMACHINE_WIZARD>(a.parent, a.owner, a.states.devices, a.dialogs);
      }},
     {"frmMAIN", nullptr},
     {"frmMANAGE_PROGRAMS",
@@ -88,10 +91,13 @@ const TemplateWindow kTemplateWindows[] = {
     {"frmPREPARING",
      [](const WindowArgs& a) -> Window { return std::make_unique<workspace::frmPREPARING>(a.owner, a.parent); }},
     {"frmPROGRAMME",
-     [](const WindowArgs& a) -> Window { return std::make_unique<programmes::frmPROGRAMME>(a.parent, a.owner); }},
+     [](const WindowArgs& a) -> Window {
+       return std::make_unique<programmes::frmPROGRAMME>(a.parent, a.owner, a.states.programmeEditor);
+     }},
     {"frmSEL_IMAGE",
      [](const WindowArgs& a) -> Window {
-       return std::make_unique<templates::frmSEL_IMAGE>(a.parent, a.owner, a.wizard);
+       return std::make_unique<templates::frmSEL_IMAGE>(a.parent, a.owner, a.wizard,
+                                                        a.states.templates.state().TemplateGraphics);
      }},
     {"frmSETUP_EXT_CONTROL",
      [](const WindowArgs& a) -> Window { return std::make_unique<control::frmSETUP_EXT_CONTROL>(a.owner, a.parent); }},
@@ -99,23 +105,23 @@ const TemplateWindow kTemplateWindows[] = {
      [](const WindowArgs& a) -> Window { return std::make_unique<packages::frmSETUP_IMPORT_AUTO>(a.parent, a.owner); }},
     {"frmSETUP_MACHINE",
      [](const WindowArgs& a) -> Window {
-       return std::make_unique<devices::frmSETUP_MACHINE>(a.parent, a.owner, a.owner.services());
+       return std::make_unique<devices::frmSETUP_MACHINE>(a.parent, a.owner, a.states.devices, a.owner.services());
      }},
     {"frmTEMPL_INFO",
      [](const WindowArgs& a) -> Window { return std::make_unique<templates::frmTEMPL_INFO>(a.parent, a.owner); }},
     {"frmTEMPL_WIZARD",
      [](const WindowArgs& a) -> Window {
-       return std::make_unique<templates::frmTEMPL_WIZARD>(a.parent, a.owner, a.wizard);
+       return std::make_unique<templates::frmTEMPL_WIZARD>(a.parent, a.owner, a.states.templates, a.wizard);
      }},
 };
 
 // The window of the name, made over `main`; null for the main window and
 // for a name the template has no window of.
-Window make_window(const QString& name, frmMAIN& main, workspace::StateOwner& owner, templates::WizardServices& wizard,
-                   Dialogs& dialogs) {
+Window make_window(const QString& name, frmMAIN& main, workspace::StateOwner& owner, SubsystemStates& states,
+                   templates::WizardServices& wizard, Dialogs& dialogs) {
   for (const TemplateWindow& w : kTemplateWindows) {
     if (name == QLatin1String(w.name))
-      return w.make == nullptr ? nullptr : w.make(WindowArgs{&main, owner, wizard, dialogs});
+      return w.make == nullptr ? nullptr : w.make(WindowArgs{&main, owner, states, wizard, dialogs});
   }
   return nullptr;
 }
@@ -131,12 +137,13 @@ QStringList language_template_windows() {
 struct LanguageWindows::Windows {
   Windows(workspace::StateOwner& o, workspace::RenderService& render)
       : owner(o),
-        main(o, render),
-        wizard(&main, o, programmes::template_programme_editor(o)),
+        main(o, states.main, render),
+        wizard(&main, o, programmes::template_programme_editor(o, states.programmeEditor)),
         dialogs(&main, o.state()) {
-    main.set_parts(make_main_parts(main));
+    main.set_parts(make_main_parts(main, states));
   }
   workspace::StateOwner& owner;
+  SubsystemStates states;
   frmMAIN main;
   templates::WindowWizardServices wizard;
   WidgetDialogs dialogs;
@@ -152,7 +159,7 @@ void LanguageWindows::with_window(const QString& name, const std::function<void(
     use(&w_->main);
     return;
   }
-  const std::unique_ptr<QWidget> window = make_window(name, w_->main, w_->owner, w_->wizard, w_->dialogs);
+  const std::unique_ptr<QWidget> window = make_window(name, w_->main, w_->owner, w_->states, w_->wizard, w_->dialogs);
   use(window.get());
 }
 

@@ -46,25 +46,26 @@ void report_failures_through(workspace::StateOwner& owner) {
 
 }  // namespace
 
-MainParts make_main_parts(frmMAIN& window) {
+MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   // The parts that show the state follow its owner's announcements.
   workspace::StateOwner& owner = window.state_owner();
   MainParts parts;
-  auto* wizard = new templates::WindowWizardServices(&window, owner, programmes::template_programme_editor(owner));
+  auto* wizard = new templates::WindowWizardServices(
+      &window, owner, programmes::template_programme_editor(owner, states.programmeEditor));
   parts.wizard = wizard;
   // The launchers of modal windows share the window's guard of them.
-  auto* devices = new DevicesPart(window, owner, window.dialog_busy());
+  auto* devices = new DevicesPart(window, owner, states.devices, window.dialog_busy());
   parts.devices = devices;
   auto* tree = new TreePart(window, owner, *devices);
   parts.tree = tree;
-  auto* fields = new FieldsPart(window, owner, window.render_service());
+  auto* fields = new FieldsPart(window, owner, states.programmeEditor, window.render_service());
   parts.fields = fields;
-  auto* load = new LoadPart(window, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
+  auto* load = new LoadPart(window, states.devices, states.schedule, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
   parts.load = load;
   parts.pipeline = load;
   follow_earlier_parts(*load, devices, tree);
-  auto* newOverlays = new NewOverlayPart(window, owner, *parts.tree, *wizard, *parts.load, window.dialog_busy());
-  auto* treeCommands = new TreeCommandsPart(window, owner, *tree, *wizard, *newOverlays);
+  auto* newOverlays = new NewOverlayPart(window, owner, states.templates, *parts.tree, *wizard, *parts.load, window.dialog_busy());
+  auto* treeCommands = new TreeCommandsPart(window, owner, states.templates, *tree, *wizard, *newOverlays);
   parts.treeCommands = treeCommands;
   // What the field panel's buttons need of the window and the parts made
   // after it: the overlay panel shown anew, the load summary, the tree's
@@ -73,11 +74,11 @@ MainParts make_main_parts(frmMAIN& window) {
   QObject::connect(fields, &FieldsPart::load_results_wanted, load, [load] { load->show_load_results(); });
   QObject::connect(fields, &FieldsPart::edit_template_wanted, treeCommands,
                    [treeCommands] { treeCommands->run_tree_command(TreeCommand::kEditTemplate); });
-  parts.packages = new PackagesPart(window, owner, *parts.tree, *load, window.dialog_busy());
+  parts.packages = new PackagesPart(window, owner, states.packages, *parts.tree, *load, window.dialog_busy());
   new FontWorkaroundPart(window, *tree, owner);
-  parts.scheduling = new SchedulingPart(window, owner, &load->job_chain(), *parts.tree, *parts.fields);
+  parts.scheduling = new SchedulingPart(window, owner, states.schedule, &load->job_chain(), *parts.tree, *parts.fields);
   parts.control = new ControlPart(window, owner, {*parts.tree, *parts.fields, *parts.devices, *load});
-  new QuilloPart(window, *parts.devices, *load);
+  new QuilloPart(window, states.devices, *parts.devices, *load);
   connect_tree_part(*tree, window, *parts.treeCommands, *parts.fields);
   return parts;
 }
@@ -91,13 +92,13 @@ void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands
                    [&fields](bool overlayOpen) { fields.field_panel_opened(overlayOpen); });
 }
 
-std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,
-                                         const std::function<MainParts(frmMAIN&)>& assemble) {
+std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, SubsystemStates& states,
+                                         workspace::RenderService& render, const AssembleParts& assemble) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   report_failures_through(owner);
-  auto window = std::make_unique<frmMAIN>(owner, render);
-  window->set_parts(assemble(*window));
+  auto window = std::make_unique<frmMAIN>(owner, states.main, render);
+  window->set_parts(assemble(*window, states));
   if (!window->Form_Load()) return nullptr;
   if (!window->ended()) window->show();
   return window;
@@ -116,8 +117,9 @@ int zeb_setup_main(int argc, char** argv) {
   QtMessageBoxes boxes;
   ProgramServices services(boxes, end_process_at_once);
   workspace::StateOwner owner(workspace::systemEnvironment(), services);
+  SubsystemStates states;
   ProgramRender render(owner);
-  const std::unique_ptr<frmMAIN> window = open_main_window(owner, render, make_main_parts);
+  const std::unique_ptr<frmMAIN> window = open_main_window(owner, states, render, make_main_parts);
   // Ended at once, or already during its start-up.
   if (!window || window->ended()) return 0;
   return QApplication::exec();

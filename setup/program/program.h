@@ -11,6 +11,7 @@
 #include "setup/mainwindow/main_parts.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/program/subsystem_states.h"
 
 namespace mainwindow {
 
@@ -21,8 +22,9 @@ namespace mainwindow {
 // control, Quillo, and the small launchers (new overlays, the font
 // work-around); the template wizard's services with the programme editor.
 // The overlays the window opens get their times files through the window's
-// render service.
-MainParts make_main_parts(frmMAIN& window);
+// render service. Each part that keeps a subsystem's state gets its holder
+// of `states` (which outlives the window).
+MainParts make_main_parts(frmMAIN& window, SubsystemStates& states);
 
 // What the parts made after the tree part do for it, on its signals: the
 // tree's commands run through `commands`, an opened node goes to the field
@@ -32,15 +34,17 @@ MainParts make_main_parts(frmMAIN& window);
 // binding itself (follow_earlier_parts).
 void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands, FieldOps& fields);
 
-// Under an existing QApplication and on the state of `owner` as it stands
-// (its services included; the owner and `render` outlive the window): the
-// program's look, the application's failure report told through `owner`
-// (when the application is the program's), the main window built with
-// `render` and given the parts `assemble` makes for it, its start-up run
-// and the window shown. Null when the program ends at once (another
-// ZEB-Setup runs).
-std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, workspace::RenderService& render,
-                                         const std::function<MainParts(frmMAIN&)>& assemble);
+// Under an existing QApplication and on the state of `owner` and the
+// subsystems' `states` as they stand (its services included; the owner,
+// the states and `render` outlive the window): the program's look, the
+// application's failure report told through `owner` (when the application
+// is the program's), the main window built with `render` and given the
+// parts `assemble` makes for it on `states`, its start-up run and the
+// window shown. Null when the program ends at once (another ZEB-Setup
+// runs).
+using AssembleParts = std::function<MainParts(frmMAIN&, SubsystemStates&)>;
+std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, SubsystemStates& states,
+                                         workspace::RenderService& render, const AssembleParts& assemble);
 
 // The program's application: an exception that escapes an event handler
 // (a click, a timer, a socket) is caught where the event loop hands the
@@ -52,8 +56,8 @@ std::unique_ptr<QApplication> make_application(int& argc, char** argv);
 
 // The program's entry: the application, the program's services (the Qt
 // message boxes, the end at once), the machine's own environment and the
-// state's owner made with them, the analysis render on that owner, the main
-// window; the event loop until the program ends.
+// state's owner made with them, the subsystems' states, the analysis render
+// on that owner, the main window; the event loop until the program ends.
 int zeb_setup_main(int argc, char** argv);
 
 }  // namespace mainwindow

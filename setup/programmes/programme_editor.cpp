@@ -14,7 +14,8 @@ namespace programmes {
 using workspace::Programme;
 using workspace::ProgrammeEntry;
 
-ProgrammeEditor::ProgrammeEditor(workspace::StateOwner& owner) : owner_(owner) {
+ProgrammeEditor::ProgrammeEditor(workspace::StateOwner& owner, ProgrammeEditorOwner& editor)
+    : owner_(owner), editor_(editor) {
   form_.layout.box = screen_box(form_.design);
 }
 
@@ -24,11 +25,11 @@ bool ProgrammeEditor::confirmed(int text, int title) const {
   return owner_.services().ask(workspace::MSG(ws().messages, text), workspace::MSG(ws().messages, title), workspace::Buttons::kOkCancel,
                                workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
-int32_t ProgrammeEditor::edited_index() const { return ws().programmeEditor.EditedProgramme; }
+int32_t ProgrammeEditor::edited_index() const { return editor_.state().EditedProgramme; }
 QString ProgrammeEditor::programme_folder() const { return ws().overlay.OverlayFolder; }
 
 void ProgrammeEditor::set_edited_index(int32_t n) {
-  owner_.change(workspace::Aspect::kProgrammes, [n](workspace::Workspace& w) { w.programmeEditor.EditedProgramme = n; });
+  editor_.change([n](ProgrammeEditorState& e) { e.EditedProgramme = n; });
 }
 
 const Programme& ProgrammeEditor::edited() const { return ws().programmes.Programmes[edited_index()]; }
@@ -43,15 +44,16 @@ const ProgrammeEntry* ProgrammeEditor::entry(int k) const {
 }
 
 void ProgrammeEditor::change(const std::function<void(Programme&)>& edit) {
-  owner_.change(workspace::Aspect::kProgrammes, [&edit](workspace::Workspace& w) {
-    edit(w.programmes.Programmes[w.programmeEditor.EditedProgramme]);
+  const int32_t n = edited_index();
+  owner_.change(workspace::Aspect::kProgrammes, [&edit, n](workspace::Workspace& w) {
+    edit(w.programmes.Programmes[n]);
   });
 }
 
 // Load.
 
 void ProgrammeEditor::load() {
-  const bool overlayMode = ws().programmeEditor.ProgrammeEditorMode != workspace::kEditTemplateProgramme;
+  const bool overlayMode = editor_.state().ProgrammeEditorMode != kEditTemplateProgramme;
   form_.restoreShown = overlayMode;
   form_.screenListsEnabled = overlayMode;
   fill_screen_lists();
@@ -157,7 +159,7 @@ void ProgrammeEditor::step_repeat_program(int step) {
 void ProgrammeEditor::mark_programme_dirty() {
   // The chain's figures keep the programmes' one-pass durations up to date.
   owner_.change(workspace::Aspect::kProgrammes, [this](workspace::Workspace& w) {
-    form_.chain = chain_info(w.programmes.Programmes, w.programmeEditor.EditedProgramme);
+    form_.chain = chain_info(w.programmes.Programmes, edited_index());
   });
   const workspace::ProgrammesState& ps = ws().programmes;
   form_.dirty = programmes_differ(ps.Programmes, ps.ProgrammesSaved);
@@ -177,9 +179,9 @@ void ProgrammeEditor::show_preview(int index) {
   clear_preview();
   if (index < 1 || index > ws().FrameSets.count()) return;
   const workspace::FrameSet& set = ws().FrameSets[index];
-  owner_.change(workspace::Aspect::kProgrammes, [&set](workspace::Workspace& w) {
-    w.programmeEditor.CurrentImageWidth = set.frames.Width;
-    w.programmeEditor.CurrentImageHeight = set.frames.Height;
+  editor_.change([&set](ProgrammeEditorState& e) {
+    e.CurrentImageWidth = set.frames.Width;
+    e.CurrentImageHeight = set.frames.Height;
   });
   form_.preview = frame_preview(ws().messages, programme_folder(), set);
 }

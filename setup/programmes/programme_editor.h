@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "setup/programmes/frame_preview.h"
+#include "setup/programmes/programme_editor_state.h"
 #include "setup/programmes/programme_info.h"
 #include "setup/programmes/screen_layout.h"
 #include "setup/workspace/tables.h"
@@ -87,8 +88,9 @@ struct EditorForm {
 
 class ProgrammeEditor {
  public:
-  // On the state of `owner`: the current overlay's folder and programmes.
-  explicit ProgrammeEditor(workspace::StateOwner& owner);
+  // On the state of `owner` (the current overlay's folder and programmes)
+  // and the editor's own, `editor`.
+  ProgrammeEditor(workspace::StateOwner& owner, ProgrammeEditorOwner& editor);
 
   const EditorForm& form() const { return form_; }
   // The text the operator typed into a box, before its Validate.
@@ -161,7 +163,7 @@ class ProgrammeEditor {
   // An OK/Cancel question through the owner's services: true after OK.
   bool confirmed(int text, int title) const;
   int32_t edited_index() const;
-  void set_edited_index(int32_t n);  // announced as kProgrammes
+  void set_edited_index(int32_t n);  // announced by the editor's holder
   QString programme_folder() const;
   const workspace::Programme& edited() const;
   const workspace::ProgrammeEntry* entry(int k) const;
@@ -186,6 +188,7 @@ class ProgrammeEditor {
   void step_delay_like(QString& text, void (ProgrammeEditor::*validate)(), double step);
 
   workspace::StateOwner& owner_;
+  ProgrammeEditorOwner& editor_;
   EditorForm form_;
   int32_t currentX_ = 0;
   int32_t currentY_ = 0;

@@ -39,7 +39,7 @@ void ProgrammeEditor::draw_preview_layout() {
 
 // Stores X (or Y) as typed, limited to the screen and the image.
 void ProgrammeEditor::store_position(bool horizontal) {
-  const workspace::ProgrammeEditorState& e = ws().programmeEditor;
+  const ProgrammeEditorState& e = editor_.state();
   QString& text = horizontal ? form_.leftText : form_.topText;
   const int32_t v = common::ClampLong(
       -kMaxPosition, kMaxPosition,

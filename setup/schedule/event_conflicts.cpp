@@ -11,7 +11,6 @@
 
 namespace schedule {
 
-using workspace::EventOverlay;
 
 namespace {
 
@@ -26,10 +25,10 @@ bool shares_machine(const EventOverlay& a, const EventOverlay& b) {
 // to case); marked when its folder is missing.
 void read_bindings(const workspace::Workspace& ws, EventOverlay& o) {
   o.Machines.clear();
-  o.State = workspace::kOverlayUsable;
+  o.State = schedule::kOverlayUsable;
   const QString folder = event_overlay_folder(ws, o.Name);
   if (folder.isEmpty() || !platform::isFile(folder + workspace::kProgrammeFileName)) {
-    o.State = workspace::kOverlayMarked;
+    o.State = schedule::kOverlayMarked;
     return;
   }
   const QString bindings = platform::resolve_case(folder + workspace::kBindFileName);
@@ -48,25 +47,24 @@ QString event_overlay_folder(const workspace::Workspace& ws, const QString& over
   return common::AddSlash(common::AddSlash(labels) + relative);
 }
 
-void check_event_conflicts(workspace::StateOwner& owner) {
-  const workspace::Workspace& ws = owner.state();
-  const workspace::ScheduleEvent* e = event_at(ws.schedule, ws.schedule.CurrentEvent);
+void check_event_conflicts(const workspace::Workspace& ws, ScheduleOwner& schedule) {
+  const schedule::ScheduleEvent* e = event_at(schedule.state(), schedule.state().CurrentEvent);
   if (e == nullptr) return;
 
   common::List<EventOverlay> overlays = e->Overlays;
   for (EventOverlay& o : overlays) read_bindings(ws, o);
   for (int i = 1; i <= overlays.upperBound(); ++i) {
-    if (overlays[i].State != workspace::kOverlayUsable) continue;
+    if (overlays[i].State != schedule::kOverlayUsable) continue;
     for (int j = 1; j <= overlays.upperBound(); ++j) {
       if (j != i && shares_machine(overlays[i], overlays[j])) {
-        overlays[i].State = workspace::kOverlayMarked;
+        overlays[i].State = schedule::kOverlayMarked;
         break;
       }
     }
   }
 
-  owner.change(workspace::Aspect::kSchedule, [&overlays](workspace::Workspace& w) {
-    if (workspace::ScheduleEvent* current = event_at(w.schedule, w.schedule.CurrentEvent)) current->Overlays = overlays;
+  schedule.change([&overlays](ScheduleState& s) {
+    if (schedule::ScheduleEvent* current = event_at(s, s.CurrentEvent)) current->Overlays = overlays;
   });
 }
 

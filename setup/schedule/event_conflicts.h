@@ -5,8 +5,9 @@
 
 #include <QString>
 
+#include "setup/schedule/schedule_state.h"
+
 namespace workspace {
-class StateOwner;
 struct Workspace;
 }
 
@@ -17,12 +18,13 @@ namespace schedule {
 // used in a path.
 QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlay_name);
 
-// Refreshes Machines and State of every overlay of the current event: an
+// Refreshes Machines and State of every overlay of the current event of
+// `schedule`, with the labels folder and the machines of `ws`: an
 // overlay whose folder holds no "programme.ini" (or whose name leaves the
 // labels folder) is marked and gets no machines; the others get the
 // machines of their "bind.ini", and two overlays that share a machine are
-// both marked, through `owner` (kSchedule). The current overlay and
+// both marked, announced by `schedule`. The current overlay and
 // BoundMachines are left as they are.
-void check_event_conflicts(workspace::StateOwner& owner);
+void check_event_conflicts(const workspace::Workspace& ws, ScheduleOwner& schedule);
 
 }  // namespace schedule

@@ -9,7 +9,6 @@
 
 namespace schedule {
 
-using workspace::ScheduleEvent;
 
 namespace {
 
@@ -23,15 +22,15 @@ void valid_time(QString& field, const QDateTime& now) {
 
 void show_till_mode(const ScheduleEvent& e, ScheduleDisplay& d) {
   switch (e.TillMode) {
-    case workspace::kOnce:
-    case workspace::kLoop:
+    case schedule::kOnce:
+    case schedule::kLoop:
       d.option = e.TillMode;
       d.tillDateBoxEnabled = false;
       d.tillDateEnabled = false;
       d.tillTimeEnabled = false;
-      d.gapsEnabled = e.TillMode == workspace::kLoop;
+      d.gapsEnabled = e.TillMode == schedule::kLoop;
       break;
-    case workspace::kLoopUntil:
+    case schedule::kLoopUntil:
       d.option = e.TillMode;
       d.tillDateBoxEnabled = true;
       d.tillDateBoxTicked = ticks(e.TillDateEnabled);
@@ -48,7 +47,7 @@ void show_till_mode(const ScheduleEvent& e, ScheduleDisplay& d) {
 
 bool ticks(int32_t field) { return (field & 1) != 0; }
 
-int32_t box_value(bool ticked) { return ticked ? workspace::kFlagTicked : workspace::kFlagClear; }
+int32_t box_value(bool ticked) { return ticked ? schedule::kFlagTicked : schedule::kFlagClear; }
 
 ScheduleDisplay schedule_display(ScheduleEvent& e, const QDateTime& now) {
   ScheduleDisplay d;

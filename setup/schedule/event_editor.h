@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "setup/workspace/schedule_tables.h"
+#include "setup/schedule/schedule_state.h"
 
 namespace schedule {
 
@@ -47,7 +47,7 @@ struct ScheduleDisplay {
 
 // The display of the event's schedule. A date or time that is not a valid
 // stored text is replaced in the event by today or the current time first.
-ScheduleDisplay schedule_display(workspace::ScheduleEvent& event, const QDateTime& now);
+ScheduleDisplay schedule_display(schedule::ScheduleEvent& event, const QDateTime& now);
 
 // Minutes as "h:MM": 90 "1:30", 5 "0:05", 1440 "24:00".
 QString gaps_text(int32_t minutes);

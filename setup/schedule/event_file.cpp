@@ -20,7 +20,6 @@
 
 namespace schedule {
 
-using workspace::ScheduleEvent;
 
 namespace {
 
@@ -86,14 +85,14 @@ bool apply_line(ScheduleEvent& e, const QString& key, const QString& value) {
   if (key == QLatin1String("from_time")) return take_time(value, e.FromTime);
   if (key == QLatin1String("till_date")) return take_date(value, e.TillDate);
   if (key == QLatin1String("till_date_enabled")) return take_number(value, e.TillDateEnabled);
-  if (key == QLatin1String("till_mode")) return take_clamped(value, workspace::kOnce, workspace::kLoopUntil, e.TillMode);
+  if (key == QLatin1String("till_mode")) return take_clamped(value, schedule::kOnce, schedule::kLoopUntil, e.TillMode);
   if (key == QLatin1String("till_time")) return take_time(value, e.TillTime);
   if (key == QLatin1String("do_weekday")) return take_weekday(value, e);
   if (key == QLatin1String("gaps")) return take_clamped(value, 1, kGapsFileMax, e.Gaps);
   if (key == QLatin1String("overlay")) {
-    workspace::EventOverlay o;
+    schedule::EventOverlay o;
     o.Name = value;
-    for (const workspace::EventOverlay& have : e.Overlays) {
+    for (const schedule::EventOverlay& have : e.Overlays) {
       if (have.Name == value) return true;
     }
     e.Overlays.append(o);
@@ -148,7 +147,7 @@ ScheduleEvent event_defaults(const QString& name, const QDateTime& now) {
   e.TillDate = e.FromDate;
   e.FromTime = time_text(now.time());
   e.TillTime = e.FromTime;
-  for (size_t d = 1; d <= 7; ++d) e.Weekdays[d] = workspace::kFlagDefault;
+  for (size_t d = 1; d <= 7; ++d) e.Weekdays[d] = schedule::kFlagDefault;
   return e;
 }
 
@@ -191,29 +190,31 @@ QStringList event_file_lines(const workspace::Environment& env, const ScheduleEv
     lines << QStringLiteral("do_weekday = ") + QString::number(d) + QLatin1Char(',') + flag_text(e.Weekdays[d]);
   }
   lines << QStringLiteral("gaps = ") + flag_text(e.Gaps);
-  for (const workspace::EventOverlay& o : e.Overlays) {
+  for (const schedule::EventOverlay& o : e.Overlays) {
     lines << QStringLiteral("overlay = ") + workspace::one_line_value(o.Name);
   }
   return lines;
 }
 
-EventFileRead restore_event_file(workspace::StateOwner& owner, const QString& path, int eventIndex) {
-  const ScheduleEvent* e = event_at(owner.state().schedule, eventIndex);
+EventFileRead restore_event_file(ScheduleOwner& schedule, const QDateTime& now, const QString& path,
+                                 int eventIndex) {
+  const ScheduleEvent* e = event_at(schedule.state(), eventIndex);
   if (e == nullptr) return EventFileRead();
-  EventFileRead read = read_event_file(path, owner.state().env.now());
+  EventFileRead read = read_event_file(path, now);
   read.event.LastStart = e->LastStart;
   read.event.NextStart = e->NextStart;
   read.event.ReadFailed = read.found && !read.readable;
-  owner.change(workspace::Aspect::kSchedule, [&](workspace::Workspace& w) {
-    if (ScheduleEvent* target = event_at(w.schedule, eventIndex)) *target = read.event;
+  schedule.change([&](ScheduleState& s) {
+    if (ScheduleEvent* target = event_at(s, eventIndex)) *target = read.event;
   });
   return read;
 }
 
-bool save_event_file(const workspace::Workspace& w, const QString& path, int eventIndex) {
-  const ScheduleEvent* e = event_at(w.schedule, eventIndex);
+bool save_event_file(const workspace::Environment& env, const ScheduleState& schedule, const QString& path,
+                     int eventIndex) {
+  const ScheduleEvent* e = event_at(schedule, eventIndex);
   if (e == nullptr || e->ReadFailed || path.isEmpty()) return false;
-  return workspace::write_line_file(path, event_file_lines(w.env, *e));
+  return workspace::write_line_file(path, event_file_lines(env, *e));
 }
 
 }  // namespace schedule

@@ -11,15 +11,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "setup/workspace/schedule_tables.h"
-
-namespace workspace {
-class StateOwner;
-}
+#include "setup/schedule/schedule_state.h"
 
 namespace workspace {
 struct Environment;
-struct Workspace;
 }  // namespace workspace
 
 namespace schedule {
@@ -37,7 +32,7 @@ struct BadEventLine {
 };
 
 struct EventFileRead {
-  workspace::ScheduleEvent event;
+  schedule::ScheduleEvent event;
   bool found = false;     // the file exists
   bool readable = true;   // false: it exists but could not be read whole
   QList<BadEventLine> badLines;
@@ -45,7 +40,7 @@ struct EventFileRead {
 
 // A fresh record for the event `name` at the moment `now`: not enabled,
 // once, from and till today and now, every weekday, gaps 1, no overlays.
-workspace::ScheduleEvent event_defaults(const QString& name, const QDateTime& now);
+schedule::ScheduleEvent event_defaults(const QString& name, const QDateTime& now);
 
 // The event name of an event file: its base name, trimmed.
 QString event_name_of(const QString& path);
@@ -55,16 +50,19 @@ EventFileRead read_event_file(const QString& path, const QDateTime& now);
 
 // The lines save_event_file writes (header first, with the version and the
 // clock of `env`), without line ends.
-QStringList event_file_lines(const workspace::Environment& env, const workspace::ScheduleEvent& event);
+QStringList event_file_lines(const workspace::Environment& env, const schedule::ScheduleEvent& event);
 
-// Reads the file into entry `eventIndex` of the event table of `owner`'s
-// state (announcing the schedule), at its clock's now; its LastStart and
-// NextStart stay. Nothing happens for an index outside the table.
-EventFileRead restore_event_file(workspace::StateOwner& owner, const QString& path, int eventIndex);
+// Reads the file into entry `eventIndex` of the event table of `schedule`
+// (announcing it), at the moment `now`; its LastStart and NextStart stay.
+// Nothing happens for an index outside the table.
+EventFileRead restore_event_file(ScheduleOwner& schedule, const QDateTime& now, const QString& path,
+                                 int eventIndex);
 
-// Writes entry `eventIndex` of the event table of `w` to the file, replacing
-// it only by a complete new one. False when nothing was written (also for an
-// index outside the table or an event whose file could not be read).
-[[nodiscard]] bool save_event_file(const workspace::Workspace& w, const QString& path, int eventIndex);
+// Writes entry `eventIndex` of the event table of `schedule` to the file
+// (its header with the clock of `env`), replacing it only by a complete new
+// one. False when nothing was written (also for an index outside the table
+// or an event whose file could not be read).
+[[nodiscard]] bool save_event_file(const workspace::Environment& env, const ScheduleState& schedule,
+                                   const QString& path, int eventIndex);
 
 }  // namespace schedule

@@ -20,7 +20,6 @@ namespace schedule {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
-using workspace::ScheduleEvent;
 
 namespace {
 
@@ -51,14 +50,14 @@ QString EventList::event_file(int eventIndex) const {
 }
 
 const ScheduleEvent* EventList::current() const {
-  const workspace::ScheduleState& schedule = s_.state().schedule;
+  const schedule::ScheduleState& schedule = s_.schedule();
   return schedule.CurrentEvent >= 1 ? event_at(schedule, schedule.CurrentEvent) : nullptr;
 }
 
 void EventList::edit_current(const std::function<void(ScheduleEvent&)>& edit) {
   if (current() == nullptr) return;
-  s_.edit_schedule([&edit](workspace::Workspace& w) {
-    if (ScheduleEvent* e = event_at(w.schedule, w.schedule.CurrentEvent)) edit(*e);
+  s_.edit_schedule([&edit](ScheduleState& st) {
+    if (ScheduleEvent* e = event_at(st, st.CurrentEvent)) edit(*e);
   });
 }
 
@@ -80,25 +79,25 @@ void EventList::refill(const QString& name, const Carried& carried) {
   Scheduling::Change change(s_);
   const QString folder = current_playlist_folder();
   if (folder.isEmpty()) return;
-  s_.edit_schedule([](workspace::Workspace& w) { clear_playlist_events(w.schedule); });
+  s_.edit_schedule([](ScheduleState& st) { clear_playlist_events(st); });
   clear_list();
   ListState& list = s_.model().lstEVENTS;
   int remembered = 0;
   QStringList damaged;
   for (const QString& path : list_event_files(folder)) {
-    s_.edit_schedule([](workspace::Workspace& w) { w.schedule.ScheduleEvents.emplace_back(); });
-    const int k = event_count(s_.state().schedule);
-    const EventFileRead read = restore_event_file(s_.owner(), path, k);
+    s_.edit_schedule([](ScheduleState& st) { st.ScheduleEvents.emplace_back(); });
+    const int k = event_count(s_.schedule());
+    const EventFileRead read = restore_event_file(s_.schedule_owner(), s_.state().env.now(), path, k);
     if (!read.badLines.isEmpty() || read.event.ReadFailed) {
       QStringList numbers;
       for (const BadEventLine& line : read.badLines) numbers << QString::number(line.number);
       damaged << (numbers.isEmpty() ? path : path + QStringLiteral(" (") + numbers.join(QStringLiteral(", ")) + ')');
     }
-    const auto kept = carried.find(s_.state().schedule.ScheduleEvents[static_cast<size_t>(k)].Name.toLower());
+    const auto kept = carried.find(s_.schedule().ScheduleEvents[static_cast<size_t>(k)].Name.toLower());
     if (kept != carried.end()) {
-      s_.edit_schedule([k, &kept](workspace::Workspace& w) { w.schedule.ScheduleEvents[static_cast<size_t>(k)] = kept.value(); });
+      s_.edit_schedule([k, &kept](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(k)] = kept.value(); });
     }
-    const ScheduleEvent& e = s_.state().schedule.ScheduleEvents[static_cast<size_t>(k)];
+    const ScheduleEvent& e = s_.schedule().ScheduleEvents[static_cast<size_t>(k)];
     list.add(e.Name);
     files_ << path;
     if (remembered == 0 && !name.isEmpty() && e.Name.compare(name, Qt::CaseInsensitive) == 0) remembered = k;
@@ -120,7 +119,7 @@ void EventList::report_bad_files(const QStringList& files) {
 }
 
 void EventList::set_current_event(int index) {
-  s_.edit_schedule([index](workspace::Workspace& w) { w.schedule.CurrentEvent = index; });
+  s_.edit_schedule([index](ScheduleState& st) { st.CurrentEvent = index; });
 }
 
 void EventList::clear_list() {
@@ -208,9 +207,9 @@ void EventList::show_schedule(const ScheduleEvent& e) {
   m.txtTIME_TILL.text = d.tillTime;
   m.txtGAPS.text = d.gaps;
   if (d.option < 0) return;
-  m.selONCE.checked = d.option == workspace::kOnce;
-  m.selLOOP.checked = d.option == workspace::kLoop;
-  m.selLOOP_TILL.checked = d.option == workspace::kLoopUntil;
+  m.selONCE.checked = d.option == schedule::kOnce;
+  m.selLOOP.checked = d.option == schedule::kLoop;
+  m.selLOOP_TILL.checked = d.option == schedule::kLoopUntil;
   m.chkDATE_TILL_ENABLE.enabled = d.tillDateBoxEnabled;
   if (d.tillDateBoxEnabled) m.chkDATE_TILL_ENABLE.checked = d.tillDateBoxTicked;
   for (ControlState* c : {&m.txtDATE_TILL, &m.cmdDATE_TILL}) c->enabled = d.tillDateEnabled;
@@ -230,7 +229,7 @@ void EventList::edited() {
 }
 
 bool EventList::unsaved_edits() const {
-  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
+  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) return true;
   }
@@ -239,7 +238,7 @@ bool EventList::unsaved_edits() const {
 
 bool EventList::confirm_discard() {
   QStringList names;
-  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
+  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) names << table[i].Name;
   }
@@ -251,8 +250,8 @@ bool EventList::confirm_discard() {
       return false;
     }
   }
-  s_.edit_schedule([](workspace::Workspace& w) {
-    std::vector<ScheduleEvent>& events = w.schedule.ScheduleEvents;
+  s_.edit_schedule([](ScheduleState& st) {
+    std::vector<ScheduleEvent>& events = st.ScheduleEvents;
     for (size_t i = 1; i < events.size(); ++i) events[i].Unsaved = false;
   });
   return true;
@@ -260,7 +259,7 @@ bool EventList::confirm_discard() {
 
 EventList::Carried EventList::unsaved_events() const {
   Carried carried;
-  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
+  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) carried.insert(table[i].Name.toLower(), table[i]);
   }
@@ -293,7 +292,7 @@ void EventList::cmdREN_EV_Click() {
   const QString old = e->Name;
   const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenameEvent), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
-  const int result = rename_event_file(folder, event_file(s_.state().schedule.CurrentEvent), name);
+  const int result = rename_event_file(folder, event_file(s_.schedule().CurrentEvent), name);
   if (!check_name(result)) return;
   Carried carried = unsaved_events();
   if (result == kItemDone && carried.contains(old.toLower())) {
@@ -311,7 +310,7 @@ void EventList::cmdDUP_EV_Click() {
   if (folder.isEmpty() || e == nullptr) return;
   const QString name = s_.host().plain_input(MSG(s_.messages(), msg::kEnterNameNewEvent), MSG(s_.messages(), msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
   if (name.isEmpty()) return;
-  if (!check_name(duplicate_event_file(folder, event_file(s_.state().schedule.CurrentEvent), name))) return;
+  if (!check_name(duplicate_event_file(folder, event_file(s_.schedule().CurrentEvent), name))) return;
   refill(name, unsaved_events());
 }
 
@@ -324,7 +323,7 @@ void EventList::cmdDEL_EV_Click() {
   question.replace(QLatin1Char('$'), e->Name);
   if (s_.ask(question, MSG(s_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   const QString gone = e->Name.toLower();
-  delete_event_file(event_file(s_.state().schedule.CurrentEvent));
+  delete_event_file(event_file(s_.schedule().CurrentEvent));
   Carried carried = unsaved_events();
   carried.remove(gone);
   refill(QString(), carried);
@@ -371,17 +370,17 @@ void EventList::chkDAY_Click(int index, bool ticked) {
 
 void EventList::selONCE_Click() {
   Scheduling::Change change(s_);
-  store(field(&ScheduleEvent::TillMode), workspace::kOnce);
+  store(field(&ScheduleEvent::TillMode), schedule::kOnce);
 }
 
 void EventList::selLOOP_Click() {
   Scheduling::Change change(s_);
-  store(field(&ScheduleEvent::TillMode), workspace::kLoop);
+  store(field(&ScheduleEvent::TillMode), schedule::kLoop);
 }
 
 void EventList::selLOOP_TILL_Click() {
   Scheduling::Change change(s_);
-  store(field(&ScheduleEvent::TillMode), workspace::kLoopUntil);
+  store(field(&ScheduleEvent::TillMode), schedule::kLoopUntil);
 }
 
 void EventList::txtDATE_FROM_Validate(const QString& text) {

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "setup/workspace/schedule_tables.h"
+#include "setup/schedule/schedule_state.h"
 
 namespace schedule {
 
@@ -30,10 +30,10 @@ class EventList {
   // The event file of entry `eventIndex` (1 to n); "" for any other index.
   QString event_file(int eventIndex) const;
   // The current event, or nullptr when none is selected.
-  const workspace::ScheduleEvent* current() const;
+  const schedule::ScheduleEvent* current() const;
   // Runs `edit` on the current event through the owner (nothing when none
   // is selected).
-  void edit_current(const std::function<void(workspace::ScheduleEvent&)>& edit);
+  void edit_current(const std::function<void(schedule::ScheduleEvent&)>& edit);
 
   void list_events(const QString& name);
   void clear_list();
@@ -79,7 +79,7 @@ class EventList {
 
  private:
   // Unsaved events by lower-case name, to put back after a refill.
-  using Carried = QMap<QString, workspace::ScheduleEvent>;
+  using Carried = QMap<QString, schedule::ScheduleEvent>;
   Carried unsaved_events() const;
   void refill(const QString& name, const Carried& carried);
   bool check_name(int result);
@@ -88,7 +88,7 @@ class EventList {
   template <typename Field, typename Value>
   void store(Field field, const Value& value);
   void pickDate(bool from);
-  void show_schedule(const workspace::ScheduleEvent& e);
+  void show_schedule(const schedule::ScheduleEvent& e);
   void report_bad_files(const QStringList& files);
 
   void set_current_event(int index);

@@ -7,7 +7,6 @@
 
 namespace schedule {
 
-using workspace::JobChainTally;
 using workspace::MessageTable;
 using workspace::MSG;
 namespace msg = workspace::msg;

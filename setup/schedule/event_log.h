@@ -10,7 +10,7 @@
 #include <array>
 
 #include "setup/schedule/scheduling_model.h"
-#include "setup/workspace/schedule_tables.h"
+#include "setup/schedule/schedule_state.h"
 
 namespace workspace {
 struct MessageTable;
@@ -24,18 +24,18 @@ inline constexpr int kLogLines = 200;
 // while tasks are outstanding, "Rendered $, errors #"... when all are
 // through, "$" the tasks that went through and "#" those that failed; the
 // texts from `table`.
-QString tally_summary(const workspace::MessageTable& table, const workspace::JobChainTally& tally);
+QString tally_summary(const workspace::MessageTable& table, const schedule::JobChainTally& tally);
 // The three stages, each its heading and its error and OK lines.
-QString tally_details(const workspace::MessageTable& table, const workspace::JobChainTally& tally);
+QString tally_details(const workspace::MessageTable& table, const schedule::JobChainTally& tally);
 // Finished tasks in per cent of the queued ones (0 when none is queued).
-int tally_percent(const workspace::JobChainTally& tally);
+int tally_percent(const schedule::JobChainTally& tally);
 // One result line of a task: message `message` with "#" the reason
 // (trimmed), "$" the device and "*" the overlay, ended by CR LF.
 QString tally_line(const workspace::MessageTable& table, int message, const QString& reason, const QString& device,
                    const QString& overlay);
 // An overlay whose render never started because its settings could not be
 // saved: counted as a render queued, finished and failed, with its line.
-void count_unsaved_overlay(const workspace::MessageTable& table, workspace::JobChainTally& tally, const QString& overlay);
+void count_unsaved_overlay(const workspace::MessageTable& table, schedule::JobChainTally& tally, const QString& overlay);
 
 class EventLog {
  public:

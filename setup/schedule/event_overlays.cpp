@@ -11,10 +11,8 @@
 
 namespace schedule {
 
-using workspace::EventOverlay;
 using workspace::MSG;
 namespace msg = workspace::msg;
-using workspace::ScheduleEvent;
 
 namespace {
 
@@ -27,9 +25,9 @@ QString missing_line(const workspace::MessageTable& table, int i, int n, const Q
 }  // namespace
 
 QString overlay_line(const workspace::MessageTable& table, int i, int n, const EventOverlay& o) {
-  if (o.State != workspace::kOverlayUsable && o.Machines.isEmpty()) return missing_line(table, i, n, o.Name);
+  if (o.State != schedule::kOverlayUsable && o.Machines.isEmpty()) return missing_line(table, i, n, o.Name);
   return number(i, n) + QStringLiteral(". ") +
-         (o.State != workspace::kOverlayUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
+         (o.State != schedule::kOverlayUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
 }
 
 void EventOverlaysPanel::show_event_overlays() {
@@ -39,10 +37,10 @@ void EventOverlaysPanel::show_event_overlays() {
   SchedulingModel& m = s_.model();
   const int remembered = m.lstOVERLAYS_EV.selected;
   m.txtEVENT_PROP.visible = false;
-  check_event_conflicts(s_.owner());
+  check_event_conflicts(s_.state(), s_.schedule_owner());
   m.lstOVERLAYS_EV.clear();
   bool conflict = false;
-  if (const ScheduleEvent* e = event_at(s_.state().schedule, s_.state().schedule.CurrentEvent)) {
+  if (const ScheduleEvent* e = event_at(s_.schedule(), s_.schedule().CurrentEvent)) {
     const int n = e->Overlays.count();
     for (int i = 1; i <= n; ++i) {
       const QString line = overlay_line(s_.messages(), i, n, e->Overlays[i]);
@@ -60,7 +58,7 @@ void EventOverlaysPanel::cmdADD_OVERLAY_EV_Click() {
   if (s_.event_list().current() == nullptr) return;
   const QString name = s_.host().current_tree_overlay();
   if (name.isEmpty()) return;
-  s_.edit_schedule([&name](workspace::Workspace& w) { add_overlay_to_event(w.schedule, name); });
+  s_.edit_schedule([&name](ScheduleState& st) { add_overlay_to_event(st, name); });
   show_event_overlays();
   s_.event_list().edited();
 }
@@ -72,7 +70,7 @@ void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
   const QString question = MSG(s_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
   if (s_.ask(question, MSG(s_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
-  s_.edit_schedule([i](workspace::Workspace& w) { remove_overlay_from_event(w.schedule, i); });
+  s_.edit_schedule([i](ScheduleState& st) { remove_overlay_from_event(st, i); });
   show_event_overlays();
   s_.event_list().edited();
 }
@@ -102,9 +100,9 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
 void EventOverlaysPanel::cmdSAVE_EV_Click() {
   Scheduling::Change change(s_);
   if (s_.playlists().selected_playlist().isEmpty()) return;
-  const int index = s_.state().schedule.CurrentEvent;
+  const int index = s_.schedule().CurrentEvent;
   if (s_.event_list().current() == nullptr) return;
-  if (!save_event_file(s_.state(), s_.event_list().event_file(index), index)) {
+  if (!save_event_file(s_.state().env, s_.schedule(), s_.event_list().event_file(index), index)) {
     s_.inform(MSG(s_.messages(), msg::kDiskFileReadWrite), MSG(s_.messages(), msg::kOperationCantDone));
     return;
   }

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "setup/workspace/schedule_tables.h"
+#include "setup/schedule/schedule_state.h"
 
 namespace workspace {
 struct MessageTable;
@@ -18,7 +18,7 @@ class Scheduling;
 // The line of overlay i of n: numbered with as many digits as n has, then
 // "<not found>" for a missing overlay, "** " for a conflict, four blanks
 // for a usable one, and the name.
-QString overlay_line(const workspace::MessageTable& table, int i, int n, const workspace::EventOverlay& overlay);
+QString overlay_line(const workspace::MessageTable& table, int i, int n, const schedule::EventOverlay& overlay);
 
 class EventOverlaysPanel {
  public:

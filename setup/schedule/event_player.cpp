@@ -12,7 +12,6 @@
 
 namespace schedule {
 
-using workspace::JobChainTally;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
@@ -24,12 +23,12 @@ const int kInfoSeconds = 50;
 
 EventPlayer::EventPlayer(Scheduling& s) : s_(s), playCaption_(QStringLiteral("Fire this event")) {}
 
-bool EventPlayer::running() const { return s_.state().schedule.PlannerRunning; }
+bool EventPlayer::running() const { return s_.schedule().PlannerRunning; }
 
-const JobChainTally& EventPlayer::tally() const { return s_.state().schedule.tally; }
+const JobChainTally& EventPlayer::tally() const { return s_.schedule().tally; }
 
 void EventPlayer::set_planner(bool on) {
-  s_.edit_schedule([on](workspace::Workspace& w) { w.schedule.PlannerRunning = on; });
+  s_.edit_schedule([on](ScheduleState& st) { st.PlannerRunning = on; });
   if (on) {
     s_.plan_timer().start();
   } else {
@@ -44,12 +43,12 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
     stoppedByUser_ = true;
     return;
   }
-  const workspace::ScheduleState& state = s_.state().schedule;
+  const schedule::ScheduleState& state = s_.schedule();
   if (state.CurrentEvent < 1) {
     const int selected = s_.model().lstEVENTS.selected + 1;
-    s_.edit_schedule([selected](workspace::Workspace& w) { w.schedule.CurrentEvent = selected; });
+    s_.edit_schedule([selected](ScheduleState& st) { st.CurrentEvent = selected; });
   }
-  const workspace::ScheduleEvent* e = event_at(state, state.CurrentEvent);
+  const schedule::ScheduleEvent* e = event_at(state, state.CurrentEvent);
   if (e == nullptr || state.CurrentEvent < 1) return;
   s_.model().cmdEVENT_PLAY.text = MSG(s_.messages(), msg::kStopFiringEvent);
   log_event_line(MSG(s_.messages(), msg::kManual) + QLatin1Char(' ') + e->Name);
@@ -57,7 +56,7 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
   stoppedByUser_ = false;
   s_.host().enableMainControls(false);
   s_.playlists().enable_playlist_controls(false);
-  s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = true; });
+  s_.set_event_running(true);
   manualRun_ = true;
   s_.set_app_state(workspace::kAppBusyRenderLoad);
   run_event();
@@ -65,11 +64,11 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
 
 void EventPlayer::run_event() {
   Scheduling::Change change(s_);
-  s_.edit_schedule([](workspace::Workspace& w) { w.schedule.tally = JobChainTally(); });
+  s_.edit_schedule([](ScheduleState& st) { st.tally = JobChainTally(); });
   show_event_state();
   set_event_progress(0);
   show_event_progress(true);
-  queue_overlays(s_.state().schedule.CurrentEvent);
+  queue_overlays(s_.schedule().CurrentEvent);
   set_planner(true);
   show_event_state();
 }
@@ -77,18 +76,19 @@ void EventPlayer::run_event() {
 // Each overlay that has machines, is an overlay of the workspace tree and
 // has a template is opened, its fields saved and queued in the job chain.
 void EventPlayer::queue_overlays(int eventIndex) {
-  const workspace::ScheduleEvent* e = event_at(s_.state().schedule, eventIndex);
+  const schedule::ScheduleEvent* e = event_at(s_.schedule(), eventIndex);
   if (e == nullptr) return;
   const int n = e->Overlays.count();
   for (int o = 1; o <= n; ++o) {
-    e = event_at(s_.state().schedule, eventIndex);  // opening an overlay lets the window run
+    e = event_at(s_.schedule(), eventIndex);  // opening an overlay lets the window run
     if (e == nullptr || o > e->Overlays.count()) return;
     const QString name = e->Overlays[o].Name;
     if (e->Overlays[o].Machines.isEmpty() || event_overlay_folder(s_.state(), name).isEmpty()) continue;
     if (!s_.host().open_tree_overlay(name) || s_.state().overlay.TemplateName.isEmpty()) continue;
     if (!s_.host().save_overlay_items()) {
       // Not rendered from settings that are not on disk: an error of the run.
-      s_.edit_schedule([&name](workspace::Workspace& w) { count_unsaved_overlay(w.messages, w.schedule.tally, name); });
+      const workspace::MessageTable& messages = s_.messages();
+      s_.edit_schedule([&messages, &name](ScheduleState& st) { count_unsaved_overlay(messages, st.tally, name); });
       continue;
     }
     if (JobChain* chain = s_.job_chain()) chain->queue_overlay(eventIndex, o);
@@ -102,7 +102,7 @@ void EventPlayer::Timer_PARALLEL_PLAN_Timer() {
   ledToggle_ = !ledToggle_;
   s_.model().led = ledToggle_ ? Led::kGreen : Led::kBlue;
   const auto planning = [this](bool on) {
-    s_.edit_schedule([on](workspace::Workspace& w) { w.schedule.PlanningActive = on; });
+    s_.edit_schedule([on](ScheduleState& st) { st.PlanningActive = on; });
   };
   planning(true);
   JobChain* chain = s_.job_chain();
@@ -124,14 +124,14 @@ void EventPlayer::end_run() {
   log_event_line(line, tally_details(s_.messages(), t));
   show_event_state();
   show_event_progress(false);
-  compact_retry_event(s_.owner());
+  compact_retry_event(s_.schedule_owner());
   if (manualRun_) end_manual_run();
 }
 
 void EventPlayer::end_manual_run() {
   manualRun_ = false;
   // The main controls stay locked while an event is marked as running.
-  s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
+  s_.set_event_running(false);
   s_.host().enableMainControls(true);
   s_.playlists().enable_playlist_controls(true);
   const bool scheduling = s_.state().startup.SchedulingEnabled;

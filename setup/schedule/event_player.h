@@ -11,11 +11,9 @@
 
 #include "setup/schedule/event_log.h"
 
-namespace workspace {
-struct JobChainTally;
-}
-
 namespace schedule {
+
+struct JobChainTally;
 
 class Scheduling;
 
@@ -49,7 +47,7 @@ class EventPlayer {
   void keep_play_caption(const QString& caption) { playCaption_ = caption; }
 
  private:
-  const workspace::JobChainTally& tally() const;
+  const schedule::JobChainTally& tally() const;
   void set_planner(bool on);
   void end_run();
   void end_manual_run();

@@ -2,9 +2,6 @@
 
 namespace schedule {
 
-using workspace::EventOverlay;
-using workspace::ScheduleEvent;
-using workspace::ScheduleState;
 
 void init_event_table(ScheduleState& s) {
   s.ScheduleEvents.assign(1, ScheduleEvent());

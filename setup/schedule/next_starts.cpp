@@ -10,7 +10,6 @@
 
 namespace schedule {
 
-using workspace::ScheduleEvent;
 
 namespace {
 
@@ -106,7 +105,7 @@ bool series_of(const ScheduleEvent& e, const QDateTime& schedulingStart, Series&
 
 // The limit of the runs on the day of the candidate moment c.
 bool limit_of(const ScheduleEvent& e, const Series& s, WallSeconds c, WallSeconds now, WallSeconds& limit) {
-  if (e.TillMode == workspace::kLoop) {
+  if (e.TillMode == schedule::kLoop) {
     limit = now + kLoopLimit;
     return true;
   }
@@ -165,11 +164,11 @@ QDateTime next_start(const ScheduleEvent& e, const QDateTime& now, const QDateTi
     const qint64 since = e.LastStart.secsTo(now);
     if (since >= 0 && since <= kRerunGuardSeconds) return QDateTime();
   }
-  if (e.TillMode == workspace::kLoopUntil && e.TillDateEnabled != 0) {
+  if (e.TillMode == schedule::kLoopUntil && e.TillDateEnabled != 0) {
     WallSeconds till = 0;
     if (!wall_of(e.TillDate, e.TillTime, till) || from_wall(till) < now) return QDateTime();
   }
-  if (e.TillMode == workspace::kOnce) {
+  if (e.TillMode == schedule::kOnce) {
     if (e.FromEnabled == 0) return once_without_from(e, now, schedulingStart);
     if (e.FromDateEnabled != 0) return once_at_date(e, now);
     return once_a_day(e, now);
@@ -181,11 +180,8 @@ void compute_next_starts(std::vector<ScheduleEvent>& table, const QDateTime& now
   for (size_t i = 1; i < table.size(); ++i) table[i].NextStart = next_start(table[i], now, schedulingStart);
 }
 
-void compute_next_starts(workspace::StateOwner& owner) {
-  const QDateTime now = owner.state().env.now();
-  owner.change(workspace::Aspect::kSchedule, [&now](workspace::Workspace& w) {
-    compute_next_starts(w.schedule.ScheduleEvents, now, w.schedule.SchedulingStart);
-  });
+void compute_next_starts(ScheduleOwner& schedule, const QDateTime& now) {
+  schedule.change([&now](ScheduleState& s) { compute_next_starts(s.ScheduleEvents, now, s.SchedulingStart); });
 }
 
 }  // namespace schedule

@@ -10,25 +10,21 @@
 
 #include <vector>
 
-#include "setup/workspace/schedule_tables.h"
-
-namespace workspace {
-class StateOwner;
-}
+#include "setup/schedule/schedule_state.h"
 
 namespace schedule {
 
 // The next start of one event at the moment `now` (invalid: none), with
 // scheduled execution switched on at `schedulingStart`.
-QDateTime next_start(const workspace::ScheduleEvent& event, const QDateTime& now,
+QDateTime next_start(const schedule::ScheduleEvent& event, const QDateTime& now,
                      const QDateTime& schedulingStart);
 
 // Sets NextStart of events 1 to n; entry 0 (the retry) is left alone.
-void compute_next_starts(std::vector<workspace::ScheduleEvent>& events, const QDateTime& now,
+void compute_next_starts(std::vector<schedule::ScheduleEvent>& events, const QDateTime& now,
                          const QDateTime& schedulingStart);
 
-// The same on the event table of `owner`'s state, at its clock's now;
-// announces the schedule.
-void compute_next_starts(workspace::StateOwner& owner);
+// The same on the event table of `schedule` at the moment `now`; announces
+// the schedule.
+void compute_next_starts(ScheduleOwner& schedule, const QDateTime& now);
 
 }  // namespace schedule

@@ -55,7 +55,7 @@ void PlaylistPanel::lstPLAYLISTS_Click() {
     s_.model().frameEVENT.visible = true;
     return;
   }
-  s_.edit_schedule([](workspace::Workspace& w) { clear_playlist_events(w.schedule); });
+  s_.edit_schedule([](ScheduleState& st) { clear_playlist_events(st); });
   s_.event_list().clear_list();
   s_.model().frameEVENT.visible = false;
 }
@@ -105,8 +105,8 @@ void PlaylistPanel::cmdDEL_PL_Click() {
   question.replace(QLatin1Char('$'), name);
   if (s_.ask(question, MSG(s_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   delete_playlist(s_.state().settings.PlaylistsFolder, name);
-  s_.edit_schedule([](workspace::Workspace& w) {
-    for (workspace::ScheduleEvent& e : w.schedule.ScheduleEvents) e.Unsaved = false;  // gone with their files
+  s_.edit_schedule([](ScheduleState& st) {
+    for (schedule::ScheduleEvent& e : st.ScheduleEvents) e.Unsaved = false;  // gone with their files
   });
   list_playlists(QString());
 }
@@ -130,7 +130,7 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
   switching_ = true;
   const bool on = s_.model().chkGLOBAL_SCHEDULE_PL.checked;
   set_scheduling_enabled(on);
-  s_.edit_schedule([](workspace::Workspace& w) { w.EventRunning = false; });
+  s_.set_event_running(false);
   s_.evaluator().reset();
   if (!on || !switch_on()) switch_off();
   switching_ = false;
@@ -157,7 +157,7 @@ bool PlaylistPanel::switch_on() {
     if (position < list.count()) list.selected = position;
     lstPLAYLISTS_Click();
   }
-  if (event_count(s_.state().schedule) == 0) {
+  if (event_count(s_.schedule()) == 0) {
     if (!s_.unattended()) s_.inform(MSG(s_.messages(), msg::kUseScheduledExecutionDefine), MSG(s_.messages(), msg::kNothingPlannedNext));
     s_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
     set_scheduling_enabled(false);
@@ -165,10 +165,10 @@ bool PlaylistPanel::switch_on() {
   }
   lock_playlist_panel(true);
   const QDateTime now = s_.state().env.now();
-  s_.edit_schedule([&now](workspace::Workspace& w) {
-    std::vector<workspace::ScheduleEvent>& table = w.schedule.ScheduleEvents;
+  s_.edit_schedule([&now](ScheduleState& st) {
+    std::vector<schedule::ScheduleEvent>& table = st.ScheduleEvents;
     for (size_t i = 1; i < table.size(); ++i) table[i].LastStart = QDateTime();
-    w.schedule.SchedulingStart = now;
+    st.SchedulingStart = now;
   });
   s_.evaluator().set_active(true);
   show_notes(true);

@@ -2,28 +2,13 @@
 
 #include "common/strings.h"
 #include "setup/schedule/event_table.h"
-#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
 namespace schedule {
 
-using workspace::EventOverlay;
-using workspace::ScheduleEvent;
-
-namespace {
-
-// Runs `edit` on the retry event (entry 0) and announces the schedule.
-template <typename Edit>
-void edit_retry(workspace::StateOwner& owner, Edit&& edit) {
-  owner.change(workspace::Aspect::kSchedule, [&](workspace::Workspace& w) { edit(w.schedule); });
-}
-
-}  // namespace
-
-void record_load_failure(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex,
+void record_load_failure(ScheduleOwner& schedule, int64_t period, const QString& overlay_name, int32_t machineIndex,
                          const QDateTime& now) {
-  const int64_t period = retry_period_seconds(owner.state());
-  edit_retry(owner, [&](workspace::ScheduleState& s) {
+  schedule.change([&](ScheduleState& s) {
     const int32_t o = add_event_overlay(s, overlay_name, 0);
     ScheduleEvent& retry = s.ScheduleEvents[0];
     if (machineIndex >= 1) common::AddLongUnique(retry.Overlays[o].Machines, machineIndex);
@@ -32,8 +17,8 @@ void record_load_failure(workspace::StateOwner& owner, const QString& overlay_na
   });
 }
 
-void record_load_success(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex) {
-  edit_retry(owner, [&](workspace::ScheduleState& s) {
+void record_load_success(ScheduleOwner& schedule, const QString& overlay_name, int32_t machineIndex) {
+  schedule.change([&](ScheduleState& s) {
     for (EventOverlay& o : s.ScheduleEvents[0].Overlays) {
       if (o.Name != overlay_name) continue;
       common::LongList kept;
@@ -45,8 +30,8 @@ void record_load_success(workspace::StateOwner& owner, const QString& overlay_na
   });
 }
 
-void compact_retry_event(workspace::StateOwner& owner) {
-  edit_retry(owner, [](workspace::ScheduleState& s) {
+void compact_retry_event(ScheduleOwner& schedule) {
+  schedule.change([](ScheduleState& s) {
     ScheduleEvent& retry = s.ScheduleEvents[0];
     common::List<EventOverlay> kept;
     for (const EventOverlay& o : retry.Overlays) {

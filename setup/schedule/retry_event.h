@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
+#include "setup/schedule/schedule_state.h"
+
 namespace workspace {
-class StateOwner;
 struct Workspace;
 }
 
@@ -17,19 +18,19 @@ namespace schedule {
 
 // A load of the overlay into machine `machineIndex` (KXmachs) failed: the
 // pair joins the retry event (each pair once), which is armed for now +
-// the retry period. With `machineIndex` 0 (no machine of the load's tag)
-// the overlay joins without a machine.
-void record_load_failure(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex,
+// `period` seconds (retry_period_seconds). With `machineIndex` 0 (no
+// machine of the load's tag) the overlay joins without a machine.
+void record_load_failure(ScheduleOwner& schedule, int64_t period, const QString& overlay_name, int32_t machineIndex,
                          const QDateTime& now);
 
 // The load succeeded: the pair leaves the retry event, so it is not loaded
 // again. Overlay entries stay in place (their indexes may be in use by the
 // job chain) until compact_retry_event.
-void record_load_success(workspace::StateOwner& owner, const QString& overlay_name, int32_t machineIndex);
+void record_load_success(ScheduleOwner& schedule, const QString& overlay_name, int32_t machineIndex);
 
 // Drops the retry's overlays that have no machine left; disarms it when
 // none is left. Run when no event runs.
-void compact_retry_event(workspace::StateOwner& owner);
+void compact_retry_event(ScheduleOwner& schedule);
 
 // The retry period of the settings of `ws`, in whole seconds.
 int64_t retry_period_seconds(const workspace::Workspace& ws);

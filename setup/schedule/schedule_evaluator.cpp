@@ -13,7 +13,6 @@ namespace schedule {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
-using workspace::ScheduleEvent;
 
 namespace {
 
@@ -56,12 +55,12 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
   if (inTick_) return;
   Scheduling::Change change(s_);
   inTick_ = true;
-  const bool running = s_.state().schedule.PlannerRunning;
+  const bool running = s_.schedule().PlannerRunning;
   if (running && !runSeen_) {
     // A run began since the last evaluation (by hand, or started by it).
     runSeen_ = true;
     runFrom_ = lastEvaluation_.isValid() ? lastEvaluation_ : s_.state().env.now();
-    ranIndex_ = s_.state().schedule.CurrentEvent;
+    ranIndex_ = s_.schedule().CurrentEvent;
   }
   if (running || !active_ || !s_.state().startup.SchedulingEnabled ||
       s_.model().lstPLAYLISTS.selected < 0) {
@@ -82,14 +81,14 @@ void ScheduleEvaluator::timerSCHEDULE_Timer() {
 
 template <typename Edit>
 void ScheduleEvaluator::edit_retry(Edit&& edit) {
-  s_.edit_schedule([&](workspace::Workspace& w) { edit(w.schedule.ScheduleEvents[0]); });
+  s_.edit_schedule([&](ScheduleState& st) { edit(st.ScheduleEvents[0]); });
 }
 
 // The retry of a run started by hand runs only while scheduled execution
 // is on, as every start of the schedule does. One that falls due while it
 // is off is dropped, and the log says so.
 void ScheduleEvaluator::retry_missed_while_off(const QDateTime& now) {
-  const ScheduleEvent& retry = s_.state().schedule.ScheduleEvents[0];
+  const ScheduleEvent& retry = s_.schedule().ScheduleEvents[0];
   if (retry.Enabled == 0 || !retry.NextStart.isValid() || lateness(retry.NextStart, now) < 0) return;
   const QDateTime due = retry.NextStart;
   edit_retry([](ScheduleEvent& r) { r.Enabled = 0; });
@@ -99,8 +98,8 @@ void ScheduleEvaluator::retry_missed_while_off(const QDateTime& now) {
 // The first evaluation after a run: what fell due while it ran.
 void ScheduleEvaluator::after_run(const QDateTime& now) {
   runSeen_ = false;
-  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
-  const QDateTime& since = s_.state().schedule.SchedulingStart;
+  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
+  const QDateTime& since = s_.schedule().SchedulingStart;
   for (size_t i = 1; i < table.size(); ++i) {
     if (static_cast<int>(i) == ranIndex_) continue;
     // Due while the run went on, and no longer the start it could take now.
@@ -124,8 +123,8 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   Scheduling::Change change(s_);
   if (runSeen_) after_run(now);
   lastEvaluation_ = now;
-  compute_next_starts(s_.owner());
-  const std::vector<ScheduleEvent>& table = s_.state().schedule.ScheduleEvents;
+  compute_next_starts(s_.schedule_owner(), s_.state().env.now());
+  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
   QDateTime nearest(QDate(2299, 1, 1), QTime(0, 0));
   int next = -1;
   int due = -1;
@@ -150,7 +149,7 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   if (due < 0 && retry.Enabled != 0 && retry.NextStart.isValid()) {
     const qint64 late = lateness(retry.NextStart, now);
     if (within_due_window(late)) {
-      s_.edit_schedule([](workspace::Workspace& w) { w.schedule.CurrentEvent = 0; });
+      s_.edit_schedule([](ScheduleState& st) { st.CurrentEvent = 0; });
       due = 0;
       start_due(0, now);
     } else if (late >= 0) {
@@ -178,8 +177,8 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
 }
 
 void ScheduleEvaluator::start_due(int index, const QDateTime& now) {
-  s_.edit_schedule([index, &now](workspace::Workspace& w) { w.schedule.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
-  const QString name = s_.state().schedule.ScheduleEvents[static_cast<size_t>(index)].Name;
+  s_.edit_schedule([index, &now](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
+  const QString name = s_.schedule().ScheduleEvents[static_cast<size_t>(index)].Name;
   s_.player().log_event_line((index == 0 ? MSG(s_.messages(), msg::kRetry) : MSG(s_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
   s_.model().txtSTATE_EV.text.clear();
   runFrom_ = now;

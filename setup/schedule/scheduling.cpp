@@ -32,13 +32,14 @@ Scheduling::Change::Change(Scheduling& s) : s_(s) { ++s_.changeDepth_; }
 
 Scheduling::Change::~Change() {
   if (--s_.changeDepth_ > 0) return;
-  s_.owner_.announce(workspace::Aspect::kSchedule);
+  s_.schedule_.announce();
   emit s_.changed();
 }
 
-Scheduling::Scheduling(workspace::StateOwner& owner, SchedulingHost& host, QObject* parent)
+Scheduling::Scheduling(workspace::StateOwner& owner, ScheduleOwner& schedule, SchedulingHost& host, QObject* parent)
     : QObject(parent),
       owner_(owner),
+      schedule_(schedule),
       host_(host),
       playlists_(std::make_unique<PlaylistPanel>(*this)),
       events_(std::make_unique<EventList>(*this)),
@@ -88,6 +89,10 @@ void Scheduling::bindings_changed() {
 }
 
 bool Scheduling::unsaved_edits() const { return events_->unsaved_edits(); }
+
+void Scheduling::set_event_running(bool on) {
+  owner_.change(workspace::Aspect::kAppState, [on](workspace::Workspace& w) { w.EventRunning = on; });
+}
 
 void Scheduling::set_app_state(int32_t state) {
   owner_.change(workspace::Aspect::kAppState,

@@ -2,9 +2,10 @@
 // The Scheduling mode of the main window as logic: the playlists, the event
 // list and editor, the overlays of an event, the event player with its log,
 // and the schedule evaluation. The handlers bear the names of the controls
-// they serve; they change the model (scheduling_model.h) and the program's
-// state, and announce each change (changed(), and Aspect::kSchedule to the
-// state owner). The window puts the model into its controls.
+// they serve; they change the model (scheduling_model.h), the schedule's
+// own state (schedule_state.h) and the program's state, and announce each
+// change (changed(), and the schedule's holder). The window puts the model
+// into its controls.
 
 #include <QObject>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "setup/schedule/scheduling_host.h"
+#include "setup/schedule/schedule_state.h"
 #include "setup/schedule/scheduling_model.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"
@@ -29,9 +31,9 @@ class Scheduling : public QObject {
   Q_OBJECT
 
  public:
-  // On the state of `owner`, with the main window's services `host`
-  // (neither owned; both outlive the Scheduling).
-  Scheduling(workspace::StateOwner& owner, SchedulingHost& host, QObject* parent = nullptr);
+  // On the state of `owner` and the schedule's own `schedule`, with the
+  // main window's services `host` (none owned; all outlive the Scheduling).
+  Scheduling(workspace::StateOwner& owner, ScheduleOwner& schedule, SchedulingHost& host, QObject* parent = nullptr);
   ~Scheduling() override;
 
   SchedulingModel& model() { return model_; }
@@ -43,12 +45,18 @@ class Scheduling : public QObject {
   const workspace::Workspace& state() const { return owner_.state(); }
   // The message table of the state.
   const workspace::MessageTable& messages() const { return owner_.state().messages; }
+  // The schedule's own state (the events, the player) and its holder.
+  const ScheduleState& schedule() const { return schedule_.state(); }
+  ScheduleOwner& schedule_owner() { return schedule_; }
   // A change of the schedule's state (playlists, events, the player),
   // announced at once.
   template <typename Edit>
   void edit_schedule(Edit&& edit) {
-    owner_.change(workspace::Aspect::kSchedule, std::forward<Edit>(edit));
+    schedule_.change(std::forward<Edit>(edit));
   }
+  // EventRunning of the program's state: the main controls stay locked
+  // while an event is marked as running.
+  void set_event_running(bool on);
   // The job chain the player drives; not owned (nullptr: none, an event
   // then queues nothing).
   void set_job_chain(JobChain* chain) { chain_ = chain; }
@@ -110,6 +118,7 @@ class Scheduling : public QObject {
 
  private:
   workspace::StateOwner& owner_;
+  ScheduleOwner& schedule_;
   SchedulingHost& host_;
   SchedulingModel model_;
   JobChain* chain_ = nullptr;

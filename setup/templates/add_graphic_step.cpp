@@ -24,7 +24,7 @@ namespace msg = workspace::msg;
 
 void WizardAddGraphic::enter() {
   const int code = c_.owner.state().startup.LastFileTypeToAdd;
-  shown_.format = code >= workspace::kAddGif && code <= workspace::kAddJpg ? code : workspace::kAddPsd;
+  shown_.format = code >= templates::kAddGif && code <= templates::kAddJpg ? code : templates::kAddPsd;
   shown_.hourglass = false;
   c_.eventsSuppressed = true;
   c_.view.refresh(WizardPart::kAddGraphic);
@@ -38,13 +38,13 @@ void WizardAddGraphic::optFORMAT_Click(int code) {
 }
 
 void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   const GraphicFormat& format = graphic_format(shown_.format);
-  c_.change_templates([](workspace::TemplatesState& s) { s.ChosenFile.clear(); });
+  c_.change_templates([](templates::TemplatesState& s) { s.ChosenFile.clear(); });
   const workspace::Workspace& ws = c_.owner.state();
   const QString chosen = c_.services.ask_open_file(MSG(c_.messages(), format.title), QString::fromLatin1(format.filter),
                                                  workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
-  c_.change_templates([&chosen](workspace::TemplatesState& s) { s.ChosenFile = chosen; });
+  c_.change_templates([&chosen](templates::TemplatesState& s) { s.ChosenFile = chosen; });
   if (t.ChosenFile.isEmpty()) {
     c_.show_step(kStepAddGraphic);
     return;
@@ -53,11 +53,11 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
   shown_.hourglass = true;
   c_.view.refresh(WizardPart::kAddGraphic);
   c_.services.process_events();
-  c_.owner.change(Aspect::kStartup, [](workspace::Workspace& w) {
-    w.startup.LastFolderTemplates = common::AddSlash(common::GetFolder(w.templates.ChosenFile));
-  });
+  const QString chosenFolder = common::AddSlash(common::GetFolder(t.ChosenFile));
+  c_.owner.change(Aspect::kStartup,
+                  [&chosenFolder](workspace::Workspace& w) { w.startup.LastFolderTemplates = chosenFolder; });
 
-  c_.change_templates([](workspace::TemplatesState& s) {
+  c_.change_templates([](templates::TemplatesState& s) {
     s.ImageWidth = 0;
     s.ImageHeight = 0;
     s.FrameNames.clear();
@@ -68,7 +68,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
     s.FrameCount = 1;
   });
 
-  const bool psdOrGif = format.code == workspace::kAddPsd || format.code == workspace::kAddGif;
+  const bool psdOrGif = format.code == templates::kAddPsd || format.code == templates::kAddGif;
   const bool usable = psdOrGif ? analyse_in_scratch() : measure_chosen_image();
   if (!usable) {
     refuse_chosen_file();
@@ -78,7 +78,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
   shown_.hourglass = false;
   if (psdOrGif) {
     c_.show_step(kStepNameFonts);
-  } else if (format.code == workspace::kAddPngSequence) {
+  } else if (format.code == templates::kAddPngSequence) {
     c_.addingNewSequence = true;
     c_.view.refresh(WizardPart::kFrameTimesMode);
     c_.show_step(kStepFrameTimes);
@@ -89,7 +89,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
 }
 
 bool WizardAddGraphic::analyse_in_scratch() {
-  const QString chosen = c_.owner.state().templates.ChosenFile;
+  const QString chosen = c_.wizard_state().ChosenFile;
   const QString temp = c_.owner.state().settings.TempFolder;
   const QString scratch = scratch_template(c_.owner.state());
   const QString name = common::GetFileName(chosen);
@@ -101,24 +101,24 @@ bool WizardAddGraphic::analyse_in_scratch() {
   c_.set_overlay_folder(work);
   {
     const WizardContext::Wait wait(c_);
-    c_.services.render_template_preview(temp, QStringLiteral("test"), work);
+    c_.render_template_preview(temp, QStringLiteral("test"), work);
   }
   const QString times_file = common::CutRight(name, 4) + common::kTimesExtension;
-  c_.change_templates([&times_file](workspace::TemplatesState& s) { s.TimesFileName = times_file; });
+  c_.change_templates([&times_file](templates::TemplatesState& s) { s.TimesFileName = times_file; });
   const common::FrameFiles frames = common::frame_file_names(c_.owner.state().overlay.OverlayFolder, times_file);
   c_.overlay_folder_is_template();
   if (!frames.readable) return false;
-  c_.change_templates([&frames](workspace::TemplatesState& s) { set_current_graphic(s, frames); });
+  c_.change_templates([&frames](templates::TemplatesState& s) { set_current_graphic(s, frames); });
   return true;
 }
 
 bool WizardAddGraphic::measure_chosen_image() {
-  const QString chosen = c_.owner.state().templates.ChosenFile;
-  if (shown_.format == workspace::kAddPngSequence) {
+  const QString chosen = c_.wizard_state().ChosenFile;
+  if (shown_.format == templates::kAddPngSequence) {
     const Bitmap first = load_image(kImagePng, chosen);
     const SequenceFrames frames = collect_png_sequence(chosen);
     if (!first) return false;
-    c_.change_templates([&](workspace::TemplatesState& t) {
+    c_.change_templates([&](templates::TemplatesState& t) {
       t.ImageWidth = first.width();
       t.ImageHeight = first.height();
       t.FrameNames = frames.names;
@@ -130,11 +130,11 @@ bool WizardAddGraphic::measure_chosen_image() {
   }
   const Bitmap image = load_image(chosen);
   if (!image) return false;
-  c_.change_templates([&image](workspace::TemplatesState& t) {
+  c_.change_templates([&image](templates::TemplatesState& t) {
     t.ImageWidth = image.width();
     t.ImageHeight = image.height();
-    workspace::ImageEditSettings& e = t.edit;
-    e = workspace::ImageEditSettings();
+    templates::ImageEditSettings& e = t.edit;
+    e = templates::ImageEditSettings();
     e.CropWidth = e.ViewWidth = t.ImageWidth;
     e.CropHeight = e.ViewHeight = t.ImageHeight;
   });
@@ -148,7 +148,7 @@ void WizardAddGraphic::refuse_chosen_file() {
   const QString temp = c_.owner.state().settings.TempFolder;
   const QString scratch = scratch_template(c_.owner.state());
   const int code = graphic_format(shown_.format).code;
-  const bool psdOrGif = code == workspace::kAddPsd || code == workspace::kAddGif;
+  const bool psdOrGif = code == templates::kAddPsd || code == templates::kAddGif;
   if (psdOrGif && !temp.isEmpty() && lies_inside(scratch, temp)) {
     common::FolderTree tree;
     tree.delete_tree(scratch, false, false);
@@ -160,7 +160,7 @@ void WizardAddGraphic::refuse_chosen_file() {
 
 void WizardAddGraphic::show_chosen_file(const QString& info) {
   for (ChosenFileText& c : c_.chosen) {
-    c.file = common::ShortenPath(c_.owner.state().templates.ChosenFile, kShortPath);
+    c.file = common::ShortenPath(c_.wizard_state().ChosenFile, kShortPath);
     c.properties = info;
   }
   c_.view.refresh(WizardPart::kChosenFile);

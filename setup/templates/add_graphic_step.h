@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "setup/templates/wizard_context.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace templates {
 
@@ -14,7 +14,7 @@ class WizardResize;
 
 // Step 8.
 struct AddGraphicStep {
-  int format = workspace::kAddPsd;
+  int format = templates::kAddPsd;
   QString analysing;  // txtANALYSING
   bool hourglass = false;
 };

@@ -200,10 +200,6 @@ void AddOverlayDialog::cmdCANCEL_Click() {
 }
 
 void AddOverlayDialog::cmdWIZARD_Click() {
-  owner_.change(workspace::Aspect::kTemplates, [](workspace::Workspace& w) {
-    w.templates.wizard = workspace::TemplateWizardRequest();
-    w.templates.wizard.WizardMode = workspace::kWizardManage;
-  });
   openWizard_();
   clear_template_preview();
   name_.clear();

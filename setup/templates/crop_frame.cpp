@@ -19,7 +19,7 @@ void CropFrame::set_preview(const QRect& preview, const QSize& handle) {
 
 int CropFrame::k(double pixels) const { return common::RoundLong(scale_ * pixels); }
 
-void CropFrame::layout(workspace::ImageEditSettings& e) {
+void CropFrame::layout(templates::ImageEditSettings& e) {
   visible_ = false;
   if (e.CropWidth == 0) e.CropWidth = e.ViewWidth - e.CropLeft;
   if (e.CropHeight == 0) e.CropHeight = e.ViewHeight - e.CropTop;
@@ -83,7 +83,7 @@ void CropFrame::mouseMove(CropHandle h, bool leftButton, double pointer) {
   setPosition(h, std::clamp(moved, low, high));
 }
 
-void CropFrame::mouse_up(CropHandle h, workspace::ImageEditSettings& e) {
+void CropFrame::mouse_up(CropHandle h, templates::ImageEditSettings& e) {
   const double r = preview_.width() > 0 ? static_cast<double>(e.ViewWidth) / preview_.width() : 1;
   const int d = common::RoundLong(r * (position(h) - dragStart_));
   const bool isStart = h == CropHandle::kLeft || h == CropHandle::kTop;

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace templates {
 
@@ -22,7 +22,7 @@ class CropFrame {
 
   // Places the handles and shapes for the crop rectangle (a crop side of 0
   // becomes the rest of the picture) and shows them.
-  void layout(workspace::ImageEditSettings& e);
+  void layout(templates::ImageEditSettings& e);
   void show(bool visible) { visible_ = visible; }
   bool visible() const { return visible_; }
 
@@ -34,7 +34,7 @@ class CropFrame {
   // coordinates. leftButton: the left button is held.
   void mouse_down(CropHandle h, double pointer);
   void mouseMove(CropHandle h, bool leftButton, double pointer);
-  void mouse_up(CropHandle h, workspace::ImageEditSettings& e);
+  void mouse_up(CropHandle h, templates::ImageEditSettings& e);
 
  private:
   bool horizontal(CropHandle h) const { return h == CropHandle::kLeft || h == CropHandle::kRight; }

@@ -44,7 +44,7 @@ bool write_readme(const QString& path, const QString& text) {
 
 void WizardFinish::enter() {
   const QString folder = c_.owner.state().overlay.TemplateFolder;
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   readmeRead_ = template_readme_path(c_.owner.state(), folder);
   shown_.description = read_template_readme(c_.owner.state(), folder);
   if (platform::existing_file(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
@@ -56,7 +56,7 @@ void WizardFinish::enter() {
 void WizardFinish::make_sample(const QString& picture, const QString& folder) {
   const SampleGif made = make_sample_gif(picture, folder);
   if (made.source.isEmpty()) return;
-  c_.change_templates([&made](workspace::TemplatesState& t) {
+  c_.change_templates([&made](templates::TemplatesState& t) {
     t.ImageWidth = made.source.width();
     t.ImageHeight = made.source.height();
   });
@@ -80,7 +80,7 @@ void WizardFinish::cmdSELECT_IMAGE_Click() {
   std::optional<ImageSelection> selection;
   {
     const WizardContext::Wait wait(c_);
-    selection = c_.services.select_image();
+    selection = c_.services.select_image(c_.wizard_state().TemplateGraphics);
   }
   const QString folder = c_.owner.state().overlay.TemplateFolder;
   const ImageSelection chosen = selection.value_or(ImageSelection());
@@ -125,7 +125,7 @@ bool WizardFinish::finish_template() {
   // A template with graphics but no programme entry (the programme editor
   // was never opened) gets the programme step's one-entry stub, so that
   // an overlay made from it renders; one without graphics gets a header.
-  const common::List<workspace::TemplateGraphic>& graphics = c_.owner.state().templates.TemplateGraphics;
+  const common::List<templates::TemplateGraphic>& graphics = c_.wizard_state().TemplateGraphics;
   if (!graphics.isEmpty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
     if (!write_one_entry_programme(c_.owner.env(), folder, graphics[1].BaseName)) unwritten << folder + workspace::kProgrammeFileName;
   } else if (platform::existing_file(folder + workspace::kProgrammeFileName).isEmpty() &&
@@ -151,7 +151,7 @@ bool WizardFinish::finish_template() {
   c_.treeRefreshDue = true;
   shown_.adding = false;
   c_.view.refresh(WizardPart::kFinish);
-  if (!failed) c_.change_templates([&description](workspace::TemplatesState& t) { t.wizard.Description = description; });
+  if (!failed) c_.change_templates([&description](templates::TemplatesState& t) { t.wizard.Description = description; });
   return !failed;
 }
 

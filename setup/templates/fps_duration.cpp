@@ -89,7 +89,7 @@ void FpsDuration::Form_Load() {
 
   updating_ = true;
   double total = 0;
-  for (const int32_t t : owner_->state().templates.FrameTimes) total += t;
+  for (const int32_t t : frameTimes_) total += t;
   show_duration(total);
   updating_ = false;
   txtDURATION_Validate();

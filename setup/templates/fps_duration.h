@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "setup/workspace/templates_tables.h"
+#include "common/lists.h"
 
 namespace workspace {
 class StateOwner;
@@ -41,9 +41,10 @@ enum FpsArrow : int { kFpsUp = 1, kFpsDown = 2, kDurationUp = 3, kDurationDown =
 
 class FpsDuration {
  public:
-  // For `frameCount` frames (at least 1 is taken), on the refresh rate and
-  // frame times (FrameTimes) in the state of `owner`.
-  FpsDuration(const workspace::StateOwner& owner, int frameCount) : owner_(&owner), frameCount_(frameCount) {}
+  // For `frameCount` frames (at least 1 is taken) whose times are
+  // `frameTimes` (ms), on the refresh rate in the state of `owner`.
+  FpsDuration(const workspace::StateOwner& owner, int frameCount, const common::LongList& frameTimes)
+      : owner_(&owner), frameCount_(frameCount), frameTimes_(frameTimes) {}
 
   // Form_Load: the limits from the frame count and the template's refresh
   // rate, the boxes from the current frame times (FrameTimes), the duration
@@ -93,6 +94,7 @@ class FpsDuration {
 
   const workspace::StateOwner* owner_;  // never null; a pointer so that a dialog can be made anew
   int frameCount_ = 0;
+  common::LongList frameTimes_;
   FpsDurationResult confirmed_;
   std::optional<FpsDurationResult> result_;
   double maxFps_ = 25;

@@ -9,7 +9,7 @@
 
 #include "common/lists.h"
 #include "setup/templates/fps_duration.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace templates {
 

@@ -35,7 +35,7 @@ QString frame_line(int32_t ms, const QString& name) { return frame_time_text(ms)
 }  // namespace
 
 void WizardFrameTimes::enter() {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   workTimes_ = t.FrameTimes;
   shown_ = FrameTimesStep();
   for (int i = 1; i <= workTimes_.upperBound(); ++i) {
@@ -55,7 +55,7 @@ void WizardFrameTimes::lstPNG_SEQ_Click(int index) {
   if (index < 1 || index > workTimes_.upperBound()) return;
   shown_.selected = index;
   shown_.time = frame_time_text(workTimes_[index]);
-  const common::List<QString>& names = c_.owner.state().templates.FrameNames;
+  const common::List<QString>& names = c_.wizard_state().FrameNames;
   const QString name = index <= names.upperBound() ? names[index] : QString();
   shown_.lines[index - 1] = frame_line(workTimes_[index], name);
   shown_.timeEnabled = true;
@@ -95,23 +95,23 @@ void WizardFrameTimes::cmdPNG_SEQ_TIME_Step(int direction) {
 
 void WizardFrameTimes::cmdFPS_Click() {
   const int frames = workTimes_.upperBound();
-  c_.owner.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
+  c_.change_templates([this](TemplatesState& t) { t.FrameTimes = workTimes_; });
   std::optional<FpsDurationResult> fps;
   {
     const WizardContext::Wait wait(c_);
-    fps = c_.services.ask_fps_duration(frames);
+    fps = c_.services.ask_fps_duration(frames, c_.wizard_state().FrameTimes);
   }
   if (!fps) return;  // Cancel
   const int32_t each = common_frame_time(*fps, frames);
   if (each == 0) return;
-  c_.owner.change(Aspect::kTemplates, [each](workspace::Workspace& w) {
-    for (int32_t& ms : w.templates.FrameTimes) ms = each;
+  c_.change_templates([each](TemplatesState& t) {
+    for (int32_t& ms : t.FrameTimes) ms = each;
   });
   enter();
 }
 
 void WizardFrameTimes::cmdEDIT_THIS_FRAME_Click() {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   const int n = shown_.selected;
   if (n < 1 || n > t.FrameNames.upperBound()) return;
   const QString folder =
@@ -122,8 +122,8 @@ void WizardFrameTimes::cmdEDIT_THIS_FRAME_Click() {
 
 // The times file of the sequence `base`, the list rebuilt on step 7.
 void WizardFrameTimes::save_frame_times(const QString& base) {
-  c_.owner.change(Aspect::kTemplates, [this](workspace::Workspace& w) { w.templates.FrameTimes = workTimes_; });
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  c_.change_templates([this](TemplatesState& t) { t.FrameTimes = workTimes_; });
+  const templates::TemplatesState& t = c_.wizard_state();
   const QString times = c_.owner.state().overlay.TemplateFolder + base + common::kTimesExtension;
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
   c_.treeRefreshDue = true;
@@ -131,7 +131,7 @@ void WizardFrameTimes::save_frame_times(const QString& base) {
 }
 
 void WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click() {
-  const common::List<QString>& names = c_.owner.state().templates.FrameNames;
+  const common::List<QString>& names = c_.wizard_state().FrameNames;
   if (names.isEmpty()) return;
   save_frame_times(common::CutRight(names[1], kSequenceSuffix).toLower());
 }
@@ -142,7 +142,7 @@ void WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click() {
 // sequence of that name already there is replaced only when the operator
 // says so.
 void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   if (t.FrameNames.isEmpty()) return;
   const QString base = sequence_base(t.FrameNames[1]);
   const QString first = common::frame_file_name(base, 0);

@@ -5,7 +5,7 @@
 #include "platform/names.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/workspace/messages.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace templates {
 
@@ -13,21 +13,21 @@ using workspace::MSG;
 namespace msg = workspace::msg;
 
 const GraphicFormat kGraphicFormats[5] = {
-    {workspace::kAddPsd, "optPSD", "PSD - PhotoShop Document", "labPSD",
+    {templates::kAddPsd, "optPSD", "PSD - PhotoShop Document", "labPSD",
      "PSD: Most versatile format. May contain editable fields and settings. Supports animation and transparency.", msg::kAddFilePsdPhotoshop,
      "*.psd|*.psd"},
-    {workspace::kAddGif, "optGIF", "GIF - Graphic Interchange Format", "labGIF",
+    {templates::kAddGif, "optGIF", "GIF - Graphic Interchange Format", "labGIF",
      "GIF: Supports animation and minimalistic transparency.", msg::kAddFileGifGraphic, "*.gif|*.gif"},
-    {workspace::kAddPng, "optPNG", "PNG - Portable Network Graphics - without animation (static)", "labPNG",
+    {templates::kAddPng, "optPNG", "PNG - Portable Network Graphics - without animation (static)", "labPNG",
      "PNG: Supports transparency. You will be allowed to Crop, Rotate, and Scale your image.", msg::kAddFilePngPortable, "*.png|*.png"},
-    {workspace::kAddPngSequence, "optPNG_A", "PNG Animation - animation sequence (several PNG files)", "labPNG_A",
+    {templates::kAddPngSequence, "optPNG_A", "PNG Animation - animation sequence (several PNG files)", "labPNG_A",
      "PNG Animation: Supports frame-by-frame animation and transparency. You will need several PNG files for "
      "animation. Your first file must have name like FILENAME.0000.png, every next frame must be named sequentally "
      "(FILENAME.0001.png, FILENAME.0002.png, etc.)",
      // The first frame as the template names it, or as an editor does
      // ("run_0001.png", "run001.png").
      msg::kAddFilePngSelect, "*.0000.png|*.0000.png|*.png|*.png"},
-    {workspace::kAddJpg, "optJPG", "JPG, JPEG - Any photo or other image", "labJPG",
+    {templates::kAddJpg, "optJPG", "JPG, JPEG - Any photo or other image", "labJPG",
      "JPG, JPEG: We will import this to static PNG file. You will be allowed to Crop, Rotate, Scale, and set "
      "Transparent areas for your image.",
      msg::kAddFileJpgJpeg, "*.jpg;*.jpeg|*.jpg;*.jpeg"},
@@ -100,15 +100,15 @@ QString import_information(const workspace::MessageTable& table, int format, int
                            : QString();
   const QString crlf = QStringLiteral("\r\n");
   switch (format) {
-    case workspace::kAddGif:
+    case templates::kAddGif:
       if (frames <= 1) return MSG(table, msg::kGifFileStatic) + size;
       return MSG(table, msg::kGifFileAnimated) + size + crlf + animation_frames_text(table, frames) + crlf + animation_time_text(table, totalMs);
-    case workspace::kAddPngSequence:
+    case templates::kAddPngSequence:
       if (frames <= 1) return MSG(table, msg::kPngFileStatic) + size;
       return MSG(table, msg::kPngFilesAnimatedSequence) + size + crlf + animation_frames_text(table, frames);
-    case workspace::kAddPng:
+    case templates::kAddPng:
       return MSG(table, msg::kPngFileStatic) + size;
-    case workspace::kAddJpg:
+    case templates::kAddJpg:
       return MSG(table, msg::kJpegFileConvertedStatic) + size;
     default:
       if (frames <= 1) return MSG(table, msg::kPhotoshopDocumentStatic) + size;

@@ -16,7 +16,7 @@ struct MessageTable;
 namespace templates {
 
 struct GraphicFormat {
-  int code;                 // workspace::FileTypeToAdd
+  int code;                 // templates::FileTypeToAdd
   const char* option;       // the option button
   const char* caption;
   const char* label;        // the description label

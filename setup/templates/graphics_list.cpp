@@ -16,7 +16,6 @@ namespace templates {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
-using workspace::TemplateGraphic;
 
 namespace {
 
@@ -47,13 +46,13 @@ void list_psd_and_gif(const workspace::MessageTable& table, const QString& templ
                    common::List<TemplateGraphic>& out) {
   for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.psd"))) {
     TemplateGraphic g = timed_graphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    set_kind(table, g, workspace::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, workspace::kGraphicPsdAnimated, msg::kPhotoshopDocumentAnimated);
+    set_kind(table, g, templates::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, templates::kGraphicPsdAnimated, msg::kPhotoshopDocumentAnimated);
     out.append(g);
   }
   for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.gif"))) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
     TemplateGraphic g = timed_graphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    set_kind(table, g, workspace::kGraphicGifStatic, msg::kGifFileStatic, workspace::kGraphicGifAnimated, msg::kGifFileAnimated);
+    set_kind(table, g, templates::kGraphicGifStatic, msg::kGifFileStatic, templates::kGraphicGifAnimated, msg::kGifFileAnimated);
     out.append(g);
   }
 }
@@ -66,8 +65,8 @@ void list_png(const workspace::MessageTable& table, const QString& templateFolde
   QSet<QString> frames;
   for (const QString& name : platform::list_folder(templateFolder, QLatin1Char('*') + common::kFirstFrameSuffix)) {
     TemplateGraphic g = timed_graphic(name, common::CutRight(name, kSequenceSuffix).toLower(), timesFolder);
-    set_kind(table, g, workspace::kGraphicPngStatic, msg::kPngFileStatic, workspace::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
-    if (g.Kind == workspace::kGraphicPngSequence) {
+    set_kind(table, g, templates::kGraphicPngStatic, msg::kPngFileStatic, templates::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
+    if (g.Kind == templates::kGraphicPngSequence) {
       const common::FrameFiles f = common::frame_file_names(timesFolder, g.BaseName + common::kTimesExtension);
       for (const QString& frame : f.names) frames.insert(frame.toLower());
     } else {
@@ -81,7 +80,7 @@ void list_png(const workspace::MessageTable& table, const QString& templateFolde
     TemplateGraphic g;
     g.FileName = name;
     g.BaseName = common::CutRight(name, 4).toLower();
-    g.Kind = workspace::kGraphicPngStatic;
+    g.Kind = templates::kGraphicPngStatic;
     g.KindText = MSG(table, msg::kPngFileStatic);
     g.Frames = 1;
     g.Duration = 0;
@@ -139,7 +138,7 @@ QString graphic_info(const workspace::MessageTable& table, const TemplateGraphic
 void delete_graphic(const QString& templateFolder, const TemplateGraphic& graphic) {
   if (templateFolder.isEmpty() || graphic.FileName.isEmpty()) return;
   const QString timesName = graphic.BaseName + common::kTimesExtension;
-  if (graphic.Kind == workspace::kGraphicPngSequence) {
+  if (graphic.Kind == templates::kGraphicPngSequence) {
     const common::FrameFiles frames = common::frame_file_names(templateFolder, timesName);
     for (const QString& frame : frames.names) remove_graphic_file(templateFolder, frame);
   } else {

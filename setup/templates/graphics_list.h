@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "common/lists.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace workspace {
 struct MessageTable;
@@ -24,11 +24,11 @@ QString format_image_size(int width, int height);
 // once: a one-frame sequence is one kind-1 entry, its frame file no second
 // one.
 // The kind texts come from `table`.
-common::List<workspace::TemplateGraphic> list_graphics(const workspace::MessageTable& table, const QString& templateFolder,
+common::List<templates::TemplateGraphic> list_graphics(const workspace::MessageTable& table, const QString& templateFolder,
                                                         const QString& timesFolder);
 
 // The entry's tool tip: kind text, " - " and the size.
-QString graphic_tooltip(const workspace::TemplateGraphic& graphic);
+QString graphic_tooltip(const templates::TemplateGraphic& graphic);
 
 // MSG 114 with the frame count for "$".
 QString animation_frames_text(const workspace::MessageTable& table, int frames);
@@ -38,12 +38,12 @@ QString animation_time_text(const workspace::MessageTable& table, int millisecon
 
 // What a click on the entry shows: the tool tip and, for an animation, its
 // frame count and running time.
-QString graphic_info(const workspace::MessageTable& table, const workspace::TemplateGraphic& graphic);
+QString graphic_info(const workspace::MessageTable& table, const templates::TemplateGraphic& graphic);
 
 // Deletes the graphic from the template folder: its file, or for a PNG
 // sequence the frames its times file lists, and its times file. A link is
 // removed itself, never what it points to; folders stay.
-void delete_graphic(const QString& templateFolder, const workspace::TemplateGraphic& graphic);
+void delete_graphic(const QString& templateFolder, const templates::TemplateGraphic& graphic);
 
 // Copies `source` into `folder` under `name` through the atomic writer (an
 // existing file of that name, in any case, is replaced); a file onto itself

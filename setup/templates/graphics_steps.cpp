@@ -40,7 +40,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString scratch_template(const workspace::Workspace& w) { return w.settings.TempFolder + QStringLiteral("test"); }
 
-void set_current_graphic(workspace::TemplatesState& t, const common::FrameFiles& frames) {
+void set_current_graphic(templates::TemplatesState& t, const common::FrameFiles& frames) {
   t.FrameNames = frames.names;
   t.FrameTimes = frames.delays;
   t.FrameCount = frames.count;
@@ -57,19 +57,19 @@ void WizardGraphics::enter() {
   const workspace::CurrentOverlay& o = c_.owner.state().overlay;
   shown_ = GraphicsStep();
   shown_.ready = false;
-  c_.change_templates([](workspace::TemplatesState& t) { t.TemplateGraphics.clear(); });
+  c_.change_templates([](templates::TemplatesState& t) { t.TemplateGraphics.clear(); });
   c_.view.refresh(WizardPart::kGraphics);
 
   const QString work = wizard_work_folder(c_.owner.state().settings);
   c_.set_overlay_folder(work);
   {
     const WizardContext::Wait wait(c_);
-    c_.services.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
+    c_.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   fonts_.restore(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
   shown_.fontLines = graphics_font_lines(c_.messages(), fonts_.list(), o.TemplateFolder);
-  const common::List<workspace::TemplateGraphic> graphics = list_graphics(c_.messages(), o.TemplateFolder, work);
-  c_.change_templates([&graphics](workspace::TemplatesState& t) { t.TemplateGraphics = graphics; });
+  const common::List<templates::TemplateGraphic> graphics = list_graphics(c_.messages(), o.TemplateFolder, work);
+  c_.change_templates([&graphics](templates::TemplatesState& t) { t.TemplateGraphics = graphics; });
   c_.overlay_folder_is_template();
 
   shown_.ready = true;
@@ -77,7 +77,7 @@ void WizardGraphics::enter() {
 }
 
 void WizardGraphics::lstGRAPHIC_Click(int index) {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   if (index < 1 || index > t.TemplateGraphics.upperBound()) return;
   shown_.selected = index;
   shown_.info = graphic_info(c_.messages(), t.TemplateGraphics[index]);
@@ -85,11 +85,11 @@ void WizardGraphics::lstGRAPHIC_Click(int index) {
 }
 
 void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upperBound()) return;
-  const workspace::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
+  const templates::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
   const workspace::CurrentOverlay& o = c_.owner.state().overlay;
-  if (g.Kind != workspace::kGraphicPngSequence) {
+  if (g.Kind != templates::kGraphicPngSequence) {
     const QString file = platform::resolve_case(o.TemplateFolder + g.FileName);
     if (!file.isEmpty() && graphic_file_in(o.TemplateFolder, file)) c_.services.shell_open(file);
     return;
@@ -97,7 +97,7 @@ void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
   c_.overlay_folder_is_template();
   const QString times_file = g.BaseName + common::kTimesExtension;
   const common::FrameFiles frames = common::frame_file_names(o.OverlayFolder, times_file);
-  c_.change_templates([&](workspace::TemplatesState& s) {
+  c_.change_templates([&](templates::TemplatesState& s) {
     s.TimesFileName = times_file;
     set_current_graphic(s, frames);
   });
@@ -111,12 +111,12 @@ void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
 }
 
 void WizardGraphics::cmdGRAPHIC_DEL_Click() {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upperBound()) return;
-  const workspace::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
+  const templates::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
   const QString prompt = MSG(c_.messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(c_.messages(), msg::kAreYouSure);
   if (wizard_box(c_.owner, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  c_.change_templates([&g](workspace::TemplatesState& s) { s.TimesFileName = g.BaseName + common::kTimesExtension; });
+  c_.change_templates([&g](templates::TemplatesState& s) { s.TimesFileName = g.BaseName + common::kTimesExtension; });
   delete_graphic(c_.owner.state().overlay.TemplateFolder, g);
   enter();
 }
@@ -124,7 +124,7 @@ void WizardGraphics::cmdGRAPHIC_DEL_Click() {
 void WizardGraphics::cmdBACK_EDIT1_Click() { c_.show_step(kStepResolution); }
 
 void WizardGraphics::cmdNEXT_EDIT1_Click() {
-  if (c_.owner.state().templates.TemplateGraphics.isEmpty()) {
+  if (c_.wizard_state().TemplateGraphics.isEmpty()) {
     c_.owner.services().ask(MSG(c_.messages(), msg::kAddLeastOneGraphical), MSG(c_.messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }

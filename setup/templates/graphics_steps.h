@@ -8,7 +8,7 @@
 
 #include "setup/templates/wizard_context.h"
 #include "setup/workspace/tables.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace common {
 struct FrameFiles;
@@ -25,7 +25,7 @@ QString wizard_work_folder(const workspace::WorkspaceSettings& settings);
 // added is analysed.
 QString scratch_template(const workspace::Workspace& w);
 // The frames of a graphic as the working state's current graphic.
-void set_current_graphic(workspace::TemplatesState& t, const common::FrameFiles& frames);
+void set_current_graphic(templates::TemplatesState& t, const common::FrameFiles& frames);
 // The length a chosen file's path is shortened to in the headers.
 inline constexpr int kShortPath = 30;
 

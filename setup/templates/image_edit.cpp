@@ -15,7 +15,6 @@
 
 namespace templates {
 
-using workspace::ImageEditSettings;
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "setup/templates/image_bitmap.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace templates {
 
@@ -30,7 +30,7 @@ struct ColourKey {
   int high[3] = {0, 0, 0};
   bool matches(int red, int green, int blue) const;
 };
-ColourKey colour_key(const workspace::ImageEditSettings& e);
+ColourKey colour_key(const templates::ImageEditSettings& e);
 
 // The picture turned `turns` quarter turns clockwise, then mirrored by
 // `mirror` as it is then shown; false and empty when FreeImage gives no
@@ -54,20 +54,20 @@ struct EditPreview {
   int width = 0;       // the picture as shown (after the turns)
   int height = 0;
 };
-EditPreview make_edit_preview(const QString& source, const workspace::ImageEditSettings& e, const QString& previewFile,
+EditPreview make_edit_preview(const QString& source, const templates::ImageEditSettings& e, const QString& previewFile,
                               const Progress& progress);
 
 // The colour of the JPEG source's pixel that the preview of the settings
 // shows at `shown` becomes the key colour; false when the source cannot be
 // read as a JPEG.
-bool pick_key_colour(const QString& source, workspace::ImageEditSettings& e, const QPoint& shown);
+bool pick_key_colour(const QString& source, templates::ImageEditSettings& e, const QPoint& shown);
 
 // The picture the resize step saves: the source oriented, cropped, made
 // 32 bits, colour-keyed into its alpha (JPEG sources with UseTransparency
 // only) and resized (Catmull-Rom) when ResizePercent is not 100. Empty when
 // any stage fails (a crop outside the picture among them). `keyed` tells
 // whether the colour key applied.
-Bitmap make_template_picture(const QString& source, const workspace::ImageEditSettings& e, const Progress& progress,
+Bitmap make_template_picture(const QString& source, const templates::ImageEditSettings& e, const Progress& progress,
                              bool& keyed);
 
 // The template's preview picture made from `picture`: its longer side
@@ -85,13 +85,13 @@ SampleGif make_sample_gif(const QString& picture, const QString& templateFolder)
 // rectangle and the view size with it; a mirror of the picture as it was
 // shown becomes the other mirror of the turned one (left-right and
 // top-bottom swap), so the picture is the one shown before, turned.
-void turn_crop_clockwise(workspace::ImageEditSettings& e);
+void turn_crop_clockwise(templates::ImageEditSettings& e);
 
 // "NEXT SETTINGS>": a crop side of 0 becomes 1, the percentage that fits the
 // crop into the design size, and the slider's maximum (held to 1 ... 32000).
-int resize_slider_maximum(workspace::ImageEditSettings& e, int designWidth, int designHeight);
+int resize_slider_maximum(templates::ImageEditSettings& e, int designWidth, int designHeight);
 
 // The crop size at the percentage (sides rounded, halves to even).
-QSize resized_size(const workspace::ImageEditSettings& e);
+QSize resized_size(const templates::ImageEditSettings& e);
 
 }  // namespace templates

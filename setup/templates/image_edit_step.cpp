@@ -28,7 +28,7 @@ QRect WizardImageEdit::edit_preview_area() const {
 }
 
 void WizardImageEdit::enter() {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   const WizardContext::Wait wait(c_);
   c_.eventsSuppressed = true;
   crop_.show(false);
@@ -59,7 +59,7 @@ void WizardImageEdit::enter() {
   shown_.preview = fit_picture(QSize(p.width, p.height), edit_preview_area(), FitAlign::kWideAtTop);
   shown_.previewVisible = true;
   crop_.set_preview(shown_.preview, crop_handle_size());
-  c_.change_templates([this, &p](workspace::TemplatesState& s) {
+  c_.change_templates([this, &p](templates::TemplatesState& s) {
     s.ImageWidth = p.width;
     s.ImageHeight = p.height;
     crop_.layout(s.edit);
@@ -80,34 +80,34 @@ void WizardImageEdit::fail_edit_preview() {
 }
 
 void WizardImageEdit::cmdEDIT_IMG_ROT_Click() {
-  c_.change_templates([](workspace::TemplatesState& t) { turn_crop_clockwise(t.edit); });
+  c_.change_templates([](templates::TemplatesState& t) { turn_crop_clockwise(t.edit); });
   enter();
 }
 
 void WizardImageEdit::cmdEDIT_IMG_MIRROR_Click() {
-  c_.change_templates([](workspace::TemplatesState& t) { t.edit.MirrorMode = (t.edit.MirrorMode + 1) % 3; });
+  c_.change_templates([](templates::TemplatesState& t) { t.edit.MirrorMode = (t.edit.MirrorMode + 1) % 3; });
   enter();
 }
 
 void WizardImageEdit::chkUSE_TRANSP_Click(bool checked) {
-  c_.change_templates([checked](workspace::TemplatesState& t) { t.edit.UseTransparency = checked ? 1 : 0; });
+  c_.change_templates([checked](templates::TemplatesState& t) { t.edit.UseTransparency = checked ? 1 : 0; });
   c_.view.refresh(WizardPart::kImageEdit);
   if (!c_.eventsSuppressed) enter();
 }
 
 void WizardImageEdit::scrollTRANSP_FUZZ_Change(int value) {
   if (c_.eventsSuppressed) return;
-  c_.change_templates([value](workspace::TemplatesState& t) { t.edit.KeyFuzz = std::clamp(value, 0, 100); });
+  c_.change_templates([value](templates::TemplatesState& t) { t.edit.KeyFuzz = std::clamp(value, 0, 100); });
   enter();
 }
 
 void WizardImageEdit::pictPREVIEWJ_MouseDown(int x, int y) {
   if (!shown_.keyGroupVisible || shown_.preview.isEmpty()) return;
-  const workspace::ImageEditSettings& e = c_.owner.state().templates.edit;
+  const templates::ImageEditSettings& e = c_.wizard_state().edit;
   const int dx = common::RoundLong(static_cast<double>(x) * e.ViewWidth / shown_.preview.width());
   const int dy = common::RoundLong(static_cast<double>(y) * e.ViewHeight / shown_.preview.height());
   bool picked = false;
-  c_.change_templates([&picked, dx, dy](workspace::TemplatesState& t) {
+  c_.change_templates([&picked, dx, dy](templates::TemplatesState& t) {
     picked = pick_key_colour(t.ChosenFile, t.edit, QPoint(dx, dy));
   });
   if (!picked) return;
@@ -118,8 +118,8 @@ void WizardImageEdit::pictPREVIEWJ_MouseDown(int x, int y) {
 // "Reset" selects the whole picture as it is shown; the turns and the
 // mirror stay as their status pictures show them.
 void WizardImageEdit::cmdNO_CROP_Click() {
-  c_.change_templates([this](workspace::TemplatesState& t) {
-    workspace::ImageEditSettings& e = t.edit;
+  c_.change_templates([this](templates::TemplatesState& t) {
+    templates::ImageEditSettings& e = t.edit;
     e.CropLeft = e.CropTop = e.CropWidth = e.CropHeight = 0;
     crop_.layout(e);
   });
@@ -134,14 +134,14 @@ void WizardImageEdit::imgHANDLE_MouseMove(CropHandle h, bool leftButton, double 
 }
 
 void WizardImageEdit::imgHANDLE_MouseUp(CropHandle h) {
-  c_.change_templates([this, h](workspace::TemplatesState& t) { crop_.mouse_up(h, t.edit); });
+  c_.change_templates([this, h](templates::TemplatesState& t) { crop_.mouse_up(h, t.edit); });
   c_.view.refresh(WizardPart::kCropFrame);
 }
 
 void WizardImageEdit::cmdNEXT_EDIT5_Click() {
   const workspace::StartupSettings& s = c_.owner.state().startup;
   c_.eventsSuppressed = true;
-  c_.change_templates([this, &s](workspace::TemplatesState& t) {
+  c_.change_templates([this, &s](templates::TemplatesState& t) {
     resize_.set_maximum(resize_slider_maximum(t.edit, s.PreviewWidth, s.PreviewHeight));
   });
   c_.eventsSuppressed = false;

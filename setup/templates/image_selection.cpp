@@ -17,13 +17,13 @@ void ImageSelectionDialog::Form_Load() {
   chosen_ = ImageSelection();
   result_.reset();
   items_.clear();
-  for (const workspace::TemplateGraphic& g : owner_.state().templates.TemplateGraphics) {
+  for (const templates::TemplateGraphic& g : graphics_) {
     items_.push_back(SelectionItem{g.FileName, g.BaseName, g.Kind});
   }
 }
 
 void ImageSelectionDialog::lstGRAPHIC_Click(int index) {
-  const auto& graphics = owner_.state().templates.TemplateGraphics;
+  const common::List<TemplateGraphic>& graphics = graphics_;
   if (index < 1 || index > graphics.upperBound()) return;
   chosen_ = ImageSelection();
   chosen_.GraphicFile = graphics[index].FileName;

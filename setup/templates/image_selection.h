@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "setup/templates/wizard_services.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 namespace workspace {
 class StateOwner;
@@ -26,7 +26,10 @@ struct SelectionItem {
 
 class ImageSelectionDialog {
  public:
-  ImageSelectionDialog(workspace::StateOwner& owner, WizardServices& services) : owner_(owner), services_(services) {}
+  // On the template's `graphics` (kept as they are while it is open).
+  ImageSelectionDialog(workspace::StateOwner& owner, WizardServices& services,
+                       const common::List<TemplateGraphic>& graphics)
+      : owner_(owner), services_(services), graphics_(graphics) {}
 
   void Form_Load();
   const std::vector<SelectionItem>& items() const { return items_; }
@@ -50,6 +53,7 @@ class ImageSelectionDialog {
 
   workspace::StateOwner& owner_;
   WizardServices& services_;
+  common::List<TemplateGraphic> graphics_;
   std::vector<SelectionItem> items_;
   ImageSelection chosen_;
   std::optional<ImageSelection> result_;

@@ -25,7 +25,7 @@ constexpr char kFontFileFilter[] = "*.ttf;*.otf|*.ttf;*.otf";
 }  // namespace
 
 void WizardNameFonts::enter() {
-  const QString chosen = c_.owner.state().templates.ChosenFile;
+  const QString chosen = c_.wizard_state().ChosenFile;
   shown_ = NameFontsStep();
   shown_.name = common::GetBaseName(chosen).toLower();
   shown_.extension = QLatin1Char('.') + common::GetExt(chosen).toLower();
@@ -95,7 +95,7 @@ void WizardNameFonts::cmdNEXT_EDIT3_Click() {
   if (shown_.extension == QLatin1String(".psd") && !scratch_.bring_into_template()) return;
   // A file that could not be copied in is said; the step stays for another
   // name or another try.
-  if (!copy_into_folder(c_.owner.state().templates.ChosenFile, c_.owner.state().overlay.TemplateFolder, fileName)) {
+  if (!copy_into_folder(c_.wizard_state().ChosenFile, c_.owner.state().overlay.TemplateFolder, fileName)) {
     workspace::report_unwritten_files(c_.owner, {c_.owner.state().overlay.TemplateFolder + fileName});
     return;
   }

@@ -100,16 +100,12 @@ QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& ta
     return QString();
   }
   const WorkspaceSnapshot before(owner.state());
-  owner.change(workspace::Aspect::kTemplates, [&name](workspace::Workspace& w) {
-    workspace::TemplateWizardRequest& r = w.templates.wizard;
-    r = workspace::TemplateWizardRequest();
-    r.TemplatePath = name;
-    r.WizardMode = workspace::kWizardNewForOverlay;
-    r.OpenExisting = 0;
-  });
-  services.template_wizard();
+  templates::TemplateWizardRequest request;
+  request.TemplatePath = name;
+  request.WizardMode = templates::kWizardNewForOverlay;
+  request.OpenExisting = 0;
+  const templates::TemplateWizardRequest r = services.template_wizard(request);
   workspace::scan_templates(owner);
-  const workspace::TemplateWizardRequest& r = owner.state().templates.wizard;
   if (r.TemplatePath.isEmpty()) {
     before.restore(owner);
     ui.ask(MSG(messages, msg::kOverlayCreationCanceled), MSG(messages, msg::kCreateNewOverlay), Buttons::kOk, workspace::BoxIcon::kInformation);

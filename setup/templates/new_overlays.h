@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "setup/templates/templates_state.h"
+
 namespace workspace {
 class StateOwner;
 }
@@ -43,8 +45,9 @@ class NewOverlayServices {
   // The text-input box (prompt, title, default text, maximum length); ""
   // after Cancel.
   virtual QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) = 0;
-  // The template wizard, modal, on the state's templates.wizard.
-  virtual void template_wizard() = 0;
+  // The template wizard, modal, for `request`; the request as the wizard
+  // left it (open_template_wizard).
+  virtual TemplateWizardRequest template_wizard(const TemplateWizardRequest& request) = 0;
 };
 
 // "+": the add-overlay dialog on `target_folder` (relative to the labels

@@ -62,7 +62,7 @@ bool write_one_entry_programme(const workspace::Environment& env, const QString&
 
 void WizardProgramme::enter() {
   const workspace::CurrentOverlay& o = c_.owner.state().overlay;
-  const workspace::TemplatesState& t = c_.owner.state().templates;
+  const templates::TemplatesState& t = c_.wizard_state();
   const QString work = wizard_work_folder(c_.owner.state().settings);
   c_.set_overlay_folder(work);
   platform::make_folders(work);
@@ -80,7 +80,7 @@ void WizardProgramme::enter() {
   remove_times_files(work);
   {
     const WizardContext::Wait wait(c_);
-    c_.services.render_template(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
+    c_.render_template(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   fonts_.restore(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
   c_.owner.announce(workspace::Aspect::kProgrammes);

@@ -30,7 +30,7 @@ QString size_text(int width, int height) { return QString::number(width) + QStri
 
 void WizardResize::show() {
   c_.eventsSuppressed = true;
-  const workspace::ImageEditSettings& e = c_.owner.state().templates.edit;
+  const templates::ImageEditSettings& e = c_.wizard_state().edit;
   const workspace::StartupSettings& s = c_.owner.state().startup;
   const QSize size = resized_size(e);
   const QSize box = c_.screenOutlineSize;
@@ -55,7 +55,7 @@ void WizardResize::show() {
 void WizardResize::scrollRESIZE_Change(int value) {
   if (c_.eventsSuppressed) return;
   const int percent = std::clamp(value, 1, shown_.maximum);
-  c_.change_templates([percent](workspace::TemplatesState& t) { t.edit.ResizePercent = percent; });
+  c_.change_templates([percent](templates::TemplatesState& t) { t.edit.ResizePercent = percent; });
   show();
 }
 
@@ -70,8 +70,8 @@ void WizardResize::txtEDIT6_CHOOSEN_RENAME_Change(const QString& text) { shown_.
 // "ADD THIS FILE>": the whole edit on the source, the picture and its times
 // file in the template.
 void WizardResize::cmdNEXT_EDIT6_Click() {
-  const workspace::TemplatesState& t = c_.owner.state().templates;
-  const workspace::ImageEditSettings& e = t.edit;
+  const templates::TemplatesState& t = c_.wizard_state();
+  const templates::ImageEditSettings& e = t.edit;
   QString fileName;
   const bool accepted = c_.accept_graphic_name(shown_.name, common::kFirstFrameSuffix, fileName);
   c_.view.refresh(WizardPart::kResize);
@@ -90,7 +90,7 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
     const WizardContext::Wait wait(c_);
     bool keyed = false;
     picture = make_template_picture(t.ChosenFile, e, [this](int percent) { c_.set_progress(percent); }, keyed);
-    c_.change_templates([keyed](workspace::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
+    c_.change_templates([keyed](templates::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
   }
   const QString folder = c_.owner.state().overlay.TemplateFolder;
   const bool saved = picture && save_image(kImagePng, picture, folder + fileName);
@@ -102,7 +102,7 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
     if (!picture) c_.leader.restart_import();  // the picture could not be made: back to the import
     return;
   }
-  c_.change_templates([&fileName, &picture](workspace::TemplatesState& s) {
+  c_.change_templates([&fileName, &picture](templates::TemplatesState& s) {
     s.FrameNames.clear();
     s.FrameNames.append(fileName);
     s.FrameTimes.clear();

@@ -82,9 +82,7 @@ bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int ra
 void WizardResolution::enter() {
   c_.editedTemplateName = c_.owner.state().overlay.TemplateName;
   c_.view.refresh(WizardPart::kEditingName);
-  c_.owner.change(workspace::Aspect::kProgrammes, [](workspace::Workspace& w) {
-    w.programmeEditor.EditedProgramme = 1;  // the editor opens the first programme
-  });
+  c_.services.edit_first_programme_next();
   c_.overlay_folder_is_template();
   workspace::restore_fields_ini(c_.owner);
   c_.owner.announce(workspace::Aspect::kFields);

@@ -51,7 +51,7 @@ TemplateFontList with_font(TemplateFontList fonts, const QString& fontName, cons
 
 void ScratchFonts::analyse_again() {
   const WizardContext::Wait wait(c_);
-  c_.services.render_template_preview(c_.owner.state().settings.TempFolder, QStringLiteral("test"),
+  c_.render_template_preview(c_.owner.state().settings.TempFolder, QStringLiteral("test"),
                                       wizard_work_folder(c_.owner.state().settings));
 }
 

@@ -28,10 +28,10 @@ namespace msg = workspace::msg;
 
 namespace {
 
-int wizard_mode(const workspace::Workspace& w) {
-  const int32_t mode = w.templates.wizard.WizardMode;
-  return mode == workspace::kWizardNewForOverlay || mode == workspace::kWizardEditTemplate ? mode
-                                                                                          : workspace::kWizardManage;
+int wizard_mode(const TemplatesState& t) {
+  const int32_t mode = t.wizard.WizardMode;
+  return mode == templates::kWizardNewForOverlay || mode == templates::kWizardEditTemplate ? mode
+                                                                                          : templates::kWizardManage;
 }
 
 // The steps whose work is written only by a later step or by "TEMPLATE
@@ -73,8 +73,9 @@ bool acceptable_path(const QString& path) {
 
 }  // namespace
 
-TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services)
-    : c_(view, owner, services, *this),
+TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, TemplatesOwner& wizardState,
+                               WizardServices& services)
+    : c_(view, owner, wizardState, services, *this),
       fonts_(c_),
       tree_(c_),
       resolution_(c_),
@@ -101,7 +102,7 @@ void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox)
   tree_.set_preview_rect(previewArea);
   resolution_.set_screen_box(screenBox);
   c_.screenOutlineSize = screenBox;
-  if (wizard_mode(c_.owner.state()) == workspace::kWizardManage) {
+  if (wizard_mode(c_.wizard_state()) == templates::kWizardManage) {
     start_mode1();
   } else {
     start_with_template();
@@ -116,7 +117,7 @@ void TemplateWizard::start_mode1() {
 // Modes 2 and 3: the named template, or a new one below "Automatic
 // Templates" (only the last component of a path names it).
 void TemplateWizard::start_with_template() {
-  const workspace::TemplateWizardRequest& request = c_.owner.state().templates.wizard;
+  const templates::TemplateWizardRequest& request = c_.wizard_state().wizard;
   const QString name = platform::native_separators(request.TemplatePath);
   const QString templatesFolder = c_.owner.state().settings.TemplatesFolder;
   const bool openable = request.OpenExisting == 1 && acceptable_path(name) &&
@@ -181,7 +182,7 @@ void TemplateWizard::enterStep(int step) {
 }
 
 void TemplateWizard::clear_template_path() {
-  c_.change_templates([](workspace::TemplatesState& t) { t.wizard.TemplatePath.clear(); });
+  c_.change_templates([](templates::TemplatesState& t) { t.wizard.TemplatePath.clear(); });
 }
 
 void TemplateWizard::close() {
@@ -201,9 +202,9 @@ void TemplateWizard::delete_created_template() {
 // "TEMPLATE DONE" once the finish has written the template.
 void TemplateWizard::finish_with_template() {
   c_.treeRefreshDue = true;
-  if (wizard_mode(c_.owner.state()) != workspace::kWizardManage) {
-    c_.owner.change(Aspect::kTemplates,
-                  [](workspace::Workspace& w) { w.templates.wizard.TemplatePath = w.overlay.TemplateFolder; });
+  if (wizard_mode(c_.wizard_state()) != templates::kWizardManage) {
+    const QString folder = c_.owner.state().overlay.TemplateFolder;
+    c_.change_templates([&folder](TemplatesState& t) { t.wizard.TemplatePath = folder; });
     createdTemplate_.clear();
     close();
     return;
@@ -213,7 +214,7 @@ void TemplateWizard::finish_with_template() {
 
 QString TemplateWizard::close_question() const {
   if (closed_ || step_ == kStepTemplates) return QString();
-  const bool created = wizard_mode(c_.owner.state()) == workspace::kWizardNewForOverlay;
+  const bool created = wizard_mode(c_.wizard_state()) == templates::kWizardNewForOverlay;
   if (created && holds_more_than_the_stub(createdTemplate_)) {
     return MSG(messages(), msg::kCloseNewTemplateQuestion).arg(c_.editedTemplateName);
   }
@@ -231,7 +232,7 @@ void TemplateWizard::cmdCANCEL_Click() {
                                  workspace::Answer::kOk) {
     return;
   }
-  if (wizard_mode(c_.owner.state()) == workspace::kWizardNewForOverlay) {
+  if (wizard_mode(c_.wizard_state()) == templates::kWizardNewForOverlay) {
     clear_template_path();
     delete_created_template();
   }
@@ -241,11 +242,11 @@ void TemplateWizard::cmdCANCEL_Click() {
 // "< BACK" of the screen-resolution step: by the launch mode, the wizard
 // closes or the template tree is shown again.
 void TemplateWizard::back_before_template() {
-  switch (wizard_mode(c_.owner.state())) {
-    case workspace::kWizardNewForOverlay:
+  switch (wizard_mode(c_.wizard_state())) {
+    case templates::kWizardNewForOverlay:
       cmdCANCEL_Click();
       break;
-    case workspace::kWizardEditTemplate:
+    case templates::kWizardEditTemplate:
       clear_template_path();
       close();
       break;

@@ -41,7 +41,9 @@ namespace templates {
 
 class TemplateWizard : private WizardLeader {
  public:
-  TemplateWizard(WizardView& view, workspace::StateOwner& owner, WizardServices& services);
+  // On the state of `owner` and the wizard's own `wizardState` (the request
+  // it was opened for, its working state), with `services` (none owned).
+  TemplateWizard(WizardView& view, workspace::StateOwner& owner, TemplatesOwner& wizardState, WizardServices& services);
   ~TemplateWizard() override;
   TemplateWizard(const TemplateWizard&) = delete;
   TemplateWizard& operator=(const TemplateWizard&) = delete;
@@ -54,6 +56,7 @@ class TemplateWizard : private WizardLeader {
 
   // The state the window shows.
   const workspace::Workspace& state() const;
+  const TemplatesState& wizard_state() const { return c_.wizard_state(); }
   // The message table of the state.
   const workspace::MessageTable& messages() const;
   int step() const { return step_; }

@@ -16,15 +16,36 @@ namespace templates {
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-WizardContext::WizardContext(WizardView& v, workspace::StateOwner& o, WizardServices& s, WizardLeader& l)
-    : view(v), owner(o), services(s), leader(l) {}
+WizardContext::WizardContext(WizardView& v, workspace::StateOwner& o, TemplatesOwner& t, WizardServices& s,
+                             WizardLeader& l)
+    : view(v), owner(o), wizardState(t), services(s), leader(l) {}
 
 const workspace::Workspace& WizardContext::state() const { return owner.state(); }
 
 const workspace::MessageTable& WizardContext::messages() const { return owner.state().messages; }
 
-void WizardContext::change_templates(const std::function<void(workspace::TemplatesState&)>& edit) {
-  owner.change(workspace::Aspect::kTemplates, [&edit](workspace::Workspace& w) { edit(w.templates); });
+void WizardContext::change_templates(const std::function<void(templates::TemplatesState&)>& edit) {
+  wizardState.change(edit);
+}
+
+namespace {
+
+void keep_png_size(TemplatesOwner& wizardState, const pipeline::TemplateRenderRun& run) {
+  if (!run.pngTimed) return;
+  wizardState.change([&run](TemplatesState& t) {
+    t.ImageWidth = run.pngWidth;
+    t.ImageHeight = run.pngHeight;
+  });
+}
+
+}  // namespace
+
+void WizardContext::render_template_preview(const QString& root, const QString& name, const QString& target) {
+  keep_png_size(wizardState, services.render_template_preview(root, name, target));
+}
+
+void WizardContext::render_template(const QString& root, const QString& name, const QString& target) {
+  keep_png_size(wizardState, services.render_template(root, name, target));
 }
 
 void WizardContext::overlay_folder_is_template() {
@@ -54,7 +75,7 @@ void WizardContext::set_progress(int percent) {
 bool WizardContext::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
   if (common::TrimBlanks(name).isEmpty()) {
     wizard_box(owner, MSG(messages(), msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, workspace::Buttons::kOk);
-    name = common::GetBaseName(owner.state().templates.ChosenFile).toLower();
+    name = common::GetBaseName(wizard_state().ChosenFile).toLower();
     return false;
   }
   if (!acceptable_name(name + suffix)) {

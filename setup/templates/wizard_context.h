@@ -1,7 +1,8 @@
 #pragma once
 // What the steps of the template wizard share: the window's view, the
-// state's owner, the services, the way to another step, and the few values
-// that more than one step reads or writes. Each step holds a reference to
+// state's owner, the wizard's own state (templates_state.h), the services,
+// the way to another step, and the few values that more than one step
+// reads or writes. Each step holds a reference to
 // the one context its wizard makes.
 
 #include <QRect>
@@ -10,13 +11,13 @@
 
 #include <functional>
 
+#include "setup/templates/templates_state.h"
 #include "setup/templates/wizard_services.h"
 #include "setup/templates/wizard_view.h"
 
 namespace workspace {
 class StateOwner;
 struct MessageTable;
-struct TemplatesState;
 struct Workspace;
 }
 
@@ -52,15 +53,19 @@ class WizardLeader {
 
 class WizardContext {
  public:
-  WizardContext(WizardView& view, workspace::StateOwner& owner, WizardServices& services, WizardLeader& leader);
+  WizardContext(WizardView& view, workspace::StateOwner& owner, TemplatesOwner& wizardState, WizardServices& services,
+                WizardLeader& leader);
   WizardContext(const WizardContext&) = delete;
   WizardContext& operator=(const WizardContext&) = delete;
 
   WizardView& view;
   workspace::StateOwner& owner;
+  TemplatesOwner& wizardState;
   WizardServices& services;
 
   const workspace::Workspace& state() const;
+  // The wizard's own state: the request, the graphics, the current one.
+  const TemplatesState& wizard_state() const { return wizardState.state(); }
   const workspace::MessageTable& messages() const;
   WizardLeader& leader;
   void show_step(int step) { leader.show_wizard_step(step); }
@@ -78,9 +83,12 @@ class WizardContext {
   };
   bool waiting() const { return waitDepth_ > 0; }
 
-  // The wizard's working state changed through the owner (announced as
-  // kTemplates).
-  void change_templates(const std::function<void(workspace::TemplatesState&)>& edit);
+  // The wizard's own state changed through its holder (announced).
+  void change_templates(const std::function<void(templates::TemplatesState&)>& edit);
+  // The services' template renders, the size of the last plain PNG they
+  // timed kept as the current graphic's (ImageWidth, ImageHeight).
+  void render_template_preview(const QString& root, const QString& name, const QString& target);
+  void render_template(const QString& root, const QString& name, const QString& target);
   // The overlay folder the field and programme files are read from and
   // written to: the template's own, or `folder` (announced as kOverlay).
   void overlay_folder_is_template();

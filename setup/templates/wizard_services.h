@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "common/lists.h"
+#include "setup/pipeline/template_render.h"
 #include "setup/templates/fps_duration.h"
+#include "setup/templates/templates_state.h"
 #include "setup/workspace/pipeline_tables.h"
 
 namespace workspace {
@@ -50,10 +52,12 @@ class WizardServices {
   virtual void set_clipboard(const QString& text) = 0;
   // The analysis render of a template into a fresh target folder (the
   // target emptied, a preview descriptor written, then the times files of
-  // every graphic brought up to date there).
-  virtual void render_template_preview(const QString& root, const QString& name, const QString& target) = 0;
+  // every graphic brought up to date there); what it ran and wrote.
+  virtual pipeline::TemplateRenderRun render_template_preview(const QString& root, const QString& name,
+                                                              const QString& target) = 0;
   // The same without emptying the target first.
-  virtual void render_template(const QString& root, const QString& name, const QString& target) = 0;
+  virtual pipeline::TemplateRenderRun render_template(const QString& root, const QString& name,
+                                                      const QString& target) = 0;
   // The system font dictionary of `folder` (the workspace root) written
   // anew from the fonts this computer has now (Typeready), so that a font
   // installed since the program started is found; waits for its end.
@@ -63,14 +67,16 @@ class WizardServices {
   virtual TemplateFontList read_template_fonts(const QString& path) = 0;
   // Writes the fonts as the template's own font dictionary; true when written.
   virtual bool save_template_fonts(const QString& path, const TemplateFontList& fonts) = 0;
-  // The frame-rate and duration dialog, modal, for `frameCount` frames (their
-  // times in the state's FrameTimes); nothing after Cancel.
-  virtual std::optional<FpsDurationResult> ask_fps_duration(int frameCount) = 0;
-  // The image selection dialog, modal: the choice after OK (or an imported
-  // file), nothing after Cancel.
-  virtual std::optional<ImageSelection> select_image() = 0;
+  // The frame-rate and duration dialog, modal, for `frameCount` frames of
+  // `frameTimes` (ms); nothing after Cancel.
+  virtual std::optional<FpsDurationResult> ask_fps_duration(int frameCount, const common::LongList& frameTimes) = 0;
+  // The image selection dialog, modal, on the template's `graphics`: the
+  // choice after OK (or an imported file), nothing after Cancel.
+  virtual std::optional<ImageSelection> select_image(const common::List<TemplateGraphic>& graphics) = 0;
   // The programme editor on the programme of `folder`, for a template.
   virtual void edit_programme(const QString& folder) = 0;
+  // The programme editor's next opening shows the first programme.
+  virtual void edit_first_programme_next() = 0;
   // One pass of the message loop (the window repaints).
   virtual void process_events() = 0;
 };

@@ -43,7 +43,7 @@ bool WizardFonts::copy_into_template() {
   remove_in_folder(folder, QStringLiteral("fonts-dic.ini"));
   {
     const WizardContext::Wait wait(c_);
-    c_.services.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(c_.owner.state().settings));
+    c_.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(c_.owner.state().settings));
   }
   restore(folder + QStringLiteral("fonts-dic.used"));
   keep_fonts_of_template(fonts_, earlier, folder);

@@ -38,12 +38,6 @@ MachAddress parse_machine_address(const Workspace& ws, int index) {
   return a;
 }
 
-MachAddress address_machine(StateOwner& owner, int index) {
-  const MachAddress a = parse_machine_address(owner.state(), index);
-  owner.change(Aspect::kMachines, [&](Workspace& w) { w.machines.Address = a; });
-  return a;
-}
-
 LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>& machs) {
   LoadResults r;
   if (overlayFolder.isEmpty()) return r;

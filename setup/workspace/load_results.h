@@ -41,9 +41,6 @@ QString load_failure_reason(const MessageTable& messages, const QString& codes);
 // given, the channel 0 when there is none. An index outside the table gives
 // the default address (no tag, the device port, channel 0).
 MachAddress parse_machine_address(const Workspace& ws, int index);
-// parse_machine_address of the current state, kept as the device last
-// addressed (machines.Address); announces kMachines.
-MachAddress address_machine(StateOwner& owner, int index);
 
 // The results of the files "pellam" + tag + ".end.state" in the overlay
 // folder's "temp" folder (names without regard to case); a file counts for

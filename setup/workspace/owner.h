@@ -31,12 +31,9 @@ enum class Aspect {
   kResults,         // render and load results
   kAppState,        // app state, unattended state, run flags
   kCatalogue,       // the package catalogue
-  kSchedule,        // playlists, events, the event player
-  kPackages,        // the export selection, the export and import workers
-  kDevices,         // the device link's common state, the type catalogue, the device readout
+  kMachineStates,   // what the device link keeps of the machine records (online, model, playback, pending action)
   kQuillo,          // the Quillo-mode recording
   kOptions,         // the command line's options
-  kWorkMode,        // the main window's work mode
   kLanes,           // the job lanes and their tasks
 };
 

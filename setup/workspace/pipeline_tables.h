@@ -108,10 +108,13 @@ enum LaneCancelState : int32_t {
   kLaneAbortsWritten = 2,    // lane 3: the abort requests of that cancel are written
 };
 
+// The monitor ticks a task may go without progress before it times out.
+inline constexpr int32_t kLaneTaskBudget = 1000;
+
 // The state of one job lane (lanes 1 render, 2 raster, 3 load).
 struct JobLane {
   int32_t SlotCount = 1;
-  int32_t TaskBudget = 1000;
+  int32_t TaskBudget = kLaneTaskBudget;
   common::List<LaneTask> TaskQueue;
   common::LongList Slots;  // 1..SlotCount: the task number running there, 0 free
   int32_t OverallProgress = 0;

@@ -3,15 +3,9 @@
 // current overlay and every shared table. Windows read it directly; the
 // restore_/save_ operations move it to and from the workspace files.
 
-#include "setup/workspace/devices_tables.h"
 #include "setup/workspace/environment.h"
-#include "setup/workspace/main_window_tables.h"
-#include "setup/workspace/packages_tables.h"
 #include "setup/workspace/pipeline_tables.h"
-#include "setup/workspace/programme_editor_tables.h"
-#include "setup/workspace/schedule_tables.h"
 #include "setup/workspace/tables.h"
-#include "setup/workspace/templates_tables.h"
 
 namespace workspace {
 
@@ -32,16 +26,10 @@ struct Workspace {
   MachinesState machines;
   ProgrammesState programmes;
   List<FrameSet> FrameSets;
-  ProgrammeEditorState programmeEditor;
   LoadResults results;
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
   PipelineTables pipeline;  // render results, state-file lines, fonts, product table
-  ScheduleState schedule;
-  TemplatesState templates;  // the template wizard and its dialogs
-  PackagesState packages;
-  DevicesState devices;
-  MainWindowTables main;  // work mode, bindings changed
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

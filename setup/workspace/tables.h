@@ -223,7 +223,6 @@ struct MachAddress {
 struct MachinesState {
   List<KXmach> KXmachs;
   LongList BoundMachines;
-  MachAddress Address;
 };
 
 // Frame data of a rendered graphic (filled from its times file).

@@ -15,13 +15,12 @@
 #include "setup/workspace/state.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/setup/control/overlay_field.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 // The main window as far as the commands need it: overlay nodes are the
 // folders that hold a programme list.
@@ -45,12 +44,20 @@ class Host : public control::ControlHost {
   void binding_saved() override {}
   void set_play_after_load(bool) override {}
   bool programme_request(int32_t, bool) override { return true; }
+  // A machine answered.
+  const devices::DeviceLinkState& device_link() override {
+    link_.online_reply_seen = true;
+    return link_;
+  }
   void run_render() override {}
   void runLoad() override {}
   bool runActive() override { return false; }
   bool stopFlag() override { return false; }
   int32_t progressPercent() override { return 40; }
   void set_progress_percent(int32_t) override {}
+
+ private:
+  devices::DeviceLinkState link_;
 };
 
 void add_field(int32_t type, const QStringList& texts) {
@@ -96,7 +103,6 @@ std::unique_ptr<workspace::StateOwner> setUp() {
     }
     w.machines.BoundMachines.append(1);
   });
-  workspace().devices.link.online_reply_seen = true;
   return owner;
 }
 

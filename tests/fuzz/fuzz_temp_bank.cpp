@@ -11,8 +11,8 @@
 #include "setup/pipeline/raster_files.h"
 #include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 #include "tools/kx-image/kx_image.h"
 
 namespace {
@@ -22,7 +22,7 @@ void check_bank_index(const std::uint8_t* data, std::size_t size) {
   QDir().mkpath(overlay + QStringLiteral("temp"));
   fuzz::input_file(QStringLiteral("overlay/temp/temp.bank"), data, size);
   pipeline::read_bank_map(workspace::owner(), overlay);
-  for (const workspace::BankFrame& f : workspace::workspace().pipeline.BankFrameMap) {
+  for (const workspace::BankFrame& f : workspace::owner().state().pipeline.BankFrameMap) {
     fuzz::require(f.Number >= 0 && f.Number <= 32767, "frame numbers 0-32767");
     fuzz::require(!f.Name.contains(QLatin1Char('/')) && !f.Name.contains(QLatin1Char('\\')), "names without folders");
     fuzz::require(f.Name == f.Name.toLower(), "names in lower case");

@@ -29,14 +29,14 @@ bool put(const QString& target, const QString& name, const QByteArray& bytes) {
 QByteArray crlf(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
 
 bool event_seeds() {
-  workspace::ScheduleEvent e =
+  schedule::ScheduleEvent e =
       schedule::event_defaults(QStringLiteral("Morning"), QDateTime(QDate(2026, 3, 14), QTime(7, 30, 0)));
   e.Description = QString::fromUtf8(u8"News at half past – every day");
   e.Enabled = 1;
-  e.TillMode = workspace::kLoopUntil;
+  e.TillMode = schedule::kLoopUntil;
   e.Gaps = 15;
   for (const char* name : {"News\\Headline", "Sport\\Scores"}) {
-    workspace::EventOverlay o;
+    schedule::EventOverlay o;
     o.Name = QString::fromLatin1(name);
     e.Overlays.append(o);
   }

@@ -32,8 +32,12 @@ const QSize kLogoSize(200, 48);
 
 }  // namespace
 
-frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs)
-    : DeviceWindow(parent), owner_(owner), wizard_(std::make_unique<MachineWizard>(owner, static_cast<WizardView&>(*this), dialogs)) {
+frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices,
+                                     mainwindow::Dialogs& dialogs)
+    : DeviceWindow(parent),
+      owner_(owner),
+      devices_(devices),
+      wizard_(std::make_unique<MachineWizard>(owner, devices, static_cast<WizardView&>(*this), dialogs)) {
   setObjectName(QStringLiteral("frmMACHINE_WIZARD"));
   setWindowTitle(QStringLiteral("Machine Wizard"));
   setModal(true);
@@ -159,7 +163,7 @@ void frmMACHINE_WIZARD::on_option(const char* name, int count, const std::functi
 }
 
 // The settings window asks through the message boxes the wizard's pages use.
-void frmMACHINE_WIZARD::open_setup_machine() { devices::open_setup_machine(this, owner_, owner_.services()); }
+void frmMACHINE_WIZARD::open_setup_machine() { devices::open_setup_machine(this, owner_, devices_, owner_.services()); }
 
 bool frmMACHINE_WIZARD::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);

@@ -22,8 +22,9 @@ namespace devices {
 class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
  public:
   // Builds the pages and runs the wizard's load (step 1) on the state of
-  // `owner`. The machine list's input box comes from `dialogs`.
-  frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, mainwindow::Dialogs& dialogs);
+  // `owner` and the device side's `devices`. The machine list's input box
+  // comes from `dialogs`.
+  frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices, mainwindow::Dialogs& dialogs);
   ~frmMACHINE_WIZARD() override;
 
   MachineWizard& wizard() { return *wizard_; }
@@ -78,6 +79,7 @@ class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
   void open_setup_machine() override;
 
   workspace::StateOwner& owner_;
+  DevicesOwner& devices_;
   std::unique_ptr<MachineWizard> wizard_;
   std::unique_ptr<ControlBinding<WizardForm>> binding_;
   QGridLayout* pages_ = nullptr;

@@ -39,8 +39,9 @@ QListWidget* short_list(QWidget* parent, const char* name, int height, const QSt
 
 }  // namespace
 
-frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes)
-    : DeviceWindow(parent), setup_(std::make_unique<SetupMachine>(owner, boxes)) {
+frmSETUP_MACHINE::frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices,
+                                   workspace::MessageBoxes& boxes)
+    : DeviceWindow(parent), setup_(std::make_unique<SetupMachine>(owner, devices, boxes)) {
   setObjectName(QStringLiteral("frmSETUP_MACHINE"));
   setWindowTitle(QStringLiteral("Set up"));
   setModal(true);
@@ -207,8 +208,9 @@ void frmSETUP_MACHINE::finish() {
   closeNow(close_result());
 }
 
-bool open_setup_machine(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes) {
-  frmSETUP_MACHINE window(parent, owner, boxes);
+bool open_setup_machine(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices,
+                        workspace::MessageBoxes& boxes) {
+  frmSETUP_MACHINE window(parent, owner, devices, boxes);
   return window.exec() == QDialog::Accepted;
 }
 

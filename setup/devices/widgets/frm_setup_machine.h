@@ -19,8 +19,9 @@ namespace devices {
 class frmSETUP_MACHINE : public DeviceWindow {
  public:
   // Builds the controls and runs the window's load (Timer1 starts), on the
-  // state of `owner`; questions go to `boxes`.
-  frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes);
+  // state of `owner` and the device side's `devices`; questions go to
+  // `boxes`.
+  frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices, workspace::MessageBoxes& boxes);
   ~frmSETUP_MACHINE() override;
 
   SetupMachine& setup() { return *setup_; }
@@ -51,6 +52,7 @@ class frmSETUP_MACHINE : public DeviceWindow {
 
 // frmSETUP_MACHINE shown modally over `parent`; true when it closed
 // confirmed, false after a replay that failed or was broken off.
-bool open_setup_machine(QWidget* parent, workspace::StateOwner& owner, workspace::MessageBoxes& boxes);
+bool open_setup_machine(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices,
+                        workspace::MessageBoxes& boxes);
 
 }  // namespace devices

@@ -35,13 +35,13 @@ class frmMAIN;
 // overlay panel, before the load frame, in stacking and tab order), holds
 // its controls and handles their clicks; what the link shows of the load
 // frame it tells with link_display_changed. The link and the selection work on
-// the state of `owner`; "Online device status" holds `dialogBusy`, the
-// window's guard of its modal windows.
+// the state of `owner` and the device side's `devices`; "Online device
+// status" holds `dialogBusy`, the window's guard of its modal windows.
 class DevicesPart : public QObject, public DeviceOps {
   Q_OBJECT
 
  public:
-  DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& dialogBusy);
+  DevicesPart(frmMAIN& window, workspace::StateOwner& owner, devices::DevicesOwner& devices, bool& dialogBusy);
   ~DevicesPart() override;
 
   // The device link of the playback panel (timer_ONLINE's step) and its
@@ -53,6 +53,8 @@ class DevicesPart : public QObject, public DeviceOps {
   void stop_online_link() override;
   void show_machine_wizard() override;
   bool open_setup_machine() override;
+  void forget_binding() override;
+  const devices::DeviceLinkState& link_state() const override;
   void fill_programme_list() override;
   void show_programme_frame(bool shown) override;
   bool controller_programme(int32_t n, bool next) override;
@@ -102,6 +104,7 @@ class DevicesPart : public QObject, public DeviceOps {
 
   frmMAIN& w_;
   workspace::StateOwner& owner_;
+  devices::DevicesOwner& devices_;
   bool& dialogBusy_;
   std::unique_ptr<devices::OnlineLink> link_;
   std::unique_ptr<devices::ProgrammeSelection> programmes_;

@@ -8,13 +8,18 @@
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/programmes/widgets/frm_programme.h"
 #include "setup/workspace/owner.h"
-#include "setup/workspace/programme_editor_tables.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
 
-FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, workspace::RenderService& render)
-    : QObject(&window), w_(window), owner_(owner), render_(render), editor_(std::make_unique<FieldEditor>(owner)) {
+FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& programmeEditor,
+                       workspace::RenderService& render)
+    : QObject(&window),
+      w_(window),
+      owner_(owner),
+      programmeEditor_(programmeEditor),
+      render_(render),
+      editor_(std::make_unique<FieldEditor>(owner)) {
   setObjectName(QStringLiteral("FieldsPart"));
   build_itemset_frame();
   // The panel's place in stacking and tab order: after the tree, before the
@@ -36,7 +41,7 @@ bool FieldsPart::settings_unsaved() { return editor_->settings_changed(); }
 
 // Each overlay the tree opens shows its first programme first.
 void FieldsPart::overlay_opening() {
-  owner_.change(workspace::Aspect::kProgrammes, [](workspace::Workspace& w) { w.programmeEditor.EditedProgramme = 1; });
+  programmeEditor_.change([](programmes::ProgrammeEditorState& e) { e.EditedProgramme = 1; });
 }
 
 // The tree's open step ends with the panel of what it opened.
@@ -49,7 +54,9 @@ void FieldsPart::fields_edited() {
   show_settings_changed();
 }
 
-void FieldsPart::show_programme_editor() { programmes::show_programme_editor(&w_, owner_, workspace::kEditOverlayProgramme); }
+void FieldsPart::show_programme_editor() {
+  programmes::show_programme_editor(&w_, owner_, programmeEditor_, programmes::kEditOverlayProgramme);
+}
 
 bool FieldsPart::overlay_open() { return editor_->overlay_open(); }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "setup/mainwindow/main_parts.h"
+#include "setup/programmes/programme_editor_state.h"
 
 class QComboBox;
 class QGroupBox;
@@ -34,13 +35,15 @@ class TreePart;
 // before the overlay panel, in stacking and tab order), holds its controls
 // and handles them, and handles the overlay panel's cmdTEMPL_INFO. The field
 // editor works on the state of `owner`; cmdMOVEMENT renders the template's
-// times files through `render` (both outlive the part). What its buttons
-// need of the parts made after it, it asks through its signals.
+// times files through `render` and opens the programme editor on its state
+// `programmeEditor` (all outlive the part). What its buttons need of the
+// parts made after it, it asks through its signals.
 class FieldsPart : public QObject, public FieldOps {
   Q_OBJECT
 
  public:
-  FieldsPart(frmMAIN& window, workspace::StateOwner& owner, workspace::RenderService& render);
+  FieldsPart(frmMAIN& window, workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& programmeEditor,
+             workspace::RenderService& render);
   ~FieldsPart() override;
 
   // The editor behind the panel, made with the part's owner.
@@ -115,6 +118,7 @@ class FieldsPart : public QObject, public FieldOps {
 
   frmMAIN& w_;
   workspace::StateOwner& owner_;
+  programmes::ProgrammeEditorOwner& programmeEditor_;
   workspace::RenderService& render_;
   std::unique_ptr<FieldEditor> editor_;
   bool fillingControls_ = false;  // FillingControls

@@ -364,9 +364,9 @@ class FieldsPart::PartFieldServices : public FieldEditorServices {
     return show_input_box(&part_.w_, part_.owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
   }
   void programme_editor() override { part_.show_programme_editor(); }
-  void bind_dialog() override { bind_current_overlay(&part_.w_, part_.owner_); }
+  void bind_dialog() override { bind_current_overlay(&part_.w_, part_.owner_, part_.w_.main_state()); }
   bool template_info() override {
-    return templates::open_template_info(&part_.w_, part_.owner_) == workspace::kTemplateInfoEdit;
+    return templates::open_template_info(&part_.w_, part_.owner_) == templates::kTemplateInfoEdit;
   }
   void edit_template() override { emit part_.edit_template_wanted(); }
   void show_overlay_properties() override { emit part_.overlay_panel_wanted(); }

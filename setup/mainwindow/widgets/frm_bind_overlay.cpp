@@ -123,7 +123,7 @@ void frmBIND_OVERLAY::cmdCANCEL_Click() {
 
 void frmBIND_OVERLAY::reject() { cmdCANCEL_Click(); }
 
-bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner) {
+bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner, MainWindowOwner& main) {
   const common::LongList before = owner.state().machines.BoundMachines;
   std::optional<common::LongList> binding;
   {
@@ -138,7 +138,7 @@ bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner) {
     owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = before; });
     workspace::report_unwritten_files(owner, {workspace::bind_ini_path(owner.state().overlay)});
   }
-  owner.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
+  main.change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = true; });
   return binding.has_value();
 }
 

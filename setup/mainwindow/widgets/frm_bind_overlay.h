@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "setup/mainwindow/bind_lists.h"
+#include "setup/mainwindow/main_window_state.h"
 
 class QLabel;
 class QListWidget;
@@ -60,9 +61,9 @@ class frmBIND_OVERLAY : public QDialog {
 
 // The Bind button's dialog: shows frmBIND_OVERLAY modally, puts the binding
 // of OK in place of BoundMachines, writes the current overlay's "bind.ini"
-// (after Cancel too) and marks the bindings as changed. A "bind.ini" that
-// cannot be written is said, and BoundMachines goes back to what it was
-// before the dialog. True after OK.
-bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner);
+// (after Cancel too) and marks the bindings as changed in the main window's
+// state `main`. A "bind.ini" that cannot be written is said, and
+// BoundMachines goes back to what it was before the dialog. True after OK.
+bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner, MainWindowOwner& main);
 
 }  // namespace mainwindow

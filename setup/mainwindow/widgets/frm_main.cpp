@@ -46,10 +46,12 @@ void frmMAIN::connect_handlers() {
   connect(chkIMPORT_AUTO_ENABLE, &QCheckBox::clicked, this, [this] { chkIMPORT_AUTO_ENABLE_Click(); });
   connect(cmdMANAG_MACH, &QPushButton::clicked, this, [this] { cmdMANAG_MACH_Click(); });
   connect(comboLANG, QOverload<int>::of(&QComboBox::activated), this, [this] { comboLANG_Click(); });
-  // The mode frames and buttons show the work mode.
+  // The mode frames and buttons show the work mode (also after a reset).
+  main_.follow(this, [this](MainWindowAspect aspect) {
+    if (aspect == MainWindowAspect::kWorkMode) show_mode(main_.state().Mode);
+  });
   connect(&owner_, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
-    if (aspect == workspace::Aspect::kWorkMode || aspect == workspace::Aspect::kEverything)
-      show_mode(owner_.state().main.Mode);
+    if (aspect == workspace::Aspect::kEverything) show_mode(main_.state().Mode);
   });
 
   // The window's own clock (also the machine-list run's start).
@@ -110,23 +112,23 @@ void frmMAIN::connect_timer_ticks() {
 // ---- Work modes ----
 
 void frmMAIN::set_mode(int32_t mode) {
-  if (owner_.state().main.Mode == workspace::kModeScheduling && !parts_.scheduling->leave_scheduling()) return;
-  // The frame and the buttons follow the owner's kWorkMode (show_mode).
-  owner_.change(workspace::Aspect::kWorkMode, [mode](workspace::Workspace& w) { w.main.Mode = mode; });
+  if (main_.state().Mode == kModeScheduling && !parts_.scheduling->leave_scheduling()) return;
+  // The frame and the buttons follow the window state's kWorkMode (show_mode).
+  main_.change(MainWindowAspect::kWorkMode, [mode](MainWindowState& m) { m.Mode = mode; });
 
   switch (mode) {
-    case workspace::kModeOverlays:
+    case kModeOverlays:
       parts_.tree->select_current_node();
       // The tree part's tree (a window without one has none).
       if (QWidget* tree = findChild<QWidget*>(QStringLiteral("TreeView1"))) tree->setFocus();
       if (parts_.tree->current_node_is_overlay()) parts_.devices->start_online_link();
       break;
-    case workspace::kModeScheduling:
-      owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = false; });
+    case kModeScheduling:
+      main_.change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = false; });
       parts_.scheduling->schedule_switch_click();
       parts_.devices->stop_online_link();
       break;
-    case workspace::kModeSetup:
+    case kModeSetup:
       parts_.devices->stop_online_link();
       break;
     default:
@@ -154,9 +156,9 @@ void frmMAIN::set_mode_pictures(int32_t mode) {
   }
 }
 
-void frmMAIN::btnSELECT_Click() { set_mode(workspace::kModeOverlays); }
-void frmMAIN::btnBATCH_Click() { set_mode(workspace::kModeScheduling); }
-void frmMAIN::btnSETUP_Click() { set_mode(workspace::kModeSetup); }
+void frmMAIN::btnSELECT_Click() { set_mode(kModeOverlays); }
+void frmMAIN::btnBATCH_Click() { set_mode(kModeScheduling); }
+void frmMAIN::btnSETUP_Click() { set_mode(kModeSetup); }
 
 void frmMAIN::enable_main_controls(bool enable) {
   for (const QString& name : main_control_names()) {
@@ -188,9 +190,9 @@ void frmMAIN::Timer_time_Timer() {
   if (labCURRTIME2->text() != texts.weekday) labCURRTIME2->setText(texts.weekday);
   labCURRTIME3->setText(texts.time);
 
-  if (owner_.state().main.Mode == workspace::kModeScheduling && owner_.state().main.BindingsChanged) {
+  if (main_.state().Mode == kModeScheduling && main_.state().BindingsChanged) {
     parts_.scheduling->show_event_overlays();
-    owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = false; });
+    main_.change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = false; });
   }
   parts_.devices->show_current_programme();
 }
@@ -235,7 +237,7 @@ bool frmMAIN::Form_Unload() {
   // A text still in its box counts as typed.
   parts_.fields->commit_field_edit();
   if (!confirm_close(owner_, parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved() ||
-                                owner_.state().main.MachineListUnsaved)) {
+                                main_.state().MachineListUnsaved)) {
     return false;
   }
   const QPoint topLeft = frameGeometry().topLeft();

@@ -18,6 +18,7 @@
 
 #include "setup/mainwindow/instance_lock.h"
 #include "setup/mainwindow/main_parts.h"
+#include "setup/mainwindow/main_window_state.h"
 #include "setup/mainwindow/startup_logic.h"
 
 class QCheckBox;
@@ -43,10 +44,11 @@ class ClickLabel;
 
 class frmMAIN : public QWidget {
  public:
-  // Builds the controls at their fixed places, on the state of `owner`; the overlays
-  // it opens get their times files through `render` (both outlive the
-  // window). The start-up is Form_Load.
-  frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent = nullptr);
+  // Builds the controls at their fixed places, on the state of `owner` and
+  // the window's own, `main`; the overlays it opens get their times files
+  // through `render` (all outlive the window). The start-up is Form_Load.
+  frmMAIN(workspace::StateOwner& owner, MainWindowOwner& main, workspace::RenderService& render,
+          QWidget* parent = nullptr);
   ~frmMAIN() override;
 
   // The window's parts, every one of them (std::invalid_argument names the
@@ -57,6 +59,8 @@ class frmMAIN : public QWidget {
   QString missing_parts() const { return parts_.missing(); }
   // The owner of the state the window shows and its parts work on.
   workspace::StateOwner& state_owner() const { return owner_; }
+  // The window's own state (work mode and flags), the parts' too.
+  MainWindowOwner& main_state() const { return main_; }
   // The analysis render of the overlays the window opens.
   workspace::RenderService& render_service() const { return renderService_; }
   // The guard of the window's modal windows: a launcher holds it while its
@@ -197,12 +201,13 @@ class frmMAIN : public QWidget {
   void startup_initial_mode();
 
   // The mode's frame and the mode buttons' pictures (what the work mode
-  // shows; it follows the owner's kWorkMode).
+  // shows; it follows the window state's kWorkMode).
   void show_mode(int32_t mode);
   void set_mode_pictures(int32_t mode);
   void machine_list_tick();
 
   workspace::StateOwner& owner_;
+  MainWindowOwner& main_;
   workspace::RenderService& renderService_;
   MainParts parts_;
   InstanceLock instance_;

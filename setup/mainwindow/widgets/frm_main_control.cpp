@@ -35,7 +35,7 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
   window.show_overlay_frames(true);
   devices.fill_programme_list();
   window.show_overlay_properties();
-  if (window.state_owner().state().main.Mode == workspace::kModeOverlays) devices.start_online_link();
+  if (window.main_state().state().Mode == kModeOverlays) devices.start_online_link();
 }
 
 // What the commands ask of the window, carried out by its own handlers.
@@ -59,13 +59,14 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // The bound machines' labels follow the owner's kMachines by themselves.
   void binding_saved() override {
     parts_.tree.follow_binding();
-    w_.state_owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { w.main.BindingsChanged = true; });
+    w_.main_state().change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = true; });
   }
   // chkPLAYAFTER follows the owner's kStartup.
   void set_play_after_load(bool on) override {
     w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
   bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
+  const devices::DeviceLinkState& device_link() override { return parts_.devices.link_state(); }
 
   void run_render() override { parts_.load.cmdREBUILDLABEL_Click(); }
   void runLoad() override { parts_.load.cmdLOAD_Click(); }

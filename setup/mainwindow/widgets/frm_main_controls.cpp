@@ -45,8 +45,9 @@ QPlainTextEdit* read_only_text(QWidget* parent, const char* name, int left, int 
 
 }  // namespace
 
-frmMAIN::frmMAIN(workspace::StateOwner& owner, workspace::RenderService& render, QWidget* parent)
-    : QWidget(parent), owner_(owner), renderService_(render) {
+frmMAIN::frmMAIN(workspace::StateOwner& owner, MainWindowOwner& main, workspace::RenderService& render,
+                 QWidget* parent)
+    : QWidget(parent), owner_(owner), main_(main), renderService_(render) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
   setFixedSize(kFormWidth / kTwipsPerPixel, kFormHeight / kTwipsPerPixel);

@@ -40,16 +40,16 @@ namespace {
 
 constexpr int kInfoSeconds = 30;
 
-void show_machine_wizard_over(QWidget* parent, workspace::StateOwner& owner) {
+void show_machine_wizard_over(QWidget* parent, workspace::StateOwner& owner, devices::DevicesOwner& devices) {
   WidgetDialogs dialogs(parent, owner.state());
-  devices::frmMACHINE_WIZARD wizard(parent, owner, dialogs);
+  devices::frmMACHINE_WIZARD wizard(parent, owner, devices, dialogs);
   dialogs.open_over(&wizard);
   wizard.exec();
 }
 
-bool open_setup_machine_over(QWidget* parent, workspace::StateOwner& owner) {
+bool open_setup_machine_over(QWidget* parent, workspace::StateOwner& owner, devices::DevicesOwner& devices) {
   const templates::UserActiveScope active(owner);
-  return devices::open_setup_machine(parent, owner, owner.services());
+  return devices::open_setup_machine(parent, owner, devices, owner.services());
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   // it, unsaved: the close asks before it is lost, and the wizard's next
   // close writes it again. Both reads announce the changed machines.
   const bool saved = workspace::save_machines_ini(owner_.state());
-  owner_.change(workspace::Aspect::kMachines, [saved](workspace::Workspace& w) { w.main.MachineListUnsaved = !saved; });
+  main_.change(MainWindowAspect::kFlags, [saved](MainWindowState& m) { m.MachineListUnsaved = !saved; });
   if (saved) {
     workspace::restore_machines_ini(owner_);
   } else {
@@ -82,8 +82,9 @@ void frmMAIN::cmdMANAG_MACH_Click() {
   show_overlay_properties();
 }
 
-DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& dialogBusy)
-    : QObject(&window), w_(window), owner_(owner), dialogBusy_(dialogBusy) {
+DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, devices::DevicesOwner& devices,
+                         bool& dialogBusy)
+    : QObject(&window), w_(window), owner_(owner), devices_(devices), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("DevicesPart"));
   build_play_frame();
   // The panel's place in stacking and tab order: after the overlay panel's
@@ -93,11 +94,11 @@ DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, bool& di
                               lstNEXT_PROGRAM, cmdPREV_PROGRAM, cmdNEXT_PROGRAM, cmdTHIS_PROGRAM, cmdAPPLY_PROGRAM,
                               cmdSET_NEXT_PROGRAM, labNEXT_SET, labCURR_PROGRAM, txtCURR_PROGRAM});
 
-  link_ = std::make_unique<devices::OnlineLink>(owner_, this);
+  link_ = std::make_unique<devices::OnlineLink>(owner_, devices_, this);
   connect(link_.get(), &devices::OnlineLink::displayChanged, this, [this] { show_link_display(); });
   show_link_display();
 
-  programmes_ = std::make_unique<devices::ProgrammeSelection>(owner_, this);
+  programmes_ = std::make_unique<devices::ProgrammeSelection>(owner_, devices_, this);
   connect(programmes_.get(), &devices::ProgrammeSelection::changed, this, [this] { show_programme_selection(); });
   connect(lstNEXT_PROGRAM, QOverload<int>::of(&QComboBox::activated), this,
           [this](int index) { programmes_->lstNEXT_PROGRAM_Click(index); });
@@ -183,20 +184,22 @@ void DevicesPart::build_programme_frame() {
 
 void DevicesPart::start_online_link() { link_->start_online_link(); }
 void DevicesPart::stop_online_link() { link_->stop_online_link(); }
-void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_, owner_); }
-bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_, owner_); }
+void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_, owner_, devices_); }
+bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_, owner_, devices_); }
+void DevicesPart::forget_binding() { link_->forget_binding(); }
+const devices::DeviceLinkState& DevicesPart::link_state() const { return devices_.state().link; }
 void DevicesPart::fill_programme_list() { programmes_->fill_program_list(); }
 void DevicesPart::show_programme_frame(bool shown) { frameSELECT_PROGRAM->setVisible(shown); }
 bool DevicesPart::controller_programme(int32_t n, bool next) { return programmes_->controller_program(n, next); }
 
 void DevicesPart::show_current_programme() {
   programmes_->programme_reported();
-  const QString programme = devices::current_programme_caption(owner_.state());
+  const QString programme = devices::current_programme_caption(owner_.state(), devices_.state().link);
   txtCURR_PROGRAM->setText(programme);
   labCURR_PROGRAM->setVisible(!programme.isEmpty());
 }
 
-void DevicesPart::cmdPLAY_Click() { devices::queue_play(owner_); }
+void DevicesPart::cmdPLAY_Click() { devices::queue_play(owner_, devices_.state().link.online_play_state); }
 void DevicesPart::cmdPAUSE_Click() { devices::queue_pause(owner_); }
 void DevicesPart::cmdSTOP_Click() { devices::queue_stop(owner_); }
 
@@ -204,7 +207,7 @@ void DevicesPart::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
   if (guard)
     show_info_small(&w_, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
-                          owner_.state().devices.link.OnlineStatusText, kInfoSeconds});
+                          devices_.state().link.OnlineStatusText, kInfoSeconds});
 }
 
 void DevicesPart::show_link_display() {
@@ -243,7 +246,7 @@ void DevicesPart::show_programme_selection() {
   labNEXT_SET->setVisible(!next.isEmpty());
   // fill_program_list empties the current programme until the clock's
   // next second.
-  if (v.entries.isEmpty() || owner_.state().devices.link.online_program == 0) {
+  if (v.entries.isEmpty() || devices_.state().link.online_program == 0) {
     txtCURR_PROGRAM->clear();
     labCURR_PROGRAM->hide();
   }

@@ -21,9 +21,15 @@
 
 namespace mainwindow {
 
-PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, LoadPart& load,
-                           bool& dialogBusy)
-    : QObject(&window), w_(window), owner_(owner), tree_(tree), load_(load), dialogBusy_(dialogBusy) {
+PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, packages::PackagesOwner& packages,
+                           TreeOps& tree, LoadPart& load, bool& dialogBusy)
+    : QObject(&window),
+      w_(window),
+      owner_(owner),
+      packages_(packages),
+      tree_(tree),
+      load_(load),
+      dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("PackagesPart"));
   cmdEXPORT_IMPORT = make_button(window.frameSETUP_MACHINES, "cmdEXPORT_IMPORT",
                                  QStringLiteral("Export/Import Wizard..."), 240, 1080, 3900, 480);
@@ -57,7 +63,7 @@ void PackagesPart::cmdEXPORT_IMPORT_Click() {
   if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  if (packages::open_export_import_wizard(&w_, owner_)) tree_.fill_tree(QString());
+  if (packages::open_export_import_wizard(&w_, owner_, packages_)) tree_.fill_tree(QString());
 }
 
 void PackagesPart::cmdIMPORT_AUTO_Click() {

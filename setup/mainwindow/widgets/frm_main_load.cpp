@@ -112,7 +112,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   void stop_device_link() override { devices_.stop_online_link(); }
   void start_device_link() override { devices_.start_online_link(); }
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
-  bool overlays_mode_shown() override { return p_.owner_.state().main.Mode == workspace::kModeOverlays; }
+  bool overlays_mode_shown() override { return p_.w_.main_state().state().Mode == kModeOverlays; }
   void showCurrentNode() override { tree_.show_current_node(); }
   bool settings_unsaved() override {
     fields_.commit_field_edit();
@@ -129,17 +129,19 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   int progressFrameLength_ = 0;  // pixels
 };
 
-LoadPart::LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
+LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule::ScheduleOwner& schedule,
+                   DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
     : QObject(&window),
       w_(window),
       owner_(window.state_owner()),
       dialogBusy_(dialogBusy),
       view_(std::make_unique<MainLoadView>(*this, devices, tree, fields)),
       render_(std::make_unique<pipeline::RenderCommand>(owner_, *view_, *view_, pipeline::event_loop_pause())),
-      lanes_(owner_),
-      chain_(owner_, lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(owner_, *view_, *render_, lanes_.Parallel3,
-                                                       pipeline::event_loop_pause())) {
+      // The lanes skip their ticks while the planning steps of an event run.
+      lanes_(owner_, [&schedule] { return schedule.state().PlanningActive; }),
+      chain_(owner_, deviceState, schedule, lanes_),
+      command_(std::make_unique<pipeline::LoadCommand>(owner_, deviceState, schedule, *view_, *render_,
+                                                       lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   build_load_frame();
   // The frame's place in stacking and tab order: the last of the overlay

@@ -43,7 +43,9 @@ class TreePart;
 // The window's child; builds the load frame into frameSELECT (after the
 // playback panel, the last of the overlay frames, in stacking and tab order),
 // holds its controls and handles their clicks. A load stops and starts the
-// device link through `devices`, a run shows the overlay panel and the
+// device link through `devices` and keeps the device last addressed in the
+// device side's `deviceState`, counts its loads and runs an event's job
+// chain on the schedule's `schedule`, a run shows the overlay panel and the
 // tree's current node through `tree` and saves the overlay's settings
 // through `fields` (all outlive the part). "Show rendered" and the load
 // summary's information box hold `dialogBusy`, the window's guard of its
@@ -52,7 +54,8 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   Q_OBJECT
 
  public:
-  LoadPart(frmMAIN& window, DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy);
+  LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule::ScheduleOwner& schedule, DeviceOps& devices,
+           TreeOps& tree, FieldOps& fields, bool& dialogBusy);
   ~LoadPart() override;
 
   pipeline::JobLanes& lanes() { return lanes_; }

@@ -40,9 +40,16 @@ void show_new_overlay(TreeOps& tree, const QString& target, const QString& name)
 
 }  // namespace
 
-NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree,
-                               templates::WizardServices& wizard, LoadOps& load, bool& dialogBusy)
-    : QObject(&window), w_(window), owner_(owner), tree_(tree), wizard_(wizard), load_(load), dialogBusy_(dialogBusy) {
+NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, templates::TemplatesOwner& wizardState,
+                               TreeOps& tree, templates::WizardServices& wizard, LoadOps& load, bool& dialogBusy)
+    : QObject(&window),
+      w_(window),
+      owner_(owner),
+      wizardState_(wizardState),
+      tree_(tree),
+      wizard_(wizard),
+      load_(load),
+      dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("NewOverlayPart"));
   QWidget* frame = window.frameSELECT;
   cmdADD_ITEM = make_button(frame, "cmdADD_ITEM", QStringLiteral("+"), 3420, 45, 480, 390);
@@ -62,7 +69,7 @@ void NewOverlayPart::cmdADD_ITEM_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard || !tree_.leave_open_overlay()) return;
   const QString target = new_overlay_target(tree_);
-  templates::WindowNewOverlayServices windows(&w_, owner_, wizard_);
+  templates::WindowNewOverlayServices windows(&w_, owner_, wizardState_, wizard_);
   show_new_overlay(tree_, target, templates::add_overlay_from_template(owner_, target, windows));
 }
 
@@ -71,7 +78,7 @@ void NewOverlayPart::cmdADD_ITEM_TEMPL_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard || !tree_.leave_open_overlay()) return;
   const QString target = new_overlay_target(tree_);
-  templates::WindowNewOverlayServices windows(&w_, owner_, wizard_);
+  templates::WindowNewOverlayServices windows(&w_, owner_, wizardState_, wizard_);
   show_new_overlay(tree_, target, templates::add_overlay_from_scratch(owner_, target, windows));
 }
 

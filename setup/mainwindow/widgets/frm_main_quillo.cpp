@@ -39,8 +39,8 @@ LedPicture led_colour(devices::QuilloLight light) {
 
 }  // namespace
 
-QuilloPart::QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart& load)
-    : QObject(&window), w_(window), devices_(devices), load_(load) {
+QuilloPart::QuilloPart(frmMAIN& window, devices::DevicesOwner& deviceState, DeviceOps& devices, LoadPart& load)
+    : QObject(&window), w_(window), deviceState_(deviceState), devices_(devices), load_(load) {
   setObjectName(QStringLiteral("QuilloPart"));
   QGroupBox* f = load.frameQUILLO;
   // One row under the rendered list; labQUILLO names the frame.
@@ -62,7 +62,7 @@ QuilloPart::QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart& load)
 
 workspace::AutoRepeat& QuilloPart::auto_repeat() { return *w_.arrowRepeat; }
 
-bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_owner(), *this); }
+bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_owner(), deviceState_, *this); }
 
 void QuilloPart::show_light(devices::QuilloLight light) {
   light_ = light;

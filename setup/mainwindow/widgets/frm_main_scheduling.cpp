@@ -83,11 +83,11 @@ struct SchedulingPart::Host : MainSchedulingHost {
   using MainSchedulingHost::MainSchedulingHost;
 };
 
-SchedulingPart::SchedulingPart(frmMAIN& w, workspace::StateOwner& owner, schedule::JobChain* chain, TreeOps& tree,
-                               FieldOps& fields)
+SchedulingPart::SchedulingPart(frmMAIN& w, workspace::StateOwner& owner, schedule::ScheduleOwner& schedule,
+                               schedule::JobChain* chain, TreeOps& tree, FieldOps& fields)
     : QObject(&w), host_(std::make_unique<Host>(w, tree, fields)) {
   setObjectName(QStringLiteral("SchedulingPart"));
-  panel_ = new schedule::SchedulingPanel(owner, *host_, w.placeSCHEDULING);
+  panel_ = new schedule::SchedulingPanel(owner, schedule, *host_, w.placeSCHEDULING);
   panel_->setObjectName(QStringLiteral("SchedulingPanel"));
   schedule::Scheduling& s = panel_->scheduling();
   s.set_job_chain(chain);
@@ -108,7 +108,7 @@ schedule::SchedulingPanel* SchedulingPart::panel() const { return panel_; }
 schedule::Scheduling& SchedulingPart::scheduling() { return panel_->scheduling(); }
 
 void SchedulingPart::init_event_table() {
-  scheduling().edit_schedule([](workspace::Workspace& w) { schedule::init_event_table(w.schedule); });
+  scheduling().edit_schedule([](schedule::ScheduleState& s) { schedule::init_event_table(s); });
 }
 
 void SchedulingPart::set_schedule_switch(bool ticked) {

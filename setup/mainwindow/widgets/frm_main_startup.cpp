@@ -154,11 +154,10 @@ bool frmMAIN::Form_Load() {
 
 void frmMAIN::startup_private_state() {
   parts_.scheduling->init_event_table();
+  main_.change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = false; });
   owner_.change(workspace::Aspect::kEverything, [](workspace::Workspace& w) {
     w.options.Unattended = workspace::kInteractive;
-    w.machines.Address = workspace::MachAddress();
     w.overlay.OverlayFolder.clear();
-    w.main.BindingsChanged = false;
   });
   parts_.devices->stop_online_link();
 }
@@ -222,9 +221,9 @@ void frmMAIN::startup_control_boxes() {
 }
 
 void frmMAIN::startup_initial_mode() {
-  const workspace::WorkMode mode = initial_mode(owner_.state());
+  const WorkMode mode = initial_mode(owner_.state());
   set_mode(mode);
-  if (mode == workspace::kModeScheduling) {
+  if (mode == kModeScheduling) {
     parts_.scheduling->set_schedule_switch(true);
     parts_.scheduling->schedule_switch_click();
   }

@@ -24,8 +24,9 @@ namespace {
 
 class MainTreeCommandsHost : public TreeCommandsHost {
  public:
-  MainTreeCommandsHost(frmMAIN& w, TreePart& tree, templates::WizardServices& wizard, NewOverlayPart& newOverlays)
-      : w_(w), tree_(tree), wizard_(wizard), newOverlays_(newOverlays) {}
+  MainTreeCommandsHost(frmMAIN& w, templates::TemplatesOwner& wizardState, TreePart& tree,
+                       templates::WizardServices& wizard, NewOverlayPart& newOverlays)
+      : w_(w), wizardState_(wizardState), tree_(tree), wizard_(wizard), newOverlays_(newOverlays) {}
 
   TreeNode current_node() override {
     const WorkspaceTree& tree = tree_.workspace_tree();
@@ -62,11 +63,11 @@ class MainTreeCommandsHost : public TreeCommandsHost {
     return show_input_box(&w_, w_.state_owner().state(), {title, prompt, text, maxLength}).value_or(QString());
   }
   void edit_template_wizard(const QString& templateName) override {
-    workspace::TemplateWizardRequest request;
-    request.WizardMode = workspace::kWizardEditTemplate;
+    templates::TemplateWizardRequest request;
+    request.WizardMode = templates::kWizardEditTemplate;
     request.TemplatePath = templateName;
     request.OpenExisting = 1;
-    templates::open_template_wizard(request, &w_, w_.state_owner(), wizard_);
+    templates::open_template_wizard(request, &w_, w_.state_owner(), wizardState_, wizard_);
   }
   void add_overlay() override { newOverlays_.cmdADD_ITEM_Click(); }
   void add_overlay_from_scratch() override { newOverlays_.cmdADD_ITEM_TEMPL_Click(); }
@@ -85,6 +86,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
   }
 
   frmMAIN& w_;
+  templates::TemplatesOwner& wizardState_;
   TreePart& tree_;
   templates::WizardServices& wizard_;
   NewOverlayPart& newOverlays_;
@@ -97,11 +99,12 @@ struct TreeCommandsPart::Host : MainTreeCommandsHost {
   using MainTreeCommandsHost::MainTreeCommandsHost;
 };
 
-TreeCommandsPart::TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, TreePart& tree,
+TreeCommandsPart::TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner,
+                                   templates::TemplatesOwner& wizardState, TreePart& tree,
                                    templates::WizardServices& wizard, NewOverlayPart& newOverlays)
     : QObject(&window),
       tree_(tree),
-      host_(std::make_unique<Host>(window, tree, wizard, newOverlays)),
+      host_(std::make_unique<Host>(window, wizardState, tree, wizard, newOverlays)),
       commands_(std::make_unique<TreeCommands>(owner, *host_)) {
   setObjectName(QStringLiteral("TreeCommandsPart"));
 }

@@ -78,15 +78,15 @@ QPixmap blank(int size) {
 
 }  // namespace
 
-QPixmap mode_picture(workspace::WorkMode mode, int size) {
+QPixmap mode_picture(WorkMode mode, int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   switch (mode) {
-    case workspace::kModeOverlays: draw_screen(p, size); break;
-    case workspace::kModeScheduling: draw_calendar(p, size); break;
-    case workspace::kModeSetup: draw_gear(p, size); break;
+    case kModeOverlays: draw_screen(p, size); break;
+    case kModeScheduling: draw_calendar(p, size); break;
+    case kModeSetup: draw_gear(p, size); break;
   }
   return pixmap;
 }

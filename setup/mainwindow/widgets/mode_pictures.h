@@ -4,13 +4,13 @@
 
 #include <QPixmap>
 
-#include "setup/workspace/main_window_tables.h"
+#include "setup/mainwindow/main_window_state.h"
 
 namespace mainwindow {
 
 // A transparent picture of the mode's symbol: a screen with an overlay band
 // (Overlays), a calendar page (Scheduling), a gear wheel (Setup & About).
-QPixmap mode_picture(workspace::WorkMode mode, int size);
+QPixmap mode_picture(WorkMode mode, int size);
 
 // The LEDs in grey, yellow, green or red (picLEDGrayBase, ...).
 enum class LedPicture { kGray, kYellow, kGreen, kRed };

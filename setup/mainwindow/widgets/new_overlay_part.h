@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include "setup/mainwindow/main_parts.h"
+#include "setup/templates/templates_state.h"
 
 class QPushButton;
 
@@ -24,15 +25,15 @@ class frmMAIN;
 // holds them and handles their clicks (the tree menu's "Add Overlay"
 // entries run the same handlers). A new overlay goes into the current
 // folder of `tree` and is made on the state of `owner`; the template wizard
-// works with `wizard`; nothing opens while a run of `load` goes on (all four
-// outlive the part). Each click holds `dialogBusy`, the window's guard of its
+// works on its own `wizardState` with `wizard`; nothing opens while a run of
+// `load` goes on (all five outlive the part). Each click holds `dialogBusy`, the window's guard of its
 // modal windows.
 class NewOverlayPart : public QObject {
   Q_OBJECT
 
  public:
-  NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, templates::WizardServices& wizard,
-                 LoadOps& load, bool& dialogBusy);
+  NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, templates::TemplatesOwner& wizardState, TreeOps& tree,
+                 templates::WizardServices& wizard, LoadOps& load, bool& dialogBusy);
 
   // "+": the add-overlay dialog; "++": the template wizard first. Neither
   // opens while a render or load runs.
@@ -45,6 +46,7 @@ class NewOverlayPart : public QObject {
  private:
   frmMAIN& w_;
   workspace::StateOwner& owner_;
+  templates::TemplatesOwner& wizardState_;
   TreeOps& tree_;
   templates::WizardServices& wizard_;
   LoadOps& load_;

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "setup/devices/bound_machines.h"
 #include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
@@ -102,7 +101,7 @@ void TreePart::show_overlay_info() {
 
 void TreePart::show_overlay_properties() {
   owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { bind_only_machine(w); });
-  const OverlayPanel panel = overlay_panel(owner_.state(), owner_.state().main.Mode);
+  const OverlayPanel panel = overlay_panel(owner_.state(), w_.main_state().state().Mode);
   txtITEM_NAME->setText(panel.name);
   txtCOMMENT_ITEM->setText(panel.comment);
   set_fitted_text(txtTEMPLATE, panel.templateName);
@@ -131,7 +130,7 @@ void TreePart::show_overlay_properties() {
 void TreePart::show_bound_machines() {
   // A folder or the root is open: the labels stay hidden.
   if (labMACHINEPROPERTIES->isHidden()) return;
-  const OverlayPanel panel = overlay_panel(owner_.state(), owner_.state().main.Mode);
+  const OverlayPanel panel = overlay_panel(owner_.state(), w_.main_state().state().Mode);
   for (int i = 0; i < kBoundLabelCount; ++i) {
     const BoundLabel& b = panel.bound[i];
     if (i < kBoundLabelCount - 1) {
@@ -143,7 +142,7 @@ void TreePart::show_bound_machines() {
 }
 
 void TreePart::follow_binding() {
-  follow_binding(overlay_panel(owner_.state(), owner_.state().main.Mode));
+  follow_binding(overlay_panel(owner_.state(), w_.main_state().state().Mode));
   emit load_results_wanted();
 }
 
@@ -155,12 +154,7 @@ void TreePart::follow_binding(const OverlayPanel& panel) {
   } else {
     devices_.stop_online_link();
   }
-  owner_.change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
-    w.devices.link.OnlineStatusText.clear();
-    for (int p = 1; p <= devices::bound_count(w.machines); ++p) {
-      if (workspace::KXmach* m = devices::bound_machine(w.machines, p)) m->PendingAction = 0;
-    }
-  });
+  devices_.forget_binding();
   if (panel.programmeSelection) devices_.fill_programme_list();
   devices_.show_programme_frame(panel.programmeSelection);
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "setup/mainwindow/main_parts.h"
+#include "setup/packages/packages_state.h"
 
 class QPushButton;
 
@@ -23,8 +24,8 @@ class LoadPart;
 // chkIMPORT_AUTO_ENABLE, hidden unless the command line allows the
 // automatic import) and cmdEXPORT_USB into the load frame (after
 // cmdSHOW_RENDERED, enabled as the overlay's last render allows), holds
-// them and handles their clicks. The windows work on the state of `owner`;
-// an import refills the tree of `tree`; nothing opens while a run of `load`
+// them and handles their clicks. The windows work on the state of `owner`
+// and the package side's `packages`; an import refills the tree of `tree`; nothing opens while a run of `load`
 // goes on (both outlive the part). Each
 // click holds `dialogBusy`, the window's guard of its modal windows, which
 // the part shares with the window's other launchers.
@@ -32,7 +33,8 @@ class PackagesPart : public QObject, public PackageOps {
   Q_OBJECT
 
  public:
-  PackagesPart(frmMAIN& window, workspace::StateOwner& owner, TreeOps& tree, LoadPart& load, bool& dialogBusy);
+  PackagesPart(frmMAIN& window, workspace::StateOwner& owner, packages::PackagesOwner& packages, TreeOps& tree,
+               LoadPart& load, bool& dialogBusy);
 
   // frmEXPORT_USB, modal.
   void show_export_usb() override;
@@ -51,6 +53,7 @@ class PackagesPart : public QObject, public PackageOps {
  private:
   frmMAIN& w_;
   workspace::StateOwner& owner_;
+  packages::PackagesOwner& packages_;
   TreeOps& tree_;
   LoadPart& load_;
   bool& dialogBusy_;

@@ -24,11 +24,12 @@ class frmMAIN;
 class LoadPart;
 
 // The window's child; builds its controls into the load part's frameQUILLO.
-// The device settings window is the one of `devices`; `load` loads after
-// the replay (both outlive the part).
+// The replay works on the device side's `deviceState`; the device settings
+// window is the one of `devices`; `load` loads after the replay (all
+// outlive the part).
 class QuilloPart : public QObject, private devices::QuilloBatchHost {
  public:
-  QuilloPart(frmMAIN& window, DeviceOps& devices, LoadPart& load);
+  QuilloPart(frmMAIN& window, devices::DevicesOwner& deviceState, DeviceOps& devices, LoadPart& load);
 
   // cmdQUILLO_Click: false when it did nothing (a run or a press before it
   // goes on).
@@ -57,6 +58,7 @@ class QuilloPart : public QObject, private devices::QuilloBatchHost {
   bool run_load() override;
 
   frmMAIN& w_;
+  devices::DevicesOwner& deviceState_;
   DeviceOps& devices_;
   LoadPart& load_;
   devices::QuilloLight light_ = devices::QuilloLight::kYellow;

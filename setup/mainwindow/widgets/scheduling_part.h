@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "setup/mainwindow/main_parts.h"
+#include "setup/schedule/schedule_state.h"
 
 namespace schedule {
 class JobChain;
@@ -28,7 +29,7 @@ namespace mainwindow {
 class frmMAIN;
 
 // The window's child; the panel lives in the window's placeSCHEDULING.
-// The panel works on the state of `owner`;
+// The panel works on the state of `owner` and the schedule of `schedule`;
 // `chain` (not owned; none in a window without the load part) drives the
 // loads of every event run; it outlives the part. The events open overlays
 // in the tree of `tree` and save them through `fields` (both outlive it).
@@ -36,8 +37,8 @@ class SchedulingPart : public QObject, public SchedulingOps {
   Q_OBJECT
 
  public:
-  SchedulingPart(frmMAIN& window, workspace::StateOwner& owner, schedule::JobChain* chain, TreeOps& tree,
-                 FieldOps& fields);
+  SchedulingPart(frmMAIN& window, workspace::StateOwner& owner, schedule::ScheduleOwner& schedule,
+                 schedule::JobChain* chain, TreeOps& tree, FieldOps& fields);
   ~SchedulingPart() override;
 
   schedule::SchedulingPanel* panel() const;

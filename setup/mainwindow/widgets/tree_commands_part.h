@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "setup/mainwindow/main_parts.h"
+#include "setup/templates/templates_state.h"
 
 namespace templates {
 class WizardServices;
@@ -28,10 +29,11 @@ class TreeCommandsPart : public QObject, public TreeCommandOps {
 
  public:
   // The commands on `owner`'s state over the tree of `tree`; the template
-  // wizard they open works with `wizard`; the menu's "Add Overlay" entries
-  // are the clicks of `newOverlays` (all three outlive the part).
-  TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, TreePart& tree, templates::WizardServices& wizard,
-                   NewOverlayPart& newOverlays);
+  // wizard they open works on its own `wizardState` with `wizard`; the
+  // menu's "Add Overlay" entries are the clicks of `newOverlays` (all four
+  // outlive the part).
+  TreeCommandsPart(frmMAIN& window, workspace::StateOwner& owner, templates::TemplatesOwner& wizardState,
+                   TreePart& tree, templates::WizardServices& wizard, NewOverlayPart& newOverlays);
   ~TreeCommandsPart() override;
 
   void run_tree_command(TreeCommand command) override;

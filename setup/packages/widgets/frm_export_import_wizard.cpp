@@ -47,13 +47,15 @@ QLabel* hidden_picture(QWidget* parent, const char* name, StatusPicture picture)
 
 }  // namespace
 
-frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner)
-    : frmEXPORT_IMPORT_WIZARD(parent, owner, static_cast<PackageServices*>(nullptr)) {}
+frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages)
+    : frmEXPORT_IMPORT_WIZARD(parent, owner, packages, static_cast<PackageServices*>(nullptr)) {}
 
-frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackageServices& services)
-    : frmEXPORT_IMPORT_WIZARD(parent, owner, &services) {}
+frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages,
+                                                 PackageServices& services)
+    : frmEXPORT_IMPORT_WIZARD(parent, owner, packages, &services) {}
 
-frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackageServices* given)
+frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages,
+                                                 PackageServices* given)
     : QDialog(parent), ownServices_(this, owner) {
   setObjectName(QStringLiteral("frmEXPORT_IMPORT_WIZARD"));
   setWindowTitle(QStringLiteral("Export and Import Wizard"));
@@ -95,7 +97,7 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   timer_IMPORT->setObjectName(QStringLiteral("timer_IMPORT"));
   timer_IMPORT->setInterval(kWorkerInterval);
 
-  wizard_ = std::make_unique<PackageWizard>(owner, *this, given != nullptr ? *given : ownServices_);
+  wizard_ = std::make_unique<PackageWizard>(owner, packages, *this, given != nullptr ? *given : ownServices_);
   connect(timerEXPORT, &QTimer::timeout, this, [this] { wizard_->export_tick(); });
   connect(timer_IMPORT, &QTimer::timeout, this, [this] { wizard_->import_tick(); });
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { wizard_->cmdCANCEL_Click(); });

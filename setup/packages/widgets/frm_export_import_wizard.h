@@ -43,11 +43,13 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
                                 public SelectImportControls,
                                 public ImportRunControls {
  public:
-  // Builds the controls and runs Form_Load. With the window's own services
+  // Builds the controls and runs Form_Load, on the state of `owner` and the
+  // package side's `packages`. With the window's own services
   // (package_widget_services.h: the pickers over this window).
-  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner);
+  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages);
   // With the given services (kept by the caller, alive as long as the window).
-  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackageServices& services);
+  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages,
+                          PackageServices& services);
   ~frmEXPORT_IMPORT_WIZARD() override;
 
   PackageWizard& wizard() { return *wizard_; }
@@ -67,7 +69,8 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
   void reject() override;
 
  private:
-  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackageServices* given);
+  frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages,
+                          PackageServices* given);
   void add_frame(int step, const char* name, const QString& title);
 
   WindowPackageServices ownServices_;

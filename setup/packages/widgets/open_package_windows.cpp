@@ -29,8 +29,8 @@ class OpenWindow {
   bool refused_;
 };
 
-// Shows the window made with `services` (none: its own) modally; false
-// when another package window is open.
+// Shows the window made with `services` (none: its own; the wizard's state
+// first) modally; false when another package window is open.
 template <typename Window, typename... Services>
 bool show_package_window(QWidget* parent, workspace::StateOwner& owner, const std::function<void(Window&)>& shown,
                          Services&... services) {
@@ -43,27 +43,28 @@ bool show_package_window(QWidget* parent, workspace::StateOwner& owner, const st
   return true;
 }
 
-bool import_started(QWidget* parent, workspace::StateOwner& owner, PackageServices* services) {
+bool import_started(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages, PackageServices* services) {
   bool started = false;
   const std::function<void(frmEXPORT_IMPORT_WIZARD&)> shown = [&started](frmEXPORT_IMPORT_WIZARD& w) {
     started = w.wizard().import_started();
   };
   if (services != nullptr) {
-    show_package_window(parent, owner, shown, *services);
+    show_package_window(parent, owner, shown, packages, *services);
   } else {
-    show_package_window(parent, owner, shown);
+    show_package_window(parent, owner, shown, packages);
   }
   return started;
 }
 
 }  // namespace
 
-bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner) {
-  return import_started(parent, owner, nullptr);
+bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages) {
+  return import_started(parent, owner, packages, nullptr);
 }
 
-bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner, PackageServices& services) {
-  return import_started(parent, owner, &services);
+bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages,
+                               PackageServices& services) {
+  return import_started(parent, owner, packages, &services);
 }
 
 void open_export_usb(QWidget* parent, workspace::StateOwner& owner) {

@@ -6,6 +6,7 @@
 // its own (the pickers over it); a test gives its fake.
 
 #include "setup/packages/package_services.h"
+#include "setup/packages/packages_state.h"
 
 class QWidget;
 
@@ -17,9 +18,12 @@ namespace packages {
 
 // The export and import wizard. True when an import was started while it
 // was open (the caller then refills its workspace tree). The main window's
-// current overlay, template and event table are left as they were.
-bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner);
-bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner, PackageServices& services);
+// current overlay, template and event table are left as they were. The
+// wizard's selection and its workers' states are the package side's
+// `packages`.
+bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages);
+bool open_export_import_wizard(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages,
+                               PackageServices& services);
 
 // "Export for USB Drive": the current overlay's bank files for every bound
 // output. It closes by itself when no machine is bound.

@@ -13,8 +13,8 @@
 
 namespace programmes {
 
-frmPROGRAMME::frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner)
-    : QDialog(parent), owner_(owner), editor_(owner), run_(editor_, [this] { refresh(); }) {
+frmPROGRAMME::frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner, ProgrammeEditorOwner& editor)
+    : QDialog(parent), owner_(owner), editor_(owner, editor), run_(editor_, [this] { refresh(); }) {
   setObjectName(QStringLiteral("frmPROGRAMME"));
   setWindowTitle(QStringLiteral("Program editor"));
   setModal(true);
@@ -86,10 +86,10 @@ void frmPROGRAMME::refresh() {
   });
 }
 
-void show_programme_editor(QWidget* parent, workspace::StateOwner& owner, int32_t mode) {
-  owner.change(workspace::Aspect::kProgrammes,
-               [mode](workspace::Workspace& w) { w.programmeEditor.ProgrammeEditorMode = mode; });
-  frmPROGRAMME window(parent, owner);
+void show_programme_editor(QWidget* parent, workspace::StateOwner& owner, ProgrammeEditorOwner& editor,
+                           ProgrammeEditorModeCode mode) {
+  editor.change([mode](ProgrammeEditorState& e) { e.ProgrammeEditorMode = mode; });
+  frmPROGRAMME window(parent, owner, editor);
   window.exec();
 }
 

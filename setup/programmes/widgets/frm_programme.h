@@ -2,7 +2,7 @@
 // The programme editor window frmPROGRAMME, thin over ProgrammeEditor: it
 // shows the editor's form after every handler and hands the operator's
 // input to it. Modal; the opener sets the programme folder (the current
-// overlay folder) and ProgrammeEditorMode first. Each part of the window
+// overlay folder) and the editor's ProgrammeEditorMode first. Each part of the window
 // builds its controls, connects their handlers and writes them from the
 // form in a class and file of its own (programme_*_part.h); the window
 // holds the parts and the auto-repeat of their arrows together.
@@ -39,8 +39,9 @@ class frmPROGRAMME : public QDialog,
                      public ProgrammeInformationControls,
                      public ProgrammeCommandsControls {
  public:
-  // Builds the controls and runs the load, on the state of `owner`.
-  frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner);
+  // Builds the controls and runs the load, on the state of `owner` and the
+  // editor's own, `editor`.
+  frmPROGRAMME(QWidget* parent, workspace::StateOwner& owner, ProgrammeEditorOwner& editor);
   ~frmPROGRAMME() override;
 
   ProgrammeEditor& editor() { return editor_; }
@@ -69,6 +70,7 @@ class frmPROGRAMME : public QDialog,
 };
 
 // Shows the editor modally on the current overlay folder in the mode.
-void show_programme_editor(QWidget* parent, workspace::StateOwner& owner, int32_t mode);
+void show_programme_editor(QWidget* parent, workspace::StateOwner& owner, ProgrammeEditorOwner& editor,
+                           ProgrammeEditorModeCode mode);
 
 }  // namespace programmes

@@ -51,8 +51,9 @@ const ItemRowDesign kPlaylistRow = {
 
 }  // namespace
 
-SchedulingPanel::SchedulingPanel(workspace::StateOwner& owner, SchedulingHost& host, QWidget* parent)
-    : QWidget(parent), scheduling_(std::make_unique<Scheduling>(owner, host)) {
+SchedulingPanel::SchedulingPanel(workspace::StateOwner& owner, ScheduleOwner& schedule, SchedulingHost& host,
+                                 QWidget* parent)
+    : QWidget(parent), scheduling_(std::make_unique<Scheduling>(owner, schedule, host)) {
   place(this, 0, 0, kPanelWidth, kPanelHeight);
   build_playlist_row();
   build_notes();

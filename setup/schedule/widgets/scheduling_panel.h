@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "setup/schedule/schedule_state.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,9 +34,10 @@ class SchedulingHost;
 
 class SchedulingPanel : public QWidget {
  public:
-  // Its Scheduling on the state of `owner`, with the main window's services
-  // `host` (both outlive the panel).
-  SchedulingPanel(workspace::StateOwner& owner, SchedulingHost& host, QWidget* parent = nullptr);
+  // Its Scheduling on the state of `owner` and the schedule of `schedule`,
+  // with the main window's services `host` (all outlive the panel).
+  SchedulingPanel(workspace::StateOwner& owner, ScheduleOwner& schedule, SchedulingHost& host,
+                  QWidget* parent = nullptr);
   ~SchedulingPanel() override;
 
   Scheduling& scheduling() { return *scheduling_; }

@@ -30,8 +30,9 @@ QLabel* value(QWidget* parent, const char* name) {
 
 }  // namespace
 
-frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& owner, int frameCount)
-    : QDialog(parent), dialog_(owner, frameCount) {
+frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& owner, int frameCount,
+                                 const common::LongList& frameTimes)
+    : QDialog(parent), dialog_(owner, frameCount, frameTimes) {
   setObjectName(QStringLiteral("frmFPS_DURATION"));
   setWindowTitle(QStringLiteral("Animation duration and FPS"));
   setModal(true);
@@ -151,8 +152,8 @@ void frmFPS_DURATION::finish(void (FpsDuration::*handler)()) {
 void frmFPS_DURATION::reject() { finish(&FpsDuration::cmdCANCEL_Click); }
 
 std::optional<FpsDurationResult> open_fps_duration(QWidget* parent, const workspace::StateOwner& owner,
-                                                   int frameCount) {
-  frmFPS_DURATION dialog(parent, owner, frameCount);
+                                                   int frameCount, const common::LongList& frameTimes) {
+  frmFPS_DURATION dialog(parent, owner, frameCount, frameTimes);
   dialog.exec();
   return dialog.dialog().result();
 }

@@ -20,7 +20,8 @@ namespace templates {
 
 class frmFPS_DURATION : public QDialog {
  public:
-  frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& owner, int frameCount);
+  frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& owner, int frameCount,
+                  const common::LongList& frameTimes);
 
   FpsDuration& dialog() { return dialog_; }
   void reject() override;  // Escape and the close box act as "Cancel"
@@ -50,9 +51,9 @@ class frmFPS_DURATION : public QDialog {
   FpsDuration dialog_;
 };
 
-// Shows the dialog modally for `frameCount` frames; the value confirmed last
-// after OK, nothing after Cancel.
+// Shows the dialog modally for `frameCount` frames of `frameTimes`; the value
+// confirmed last after OK, nothing after Cancel.
 std::optional<FpsDurationResult> open_fps_duration(QWidget* parent, const workspace::StateOwner& owner,
-                                                   int frameCount);
+                                                   int frameCount, const common::LongList& frameTimes);
 
 }  // namespace templates

@@ -16,8 +16,9 @@ namespace templates {
 using mainwindow::make_button;
 using mainwindow::make_label;
 
-frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services)
-    : QDialog(parent), dialog_(owner, services) {
+frmSEL_IMAGE::frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services,
+                           const common::List<TemplateGraphic>& graphics)
+    : QDialog(parent), dialog_(owner, services, graphics) {
   setObjectName(QStringLiteral("frmSEL_IMAGE"));
   setWindowTitle(QStringLiteral("Select a graphic for preview"));
   setModal(true);
@@ -77,8 +78,9 @@ void frmSEL_IMAGE::run(void (ImageSelectionDialog::*handler)()) {
 
 void frmSEL_IMAGE::reject() { run(&ImageSelectionDialog::cmdCANCEL_Click); }
 
-std::optional<ImageSelection> open_sel_image(QWidget* parent, workspace::StateOwner& owner, WizardServices& services) {
-  frmSEL_IMAGE dialog(parent, owner, services);
+std::optional<ImageSelection> open_sel_image(QWidget* parent, workspace::StateOwner& owner, WizardServices& services,
+                                             const common::List<TemplateGraphic>& graphics) {
+  frmSEL_IMAGE dialog(parent, owner, services, graphics);
   dialog.exec();
   return dialog.dialog().result();
 }

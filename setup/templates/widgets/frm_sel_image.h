@@ -15,7 +15,8 @@ namespace templates {
 
 class frmSEL_IMAGE : public QDialog {
  public:
-  frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services);
+  frmSEL_IMAGE(QWidget* parent, workspace::StateOwner& owner, WizardServices& services,
+               const common::List<TemplateGraphic>& graphics);
 
   ImageSelectionDialog& dialog() { return dialog_; }
   void reject() override;  // Escape and the close box act as "Cancel"
@@ -32,8 +33,9 @@ class frmSEL_IMAGE : public QDialog {
   ImageSelectionDialog dialog_;
 };
 
-// Shows the dialog modally: the choice after OK or an import, nothing after
-// Cancel.
-std::optional<ImageSelection> open_sel_image(QWidget* parent, workspace::StateOwner& owner, WizardServices& services);
+// Shows the dialog modally on the template's `graphics`: the choice after OK
+// or an import, nothing after Cancel.
+std::optional<ImageSelection> open_sel_image(QWidget* parent, workspace::StateOwner& owner, WizardServices& services,
+                                             const common::List<TemplateGraphic>& graphics);
 
 }  // namespace templates

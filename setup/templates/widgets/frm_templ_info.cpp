@@ -66,11 +66,11 @@ void frmTEMPL_INFO::Form_Load() {
   workspace::translate_form(owner_.state().language, this);
   area_ = pictPREVIEWT->geometry();
   show_template_info_text();
-  set_result(workspace::kTemplateInfoOk);
+  set_result(templates::kTemplateInfoOk);
 }
 
 void frmTEMPL_INFO::set_result(int32_t result) {
-  owner_.change(workspace::Aspect::kTemplates, [result](workspace::Workspace& w) { w.templates.info.Result = result; });
+  result_ = result;
 }
 
 void frmTEMPL_INFO::show_template_info_text() {
@@ -81,12 +81,12 @@ void frmTEMPL_INFO::show_template_info_text() {
 }
 
 void frmTEMPL_INFO::cmdOK_Click() {
-  set_result(workspace::kTemplateInfoOk);
+  set_result(templates::kTemplateInfoOk);
   QDialog::accept();
 }
 
 void frmTEMPL_INFO::cmdEDIT_Click() {
-  set_result(workspace::kTemplateInfoEdit);
+  set_result(templates::kTemplateInfoEdit);
   QDialog::accept();
 }
 

@@ -2,12 +2,14 @@
 // The template information dialog: the current template's sample picture,
 // the screen and field count of the tables as the caller loaded them, and
 // its readme; "Edit this template" asks the caller to open the wizard on it.
-// The result is templates.info.Result of the state.
+// Its result is result().
 
 #include <QDialog>
 #include <QRect>
 
 #include <cstdint>
+
+#include "setup/templates/templates_state.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -26,6 +28,8 @@ class frmTEMPL_INFO : public QDialog {
   void cmdOK_Click();
   void cmdEDIT_Click();
   void reject() override;  // Escape and the close box act as "OK"
+  // kTemplateInfoOk, or kTemplateInfoEdit after "Edit this template".
+  int32_t result() const { return result_; }
 
   QLabel* pictPREVIEWT = nullptr;
   QLabel* txtTEMPLPROPERTIES = nullptr;
@@ -42,6 +46,7 @@ class frmTEMPL_INFO : public QDialog {
 
   workspace::StateOwner& owner_;
   QRect area_;
+  int32_t result_ = 0;
 };
 
 }  // namespace templates

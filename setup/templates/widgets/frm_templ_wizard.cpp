@@ -42,7 +42,8 @@ constexpr FrameDesign kFrames[] = {
 
 }  // namespace
 
-frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, WizardServices& services)
+frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, TemplatesOwner& wizardState,
+                                 WizardServices& services)
     : QDialog(parent) {
   setObjectName(QStringLiteral("frmTEMPL_WIZARD"));
   setWindowTitle(QStringLiteral("Template Wizard"));
@@ -50,7 +51,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   resize(900, 640);
 
-  wizard_ = std::make_unique<TemplateWizard>(*this, owner, services);
+  wizard_ = std::make_unique<TemplateWizard>(*this, owner, wizardState, services);
   build_pages();
   build_bottom_row();
 

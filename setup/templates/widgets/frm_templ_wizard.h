@@ -54,8 +54,10 @@ class frmTEMPL_WIZARD : public QDialog,
                         public FinishPageControls {
  public:
   // Builds the controls and runs Form_Load; the wizard works on the state
-  // of `owner` with `services` (the program's are wizard_widget_services.h).
-  frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, WizardServices& services);
+  // of `owner` and its own `wizardState` with `services` (the program's are
+  // wizard_widget_services.h).
+  frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, TemplatesOwner& wizardState,
+                  WizardServices& services);
   ~frmTEMPL_WIZARD() override;
 
   TemplateWizard& wizard() { return *wizard_; }

@@ -9,7 +9,11 @@
 namespace templates {
 
 std::optional<AddedOverlay> WindowNewOverlayServices::add_overlay_dialog(const QString& target_folder) {
-  frmADD_OVERLAY dialog(parent_, owner_, target_folder, [this] { template_wizard(); });
+  frmADD_OVERLAY dialog(parent_, owner_, target_folder, [this] {
+    TemplateWizardRequest manage;
+    manage.WizardMode = kWizardManage;
+    template_wizard(manage);
+  });
   dialog.exec();
   return dialog.dialog().result();
 }
@@ -19,10 +23,8 @@ QString WindowNewOverlayServices::ask_text(const QString& prompt, const QString&
   return mainwindow::show_input_box(parent_, owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
 }
 
-void WindowNewOverlayServices::template_wizard() {
-  const workspace::TemplateWizardRequest done =
-      open_template_wizard(owner_.state().templates.wizard, parent_, owner_, wizard_);
-  owner_.change(workspace::Aspect::kTemplates, [&done](workspace::Workspace& w) { w.templates.wizard = done; });
+TemplateWizardRequest WindowNewOverlayServices::template_wizard(const TemplateWizardRequest& request) {
+  return open_template_wizard(request, parent_, owner_, wizardState_, wizard_);
 }
 
 }  // namespace templates

@@ -14,33 +14,33 @@ bool g_wizardOpen = false;
 
 }  // namespace
 
-workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateWizardRequest& request,
+templates::TemplateWizardRequest open_template_wizard(const templates::TemplateWizardRequest& request,
                                                       QWidget* parent, workspace::StateOwner& owner,
-                                                      WizardServices& services) {
+                                                      TemplatesOwner& wizardState, WizardServices& services) {
   if (g_wizardOpen) {
-    workspace::TemplateWizardRequest refused = request;
+    templates::TemplateWizardRequest refused = request;
     refused.TemplatePath.clear();
     return refused;
   }
   g_wizardOpen = true;
   const UserActiveScope active(owner);
-  owner.change(workspace::Aspect::kTemplates, [&request](workspace::Workspace& w) {
-    w.templates.wizard = request;
-    w.templates.wizard.Description.clear();
+  wizardState.change([&request](TemplatesState& t) {
+    t.wizard = request;
+    t.wizard.Description.clear();
   });
   {
-    frmTEMPL_WIZARD window(parent, owner, services);
+    frmTEMPL_WIZARD window(parent, owner, wizardState, services);
     if (!window.wizard().closed()) window.exec();
   }
   g_wizardOpen = false;
-  return owner.state().templates.wizard;
+  return wizardState.state().wizard;
 }
 
 int32_t open_template_info(QWidget* parent, workspace::StateOwner& owner) {
   const UserActiveScope active(owner);
   frmTEMPL_INFO dialog(parent, owner);
   dialog.exec();
-  return owner.state().templates.info.Result;
+  return dialog.result();
 }
 
 }  // namespace templates

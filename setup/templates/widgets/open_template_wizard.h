@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "setup/templates/wizard_services.h"
-#include "setup/workspace/templates_tables.h"
+#include "setup/templates/templates_state.h"
 
 class QWidget;
 
@@ -18,17 +18,17 @@ class StateOwner;
 namespace templates {
 
 // Shows the template wizard modally for `request` (it becomes the request
-// in the state of `owner`, templates.wizard) and returns the request as the wizard left
-// it: in modes 2 and 3 TemplatePath holds the template folder after
+// in the wizard's own state, `wizardState`, beside the state of `owner`) and
+// returns the request as the wizard left it: in modes 2 and 3 TemplatePath holds the template folder after
 // "TEMPLATE DONE" and is empty after any other end; Description holds the
 // template's description. The current template of the current overlay is
 // the one the wizard worked on last (the caller reopens its overlay). While
 // the wizard is open the app state is "user is active". A call while a
 // wizard is open returns at once with TemplatePath empty. The wizard works
 // with `services`.
-workspace::TemplateWizardRequest open_template_wizard(const workspace::TemplateWizardRequest& request,
+templates::TemplateWizardRequest open_template_wizard(const templates::TemplateWizardRequest& request,
                                                       QWidget* parent, workspace::StateOwner& owner,
-                                                      WizardServices& services);
+                                                      TemplatesOwner& wizardState, WizardServices& services);
 
 // Shows the template information dialog for the current template and
 // returns its result (kTemplateInfoOk, or kTemplateInfoEdit for "Edit this

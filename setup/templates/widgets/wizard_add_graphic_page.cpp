@@ -56,7 +56,7 @@ AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& 
     c_.formatGroup->addButton(option, f.code);
     buttons->addWidget(option);
     c_.formatLabels[i] = make_label(frame, f.label, QString::fromLatin1(f.description));
-    c_.formatLabels[i]->setToolTip(f.code == workspace::kAddJpg ? QStringLiteral("Graphic format description.")
+    c_.formatLabels[i]->setToolTip(f.code == templates::kAddJpg ? QStringLiteral("Graphic format description.")
                                                                 : QStringLiteral("Graphic format description"));
     descriptions->addWidget(c_.formatLabels[i]);
   }

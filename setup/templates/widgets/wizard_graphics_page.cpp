@@ -102,7 +102,7 @@ void GraphicsPage::refresh() {
   c_.lstGRAPHIC->clear();
   c_.lstFONTS->clear();
   if (!g.ready) return;
-  for (const workspace::TemplateGraphic& graphic : kit_.wizard().state().templates.TemplateGraphics) {
+  for (const templates::TemplateGraphic& graphic : kit_.wizard().wizard_state().TemplateGraphics) {
     auto* item = new QListWidgetItem(graphic_kind_icon(graphic.Kind), graphic.BaseName, c_.lstGRAPHIC);
     item->setData(Qt::UserRole, graphic.FileName);
     item->setToolTip(graphic_tooltip(graphic));

@@ -171,7 +171,7 @@ void ImageEditPage::connect_controls() {
 
 void ImageEditPage::refresh() {
   const ImageEditStep& s = kit_.wizard().image_edit().shown();
-  const workspace::ImageEditSettings& e = kit_.wizard().state().templates.edit;
+  const templates::ImageEditSettings& e = kit_.wizard().wizard_state().edit;
   show_picture(c_.pictPREVIEWJ, s.previewFile, s.preview);
   c_.pictPREVIEWJ_BACK->setGeometry(s.preview);
   c_.pictPREVIEWJ->setVisible(s.previewVisible);

@@ -123,7 +123,7 @@ void ResizePage::refresh() {
   if (!c_.scrollRESIZE->isSliderDown()) {
     const QSignalBlocker blocker(c_.scrollRESIZE);
     c_.scrollRESIZE->setMaximum(r.maximum);
-    c_.scrollRESIZE->setValue(kit_.wizard().state().templates.edit.ResizePercent);
+    c_.scrollRESIZE->setValue(kit_.wizard().wizard_state().edit.ResizePercent);
   }
   {
     const QSignalBlocker blocker(c_.txtEDIT6_CHOOSEN_RENAME);

@@ -56,12 +56,14 @@ void WindowWizardServices::set_clipboard(const QString& text) {
   }
 }
 
-void WindowWizardServices::render_template_preview(const QString& root, const QString& name, const QString& target) {
-  pipeline::render_template_preview(owner_, root, name, target);
+pipeline::TemplateRenderRun WindowWizardServices::render_template_preview(const QString& root, const QString& name,
+                                                                          const QString& target) {
+  return pipeline::render_template_preview(owner_, root, name, target);
 }
 
-void WindowWizardServices::render_template(const QString& root, const QString& name, const QString& target) {
-  pipeline::render_template(owner_, root, name, target);
+pipeline::TemplateRenderRun WindowWizardServices::render_template(const QString& root, const QString& name,
+                                                                  const QString& target) {
+  return pipeline::render_template(owner_, root, name, target);
 }
 
 void WindowWizardServices::refresh_system_fonts(const QString& folder) { pipeline::run_Typeready(owner_.env(), folder); }
@@ -74,15 +76,18 @@ bool WindowWizardServices::save_template_fonts(const QString& path, const Templa
   return save_wizard_fonts(owner_, path, fonts);
 }
 
-std::optional<FpsDurationResult> WindowWizardServices::ask_fps_duration(int frameCount) {
-  return open_fps_duration(dialog_parent(), owner_, frameCount);
+std::optional<FpsDurationResult> WindowWizardServices::ask_fps_duration(int frameCount,
+                                                                       const common::LongList& frameTimes) {
+  return open_fps_duration(dialog_parent(), owner_, frameCount, frameTimes);
 }
 
-std::optional<ImageSelection> WindowWizardServices::select_image() {
-  return open_sel_image(dialog_parent(), owner_, *this);
+std::optional<ImageSelection> WindowWizardServices::select_image(const common::List<TemplateGraphic>& graphics) {
+  return open_sel_image(dialog_parent(), owner_, *this, graphics);
 }
 
-void WindowWizardServices::edit_programme(const QString& folder) { editProgramme_(dialog_parent(), folder); }
+void WindowWizardServices::edit_programme(const QString& folder) { editProgramme_.open(dialog_parent(), folder); }
+
+void WindowWizardServices::edit_first_programme_next() { editProgramme_.start_at_first(); }
 
 void WindowWizardServices::process_events() { QCoreApplication::processEvents(); }
 

@@ -19,8 +19,13 @@ class StateOwner;
 
 namespace templates {
 
-// The programme editor on a template's folder, over `parent`.
-using TemplateProgrammeEditor = std::function<void(QWidget* parent, const QString& folder)>;
+// The programme editor the program gives the wizard: `open` shows it on a
+// template's folder over `parent`; `start_at_first` has its next opening show
+// the first programme.
+struct TemplateProgrammeEditor {
+  std::function<void(QWidget* parent, const QString& folder)> open;
+  std::function<void()> start_at_first;
+};
 
 // The program's services of the template wizard, made once as a child of
 // `window`. Their dialogs open over the modal window that is up (the wizard,
@@ -36,14 +41,16 @@ class WindowWizardServices : public QObject, public WizardServices {
   QString ask_open_file(const QString& title, const QString& filter, const QString& startPath) override;
   void shell_open(const QString& file) override;
   void set_clipboard(const QString& text) override;
-  void render_template_preview(const QString& root, const QString& name, const QString& target) override;
-  void render_template(const QString& root, const QString& name, const QString& target) override;
+  pipeline::TemplateRenderRun render_template_preview(const QString& root, const QString& name,
+                                                      const QString& target) override;
+  pipeline::TemplateRenderRun render_template(const QString& root, const QString& name, const QString& target) override;
   void refresh_system_fonts(const QString& folder) override;
   TemplateFontList read_template_fonts(const QString& path) override;
   bool save_template_fonts(const QString& path, const TemplateFontList& fonts) override;
-  std::optional<FpsDurationResult> ask_fps_duration(int frameCount) override;
-  std::optional<ImageSelection> select_image() override;
+  std::optional<FpsDurationResult> ask_fps_duration(int frameCount, const common::LongList& frameTimes) override;
+  std::optional<ImageSelection> select_image(const common::List<TemplateGraphic>& graphics) override;
   void edit_programme(const QString& folder) override;
+  void edit_first_programme_next() override;
   void process_events() override;
 
  private:

@@ -24,7 +24,7 @@ inline constexpr int kTreeKeyRole = Qt::UserRole;
 // icons, the root expanded); `items` maps each key to its item.
 void fill_tree_widget(QTreeWidget* widget, const TemplateTree& tree, QHash<QString, QTreeWidgetItem*>& items);
 
-// The picture of a graphic kind (workspace::GraphicKind, 1 to 6) in the
+// The picture of a graphic kind (templates::GraphicKind, 1 to 6) in the
 // graphics lists: the format's name on its colour, a strip of frames below
 // it for an animation.
 QIcon graphic_kind_icon(int kind);

@@ -33,6 +33,7 @@ class FakeHost : public control::ControlHost {
   bool active = false;
   int32_t progress = 0;
   std::function<void()> duringRun;  // runs inside a render or load
+  devices::DeviceLinkState link;    // what the window's device link reports
 
   bool select_overlay_node(const QString& folder) override {
     calls << QStringLiteral("select ") + folder;
@@ -62,6 +63,7 @@ class FakeHost : public control::ControlHost {
     calls << QStringLiteral("programme %1 %2").arg(n).arg(next ? "next" : "now");
     return true;
   }
+  const devices::DeviceLinkState& device_link() override { return link; }
   void run_render() override { run(QStringLiteral("render")); }
   void runLoad() override { run(QStringLiteral("load")); }
   bool runActive() override { return active; }

@@ -8,13 +8,12 @@
 #include "setup/control/control_protocol.h"
 #include "setup/workspace/fields_file.h"
 #include "tests/setup/control/control_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using namespace control;
 using workspace::owner;
-using workspace::workspace;
 
 class ControlCommandsTest : public control_test::ControlTest {
  protected:
@@ -166,10 +165,12 @@ TEST_F(ControlCommandsTest, BindingChangesOnlyWhenTheRequestIsGood) {
 TEST_F(ControlCommandsTest, RenderedAndLoadedStates) {
   open("News");
   EXPECT_EQ(reply("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
-  workspace::RenderResult& r = workspace().pipeline.render;
-  r.RenderTime = QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7));
-  r.RenderErrors.append("e1");
-  r.RenderErrors.append("e2");
+  owner().change(workspace::Aspect::kResults, [](workspace::Workspace& w) {
+    workspace::RenderResult& r = w.pipeline.render;
+    r.RenderTime = QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7));
+    r.RenderErrors.append("e1");
+    r.RenderErrors.append("e2");
+  });
   EXPECT_EQ(reply("ZEB-RENDERED?"), "ZEB-RENDERED 2026-12-01 09:05:07,2");
 
   EXPECT_EQ(reply("ZEB-LOADED?"), "ZEB-LOADED 0,1");  // nothing bound
@@ -193,7 +194,7 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
   bind({1, 3});
   programme("Morning", 7, 2);
   programme(QString::fromUtf8(u8"Späť"), 8, 0);
-  workspace::DeviceLinkState& link = workspace().devices.link;
+  devices::DeviceLinkState& link = host.link;
 
   EXPECT_EQ(reply("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 255,OFFLINE OR NOT BOUND");
   for (const char* word : {"ZEB-MACHINE-STOP", "ZEB-MACHINE-PLAY", "ZEB-MACHINE-PAUSE", "ZEB-PROGRAM 1"}) {
@@ -215,7 +216,7 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
   EXPECT_EQ(pending(), "2 0 2");
   EXPECT_EQ(reply("ZEB-MACHINE-PAUSE"), "ZEB-MACHINE-PAUSE OK");
   EXPECT_EQ(pending(), "3 0 3");
-  link.online_play_state = workspace::kPaused;
+  link.online_play_state = devices::kPaused;
   EXPECT_EQ(reply("ZEB-MACHINE-PLAY"), "ZEB-MACHINE-PLAY OK");
   EXPECT_EQ(pending(), "4 0 4");
 

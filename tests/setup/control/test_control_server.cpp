@@ -15,13 +15,12 @@
 #include "setup/control/control_server.h"
 #include "setup/workspace/languages.h"
 #include "tests/setup/control/control_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using control::ControlServer;
 using workspace::owner;
-using workspace::workspace;
 
 bool pump_until(const std::function<bool()>& done, int ms = 5000) {
   QElapsedTimer t;
@@ -209,9 +208,10 @@ TEST_F(ControlServerTest, AFailedRunEndsWithItsReason) {
   int expected = 0;
   for (const Case& k : cases) {
     host.duringRun = [&] {
-      workspace::RunFailure& f = k.command == "ZEB-RENDER" ? workspace().pipeline.renderFailure
-                                                             : workspace().pipeline.loadFailure;
-      f.Reason = k.reason;
+      owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+        workspace::RunFailure& f = k.command == "ZEB-RENDER" ? w.pipeline.renderFailure : w.pipeline.loadFailure;
+        f.Reason = k.reason;
+      });
     };
     c.send(k.command + "\r");
     arrive_and_step();
@@ -243,10 +243,13 @@ TEST_F(ControlServerTest, EveryReplyIsOneLineWhateverTextItCarries) {
     w.programmes.Programmes.append(workspace::Programme());
     w.programmes.Programmes[1].Program = QStringLiteral("Main\r~01@ZEB-LOAD 0,FINISHED");
   });
-  workspace().devices.link.online_program = 1;
+  host.link.online_program = 1;
 
   Client c(port());
-  host.duringRun = [&] { workspace().pipeline.loadFailure.Reason = forged; };
+  host.duringRun = [&] {
+    owner().change(workspace::Aspect::kResults,
+                   [&](workspace::Workspace& w) { w.pipeline.loadFailure.Reason = forged; });
+  };
   c.send("ZEB-LOAD\r");
   arrive_and_step();
   server->go_step();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/devices/device_connection.h"
+#include "setup/devices/devices_state.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -101,6 +102,8 @@ class DevicesTest : public workspace_test::WorkspaceTest {
   }
 
   std::unique_ptr<kxsim::Simulator> sim;
+  // The device side's state of the test's logic objects.
+  devices::DevicesOwner deviceState;
 };
 
 }  // namespace devices_test

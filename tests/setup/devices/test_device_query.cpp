@@ -13,8 +13,8 @@
 #include "setup/devices/manual_path.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/devices/wizard_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class DeviceQueryTest : public WizardTest {
     wizard->show_wizard_step(kStepTest);
     wizard->handle([&] { wizard->test().cmdTEST_Click(); });
   }
-  const workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
+  const devices::DeviceReadout& readout() { return deviceState.state().readout; }
   QString inputMode(int k) { return workspace::owner().state().video.InputResolutions[k]; }
 };
 
@@ -178,10 +178,10 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   int opened = 0;
   view.opening = [&] { ++opened; };
   run_test("127.0.0.2", 3);
-  workspace::workspace().devices.QuilloBatch = true;
+  deviceState.change([](devices::DevicesState& d) { d.QuilloBatch = true; });
   wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
   EXPECT_EQ(opened, 1);
-  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_FALSE(deviceState.state().QuilloBatch);
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 2);
 
   // In the Quillo mode the recording is saved; a save that fails is told.

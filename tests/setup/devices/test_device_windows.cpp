@@ -21,7 +21,7 @@
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
 #include "tests/setup/devices/wizard_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ class WizardWindowTest : public WizardTest {
  protected:
   // `speed`: how much faster than real time the device waits run.
   void open(int speed = 10) {
-    window = std::make_unique<frmMACHINE_WIZARD>(nullptr, *stateOwner, dialogs);
+    window = std::make_unique<frmMACHINE_WIZARD>(nullptr, *stateOwner, deviceState, dialogs);
     window->wizard().link().set_clock(devices_test::fast_clock(speed));
     window->show();
     ui = std::make_unique<Controls>(window.get(), window->binding());
@@ -157,7 +157,7 @@ TEST_F(WizardWindowTest, TheManualPathFromTheTypeToTheNewRecords) {
   EXPECT_EQ(page(), "frameSELMACH");
   EXPECT_FALSE((*ui)("cmdNEXT1")->isEnabled());
   ui->choose("lstTYPES", 2);
-  EXPECT_EQ(ui->text("labDESCR"), workspace::workspace().devices.KXmachTypes[3].description);
+  EXPECT_EQ(ui->text("labDESCR"), deviceState.state().KXmachTypes[3].description);
   ui->click("cmdNEXT1");
   EXPECT_EQ(page(), "frameMANUAL_METHOD");
   EXPECT_EQ(ui->text("labRESULTTYPE"), "KX-400 four");
@@ -323,17 +323,19 @@ class SetupWindowTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    restore_KXmachs(*stateOwner);
+    restore_KXmachs(*stateOwner, deviceState);
     start_sim({machine("127.0.0.21")});
-    workspace::DeviceReadout& r = workspace::workspace().devices.readout;
-    r.Address = "127.0.0.21";
-    r.TypeIndex = kFourOutputs;
-    r.InputHdcp = r.Stacking = r.EdidType = r.NoSignalMode = 0;
-    r.OutputModes.clear();
-    for (int o = 1; o <= 4; ++o) r.OutputModes.append(0);
+    deviceState.change([](devices::DevicesState& d) {
+      devices::DeviceReadout& r = d.readout;
+      r.Address = "127.0.0.21";
+      r.TypeIndex = kFourOutputs;
+      r.InputHdcp = r.Stacking = r.EdidType = r.NoSignalMode = 0;
+      r.OutputModes.clear();
+      for (int o = 1; o <= 4; ++o) r.OutputModes.append(0);
+    });
   }
   void open() {
-    window = std::make_unique<frmSETUP_MACHINE>(nullptr, *stateOwner, fakeServices);
+    window = std::make_unique<frmSETUP_MACHINE>(nullptr, *stateOwner, deviceState, fakeServices);
     ui = std::make_unique<Controls>(window.get(), window->binding());
   }
   long param(int p, int index = 0) { return sim->param("127.0.0.21", p, index); }
@@ -406,7 +408,7 @@ TEST_F(SetupWindowTest, AReplayConfiguresTheMachineAndClosesTheWindow) {
     q.DviModes.append("#Y 0,202,2,0");
     q.DviModeReplies.append("~01@Y 0,202,");
   });
-  workspace::workspace().devices.QuilloBatch = true;
+  deviceState.change([](devices::DevicesState& d) { d.QuilloBatch = true; });
   open();
   QTimer::singleShot(20000, window.get(), [this] { window->reject(); });  // a bound on a broken replay
   EXPECT_EQ(window->exec(), QDialog::Accepted);

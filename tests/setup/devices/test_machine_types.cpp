@@ -25,7 +25,7 @@ class MachineTypesTest : public devices_test::DevicesTest {
   void catalogue(const QString& name, const QStringList& lines, bool bom = false) {
     write(programFolder() + name, crlf(lines, bom));
   }
-  const common::List<workspace::KXmachType>& types() { return stateOwner->state().devices.KXmachTypes; }
+  const common::List<devices::KXmachType>& types() { return deviceState.state().KXmachTypes; }
 };
 
 TEST_F(MachineTypesTest, EveryKeyWithItsNumberRules) {
@@ -36,9 +36,9 @@ TEST_F(MachineTypesTest, EveryKeyWithItsNumberRules) {
              "output_stacking = 70000", "colour = red", "machinename=Beta", "noutputs = 0", "maxresolution = 1920",
              "output_stacking = x", "machinename", "noutputs = 4 outputs", "maxresolution = 10000 100",
              "machinename = Delta", "noutputs = 20", "noutputs = 2.5"});
-  restore_KXmachs(*stateOwner);
+  restore_KXmachs(*stateOwner, deviceState);
   ASSERT_EQ(types().count(), 4);
-  const workspace::KXmachType& a = types()[1];
+  const devices::KXmachType& a = types()[1];
   EXPECT_EQ(a.machinename, "Alpha");
   EXPECT_EQ(a.internal_name, "A-1; a_one");
   EXPECT_EQ(a.picture, "a.png");
@@ -51,7 +51,7 @@ TEST_F(MachineTypesTest, EveryKeyWithItsNumberRules) {
   ASSERT_EQ(a.edid_type.count(), 3);
   EXPECT_EQ(a.edid_type[3], "255 copy");
   EXPECT_EQ(a.output_stacking, 65535);
-  const workspace::KXmachType& b = types()[2];
+  const devices::KXmachType& b = types()[2];
   EXPECT_EQ(b.noutputs, 1);
   EXPECT_EQ(b.max_width, 1920);
   EXPECT_EQ(b.max_height, 480);
@@ -68,30 +68,30 @@ TEST_F(MachineTypesTest, EveryKeyWithItsNumberRules) {
 TEST_F(MachineTypesTest, TheLanguageFileWinsOverTheGeneralOne) {
   catalogue("KX-Machines-Setup.ini", {"machinename = General"});
   catalogue("kx-machines-setup_en.ini", {QString::fromUtf8("machinename = Englisch \xc3\xa4")}, true);
-  restore_KXmachs(*stateOwner);
+  restore_KXmachs(*stateOwner, deviceState);
   ASSERT_EQ(types().count(), 1);
   EXPECT_EQ(types()[1].machinename, QString::fromUtf8("Englisch \xc3\xa4"));
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = "DE"; });
-  restore_KXmachs(*stateOwner);
+  restore_KXmachs(*stateOwner, deviceState);
   ASSERT_EQ(types().count(), 1);
   EXPECT_EQ(types()[1].machinename, "General");
   // ANSI without a mark.
   write(programFolder() + "KX-Machines-Setup.ini", QByteArray("machinename = Caf\xe9\r\n"));
-  restore_KXmachs(*stateOwner);
+  restore_KXmachs(*stateOwner, deviceState);
   EXPECT_EQ(types()[1].machinename, QString::fromUtf8("Caf\xc3\xa9"));
 }
 
 TEST_F(MachineTypesTest, MissingOrDamagedFilesLeaveWhatCouldBeRead) {
-  restore_KXmachs(*stateOwner);
+  restore_KXmachs(*stateOwner, deviceState);
   EXPECT_EQ(types().count(), 0);
   write(programFolder() + "KX-Machines-Setup.ini",
         QByteArray("machinename = One\r\nnoutputs = 2\r\n\x01\x02\xff garbage without equals\r\nmachinename = Two\r\n"));
-  restore_KXmachs(*stateOwner);
+  restore_KXmachs(*stateOwner, deviceState);
   ASSERT_EQ(types().count(), 2);
   EXPECT_EQ(types()[1].noutputs, 2);
   QFile::remove(programFolder() + "KX-Machines-Setup.ini");
   QDir().mkpath(programFolder() + "KX-Machines-Setup.ini");  // a folder of that name
-  restore_KXmachs(*stateOwner);
+  restore_KXmachs(*stateOwner, deviceState);
   EXPECT_EQ(types().count(), 0);
 }
 
@@ -99,24 +99,24 @@ TEST_F(MachineTypesTest, MissingOrDamagedFilesLeaveWhatCouldBeRead) {
 // and then announces it once.
 TEST_F(MachineTypesTest, TheReaderReturnsTheTypesAndTheRestoreAnnouncesThem) {
   catalogue("KX-Machines-Setup.ini", {"machinename = One", "machinename = Two"});
-  const common::List<workspace::KXmachType> read = read_KXmachs(catalogue_path(stateOwner->state()), stateOwner->state().settings);
+  const common::List<devices::KXmachType> read = read_KXmachs(catalogue_path(stateOwner->state()), stateOwner->state().settings);
   ASSERT_EQ(read.count(), 2);
   EXPECT_EQ(read[2].machinename, "Two");
   EXPECT_EQ(types().count(), 0);
   std::vector<int> heard;
   QObject listener;
-  QObject::connect(stateOwner.get(), &workspace::StateOwner::changed, &listener, [&](workspace::Aspect a) {
-    heard.push_back(static_cast<int>(a) * 100 + types().count());
-  });
-  restore_KXmachs(*stateOwner);
-  EXPECT_EQ(heard, std::vector<int>({static_cast<int>(workspace::Aspect::kDevices) * 100 + 2}));
+  QObject::connect(stateOwner.get(), &workspace::StateOwner::changed, &listener,
+                   [&](workspace::Aspect a) { heard.push_back(-static_cast<int>(a)); });
+  deviceState.follow(&listener, [&](workspace::WholeState a) { heard.push_back(static_cast<int>(a) * 100 + types().count()); });
+  restore_KXmachs(*stateOwner, deviceState);
+  EXPECT_EQ(heard, std::vector<int>({static_cast<int>(workspace::WholeState::kWhole) * 100 + 2}));
 }
 
 TEST_F(MachineTypesTest, TypesByModelAndByGroup) {
   catalogue("KX-Machines-Setup.ini", {"machinename = Small", "internal_name = KX-100; kx100", "machinename = Under",
                                       "internal_name = KX_400", "machinename = Plain", "internal_name = KX",
                                       "machinename = Other", "internal_name = m-100 ;  SpecialCam "});
-  restore_KXmachs(*stateOwner);
+  restore_KXmachs(*stateOwner, deviceState);
   EXPECT_EQ(type_for_model(types(), "KX100"), 1);
   EXPECT_EQ(type_for_model(types(), " kx-100 "), 1);
   EXPECT_EQ(type_for_model(types(), "SPECIALCAM"), 4);
@@ -139,11 +139,12 @@ TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
   env.dataFolder = env.programFolder;
   testsupport::FakeServices services;
   testsupport::CurrentStateOwner owner(env, services);
-  restore_KXmachs(owner);
-  const auto& types = owner.state().devices.KXmachTypes;
+  devices::DevicesOwner deviceState;
+  restore_KXmachs(owner, deviceState);
+  const auto& types = deviceState.state().KXmachTypes;
   ASSERT_GE(types.count(), 4);
   QList<int> outputs;
-  for (const workspace::KXmachType& t : types) {
+  for (const devices::KXmachType& t : types) {
     outputs << t.noutputs;
     EXPECT_FALSE(t.internal_name.isEmpty()) << t.machinename.toStdString();
     EXPECT_FALSE(t.brief.isEmpty());

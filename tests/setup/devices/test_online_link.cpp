@@ -13,7 +13,7 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class OnlineLinkTest : public devices_test::DevicesTest {
  protected:
   void SetUp() override {
     DevicesTest::SetUp();
-    link = std::make_unique<OnlineLink>(*stateOwner);
+    link = std::make_unique<OnlineLink>(*stateOwner, deviceState);
     link->timer().setInterval(20);
     for (const char* name : {"Morning", "Noon", "Night"}) {
       workspace::Programme p;
@@ -68,7 +68,7 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     });
   }
   const workspace::KXmach& mach(int position) { return *bound_machine(stateOwner->state().machines, position); }
-  const workspace::DeviceLinkState& state() { return workspace::workspace().devices.link; }
+  const devices::DeviceLinkState& state() { return deviceState.state().link; }
   const LinkDisplay& shown() { return link->display(); }
 
   bool all_online_and_reported() {
@@ -94,7 +94,7 @@ TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
   ASSERT_TRUE(pump_until([&] {
     return all_online_and_reported() && state().online_program == 2 && state().OnlineStatusText.contains("KX-100");
   }, 8000));
-  EXPECT_EQ(state().online_play_state, workspace::kPlaying);
+  EXPECT_EQ(state().online_play_state, devices::kPlaying);
   EXPECT_TRUE(state().online_reply_seen);
   EXPECT_EQ(state().OnlineStatusText.toStdString(),
             "HALL01 - left - KX-200\r\n     on-line - playing - program: 2\r\n"
@@ -106,7 +106,7 @@ TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
   EXPECT_EQ(shown().picture, PlayPicture::kPlay);
   EXPECT_TRUE(shown().playEnabled && shown().stopEnabled && shown().pauseEnabled && shown().loadEnabled);
   EXPECT_TRUE(shown().infoButtonsShown);
-  EXPECT_EQ(current_programme_caption(stateOwner->state()), "2. Noon");
+  EXPECT_EQ(current_programme_caption(stateOwner->state(), state()), "2. Noon");
 
   // The two outputs of one device share one connection, each asked with its channel.
   int ch0 = 0, ch1 = 0;
@@ -151,7 +151,7 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
   EXPECT_EQ(mach(3).Online, 0);
   EXPECT_EQ(shown().caption, "Machine(s) offline");  // its turn ended without an answer
   EXPECT_EQ(shown().toolTip, "Connected to 2 devices of 3");
-  EXPECT_EQ(state().online_play_state, workspace::kPlayNotReported);
+  EXPECT_EQ(state().online_play_state, devices::kPlayNotReported);
   EXPECT_EQ(state().online_program, 0);
   EXPECT_TRUE(state().OnlineStatusText.endsWith("BAR01 - \r\n     off-line\r\n")) << state().OnlineStatusText.toStdString();
   EXPECT_EQ(shown().picture, PlayPicture::kNone);
@@ -170,29 +170,29 @@ TEST_F(OnlineLinkTest, PendingActionsReachEveryMachineAtItsTurn) {
   EXPECT_EQ(received(kHall, "#Y 0,150,3,0"), 1);
   EXPECT_EQ(received(kHall, "#Y 0,150,3,1"), 1);
   EXPECT_EQ(received(kBar, "#Y 0,150,3,0"), 1);
-  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::kPaused; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == devices::kPaused; }));
   EXPECT_EQ(shown().picture, PlayPicture::kPause);
   EXPECT_TRUE(shown().playEnabled && shown().stopEnabled && !shown().pauseEnabled);
 
-  queue_play(*stateOwner);  // paused: resume
+  queue_play(*stateOwner, state().online_play_state);  // paused: resume
   ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackResume));
   EXPECT_EQ(received(kBar, "#Y 0,150,2,0"), 1);
-  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::kPlaying; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == devices::kPlaying; }));
 
   queue_stop(*stateOwner);
   ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackStop));
-  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::kStopped; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == devices::kStopped; }));
   EXPECT_EQ(shown().picture, PlayPicture::kStop);
   EXPECT_TRUE(shown().playEnabled && !shown().stopEnabled && !shown().pauseEnabled);
 
-  queue_play(*stateOwner);  // stopped: play from the start
+  queue_play(*stateOwner, state().online_play_state);  // stopped: play from the start
   ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackPlay));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,1"), 1);
 }
 
 TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
   standard_machines();
-  ProgrammeSelection panel(*stateOwner);
+  ProgrammeSelection panel(*stateOwner, deviceState);
   panel.fill_program_list();
   link->start_online_link();
   ASSERT_TRUE(pump_until([&] { return all_online_and_reported() && state().online_program == 2; }, 8000));
@@ -204,7 +204,7 @@ TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
   ASSERT_TRUE(machines_have(kParamProgramNow, 2));
   EXPECT_EQ(received(kHall, "#Y 0,154,2,1"), 1);
   ASSERT_TRUE(pump_until([&] { return state().online_program == 3; }));
-  EXPECT_EQ(current_programme_caption(stateOwner->state()), "3. Night");
+  EXPECT_EQ(current_programme_caption(stateOwner->state(), state()), "3. Night");
 
   // The controller: programme 1 next; an unknown programme queues nothing.
   ASSERT_TRUE(panel.controller_program(1, true));
@@ -214,16 +214,16 @@ TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
   }));
   EXPECT_FALSE(panel.controller_program(4, false));
   EXPECT_FALSE(panel.controller_program(0, true));
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::kNoAction);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, devices::kNoAction);
 }
 
 TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   standard_machines();
   link->start_online_link();
   ASSERT_TRUE(pump_until([&] { return all_online_and_reported(); }, 8000));
-  queue_play(*stateOwner);  // queued, then the load stops the link before it is sent
+  queue_play(*stateOwner, state().online_play_state);  // queued, then the load stops the link before it is sent
   link->stop_online_link();
-  EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
+  EXPECT_EQ(state().online_link_state, devices::kLinkStopped);
   EXPECT_FALSE(state().online_reply_seen);
   EXPECT_FALSE(shown().onlineShown);
   EXPECT_FALSE(shown().playEnabled || shown().stopEnabled || shown().pauseEnabled || shown().loadEnabled);
@@ -235,12 +235,12 @@ TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   pump_for(300);
   EXPECT_EQ(sim->requests().size(), before);
 
-  EXPECT_EQ(mach(1).PendingAction, workspace::kActionPlay);
+  EXPECT_EQ(mach(1).PendingAction, devices::kActionPlay);
   link->start_online_link();
   // The restart clears the action: it is never sent, and the status text
   // is the machines' blocks alone.
-  ASSERT_TRUE(pump_until([&] { return state().online_link_state != workspace::kLinkStartCycle; }));
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::kNoAction);
+  ASSERT_TRUE(pump_until([&] { return state().online_link_state != devices::kLinkStartCycle; }));
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, devices::kNoAction);
   ASSERT_TRUE(pump_until([&] { return all_online_and_reported() && state().online_reply_seen; }, 8000));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,0"), 0);
   ASSERT_TRUE(pump_until([&] { return state().OnlineStatusText.count("\r\n") == 6; }));
@@ -289,7 +289,7 @@ TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActi
   // Every cycle ends at the unusable address: the machine after it never
   // has its turn, and the restart clears every machine's action.
   queue_stop(*stateOwner);
-  ASSERT_TRUE(pump_until([&] { return mach(2).PendingAction == workspace::kNoAction && mach(3).PendingAction == workspace::kNoAction; }));
+  ASSERT_TRUE(pump_until([&] { return mach(2).PendingAction == devices::kNoAction && mach(3).PendingAction == devices::kNoAction; }));
   pump_for(300);
   EXPECT_EQ(sim->connections(kBar), 0);
   EXPECT_EQ(received(kBar, "#Y 0,150,0,0"), 0);
@@ -341,7 +341,7 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
     bind("SOLO01", "", ip_settings("127.0.0.2", 0));
     link->start_online_link();
     EXPECT_TRUE(pump_until([&] {
-      return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == workspace::kPaused && mach(1).CurrentProgramme == 3;
+      return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == devices::kPaused && mach(1).CurrentProgramme == 3;
     }, 10000));
     link->stop_online_link();
     sim->stop();
@@ -366,7 +366,7 @@ TEST_F(OnlineLinkTest, AReplyCutBetweenItsEchoAndItsValueIsReadWhole) {
   QObject::connect(link.get(), &OnlineLink::displayChanged, [&] { pictures << shown().picture; });
   link->start_online_link();
   ASSERT_TRUE(pump_until([&] {
-    return mach(1).Model == "KX-400" && mach(1).PlayState == workspace::kPaused && mach(1).CurrentProgramme == 3 &&
+    return mach(1).Model == "KX-400" && mach(1).PlayState == devices::kPaused && mach(1).CurrentProgramme == 3 &&
            shown().picture == PlayPicture::kPause;
   }, 10000));
   EXPECT_FALSE(pictures.contains(PlayPicture::kStop));
@@ -395,7 +395,7 @@ TEST_F(OnlineLinkTest, AProgrammeValueThatCountsNoProgrammeReadsAsNone) {
     bind("SOLO01", "", ip_settings("127.0.0.2", 0));
     link->start_online_link();
     ASSERT_TRUE(pump_until([&] {
-      return mach(1).Online == 1 && mach(1).Model == "KX-400" && mach(1).PlayState == workspace::kPaused &&
+      return mach(1).Online == 1 && mach(1).Model == "KX-400" && mach(1).PlayState == devices::kPaused &&
              state().OnlineStatusText.contains("KX-400\r\n     on-line - paused");
     }, 10000));
     EXPECT_EQ(mach(1).CurrentProgramme, programme);
@@ -403,7 +403,7 @@ TEST_F(OnlineLinkTest, AProgrammeValueThatCountsNoProgrammeReadsAsNone) {
     const QString shownProgramme = programme != 0 ? " - program: " + QString::number(programme) : QString();
     EXPECT_EQ(state().OnlineStatusText.toStdString(),
               ("SOLO01 -  - KX-400\r\n     on-line - paused" + shownProgramme + "\r\n").toStdString());
-    EXPECT_EQ(current_programme_caption(stateOwner->state()), programme == 3 ? "3. Night" : "");
+    EXPECT_EQ(current_programme_caption(stateOwner->state(), state()), programme == 3 ? "3. Night" : "");
     link->stop_online_link();
     sim->stop();
   }
@@ -416,7 +416,7 @@ TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   EXPECT_FALSE(shown().loadEnabled);
   workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.QuilloMode = true; });
   link->start_online_link();  // the Quillo mode never runs the link
-  EXPECT_EQ(state().online_link_state, workspace::kLinkStopped);
+  EXPECT_EQ(state().online_link_state, devices::kLinkStopped);
   EXPECT_FALSE(link->timer().isActive());
   EXPECT_TRUE(shown().loadEnabled);
 
@@ -428,7 +428,7 @@ TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   });
   link->start_online_link();
   pump_for(100);
-  EXPECT_EQ(state().online_link_state, workspace::kLinkStartCycle);
+  EXPECT_EQ(state().online_link_state, devices::kLinkStartCycle);
   EXPECT_TRUE(shown().onlineShown);
   EXPECT_EQ(shown().caption, "Machine(s) offline");
   EXPECT_EQ(sim->connections(), 0);

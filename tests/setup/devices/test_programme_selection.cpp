@@ -8,7 +8,7 @@
 #include "setup/devices/programme_selection.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/devices/devices_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
  protected:
   void SetUp() override {
     DevicesTest::SetUp();
-    panel = std::make_unique<ProgrammeSelection>(*stateOwner);
+    panel = std::make_unique<ProgrammeSelection>(*stateOwner, deviceState);
     programmes({"Morning", "Noon", "Night"});
     stateOwner->change(workspace::Aspect::kMachines, [](workspace::Workspace& w) {
       for (const char* name : {"A01", "B01"}) {
@@ -39,7 +39,9 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
       }
     });
   }
-  void onlineProgram(int n) { workspace::workspace().devices.link.online_program = n; }
+  void onlineProgram(int n) {
+    deviceState.change([n](devices::DevicesState& d) { d.link.online_program = n; });
+  }
   QString pending() {
     QStringList out;
     for (int i = 1; i <= bound_count(stateOwner->state().machines); ++i)
@@ -83,8 +85,8 @@ TEST_F(ProgrammeSelectionTest, TheListAndTheSelectionRoundIt) {
   EXPECT_EQ(panel->view().entries, (QStringList{"1. Morning", "2. Noon", "3. Night"}));
   EXPECT_EQ(panel->view().selected, -1);
   EXPECT_FALSE(panel->view().actionsEnabled);
-  EXPECT_EQ(workspace::workspace().devices.link.online_program, 0);
-  EXPECT_EQ(current_programme_caption(stateOwner->state()), "");
+  EXPECT_EQ(deviceState.state().link.online_program, 0);
+  EXPECT_EQ(current_programme_caption(stateOwner->state(), deviceState.state().link), "");
 
   panel->cmdNEXT_PROGRAM_Click();  // nothing selected: the first
   EXPECT_EQ(panel->view().selected, 0);
@@ -103,9 +105,9 @@ TEST_F(ProgrammeSelectionTest, TheListAndTheSelectionRoundIt) {
   onlineProgram(1);
   panel->cmdTHIS_PROGRAM_Click();
   EXPECT_EQ(panel->view().selected, 0);
-  EXPECT_EQ(current_programme_caption(stateOwner->state()), "1. Morning");
+  EXPECT_EQ(current_programme_caption(stateOwner->state(), deviceState.state().link), "1. Morning");
   onlineProgram(4);
-  EXPECT_EQ(current_programme_caption(stateOwner->state()), "");
+  EXPECT_EQ(current_programme_caption(stateOwner->state(), deviceState.state().link), "");
   panel->fill_program_list();  // another overlay: nothing selected
   EXPECT_EQ(panel->view().selected, -1);
 
@@ -135,7 +137,7 @@ TEST_F(ProgrammeSelectionTest, TheControllersRequestsAreChecked) {
   EXPECT_TRUE(panel->controller_program(3, false));
   EXPECT_EQ(pending(), "6/2 6/2");
   EXPECT_EQ(panel->view().selected, 2);
-  EXPECT_EQ(workspace::workspace().devices.link.online_program, 3);
+  EXPECT_EQ(deviceState.state().link.online_program, 3);
   // A list of another overlay (one programme) is refilled before selecting.
   programmes({"Only"});
   panel->fill_program_list();
@@ -146,14 +148,14 @@ TEST_F(ProgrammeSelectionTest, TheControllersRequestsAreChecked) {
     EXPECT_FALSE(panel->controller_program(n, false)) << n;
     EXPECT_EQ(pending(), "5/1 5/1");
   }
-  EXPECT_EQ(workspace::workspace().devices.link.online_program, 2);
+  EXPECT_EQ(deviceState.state().link.online_program, 2);
 }
 
 TEST_F(ProgrammeSelectionTest, PlaybackButtonsQueueForEveryBoundMachine) {
-  queue_play(*stateOwner);
+  queue_play(*stateOwner, deviceState.state().link.online_play_state);
   EXPECT_EQ(pending(), "1/0 1/0");
-  workspace::workspace().devices.link.online_play_state = workspace::kPaused;
-  queue_play(*stateOwner);
+  deviceState.change([](devices::DevicesState& d) { d.link.online_play_state = devices::kPaused; });
+  queue_play(*stateOwner, deviceState.state().link.online_play_state);
   EXPECT_EQ(pending(), "4/0 4/0");
   queue_pause(*stateOwner);
   EXPECT_EQ(pending(), "3/0 3/0");

@@ -9,7 +9,7 @@
 #include "setup/devices/setup_machine.h"
 #include "tests/setup/devices/fake_quillo_host.h"
 #include "tests/setup/devices/wizard_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class QuilloBatchTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    restore_KXmachs(*stateOwner);
+    restore_KXmachs(*stateOwner, deviceState);
     stateOwner->change(workspace::Aspect::kQuillo, [](workspace::Workspace& w) {
       workspace::QuilloSettings& q = w.quillo;
       q.HdcpIn = "#Y 0,105,1,0";
@@ -32,13 +32,11 @@ class QuilloBatchTest : public WizardTest {
         q.DviModeReplies.append(QString());
       }
     });
-    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-      w.machines.Address.Address = "127.0.0.31";
-    });
+    deviceState.change([](devices::DevicesState& d) { d.LastAddressed.Address = "127.0.0.31"; });
     hooks.showLight = [this](QuilloLight l) { lights.push_back(l); };
     hooks.loadTicked = [this] { return loadTicked; };
     hooks.openSetupMachine = [this] {
-      batchWhenOpened = workspace::workspace().devices.QuilloBatch;
+      batchWhenOpened = deviceState.state().QuilloBatch;
       return confirmed;
     };
     hooks.load = [this] {
@@ -59,11 +57,14 @@ class QuilloBatchTest : public WizardTest {
 };
 
 TEST_F(QuilloBatchTest, PreparesTheDeviceValuesForTheReplay) {
-  workspace::DeviceReadout& r = workspace::workspace().devices.readout;
-  r.Model = "kx-400";
-  r.InputHdcp = r.Stacking = r.EdidType = 1;
-  r.OutputModes.append(3);
-  prepare_quillo_readout(*stateOwner);
+  deviceState.change([](devices::DevicesState& d) {
+    devices::DeviceReadout& r = d.readout;
+    r.Model = "kx-400";
+    r.InputHdcp = r.Stacking = r.EdidType = 1;
+    r.OutputModes.append(3);
+  });
+  prepare_quillo_readout(*stateOwner, deviceState);
+  const devices::DeviceReadout& r = deviceState.state().readout;
   EXPECT_TRUE(r.Model.isEmpty());
   EXPECT_EQ(r.InputHdcp, -1);
   EXPECT_EQ(r.Stacking, -1);
@@ -96,9 +97,9 @@ TEST_F(QuilloBatchTest, TheReplayGoesToTheFirstBoundMachineElseTheLastAddressedD
       w.machines.BoundMachines.clear();
       for (int32_t b : c.bound) w.machines.BoundMachines.append(b);
     });
-    EXPECT_EQ(quillo_device_address(stateOwner->state()), c.address) << c.what;
-    prepare_quillo_readout(*stateOwner);
-    EXPECT_EQ(workspace::workspace().devices.readout.Address, c.address) << c.what;
+    EXPECT_EQ(quillo_device_address(stateOwner->state(), deviceState.state().LastAddressed), c.address) << c.what;
+    prepare_quillo_readout(*stateOwner, deviceState);
+    EXPECT_EQ(deviceState.state().readout.Address, c.address) << c.what;
   }
 }
 
@@ -143,8 +144,8 @@ TEST_F(QuilloBatchTest, TheLoadResultsReadAreThoseOfTheStateGiven) {
 TEST_F(QuilloBatchTest, NoReplayIsLeftBehindWhenTheWindowClosedBeforeIt) {
   // The window shut at once: it never cleared the flag itself.
   hooks.openSetupMachine = [] { return false; };
-  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
-  EXPECT_FALSE(workspace::workspace().devices.QuilloBatch);
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
+  EXPECT_FALSE(deviceState.state().QuilloBatch);
   EXPECT_EQ(lights.back(), QuilloLight::kRed);
 }
 
@@ -170,7 +171,7 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
     workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
       w.options.Unattended = workspace::kInteractive;
     });
-    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks)) << c.what;
+    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks)) << c.what;
     EXPECT_TRUE(batchWhenOpened) << c.what;
     EXPECT_EQ(lights, (std::vector<QuilloLight>{QuilloLight::kYellow, c.light})) << c.what;
     EXPECT_EQ(loads, c.loads) << c.what;
@@ -195,7 +196,7 @@ TEST_F(QuilloBatchTest, NothingRecordedIsNoSuccess) {
     int opened = 0;
     hooks.openSetupMachine = [&] { return ++opened > 0; };
     testsupport::fake_services().informed.clear();
-    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
+    EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(lights, std::vector<QuilloLight>{QuilloLight::kRed});
@@ -212,7 +213,7 @@ TEST_F(QuilloBatchTest, NothingRecordedIsNoSuccess) {
 
 TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   hooks.runActive = [] { return true; };
-  EXPECT_FALSE(cmdQUILLO_Click(*stateOwner, hooks));
+  EXPECT_FALSE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
   EXPECT_TRUE(lights.empty());
   EXPECT_FALSE(batchWhenOpened);
 
@@ -222,10 +223,10 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
   bool markedRunning = false;
   hooks.openSetupMachine = [&] {
     markedRunning = workspace::owner().state().options.QuilloBatchRunning;
-    second = cmdQUILLO_Click(*stateOwner, hooks);
+    second = cmdQUILLO_Click(*stateOwner, deviceState, hooks);
     return true;
   };
-  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
   EXPECT_FALSE(second);
   EXPECT_TRUE(markedRunning);
   EXPECT_FALSE(workspace::owner().state().options.QuilloBatchRunning);
@@ -234,9 +235,9 @@ TEST_F(QuilloBatchTest, NoRunWhileOneGoesOn) {
 
 TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
   start_sim({machine("127.0.0.31", "KX-200", 2)});
-  workspace::workspace().devices.readout.TypeIndex = 2;
+  deviceState.change([](devices::DevicesState& d) { d.readout.TypeIndex = 2; });
   hooks.openSetupMachine = [this] {
-    SetupMachine window(*stateOwner, fakeServices);
+    SetupMachine window(*stateOwner, deviceState, fakeServices);
     window.link().set_clock(fast_clock(14));
     bool closed = false;
     QObject::connect(&window, &SetupMachine::closeNow, [&] { closed = true; });
@@ -244,7 +245,7 @@ TEST_F(QuilloBatchTest, ConfiguresASimulatedMachine) {
     for (int tick = 0; tick < 40 && !closed; ++tick) window.Timer1_Timer();
     return window.confirmed();
   };
-  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, hooks));
+  EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks));
   EXPECT_EQ(requests("127.0.0.31"), (std::vector<std::string>{"#Y 0,105,1,0", "#Y 0,202,2,0", "#Y 0,202,3,1"}));
   EXPECT_EQ(sim->param("127.0.0.31", 105), 1);
   EXPECT_EQ(sim->param("127.0.0.31", 202, 1), 3);

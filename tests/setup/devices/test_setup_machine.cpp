@@ -11,7 +11,7 @@
 #include "setup/devices/machine_types.h"
 #include "setup/devices/setup_machine.h"
 #include "tests/setup/devices/wizard_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -28,22 +28,23 @@ class SetupMachineTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    restore_KXmachs(*stateOwner);
-    setup = std::make_unique<SetupMachine>(*stateOwner, fakeServices);
+    restore_KXmachs(*stateOwner, deviceState);
+    setup = std::make_unique<SetupMachine>(*stateOwner, deviceState, fakeServices);
     setup->link().set_clock(fast_clock(14));  // 14 s of waiting pass in 1 s
     QObject::connect(setup.get(), &SetupMachine::closeNow, [this] { closed = true; });
   }
   // DeviceReadout as a query of the device at `address` leaves it.
   void read_from(const QString& address, int type = kFourOutputs, int outputs = 4) {
-    workspace::DeviceReadout& r = readout();
-    r.Address = address;
-    r.TypeIndex = type;
-    r.InputHdcp = 0;
-    r.Stacking = 0;
-    r.EdidType = 0;
-    r.NoSignalMode = 0;
-    r.OutputModes.clear();
-    for (int o = 1; o <= outputs; ++o) r.OutputModes.append(0);
+    edit_readout([&](devices::DeviceReadout& r) {
+      r.Address = address;
+      r.TypeIndex = type;
+      r.InputHdcp = 0;
+      r.Stacking = 0;
+      r.EdidType = 0;
+      r.NoSignalMode = 0;
+      r.OutputModes.clear();
+      for (int o = 1; o <= outputs; ++o) r.OutputModes.append(0);
+    });
   }
   void open() {
     setup->form().labERROR.text = kCaption;
@@ -54,7 +55,14 @@ class SetupMachineTest : public WizardTest {
     for (int tick = 0; tick < 40 && !closed; ++tick) setup->Timer1_Timer();
   }
 
-  workspace::DeviceReadout& readout() { return workspace::workspace().devices.readout; }
+  const devices::DeviceReadout& readout() const { return deviceState.state().readout; }
+  template <typename Edit>
+  void edit_readout(Edit&& edit) {
+    deviceState.change([&edit](devices::DevicesState& d) { edit(d.readout); });
+  }
+  void replaying(bool on) {
+    deviceState.change([on](devices::DevicesState& d) { d.QuilloBatch = on; });
+  }
   const workspace::QuilloSettings& quillo() const { return stateOwner->state().quillo; }
   QString last_log() { return setup->form().lstEMITTED.lines.last(); }
   long param(int p, int index = 0) { return sim->param("127.0.0.21", p, index); }
@@ -66,11 +74,13 @@ class SetupMachineTest : public WizardTest {
 TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
   start_sim({machine("127.0.0.21")});
   read_from("127.0.0.21");
-  readout().InputHdcp = -1;
-  readout().NoSignalMode = 14;
-  readout().Stacking = 2;
-  readout().EdidType = 1;
-  readout().OutputModes[2] = 3;
+  edit_readout([](devices::DeviceReadout& r) {
+    r.InputHdcp = -1;
+    r.NoSignalMode = 14;
+    r.Stacking = 2;
+    r.EdidType = 1;
+    r.OutputModes[2] = 3;
+  });
   open();
   EXPECT_TRUE(setup->timer().isActive());
   EXPECT_TRUE(setup->confirmed());
@@ -209,9 +219,9 @@ TEST_F(SetupMachineTest, AReadoutThatLostTheOutputDuringTheCommandKeepsItsOutput
   read_from("127.0.0.21");
   open();
   QTimer::singleShot(0, [&] {
-    stateOwner->change(workspace::Aspect::kDevices, [](workspace::Workspace& w) {
-      w.devices.readout.OutputModes.clear();
-      w.devices.readout.OutputModes.append(0);
+    edit_readout([](devices::DeviceReadout& r) {
+      r.OutputModes.clear();
+      r.OutputModes.append(0);
     });
   });
   run([&] {
@@ -324,7 +334,7 @@ TEST_F(SetupMachineTest, FailuresShowTheErrorTextAndMarkTheLog) {
     c.fault(m);
     start_sim({m});
     read_from(c.address);
-    SetupMachine s(*stateOwner, fakeServices);
+    SetupMachine s(*stateOwner, deviceState, fakeServices);
     s.link().set_clock(fast_clock(50));
     s.form().labERROR.text = kCaption;
     s.load();
@@ -352,8 +362,10 @@ TEST_F(SetupMachineTest, TheLogKeepsTheNewestHundredLines) {
 TEST_F(SetupMachineTest, ResetToDefaultsOverOneConnection) {
   start_sim({machine("127.0.0.21")});
   read_from("127.0.0.21");
-  readout().InputHdcp = 1;
-  for (int o = 1; o <= 4; ++o) readout().OutputModes[o] = 3;
+  edit_readout([](devices::DeviceReadout& r) {
+    r.InputHdcp = 1;
+    for (int o = 1; o <= 4; ++o) r.OutputModes[o] = 3;
+  });
   open();
   setup->Timer1_Timer();
   // Between the reset's commands the frames and buttons stay disabled and a
@@ -409,7 +421,7 @@ class ReplayTest : public SetupMachineTest {
     });
   }
   void start_replay() {
-    workspace::workspace().devices.QuilloBatch = true;
+    replaying(true);
     open();
   }
 };
@@ -429,7 +441,7 @@ TEST_F(ReplayTest, ReplaysEveryRecordedSettingInOrderOverOneConnection) {
   EXPECT_EQ(param(343), 2);
   EXPECT_EQ(param(202, 2), 3);
   EXPECT_TRUE(setup->confirmed());
-  EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
+  EXPECT_TRUE(deviceState.state().QuilloBatch);  // the caller clears it
   EXPECT_FALSE(setup->timer().isActive());
   EXPECT_TRUE(questions.isEmpty());
   // A replay records nothing.
@@ -464,11 +476,11 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     if (c.recorded) record();
     read_from(c.address, kFourOutputs, 3);
     questions.clear();
-    SetupMachine s(*stateOwner, fakeServices);
+    SetupMachine s(*stateOwner, deviceState, fakeServices);
     s.link().set_clock(fast_clock(50));
     bool done = false;
     QObject::connect(&s, &SetupMachine::closeNow, [&] { done = true; });
-    workspace::workspace().devices.QuilloBatch = true;
+    replaying(true);
     s.form().labERROR.text = kCaption;
     s.load();
     for (int tick = 0; tick < 40 && !done; ++tick) s.Timer1_Timer();
@@ -497,7 +509,7 @@ TEST_F(ReplayTest, ClosingDuringAReplayIsAFailureAndTheWindowIgnoresClicks) {
   EXPECT_FALSE(ran);
   EXPECT_TRUE(setup->request_close());
   EXPECT_FALSE(setup->confirmed());
-  EXPECT_TRUE(workspace::workspace().devices.QuilloBatch);  // the caller clears it
+  EXPECT_TRUE(deviceState.state().QuilloBatch);  // the caller clears it
   EXPECT_EQ(requests("127.0.0.21"), (std::vector<std::string>{"#Y 0,105,1,0"}));
 }
 

@@ -45,7 +45,7 @@ class WizardTest : public DevicesTest {
       answers.pop_front();
       return a;
     };
-    wizard = std::make_unique<devices::MachineWizard>(*stateOwner, view, dialogs);
+    wizard = std::make_unique<devices::MachineWizard>(*stateOwner, deviceState, view, dialogs);
   }
 
   void add_record(const QString& name, const QString& comment, const QString& settings, const QString& group,

@@ -7,15 +7,15 @@
 
 #include <memory>
 
+#include "setup/devices/devices_state.h"
 #include "setup/loads/job_chain.h"
 #include "setup/schedule/event_table.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 class JobChainTest : public pipeline_test::PipelineTest {
  protected:
@@ -34,14 +34,16 @@ class JobChainTest : public pipeline_test::PipelineTest {
     machine.Machine = "CAM01";
     machine.IPSettings = "127.0.0.2:5000 TCP 0";
     owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.append(machine); });
-    schedule::init_event_table(workspace::workspace().schedule);
-    workspace::ScheduleEvent event;
+    schedule::ScheduleEvent event;
     event.Name = "Evening";
-    workspace::EventOverlay entry;
+    schedule::EventOverlay entry;
     entry.Name = "Shop A";
     entry.Machines.append(1);
     event.Overlays.append(entry);
-    workspace::workspace().schedule.ScheduleEvents.push_back(event);
+    scheduleState.change([&event](schedule::ScheduleState& s) {
+      schedule::init_event_table(s);
+      s.ScheduleEvents.push_back(event);
+    });
     // Nothing to render (no programme, no descriptor) and bank files that
     // are current, but no "temp.bank" to build a new markup from.
     ASSERT_TRUE(QDir().mkpath(folder + "temp"));
@@ -57,24 +59,35 @@ class JobChainTest : public pipeline_test::PipelineTest {
 
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
+  devices::DevicesOwner deviceState;  // the device last addressed
+  schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
+  const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
+  const schedule::ScheduleEvent& retry() const { return scheduleState.state().ScheduleEvents[0]; }
+  // A fresh tally and retry event for the next case.
+  void clear_tally_and_retry() {
+    scheduleState.change([](schedule::ScheduleState& s) {
+      s.tally = schedule::JobChainTally();
+      s.ScheduleEvents[0] = schedule::ScheduleEvent();
+    });
+  }
   QStringList started;
 };
 
 TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.clear(); });
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = tally();
   EXPECT_EQ(t.RendersQueued + t.RastersQueued + t.LoadsQueued + t.RasterErrors, 0);
   EXPECT_TRUE(QFile::exists(folder + "temp/temp.markup")) << "no preparation ran";
 }
 
 TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   chain.queue_render_job(1, 1);
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = tally();
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
   EXPECT_EQ(t.RasterErrors, 1);
   EXPECT_EQ(t.RasterErrorLines, QString());
@@ -91,14 +104,13 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
   const QString temp = folder + "temp/";
   for (const bool stopped : {false, true}) {
     SCOPED_TRACE(stopped ? "stopped" : "not stopped");
-    workspace().schedule.tally = workspace::JobChainTally();
-    workspace::workspace().schedule.ScheduleEvents[0] = workspace::ScheduleEvent();
+    clear_tally_and_retry();
     pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
     lane3.set_slot_count(1);
     lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
     lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, lanes());
+    pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
     chain.plan_lane3();   // starts the lane
     lane3.lane_monitor();  // the first load runs, the second waits for the slot
     if (stopped) chain.cancel();
@@ -109,20 +121,20 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
       lane3.lane_monitor();
     }
     chain.plan_lane3();
-    const workspace::JobChainTally& t = workspace().schedule.tally;
+    const schedule::JobChainTally& t = tally();
     EXPECT_EQ(t.LoadsFinished, 2);
     EXPECT_EQ(t.LoadErrors, 2);
-    const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
+    const schedule::ScheduleEvent& retried = retry();
     if (stopped) {
       // The load that never started is a cancelled one, not a loaded one.
       EXPECT_EQ(t.LoadErrorLines, "Loading error (loading cancelled), device: CAM01, overlay: Shop A\r\n"
                                   "Loading error (loading cancelled), device: CAM02, overlay: Shop A\r\n");
-      EXPECT_EQ(retry.Enabled, 0);
-      EXPECT_TRUE(retry.Overlays.isEmpty());
+      EXPECT_EQ(retried.Enabled, 0);
+      EXPECT_TRUE(retried.Overlays.isEmpty());
     } else {
-      EXPECT_NE(retry.Enabled, 0);
-      ASSERT_EQ(retry.Overlays.count(), 1);
-      EXPECT_EQ(retry.Overlays[1].Machines.count(), 2);
+      EXPECT_NE(retried.Enabled, 0);
+      ASSERT_EQ(retried.Overlays.count(), 1);
+      EXPECT_EQ(retried.Overlays[1].Machines.count(), 2);
     }
   }
 }
@@ -142,13 +154,13 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   lane3.set_slot_count(1);
   lane3.lane_add_task(stopped, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
   lane3.lane_add_task(stopped, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   chain.plan_lane3();
   lane3.lane_monitor();
   ASSERT_EQ(started, QStringList{"3:loadCAM01.cmd"});
   chain.cancel();
 
-  workspace().schedule.tally = workspace::JobChainTally();
+  scheduleState.change([](schedule::ScheduleState& st) { st.tally = schedule::JobChainTally(); });
   owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
     w.overlay.DescriptorText = common::DescriptorText("changed");  // a render is needed
   });
@@ -162,11 +174,11 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   ASSERT_TRUE(write(stopped + "pellamcam01.end.state", "ERROR:03 loading cancelled\r\n"));
   lane3.lane_monitor();
   chain.plan();
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = tally();
   EXPECT_EQ(t.RendersQueued, 1);
   EXPECT_EQ(t.RenderErrors + t.LoadsFinished + t.LoadErrors, 0);
   EXPECT_EQ(t.LoadErrorLines, QString());
-  EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[0].Overlays.isEmpty());
+  EXPECT_TRUE(retry().Overlays.isEmpty());
   EXPECT_TRUE(chain.busy()) << "the new run's render still runs";
 }
 
@@ -189,28 +201,27 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.overlay);
-    workspace::workspace().schedule.ScheduleEvents[0] = workspace::ScheduleEvent();
-    workspace().schedule.tally = workspace::JobChainTally();
+    clear_tally_and_retry();
     const QString temp = owner().state().settings.LabelsFolder + c.overlay + "/temp/";
     ASSERT_TRUE(QDir().mkpath(temp));
     pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
     lane3.lane_add_task(temp, QString("load") + c.tag + ".cmd", QString("pellam") + c.tag, "127.0.0.2", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, lanes());
+    pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
     chain.plan_lane3();
     lane3.lane_monitor();
     ASSERT_TRUE(write(temp + "pellam" + QString(c.tag).toLower() + ".end.state", c.endState));
     lane3.lane_monitor();
     chain.plan_lane3();
     const QString name = QString(c.overlay).section('/', -1);
-    EXPECT_EQ(workspace().schedule.tally.LoadErrorLines,
+    EXPECT_EQ(tally().LoadErrorLines,
               QString("Loading error (") + c.reason + "), device: " + c.tag + ", overlay: " + name + "\r\n");
-    const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
-    EXPECT_NE(retry.Enabled, 0);
-    EXPECT_TRUE(retry.NextStart.isValid());
-    ASSERT_EQ(retry.Overlays.count(), 1);
-    EXPECT_EQ(retry.Overlays[1].Name, c.overlay);
-    EXPECT_EQ(retry.Overlays[1].Machines.count(), c.machines);
+    const schedule::ScheduleEvent& retried = retry();
+    EXPECT_NE(retried.Enabled, 0);
+    EXPECT_TRUE(retried.NextStart.isValid());
+    ASSERT_EQ(retried.Overlays.count(), 1);
+    EXPECT_EQ(retried.Overlays[1].Name, c.overlay);
+    EXPECT_EQ(retried.Overlays[1].Machines.count(), c.machines);
   }
 }
 
@@ -226,13 +237,13 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
     w.overlay.DescriptorText = common::DescriptorText("changed");  // a render is needed
   });
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   EXPECT_TRUE(QFile::exists(outside + "pictor.end.state"));
   EXPECT_TRUE(QFile::exists(outside + "temp/kept"));
   EXPECT_FALSE(QFile::exists(outside + "pictor.cmd"));
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = tally();
   EXPECT_EQ(t.RendersQueued, 1);
   EXPECT_EQ(t.RendersFinished, 1);
   EXPECT_EQ(t.RenderErrors, 1);
@@ -253,7 +264,8 @@ TEST_F(JobChainTest, AQueuedLoadRemovesTheMachinesEarlierStatesButARunningOnes) 
   lane3.lane_start(false);
   lane3.lane_monitor();
   ASSERT_TRUE(write(labels + "Shop D/temp/pellamcam01.050.state", "x\r\n"));
-  ASSERT_TRUE(pipeline::queue_load_job(*stateOwner, lane3, 1, true));
+  ASSERT_TRUE(pipeline::queue_load_job(*stateOwner, deviceState, scheduleState, lane3, 1, true));
+  EXPECT_EQ(deviceState.state().LastAddressed.Tag, "CAM01");  // the device last addressed, for the Quillo batch
   EXPECT_FALSE(QFile::exists(labels + "Shop B/temp/pellamcam01.end.state"));
   EXPECT_FALSE(QFile::exists(labels + "Group/Shop C/temp/PellamCAM01.end.state"));
   EXPECT_TRUE(QFile::exists(labels + "Shop B/temp/pellamcam02.end.state"));

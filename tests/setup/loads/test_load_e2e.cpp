@@ -18,12 +18,13 @@
 #include <signal.h>
 
 #include "platform/paths.h"
-#include "setup/pipeline/descriptor.h"
+#include "setup/devices/devices_state.h"
 #include "setup/loads/job_chain.h"
 #include "setup/loads/load_command.h"
+#include "setup/pipeline/descriptor.h"
+#include "setup/pipeline/freshness.h"
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/rendered_panel.h"
-#include "setup/pipeline/freshness.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/schedule/event_table.h"
@@ -34,14 +35,13 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
 
 using pipeline::LoadOutcome;
 using workspace::owner;
-using workspace::workspace;
 
 const std::string kFirst = "127.0.0.2";
 const std::string kSecond = "127.0.0.3";
@@ -50,7 +50,9 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
+    // As in the window: the lanes skip their ticks while the planning steps
+    // of an event run.
+    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner, [this] { return planning; });
     use_real_programs();
     pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
@@ -143,12 +145,16 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   std::unique_ptr<kxsim::Simulator> sim;
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
+  devices::DevicesOwner deviceState;  // the device last addressed
+  schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
+  bool planning = false;                  // the planning steps of an event run
+  const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
 };
 
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.MaxPellams = 4; });
   view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
@@ -188,7 +194,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   }
   // Results as the panel reads them; the counters.
   EXPECT_EQ(results(), QStringList({"", "", ""}));
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = tally();
   EXPECT_EQ(t.LoadsQueued, 3);
   EXPECT_EQ(t.LoadsFinished, 3);
   EXPECT_EQ(t.LoadErrors, 0);
@@ -218,7 +224,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   std::vector<bool> atLinkStop;
   view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
@@ -252,7 +258,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
     w.machines.BoundMachines.append(4);
   });
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
     w.options.Unattended = workspace::kAutomatic;
@@ -261,17 +267,17 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   const QStringList r = results();
   ASSERT_EQ(r.size(), 3);
   EXPECT_EQ(r.count(""), 2);
-  const workspace::JobChainTally& tally = workspace().schedule.tally;
-  EXPECT_EQ(tally.LoadsQueued, 4);
-  EXPECT_EQ(tally.LoadsFinished, 4);
-  EXPECT_EQ(tally.LoadErrors, 2);
+  const schedule::JobChainTally& t = tally();
+  EXPECT_EQ(t.LoadsQueued, 4);
+  EXPECT_EQ(t.LoadsFinished, 4);
+  EXPECT_EQ(t.LoadErrors, 2);
   const workspace::LoadResults& lr = owner().state().results;
   for (int i = 1; i <= lr.ResultMachines.upperBound(); ++i) {
     EXPECT_EQ(lr.ResultErrors[i].isEmpty(), owner().state().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
   }
   EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
   // The run failed for those machines alone, and says why.
-  const QString failed = workspace().pipeline.loadFailure.Reason;
+  const QString failed = workspace::owner().state().pipeline.loadFailure.Reason;
   // In words, as the panel says it: the machine's error, not its code.
   const QString code = r.filter(QRegularExpression(".")).value(0);
   EXPECT_TRUE(failed.startsWith("the load failed: BAR01: " + workspace::load_failure_reason(stateOwner->state().messages, code) + ";"))
@@ -290,8 +296,8 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
     if (stopped) return;
-    for (const workspace::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
-      if (t.Status == workspace::kTaskRunning && t.Progress > 0) stopped = true;
+    for (const workspace::LaneTask& task : lanes().Parallel3.state().TaskQueue) {
+      if (task.Status == workspace::kTaskRunning && task.Progress > 0) stopped = true;
     }
     if (stopped) {
       EXPECT_EQ(load.cmdLOAD_Click(), LoadOutcome::kStopAsked);
@@ -304,8 +310,8 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kCancellingHangDeviceLeave));
   // Every load that ran ended with Pellam's cancel; none is reported loaded.
   for (const QString& e : results()) EXPECT_EQ(e, "3");
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 3);
-  const QString cancelled = workspace().pipeline.loadFailure.Reason;
+  EXPECT_EQ(tally().LoadErrors, 3);
+  const QString cancelled = workspace::owner().state().pipeline.loadFailure.Reason;
   for (const char* machine : {"CAM01: ", "CAM02: ", "BAR01: "}) EXPECT_TRUE(cancelled.contains(machine)) << cancelled.toStdString();
 }
 
@@ -316,7 +322,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   silent.silentAfterPacket = 2;  // BAR01's Pellam waits for a reply that never comes
   start_machines(silent);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
     w.options.Unattended = workspace::kAutomatic;
@@ -333,7 +339,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_TRUE(killed);
-  EXPECT_EQ(workspace().pipeline.loadFailure.Reason,
+  EXPECT_EQ(workspace::owner().state().pipeline.loadFailure.Reason,
             "the load failed: BAR01: Pellam ended before it finished: it was stopped from outside or crashed");
 }
 
@@ -347,7 +353,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   workspace::restore_programme_ini(*stateOwner, shop);
   workspace::Populate_Programme_from_Times(*stateOwner);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
     const char* knob;
@@ -414,7 +420,8 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     EXPECT_FALSE(QFile::exists(shop + "temp/temp.markup")) << size;
     ASSERT_TRUE(write(shop + "pictor1.end.state", "t END\r\n"));
     pipeline::check_render_result(*stateOwner);
-    const pipeline::RenderedPanel panel = pipeline::rendered_panel(stateOwner->state().messages, workspace().pipeline.render);
+    const pipeline::RenderedPanel panel =
+        pipeline::rendered_panel(stateOwner->state().messages, workspace::owner().state().pipeline.render);
     ASSERT_EQ(panel.lines.size(), 2) << size;
     EXPECT_TRUE(panel.lines[0].endsWith(" Rendering failed:")) << size;
     EXPECT_EQ(panel.lines[1], "Render cancelled") << size;
@@ -428,7 +435,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
 // bar, and says why; the answer changes nothing.
 TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Seen {
     QString text;
@@ -440,7 +447,7 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   testsupport::fake_services().on_ask = [&](const QString& text, const QString& title, workspace::Buttons, workspace::BoxIcon) {
     if (title == workspace::MSG(workspace::msg::kRenderingNotDone)) {
       seen.push_back({text, view.panelRefreshes, !view.progressVisible.empty() && view.progressVisible.back(),
-                      workspace().pipeline.renderFailure.Reason});
+                      workspace::owner().state().pipeline.renderFailure.Reason});
       return answer;
     }
     return workspace::Answer::kOk;  // the render's own question
@@ -473,7 +480,7 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   render.run();
   qunsetenv("PNGTOKX_FAIL");
   EXPECT_TRUE(seen.empty());
-  EXPECT_TRUE(workspace().pipeline.renderFailure.Reason.startsWith("temp.image was not written ("));
+  EXPECT_TRUE(workspace::owner().state().pipeline.renderFailure.Reason.startsWith("temp.image was not written ("));
 }
 
 TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
@@ -482,22 +489,24 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   start_machines(refusing);
   const QDateTime start = QDateTime::currentDateTime();
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.env.now = [start] { return start; }; });
-  schedule::init_event_table(workspace::workspace().schedule);
-  workspace::ScheduleEvent event;
+  schedule::ScheduleEvent event;
   event.Name = "Evening";
   for (const auto& [name, machines] : std::vector<std::pair<QString, std::vector<int>>>{{"Shop A", {1, 2, 3}},
                                                                                         {"Shop B", {1}}}) {
-    workspace::EventOverlay o;
+    schedule::EventOverlay o;
     o.Name = name;
     for (int m : machines) o.Machines.append(m);
     event.Overlays.append(o);
   }
-  workspace::workspace().schedule.ScheduleEvents.push_back(event);
+  scheduleState.change([&event](schedule::ScheduleState& s) {
+    schedule::init_event_table(s);
+    s.ScheduleEvents.push_back(event);
+  });
   lanes().Parallel3.set_slot_count(4);
 
-  pipeline::PipelineJobChain chain(*stateOwner, lanes());
+  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   const auto runEvent = [&] {
-    workspace().schedule.tally = workspace::JobChainTally();
+    scheduleState.change([](schedule::ScheduleState& s) { s.tally = schedule::JobChainTally(); });
     openOverlay("Shop A", 25);
     chain.queue_overlay(1, 1);
     openOverlay("Shop B", 60);
@@ -506,14 +515,14 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
     clock.start();
     while (chain.busy() && clock.elapsed() < 120000) {
       pipeline::pause_with_events(100);
-      workspace().schedule.PlanningActive = true;
+      planning = true;
       chain.plan();
-      workspace().schedule.PlanningActive = false;
+      planning = false;
     }
     EXPECT_FALSE(chain.busy());
   };
   runEvent();
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = tally();
   EXPECT_EQ(t.RendersQueued, 2);
   EXPECT_EQ(t.RendersFinished, 2);
   EXPECT_EQ(t.RastersQueued, 2);
@@ -531,7 +540,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   }
   EXPECT_TRUE(one_at_a_time(kFirst));
   // The failed pair waits in the retry event.
-  const workspace::ScheduleEvent& retry = workspace::workspace().schedule.ScheduleEvents[0];
+  const schedule::ScheduleEvent& retry = scheduleState.state().ScheduleEvents[0];
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, start.addSecs(schedule::retry_period_seconds(workspace::owner().state())));
   ASSERT_EQ(retry.Overlays.count(), 1);
@@ -550,7 +559,7 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   EXPECT_EQ(t.RastersQueued, 0);
   EXPECT_EQ(t.LoadsQueued, 4);
   EXPECT_EQ(t.LoadsFinished, 4);
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Overlays[1].Machines.count(), 1);
+  EXPECT_EQ(scheduleState.state().ScheduleEvents[0].Overlays[1].Machines.count(), 1);
 }
 
 }  // namespace

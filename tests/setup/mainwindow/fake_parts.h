@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "setup/devices/devices_state.h"
 #include "setup/mainwindow/main_parts.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -87,6 +88,8 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> stopOnlineLink = [] {};
   std::function<void()> showMachineWizard = [] {};
   std::function<bool()> openSetupMachine = [] { return false; };
+  std::function<void()> forgetBinding = [] {};
+  devices::DeviceLinkState linkState;  // what the stand-in's device link reports
   std::function<void()> fillProgrammeList = [] {};
   std::function<void(bool)> showProgrammeFrame = [](bool) {};
   std::function<bool(int32_t, bool)> controllerProgramme = [](int32_t, bool) { return false; };
@@ -96,8 +99,9 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void(bool)> setScheduleSwitch = [this](bool ticked) { scheduleSwitch_ = ticked; };
   std::function<void()> scheduleSwitchClick = [this] {
     const bool on = scheduleSwitch_;
-    workspace::owner().change(workspace::Aspect::kSchedule, [on](workspace::Workspace& w) {
-      w.startup.SchedulingEnabled = on;
+    // As the Scheduling mode: the switch, then the app state.
+    workspace::owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.SchedulingEnabled = on; });
+    workspace::owner().change(workspace::Aspect::kAppState, [on](workspace::Workspace& w) {
       w.control.AppState = on ? workspace::kAppBusyScheduling : workspace::kAppReady;
     });
   };
@@ -148,6 +152,8 @@ class FakeParts : public mainwindow::TreeOps,
   void stop_online_link() override { stopOnlineLink(); }
   void show_machine_wizard() override { showMachineWizard(); }
   bool open_setup_machine() override { return openSetupMachine(); }
+  void forget_binding() override { forgetBinding(); }
+  const devices::DeviceLinkState& link_state() const override { return linkState; }
   void fill_programme_list() override { fillProgrammeList(); }
   void show_programme_frame(bool shown) override { showProgrammeFrame(shown); }
   bool controller_programme(int32_t n, bool next) override { return controllerProgramme(n, next); }

@@ -28,8 +28,10 @@ namespace mainwindow_test {
 // The real load part (the load frame) among the parts given so far, made as
 // the program makes it: it follows the real devices and tree parts of the
 // window, if any. It is the window's load part too when `used`.
-inline mainwindow::LoadPart* add_load_part(mainwindow::frmMAIN& w, mainwindow::MainParts& parts, bool used = true) {
-  auto* load = new mainwindow::LoadPart(w, *parts.devices, *parts.tree, *parts.fields, w.dialog_busy());
+inline mainwindow::LoadPart* add_load_part(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& states,
+                                           mainwindow::MainParts& parts, bool used = true) {
+  auto* load = new mainwindow::LoadPart(w, states.devices, states.schedule, *parts.devices, *parts.tree, *parts.fields,
+                                        w.dialog_busy());
   mainwindow::follow_earlier_parts(*load, mainwindow::devices_part(w), mainwindow::tree_part(w));
   if (used) parts.load = load;
   return load;
@@ -42,6 +44,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     env.programFolder = testsupport::bin_dir() + "/";
     env.dataFolder = env.programFolder;
     renew_owner();
+    subsystemStates = std::make_unique<mainwindow::SubsystemStates>();
     programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
     install_services();
   }
@@ -60,25 +63,32 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     window.reset();
     env.argumentText = arguments;
     renew_owner();
+    subsystemStates = std::make_unique<mainwindow::SubsystemStates>();
     programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
     install_services();
   }
   // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN&) { return fakes.parts(); });
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender,
+                                          [this](mainwindow::frmMAIN&, mainwindow::SubsystemStates&) { return fakes.parts(); });
     return window != nullptr;
   }
   // The same with the real parts that `real` puts among the stand-ins.
-  bool start_with(const std::function<void(mainwindow::frmMAIN&, mainwindow::MainParts&)>& real) {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, [this, real](mainwindow::frmMAIN& w) {
+  using RealParts = std::function<void(mainwindow::frmMAIN&, mainwindow::SubsystemStates&, mainwindow::MainParts&)>;
+  bool start_with(const RealParts& real) {
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender,
+                                          [this, real](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
       mainwindow::MainParts parts = fakes.parts();
-      real(w, parts);
+      real(w, subsystems, parts);
       return parts;
     });
     return window != nullptr;
   }
 
   QString mode() const { return window->stackMODES->currentWidget()->objectName(); }
+  // The schedule's own state of the window (the events, the tally, the
+  // event player's flags).
+  const schedule::ScheduleState& schedule_state() const { return subsystemStates->schedule.state(); }
   QString labels() const { return root() + "001/LABELS/"; }
   QString startup_file() const { return root() + "KX-Labels_startup.ini"; }
 
@@ -94,6 +104,8 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   int ended = 0;      // times the program ended
   // The stand-ins outlive the window.
   FakeParts fakes;
+  // The subsystems' own states of the window's parts (renewed with the owner).
+  std::unique_ptr<mainwindow::SubsystemStates> subsystemStates;
   // The program's render on the current owner (made after it).
   std::unique_ptr<mainwindow::ProgramRender> programRender;
   std::unique_ptr<mainwindow::frmMAIN> window;

@@ -15,24 +15,23 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/forms/widgets/frm_calendar.h"
 #include "setup/forms/widgets/frm_info_small.h"
 #include "setup/forms/widgets/frm_inputbox.h"
 #include "setup/forms/widgets/message_boxes.h"
-#include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/widgets/shared_dialogs.h"
+#include "setup/mainwindow/overlay_panels.h"
+#include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/window_support.h"
 
 namespace {
 
 using namespace mainwindow;
 using workspace::owner;
-using workspace::workspace;
 
 class DialogTest : public workspace_test::WorkspaceTest {
  protected:
@@ -230,6 +229,7 @@ class BindDialogTest : public DialogTest {
   }
   QString bind_file() { return QString::fromUtf8(read(overlay + "bind.ini")); }
   QString overlay;
+  mainwindow::MainWindowOwner mainState;  // the main window's own state, fresh for each test
 };
 
 TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
@@ -267,12 +267,12 @@ TEST_F(BindDialogTest, BindWritesTheBindingFileForATableOfMoves) {
       }
       (c.ok ? dialog->cmdOK : dialog->cmdCANCEL)->click();
     });
-    EXPECT_EQ(bind_current_overlay(nullptr, *stateOwner), c.ok);
+    EXPECT_EQ(bind_current_overlay(nullptr, *stateOwner, mainState), c.ok);
     workspace::restore_bind_ini(workspace::owner());
     QStringList restored;
     for (int m : owner().state().machines.BoundMachines) restored << owner().state().machines.KXmachs[m].Machine;
     EXPECT_EQ(restored, c.written) << qPrintable(bind_file());
-    EXPECT_TRUE(workspace().main.BindingsChanged);
+    EXPECT_TRUE(mainState.state().BindingsChanged);
   }
 }
 
@@ -288,12 +288,12 @@ TEST_F(BindDialogTest, ABindingFileThatCannotBeWrittenIsSaid) {
     dialog->cmdBIND->click();
     dialog->cmdOK->click();
   });
-  EXPECT_TRUE(bind_current_overlay(nullptr, *stateOwner));
+  EXPECT_TRUE(bind_current_overlay(nullptr, *stateOwner, mainState));
   const QStringList told = testsupport::fake_services().informed_texts();
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(told[0]);
   EXPECT_TRUE(told[0].contains("bind.ini")) << qPrintable(told[0]);
-  EXPECT_TRUE(workspace().main.BindingsChanged);
+  EXPECT_TRUE(mainState.state().BindingsChanged);
 }
 
 TEST_F(BindDialogTest, SelectionSwitchesButtonsAndShowsTheMachine) {

@@ -29,15 +29,15 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/devices_part.h"
-#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/frm_info_small.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/program_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
@@ -47,7 +47,6 @@ using mainwindow_test::Controller;
 using mainwindow_test::on_modal;
 using mainwindow_test::shot;
 using workspace::owner;
-using workspace::workspace;
 
 const std::vector<std::string> kThree = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
 
@@ -172,10 +171,10 @@ TEST_F(DeviceLinkProgramTest, ThreeMachinesShowTheirStateAndFollowTheButtonsAndT
   EXPECT_TRUE(testsupport::pump_until(
       [&] {
         return shown().picture == devices::PlayPicture::kStop &&
-               workspace().devices.link.OnlineStatusText.count("KX-100\r\n     on-line - stopped") == 3;
+               subsystemStates->devices.state().link.OnlineStatusText.count("KX-100\r\n     on-line - stopped") == 3;
       },
       10000))
-      << workspace().devices.link.OnlineStatusText.toStdString();
+      << subsystemStates->devices.state().link.OnlineStatusText.toStdString();
   const QString stopped = status_box("zeb-setup-link-three-machines-status");
   for (const char* line : {"m1 - Wall 1 - KX-100", "m2 - Wall 2 - KX-100", "m3 - Wall 3 - KX-100",
                            "     on-line - stopped - program: 1"})

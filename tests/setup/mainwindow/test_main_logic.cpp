@@ -58,12 +58,12 @@ TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
   struct Case {
     int unattended;
     int machines;
-    workspace::WorkMode mode;
+    mainwindow::WorkMode mode;
   } cases[] = {
-      {workspace::kInteractive, 0, workspace::kModeSetup},
-      {workspace::kInteractive, 1, workspace::kModeOverlays},
-      {workspace::kAutomatic, 0, workspace::kModeScheduling},
-      {workspace::kAutomatic, 2, workspace::kModeScheduling},
+      {workspace::kInteractive, 0, mainwindow::kModeSetup},
+      {workspace::kInteractive, 1, mainwindow::kModeOverlays},
+      {workspace::kAutomatic, 0, mainwindow::kModeScheduling},
+      {workspace::kAutomatic, 2, mainwindow::kModeScheduling},
   };
   for (const Case& c : cases) {
     owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });

@@ -29,30 +29,29 @@
 #include <string>
 
 #include "common/strings.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/frm_inputbox.h"
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
-#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
+#include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/frm_main_load.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
-#include "setup/forms/widgets/frm_inputbox.h"
-#include "setup/program/program.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
-#include "setup/mainwindow/work_modes.h"
 #include "setup/mainwindow/widgets/tree_part.h"
-#include "setup/mainwindow/widgets/font_workaround_part.h"
+#include "setup/mainwindow/work_modes.h"
+#include "setup/program/program.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 class MainWindowStartTest : public mainwindow_test::MainWindowTest {};
 
@@ -78,9 +77,9 @@ void write_startup_file(int mainX, int mainY) {
 // The external control's switch and status are the control part's; it runs
 // the commands of the load part (the load frame), which the window's own
 // ticks and start-up steps leave to the stand-in.
-void add_control_part(mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+void add_control_part(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
   mainwindow::LoadPart* load = mainwindow::load_part(w);
-  if (load == nullptr) load = mainwindow_test::add_load_part(w, p, false);
+  if (load == nullptr) load = mainwindow_test::add_load_part(w, subsystems, p, false);
   p.control = new mainwindow::ControlPart(w, w.state_owner(), {*p.tree, *p.fields, *p.devices, *load});
 }
 
@@ -158,11 +157,11 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   write_startup_file(0, 0);
   restart(QStringLiteral("/c:1"));
   // The automatic import's button is the packages part's.
-  ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+  ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     new mainwindow::TreePart(w, w.state_owner(), *p.devices);
-    add_control_part(w, p);
-    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, *mainwindow::load_part(w), w.dialog_busy());
+    add_control_part(w, subsystems, p);
+    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree, *mainwindow::load_part(w), w.dialog_busy());
   }));
   mainwindow::frmMAIN& w = *window;
   EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));
@@ -296,7 +295,7 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
 // The program puts every part of the main window in place, each the
 // window's child; a window without every part does not start.
 TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->missing_parts(), "");
   for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
@@ -412,7 +411,8 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   EXPECT_EQ(overlayFrames.last(), load->frameLOAD);
   EXPECT_EQ(load->lstRENDERED->focusPolicy(), Qt::StrongFocus);
 
-  mainwindow::frmMAIN bare(*stateOwner, *programRender);
+  mainwindow::MainWindowOwner bareState;
+  mainwindow::frmMAIN bare(*stateOwner, bareState, *programRender);
   mainwindow::MainParts parts = fakes.parts();
   parts.control = nullptr;
   parts.tree = nullptr;
@@ -429,7 +429,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
 // The description edited in the field panel shows in the overlay panel at
 // once: the fields part asks for the panel, the program's parts show it.
 TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
@@ -464,7 +464,7 @@ TEST_F(MainWindowStartTest, TheFieldPanelsBoxesAreDrawnWithOnePaletteForEachLook
     }
     mutable std::map<const QWidget*, std::set<qint64>> keys;
   };
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
@@ -494,38 +494,50 @@ TEST_F(MainWindowStartTest, TheFieldPanelsBoxesAreDrawnWithOnePaletteForEachLook
 // change made through the owner alone, by none of their handlers, reaches
 // the widgets that show it.
 TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   const QCheckBox* controlEnable = mainwindow::control_part(*window)->chkCONTROL_ENABLE;
   const QPushButton* exportUsb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
   const auto highlighted = [](const QWidget* w) {
     return (w->palette().color(QPalette::Window).rgb() & 0xFFFFFF) == mainwindow::kModeHighlightRgb;
   };
-  using Edit = std::function<void(workspace::Workspace&)>;
+  // A change of the shared state through the owner, of the window's own
+  // through the window's holder.
+  const auto shared = [this](workspace::Aspect aspect, std::function<void(workspace::Workspace&)> edit) {
+    return [this, aspect, edit] { stateOwner->change(aspect, edit); };
+  };
+  const auto own = [this](int32_t mode) {
+    return [this, mode] {
+      window->main_state().change(mainwindow::MainWindowAspect::kWorkMode,
+                                  [mode](mainwindow::MainWindowState& m) { m.Mode = mode; });
+    };
+  };
   struct Case {
     const char* name;
-    workspace::Aspect aspect;
-    Edit edit;
+    std::function<void()> change;
     std::function<bool()> shown;
   } cases[] = {
-      {"control switched on", workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = true; },
+      {"control switched on",
+       shared(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = true; }),
        [&] { return controlEnable->isChecked(); }},
-      {"control switched off", workspace::Aspect::kStartup,
-       [](workspace::Workspace& w) { w.startup.ControlEnabled = false; }, [&] { return !controlEnable->isChecked(); }},
-      {"a failed render", workspace::Aspect::kResults,
-       [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged")); },
+      {"control switched off",
+       shared(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = false; }),
+       [&] { return !controlEnable->isChecked(); }},
+      {"a failed render", shared(workspace::Aspect::kResults, [](workspace::Workspace& w) {
+         w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged"));
+       }),
        [&] { return !exportUsb->isEnabled(); }},
-      {"a render without errors", workspace::Aspect::kResults,
-       [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }, [&] { return exportUsb->isEnabled(); }},
-      {"the Scheduling mode", workspace::Aspect::kWorkMode,
-       [](workspace::Workspace& w) { w.main.Mode = workspace::kModeScheduling; },
+      {"a render without errors",
+       shared(workspace::Aspect::kResults, [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }),
+       [&] { return exportUsb->isEnabled(); }},
+      {"the Scheduling mode", own(mainwindow::kModeScheduling),
        [&] { return mode() == "frameBATCH" && highlighted(window->btnBATCH) && !highlighted(window->btnSETUP); }},
-      {"the Setup mode", workspace::Aspect::kWorkMode, [](workspace::Workspace& w) { w.main.Mode = workspace::kModeSetup; },
+      {"the Setup mode", own(mainwindow::kModeSetup),
        [&] { return mode() == "frameSETUP" && highlighted(window->btnSETUP) && !highlighted(window->btnBATCH); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stateOwner->change(c.aspect, c.edit);
+    c.change();
     EXPECT_TRUE(c.shown());
   }
 }
@@ -536,14 +548,14 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
 // a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
 // opens the settings window.
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
     mainwindow::MainParts parts = fakes.parts();
-    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
+    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
     parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices, *load});
     return parts;
   });
   ASSERT_NE(window, nullptr);
-  const auto& lanes = workspace().pipeline.lanes;
+  const auto& lanes = workspace::owner().state().pipeline.lanes;
   EXPECT_EQ(lanes[0].SlotCount, owner().state().settings.MaxProcesses);
   EXPECT_EQ(lanes[1].SlotCount, owner().state().settings.MaxProcesses);
   EXPECT_EQ(lanes[2].SlotCount, owner().state().settings.MaxPellams);
@@ -704,23 +716,23 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   }
   // "+" and "++", main controls too, are the new-overlay part's; the
   // control's switch is the control part's.
-  static void add_mode_parts(mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-    add_control_part(w, parts);
-    new mainwindow::NewOverlayPart(w, w.state_owner(), *parts.tree, *parts.wizard, *parts.load, w.dialog_busy());
+  static void add_mode_parts(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+    add_control_part(w, subsystems, parts);
+    new mainwindow::NewOverlayPart(w, w.state_owner(), subsystems.templates, *parts.tree, *parts.wizard, *parts.load, w.dialog_busy());
   }
   // The window anew with the playback panel too, the devices part's (whose
   // link is then not the stand-in's).
   void restart_with_devices() {
     ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
     restart();
-    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::MainParts& parts) {
-      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       // The tree and the overlay panel among the main controls; the tree
       // the mode switch selects in is the stand-in.
       new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
       // The field panel's widgets (its operations stay the stand-in's).
-      new mainwindow::FieldsPart(w, w.state_owner(), w.render_service());
-      add_mode_parts(w, parts);
+      new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
+      add_mode_parts(w, subsystems, parts);
     }));
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
@@ -741,7 +753,8 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
   };
   for (const Case& c : cases) {
     calls.clear();
-    workspace().main.BindingsChanged = true;
+    window->main_state().change(mainwindow::MainWindowAspect::kFlags,
+                                [](mainwindow::MainWindowState& m) { m.BindingsChanged = true; });
     c.click(*window);
     EXPECT_EQ(mode(), c.frame);
     EXPECT_EQ(calls, c.calls) << c.frame;
@@ -753,7 +766,7 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
           << m.button;
     }
   }
-  EXPECT_EQ(workspace().main.Mode, workspace::kModeOverlays);
+  EXPECT_EQ(window->main_state().state().Mode, mainwindow::kModeOverlays);
   // Overlays with a folder node current: the device link stays stopped.
   overlayNode = false;
   calls.clear();
@@ -800,7 +813,7 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
     p.Program = QString::fromLatin1(name);
     owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
   }
-  workspace().devices.link.online_program = 2;
+  subsystemStates->devices.change([](devices::DevicesState& d) { d.link.online_program = 2; });
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-06");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(1));
@@ -811,11 +824,12 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
   int refreshed = 0;
   fakes.showEventOverlays = [&] { ++refreshed; };
   window->btnBATCH_Click();
-  workspace().main.BindingsChanged = true;
+  window->main_state().change(mainwindow::MainWindowAspect::kFlags,
+                              [](mainwindow::MainWindowState& m) { m.BindingsChanged = true; });
   window->Timer_time_Timer();
   window->Timer_time_Timer();
   EXPECT_EQ(refreshed, 1);
-  EXPECT_FALSE(workspace().main.BindingsChanged);
+  EXPECT_FALSE(window->main_state().state().BindingsChanged);
 }
 
 TEST_F(MainWindowModeTest, ATimerTickWaitingInsideItselfIsNotEnteredTwice) {

@@ -22,39 +22,36 @@
 #include <QTimer>
 #include <type_traits>
 
-
-
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/fields_part.h"
+#include "setup/devices/online_link.h"
+#include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/frm_info_small.h"
+#include "setup/forms/widgets/message_boxes.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
-#include "setup/devices/online_link.h"
-#include "setup/forms/widgets/form_controls.h"
-#include "setup/forms/widgets/message_boxes.h"
-#include "setup/templates/widgets/wizard_widget_services.h"
-#include "setup/forms/widgets/frm_info_small.h"
-#include "tests/support/state_access.h"
-#include "tools/xwindows/other_windows.h"
 #include "setup/pipeline/render_command.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/workspace/overlay_loading.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/child_program.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/xvfb.h"
+#include "tools/xwindows/other_windows.h"
 
 namespace {
 
 using mainwindow_test::ChildProgramTest;
 using workspace::owner;
-using workspace::workspace;
 
 class WholeProgramTest : public mainwindow_test::MainWindowTest {
  protected:
@@ -67,7 +64,7 @@ class WholeProgramTest : public mainwindow_test::MainWindowTest {
   // The window started, in the overlays mode, with the first run's
   // example overlay opened from the tree.
   void open_example_overlay() {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     click(window->btnSELECT);
@@ -99,13 +96,13 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   });
   // The parts that build buttons of their own are the program's, so that
   // the modes look as the operator sees them.
-  ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
+  ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     auto* tree = new mainwindow::TreePart(w, *stateOwner, *p.devices);
-    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, p);
-    new mainwindow::NewOverlayPart(w, *stateOwner, *p.tree, *p.wizard, *p.load, w.dialog_busy());
+    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, p);
+    new mainwindow::NewOverlayPart(w, *stateOwner, subsystems.templates, *p.tree, *p.wizard, *p.load, w.dialog_busy());
     new mainwindow::FontWorkaroundPart(w, *tree, *stateOwner);
-    p.packages = new mainwindow::PackagesPart(w, *stateOwner, *p.tree, *load, w.dialog_busy());
+    p.packages = new mainwindow::PackagesPart(w, *stateOwner, subsystems.packages, *p.tree, *load, w.dialog_busy());
     p.control = new mainwindow::ControlPart(w, *stateOwner, {*p.tree, *p.fields, *p.devices, *load});
   }));
   EXPECT_TRUE(firstRunAnswered);
@@ -166,7 +163,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
 
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
@@ -219,8 +216,9 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   // The raster step followed the render: the list starts with the render's
   // time stamp and names no failed post-processing.
   ASSERT_GT(mainwindow::load_part(*window)->lstRENDERED->count(), 0);
-  EXPECT_TRUE(mainwindow::load_part(*window)->lstRENDERED->item(0)->text().startsWith(common::TimeStamp(workspace().pipeline.render.RenderTime)));
-  EXPECT_TRUE(workspace().pipeline.render.RenderErrors.isEmpty());
+  EXPECT_TRUE(mainwindow::load_part(*window)->lstRENDERED->item(0)->text().startsWith(
+      common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime)));
+  EXPECT_TRUE(workspace::owner().state().pipeline.render.RenderErrors.isEmpty());
   const QString temp = labels() + "Example/temp/";
   for (const char* f : {"temp.image", "temp.bank", "temp.markup"}) EXPECT_TRUE(QFileInfo::exists(temp + f)) << f;
   EXPECT_FALSE(QFileInfo::exists(temp + "temp.ppcat"));  // one programme: no catalogue
@@ -240,7 +238,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const common::StringList& errors = owner().state().results.ResultErrors;
   EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->text(), caption);
   EXPECT_TRUE(mainwindow::load_part(*window)->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
@@ -252,7 +250,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
 
 TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -310,7 +308,7 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
 TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
   static_assert(!std::is_abstract<mainwindow::ProgramServices>::value, "the program gives every service");
   static_assert(!std::is_abstract<mainwindow::ProgramRender>::value, "the program gives its render");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_NE(dynamic_cast<mainwindow::ProgramServices*>(&workspace::owner().services()), nullptr);
   EXPECT_EQ(&window->render_service(), programRender.get());
@@ -322,7 +320,7 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
 // the times files of its template's graphics: its programme finds its
 // frames and the programme editor lists the template's images.
 TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -360,7 +358,7 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
 // nothing chosen: the empty text is taken as the field's text 1, chosen,
 // and the marker shows the change.
 TEST_F(WholeProgramTest, AFieldWithoutTextsLeftEmptyTakesTheEmptyText) {
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   // The first run's example overlay, given a third field without texts.

@@ -30,7 +30,7 @@
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
 #include "tests/setup/pipeline/e2e_template.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
         workspace_test::crlf({";machines", "", "Machine = promo-sim", "Comment = Simulated KX machine", "Group = kx_1",
                               QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_TRUE(window);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
@@ -193,7 +193,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
     EXPECT_FALSE(a.startsWith(workspace::MSG(workspace::msg::kCannotRenderDataError))) << qPrintable(a);
   }
   EXPECT_EQ(load.render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
-  EXPECT_TRUE(workspace::workspace().pipeline.render.RenderErrors.isEmpty());
+  EXPECT_TRUE(workspace::owner().state().pipeline.render.RenderErrors.isEmpty());
   EXPECT_FALSE(platform::list_folder(overlay, "*.png").isEmpty());
   // The field of the operator's own reaches no layer, and the PSD's TITLE
   // has no field: the render says both first, and its frames are good.
@@ -204,7 +204,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
   EXPECT_EQ(rendered->item(1)->text(), "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
   EXPECT_TRUE(rendered->item(2)->text().endsWith("Images rendered:")) << qPrintable(rendered->item(2)->text());
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", overlay + "temp/");
-  EXPECT_EQ(workspace::workspace().schedule.tally.LoadsFinished, 1);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
   const common::StringList& errors = workspace::owner().state().results.ResultErrors;
   EXPECT_EQ(QStringList(errors.begin(), errors.end()), QStringList({""}));
   EXPECT_TRUE(testsupport::pump_until(

@@ -20,12 +20,11 @@
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 // What the desktop was asked to open.
 class Opened : public QObject {
@@ -49,19 +48,19 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       calls << "select " + path;
       return true;
     };
-    window = mainwindow::open_main_window(*stateOwner, *programRender, [this](mainwindow::frmMAIN& w) {
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
       mainwindow::MainParts parts = fakes.parts();
       workspace::StateOwner& owner = w.state_owner();
       auto* wizard =
-          new templates::WindowWizardServices(&w, owner, programmes::template_programme_editor(owner));
+          new templates::WindowWizardServices(&w, owner, programmes::template_programme_editor(owner, subsystems.programmeEditor));
       parts.wizard = wizard;
-      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       // The tree part's overlay panel holds the font work-around; the tree
       // the launchers work on is the stand-in.
       auto* tree = new mainwindow::TreePart(w, owner, *parts.devices);
-      mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, parts);
-      new mainwindow::NewOverlayPart(w, owner, fakes, *wizard, *parts.load, w.dialog_busy());
-      parts.packages = new mainwindow::PackagesPart(w, owner, fakes, *load, w.dialog_busy());
+      mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
+      new mainwindow::NewOverlayPart(w, owner, subsystems.templates, fakes, *wizard, *parts.load, w.dialog_busy());
+      parts.packages = new mainwindow::PackagesPart(w, owner, subsystems.packages, fakes, *load, w.dialog_busy());
       new mainwindow::FontWorkaroundPart(w, *tree, owner);
       return parts;
     });
@@ -208,9 +207,9 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
     state = owner().state().control.AppState;
     modal->close();  // before the replay's first step: not confirmed
   });
-  workspace().devices.QuilloBatch = true;
+  subsystemStates->devices.change([](devices::DevicesState& d) { d.QuilloBatch = true; });
   EXPECT_FALSE(mainwindow::devices_part(*window)->open_setup_machine());
-  workspace().devices.QuilloBatch = false;
+  subsystemStates->devices.change([](devices::DevicesState& d) { d.QuilloBatch = false; });
   EXPECT_EQ(name, "frmSETUP_MACHINE");
   EXPECT_EQ(state, workspace::kAppUserActive);
   EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);

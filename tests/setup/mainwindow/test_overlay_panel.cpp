@@ -69,13 +69,13 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
     write_machine_list();
     // The USB export is the packages part's, the playback panel the
     // devices part's, the load frame the load part's.
-    ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::MainParts& p) {
-      auto* devices = new mainwindow::DevicesPart(w, w.state_owner(), w.dialog_busy());
+    ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
+      auto* devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       p.devices = devices;
-      load = new StandInLoadPart(w, *p.devices, *p.tree, *p.fields, w.dialog_busy());
+      load = new StandInLoadPart(w, subsystems.devices, subsystems.schedule, *p.devices, *p.tree, *p.fields, w.dialog_busy());
       p.load = load;
       mainwindow::follow_earlier_parts(*load, devices, nullptr);
-      p.packages = new mainwindow::PackagesPart(w, w.state_owner(), *p.tree, *load, w.dialog_busy());
+      p.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree, *load, w.dialog_busy());
     }));
     overlay = labels() + "Shop/";
     ASSERT_TRUE(QDir().mkpath(overlay));

@@ -27,7 +27,7 @@ class ProgramApplicationTest : public mainwindow_test::MainWindowTest {};
 
 TEST_F(ProgramApplicationTest, AnIndexSlipInAHandlerIsReportedAndTheSettingsCanStillBeSaved) {
   ASSERT_NE(dynamic_cast<common::GuardedApplication*>(theApp), nullptr);
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));

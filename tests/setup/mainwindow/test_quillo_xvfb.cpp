@@ -29,7 +29,7 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/xvfb.h"
 
 namespace {
@@ -38,7 +38,6 @@ using devices::QuilloLight;
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
-using workspace::workspace;
 
 constexpr char kMachine[] = "127.0.0.41";
 
@@ -91,7 +90,7 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     if (!quillo.isEmpty()) write(labels() + "quillo.ini", workspace_test::crlf(quillo));
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
     restart(QStringLiteral("/qu"));
-    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
     if (window == nullptr || !testsupport::pump_until([&] { return window->isVisible(); }, 10000)) return nullptr;
     // The device settings window talks to the machines on the device port.
     workspace::owner().change(workspace::Aspect::kSettings,
@@ -127,7 +126,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   EXPECT_EQ(part->light(), QuilloLight::kGreen);
   EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(" | "));  // not even the load's confirmation
   EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
-  EXPECT_FALSE(workspace().devices.QuilloBatch);
+  EXPECT_FALSE(subsystemStates->devices.state().QuilloBatch);
   // The recording reached the machine, then the overlay's banks.
   const std::vector<std::string> sent = requests();
   const auto at = [&](const std::string& text) { return std::find(sent.begin(), sent.end(), text) - sent.begin(); };

@@ -28,20 +28,20 @@
 #include "common/strings.h"
 #include "platform/process.h"
 #include "setup/devices/online_link.h"
-#include "setup/mainwindow/workspace_tree.h"
 #include "setup/forms/widgets/message_boxes.h"
+#include "setup/loads/load_command.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/package_launchers_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/mainwindow/workspace_tree.h"
 #include "setup/pipeline/job_lane.h"
-#include "setup/loads/load_command.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/gif_fixture.h"
 #include "tests/support/small_disk.h"
-#include "tests/support/state_access.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
@@ -49,7 +49,6 @@ namespace {
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
-using workspace::workspace;
 
 // The load command on the window, as the load button drives it.
 class WindowLoadView : public pipeline::LoadView {
@@ -111,7 +110,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
   }
   // The whole program, in the Overlays mode.
   void open_overlays_mode() {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     window->btnSELECT_Click();
@@ -150,7 +149,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
   start_machines();
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   ASSERT_EQ(window->stackMODES->currentWidget(), window->frameSELECT);
@@ -179,14 +178,14 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // the render is the load part's).
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
+  pipeline::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
 
   const auto check_loaded = [&] {
-    const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+    const QString stamp = common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime);
     ASSERT_FALSE(listed().isEmpty());
     EXPECT_EQ(listed().first(), stamp + " " + MSG(msg::kImagesRendered));
     EXPECT_FALSE(mainwindow::load_part(*window)->labUSED->isHidden());
@@ -218,7 +217,8 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   asked.clear();
   QTest::mouseClick(mainwindow::load_part(*window)->cmdREBUILDLABEL, Qt::LeftButton);
   ASSERT_FALSE(listed().isEmpty());
-  EXPECT_EQ(listed().first(), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kRenderingFailed));
+  EXPECT_EQ(listed().first(), common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime) + " " +
+                                  MSG(msg::kRenderingFailed));
   EXPECT_GE(listed().size(), 2);
   EXPECT_FALSE(mainwindow::load_part(*window)->cmdSHOW_RENDERED->isEnabled());
   EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
@@ -230,7 +230,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 // the menu then deletes that overlay, not the one selected before.
 TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
@@ -465,7 +465,8 @@ TEST_F(TreeProgramTest, ACopyOfARenderedOverlayReadsAsNotRenderedYet) {
   QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
   ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   const QStringList rendered = listed();
-  ASSERT_EQ(rendered.value(0), common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
+  ASSERT_EQ(rendered.value(0),
+            common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
 
   const auto type_with_ctrl = [&](Qt::Key letter) {
     ASSERT_TRUE(testsupport::pump_until([&] { return tree.TreeView1->isEnabled(); }, 20000));
@@ -543,7 +544,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
                       "Program=Main\r\nProgramID=1\r\n"));
   }
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   QTreeWidget* tree = mainwindow::tree_part(*window)->TreeView1;
@@ -558,7 +559,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
   ASSERT_FALSE(shown());
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::load_part(*window)->cmdLOAD->isEnabled(); }, 10000));
   QTest::mouseClick(mainwindow::load_part(*window)->cmdLOAD, Qt::LeftButton);
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 3);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 3);
   EXPECT_EQ(tree->currentItem(), item_of("Example"));
   EXPECT_TRUE(shown());
   shot(QStringLiteral("zeb-setup-tree-after-load"));
@@ -605,7 +606,7 @@ TEST_F(TreeProgramTest, ARenderStoppedFromTheLoadButtonEndsAsStopped) {
   qunsetenv("PNGTOKX_IMAGE_SIZE");
   ASSERT_TRUE(stopClicked);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kStopRendering) + "?"}));
-  const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+  const QString stamp = common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime);
   EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed), "Render cancelled"}));
   EXPECT_TRUE(load->labUSED->isHidden()) << qPrintable(load->labUSED->text());
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/temp/temp.image")) << "nothing of the stopped run to load";
@@ -633,7 +634,7 @@ TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
   // The box says why, once the render has ended.
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate),
                                 MSG(msg::kCannotRenderDataError) + "\r\n\r\ntemp.image holds no frame (1032 bytes)"}));
-  const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+  const QString stamp = common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime);
   // The raster step's reason, then the post-processing error.
   EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed),
                                    QStringLiteral("temp.image holds no frame (1032 bytes)"),
@@ -682,11 +683,11 @@ TEST_F(TreeProgramTest, ARasterStepOnAFullDiskShowsItsReasonWithTheFailure) {
   QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
   qunsetenv("PNGTOKX_IMAGE_SIZE");
   ASSERT_EQ(seen.size(), 1u);
-  const QString reason = workspace().pipeline.renderFailure.Reason;
+  const QString reason = workspace::owner().state().pipeline.renderFailure.Reason;
   EXPECT_TRUE(reason.startsWith("temp.image was not written (") && reason.endsWith(" KB free on its disk)"))
       << qPrintable(reason);
   EXPECT_EQ(seen[0].text, MSG(msg::kCannotRenderDataError) + "\r\n\r\n" + reason);
-  const QString stamp = common::TimeStamp(workspace().pipeline.render.RenderTime);
+  const QString stamp = common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime);
   const QStringList failed = {stamp + " " + MSG(msg::kRenderingFailed), reason, MSG(msg::kErrorPostprocessingFailed)};
   EXPECT_EQ(seen[0].list, failed) << qPrintable(seen[0].list.join('|'));
   EXPECT_FALSE(seen[0].barShown);
@@ -715,7 +716,8 @@ TEST_F(TreeProgramTest, ALoadRightAfterARenderAsksAboutTheLoadAloneAndLocksTheRu
   ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   const QStringList rendered = listed();
   ASSERT_GE(rendered.size(), 2);
-  EXPECT_EQ(rendered[0], common::TimeStamp(workspace().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
+  EXPECT_EQ(rendered[0],
+            common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
   for (int i = 1; i < rendered.size(); ++i) {
     EXPECT_TRUE(QFileInfo::exists(labels() + "Example/" + rendered[i])) << qPrintable(rendered[i]);
     EXPECT_TRUE(rendered[i].endsWith(".png")) << qPrintable(rendered[i]);

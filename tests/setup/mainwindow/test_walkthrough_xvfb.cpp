@@ -30,14 +30,14 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
+#include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
-#include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
@@ -47,14 +47,13 @@
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/mainwindow/playing_machine.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
-using workspace::workspace;
 
 using mainwindow_test::click;
 using mainwindow_test::on_modal;
@@ -89,7 +88,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // opens Setup & About, as no machine is defined yet.
   bool firstRunShown = false;
   on_modal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
-  window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   EXPECT_TRUE(firstRunShown);
@@ -216,7 +215,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // Right after the render nothing is rebuilt: the question is the load's.
   EXPECT_EQ(asked, QStringList({MSG(msg::kLoadingImageIntoMachine)}));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
   shot(window.get(), "walkthrough-10-loaded");
 
@@ -263,9 +262,9 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   schedule::EventLogArea* log = panel->log;
   click(log->cmdEVENT_PLAY);
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(msg::kStopFiringEvent));
-  ASSERT_TRUE(testsupport::pump_until([&] { return !workspace().schedule.PlannerRunning; }, 120000));
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);  // the event's own run
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  ASSERT_TRUE(testsupport::pump_until([&] { return !schedule_state().PlannerRunning; }, 120000));
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);  // the event's own run
+  EXPECT_EQ(schedule_state().tally.LoadErrors, 0);
   EXPECT_GT(uploads(), uploadsBefore);  // loaded again
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   ASSERT_GE(log->lstEVENT_LOG->count(), 2);

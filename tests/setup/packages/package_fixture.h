@@ -20,6 +20,7 @@
 #include "common/linefiles.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "setup/packages/packages_state.h"
 #include "setup/packages/archive_check.h"
 #include "setup/packages/worker_view.h"
 #include "setup/workspace/services.h"
@@ -163,6 +164,8 @@ class PackageTest : public workspace_test::WorkspaceTest {
   }
 
   QStringList questions;
+  // The package side's state of the test's wizard and workers.
+  packages::PackagesOwner packageState;
 };
 
 }  // namespace packages_test

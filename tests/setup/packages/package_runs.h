@@ -14,9 +14,9 @@ namespace packages_test {
 
 // Chooses one node of an export step's tree (by its path) and exports to
 // `folder`; true when the worker reports "Exported ok".
-inline bool export_node(workspace::StateOwner& owner, int step, const QString& path, const QString& folder, bool bindings, RecordingView& view,
-                       const QString& name = QString()) {
-  packages::ExportSelectionModel model(owner);
+inline bool export_node(workspace::StateOwner& owner, packages::PackagesOwner& packages, int step, const QString& path,
+                        const QString& folder, bool bindings, RecordingView& view, const QString& name = QString()) {
+  packages::ExportSelectionModel model(owner, packages);
   model.enter_step(step);
   const workspace::Workspace& state = owner.state();
   const packages::WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(state)
@@ -27,23 +27,23 @@ inline bool export_node(workspace::StateOwner& owner, int step, const QString& p
   model.choose_node(step, path, node->marker, false);
   if (!name.isEmpty()) model.check_package_name(name);
   owner.change(workspace::Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
-  owner.change(workspace::Aspect::kPackages,
-               [bindings](workspace::Workspace& w) { w.packages.selection.IncludeBindings = bindings; });
+  packages.change([bindings](packages::PackagesState& p) { p.selection.IncludeBindings = bindings; });
   if (!model.prepare_export(step)) return false;
-  packages::ExportWorker worker(owner, view);
+  packages::ExportWorker worker(owner, packages, view);
   worker.start();
   while (worker.tick()) {
   }
-  return owner.state().packages.ExportState == workspace::kExportFinished;
+  return packages.state().ExportState == packages::kExportFinished;
 }
 
 // Reads the package's catalogue; `choose` may untick lines and set options.
-inline bool import_package(workspace::StateOwner& owner, const QString& package, RecordingView& view,
+inline bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& package,
+                           RecordingView& view,
                           const std::function<void(packages::ImportSession&)>& choose = nullptr,
                           packages::CatalogueRead* read = nullptr,
                           const packages::ArchiveLimits& limits = packages::ArchiveLimits()) {
   owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
-  packages::ImportSession session(owner, view, limits);
+  packages::ImportSession session(owner, packages, view, limits);
   const packages::CatalogueRead r = session.read_package_catalogue();
   if (read != nullptr) *read = r;
   if (!r.ok) return false;
@@ -51,7 +51,7 @@ inline bool import_package(workspace::StateOwner& owner, const QString& package,
   session.start_import();
   while (session.tick()) {
   }
-  return owner.state().packages.ImportState == workspace::kImportFinished;
+  return packages.state().ImportState == packages::kImportFinished;
 }
 
 // The entry paths of an archive as 7z lists them, sorted.

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 #include "tools/psdwriter/example_template.h"
 
 #include "setup/packages/batch_files.h"
@@ -59,7 +59,7 @@ class ExportImportTest : public packages_test::PackageTest {
 };
 
 TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   const QString package = out + QStringLiteral("Big_One.t.zeb");
   EXPECT_EQ(archive_entries(package),
@@ -84,14 +84,14 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
   const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
   const QFileInfo before(graphic);
   write(out + QStringLiteral("Lower_Third.t.zeb"), "an older package");
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
   EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/label.psd")), QByteArray(4096, 'L'));
   EXPECT_FALSE(QFileInfo::exists(temp_folder() + QStringLiteral("Lower_Third.t.zeb")));
   const QByteArray first = read(out + QStringLiteral("Lower_Third.t.zeb"));
   EXPECT_TRUE(first.startsWith("PK"));
   EXPECT_EQ(archive_entries(out + QStringLiteral("Lower_Third.t.zeb")).filter(QStringLiteral("label.psd")),
             QStringList{QStringLiteral("templates/1/label.psd")});
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(read(graphic), QByteArray(4096, 'L'));
   EXPECT_EQ(QFileInfo(graphic).lastModified(), before.lastModified());
   EXPECT_EQ(QFileInfo(graphic).permissions(), before.permissions());
@@ -131,7 +131,7 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     c.before();
-    const bool exported = export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view);
+    const bool exported = export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view);
     EXPECT_EQ(exported, c.placed) << view.result.toStdString();
     if (c.placed) {
       EXPECT_FALSE(QFileInfo(package).isSymLink());
@@ -157,7 +157,7 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
 // template's files there, and the export fails naming the file.
 TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
   write(templates() + QStringLiteral("Lower Third/LABEL.psd"), "upper");
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
   const QString package = out + QStringLiteral("Lower_Third.t.zeb");
   EXPECT_EQ(archive_entries(package), (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"),
                                                    QStringLiteral("templates/1"), QStringLiteral("templates/1/LABEL.psd"),
@@ -167,7 +167,7 @@ TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
 
   write(temp_folder() + QStringLiteral("templates/1/Label.PSD/.kept"), "hidden");
   const QByteArray placed = read(package);
-  EXPECT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(testsupport::entries(temp_folder() + QStringLiteral("templates/1")),
             (QStringList{QStringLiteral("Label.PSD"), QStringLiteral("fonts-dic.ini")}));
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
@@ -177,12 +177,12 @@ TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
 }
 
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, true, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, true, view));
   EXPECT_TRUE(archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
   EXPECT_FALSE(archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/label.0000.png")));
   EXPECT_EQ(read(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
             "Overlay=1,1,News\r\nTemplate=1,Lower Third\r\n");
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view, QStringLiteral("NoBind")));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view, QStringLiteral("NoBind")));
   const QStringList entries = archive_entries(out + QStringLiteral("NoBind.ot.zeb"));
   EXPECT_FALSE(entries.contains(QStringLiteral("overlays/1/bind.ini")));
   EXPECT_TRUE(entries.contains(QStringLiteral("overlays/1/tv_descr.ini")));
@@ -190,14 +190,14 @@ TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
 
 TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   // No output folder: the third stage fails with the system's description.
-  ASSERT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
+  ASSERT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
   EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") + workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\nPath not found"));
   EXPECT_TRUE(view.buttons);
   // A 7z that fails: the second stage fails.
   write(programFolder() + QStringLiteral("7z"), "#!/bin/sh\nexit 2\n");
   QFile::setPermissions(programFolder() + QStringLiteral("7z"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-  ASSERT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
@@ -210,30 +210,30 @@ TEST_F(ExportImportTest, TheFirstStageNamesWhatItCouldNotWrite) {
   const QString head = workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
                        workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) + QStringLiteral("\r\n");
   write(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini/.kept"), "hidden");
-  EXPECT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
   EXPECT_TRUE(view.result.startsWith(head + temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini cannot be written: ")))
       << qPrintable(view.result);
   QDir(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).removeRecursively();
 
-  stateOwner->change(workspace::Aspect::kPackages, [&](workspace::Workspace& w) {
-    w.packages.selection = workspace::ExportSelection();
-    w.packages.selection.SelEvents.append(QStringLiteral("Promo/Gone"));
-    w.packages.selection.PackageName = QStringLiteral("Gone.peot.zeb");
-    w.packages.selection.PackagePath = out + QStringLiteral("Gone.peot.zeb");
+  packageState.change([&](packages::PackagesState& p) {
+    p.selection = packages::ExportSelection();
+    p.selection.SelEvents.append(QStringLiteral("Promo/Gone"));
+    p.selection.PackageName = QStringLiteral("Gone.peot.zeb");
+    p.selection.PackagePath = out + QStringLiteral("Gone.peot.zeb");
   });
-  packages::ExportWorker worker(*stateOwner, view);
+  packages::ExportWorker worker(*stateOwner, packageState, view);
   worker.start();
   while (worker.tick()) {
   }
-  EXPECT_EQ(stateOwner->state().packages.ExportState, workspace::kExportFailed);
+  EXPECT_EQ(packageState.state().ExportState, packages::kExportFailed);
   EXPECT_EQ(view.result, head + playlists() + QStringLiteral("Promo/Gone.KXeve cannot be copied into ") + temp_folder() +
                              QStringLiteral("events: File not found"));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Gone.peot.zeb")));
 }
 
 TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
   const QStringList entries = archive_entries(package);
   EXPECT_TRUE(entries.contains(QStringLiteral("playlists/1/Morning.KXeve")));
@@ -250,7 +250,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   // nested names made.
   use_workspace(other_workspace());
   ASSERT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Sub")));
-  ASSERT_TRUE(import_package(*stateOwner, package, view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, package, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
   EXPECT_EQ(view.progress, (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
                                         QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Lower Third"),
@@ -270,7 +270,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
 
   // Every name taken, rename mode: copies under free names, references follow them.
   write(labels() + QStringLiteral("News/bind.ini"), lines({QStringLiteral("machine=BAR01")}));
-  ASSERT_TRUE(import_package(*stateOwner, package, view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, package, view)) << view.result.toStdString();
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = News(1)\r\n")));
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores(1)\r\n")));
   // A name that differs in case is the same overlay.
@@ -291,7 +291,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
     }
     s.set_ignore_bindings(true);
   };
-  ASSERT_TRUE(import_package(*stateOwner, package, view, overwriteAll)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, package, view, overwriteAll)) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo::exists(playlists() + QStringLiteral("Promo(2)")));
   EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("News/label.0000.png")));
   EXPECT_EQ(read(labels() + QStringLiteral("_recycled_/News/label.0000.png")), QByteArray("rendered"));
@@ -301,7 +301,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
 
   // One overlay left out: the other overlay's folder alone is unpacked.
   const auto withoutNews = [](packages::ImportSession& s) { s.set_ticked(s.lines().indexOf("(o) News"), false); };
-  ASSERT_TRUE(import_package(*stateOwner, package, view, withoutNews)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, package, view, withoutNews)) << view.result.toStdString();
   const QByteArray partial = read(temp_folder() + QStringLiteral("unzip2.cmd"));
   EXPECT_TRUE(partial.contains(" playlists/* overlays/") && partial.contains(" templates/* -y -r") &&
               !partial.contains("overlays/*"))
@@ -323,15 +323,15 @@ TEST_F(ExportImportTest, AnEventThatCannotTakeTheOverlaysNewNamesRefusesTheImpor
                                                                  QStringLiteral("from_date = 31.13.2024"),
                                                                  QStringLiteral("overlay = News")});
   write(playlists() + QStringLiteral("Promo/Damaged.KXeve"), damaged);
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
 
   use_workspace(other_workspace());
-  ASSERT_TRUE(import_package(*stateOwner, package, view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, package, view)) << view.result.toStdString();
   EXPECT_EQ(read(playlists() + QStringLiteral("Promo/Damaged.KXeve")), damaged);
 
   const auto before = fingerprint(other_workspace(), temp_folder());
-  EXPECT_FALSE(import_package(*stateOwner, package, view));
+  EXPECT_FALSE(import_package(*stateOwner, packageState, package, view));
   const workspace::MessageTable& table = stateOwner->state().messages;
   EXPECT_EQ(view.result, workspace::MSG(table, workspace::msg::kImportError) + QStringLiteral("\r\n") +
                              workspace::MSG(table, workspace::msg::kDiskFileReadWrite) +
@@ -345,10 +345,10 @@ TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines
         lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("TemplateTID = 0123456789.tid"),
                QStringLiteral("Template = lower third"), QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09"),
                QStringLiteral("LATE = written after the template")}));
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Lower Third"));  // taken: the package's lands as "Lower Third(1)"
-  ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
             QStringLiteral("[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
 }
@@ -359,22 +359,22 @@ TEST_F(ExportImportTest, TemplateLinesWrittenInAnotherFormAreRetargetedToo) {
   write(labels() + QStringLiteral("News/tv_descr.ini"),
         lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("templatetid=0123456789.tid"),
                QStringLiteral("TEMPLATE=lower third"), QStringLiteral("TemplateTimeStamp=2017-03-05 07:04:09")}));
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Lower Third"));
-  ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
             QStringLiteral("[DATA]\r\nTITLE = Hello\r\nTemplate = Lower Third(1)\r\n"));
 }
 
 TEST_F(ExportImportTest, LinesTicksAndStates) {
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Sub/Big One"));
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
     w.startup.LastImportFile = out + QStringLiteral("Scores.ot.zeb");
   });
-  packages::ImportSession s(*stateOwner, view);
+  packages::ImportSession s(*stateOwner, packageState, view);
   ASSERT_TRUE(s.read_package_catalogue().ok);
   EXPECT_EQ(s.lines(), (QStringList{QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Sub/Big One")}));
   EXPECT_TRUE(s.next_enabled());
@@ -399,14 +399,14 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   s.start_import();
   while (s.tick()) {
   }
-  EXPECT_EQ(workspace::workspace().packages.ImportState, workspace::kImportFailed);
+  EXPECT_EQ(packageState.state().ImportState, packages::kImportFailed);
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(fingerprint(other_workspace(), temp_folder()), before);
   QFile::remove(labels() + QStringLiteral("Sport"));
   s.start_import();
   while (s.tick()) {
   }
-  EXPECT_EQ(workspace::workspace().packages.ImportState, workspace::kImportFinished) << view.result.toStdString();
+  EXPECT_EQ(packageState.state().ImportState, packages::kImportFinished) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Sub/Big One(1)")));
   EXPECT_TRUE(text(labels() + QStringLiteral("Sport/Scores/tv_descr.ini")).contains(QStringLiteral("Template = sub/big one\r\n")));
   s.set_ticked(0, false);
@@ -423,14 +423,14 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   psdwriter::Document pixelsOnly = psdwriter::example_lower_third();
   pixelsOnly.layers.pop_back();
   ASSERT_TRUE(psdwriter::write_psd_file(pixelsOnly, QFile::encodeName(graphic).toStdString()));
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
 
   // Both names are taken; the workspace's own template holds no graphic.
   use_workspace(other_workspace());
   make_overlay(QStringLiteral("News"), QStringLiteral("Lower Third"));
   write(templates() + QStringLiteral("Lower Third/programme.ini"), lines({QStringLiteral(";programme")}));
   workspace::scan_templates(*stateOwner);
-  ASSERT_TRUE(import_package(*stateOwner, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
   const QString overlay = labels() + QStringLiteral("News(1)/");
 
   workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {

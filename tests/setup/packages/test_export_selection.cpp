@@ -8,7 +8,7 @@
 #include "setup/schedule/event_table.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/package_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class ExportSelectionTest : public packages_test::PackageTest {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
   }
-  workspace::ExportSelection& selection() { return workspace::workspace().packages.selection; }
+  const packages::ExportSelection& selection() const { return packageState.state().selection; }
 
   // Chooses the node of `path` (the root for "") on the step.
   void choose(packages::ExportSelectionModel& model, int step, const QString& path) {
@@ -89,7 +89,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   make_overlay("Sport/Scores", "Sub/Big One");
   make_overlay("Orphan", "No Such Template");
   workspace::scan_templates(*stateOwner);
-  packages::ExportSelectionModel model(*stateOwner);
+  packages::ExportSelectionModel model(*stateOwner, packageState);
 
   model.enter_step(packages::kStepTemplate);
   EXPECT_EQ(model.view().extension, ".t.zeb");
@@ -124,7 +124,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
 
 TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
   make_template("T");
-  packages::ExportSelectionModel model(*stateOwner);
+  packages::ExportSelectionModel model(*stateOwner, packageState);
   model.enter_step(packages::kStepTemplate);
   choose(model, packages::kStepTemplate, "T");
   const struct {
@@ -164,16 +164,14 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   make_event("Promo", "Noon", {"B", "A", "..\\..\\escape"});
   make_event("Promo", "Quiet", {});
   workspace::scan_templates(*stateOwner);
-  // The main window's own overlay and event table.
+  // The main window's own overlay.
   workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
     w.overlay.OverlayFolder = labels() + "Main/";
     w.overlay.TemplateName = "Mine";
   });
-  schedule::init_event_table(workspace::workspace().schedule);
-  workspace::workspace().schedule.ScheduleEvents[0].Name = "retry";
   const workspace::CurrentOverlay keptOverlay = workspace::owner().state().overlay;
 
-  packages::ExportSelectionModel model(*stateOwner);
+  packages::ExportSelectionModel model(*stateOwner, packageState);
   model.enter_step(packages::kStepPlaylist);
   EXPECT_EQ(model.view().extension, "");
   choose(model, packages::kStepPlaylist, "Promo");
@@ -201,8 +199,6 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
 
   EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, keptOverlay.OverlayFolder);
   EXPECT_EQ(workspace::owner().state().overlay.TemplateName, keptOverlay.TemplateName);
-  ASSERT_EQ(workspace::workspace().schedule.ScheduleEvents.size(), 1u);
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Name, "retry");
 }
 
 // Names are matched without regard to case, so "Sport\\News" and "sport/NEWS"
@@ -217,7 +213,7 @@ TEST_F(ExportSelectionTest, OneFolderUnderNamesOfOtherCaseIsExportedOnce) {
   make_event("Promo", "Noon", {"sport/NEWS", "SOLO"});
   workspace::scan_templates(*stateOwner);
 
-  packages::ExportSelectionModel model(*stateOwner);
+  packages::ExportSelectionModel model(*stateOwner, packageState);
   model.enter_step(packages::kStepPlaylist);
   choose(model, packages::kStepPlaylist, "Promo");
   const QStringList overlays = entries(selection().SelOverlays);

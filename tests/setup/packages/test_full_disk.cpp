@@ -74,7 +74,7 @@ TEST_F(FullDiskImportTest, EachWriteThatDoesNotFitSaysTheDiskIsFullAndLosesNothi
     const auto before = fingerprint(workspace::owner().state().settings.RootFolder, temp_folder());
     RecordingView view;
     packages::CatalogueRead read;
-    EXPECT_FALSE(import_package(*stateOwner, package, view, nullptr, &read));
+    EXPECT_FALSE(import_package(*stateOwner, packageState, package, view, nullptr, &read));
     const QString said = c.atStep6 ? read.reason : view.result;
     EXPECT_EQ(read.ok, !c.atStep6) << read.reason.toStdString();
     EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
@@ -101,8 +101,8 @@ TEST_F(FullDiskImportTest, AnExportWhoseWorkFolderFillsUpFailsNamingTheFile) {
   testsupport::SmallDisk small(temp_folder(), 1 << 20);
   if (!small.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
   RecordingView view;
-  EXPECT_FALSE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("Big"), out, false, view));
-  EXPECT_EQ(stateOwner->state().packages.ExportState, workspace::kExportFailed);
+  EXPECT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Big"), out, false, view));
+  EXPECT_EQ(packageState.state().ExportState, packages::kExportFailed);
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
   EXPECT_EQ(view.status[1], packages::StatusPicture::kNone);
   const workspace::MessageTable& messages = stateOwner->state().messages;

@@ -40,7 +40,7 @@ class HostilePackageTest : public packages_test::PackageTest {
   QString refusal() {
     RecordingView view;
     packages::CatalogueRead read;
-    if (import_package(*stateOwner, package, view, nullptr, &read, limits)) return QString();
+    if (import_package(*stateOwner, packageState, package, view, nullptr, &read, limits)) return QString();
     if (!read.ok) return read.reason.isEmpty() ? QStringLiteral("no items") : read.reason;
     return view.result;
   }
@@ -54,7 +54,7 @@ class HostilePackageTest : public packages_test::PackageTest {
     workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
       w.startup.LastImportFile = package;
     });
-    packages::ImportSession session(*stateOwner, view);
+    packages::ImportSession session(*stateOwner, packageState, view);
     return session.read_package_catalogue().ok ? session.lines() : QStringList();
   }
 
@@ -111,7 +111,7 @@ TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
 
   // A real package cut short.
   RecordingView view;
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   const QByteArray whole = read(base + QStringLiteral("T.t.zeb"));
   ASSERT_TRUE(write(package, whole.left(whole.size() / 2)));
   before = everything();
@@ -181,7 +181,7 @@ TEST_F(HostilePackageTest, EveryItemLeftOutOfTheListIsNamedWithItsReason) {
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
     w.startup.LastImportFile = package;
   });
-  packages::ImportSession session(*stateOwner, view);
+  packages::ImportSession session(*stateOwner, packageState, view);
   const packages::CatalogueRead read = session.read_package_catalogue();
   ASSERT_TRUE(read.ok) << read.reason.toStdString();
   EXPECT_EQ(session.lines(), QStringList{QStringLiteral("(t) ok")});
@@ -225,7 +225,7 @@ TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
     const auto before = everything();
     RecordingView view;
     packages::CatalogueRead read;
-    EXPECT_FALSE(import_package(*stateOwner, package, view, nullptr, &read));
+    EXPECT_FALSE(import_package(*stateOwner, packageState, package, view, nullptr, &read));
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.reason.contains(QLatin1String("a link: templates/1/passwd"))) << read.reason.toStdString();
     // Nothing of it was unpacked: the temp folder holds the package copy only.
@@ -321,7 +321,7 @@ TEST_F(HostilePackageTest, NamesOfTheWorkspacesOwnFilesAndHiddenNamesAreNeverLis
 // write through the others; the folder the links point at stays as it was.
 TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
   RecordingView view;
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   const QString exported = base + QStringLiteral("T.t.zeb");
   write(canary + QStringLiteral("sub/deep.psd"), "deep");
   const auto canaryBefore = fingerprint(canary);
@@ -334,7 +334,7 @@ TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
     s.click_line(0);
     s.set_rename(0, false);
   };
-  EXPECT_FALSE(import_package(*stateOwner, exported, view, overwrite));
+  EXPECT_FALSE(import_package(*stateOwner, packageState, exported, view, overwrite));
   EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo(temp_folder()).isSymLink());
   EXPECT_EQ(fingerprint(canary), canaryBefore);
@@ -343,7 +343,7 @@ TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
   ASSERT_TRUE(QFile::link(canaryLink, templates() + QStringLiteral("L")));
   ASSERT_TRUE(make_zip(package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,L/sub\\r\\n')\n"
                                               "z.writestr('templates/1/label.psd', 'x')")));
-  EXPECT_FALSE(import_package(*stateOwner, package, view));
+  EXPECT_FALSE(import_package(*stateOwner, packageState, package, view));
   EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << view.result.toStdString();
   EXPECT_EQ(fingerprint(canary), canaryBefore);
 }
@@ -376,12 +376,12 @@ TEST_F(HostilePackageTest, LinksLeftInTheTempFolderAreNotFollowed) {
   // the next import empties the folder.
   ASSERT_TRUE(QFile::link(platform::without_trailing_separator(canary), temp_folder() + QStringLiteral("trap")));
   RecordingView view;
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   EXPECT_EQ(read(canary + QStringLiteral("secret.psd")), QByteArray("secret"));
   EXPECT_FALSE(QFileInfo(temp_folder() + QStringLiteral("trap")).isSymLink());
   // A link in a template folder is not packed.
   ASSERT_TRUE(QFile::link(canary + QStringLiteral("secret.psd"), templates() + QStringLiteral("T/leak.psd")));
-  ASSERT_TRUE(export_node(*stateOwner, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
   EXPECT_FALSE(packages_test::archive_entries(base + QStringLiteral("T.t.zeb")).contains(QStringLiteral("templates/1/leak.psd")));
 }
 

@@ -66,18 +66,18 @@ class CatalogueFileTest : public PackageTest {
 };
 
 TEST_F(CatalogueFileTest, KindsOfPackageGiveTheirLines) {
-  workspace::ExportSelection templ;
+  packages::ExportSelection templ;
   templ.SelTemplates.append(QStringLiteral("Lower Third"));
   EXPECT_EQ(packages::catalogue_text(stateOwner->env(), templ).toLatin1(), QByteArray(header()) + "Template=1,Lower Third\r\n");
 
-  workspace::ExportSelection overlay;
+  packages::ExportSelection overlay;
   overlay.SelOverlays.append(QStringLiteral("Sport/Scores"));
   overlay.SelOverlayTemplates.append(1);
   overlay.SelTemplates.append(QStringLiteral("Lower Third"));
   EXPECT_EQ(packages::catalogue_text(stateOwner->env(), overlay).toLatin1(),
             QByteArray(header()) + "Overlay=1,1,Sport/Scores\r\nTemplate=1,Lower Third\r\n");
 
-  workspace::ExportSelection playlist;
+  packages::ExportSelection playlist;
   playlist.SelPlaylists.append(QStringLiteral("Promo"));
   playlist.SelEvents.append(QStringLiteral("Promo/Morning"));
   for (const char* o : {"A", "B"}) {
@@ -88,11 +88,11 @@ TEST_F(CatalogueFileTest, KindsOfPackageGiveTheirLines) {
   EXPECT_EQ(packages::catalogue_text(stateOwner->env(), playlist).toLatin1(),
             QByteArray(header()) + "Playlist=1,Promo\r\nOverlay=1,1,A\r\nOverlay=2,1,B\r\nTemplate=1,T\r\n");
 
-  EXPECT_EQ(packages::catalogue_text(stateOwner->env(), workspace::ExportSelection()).toLatin1(), QByteArray(header()));
+  EXPECT_EQ(packages::catalogue_text(stateOwner->env(), packages::ExportSelection()).toLatin1(), QByteArray(header()));
 }
 
 TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
-  workspace::ExportSelection s;
+  packages::ExportSelection s;
   s.SelPlaylists.append(QStringLiteral("My, list"));
   s.SelOverlays.append(QStringLiteral("Café/Menü"));
   s.SelOverlayTemplates.append(2);

@@ -89,7 +89,7 @@ class PackageWindowTest : public packages_test::PackageTest {
 
   // A shown wizard whose workers tick every few milliseconds.
   std::unique_ptr<frmEXPORT_IMPORT_WIZARD> open_wizard() {
-    auto w = std::make_unique<frmEXPORT_IMPORT_WIZARD>(nullptr, *stateOwner, services);
+    auto w = std::make_unique<frmEXPORT_IMPORT_WIZARD>(nullptr, *stateOwner, packageState, services);
     w->timerEXPORT->setInterval(5);
     w->timer_IMPORT->setInterval(5);
     w->show();
@@ -221,7 +221,7 @@ TEST_F(PackageWindowTest, EveryStepKeepsTheWizardsSize) {
 
 TEST_F(PackageWindowTest, ImportWizardWalk) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepPlaylist, "Promo", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepPlaylist, "Promo", out, true, exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   QDir().mkpath(labels() + "Sport");
   QDir().mkpath(templates() + "Sport");
@@ -309,7 +309,7 @@ TEST_F(PackageWindowTest, OpenersShowModallyAndReturn) {
     EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppUserActive);
     w->cmdCANCEL->click();
   });
-  EXPECT_FALSE(packages::open_export_import_wizard(nullptr, *stateOwner, services));
+  EXPECT_FALSE(packages::open_export_import_wizard(nullptr, *stateOwner, packageState, services));
   EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppReady);
 
   // Without a bound machine the USB dialog tells so and closes by itself.

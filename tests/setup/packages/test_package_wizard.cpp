@@ -11,7 +11,7 @@
 #include "setup/workspace/messages.h"
 #include "tests/setup/packages/fake_package_services.h"
 #include "tests/setup/packages/package_runs.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ class PackageWizardTest : public packages_test::PackageTest {
       picked << title + "|" + filter + "|" + start;
       return fileAnswer;
     };
-    wizard = std::make_unique<PackageWizard>(*stateOwner, view, services);
+    wizard = std::make_unique<PackageWizard>(*stateOwner, packageState, view, services);
     wizard->Form_Load();
   }
 
@@ -221,7 +221,7 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
 
 TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   make_template("Lower Third");
   workspace::scan_templates(*stateOwner);
@@ -274,8 +274,8 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
 // import goes on only while it does: once it has ended it says how.
 TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeedsAnOverlay) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepOverlay, "News", out, true, exportView));
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepTemplate, "Lower Third", out, false, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepTemplate, "Lower Third", out, false, exportView));
   const QStringList packages = QDir(out).entryList({"*.zeb"}, QDir::Files);
   ASSERT_EQ(packages.size(), 2) << qPrintable(packages.join(' '));
   const QString overlayPackage = out + "News.ot.zeb";
@@ -328,7 +328,7 @@ TEST_F(PackageWizardTest, TheImportShowsItsProgressAndRefusesWhatComesMeanwhile)
   write(playlists() + "Day/Morning.KXeve", QByteArray("\xEF\xBB\xBF;event\r\n\r\noverlay = News\r\noverlay = Sport\r\noverlay = Weather\r\n"
                                                   "overlay = Traffic\r\n"));
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packages::kStepPlaylist, "Day", out, false, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepPlaylist, "Day", out, false, exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   wizard->Form_Load();
   wizard->choose_action(WizardAction::kImport);
@@ -343,13 +343,13 @@ TEST_F(PackageWizardTest, TheImportShowsItsProgressAndRefusesWhatComesMeanwhile)
   int pumps = 0;
   view.importView.onPump = [&] {
     ++pumps;
-    const int32_t state = workspace::workspace().packages.ImportState;
+    const int32_t state = packageState.state().ImportState;
     wizard->import_tick();
     wizard->cmdNEXT_SELECT_IMPORT_Click();
     wizard->back();
     wizard->done();
     wizard->cmdCANCEL_Click();
-    EXPECT_EQ(workspace::workspace().packages.ImportState, state);
+    EXPECT_EQ(packageState.state().ImportState, state);
     EXPECT_EQ(wizard->step(), packages::kStepImportRun);
     EXPECT_FALSE(view.closed);
   };

@@ -20,7 +20,7 @@
 #include "setup/workspace/programme_file.h"
 #include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-image/kx_image.h"
 
 namespace {
@@ -30,7 +30,6 @@ using pipeline::ScreenValues;
 using workspace::owner;
 using workspace::Programme;
 using workspace::ProgrammeEntry;
-using workspace::workspace;
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
@@ -161,13 +160,13 @@ TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
   EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "seq.0001.png"), 1);
   EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), QString::fromUtf8("über.png")), 32767);
   EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "Seq.0000.PNG"), 0);
-  EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), 3);
+  EXPECT_EQ(workspace::owner().state().pipeline.BankFrameMap.count(), 3);
   // An index far beyond what PNG-to-KX writes for the most frames is not
   // read at all.
   QFile big(folder + "temp/temp.bank");
   ASSERT_TRUE(big.resize(qint64(33) << 20));
   pipeline::read_bank_map(*stateOwner, folder);
-  EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), 0);
+  EXPECT_EQ(workspace::owner().state().pipeline.BankFrameMap.count(), 0);
 }
 
 // PNG-to-KX's index cut short by a crash: zeros fill the rest of the last
@@ -185,7 +184,7 @@ TEST_F(BankFilesTest, ATornBankMapEndsAtItsFirstNul) {
   for (const auto& c : cases) {
     bank_files(c.bank);
     pipeline::read_bank_map(*stateOwner, folder);
-    EXPECT_EQ(workspace().pipeline.BankFrameMap.count(), c.frames) << c.bank.size();
+    EXPECT_EQ(workspace::owner().state().pipeline.BankFrameMap.count(), c.frames) << c.bank.size();
     EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "a.png"), 0);
     if (c.second >= 0) {
       EXPECT_EQ(pipeline::lookup_pair(stateOwner->state(), "b.png"), c.second) << c.bank.size();

@@ -9,7 +9,7 @@
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class ChildStatesTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(child.waitForStarted());
   }
   QStringList errors() const {
-    const auto& e = workspace::workspace().pipeline.state.StateErrors;
+    const auto& e = workspace::owner().state().pipeline.state.StateErrors;
     return QStringList(e.begin(), e.end());
   }
 

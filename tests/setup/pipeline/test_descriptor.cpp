@@ -8,12 +8,11 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 const QDateTime kSource(QDate(2016, 11, 20), QTime(14, 5, 6));
 
@@ -30,11 +29,12 @@ class DescriptorTest : public pipeline_test::PipelineTest {
     owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.append(f); });
   }
   QStringList keys() const {
-    const auto& cells = workspace().pipeline.products.ProductFieldTable[0].Cells;
+    const auto& cells = workspace::owner().state().pipeline.products.ProductFieldTable[0].Cells;
     return QStringList(cells.begin(), cells.end());
   }
   QStringList values(int entry = 1) const {
-    const auto& cells = workspace().pipeline.products.ProductFieldTable[static_cast<size_t>(entry)].Cells;
+    const auto& cells =
+        workspace::owner().state().pipeline.products.ProductFieldTable[static_cast<size_t>(entry)].Cells;
     return QStringList(cells.begin(), cells.end());
   }
   // The table as the settings save builds it from the fields.
@@ -60,19 +60,22 @@ TEST_F(DescriptorTest, KeysAreTrimmedLowerCasedAndShared) {
   build();
   EXPECT_EQ(keys(), QStringList({"barcode", "title", pipeline::kEmptyKeyMarker, "price", "list"}));
   EXPECT_EQ(values(), QStringList({"", "second", "no key", "3", ""}));
-  EXPECT_EQ(workspace().pipeline.products.ProductKeyCount, 5);
+  EXPECT_EQ(workspace::owner().state().pipeline.products.ProductKeyCount, 5);
 }
 
 TEST_F(DescriptorTest, TheUniqueKeyFindsItsProductRow) {
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.UniqueIndexName = "ean"; });
   build();
-  auto& p = workspace().pipeline.products;
+  const auto& p = workspace::owner().state().pipeline.products;
   // Products 1 and 2 exist; the pairs name product 2 by its unique value.
-  p.ProductFieldTable.resize(3);
-  p.ProductFieldTable[1].Cells.resize(1);
-  p.ProductFieldTable[1].Cells[1] = "111";
-  p.ProductFieldTable[2].Cells.resize(1);
-  p.ProductFieldTable[2].Cells[1] = "222";
+  owner().change(workspace::Aspect::kFields, [](workspace::Workspace& w) {
+    workspace::ProductFields& products = w.pipeline.products;
+    products.ProductFieldTable.resize(3);
+    products.ProductFieldTable[1].Cells.resize(1);
+    products.ProductFieldTable[1].Cells[1] = "111";
+    products.ProductFieldTable[2].Cells.resize(1);
+    products.ProductFieldTable[2].Cells[1] = "222";
+  });
   const auto runPairs = [&](const QString& unique, const QString& value) {
     pipeline::clear_pairs(*stateOwner);
     pipeline::add_pair(*stateOwner, "EAN", unique);

@@ -6,12 +6,11 @@
 #include "setup/pipeline/freshness.h"
 #include "setup/pipeline/rendered_panel.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 const QDateTime kT0(QDate(2019, 6, 1), QTime(12, 0, 0));
 
@@ -27,7 +26,7 @@ class FreshnessTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_TRUE(f.resize(size));
   }
-  const workspace::RenderResult& result() const { return workspace().pipeline.render; }
+  const workspace::RenderResult& result() const { return workspace::owner().state().pipeline.render; }
   static QStringList list(const common::StringList& l) { return QStringList(l.begin(), l.end()); }
   // Bank files made after the programme, for the screen named.
   void markup_for(const QByteArray& screen) {
@@ -95,7 +94,8 @@ TEST_F(FreshnessTest, BankFilesAgainstFramesAndProgramme) {
 }
 
 TEST_F(FreshnessTest, AnOverlayNeverRenderedLeavesTheResultEmpty) {
-  workspace().pipeline.render.RenderErrors.append("old");
+  workspace::owner().change(workspace::Aspect::kResults,
+                            [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.append("old"); });
   pipeline::check_render_result(*stateOwner);
   EXPECT_TRUE(result().RenderTime.isNull());
   EXPECT_TRUE(result().RenderErrors.isEmpty());

@@ -9,14 +9,13 @@
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using pipeline::JobLaneRunner;
 using workspace::LaneTask;
-using workspace::workspace;
 
 class JobLaneTest : public pipeline_test::PipelineTest {
  protected:
@@ -51,6 +50,7 @@ class JobLaneTest : public pipeline_test::PipelineTest {
   QString base;
   QStringList started;
   bool startOk = true;
+  bool planning = false;  // a lane's hold (the planning steps of an event run)
 };
 
 TEST_F(JobLaneTest, SlotsKeysAndSlotReuseInOneTick) {
@@ -219,12 +219,13 @@ TEST_F(JobLaneTest, ABatchThatCannotStartEndsAtOnce) {
 TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
   add(*lane1, "a");
   lane1->set_tick_interval(1);
+  planning = true;
+  lane1->set_hold([this] { return planning; });
   lane1->lane_start();
-  workspace().schedule.PlanningActive = true;
   pipeline::pause_with_events(30);
   EXPECT_EQ(lane1->ticks(), 0);
   EXPECT_TRUE(started.isEmpty());
-  workspace().schedule.PlanningActive = false;
+  planning = false;
   pipeline::pause_with_events(30);
   EXPECT_GT(lane1->ticks(), 0);
   EXPECT_EQ(started, QStringList{"a/job.cmd"});

@@ -16,7 +16,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -24,7 +24,6 @@ using pipeline::RenderOutcome;
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
-using workspace::workspace;
 
 class RenderCommandTest : public pipeline_test::PipelineTest {
  protected:
@@ -42,7 +41,7 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     rasterStep.then = [this] { ++rasterSteps; };
   }
   QStringList errors() const {
-    const auto& e = workspace().pipeline.render.RenderErrors;
+    const auto& e = workspace::owner().state().pipeline.render.RenderErrors;
     return QStringList(e.begin(), e.end());
   }
   // Waits until the render batch has ended (it runs on after a time-out).
@@ -96,7 +95,7 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
   ASSERT_EQ(owner().state().programmes.Programmes.upperBound(), 1);
   EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].File, "fake.times");
   EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].frames.FrameCount, 1);
-  EXPECT_FALSE(workspace().pipeline.render.RenderTime.isNull());
+  EXPECT_FALSE(workspace::owner().state().pipeline.render.RenderTime.isNull());
   EXPECT_EQ(read(folder + "tv_descr.used"), read(folder + "tv_descr.ini"));
   EXPECT_EQ(owner().state().overlay.TemplateFolder, templ);
 }
@@ -152,7 +151,7 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
     EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_TRUE(view.flags.stop_flag) << c.mode;
     EXPECT_EQ(errors(), QStringList({c.error})) << c.mode;
-    EXPECT_EQ(workspace().pipeline.renderFailure.Reason, c.error) << c.mode;
+    EXPECT_EQ(workspace::owner().state().pipeline.renderFailure.Reason, c.error) << c.mode;
   }
   EXPECT_EQ(rasterSteps, 0);
 }
@@ -175,7 +174,7 @@ TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
   EXPECT_EQ(command->run(), RenderOutcome::kBatchEnded);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
-  const QString reason = workspace().pipeline.renderFailure.Reason;
+  const QString reason = workspace::owner().state().pipeline.renderFailure.Reason;
   EXPECT_TRUE(reason.startsWith(MSG(msg::kRenderBatchEndedEarly) + " (")) << reason.toStdString();
   EXPECT_TRUE(reason.endsWith(" KB free on its disk)")) << reason.toStdString();
 }
@@ -216,13 +215,13 @@ TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason
     EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_EQ(view.flags.stop_flag, !c.reason.isEmpty()) << c.mode;
     EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
-    const workspace::RunFailure& failed = workspace().pipeline.renderFailure;
+    const workspace::RunFailure& failed = workspace::owner().state().pipeline.renderFailure;
     EXPECT_TRUE(c.reason.isEmpty() ? failed.Reason.isEmpty() : failed.Reason.startsWith(c.reason))
         << c.mode << " " << c.reason.toStdString() << ": " << failed.Reason.toStdString();
     EXPECT_EQ(failed.Folder, folder);
     // The results tell the failure first (ZEB-RENDERED? counts their errors).
     EXPECT_EQ(!errors().isEmpty() && errors()[0] == failed.Reason, !c.reason.isEmpty()) << c.mode;
-    EXPECT_FALSE(workspace().pipeline.render.RenderTime.isNull()) << c.mode;
+    EXPECT_FALSE(workspace::owner().state().pipeline.render.RenderTime.isNull()) << c.mode;
   }
 }
 
@@ -246,7 +245,7 @@ TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissi
     EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_EQ(view.flags.stop_flag, c.outcome != RenderOutcome::kRendered) << c.mode;
     EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
-    const auto& warnings = workspace().pipeline.render.RenderWarnings;
+    const auto& warnings = workspace::owner().state().pipeline.render.RenderWarnings;
     EXPECT_EQ(QStringList(warnings.begin(), warnings.end()),
               c.outcome == RenderOutcome::kRendered ? QStringList({font}) : QStringList()) << c.mode;
   }
@@ -286,7 +285,7 @@ TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
   // KX-Pictor had ended well; the render still reads as stopped, with
   // nothing left to load that stands for it.
   EXPECT_EQ(errors(), QStringList({"Render cancelled"}));
-  EXPECT_FALSE(workspace().pipeline.render.MemoryMeasured);
+  EXPECT_FALSE(workspace::owner().state().pipeline.render.MemoryMeasured);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.image"));
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }

@@ -21,13 +21,12 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using pipeline::RenderOutcome;
 using workspace::owner;
-using workspace::workspace;
 
 constexpr qint64 kImageSize = 2000000;  // the stand-in raster step's bank image: 6 %
 
@@ -83,7 +82,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
   }
   QStringList list(const common::StringList& l) const { return QStringList(l.begin(), l.end()); }
   pipeline::RenderedPanel panel() const {
-    return pipeline::rendered_panel(owner().state().messages, workspace().pipeline.render);
+    return pipeline::rendered_panel(owner().state().messages, workspace::owner().state().pipeline.render);
   }
   static int colour_type(const QByteArray& png) { return png.size() > 25 ? static_cast<unsigned char>(png[25]) : -1; }
 
@@ -114,7 +113,7 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
     EXPECT_EQ(colour_type(read(folder + f)), 3) << f;
   }
   // The outcome and the panel.
-  const workspace::RenderResult& r = workspace().pipeline.render;
+  const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
   EXPECT_FALSE(r.RenderTime.isNull());
   EXPECT_TRUE(r.RenderErrors.isEmpty()) << list(r.RenderErrors).join('|').toStdString();
   EXPECT_TRUE(r.RenderWarnings.isEmpty());
@@ -179,7 +178,7 @@ TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
   EXPECT_FALSE(QFile::exists(folder + "wide.0039.png")) << "KX-Pictor stopped before its last frame";
-  const workspace::RenderResult& r = workspace().pipeline.render;
+  const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
   EXPECT_EQ(list(r.RenderErrors), QStringList({"4000 Render cancelled by pictor.abort.request"}));
   EXPECT_EQ(panel().lines,
             QStringList({common::TimeStamp(r.RenderTime) + " Rendering failed:", "4000 Render cancelled by pictor.abort.request"}));
@@ -196,7 +195,7 @@ TEST_F(RenderEndToEnd, AnUnreadableFontFailsTheRender) {
   EXPECT_EQ(command->run(), RenderOutcome::kFailed);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
-  const workspace::RenderResult& r = workspace().pipeline.render;
+  const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
   ASSERT_EQ(r.RenderErrors.upperBound(), 1) << list(r.RenderErrors).join('|').toStdString();
   EXPECT_TRUE(pipeline::is_font_error(r.RenderErrors[1])) << r.RenderErrors[1].toStdString();
   EXPECT_TRUE(r.RenderErrors[1].startsWith("3000 ")) << r.RenderErrors[1].toStdString();

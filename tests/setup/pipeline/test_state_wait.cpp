@@ -7,7 +7,7 @@
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/fake_wait_hooks.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(StateWaitTest, EndStateLinesDecideTheResultAndFillTheStateLines) {
   for (const Case& c : cases) {
     stage("pictor.end.state", c.text);
     EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, 0, 40, hooks_), c.result) << c.text.toStdString();
-    const workspace::StateLines& lines = workspace::workspace().pipeline.state;
+    const workspace::StateLines& lines = workspace::owner().state().pipeline.state;
     EXPECT_EQ(QStringList(lines.StateErrors.begin(), lines.StateErrors.end()), c.errors);
     EXPECT_EQ(QStringList(lines.StateDoneLines.begin(), lines.StateDoneLines.end()), c.done);
   }
@@ -105,7 +105,7 @@ TEST_F(StateWaitTest, AnEndStateBesideAKilledChildsLastStageEndsTheWait) {
   EXPECT_EQ(pipeline::current_state_file(prefix()), "pictor.end.state");
   EXPECT_EQ(pipeline::wait_state_end(*stateOwner, prefix(), 300, 0, 40, hooks_), pipeline::kWaitEndedWithErrors);
   EXPECT_EQ(hooks_.turns, 0);
-  const workspace::StateLines& lines = workspace::workspace().pipeline.state;
+  const workspace::StateLines& lines = workspace::owner().state().pipeline.state;
   EXPECT_EQ(QStringList(lines.StateErrors.begin(), lines.StateErrors.end()), QStringList({"0"}));
 }
 

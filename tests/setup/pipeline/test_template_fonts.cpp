@@ -5,11 +5,9 @@
 
 #include "setup/pipeline/template_fonts.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
-
-using workspace::workspace;
 
 class TemplateFontsTest : public pipeline_test::PipelineTest {};
 
@@ -22,7 +20,7 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
                           "Grüße=/usr/share/fonts/truetype/Grüße.otf\r\n";
   ASSERT_TRUE(write(templ + "fonts-dic.used", used));
   pipeline::restore_template_fonts(*stateOwner, templ + "FONTS-DIC.USED");
-  const auto& fonts = workspace().pipeline.TemplateFonts;
+  const auto& fonts = workspace::owner().state().pipeline.TemplateFonts;
   ASSERT_EQ(fonts.upperBound(), 3);
   EXPECT_EQ(fonts[1].FontName, "ArialMT");
   EXPECT_EQ(fonts[1].FontPath, "C:\\Windows\\Fonts\\ArialBD.TTF");
@@ -31,7 +29,8 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
   EXPECT_EQ(fonts[3].FontName, "Grüße");
   EXPECT_EQ(fonts[3].FontFile, "grüße.otf");
 
-  ASSERT_TRUE(pipeline::save_template_fonts(stateOwner->env(), templ + "fonts-dic.ini", workspace().pipeline.TemplateFonts));
+  ASSERT_TRUE(pipeline::save_template_fonts(stateOwner->env(), templ + "fonts-dic.ini",
+                                            workspace::owner().state().pipeline.TemplateFonts));
   const QByteArray saved = read(templ + "fonts-dic.ini");
   ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF;"));
   EXPECT_TRUE(saved.contains("fonts used in this template"));
@@ -41,10 +40,10 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
 TEST_F(TemplateFontsTest, AnsiFilesAndMissingFiles) {
   ASSERT_TRUE(write(templ + "fonts-dic.used", ";x\r\nCaf\xE9=caf\xE9.ttf\r\n"));
   pipeline::restore_template_fonts(*stateOwner, templ + "fonts-dic.used");
-  ASSERT_EQ(workspace().pipeline.TemplateFonts.upperBound(), 1);
-  EXPECT_EQ(workspace().pipeline.TemplateFonts[1].FontName, "Café");
+  ASSERT_EQ(workspace::owner().state().pipeline.TemplateFonts.upperBound(), 1);
+  EXPECT_EQ(workspace::owner().state().pipeline.TemplateFonts[1].FontName, "Café");
   pipeline::restore_template_fonts(*stateOwner, templ + "missing.used");
-  EXPECT_TRUE(workspace().pipeline.TemplateFonts.isEmpty());
+  EXPECT_TRUE(workspace::owner().state().pipeline.TemplateFonts.isEmpty());
 }
 
 TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {

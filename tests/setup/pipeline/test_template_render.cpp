@@ -6,8 +6,8 @@
 
 #include "setup/pipeline/template_render.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/image_fixture.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -71,14 +71,13 @@ TEST_F(TemplateRenderTest, PlainPngsGetTheirTimesFileAndSequencesAreLeftToTheirO
   file(templ + "walk.0000.png", kSource, testsupport::png_of_size(8, 8));
   file(templ + "walk.0001.png", kSource, testsupport::png_of_size(8, 8));
   file(templ + "broken.png", kSource, "not a picture");  // read as 0 x 0
-  workspace::workspace().templates.ImageWidth = 640;
-  workspace::workspace().templates.ImageHeight = 480;
   const pipeline::TemplateRenderRun r = run(folder);
   EXPECT_EQ(read(templ + "logo.times"), QByteArray("37 21\r\n0\r\n"));
   EXPECT_EQ(read(folder + "logo.times"), QByteArray("37 21\r\n0\r\n"));
-  // The size of the PNG that needed a new times file is left behind.
-  EXPECT_EQ(workspace::workspace().templates.ImageWidth, 37);
-  EXPECT_EQ(workspace::workspace().templates.ImageHeight, 21);
+  // The size of the last PNG that needed a new times file is in the result.
+  EXPECT_TRUE(r.pngTimed);
+  EXPECT_EQ(r.pngWidth, 37);
+  EXPECT_EQ(r.pngHeight, 21);
   EXPECT_EQ(read(templ + "broken.times"), QByteArray("0 0\r\n0\r\n"));
   EXPECT_EQ(read(folder + "broken.times"), QByteArray("0 0\r\n0\r\n"));
   EXPECT_EQ(testsupport::entries(templ).filter(".times"), QStringList({"badge.times", "broken.times", "logo.times"}));

@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "setup/programmes/programme_editor.h"
+#include "setup/programmes/programme_editor_state.h"
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/programme_file.h"
@@ -112,6 +113,7 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
     return out;
   }
 
+  programmes::ProgrammeEditorOwner editorState;  // the editor's own, fresh for each test
   QString folder;
   QString templ;
   QStringList asked;

@@ -16,19 +16,18 @@
 
 #include "setup/programmes/programme_editor.h"
 #include "tests/setup/programmes/programme_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using namespace programmes;
 using programme_test::ProgrammeTest;
 using workspace::owner;
-using workspace::workspace;
 
 class EditorTest : public ProgrammeTest {
  public:  // the cases' steps drive the editor
-  void open(workspace::ProgrammeEditorModeCode mode = workspace::kEditOverlayProgramme) {
-    workspace().programmeEditor.ProgrammeEditorMode = mode;
+  void open(ProgrammeEditorModeCode mode = kEditOverlayProgramme) {
+    editorState.change([mode](ProgrammeEditorState& e) { e.ProgrammeEditorMode = mode; });
     editor().load();
   }
   const EditorForm& f() const { return editor().form(); }
@@ -42,7 +41,7 @@ class EditorTest : public ProgrammeTest {
 
   void SetUp() override {
     ProgrammeTest::SetUp();
-    made.emplace(*stateOwner);
+    made.emplace(*stateOwner, editorState);
   }
 
   std::optional<ProgrammeEditor> made;  // on the test's state owner
@@ -143,9 +142,9 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    workspace().programmeEditor.EditedProgramme = 1;
+    editorState.change([](ProgrammeEditorState& e) { e.EditedProgramme = 1; });
     programme_file(c.input);
-    made.emplace(*stateOwner);
+    made.emplace(*stateOwner, editorState);
     open();
     EXPECT_FALSE(f().dirty);
     c.edit(*this);
@@ -308,7 +307,7 @@ TEST_F(EditorTest, EntryCommands) {
     QStringList lines = {"Program=Main"};
     for (const QString& e : list) lines << "File=" + e;
     programme_file(lines);
-    made.emplace(*stateOwner);
+    made.emplace(*stateOwner, editorState);
     open();
   };
   struct Case {
@@ -332,7 +331,7 @@ TEST_F(EditorTest, EntryCommands) {
 
   // Replace gives a missing entry the frame set and keeps its values.
   programme_file({"Program=Main", "File=gone.times", "Delay=1500", "X=7", "Transparency=30"});
-  made.emplace(*stateOwner);
+  made.emplace(*stateOwner, editorState);
   open();
   editor().lstFILES_Click(0);  // card
   editor().cmdREPLACE_Click();
@@ -373,7 +372,7 @@ TEST_F(EditorTest, EntryCommands) {
 TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   // No entries, frame sets there: the first frame set at 0,0, opaque.
   programme_file({"Program=Main"});
-  workspace().programmeEditor.EditedProgramme = 5;  // past the end: programme 1
+  editorState.change([](ProgrammeEditorState& e) { e.EditedProgramme = 5; });  // past the end: programme 1
   open();
   EXPECT_EQ(f().programmeIndex, 0);
   ASSERT_EQ(files(1), QStringList({"card.times"}));
@@ -396,7 +395,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
 
   // Undo goes back to the last save.
   programme_file(kTwoEntries);
-  made.emplace(*stateOwner);
+  made.emplace(*stateOwner, editorState);
   open();
   EXPECT_TRUE(editor().may_close());  // nothing unsaved: no question
   EXPECT_TRUE(asked.isEmpty());
@@ -432,8 +431,8 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_EQ(programme(1).Program, "Template");
 
   // The template's own mode: no restore, the screen lists fixed.
-  made.emplace(*stateOwner);
-  open(workspace::kEditTemplateProgramme);
+  made.emplace(*stateOwner, editorState);
+  open(kEditTemplateProgramme);
   EXPECT_FALSE(f().restoreShown);
   EXPECT_FALSE(f().screenListsEnabled);
 }
@@ -487,7 +486,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   // Wider than the box: full width, centred in height.
   EXPECT_EQ(f().preview.pictureRect.width(), kPreviewBoxWidth);
   EXPECT_EQ(f().preview.pictureRect.height(), kPreviewBoxWidth / 2);
-  EXPECT_EQ(workspace().programmeEditor.CurrentImageWidth, 200);
+  EXPECT_EQ(editorState.state().CurrentImageWidth, 200);
   EXPECT_EQ(editor().full_view_file(), folder + "logo.0000.png");
 
   // A GIF not older than its PNG is kept; a touched PNG makes a new one.
@@ -520,7 +519,7 @@ TEST_F(EditorTest, PreviewOfFrameSets) {
   ASSERT_TRUE(write(folder + "huge.times", workspace_test::crlf({"4097 0100", "0"})));
   ASSERT_TRUE(write(folder + "huge.0000.png", testsupport::png_of_size(8, 8)));
   ASSERT_TRUE(write(folder + "bare.times", workspace_test::crlf({"0100 0100", "0"})));
-  made.emplace(*stateOwner);
+  made.emplace(*stateOwner, editorState);
   open();
   ASSERT_EQ(f().fileLines, QStringList({"bare", "card", "huge", "logo"}));
   editor().lstFILES_Click(2);

@@ -5,9 +5,10 @@
 
 #include <memory>
 
+#include "setup/devices/devices_state.h"
+#include "setup/loads/load_command.h"
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/freshness.h"
-#include "setup/loads/load_command.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/programmes/programme_editor.h"
 #include "setup/workspace/frame_list.h"
@@ -15,13 +16,12 @@
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/pipeline/pipeline_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tools/kx-sim/simulator.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 class ProgrammeLoadTest : public pipeline_test::PipelineTest {
  protected:
@@ -73,11 +73,13 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
   std::unique_ptr<kxsim::Simulator> sim;
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
+  devices::DevicesOwner deviceState;  // the device last addressed
+  schedule::ScheduleOwner scheduleState;  // the tally of the loads
 };
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, view, render, lanes().Parallel3, turnPause);
+  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
   const QByteArray before = markup();
@@ -86,8 +88,9 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   EXPECT_FALSE(pipeline::markup_outdated(folder));
 
   // The editor on the overlay, as the main window opens it.
-  workspace().programmeEditor.ProgrammeEditorMode = workspace::kEditOverlayProgramme;
-  programmes::ProgrammeEditor editor(*stateOwner);
+  programmes::ProgrammeEditorOwner editorState;
+  editorState.change([](programmes::ProgrammeEditorState& e) { e.ProgrammeEditorMode = programmes::kEditOverlayProgramme; });
+  programmes::ProgrammeEditor editor(*stateOwner, editorState);
   editor.load();
   ASSERT_EQ(editor.form().entryLines, QStringList({"label"}));
   editor.input().leftText = "300";

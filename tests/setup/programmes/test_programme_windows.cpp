@@ -12,26 +12,25 @@
 
 #include <gtest/gtest.h>
 
+#include "setup/program/install_programme_editor.h"
 #include "setup/programmes/widgets/frm_manage_programs.h"
 #include "setup/programmes/widgets/frm_programme.h"
-#include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 #include "tests/setup/programmes/programme_fixture.h"
 #include "tests/support/caption_fit.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/window_support.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 using ProgrammeWindows = programme_test::ProgrammeTest;
 
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programme_file({"Program=Main", "File=logo.times", "Delay=1000"});
   QWidget main;
-  templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor(*stateOwner));
+  templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor(*stateOwner, editorState));
   bool shown = false;
   testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
@@ -53,7 +52,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   });
   services.edit_programme(folder);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(workspace().programmeEditor.ProgrammeEditorMode, workspace::kEditTemplateProgramme);
+  EXPECT_EQ(editorState.state().ProgrammeEditorMode, programmes::kEditTemplateProgramme);
   EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(workspace::read_programme_ini(folder).Programmes[1].Entries[1].Delay, 3000);
 }
@@ -67,7 +66,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   programme_file({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
                  "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
   workspace::restore_programme_ini(*stateOwner, folder);
-  programmes::frmPROGRAMME w(nullptr, *stateOwner);
+  programmes::frmPROGRAMME w(nullptr, *stateOwner, editorState);
   w.show();
   ASSERT_EQ(w.lstPROGR->count(), 4);
   EXPECT_EQ(w.lstPROGR->item(3)->text(), "<not found>lower third.times");
@@ -108,7 +107,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
 TEST_F(ProgrammeWindows, BoxesStoreWhatWasTypedAndThePreviewTextsGoWithThePicture) {
   programme_file({"Program=Main", "File=logo.times", "Delay=1234", "Transparency=20", "File=<blank>", "Delay=500"});
   workspace::restore_programme_ini(*stateOwner, folder);
-  programmes::frmPROGRAMME w(nullptr, *stateOwner);
+  programmes::frmPROGRAMME w(nullptr, *stateOwner, editorState);
   w.show();
   ASSERT_EQ(w.lstPROGR->currentRow(), 0);
   EXPECT_EQ(w.txtDELAY->text(), "1.23");

@@ -10,7 +10,9 @@
 #include <ostream>
 #include <string>
 #include <ctime>
+#include <utility>
 
+#include "setup/schedule/schedule_state.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
@@ -62,6 +64,13 @@ class ScheduleTest : public workspace_test::WorkspaceTest {
     QDir().mkpath(playlists());
   }
 
+  // The schedule's own state, as the program's main holds it.
+  const schedule::ScheduleState& schedule_state() const { return scheduleState.state(); }
+  template <typename Edit>
+  void edit_schedule(Edit&& edit) {
+    scheduleState.change(std::forward<Edit>(edit));
+  }
+
   QString labels() const { return workspace::owner().state().settings.LabelsFolder; }
   QString playlists() const { return workspace::owner().state().settings.PlaylistsFolder; }
 
@@ -90,6 +99,8 @@ class ScheduleTest : public workspace_test::WorkspaceTest {
   QString event_path(const QString& playlist, const QString& event) const {
     return playlists() + playlist + QLatin1Char('/') + event + QStringLiteral(".KXeve");
   }
+
+  schedule::ScheduleOwner scheduleState;
 };
 
 }  // namespace schedule_test

@@ -20,8 +20,8 @@
 #include "setup/schedule/schedule_evaluator.h"
 #include "setup/schedule/scheduling.h"
 #include "tests/setup/schedule/schedule_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace schedule_test {
 
@@ -103,16 +103,18 @@ class FakeHost : public schedule::SchedulingHost {
 // waiting task as an error and retries none of them.
 class FakeChain : public schedule::JobChain {
  public:
+  explicit FakeChain(schedule::ScheduleOwner& schedule) : schedule_(schedule) {}
+
   void queue_overlay(int e, int o) override {
     Job job;
     job.event = e;
     job.overlay = o;
-    const workspace::ScheduleEvent* ev = schedule::event_at(workspace::workspace().schedule, e);
+    const schedule::ScheduleEvent* ev = schedule::event_at(schedule_.state(), e);
     job.name = ev->Overlays[o].Name;
     for (int32_t m : ev->Overlays[o].Machines) job.machines.push_back(m);
     jobs.push_back(job);
     queued.push_back({e, o});
-    ++tally().RendersQueued;
+    schedule_.change([](schedule::ScheduleState& s) { ++s.tally.RendersQueued; });
   }
   void plan() override {
     ++plans;
@@ -127,7 +129,6 @@ class FakeChain : public schedule::JobChain {
   }
   void cancel() override { cancelled = true; }
 
-  static workspace::JobChainTally& tally() { return workspace::workspace().schedule.tally; }
   static QString machine_name(int32_t m) { return workspace::owner().state().machines.KXmachs[m].Machine; }
 
   struct Job {
@@ -146,8 +147,14 @@ class FakeChain : public schedule::JobChain {
   int holdUntil = 0;  // the lanes stay busy for this many planning steps
 
  private:
+  // Counts into a copy of the tally, put back once the step is done (the
+  // loads' outcomes go into the retry event meanwhile).
   void step(Job& job) {
-    workspace::JobChainTally& t = tally();
+    schedule::JobChainTally t = schedule_.state().tally;
+    count(job, t);
+    schedule_.change([&t](schedule::ScheduleState& s) { s.tally = t; });
+  }
+  void count(Job& job, schedule::JobChainTally& t) {
     if (job.stage == 0) {
       ++t.RendersFinished;
       if (cancelled) {
@@ -165,6 +172,7 @@ class FakeChain : public schedule::JobChain {
       t.LoadsQueued += static_cast<int>(job.machines.size());
       job.stage = 2;
     } else if (job.stage == 2) {
+      const int64_t period = schedule::retry_period_seconds(workspace::owner().state());
       for (int32_t m : job.machines) {
         ++t.LoadsFinished;
         loaded << job.name + ">" + machine_name(m);
@@ -172,16 +180,19 @@ class FakeChain : public schedule::JobChain {
           ++t.LoadErrors;
           t.LoadErrorLines += "Loading error, device: " + machine_name(m) + ", overlay: " + job.name + "\r\n";
           // As the pipeline's chain: loads of a stopped run are not retried.
-          if (!cancelled)
-            schedule::record_load_failure(workspace::owner(), job.name, m, workspace::owner().state().env.now());
+          if (!cancelled) {
+            schedule::record_load_failure(schedule_, period, job.name, m, workspace::owner().state().env.now());
+          }
         } else {
           t.LoadOkLines += "Loading OK, device: " + machine_name(m) + ", overlay: " + job.name + "\r\n";
-          schedule::record_load_success(workspace::owner(), job.name, m);
+          schedule::record_load_success(schedule_, job.name, m);
         }
       }
       job.stage = 3;
     }
   }
+
+  schedule::ScheduleOwner& schedule_;
 };
 
 class SchedulingTest : public ScheduleTest {
@@ -208,7 +219,7 @@ class SchedulingTest : public ScheduleTest {
 
   // The Scheduling under test (window tests take the one of their window).
   virtual schedule::Scheduling& make_scheduling() {
-    owned_ = std::make_unique<schedule::Scheduling>(workspace::owner(), host);
+    owned_ = std::make_unique<schedule::Scheduling>(workspace::owner(), scheduleState, host);
     return *owned_;
   }
   virtual void drop_scheduling() { owned_.reset(); }
@@ -218,7 +229,13 @@ class SchedulingTest : public ScheduleTest {
   schedule::EventList& event_list() { return panel->event_list(); }
   schedule::EventOverlaysPanel& overlays() { return panel->overlays(); }
   schedule::EventPlayer& player() { return panel->player(); }
-  std::vector<workspace::ScheduleEvent>& table() { return workspace::workspace().schedule.ScheduleEvents; }
+  const std::vector<schedule::ScheduleEvent>& table() const { return scheduleState.state().ScheduleEvents; }
+  // A failed load of the overlay into the machine at `at`, as the job chain
+  // records it.
+  void record_failure(const QString& overlay, int32_t machine, const QDateTime& at) {
+    const int64_t period = schedule::retry_period_seconds(workspace::owner().state());
+    schedule::record_load_failure(scheduleState, period, overlay, machine, at);
+  }
 
   // A playlist folder with event files (name, lines).
   void playlist(const QString& name, const std::vector<std::pair<QString, QStringList>>& eventFiles = {}) {
@@ -247,7 +264,7 @@ class SchedulingTest : public ScheduleTest {
   }
 
   FakeHost host;
-  FakeChain chain;
+  FakeChain chain{scheduleState};
   schedule::Scheduling* panel = nullptr;
   QStringList boxes;  // "title|text" of every message box
   std::deque<workspace::Answer> replies;

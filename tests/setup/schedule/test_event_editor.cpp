@@ -7,6 +7,7 @@
 namespace {
 
 using namespace workspace;
+using namespace schedule;
 using schedule::ScheduleDisplay;
 
 TEST(EventEditorValues, GapsAsTypedStoredAndShown) {

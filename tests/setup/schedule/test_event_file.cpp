@@ -7,13 +7,12 @@
 #include "setup/schedule/event_file.h"
 #include "setup/schedule/event_table.h"
 #include "tests/setup/schedule/schedule_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using namespace workspace;
-using schedule::EventFileRead;
-using schedule::read_event_file;
+using namespace schedule;
 using workspace_test::crlf;
 
 const char kHeader[] = ";Tolsey ZEB Setup v3.0.237 event  - created automatically at 2017-03-05 07:04:09";
@@ -37,9 +36,10 @@ class EventFileTest : public schedule_test::ScheduleTest {
  protected:
   // Writes the event through entry 1 of the table.
   bool save(const ScheduleEvent& e, const QString& path) {
-    schedule::init_event_table(workspace::workspace().schedule);
-    workspace::workspace().schedule.ScheduleEvents.push_back(e);
-    return schedule::save_event_file(workspace::owner().state(), path, 1);
+    ScheduleState table;
+    schedule::init_event_table(table);
+    table.ScheduleEvents.push_back(e);
+    return schedule::save_event_file(workspace::owner().state().env, table, path, 1);
   }
   QString path(const QString& name = QStringLiteral("Show")) const { return event_path("Promo", name); }
 };
@@ -189,16 +189,20 @@ TEST_F(EventFileTest, TheUsersOwnDateFormIsReadAndWrittenInIsoForm) {
 }
 
 TEST_F(EventFileTest, MissingFileGivesTheDefaultsAndRestoreKeepsTheRunTimes) {
-  schedule::init_event_table(workspace::workspace().schedule);
-  workspace::workspace().schedule.ScheduleEvents.push_back(make_event("Old"));
   const QDateTime last(QDate(2017, 3, 5), QTime(7, 0, 0));
-  workspace::workspace().schedule.ScheduleEvents[1].LastStart = last;
-  workspace::workspace().schedule.ScheduleEvents[1].Overlays.append({"A", {}, 0});
-  const EventFileRead r = schedule::restore_event_file(workspace::owner(), path("Gone"), 1);
+  edit_schedule([&last](ScheduleState& s) {
+    schedule::init_event_table(s);
+    s.ScheduleEvents.push_back(make_event("Old"));
+    s.ScheduleEvents[1].LastStart = last;
+    s.ScheduleEvents[1].Overlays.append({"A", {}, 0});
+  });
+  const EventFileRead r =
+      schedule::restore_event_file(scheduleState, workspace::owner().state().env.now(), path("Gone"), 1);
   EXPECT_FALSE(r.found);
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[1].Name, "Gone");
-  EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[1].Overlays.isEmpty());
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[1].LastStart, last);
+  const ScheduleEvent& e = schedule_state().ScheduleEvents[1];
+  EXPECT_EQ(e.Name, "Gone");
+  EXPECT_TRUE(e.Overlays.isEmpty());
+  EXPECT_EQ(e.LastStart, last);
 }
 
 TEST_F(EventFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
@@ -206,13 +210,16 @@ TEST_F(EventFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   write(path(), crlf({"overlay = A"}));
   QFile big(path());
   ASSERT_TRUE(big.resize(schedule::kMaxEventFileBytes + 1));  // sparse
-  schedule::init_event_table(workspace::workspace().schedule);
-  workspace::workspace().schedule.ScheduleEvents.push_back(ScheduleEvent());
-  const EventFileRead r = schedule::restore_event_file(workspace::owner(), path(), 1);
+  edit_schedule([](ScheduleState& s) {
+    schedule::init_event_table(s);
+    s.ScheduleEvents.push_back(ScheduleEvent());
+  });
+  const workspace::Environment& clock = workspace::owner().state().env;
+  const EventFileRead r = schedule::restore_event_file(scheduleState, clock.now(), path(), 1);
   EXPECT_TRUE(r.found);
   EXPECT_FALSE(r.readable);
-  EXPECT_TRUE(workspace::workspace().schedule.ScheduleEvents[1].ReadFailed);
-  EXPECT_FALSE(schedule::save_event_file(workspace::owner().state(), path(), 1));
+  EXPECT_TRUE(schedule_state().ScheduleEvents[1].ReadFailed);
+  EXPECT_FALSE(schedule::save_event_file(clock, schedule_state(), path(), 1));
   EXPECT_EQ(QFileInfo(path()).size(), schedule::kMaxEventFileBytes + 1);
 }
 

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace workspace;
+using namespace schedule;
 using schedule_test::SchedulingTest;
 using workspace_test::crlf;
 

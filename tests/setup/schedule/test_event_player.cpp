@@ -8,12 +8,13 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/owner.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
 using namespace workspace;
+using namespace schedule;
 using schedule_test::SchedulingTest;
 
 class EventPlayerTest : public SchedulingTest {
@@ -96,8 +97,8 @@ TEST_F(EventPlayerTest, ControllersFindTheProgramBusyWhileTheRunOpensItsOverlays
 // the button fires the event the list shows, never the retry; with no
 // event in the list it fires nothing.
 TEST_F(EventPlayerTest, ThePlayButtonFiresTheListedEventNeverTheRetry) {
-  schedule::record_load_failure(workspace::owner(), "B", 2, now);
-  workspace::workspace().schedule.CurrentEvent = 0;
+  record_failure("B", 2, now);
+  edit_schedule([](schedule::ScheduleState& s) { s.CurrentEvent = 0; });
   ASSERT_EQ(model().lstEVENTS.selected_line(), "Show");
   player().cmdEVENT_PLAY_Click();
   EXPECT_EQ(log_texts(), QStringList{"Manual: Show"});

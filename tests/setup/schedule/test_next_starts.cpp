@@ -10,6 +10,7 @@
 namespace {
 
 using namespace workspace;
+using namespace schedule;
 
 // Local moments; `utc` builds one from universal time, for the hour that
 // the end of daylight saving time shows twice.

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/setup/schedule/scheduling_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using namespace workspace;
+using namespace schedule;
 using schedule_test::SchedulingTest;
 
 class PlaylistsTest : public SchedulingTest {
@@ -129,7 +130,7 @@ TEST_F(PlaylistsTest, DeletingAsksAndDeletesForGood) {
   playlist_panel().cmdDEL_PL_Click();
   EXPECT_FALSE(QFileInfo::exists(playlists() + "Promo"));
   EXPECT_TRUE(listed().isEmpty());
-  EXPECT_EQ(schedule::event_count(workspace::workspace().schedule), 0);
+  EXPECT_EQ(schedule::event_count(schedule_state()), 0);
   EXPECT_FALSE(model().frameEVENT.visible);
 }
 
@@ -170,13 +171,13 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   playlist("Alpha", {{"A1", {}}});
   playlist("Promo", {{"Show", {}}});
   playlist_panel().list_playlists("Promo");
-  table()[1].LastStart = now;
+  edit_schedule([this](schedule::ScheduleState& s) { s.ScheduleEvents[1].LastStart = now; });
   now = now.addSecs(60);
   playlist_panel().tick_scheduling(true);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(owner().state().startup.SchedulingEnabled);
   EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
-  EXPECT_EQ(workspace::workspace().schedule.SchedulingStart, now);
+  EXPECT_EQ(schedule_state().SchedulingStart, now);
   EXPECT_EQ(model().lstPLAYLISTS.selected_line(), "Promo");
   EXPECT_FALSE(table()[1].LastStart.isValid());
   EXPECT_FALSE(model().frameEVENT.visible);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/setup/schedule/scheduling_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using namespace workspace;
+using namespace schedule;
 using schedule_test::SchedulingTest;
 
 QDateTime monday(int h, int mi, int s = 0) { return QDateTime(QDate(2024, 5, 6), QTime(h, mi, s)); }
@@ -75,7 +76,7 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
   schedule_on({{"Other", event_lines({"B"}, once_at("18:00:00"))}, {"Show", event_lines({"A"}, loop15())}}, monday(6, 0));
   evaluate_at(monday(10, 15, 3));
   EXPECT_EQ(log_texts(), QStringList{"Auto: Show"});
-  EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 2);
+  EXPECT_EQ(schedule_state().CurrentEvent, 2);
   EXPECT_EQ(model().lstEVENTS.selected_line(), "Show");
   EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{2, 1}}));
   EXPECT_EQ(table()[2].LastStart, monday(10, 15, 3));
@@ -103,7 +104,7 @@ TEST_F(ScheduleEvaluatorTest, ADueEventStartsFromItsOwnLineOrWaitsForIt) {
   ASSERT_EQ(model().lstEVENTS.lines, (QStringList{"Show", "Show"}));
   ASSERT_EQ(table()[2].Overlays[1].Name, "A");
   evaluate_at(monday(10, 15, 1));
-  EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 2);
+  EXPECT_EQ(schedule_state().CurrentEvent, 2);
   EXPECT_EQ(model().lstEVENTS.selected, 1);
   EXPECT_EQ(chain.queued, (std::vector<std::pair<int, int>>{{2, 1}}));
   run_through();
@@ -140,7 +141,7 @@ TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
   chain.loaded.clear();
   evaluate_at(monday(10, 2, 4));
   EXPECT_EQ(log_texts().last(), "Retry");
-  EXPECT_EQ(workspace::workspace().schedule.CurrentEvent, 0);
+  EXPECT_EQ(schedule_state().CurrentEvent, 0);
   run_through();
   EXPECT_EQ(chain.loaded, QStringList{"B>M2"});
   EXPECT_EQ(log_texts().last(), "done, no errors");
@@ -150,7 +151,7 @@ TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
 
 TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {
   schedule_on({{"Show", event_lines({"A"}, once_at("09:00:00"))}}, monday(6, 0));
-  schedule::record_load_failure(workspace::owner(), "A", 1, monday(10, 0));
+  record_failure("A", 1, monday(10, 0));
   evaluate_at(monday(10, 2, 6));
   EXPECT_EQ(table()[0].Enabled, 0);
   EXPECT_EQ(log_texts(), QStringList{"Retry 2024-05-06 10:02:00: missed (not started in time)"});
@@ -196,7 +197,7 @@ TEST_F(ScheduleEvaluatorTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileS
 TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlivesReadingTheEvents) {
   playlist("Other", {{"Else", event_lines({"B"}, once_a_day("12:00:00"))}});
   schedule_on({{"Later", event_lines({"A"}, once_a_day("11:00:00"))}}, monday(6, 0));
-  schedule::record_load_failure(workspace::owner(), "A", 1, monday(10, 0));
+  record_failure("A", 1, monday(10, 0));
   evaluate_at(monday(10, 1, 0));
   EXPECT_EQ(next(), MSG(workspace::msg::kPlanned) + " Mo 2024-05-06 10:02:00\r\nRetry");
 

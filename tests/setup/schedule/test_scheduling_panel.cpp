@@ -33,6 +33,7 @@
 namespace {
 
 using namespace workspace;
+using namespace schedule;
 using schedule::items_of;
 using schedule_test::SchedulingTest;
 
@@ -55,7 +56,7 @@ const char* const kPlaylistEditingControls[] = {
 class SchedulingPanelTest : public SchedulingTest {
  protected:
   schedule::Scheduling& make_scheduling() override {
-    window = std::make_unique<schedule::SchedulingPanel>(workspace::owner(), host);
+    window = std::make_unique<schedule::SchedulingPanel>(workspace::owner(), scheduleState, host);
     return window->scheduling();
   }
   void drop_scheduling() override { window.reset(); }
@@ -389,7 +390,9 @@ TEST_F(SchedulingPanelTest, EachButtonRunsItsHandler) {
     replies.clear();
     host.treeCurrent.clear();
     host.picked = QDate();
-    for (workspace::ScheduleEvent& e : table()) e.Unsaved = false;
+    edit_schedule([](schedule::ScheduleState& s) {
+      for (schedule::ScheduleEvent& e : s.ScheduleEvents) e.Unsaved = false;
+    });
     for (const QString& name : QDir(playlists()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
       QDir(playlists() + name).removeRecursively();
     }

@@ -27,10 +27,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "common/strings.h"
 #include "platform/process.h"
+#include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/schedule/event_table.h"
@@ -42,14 +45,13 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
-using workspace::workspace;
 
 class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
  protected:
@@ -85,10 +87,10 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
     for (int i = 0; i < log->lstEVENT_LOG->count(); ++i) out << log->lstEVENT_LOG->item(i)->text().mid(20);
     return out;
   }
-  bool running() const { return workspace().schedule.PlannerRunning; }
+  bool running() const { return schedule_state().PlannerRunning; }
   // The whole program, shown, with its scheduling panel.
   void start_program() {
-    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     panel = mainwindow::scheduling_panel(*window);
@@ -189,8 +191,8 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   watch.stop();
   EXPECT_TRUE(runningShot);
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
-  EXPECT_EQ(workspace().schedule.tally.LoadsFinished, 1);
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
+  EXPECT_EQ(schedule_state().tally.LoadErrors, 0);
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_TRUE(log->labPROG2->isHidden());
@@ -221,13 +223,13 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   shot(QStringLiteral("zeb-setup-scheduling-loading"));
   click(log->cmdEVENT_PLAY);
   ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 60000));
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 1);
+  EXPECT_EQ(schedule_state().tally.LoadErrors, 1);
   const QStringList texts = log_texts();
   ASSERT_EQ(texts.size(), 5);
   EXPECT_EQ(texts[2], MSG(msg::kManual) + " News");
   EXPECT_EQ(texts[3], MSG(msg::kDoneErrors) + " 1");
   EXPECT_EQ(texts[4], MSG(msg::kEventStoppedDeliberately));
-  EXPECT_EQ(workspace::workspace().schedule.ScheduleEvents[0].Enabled, 0);  // a stopped load is not retried
+  EXPECT_EQ(schedule_state().ScheduleEvents[0].Enabled, 0);  // a stopped load is not retried
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
@@ -297,16 +299,16 @@ TEST_F(SchedulingProgramTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileS
 
   click(log->cmdEVENT_PLAY);
   ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
-  ASSERT_EQ(workspace().schedule.tally.LoadErrors, 1);
+  ASSERT_EQ(schedule_state().tally.LoadErrors, 1);
   ASSERT_EQ(log_texts(), QStringList({MSG(msg::kManual) + " News", MSG(msg::kDoneErrors) + " 1"}));
-  const workspace::ScheduleEvent retry = workspace().schedule.ScheduleEvents[0];
+  const schedule::ScheduleEvent retry = schedule_state().ScheduleEvents[0];
   ASSERT_NE(retry.Enabled, 0);
   ASSERT_TRUE(retry.NextStart.isValid());
 
   now = retry.NextStart.addSecs(1);
   ASSERT_TRUE(testsupport::pump_until([&] { return log_texts().size() == 3; }, 10000));
   EXPECT_EQ(log_texts().last(), MSG(msg::kRetry) + " " + common::TimeStamp(retry.NextStart) + ": missed (scheduling off)");
-  EXPECT_EQ(workspace().schedule.ScheduleEvents[0].Enabled, 0);
+  EXPECT_EQ(schedule_state().ScheduleEvents[0].Enabled, 0);
   testsupport::pump_for(1500);
   EXPECT_EQ(log_texts().size(), 3);
   EXPECT_FALSE(running());
@@ -395,7 +397,7 @@ TEST_F(SchedulingProgramTest, TheFirstRunsExamplePlaylistHoldsTheExampleEventOfT
   click(log->cmdEVENT_PLAY);
   ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", labels() + "Example/temp/");
-  EXPECT_EQ(workspace().schedule.tally.LoadErrors, 0);
+  EXPECT_EQ(schedule_state().tally.LoadErrors, 0);
 
   // Ticked, its schedule shows: once, from 18:00 on every day.
   click(prop->chkSCHEDULE_EV);
@@ -451,10 +453,24 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEve
   restart("/a /i:" + base + "Op.ini");
   ASSERT_NO_FATAL_FAILURE(start_program());
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
-  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
+  // The window's own link, looked at between the events of the whole wait:
+  // a connection while it stood still came from no poll of this program.
+  devices::OnlineLink& link = mainwindow::devices_part(*window)->online_link();
+  bool linkStill = true;
+  const auto watching = [&](auto done) {
+    return [&, done] {
+      const bool stopped = subsystemStates->devices.state().link.online_link_state == devices::kLinkStopped;
+      linkStill = linkStill && stopped && !link.timer().isActive();
+      return done();
+    };
+  };
+  ASSERT_TRUE(testsupport::pump_until(watching([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }), 10000));
   // Thirty of the link's ticks.
-  testsupport::pump_for(3000);
-  EXPECT_EQ(sim->connections(), 0);
+  testsupport::pump_until(watching([] { return false; }), 3000);
+  EXPECT_TRUE(linkStill);
+  std::string received;
+  for (const kxsim::Request& r : sim->requests()) received += " [" + std::to_string(r.connection) + "] " + r.text;
+  EXPECT_EQ(sim->connections(), 0) << "requests:" << received;
   EXPECT_FALSE(running());
   sim->stop();
 }
@@ -529,7 +545,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   // both loads into sim-b fail.
   ASSERT_NO_FATAL_FAILURE(runOnce(QTime(12, 0, 1)));
   const QDateTime failedAt = now;
-  const workspace::JobChainTally& t = workspace().schedule.tally;
+  const schedule::JobChainTally& t = schedule_state().tally;
   EXPECT_EQ(t.RendersFinished, 2);
   EXPECT_EQ(t.RastersFinished, 2);
   EXPECT_EQ(t.RenderErrors + t.RasterErrors, 0)
@@ -548,8 +564,8 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(uploads("127.0.0.2", "bank0.ch0"), 1);
   // The failed pairs wait in the retry event, which is the next start.
   // A copy each time: reading the events anew replaces the table.
-  const auto retryEvent = [] { return workspace::workspace().schedule.ScheduleEvents[0]; };
-  workspace::ScheduleEvent retry = retryEvent();
+  const auto retryEvent = [this] { return schedule_state().ScheduleEvents[0]; };
+  schedule::ScheduleEvent retry = retryEvent();
   EXPECT_NE(retry.Enabled, 0);
   EXPECT_EQ(retry.NextStart, failedAt.addSecs(schedule::retry_period_seconds(workspace::owner().state())));
   ASSERT_EQ(retry.Overlays.count(), 2);

@@ -28,12 +28,11 @@ class FakeWizardServices : public templates::WizardServices {
       [](const QString&, const QString&, const QString&) { return QString(); };
   std::function<void(const QString& file)> shellOpen = [](const QString&) {};
   std::function<void(const QString& text)> setClipboard = [](const QString&) {};
-  std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplatePreview =
-      [](const QString& root, const QString& name, const QString& target) {
-        pipeline::render_template_preview(workspace::owner(), root, name, target);
-      };
-  std::function<void(const QString& root, const QString& name, const QString& target)> renderTemplate =
-      [](const QString&, const QString&, const QString&) {};
+  using Render = std::function<pipeline::TemplateRenderRun(const QString& root, const QString& name, const QString& target)>;
+  Render renderTemplatePreview = [](const QString& root, const QString& name, const QString& target) {
+    return pipeline::render_template_preview(workspace::owner(), root, name, target);
+  };
+  Render renderTemplate = [](const QString&, const QString&, const QString&) { return pipeline::TemplateRenderRun(); };
   std::function<void(const QString& folder)> refreshSystemFonts = [](const QString& folder) {
     pipeline::run_Typeready(workspace::owner().env(), folder);
   };
@@ -44,13 +43,16 @@ class FakeWizardServices : public templates::WizardServices {
       [](const QString& path, const templates::TemplateFontList& fonts) {
         return templates::save_wizard_fonts(workspace::owner(), path, fonts);
       };
-  std::function<std::optional<templates::FpsDurationResult>(int frameCount)> askFpsDuration = [](int) {
-    return std::optional<templates::FpsDurationResult>();  // as cancelled
-  };
+  std::function<std::optional<templates::FpsDurationResult>(int frameCount, const common::LongList& frameTimes)>
+      askFpsDuration = [](int, const common::LongList&) {
+        return std::optional<templates::FpsDurationResult>();  // as cancelled
+      };
   std::function<std::optional<templates::ImageSelection>()> selectImage = [] {
     return std::optional<templates::ImageSelection>();  // as cancelled
   };
   std::function<void(const QString& folder)> editProgramme = [](const QString&) {};
+  // The programme the editor would open next (the program's editor keeps it).
+  int32_t editedProgramme = 1;
   std::function<void()> processEvents = [] { QCoreApplication::processEvents(); };
 
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
@@ -65,22 +67,28 @@ class FakeWizardServices : public templates::WizardServices {
   }
   void shell_open(const QString& file) override { shellOpen(file); }
   void set_clipboard(const QString& text) override { setClipboard(text); }
-  void render_template_preview(const QString& root, const QString& name, const QString& target) override {
-    renderTemplatePreview(root, name, target);
+  pipeline::TemplateRenderRun render_template_preview(const QString& root, const QString& name,
+                                                      const QString& target) override {
+    return renderTemplatePreview(root, name, target);
   }
-  void render_template(const QString& root, const QString& name, const QString& target) override {
-    renderTemplate(root, name, target);
+  pipeline::TemplateRenderRun render_template(const QString& root, const QString& name, const QString& target) override {
+    return renderTemplate(root, name, target);
   }
   void refresh_system_fonts(const QString& folder) override { refreshSystemFonts(folder); }
   templates::TemplateFontList read_template_fonts(const QString& path) override { return readTemplateFonts(path); }
   bool save_template_fonts(const QString& path, const templates::TemplateFontList& fonts) override {
     return saveTemplateFonts(path, fonts);
   }
-  std::optional<templates::FpsDurationResult> ask_fps_duration(int frameCount) override {
-    return askFpsDuration(frameCount);
+  std::optional<templates::FpsDurationResult> ask_fps_duration(int frameCount,
+                                                              const common::LongList& frameTimes) override {
+    return askFpsDuration(frameCount, frameTimes);
   }
-  std::optional<templates::ImageSelection> select_image() override { return selectImage(); }
+  // The dialog's graphics are the wizard's own; the choice is scripted.
+  std::optional<templates::ImageSelection> select_image(const common::List<templates::TemplateGraphic>&) override {
+    return selectImage();
+  }
   void edit_programme(const QString& folder) override { editProgramme(folder); }
+  void edit_first_programme_next() override { editedProgramme = 1; }
   void process_events() override { processEvents(); }
 };
 
@@ -93,7 +101,9 @@ class FakeNewOverlayServices : public templates::NewOverlayServices {
       [](const QString&) { return std::optional<templates::AddedOverlay>(); };
   std::function<QString(const QString&, const QString&, const QString&, int)> askText =
       [](const QString&, const QString&, const QString&, int) { return QString(); };
-  std::function<void()> templateWizard = [] {};
+  // Returns the request as the wizard left it (as given, unless scripted).
+  std::function<templates::TemplateWizardRequest(const templates::TemplateWizardRequest&)> templateWizard =
+      [](const templates::TemplateWizardRequest& request) { return request; };
 
   std::optional<templates::AddedOverlay> add_overlay_dialog(const QString& target_folder) override {
     return addOverlayDialog(target_folder);
@@ -101,7 +111,9 @@ class FakeNewOverlayServices : public templates::NewOverlayServices {
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override {
     return askText(prompt, title, text, maxLength);
   }
-  void template_wizard() override { templateWizard(); }
+  templates::TemplateWizardRequest template_wizard(const templates::TemplateWizardRequest& request) override {
+    return templateWizard(request);
+  }
 };
 
 }  // namespace templates_test

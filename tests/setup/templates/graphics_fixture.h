@@ -15,7 +15,7 @@
 #include "platform/paths.h"
 #include "setup/templates/graphics_steps.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace templates_test {
 
@@ -80,6 +80,7 @@ class GraphicsTest : public WizardTest {
     workspace::restore_tv_resolutions_ini(*stateOwner);
     services.renderTemplatePreview = [this](const QString& root, const QString& name, const QString& target) {
       analysis.run(root, name, target);
+      return pipeline::TemplateRenderRun();
     };
     services.askOpenFile = [this](const QString& title, const QString& filter, const QString& start) {
       dialogs.push_back({title, filter, start});
@@ -105,7 +106,7 @@ class GraphicsTest : public WizardTest {
   // The wizard in mode 1 on the template `name`, on step 7.
   templates::TemplateWizard& editTemplate(const QString& name = "Sport") {
     if (!QFile::exists(templatesFolder + name + "/programme.ini")) make_template(name);
-    templates::TemplateWizard& w = start(workspace::kWizardManage);
+    templates::TemplateWizard& w = start(templates::kWizardManage);
     w.tree_step().TreeView1_NodeClick("All Templates/" + name + "/");
     w.tree_step().mnuEDITTEMPL_Click();
     w.resolution().cmdNEXT_EDIT0_Click();
@@ -116,7 +117,7 @@ class GraphicsTest : public WizardTest {
     write(sources + name, bytes);
     return sources + name;
   }
-  const workspace::TemplatesState& state() const { return workspace::workspace().templates; }
+  const templates::TemplatesState& state() const { return wizardState.state(); }
 
   struct Dialog {
     QString title;

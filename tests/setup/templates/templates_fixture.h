@@ -17,8 +17,8 @@
 #include "setup/workspace/video_modes.h"
 #include "tests/setup/templates/fake_wizard_services.h"
 #include "tests/setup/workspace/workspace_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
-#include "tests/support/state_access.h"
 
 namespace templates_test {
 
@@ -110,12 +110,14 @@ class WizardTest : public workspace_test::WorkspaceTest {
 
   // The wizard on the recording view, started in the given mode.
   templates::TemplateWizard& start(int mode, const QString& path = QString(), int openExisting = 0) {
-    workspace::TemplateWizardRequest& r = workspace::workspace().templates.wizard;
-    r = workspace::TemplateWizardRequest();
-    r.WizardMode = mode;
-    r.TemplatePath = path;
-    r.OpenExisting = openExisting;
-    wizard = std::make_unique<templates::TemplateWizard>(view, *stateOwner, services);
+    wizardState.change([&](templates::TemplatesState& t) {
+      templates::TemplateWizardRequest& r = t.wizard;
+      r = templates::TemplateWizardRequest();
+      r.WizardMode = mode;
+      r.TemplatePath = path;
+      r.OpenExisting = openExisting;
+    });
+    wizard = std::make_unique<templates::TemplateWizard>(view, *stateOwner, wizardState, services);
     wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
     return *wizard;
   }
@@ -124,6 +126,8 @@ class WizardTest : public workspace_test::WorkspaceTest {
   const workspace::MessageTable& messages() const { return stateOwner->state().messages; }
 
   QString templatesFolder;
+  // The wizard's own state, as the program's main holds it.
+  templates::TemplatesOwner wizardState;
   FakeWizardServices services;
   RecordingView view;
   std::unique_ptr<templates::TemplateWizard> wizard;

@@ -9,7 +9,7 @@
 #include "setup/workspace/app_settings.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   w.programme().cmdNEXT_EDIT11_Click();
   w.finish().cmdBACK_EDIT12_Click();
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
-  wizard = std::make_unique<TemplateWizard>(view, *stateOwner, services);  // a fresh wizard, opened on the template again
+  wizard = std::make_unique<TemplateWizard>(view, *stateOwner, wizardState, services);  // a fresh wizard, opened on the template again
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
   wizard->tree_step().TreeView1_NodeClick("All Templates/Sport/");
   wizard->tree_step().mnuEDITTEMPL_Click();
@@ -445,7 +445,7 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
 
 TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasByClose) {
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "keep"));
-  TemplateWizard& w = start(workspace::kWizardNewForOverlay, "News");
+  TemplateWizard& w = start(templates::kWizardNewForOverlay, "News");
   w.resolution().cmdNEXT_EDIT0_Click();
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
   w.graphics().cmdREFRESH_Click();
@@ -454,9 +454,9 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   w.cmdCANCEL_Click();
   EXPECT_TRUE(answers.empty());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/News").exists());
-  EXPECT_TRUE(workspace::workspace().templates.wizard.TemplatePath.isEmpty());
+  EXPECT_TRUE(state().wizard.TemplatePath.isEmpty());
 
-  TemplateWizard& done = start(workspace::kWizardNewForOverlay, "News");
+  TemplateWizard& done = start(templates::kWizardNewForOverlay, "News");
   done.resolution().cmdNEXT_EDIT0_Click();
   write(templateFolder() + "logo.png", templates_test::flat_png(40, 20));
   done.graphics().cmdREFRESH_Click();
@@ -464,7 +464,7 @@ TEST_F(StepsTest, ANewTemplateForAnOverlayIsHandedBackByTheFinishAndLeftAsItWasB
   done.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(done.closed());
   const QString folder = templatesFolder + "Automatic Templates/News/";
-  EXPECT_EQ(workspace::workspace().templates.wizard.TemplatePath, folder);
+  EXPECT_EQ(state().wizard.TemplatePath, folder);
   for (const char* file : {"programme.ini", "fields.ini", "readme.txt", "sample.gif", "logo.png"}) {
     EXPECT_TRUE(QFile::exists(folder + file)) << file;
   }

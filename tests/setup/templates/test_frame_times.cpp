@@ -10,7 +10,7 @@
 #include "setup/templates/graphic_import.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -81,10 +81,9 @@ class FpsTest : public GraphicsTest {
     workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
       w.startup.ScreenFps = rate;
     });
-    workspace::TemplatesState& t = workspace::workspace().templates;
-    t.FrameTimes.clear();
-    for (int i = 0; i < frames; ++i) t.FrameTimes.append(each);
-    dialog = FpsDuration(*stateOwner, frames);
+    common::LongList frameTimes;
+    for (int i = 0; i < frames; ++i) frameTimes.append(each);
+    dialog = FpsDuration(*stateOwner, frames, frameTimes);
     dialog->Form_Load();
     return *dialog;
   }
@@ -218,7 +217,7 @@ class FrameTimesStepTest : public GraphicsTest {
     TemplateWizard& wiz = editTemplate();
     for (int i = 0; i < count; ++i) source(QStringLiteral("Run.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(w, h));
     wiz.graphics().cmdGRAPHIC_ADD_Click();
-    wiz.add_graphic().optFORMAT_Click(workspace::kAddPngSequence);
+    wiz.add_graphic().optFORMAT_Click(templates::kAddPngSequence);
     chosen.push_back(sources + "Run.0000.png");
     wiz.add_graphic().cmdNEXT_EDIT2_Click();
     return wiz;
@@ -258,7 +257,7 @@ TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("640 480\r\n100\r\n100\r\n1234\r\n"));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFile::exists(templateFolder() + QStringLiteral("run.%1.png").arg(i, 4, 10, QLatin1Char('0'))));
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
-  EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicPngSequence);
+  EXPECT_EQ(state().TemplateGraphics[1].Kind, templates::kGraphicPngSequence);
   EXPECT_EQ(state().TemplateGraphics[1].Frames, 3);
 }
 
@@ -282,7 +281,7 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
     for (int n = c.first; n < c.first + 4; ++n) source(name(n), templates_test::flat_png(16, 8));
     source(name(c.first + 5), templates_test::flat_png(16, 8));  // after a gap: not a frame
     w.graphics().cmdGRAPHIC_ADD_Click();
-    w.add_graphic().optFORMAT_Click(workspace::kAddPngSequence);
+    w.add_graphic().optFORMAT_Click(templates::kAddPngSequence);
     chosen.push_back(sources + name(c.first));
     w.add_graphic().cmdNEXT_EDIT2_Click();
     ASSERT_EQ(w.step(), kStepFrameTimes);
@@ -297,7 +296,7 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
                            stored + ".times"}));
     EXPECT_EQ(read(templateFolder() + stored + ".times"), QByteArray("16 8\r\n100\r\n100\r\n100\r\n100\r\n"));
     ASSERT_EQ(state().TemplateGraphics.count(), 1);
-    EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicPngSequence);
+    EXPECT_EQ(state().TemplateGraphics[1].Kind, templates::kGraphicPngSequence);
     EXPECT_EQ(state().TemplateGraphics[1].Frames, 4);
 
     w.graphics().lstGRAPHIC_Click(1);
@@ -329,10 +328,11 @@ TEST_F(FrameTimesStepTest, ArrowsStepTheSelectedFrameWithinTheLimits) {
 
 TEST_F(FrameTimesStepTest, TheRateDialogGivesEveryFrameOneTime) {
   int asked = 0;
-  services.askFpsDuration = [&](int frames) {
+  services.askFpsDuration = [&](int frames, const common::LongList& given) {
     ++asked;
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(workspace::workspace().templates.FrameTimes[1], 2000);  // the edits so far
+    EXPECT_EQ(given[1], 2000);  // the edits so far
+    EXPECT_EQ(state().FrameTimes[1], 2000);
     FpsDurationResult r;
     r.Duration = 1000;
     return std::optional<FpsDurationResult>(r);
@@ -361,7 +361,7 @@ TEST_F(FrameTimesStepTest, TimesFilesForRatesAndDurationsAreByteForByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
-    services.askFpsDuration = [&c](int) {
+    services.askFpsDuration = [&c](int, const common::LongList&) {
       FpsDurationResult r;
       r.Duration = c.duration;
       r.FpsText = c.fps;

@@ -9,7 +9,7 @@
 #include "setup/templates/image_selection.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   TemplateWizard& w = editTemplate();
   w.graphics().cmdGRAPHIC_ADD_Click();
   EXPECT_EQ(w.step(), kStepAddGraphic);
-  EXPECT_EQ(w.add_graphic().shown().format, workspace::kAddPsd);
+  EXPECT_EQ(w.add_graphic().shown().format, templates::kAddPsd);
   // Nothing remembered yet, or a folder that is gone: the documents folder.
   for (const QString& last : {QString(), sources + "gone/"}) {
     workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
@@ -58,11 +58,11 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
     int title;
     const char* filter;
   };
-  const Case cases[] = {{workspace::kAddPsd, 130, "*.psd|*.psd"},
-                        {workspace::kAddGif, 131, "*.gif|*.gif"},
-                        {workspace::kAddPng, 132, "*.png|*.png"},
-                        {workspace::kAddPngSequence, 133, "*.0000.png|*.0000.png|*.png|*.png"},
-                        {workspace::kAddJpg, 134, "*.jpg;*.jpeg|*.jpg;*.jpeg"}};
+  const Case cases[] = {{templates::kAddPsd, 130, "*.psd|*.psd"},
+                        {templates::kAddGif, 131, "*.gif|*.gif"},
+                        {templates::kAddPng, 132, "*.png|*.png"},
+                        {templates::kAddPngSequence, 133, "*.0000.png|*.0000.png|*.png|*.png"},
+                        {templates::kAddJpg, 134, "*.jpg;*.jpeg|*.jpg;*.jpeg"}};
   for (const Case& c : cases) {
     w.add_graphic().optFORMAT_Click(c.code);
     EXPECT_EQ(workspace::owner().state().startup.LastFileTypeToAdd, c.code);
@@ -80,7 +80,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   });
   w.add_graphic().cmdBACK_EDIT2_Click();
   w.graphics().cmdGRAPHIC_ADD_Click();
-  EXPECT_EQ(w.add_graphic().shown().format, workspace::kAddPsd);
+  EXPECT_EQ(w.add_graphic().shown().format, templates::kAddPsd);
 }
 
 TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
@@ -91,17 +91,17 @@ TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
     int text;
   };
   const Case cases[] = {
-      {workspace::kAddPng, source("Alpha.png", templates_test::flat_png(30, 20, QColor(10, 200, 10, 128))), 125},
-      {workspace::kAddJpg, source("photo.jpg", templates_test::flat_jpg(64, 48)), 127},
+      {templates::kAddPng, source("Alpha.png", templates_test::flat_png(30, 20, QColor(10, 200, 10, 128))), 125},
+      {templates::kAddJpg, source("photo.jpg", templates_test::flat_jpg(64, 48)), 127},
       // The format is found from the content: a PNG named .jpg is a picture too.
-      {workspace::kAddJpg, source("renamed.jpg", templates_test::flat_png(7, 9)), 127},
+      {templates::kAddJpg, source("renamed.jpg", templates_test::flat_png(7, 9)), 127},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
-    workspace::workspace().templates.edit.QuarterTurns = 3;
+    wizardState.change([](templates::TemplatesState& t) { t.edit.QuarterTurns = 3; });
     import(w, c.format, c.file);
     ASSERT_EQ(w.step(), kStepImageEdit);
-    const workspace::ImageEditSettings& e = state().edit;
+    const templates::ImageEditSettings& e = state().edit;
     EXPECT_EQ(e.QuarterTurns, 0);
     EXPECT_EQ(e.CropWidth, state().ImageWidth);
     EXPECT_EQ(e.ViewHeight, state().ImageHeight);
@@ -128,12 +128,12 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
     QString file;
   };
   const Case cases[] = {
-      {workspace::kAddPng, source("cut.png", templates_test::truncated(png))},
-      {workspace::kAddJpg, source("cut.jpg", templates_test::truncated(templates_test::flat_jpg(20, 20)))},
-      {workspace::kAddJpg, source("text.jpg", "not a picture")},
-      {workspace::kAddPngSequence, source(seq_frame("cut", 0), templates_test::truncated(png))},
-      {workspace::kAddPsd, source("broken.psd", "8BPS damaged")},  // the analysis gives no times file
-      {workspace::kAddGif, source("broken.gif", "GIF89a")},
+      {templates::kAddPng, source("cut.png", templates_test::truncated(png))},
+      {templates::kAddJpg, source("cut.jpg", templates_test::truncated(templates_test::flat_jpg(20, 20)))},
+      {templates::kAddJpg, source("text.jpg", "not a picture")},
+      {templates::kAddPngSequence, source(seq_frame("cut", 0), templates_test::truncated(png))},
+      {templates::kAddPsd, source("broken.psd", "8BPS damaged")},  // the analysis gives no times file
+      {templates::kAddGif, source("broken.gif", "GIF89a")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
@@ -152,7 +152,7 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   const QString first = source(seq_frame("run", 0), png);
   source(seq_frame("run", 1), png);
   source(seq_frame("run", 3), png);
-  import(w, workspace::kAddPngSequence, first);
+  import(w, templates::kAddPngSequence, first);
   ASSERT_EQ(w.step(), kStepFrameTimes);
   EXPECT_TRUE(w.adding_sequence());
   EXPECT_EQ(state().FrameCount, 2);
@@ -166,17 +166,17 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   // Only the first frame: one frame of delay 0; frames in upper case are found.
   const QString lone = source("lone.0000.PNG", png);
   source("lone.0001.PNG", png);
-  import(w, workspace::kAddPngSequence, lone);
+  import(w, templates::kAddPngSequence, lone);
   EXPECT_EQ(state().FrameCount, 2);
   EXPECT_EQ(state().FrameNames[2], "lone.0001.PNG");
   const SequenceFrames single = collect_png_sequence(source("one.0000.png", png));
   EXPECT_EQ(single.count, 1);
   EXPECT_EQ(single.times[1], 0);
   EXPECT_EQ(single.total, 0);
-  EXPECT_EQ(import_information(stateOwner->state().messages, workspace::kAddPngSequence, 1, 16, 8, 0), MSG(messages(), msg::kPngFileStatic) + "  -  16 x 8");
+  EXPECT_EQ(import_information(stateOwner->state().messages, templates::kAddPngSequence, 1, 16, 8, 0), MSG(messages(), msg::kPngFileStatic) + "  -  16 x 8");
 
   // A name without a frame number: a sequence of that one frame.
-  import(w, workspace::kAddPngSequence, source("still.png", png));
+  import(w, templates::kAddPngSequence, source("still.png", png));
   ASSERT_EQ(w.step(), kStepFrameTimes);
   EXPECT_EQ(state().FrameCount, 1);
   EXPECT_EQ(state().FrameNames[1], "still.png");
@@ -190,12 +190,12 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
 TEST_F(ImportTest, ARefusedPictureLeavesTheScratchTemplateAsItWas) {
   TemplateWizard& w = editTemplate();
   analysis.times["ticker.gif"] = "48 24\r\n100\r\n100\r\n";
-  import(w, workspace::kAddGif, source("ticker.gif", "gif bytes"));
+  import(w, templates::kAddGif, source("ticker.gif", "gif bytes"));
   ASSERT_EQ(w.step(), kStepNameFonts);
   const auto analysed = snapshot(scratch());
   ASSERT_FALSE(analysed.isEmpty());
   w.name_fonts().cmdBACK_EDIT3_Click();
-  for (const int format : {workspace::kAddPng, workspace::kAddJpg}) {
+  for (const int format : {templates::kAddPng, templates::kAddJpg}) {
     import(w, format, source("text.jpg", "not a picture"));
     EXPECT_EQ(w.add_graphic().shown().analysing, MSG(messages(), msg::kFileTooBigErratic));
     EXPECT_EQ(snapshot(scratch()), analysed) << format;
@@ -206,7 +206,7 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   TemplateWizard& w = editTemplate();
   analysis.times["label.psd"] = "320 120\r\n100\r\n100\r\n1000\r\n";
   analysis.fontsUsed["label.psd"] = "ArialMT=\\usr\\share\\fonts\\arial.ttf\r\nMissing-Font=\r\n";
-  import(w, workspace::kAddPsd, source("Label.psd", "psd bytes"));
+  import(w, templates::kAddPsd, source("Label.psd", "psd bytes"));
   ASSERT_EQ(w.step(), kStepNameFonts);
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(QFile(scratch() + "/Label.psd").size(), 9);
@@ -229,7 +229,7 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
 TEST_F(ImportTest, GifShowsNoFontsAndJoinsTheTemplateUnderItsName) {
   TemplateWizard& w = editTemplate();
   analysis.times["ticker.gif"] = analysis.times[" top ticker .gif"] = "48 24\r\n100\r\n100\r\n";
-  import(w, workspace::kAddGif, source("Ticker.GIF", "gif bytes"));
+  import(w, templates::kAddGif, source("Ticker.GIF", "gif bytes"));
   ASSERT_EQ(w.step(), kStepNameFonts);
   EXPECT_FALSE(w.name_fonts().shown().fontsVisible);
   EXPECT_FALSE(w.name_fonts().shown().missing);
@@ -239,7 +239,7 @@ TEST_F(ImportTest, GifShowsNoFontsAndJoinsTheTemplateUnderItsName) {
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_EQ(read(templateFolder() + " top ticker .gif"), QByteArray("gif bytes"));
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
-  EXPECT_EQ(state().TemplateGraphics[1].Kind, workspace::kGraphicGifAnimated);
+  EXPECT_EQ(state().TemplateGraphics[1].Kind, templates::kGraphicGifAnimated);
 }
 
 // A graphic that cannot be copied into the template is said, naming the
@@ -248,7 +248,7 @@ TEST_F(ImportTest, AGraphicThatCannotBeCopiedInIsSaid) {
   TemplateWizard& w = editTemplate();
   analysis.times["blocked.gif"] = "48 24\r\n0\r\n";
   ASSERT_TRUE(QDir().mkpath(templateFolder() + "blocked.gif"));  // a folder in the file's place
-  import(w, workspace::kAddGif, source("blocked.gif", "gif bytes"));
+  import(w, templates::kAddGif, source("blocked.gif", "gif bytes"));
   ASSERT_EQ(w.step(), kStepNameFonts);
   boxes.clear();
   testsupport::fake_services().informed.clear();
@@ -267,7 +267,7 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
   analysis.times["logo.gif"] = "48 24\r\n0\r\n";
   write(templateFolder() + "taken.gif", "old");
   const auto before = snapshot(templateFolder());
-  import(w, workspace::kAddGif, source("logo.gif", "new"));
+  import(w, templates::kAddGif, source("logo.gif", "new"));
   struct Case {
     QString typed;
     int message;
@@ -329,7 +329,7 @@ TEST_F(ImportTest, PsdFontsAreCopiedIntoTheTemplateAndItsDictionaryWritten) {
   const QByteArray found = ("Sys=" + win + "Sys.ttf\r\nType1=" + win + "Type1.pfb\r\nSame=" + win + "same.ttf\r\n").toUtf8();
   analysis.fontsUsed["title.psd"] = found;
   analysis.times["title.psd"] = "100 50\r\n0\r\n";
-  import(w, workspace::kAddPsd, source("title.psd", "psd"));
+  import(w, templates::kAddPsd, source("title.psd", "psd"));
   ASSERT_EQ(w.step(), kStepNameFonts);
   EXPECT_FALSE(w.name_fonts().shown().missing);
   // In the template the analysis finds the font only its own dictionary mapped.
@@ -362,7 +362,7 @@ TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
   write(t + "fonts-dic.ini", "\xEF\xBB\xBF;old\r\n");
   analysis.times["title.psd"] = "100 50\r\n0\r\n";
   analysis.fontsUsed["title.psd"] = "Gone=\\nowhere\\Gone.ttf\r\n";
-  import(w, workspace::kAddPsd, source("title.psd", "psd"));
+  import(w, templates::kAddPsd, source("title.psd", "psd"));
   ASSERT_EQ(w.step(), kStepNameFonts);
   w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(boxes.size(), 1u);
@@ -381,7 +381,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   write(templateFolder() + "b.png", templates_test::flat_png(4, 4));
   w.graphics().cmdREFRESH_Click();
   ASSERT_EQ(state().TemplateGraphics.count(), 2);
-  ImageSelectionDialog okWithoutClick(*stateOwner, services);
+  ImageSelectionDialog okWithoutClick(*stateOwner, services, state().TemplateGraphics);
   okWithoutClick.Form_Load();
   EXPECT_FALSE(okWithoutClick.warning_visible());
   ASSERT_EQ(okWithoutClick.items().size(), 2u);
@@ -392,7 +392,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_TRUE(okWithoutClick.result()->GraphicFile.isEmpty());
   EXPECT_TRUE(okWithoutClick.result()->ImportFile.isEmpty());
 
-  ImageSelectionDialog d(*stateOwner, services);
+  ImageSelectionDialog d(*stateOwner, services, state().TemplateGraphics);
   d.Form_Load();
   d.lstGRAPHIC_Click(2);
   d.cmdOK_Click();
@@ -401,7 +401,7 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_TRUE(d.result()->ImportFile.isEmpty());
 
   // Import after a click: the file, and the next dialog opens in its folder.
-  ImageSelectionDialog imp(*stateOwner, services);
+  ImageSelectionDialog imp(*stateOwner, services, state().TemplateGraphics);
   imp.Form_Load();
   imp.lstGRAPHIC_Click(1);
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
@@ -424,15 +424,14 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   EXPECT_TRUE(imp.result()->GraphicFile.isEmpty());
   EXPECT_EQ(workspace::owner().state().startup.LastFolderTemplates, sources + "pick/");
 
-  ImageSelectionDialog cancel(*stateOwner, services);
+  ImageSelectionDialog cancel(*stateOwner, services, state().TemplateGraphics);
   cancel.Form_Load();
   cancel.lstGRAPHIC_Click(1);
   cancel.cmdCANCEL_Click();
   EXPECT_TRUE(cancel.closed());
   EXPECT_FALSE(cancel.result().has_value());
 
-  workspace::workspace().templates.TemplateGraphics.clear();
-  ImageSelectionDialog none(*stateOwner, services);
+  ImageSelectionDialog none(*stateOwner, services, common::List<templates::TemplateGraphic>());
   none.Form_Load();
   EXPECT_TRUE(none.items().empty());
   EXPECT_TRUE(none.warning_visible());

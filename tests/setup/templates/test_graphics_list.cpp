@@ -15,7 +15,7 @@ using namespace templates;
 using templates_test::GraphicsTest;
 using workspace::MSG;
 namespace msg = workspace::msg;
-using workspace::TemplateGraphic;
+using templates::TemplateGraphic;
 
 QByteArray times_file(int w, int h, int frames, int delay) {
   QByteArray out = QByteArray::number(w) + " " + QByteArray::number(h) + "\r\n";
@@ -68,16 +68,16 @@ TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
     int height;
   };
   const Row rows[] = {
-      {"Intro.psd", "intro", workspace::kGraphicPsdAnimated, 120, 3, 120, 1920, 1080},
-      {"still.psd", "still", workspace::kGraphicPsdStatic, 121, 1, 0, 800, 200},
-      {"badge.gif", "badge", workspace::kGraphicGifStatic, 123, 1, 0, 0, 0},  // no times file: a still of 0 x 0
-      {"Ticker.gif", "ticker", workspace::kGraphicGifAnimated, 122, 30, 3000, 320, 240},
-      {"single.0000.png", "single", workspace::kGraphicPngStatic, 125, 1, 0, 64, 32},
-      {"walk.0000.png", "walk", workspace::kGraphicPngSequence, 124, 30, 3000, 640, 480},
-      {"bare.png", "bare", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
+      {"Intro.psd", "intro", templates::kGraphicPsdAnimated, 120, 3, 120, 1920, 1080},
+      {"still.psd", "still", templates::kGraphicPsdStatic, 121, 1, 0, 800, 200},
+      {"badge.gif", "badge", templates::kGraphicGifStatic, 123, 1, 0, 0, 0},  // no times file: a still of 0 x 0
+      {"Ticker.gif", "ticker", templates::kGraphicGifAnimated, 122, 30, 3000, 320, 240},
+      {"single.0000.png", "single", templates::kGraphicPngStatic, 125, 1, 0, 64, 32},
+      {"walk.0000.png", "walk", templates::kGraphicPngSequence, 124, 30, 3000, 640, 480},
+      {"bare.png", "bare", templates::kGraphicPngStatic, 125, 1, 0, 0, 0},
       // A plain PNG's times file is not read: no size, even when it has one.
-      {"logo.png", "logo", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
-      {"walk.0030.png", "walk.0030", workspace::kGraphicPngStatic, 125, 1, 0, 0, 0},
+      {"logo.png", "logo", templates::kGraphicPngStatic, 125, 1, 0, 0, 0},
+      {"walk.0030.png", "walk.0030", templates::kGraphicPngStatic, 125, 1, 0, 0, 0},
   };
   ASSERT_EQ(g.count(), 9);
   for (int i = 0; i < 9; ++i) {

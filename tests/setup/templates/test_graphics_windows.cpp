@@ -24,7 +24,7 @@
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ class GraphicsWindowTest : public GraphicsTest {
 
 TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
   make_graphics();
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.resize(900, 640);
   w.show();
   open_on(w, "Sport");
@@ -97,7 +97,7 @@ TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
 
 TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   make_template("Sport");
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.resize(900, 640);
   w.show();
   open_on(w, "Sport");
@@ -108,7 +108,7 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   EXPECT_FALSE(w.formatLabels[4]->isVisible());
   EXPECT_FALSE(w.imgHOURGLASS->isVisible());
   w.optJPG->click();
-  EXPECT_EQ(workspace::owner().state().startup.LastFileTypeToAdd, workspace::kAddJpg);
+  EXPECT_EQ(workspace::owner().state().startup.LastFileTypeToAdd, templates::kAddJpg);
   EXPECT_TRUE(w.formatLabels[4]->isVisible());
   EXPECT_FALSE(w.formatLabels[0]->isVisible());
   chosen.push_back(source("bad.jpg", "no picture"));
@@ -150,9 +150,9 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
 
 TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClickedOne) {
   make_graphics();
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   open_on(w, "Sport");
-  frmSEL_IMAGE dialog(nullptr, *stateOwner, services);
+  frmSEL_IMAGE dialog(nullptr, *stateOwner, services, state().TemplateGraphics);
   EXPECT_EQ(dialog.windowTitle(), "Select a graphic for preview");
   EXPECT_EQ(dialog.dialog().chosen().GraphicFile, QString());
   ASSERT_EQ(dialog.lstGRAPHIC->count(), 3);
@@ -165,8 +165,7 @@ TEST_F(GraphicsWindowTest, TheSelectionDialogListsTheGraphicsAndReturnsTheClicke
   ASSERT_TRUE(dialog.dialog().result().has_value());
   EXPECT_EQ(dialog.dialog().result()->GraphicFile, "ticker.gif");
 
-  workspace::workspace().templates.TemplateGraphics.clear();
-  frmSEL_IMAGE empty(nullptr, *stateOwner, services);
+  frmSEL_IMAGE empty(nullptr, *stateOwner, services, common::List<templates::TemplateGraphic>());
   EXPECT_TRUE(empty.labWARNING->isVisibleTo(&empty));
   empty.reject();
   EXPECT_TRUE(empty.dialog().closed());
@@ -191,7 +190,7 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
     return y < 64 ? (x < 80 ? QColor(250, 250, 250) : QColor(200, 40, 40))
                   : (x < 80 ? QColor(40, 200, 40) : QColor(40, 40, 200));
   };
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.resize(900, 640);
   w.show();
   open_on(w, "Sport");
@@ -205,7 +204,7 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
   EXPECT_FALSE(w.scrollTRANSP_FUZZ->isVisible());
   EXPECT_TRUE(w.cmdNEXT_EDIT5->isEnabled());
   EXPECT_FALSE(w.findChild<QLabel*>("labLOADING")->isVisible());
-  const workspace::ImageEditSettings& e = state().edit;
+  const templates::ImageEditSettings& e = state().edit;
   // Drag the left handle 30 units to the right.
   QFrame* left = w.imgHANDLE[0];
   const int before = left->x();
@@ -254,9 +253,9 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
 TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   make_template("Sport");
   for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(64, 32));
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
-  services.askFpsDuration = [this, &w](int frames) {  // the window's own dialog
-    return templates::open_fps_duration(&w, *stateOwner, frames);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
+  services.askFpsDuration = [this, &w](int frames, const common::LongList& times) {  // the window's own dialog
+    return templates::open_fps_duration(&w, *stateOwner, frames, times);
   };  // the window's own dialog
   w.resize(900, 640);
   w.show();
@@ -330,7 +329,7 @@ TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
   write(templatesFolder + "Sport/logo.times", "100 50\r\n0\r\n");
   analysis.fontsUsed.clear();  // a font without a file would keep the finish open
   typed = {"score", "home"};
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.resize(900, 640);
   w.show();
   open_on(w, "Sport");

@@ -10,13 +10,13 @@
 #include "setup/templates/image_edit.h"
 #include "tests/setup/templates/graphics_fixture.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using namespace templates;
 using templates_test::GraphicsTest;
-using workspace::ImageEditSettings;
+using templates::ImageEditSettings;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
@@ -354,7 +354,7 @@ TEST_F(CropTest, ADragBeyondTheLeftEdgeWidensTheCropOfALargePicture) {
 
 class EditStepsTest : public ImageEditTest {
  protected:
-  TemplateWizard& import_still(const QString& file, int format = workspace::kAddPng) {
+  TemplateWizard& import_still(const QString& file, int format = templates::kAddPng) {
     TemplateWizard& w = editTemplate();
     w.graphics().cmdGRAPHIC_ADD_Click();
     w.add_graphic().optFORMAT_Click(format);
@@ -398,9 +398,11 @@ TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
 
 TEST_F(EditStepsTest, TheResizeDrawingAndTextsFollowThePercentage) {
   TemplateWizard& w = import_still(source("photo.png", templates_test::flat_png(800, 600)));
-  workspace::ImageEditSettings& e = workspace::workspace().templates.edit;
-  e.CropWidth = 400;
-  e.CropHeight = 300;
+  wizardState.change([](templates::TemplatesState& t) {
+    t.edit.CropWidth = 400;
+    t.edit.CropHeight = 300;
+  });
+  const templates::ImageEditSettings& e = state().edit;
   w.image_edit().cmdNEXT_EDIT5_Click();
   EXPECT_EQ(w.resize().shown().maximum, 720);
   w.resize().scrollRESIZE_Change(200);
@@ -457,13 +459,13 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   const auto quarters = [](int x, int y) {
     return y < 16 ? (x < 16 ? QColor(250, 250, 250) : QColor(200, 40, 40)) : (x < 16 ? QColor(40, 200, 40) : QColor(40, 40, 200));
   };
-  TemplateWizard& w = import_still(source("quad.jpg", templates_test::jpg_picture(32, 32, quarters)), workspace::kAddJpg);
+  TemplateWizard& w = import_still(source("quad.jpg", templates_test::jpg_picture(32, 32, quarters)), templates::kAddJpg);
   ASSERT_EQ(w.step(), kStepImageEdit);
   EXPECT_TRUE(w.image_edit().shown().keyGroupVisible);
   w.image_edit().cmdEDIT_IMG_ROT_Click();  // the bottom-left quarter is now at the top left
   const QRect p = w.image_edit().shown().preview;
   w.image_edit().pictPREVIEWJ_MouseDown(p.width() / 8, p.height() / 8);
-  const workspace::ImageEditSettings& e = state().edit;
+  const templates::ImageEditSettings& e = state().edit;
   EXPECT_NEAR(e.KeyRed, 40, 3);
   EXPECT_NEAR(e.KeyGreen, 200, 3);
   EXPECT_NEAR(e.KeyBlue, 40, 3);
@@ -482,7 +484,7 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   EXPECT_FALSE(w.suppress_events());
 
   // A source of no known type: nothing shown and only "< BACK" leads on.
-  TemplateWizard& again = import_still(source("other.jpg", templates_test::flat_jpg(16, 16)), workspace::kAddJpg);
+  TemplateWizard& again = import_still(source("other.jpg", templates_test::flat_jpg(16, 16)), templates::kAddJpg);
   write(state().ChosenFile, "no picture now");
   again.image_edit().cmdEDIT_IMG_ROT_Click();
   EXPECT_EQ(again.step(), kStepImageEdit);

@@ -8,7 +8,7 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -206,7 +206,6 @@ TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
   EXPECT_EQ(workspace::owner().state().startup.ScreenWidth, 1280);
   d.cmdWIZARD_Click();
   EXPECT_EQ(wizardRuns, 1);
-  EXPECT_EQ(workspace::workspace().templates.wizard.WizardMode, workspace::kWizardManage);
   EXPECT_FALSE(d.ok_enabled());
   EXPECT_FALSE(d.tree().nodes().empty());
   d.cmdCANCEL_Click();
@@ -302,11 +301,15 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     return answer;
   };
   int wizards = 0;
-  s.templateWizard = [&] {
+  // As open_template_wizard: the request goes into the wizard's state, the
+  // wizard's request comes back.
+  s.templateWizard = [&](const templates::TemplateWizardRequest& request) {
     ++wizards;
-    TemplateWizard w(view, *stateOwner, services);
+    wizardState.change([&request](templates::TemplatesState& t) { t.wizard = request; });
+    TemplateWizard w(view, *stateOwner, wizardState, services);
     w.Form_Load(QRect(0, 0, 400, 200), QSize(320, 180));
     w.cmdCANCEL_Click();
+    return wizardState.state().wizard;
   };
   QDir().mkpath(labels + "Busy");
   ASSERT_TRUE(write(labels + "Busy/x.txt", "x"));
@@ -340,14 +343,15 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
   EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Open");
 
   // Finished: the wizard's template and its description, cut to 60.
-  s.templateWizard = [&] {
-    workspace::TemplateWizardRequest& r = workspace::workspace().templates.wizard;
-    EXPECT_EQ(r.WizardMode, workspace::kWizardNewForOverlay);
+  s.templateWizard = [&](const templates::TemplateWizardRequest& request) {
+    templates::TemplateWizardRequest r = request;
+    EXPECT_EQ(r.WizardMode, templates::kWizardNewForOverlay);
     EXPECT_EQ(r.TemplatePath, "News");
     make_full_template("Automatic Templates/News", "", "[p]\r\n");
     workspace::set_current_template(*stateOwner, "Automatic Templates/News");
     r.TemplatePath = workspace::owner().state().overlay.TemplateFolder;
     r.Description = QString(70, 'd');
+    return r;
   };
   boxes.clear();
   EXPECT_EQ(add_overlay_from_scratch(*stateOwner, "Studio", s), "News");

@@ -13,8 +13,8 @@
 #include "setup/templates/graphics_steps.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/font_fixture.h"
-#include "tests/support/state_access.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace {
@@ -48,7 +48,7 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
   }
   TemplateWizard& editTemplate() {
     make_template("Sport");
-    TemplateWizard& w = start(workspace::kWizardManage);
+    TemplateWizard& w = start(templates::kWizardManage);
     w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
     w.tree_step().mnuEDITTEMPL_Click();
     w.resolution().cmdNEXT_EDIT0_Click();
@@ -60,7 +60,7 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
     chosen = file;
     w.add_graphic().cmdNEXT_EDIT2_Click();
   }
-  const workspace::TemplatesState& state() const { return workspace::workspace().templates; }
+  const templates::TemplatesState& state() const { return wizardState.state(); }
   // A PSD of the label template with its type layer in `font`.
   QString psd_in_font(const QString& name, const std::u16string& font) {
     const QString path = sources + name;
@@ -81,7 +81,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   const QString t = workspace::owner().state().overlay.TemplateFolder;
   ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(320, 120, 3),
                                       QFile::encodeName(sources + "Label.psd").toStdString()));
-  import(w, workspace::kAddPsd, sources + "Label.psd");
+  import(w, templates::kAddPsd, sources + "Label.psd");
   ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
@@ -102,7 +102,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   EXPECT_TRUE(QFile::exists(t + QString::fromUtf8(file))) << file.constData();
 
   ASSERT_TRUE(write(sources + "Ticker.gif", pipeline_test::gif_animation({20, 30, 50})));
-  import(w, workspace::kAddGif, sources + "Ticker.gif");
+  import(w, templates::kAddGif, sources + "Ticker.gif");
   ASSERT_EQ(w.step(), kStepNameFonts);
   EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
   EXPECT_FALSE(w.name_fonts().shown().fontsVisible);
@@ -111,10 +111,10 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
 
   ASSERT_EQ(state().TemplateGraphics.count(), 2);
   QStringList kinds;
-  for (const workspace::TemplateGraphic& g : state().TemplateGraphics) kinds << g.FileName + ":" + QString::number(g.Kind);
+  for (const templates::TemplateGraphic& g : state().TemplateGraphics) kinds << g.FileName + ":" + QString::number(g.Kind);
   kinds.sort();
-  EXPECT_EQ(kinds, QStringList({"label.psd:" + QString::number(workspace::kGraphicPsdAnimated),
-                                "ticker.gif:" + QString::number(workspace::kGraphicGifAnimated)}));
+  EXPECT_EQ(kinds, QStringList({"label.psd:" + QString::number(templates::kGraphicPsdAnimated),
+                                "ticker.gif:" + QString::number(templates::kGraphicGifAnimated)}));
   // With a PSD in the template its fields are set up next.
   w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
@@ -130,7 +130,7 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsOnceTheFontIsInstalledForTh
   ASSERT_FALSE(font.isEmpty());
   TemplateWizard& w = editTemplate();
   const QString t = workspace::owner().state().overlay.TemplateFolder;
-  import(w, workspace::kAddPsd, psd_in_font("Lower.psd", u"KxLookAgain-Regular"));
+  import(w, templates::kAddPsd, psd_in_font("Lower.psd", u"KxLookAgain-Regular"));
   ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"** KxLookAgain-Regular"});
   EXPECT_TRUE(w.name_fonts().shown().missing);
@@ -183,7 +183,7 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsWithTheFontFileGivenForIt) 
     w.name_fonts().cmdEDIT3_FONT_FILE_Click();
   };
 
-  import(w, workspace::kAddPsd, psd);
+  import(w, templates::kAddPsd, psd);
   ASSERT_EQ(w.step(), kStepNameFonts);
   give(given);
   EXPECT_FALSE(w.name_fonts().shown().missing);

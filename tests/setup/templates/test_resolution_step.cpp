@@ -3,7 +3,7 @@
 #include "setup/templates/resolution_step.h"
 #include "setup/templates/template_preview.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ class ResolutionTest : public WizardTest {
     ASSERT_TRUE(write(templatesFolder + "T/fields.ini", crlf({";f", "", "Screen = " + screen}, true)));
   }
   TemplateWizard& open_t() {
-    workspace::workspace().programmeEditor.EditedProgramme = 3;
-    TemplateWizard& w = start(workspace::kWizardEditTemplate, "T", 1);
+    services.editedProgramme = 3;
+    TemplateWizard& w = start(templates::kWizardEditTemplate, "T", 1);
     EXPECT_EQ(view.last(), kStepResolution);
-    EXPECT_EQ(workspace::workspace().programmeEditor.EditedProgramme, 1);
+    EXPECT_EQ(services.editedProgramme, 1);
     return w;
   }
 };

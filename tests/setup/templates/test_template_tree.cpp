@@ -45,7 +45,7 @@ class TreeTest : public WizardTest {
     make_template("_recycled_/Old", {{"old.gif", "GIF"}});
     canary = QDir(templatesFolder + "..").absolutePath() + "/canary.txt";
     ASSERT_TRUE(write(canary, "canary"));
-    start(workspace::kWizardManage);
+    start(templates::kWizardManage);
   }
   void TearDown() override {
     EXPECT_EQ(read(canary), QByteArray("canary")) << "the file beside the templates folder is gone";

@@ -21,8 +21,8 @@
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/templates_register.h"
 #include "tests/setup/templates/templates_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/image_fixture.h"
-#include "tests/support/state_access.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ class WindowTest : public WizardTest {
 
 TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   make_template("Sport");
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   const char* const names[] = {"frameTEMPL_LIST", "frameEDIT0", "frameEDIT1", "frameEDIT2", "frameEDIT3", "frameEDIT4",
                                "frameEDIT5", "frameEDIT6", "frameEDIT10", "frameEDIT11", "frameEDIT12"};
   for (int i = 0; i < 11; ++i) {
@@ -88,7 +88,7 @@ TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
 // step, the hidden ones included, whichever is shown.
 TEST_F(WindowTest, EveryStepKeepsTheWizardsSize) {
   make_template("Sport");
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.show();
   QApplication::processEvents();
   const QSize hint = w.sizeHint();
@@ -113,10 +113,10 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
     EXPECT_EQ(wizardWindow->wizard().step(), kStepResolution);
     wizardWindow->cmdCANCEL->click();
   });
-  workspace::TemplateWizardRequest request;
-  request.WizardMode = workspace::kWizardNewForOverlay;
+  templates::TemplateWizardRequest request;
+  request.WizardMode = templates::kWizardNewForOverlay;
   request.TemplatePath = "Evening News";
-  const workspace::TemplateWizardRequest out = open_template_wizard(request, nullptr, *stateOwner, services);
+  const templates::TemplateWizardRequest out = open_template_wizard(request, nullptr, *stateOwner, wizardState, services);
   EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
   EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppReady);
   EXPECT_TRUE(out.TemplatePath.isEmpty());
@@ -124,7 +124,7 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
 
   // A name that can name no template ends the wizard before it shows.
   request.TemplatePath = "..";
-  EXPECT_TRUE(open_template_wizard(request, nullptr, *stateOwner, services).TemplatePath.isEmpty());
+  EXPECT_TRUE(open_template_wizard(request, nullptr, *stateOwner, wizardState, services).TemplatePath.isEmpty());
   EXPECT_TRUE(QDir(templatesFolder).exists());
 }
 
@@ -134,7 +134,7 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
 TEST_F(WindowTest, ARightClickSelectsTheNodeItsMenuActsOn) {
   make_template("News");
   make_template("Sport");
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.show();
   QApplication::processEvents();
   QTreeWidgetItem* root = w.TreeView1->topLevelItem(0);
@@ -155,7 +155,7 @@ TEST_F(WindowTest, ARightClickSelectsTheNodeItsMenuActsOn) {
 }
 
 TEST_F(WindowTest, EscapeActsAsCloseWizard) {
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.reject();
   EXPECT_TRUE(w.wizard().closed());
 }
@@ -172,16 +172,15 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   workspace::owner().change(workspace::Aspect::kStartup, [](workspace::Workspace& w) {
     workspace::set_screen_format(w.startup, 1280, 720, 50);
   });
-  workspace::workspace().templates.info.Result = 7;
   {
     frmTEMPL_INFO dialog(nullptr, *stateOwner);
     EXPECT_EQ(dialog.windowTitle(), "Template details");
-    EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoOk);
+    EXPECT_EQ(dialog.result(), templates::kTemplateInfoOk);
     EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(), "Optimal for screen: 1280 x 720 /50");
     EXPECT_EQ(dialog.txtTEMPLDESCR->toPlainText(), QString::fromUtf8("Grüße"));
     EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(0, 88, 400, 50));  // full width, centred
     dialog.cmdEDIT->click();
-    EXPECT_EQ(workspace::workspace().templates.info.Result, workspace::kTemplateInfoEdit);
+    EXPECT_EQ(dialog.result(), templates::kTemplateInfoEdit);
   }
   make_template("Tall", {{"sample.gif", testsupport::png_of_size(100, 450)}});
   workspace::set_current_template(*stateOwner, "Tall");
@@ -194,7 +193,7 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
             "Optimal for screen: 1280 x 720 /50\r\nHas 1 user-editable texts and/or settings");
   EXPECT_TRUE(dialog.txtTEMPLDESCR->toPlainText().isEmpty());
   when_modal([](QWidget* w) { static_cast<frmTEMPL_INFO*>(w)->cmdOK->click(); });
-  EXPECT_EQ(open_template_info(nullptr, *stateOwner), workspace::kTemplateInfoOk);
+  EXPECT_EQ(open_template_info(nullptr, *stateOwner), templates::kTemplateInfoOk);
 }
 
 TEST(DialogFilter, TheCommonFilterFormBecomesQts) {
@@ -211,7 +210,7 @@ namespace {
 TEST_F(WindowTest, ScreenshotsOfTheSteps) {
   make_template("Sport", {{"sample.gif", testsupport::png_of_size(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
   make_template("News/Evening");
-  frmTEMPL_WIZARD w(nullptr, *stateOwner, services);
+  frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.show();
   w.wizard().tree_step().TreeView1_NodeClick("All Templates/Sport/");
   w.TreeView1->expandAll();

@@ -4,16 +4,16 @@
 
 #include "setup/templates/template_folders.h"
 #include "tests/setup/templates/templates_fixture.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 
 namespace {
 
 using namespace templates;
 using templates_test::crlf;
 using templates_test::WizardTest;
-using workspace::kWizardEditTemplate;
-using workspace::kWizardManage;
-using workspace::kWizardNewForOverlay;
+using templates::kWizardEditTemplate;
+using templates::kWizardManage;
+using templates::kWizardNewForOverlay;
 
 const QByteArray kStub =
     ";Tolsey ZEB Setup v3.0.237 playback program stub  - created automatically at 2017-03-05 07:04:09\r\n";
@@ -34,8 +34,10 @@ class FlowTest : public WizardTest {
     EXPECT_TRUE(QDir(templatesFolder).exists());
     WizardTest::TearDown();
   }
-  const workspace::TemplateWizardRequest& request() { return workspace::workspace().templates.wizard; }
-  void add_graphic() { workspace::workspace().templates.TemplateGraphics.append(workspace::TemplateGraphic()); }
+  const templates::TemplateWizardRequest& request() { return wizardState.state().wizard; }
+  void add_graphic() {
+    wizardState.change([](templates::TemplatesState& t) { t.TemplateGraphics.append(templates::TemplateGraphic()); });
+  }
 
   QString canary;
 };

@@ -83,7 +83,7 @@ class WizardProgramTest : public mainwindow_test::MainWindowTest {
   // wizard shown at its graphics list.
   void in_new_template(const QString& overlay, const std::function<void(frmTEMPL_WIZARD&)>& walk) {
     write_machine_list();
-    window = mainwindow::open_main_window(*stateOwner, *programRender, mainwindow::make_main_parts);
+    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
     ASSERT_TRUE(window);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     window->btnSELECT_Click();
@@ -168,14 +168,14 @@ TEST_F(WizardProgramTest, PngSequencesNamedByEditorsAreEachOneAnimatedGraphic) {
     press(&wizard, "cmdNEXT_EDIT4_ADD");
     ASSERT_EQ(w.step(), templates::kStepGraphics);
     ASSERT_EQ(wizard.lstGRAPHIC->count(), 2);
-    EXPECT_EQ(w.state().templates.TemplateGraphics[1].Kind, workspace::kGraphicPngSequence);
-    EXPECT_EQ(w.state().templates.TemplateGraphics[1].Frames, 4);
-    EXPECT_EQ(w.state().templates.TemplateGraphics[2].Frames, 3);
+    EXPECT_EQ(w.wizard_state().TemplateGraphics[1].Kind, templates::kGraphicPngSequence);
+    EXPECT_EQ(w.wizard_state().TemplateGraphics[1].Frames, 4);
+    EXPECT_EQ(w.wizard_state().TemplateGraphics[2].Frames, 3);
     shot(&wizard, "template-wizard-two-sequences");
 
     // The first one deleted: its frames and times file go with it.
     answer = workspace::Answer::kOk;
-    const int seq = w.state().templates.TemplateGraphics[1].BaseName == "seq" ? 0 : 1;
+    const int seq = w.wizard_state().TemplateGraphics[1].BaseName == "seq" ? 0 : 1;
     wizard.lstGRAPHIC->setCurrentRow(seq);
     QTest::mouseClick(wizard.lstGRAPHIC->viewport(), Qt::LeftButton, Qt::NoModifier,
                       wizard.lstGRAPHIC->visualItemRect(wizard.lstGRAPHIC->item(seq)).center());
@@ -298,7 +298,7 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
          centre_of(wizard.imgHANDLE[1]) - QPoint(picture.width() / 4, 0));
     drag(wizard.imgHANDLE[3], centre_of(wizard.imgHANDLE[3]),
          centre_of(wizard.imgHANDLE[3]) - QPoint(0, picture.height() / 4));
-    const workspace::ImageEditSettings& e = w.state().templates.edit;
+    const templates::ImageEditSettings& e = w.wizard_state().edit;
     EXPECT_EQ(e.ViewWidth, 400);  // turned twice
     EXPECT_EQ(e.ViewHeight, 200);
     EXPECT_NEAR(e.CropWidth, 300, 6);

@@ -7,13 +7,12 @@
 #include <unistd.h>
 
 #include "setup/workspace/load_results.h"
-#include "tests/support/state_access.h"
+#include "tests/support/current_owner.h"
 #include "workspace_fixture.h"
 
 namespace {
 
 using workspace::owner;
-using workspace::workspace;
 
 void add_machine(const QString& name, const QString& settings = QString()) {
   workspace::KXmach m;
@@ -53,10 +52,8 @@ TEST_F(MachineAddress, SplitsTheSettings) {
 
 TEST_F(MachineAddress, IndexOutsideTheTableGivesTheDefault) {
   add_machine("a", "10.0.0.1:6000 TCP 4");
-  workspace::address_machine(*stateOwner, 1);
   for (int index : {0, 2, -1}) {
-    EXPECT_EQ(workspace::address_machine(*stateOwner, index).Address, "");
-    const workspace::MachAddress& a = owner().state().machines.Address;  // kept as the device last addressed
+    const workspace::MachAddress a = workspace::parse_machine_address(stateOwner->state(), index);
     EXPECT_EQ(a.Tag, "");
     EXPECT_EQ(a.Address, "");
     EXPECT_EQ(a.Port, 5000);
@@ -211,10 +208,13 @@ TEST_F(LoadResultsTest, AFailedLoadRunTakesTheOldResultsOfItsMachines) {
   state("pellama.end.state", workspace_test::crlf({"loaded OK", "finished"}), before);
   state("pellamb.end.state", workspace_test::crlf({"loaded OK", "finished"}), before);
   state("pellamc.end.state", workspace_test::crlf({"loaded OK", "finished"}), started.addSecs(5));
-  workspace::RunFailure& run = workspace().pipeline.loadFailure;
-  run = workspace::RunFailure{folder, started.addSecs(9), "the load failed: a: no load result was written", started, {}};
-  run.Machines.append(1);
-  run.Machines.append(3);
+  const workspace::RunFailure& run = stateOwner->state().pipeline.loadFailure;
+  stateOwner->change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
+    w.pipeline.loadFailure = workspace::RunFailure{
+        folder, started.addSecs(9), "the load failed: a: no load result was written", started, {}};
+    w.pipeline.loadFailure.Machines.append(1);
+    w.pipeline.loadFailure.Machines.append(3);
+  });
   workspace::restore_pellam_results(*stateOwner);
   const workspace::Workspace& w = stateOwner->state();
   EXPECT_EQ(workspace::machine_loaded_ok(w.results, 1), 0);
@@ -225,7 +225,8 @@ TEST_F(LoadResultsTest, AFailedLoadRunTakesTheOldResultsOfItsMachines) {
   EXPECT_EQ(w.results.ResultNotes[1], run.Reason);
 
   // A run that went through takes nothing.
-  run.Reason.clear();
+  stateOwner->change(workspace::Aspect::kResults,
+                     [](workspace::Workspace& ws) { ws.pipeline.loadFailure.Reason.clear(); });
   workspace::restore_pellam_results(*stateOwner);
   EXPECT_NE(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);
 }

@@ -24,6 +24,7 @@
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/quillo_file.h"
 #include "setup/workspace/startup_settings.h"
+#include "setup/workspace/subsystem_state.h"
 #include "setup/workspace/templates_register.h"
 #include "setup/workspace/video_modes.h"
 #include "tests/support/fake_services.h"
@@ -88,6 +89,32 @@ TEST_F(OwnerTest, AChangeReachesAListenerWithTheNewState) {
   EXPECT_EQ(listener.heard.size(), 2u);
   EXPECT_EQ(&owner(), first);
   EXPECT_EQ(owner().state().fields.OverlayComment, "spring sale");
+}
+
+// A subsystem's own state holder does what the owner does: a listener
+// hears each change once its edit has returned, with the aspect it named,
+// and stops hearing once its context has gone.
+TEST(SubsystemStateTest, AChangeReachesAFollowerWithItsAspectAndTheNewState) {
+  enum class Part { kFirst, kSecond };
+  struct Counts {
+    int first = 0;
+    int second = 0;
+  };
+  workspace::SubsystemState<Counts, Part> holder;
+  std::vector<QString> heard;
+  {
+    QObject context;
+    holder.follow(&context, [&](Part part) {
+      heard.push_back(QString("%1:%2/%3").arg(part == Part::kFirst ? "first" : "second")
+                          .arg(holder.state().first).arg(holder.state().second));
+    });
+    holder.change(Part::kSecond, [](Counts& c) { c.second = 2; });
+    holder.change(Part::kFirst, [](Counts& c) { c.first = 1; });
+    holder.announce(Part::kSecond);
+  }
+  holder.change(Part::kFirst, [](Counts& c) { c.first = 3; });
+  EXPECT_EQ(heard, (std::vector<QString>{"second:0/2", "first:1/2", "second:1/2"}));
+  EXPECT_EQ(holder.state().first, 3);
 }
 
 TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
@@ -157,11 +184,6 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
        {Aspect::kResults},
        [] { return owner().state().results.ResultErrors[1]; },
        "2"},
-      {"address",
-       [](workspace::StateOwner& o) { workspace::address_machine(o, 2); },
-       {Aspect::kMachines},
-       [] { return owner().state().machines.Address.Tag; },
-       "Back"},
       {"languages",
        workspace::list_languages,
        {Aspect::kSettings},

@@ -1,8 +1,7 @@
 #pragma once
-// Program-wide data of the template wizard and its dialogs: the launch
-// request, the working state the steps share, and the request value of the
-// template information dialog. Held by Workspace::templates; the logic lives in
-// setup/templates/.
+// The template wizard's own state: the launch request and the working state
+// the steps share. The program's main makes its holder (TemplatesOwner) and
+// hands it to the windows that open the wizard.
 //
 // The target screen of the wizard is the screen format of the start-up
 // settings: ScreenWidth, ScreenHeight, ScreenFps (the refresh rate) and
@@ -14,8 +13,9 @@
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/workspace/subsystem_state.h"
 
-namespace workspace {
+namespace templates {
 
 // How the wizard was started (TemplateWizardRequest::WizardMode); any other
 // value behaves as kWizardManage.
@@ -90,9 +90,6 @@ enum TemplateInfoResult : int32_t {
   kTemplateInfoOk = 0,
   kTemplateInfoEdit = 1,  // "Edit this template"
 };
-struct TemplateEditRequest {
-  int32_t Result = kTemplateInfoOk;
-};
 
 struct TemplatesState {
   TemplateWizardRequest wizard;
@@ -109,8 +106,8 @@ struct TemplatesState {
   int32_t ImageHeight = 0;
   QString ChosenFile;  // full path of the file picked in the import step
   ImageEditSettings edit;
-
-  TemplateEditRequest info;
 };
 
-}  // namespace workspace
+using TemplatesOwner = workspace::SubsystemState<TemplatesState>;
+
+}  // namespace templates

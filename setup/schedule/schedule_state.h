@@ -1,7 +1,8 @@
 #pragma once
-// The program-wide tables of the Scheduling mode: the events of the selected
-// playlist with the retry event at entry 0, the job chain's tally of the
-// running event and the flags the job lanes and the main window read.
+// The Scheduling mode's own state: the events of the selected playlist with
+// the retry event at entry 0, the job chain's tally of the running event and
+// the event player's flags. The program's main makes its holder
+// (ScheduleOwner) and hands it to the Scheduling mode and the job chain.
 
 #include <QDateTime>
 #include <QString>
@@ -11,8 +12,9 @@
 #include <vector>
 
 #include "common/lists.h"
+#include "setup/workspace/subsystem_state.h"
 
-namespace workspace {
+namespace schedule {
 
 // When an event fires (ScheduleEvent::TillMode).
 enum TillModeCode : int32_t {
@@ -96,4 +98,6 @@ struct ScheduleState {
   bool PlanningActive = false;
 };
 
-}  // namespace workspace
+using ScheduleOwner = workspace::SubsystemState<ScheduleState>;
+
+}  // namespace schedule

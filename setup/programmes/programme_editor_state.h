@@ -1,10 +1,15 @@
 #pragma once
-// Program-wide data of the programme editor: which programme it shows, how
-// it was opened, and the size of the frame set it previews last.
+// The programme editor's own state: which programme it shows, how it was
+// opened, and the size of the frame set it previewed last. The program's
+// main makes its holder (ProgrammeEditorOwner) and hands it to the ways in
+// to the editor: the main window's field panel and the template wizard's
+// programme editor.
 
 #include <cstdint>
 
-namespace workspace {
+#include "setup/workspace/subsystem_state.h"
+
+namespace programmes {
 
 enum ProgrammeEditorModeCode : int32_t {
   kEditOverlayProgramme = 1,   // from the main window, on the current overlay
@@ -20,4 +25,6 @@ struct ProgrammeEditorState {
   int32_t CurrentImageHeight = 0;
 };
 
-}  // namespace workspace
+using ProgrammeEditorOwner = workspace::SubsystemState<ProgrammeEditorState>;
+
+}  // namespace programmes

@@ -1,15 +1,17 @@
 #pragma once
-// Program-wide data of the package side: the export wizard's selection and
-// the states of the export and import workers. The logic lives in
-// setup/packages/.
+// The package side's own state: the export wizard's selection and the
+// states of the export and import workers, for the run of the
+// export/import wizard. The program's main makes its holder
+// (PackagesOwner) and hands it to the wizard's logic.
 
 #include <QString>
 
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/workspace/subsystem_state.h"
 
-namespace workspace {
+namespace packages {
 
 // The items chosen in the export steps of the wizard. The index of an entry
 // in its list is its package number.
@@ -54,4 +56,6 @@ struct PackagesState {
   bool JobRunning = false;
 };
 
-}  // namespace workspace
+using PackagesOwner = workspace::SubsystemState<PackagesState>;
+
+}  // namespace packages

@@ -1,15 +1,19 @@
 #pragma once
-// The program-wide tables of the device side: the machine-type catalogue,
-// the values the last device query read, the main window's device link as
-// the rest of the program sees it, and the Quillo replay flag.
+// The device side's own state: the machine-type catalogue, the values the
+// last device query read, the main window's device link as the rest of the
+// program sees it, the device last addressed and the Quillo replay flag.
+// The program's main makes its holder (DevicesOwner) and hands it to what
+// reads or changes it; the machine records themselves are the workspace's.
 
 #include <QString>
 
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/workspace/subsystem_state.h"
+#include "setup/workspace/tables.h"
 
-namespace workspace {
+namespace devices {
 
 // One device type of the catalogue "KX-Machines-Setup*.ini".
 struct KXmachType {
@@ -80,7 +84,12 @@ struct DevicesState {
   common::List<KXmachType> KXmachTypes;
   DeviceReadout readout;
   DeviceLinkState link;
+  // The device last addressed, by the device link or a load: the Quillo
+  // batch's machine when none is bound.
+  workspace::MachAddress LastAddressed;
   bool QuilloBatch = false;  // the device settings window replays quillo.ini
 };
 
-}  // namespace workspace
+using DevicesOwner = workspace::SubsystemState<DevicesState>;
+
+}  // namespace devices
