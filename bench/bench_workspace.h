@@ -53,7 +53,7 @@ inline std::unique_ptr<workspace::StateOwner> set_up_workspace(const QString& ba
 
 // The main window as the commands see it, doing nothing but saving the
 // overlay's settings.
-class QuietView : public pipeline::LoadView {
+class QuietView : public loads::LoadView {
  public:
   explicit QuietView(workspace::StateOwner& owner) : owner_(owner) {}
   pipeline::RunFlags& run_flags() override { return flags; }
@@ -61,7 +61,7 @@ class QuietView : public pipeline::LoadView {
   void draw_progress(int32_t) override {}
   void set_step_text(const QString&) override {}
   void hide_memory_use() override {}
-  void enableMainControls(bool) override {}
+  void enable_main_controls(bool) override {}
   void enable_render_button(bool) override {}
   bool saveItems() override { return pipeline::save_overlay_settings(owner_).ok(); }
   void show_overlay_panels() override {}

@@ -38,7 +38,7 @@ class BenchHost : public control::ControlHost {
  public:
   std::function<void()> duringRender;
   bool select_overlay_node(const QString&) override { return false; }
-  void fieldsEdited() override {}
+  void fields_edited() override {}
   bool save_settings() override { return true; }
   void binding_saved() override {}
   void set_play_after_load(bool) override {}
@@ -56,9 +56,9 @@ class BenchHost : public control::ControlHost {
     });
     active_ = false;
   }
-  void runLoad() override {}
-  bool runActive() override { return active_; }
-  bool stopFlag() override { return false; }
+  void run_load() override {}
+  bool run_active() override { return active_; }
+  bool stop_flag() override { return false; }
   int32_t progressPercent() override { return 50; }
   void set_progress_percent(int32_t) override {}
 

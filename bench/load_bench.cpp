@@ -181,7 +181,7 @@ void print_phases(const char* which, const Run& run) {
               1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
 }
 
-Run load_into(workspace::StateOwner& owner, pipeline::LoadCommand& command, pipeline::JobLaneRunner& lane,
+Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane,
               int machines, bool withPhases) {
   owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
     w.machines.BoundMachines.clear();
@@ -276,7 +276,7 @@ int main(int argc, char** argv) {
   pipeline::JobLanes lanes(*owner);
   devices::DevicesOwner deviceState;
   schedule::ScheduleOwner scheduleState;
-  pipeline::LoadCommand command(*owner, deviceState, scheduleState, view, render, lanes.Parallel3, pause);
+  loads::LoadCommand command(*owner, deviceState, scheduleState, view, render, lanes.Parallel3, pause);
   std::fflush(stdout);
   const int console = dup(STDOUT_FILENO);
   const int quiet = open("/dev/null", O_WRONLY);

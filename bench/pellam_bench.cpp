@@ -70,13 +70,13 @@ class TimingView : public pellam::LoaderView {
   Clock::time_point transferEnd{};
   bool started = false;
   bool ended = false;
-  void ShowJob(const QString& text) override {
-    if (!started && text == pellam::Msg(2)) {
+  void show_job(const QString& text) override {
+    if (!started && text == pellam::Msg(pellam::kMsgLoadingMachine)) {
       started = true;
       transferStart = Clock::now();
     }
   }
-  void RunningChanged(bool running) override {
+  void running_changed(bool running) override {
     if (!running && started && !ended) {
       ended = true;
       transferEnd = Clock::now();
@@ -270,14 +270,14 @@ PellamRun run_pellam(const QString& folder, int port) {
   TimingView view;
   pellam::ScriptedBoxes boxes;
   pellam::Loader loader(boxes, &view);
-  loader.StartUp(QStringLiteral("/x:%1 /i:%2:%3 TCP /a /e /s /p:%4 /f:bench.bin /b:0")
+  loader.start_up(QStringLiteral("/x:%1 /i:%2:%3 TCP /a /e /s /p:%4 /f:bench.bin /b:0")
                      .arg(folder)
                      .arg(QString::fromLatin1(kPellamMachine))
                      .arg(port)
                      .arg(kPacketLength));
   const Clock::time_point runStart = Clock::now();
   const double cpuStart = thread_cpu_seconds();
-  loader.Run();
+  loader.run();
   PellamRun run;
   run.whole = seconds_since(runStart);
   run.cpu = thread_cpu_seconds() - cpuStart;
@@ -285,7 +285,7 @@ PellamRun run_pellam(const QString& folder, int port) {
   run.waits = loader.State().TransferWaits;
   run.looks = loader.State().ReplyLooks;
   run.missed = loader.State().MissedLooks;
-  loader.Finish();
+  loader.finish();
   run.ok = run.error == 0 && view.ended;
   run.transferStart = view.transferStart;
   run.transferEnd = view.transferEnd;

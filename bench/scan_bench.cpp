@@ -39,12 +39,12 @@ const int kQueriesPerMachine = 3;
 
 // A scan opens no dialog: one that opens all the same spoils the figure, so
 // it is counted and the benchmark fails.
-class NoDialogs : public mainwindow::Dialogs {
+class NoDialogs : public forms::Dialogs {
  public:
   int opened = 0;
-  std::optional<QString> input_box(const mainwindow::InputBoxArgs&) override { return none<QString>(); }
+  std::optional<QString> input_box(const forms::InputBoxArgs&) override { return none<QString>(); }
   std::optional<QDate> pick_date(const QDate&, const QDate&) override { return none<QDate>(); }
-  void show_info(const mainwindow::InfoBoxArgs&) override { ++opened; }
+  void show_info(const forms::InfoBoxArgs&) override { ++opened; }
 
  private:
   template <typename T>

@@ -129,13 +129,13 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The program's services and its render, no box shown.
   testsupport::FakeServices boxes;
-  mainwindow::ProgramServices services(boxes, mainwindow::end_process_at_once);
+  program::ProgramServices services(boxes, program::end_process_at_once);
   testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);
-  mainwindow::ProgramRender render(owner);
+  program::ProgramRender render(owner);
   workspace::load_default_MSG(owner);
-  mainwindow::SubsystemStates states;
+  program::SubsystemStates states;
   mainwindow::frmMAIN window(owner, states.main, render);
-  window.set_parts(mainwindow::make_main_parts(window, states));
+  window.set_parts(program::make_main_parts(window, states));
 
   const Times small = measure(window, 20);
   const Times large = measure(window, 200);

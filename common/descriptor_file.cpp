@@ -102,7 +102,7 @@ void DescriptorFields::load(const QString& path) {
     }
     const QStringList parts = line.split(QLatin1Char('='));
     if (parts.size() == 2) {
-      entries_.insert(keyOf(parts[0].trimmed()), parts[1].trimmed());
+      entries_.insert(stored_key(parts[0].trimmed()), parts[1].trimmed());
       continue;
     }
     const int open = line.indexOf(QLatin1Char('['));
@@ -110,6 +110,6 @@ void DescriptorFields::load(const QString& path) {
   }
 }
 
-QString DescriptorFields::value(const QString& key) const { return entries_.value(keyOf(key)); }
+QString DescriptorFields::value(const QString& key) const { return entries_.value(stored_key(key)); }
 
 }  // namespace common

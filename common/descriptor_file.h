@@ -101,13 +101,13 @@ class DescriptorFields {
   // The value of a key, or an empty text.
   QString value(const QString& key) const;
   // Gives the key a value, as a line of the file would.
-  void set(const QString& key, const QString& value) { entries_[keyOf(key)] = value; }
+  void set(const QString& key, const QString& value) { entries_[stored_key(key)] = value; }
 
   bool isEmpty() const { return entries_.isEmpty(); }
   const QMap<QString, QString>& entries() const { return entries_; }
 
  private:
-  QString keyOf(const QString& key) const { return mode_ == UpperCaseKeys ? key.toUpper() : key; }
+  QString stored_key(const QString& key) const { return mode_ == UpperCaseKeys ? key.toUpper() : key; }
 
   QMap<QString, QString> entries_;
   Mode mode_;

@@ -61,7 +61,7 @@ int TreeFileSystem::remove_folder(const QString& path) {
   return QDir().rmdir(path) ? 0 : kErrPathFileAccess;
 }
 
-int TreeFileSystem::copyFile(const QString& source, const QString& target) {
+int TreeFileSystem::copy_file(const QString& source, const QString& target) {
   return platform::copy_file_replacing(source, platform::resolve_for_write(target));
 }
 
@@ -161,7 +161,7 @@ void FolderTree::walk(const QString& folder, const QString& destination, Mode mo
         ++TreeFailedCount;
       }
     } else if (marked[i]) {
-      const int err = fs().copyFile(path, platform::join_path(destination, files[i]));
+      const int err = fs().copy_file(path, platform::join_path(destination, files[i]));
       if (err != 0) {
         ++TreeFailedCount;
         if (!(mode == kCopy && err == kErrPermissionDenied)) *err_ = err;

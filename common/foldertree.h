@@ -45,7 +45,7 @@ class TreeFileSystem {
   // Each returns 0 or a run-time error number.
   virtual int remove_file(const QString& path);
   virtual int remove_folder(const QString& path);  // an empty folder only
-  virtual int copyFile(const QString& source, const QString& target);
+  virtual int copy_file(const QString& source, const QString& target);
   virtual int make_folders(const QString& path);
 };
 

@@ -32,31 +32,31 @@ struct LoaderTiming {
 class LoaderView {
  public:
   virtual ~LoaderView() = default;
-  virtual void ShowJob(const QString& /*text*/) {}
+  virtual void show_job(const QString& /*text*/) {}
   virtual void ShowProgress(int /*overallPercent*/) {}
-  virtual void ShowFileText(const QString& /*text*/) {}
+  virtual void show_file_text(const QString& /*text*/) {}
   // The file-read line's text, and whether it is shown with its label.
-  virtual void ShowFileRead(const QString& /*text*/) {}
-  virtual void ShowFileReadLine(bool /*visible*/) {}
-  virtual void ShowOsInfo(const QString& /*text*/) {}
-  virtual void ShowPacketLabel(const QString& /*text*/) {}
+  virtual void show_file_read(const QString& /*text*/) {}
+  virtual void show_file_read_line(bool /*visible*/) {}
+  virtual void show_os_info(const QString& /*text*/) {}
+  virtual void show_packet_label(const QString& /*text*/) {}
   // The debug view ("/d" only): a text for debug line 1 or 2 and the list.
-  virtual void ShowDebug(const QString& /*text*/, int /*line*/) {}
+  virtual void show_debug(const QString& /*text*/, int /*line*/) {}
   // The count of debug-view writes and failed waits, also without "/d".
-  virtual void ShowLogCount(const QString& /*text*/) {}
+  virtual void show_log_count(const QString& /*text*/) {}
   // A run begins: the debug list starts empty.
-  virtual void RunStarted() {}
+  virtual void run_started() {}
   // A run has come to its end (link closed, counters reset): Exit becomes
   // the default button. A run that ended earlier does not say so.
-  virtual void RunEnded() {}
-  virtual void ShowReport(const QString& /*text*/) {}
+  virtual void run_ended() {}
+  virtual void show_report(const QString& /*text*/) {}
   // A file is being loaded: the load button reads "Stop", Exit is disabled.
-  virtual void RunningChanged(bool /*running*/) {}
+  virtual void running_changed(bool /*running*/) {}
 };
 
 struct LoaderRunState {
   // Protocol.
-  int32_t ErrorCode = kNoLoadError;  // a LoadErrorCode
+  LoadErrorCode ErrorCode = kNoLoadError;
   bool AbortFlag = false;
   QString ReceiveBuffer;
   QString PendingText;
@@ -66,7 +66,7 @@ struct LoaderRunState {
   // Upload.
   int32_t PacketCount = 0;
   int32_t RemainderLength = 0;
-  // The whole packets of the file, one after the other (Loader::PacketAt).
+  // The whole packets of the file, one after the other (Loader::packet_at).
   platform::BulkBytes PacketBlock;
   QByteArray RemainderPacket;
   int32_t PacketIndex = 0;
@@ -108,6 +108,12 @@ constexpr int kLookPauseWaits = 64;
 // The largest bank file: 32 MiB less 256 KiB.
 constexpr qint64 kMaxFileSize = 33292288;
 
+// A date and time in the system's general form: its short date and its
+// long time (without the zone, which the system's clock texts leave out).
+QString general_date_text(const QDateTime& moment);
+// The present moment in that form.
+QString now_text();
+
 class Loader {
  public:
   Loader(MessageBoxes& boxes, LoaderView* view = nullptr, LoaderTiming timing = {});
@@ -116,33 +122,33 @@ class Loader {
   Loader& operator=(const Loader&) = delete;
 
   // Start-up: options, derived settings, start state, file sizes.
-  void StartUp(const QString& commandLine);
+  void start_up(const QString& commandLine);
   // The run of the load button. A press while a file loads asks whether to
   // stop; a press at any other time during a run is ignored.
-  void Run();
+  void run();
   // The end of the program: the end state, written once.
-  void Finish();
+  void finish();
 
-  bool InRun() const { return inRun_; }
+  bool in_run() const { return inRun_; }
   // Milliseconds of the run clock, the clock of FileStart and TransferStart.
-  qint64 Elapsed() const { return Now(); }
+  qint64 elapsed() const { return now(); }
   // An invalid file ended the run: the program is to end.
-  bool QuitRequested() const { return quitRequested_; }
-  const LoaderOptions& Options() const { return options_; }
+  bool quit_requested() const { return quitRequested_; }
+  const LoaderOptions& options() const { return options_; }
   LoaderRunState& State() { return rs_; }
   StateFiles& Files() { return *files_; }
-  QString InfoLine() const;
+  QString info_line() const;
   // The count of debug-view writes, with the failed waits once there are
   // more than one.
-  QString LogCountText() const;
-  QString FileSummary() const;
+  QString log_count_text() const;
+  QString file_summary() const;
 
   // Protocol steps.
   void ConnectLink();
   void Disconnect();
   void SendStrMV5(const QString& request);
-  void SendRequest(const QString& text) { SendStrMV5(text + QLatin1String(kxproto::kLineEnd) + QChar(0)); }
-  void Poll();
+  void send_request(const QString& text) { SendStrMV5(text + QLatin1String(kxproto::kLineEnd) + QChar(0)); }
+  void poll();
   void ParseReplies();
   bool WaitReply(int seconds, const QString& prefix);
   void ExecuteCommands();
@@ -153,55 +159,55 @@ class Loader {
   static QString HexDump(const QString& text);
   static QByteArray BuildPacket(const char* data, int length, int sequence);
   // The four bytes before a packet's data: sequence and length + 2.
-  static void WritePacketHeader(char* packet, int length, int sequence);
-  static int AckTimeoutSeconds(qint64 size);
-  static QString UploadCommand(int bank, int channel, qint64 size);
+  static void write_packet_header(char* packet, int length, int sequence);
+  static int ack_timeout_seconds(qint64 size);
+  static QString upload_command(int bank, int channel, qint64 size);
   // The request text of a playback command before the channel; empty for
   // an unknown name.
-  static QString CommandRequest(const LoaderCommand& command);
+  static QString command_request(const LoaderCommand& command);
   static QString FormatSize(double bytes);
   // A machine's refusal: its reply holds "ERR" ("~01@ERR 003 ...").
-  static bool IsRefusal(const QString& reply);
+  static bool is_refusal(const QString& reply);
   // A machine's reply as the state file quotes it: printable characters
   // only, at most 80, and never read as one of Pellam's own error lines.
-  static QString QuotedReply(const QString& reply);
+  static QString quoted_reply(const QString& reply);
 
  private:
-  void RunBody();
-  bool ReadyToLoad();
-  void OpenLink();
-  bool StopPlayback();
-  bool LoadFiles();
-  void ShowFileStart(int index);
-  void RefuseInvalidFile();
-  void CloseRun();
-  void StartPlayback();
-  // The run fails with the code (a LoadErrorCode) and stops.
-  void Fail(int32_t code);
+  void run_body();
+  bool ready_to_load();
+  void open_link();
+  bool stop_playback();
+  bool load_files();
+  void show_file_start(int index);
+  void refuse_invalid_file();
+  void close_run();
+  void start_playback();
+  // The run fails with the code and stops.
+  void fail(LoadErrorCode code);
   void DataArrival();
   // True when the whole packet went out.
   bool SendPacket(const char* packet, int size);
   // Whole packets take the packet length and six bytes; packet k (from 1)
   // begins at (k - 1) of them in the block.
-  int PacketSize() const { return options_.PacketLength + 6; }
-  char* PacketAt(int k) { return rs_.PacketBlock.data() + static_cast<size_t>(k - 1) * PacketSize(); }
-  void ReleaseNext();
-  void TransferCheck();
+  int packet_size() const { return options_.PacketLength + 6; }
+  char* packet_at(int k) { return rs_.PacketBlock.data() + static_cast<size_t>(k - 1) * packet_size(); }
+  void release_next();
+  void transfer_check();
   void PreparePackets(qint64 size);
   // True when the file gave every byte of its packets.
   bool ReadPackets(const QString& path);
-  void SetRunning(bool running);
+  void set_running(bool running);
   void ResetCounters();
   void ShowLog(const QString& text, int line);
-  void Pump();
-  void Sleep(int ms);
-  void WaitForEvents(int ms);
-  void WaitForReply(int ms);
-  bool LookForReply(int handle);
+  void pump();
+  void sleep(int ms);
+  void wait_for_events(int ms);
+  void wait_for_reply(int ms);
+  bool look_for_reply(int handle);
   // An abort request file is there.
-  bool AbortRequested() const;
-  qint64 Now() const;
-  qint64 Seconds(int count) const { return static_cast<qint64>(count) * timing_.msPerSecond; }
+  bool abort_requested() const;
+  qint64 now() const;
+  qint64 seconds(int count) const { return static_cast<qint64>(count) * timing_.msPerSecond; }
 
   MessageBoxes& boxes_;
   LoaderView nullView_;

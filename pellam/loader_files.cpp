@@ -12,20 +12,20 @@ namespace pellam {
 namespace {
 
 // A line of the state file or the log: the message, a blank and the time.
-QByteArray LineOf(const QString& message) {
+QByteArray line_of(const QString& message) {
   return platform::to_ansi(message + QLatin1Char(' ') + common::TimeStamp(QDateTime::currentDateTime()) +
                           QStringLiteral("\r\n"));
 }
 
-void AppendLine(const QString& path, const QString& message) {
+void append_line(const QString& path, const QString& message) {
   const QString existing = platform::resolve_case(path);
   // A log line that cannot be written has nowhere else to go.
-  (void)platform::append_to_file(existing.isEmpty() ? path : existing, LineOf(message));
+  (void)platform::append_to_file(existing.isEmpty() ? path : existing, line_of(message));
 }
 
 }  // namespace
 
-QString ErrorText(int code) {
+QString error_text(int code) {
   const QString prefix = QLatin1String(common::kErrorLinePrefix);
   switch (code) {
     case kSocketError: return prefix + QStringLiteral("01 socket error");
@@ -36,21 +36,21 @@ QString ErrorText(int code) {
   }
 }
 
-QString StateHeaderLine() {
+QString state_header_line() {
   return QStringLiteral(";Pellam state mark - this file was generated automatically");
 }
 
 StateFiles::StateFiles(const QString& folder, const QString& prefix, bool logEnabled)
     : folder_(folder), prefix_(prefix), logEnabled_(logEnabled), file_(folder, prefix) {}
 
-QString StateFiles::StatePath(const QString& stage) const { return file_.path_of(stage); }
+QString StateFiles::state_path(const QString& stage) const { return file_.path_of(stage); }
 
-QString StateFiles::LogPath() const { return folder_ + prefix_ + QStringLiteral(".log"); }
+QString StateFiles::log_path() const { return folder_ + prefix_ + QStringLiteral(".log"); }
 
 void StateFiles::WriteState(const QString& stage, const QString& message) {
   if (!stage.isEmpty() && stage != file_.stage()) {
     wanted_ = stage;
-    const QByteArray header = platform::to_ansi(StateHeaderLine() + QStringLiteral("\r\n"));
+    const QByteArray header = platform::to_ansi(state_header_line() + QStringLiteral("\r\n"));
     if (file_.stage().isEmpty()) {
       file_.start(stage, header);
     } else if (!file_.moveTo(stage) && platform::resolve_case(file_.path()).isEmpty()) {
@@ -64,7 +64,7 @@ void StateFiles::WriteState(const QString& stage, const QString& message) {
   // full) is made by the first of its lines that can be written, as an
   // appended line makes a file: without the header.
   if (file_.stage().isEmpty() && !wanted_.isEmpty()) (void)file_.remake(wanted_, QByteArray());
-  if (!file_.stage().isEmpty()) (void)file_.append(LineOf(message));
+  if (!file_.stage().isEmpty()) (void)file_.append(line_of(message));
 }
 
 void StateFiles::WriteStartState(const QString& commandLine) {
@@ -79,7 +79,7 @@ void StateFiles::WriteStartState(const QString& commandLine) {
 }
 
 void StateFiles::WriteLog(const QString& message) {
-  if (logEnabled_) AppendLine(LogPath(), message);
+  if (logEnabled_) append_line(log_path(), message);
 }
 
 }  // namespace pellam

@@ -20,10 +20,10 @@ using common::kSendFailed;
 
 // "ERROR:0n ..." for an error code; codes other than 1 to 5 read as
 // kCommunicationError.
-QString ErrorText(int code);
+QString error_text(int code);
 
 // The header line of a new state file.
-QString StateHeaderLine();
+QString state_header_line();
 
 class StateFiles {
  public:
@@ -41,8 +41,8 @@ class StateFiles {
   void WriteLog(const QString& message);
 
   const QString& CurrentStage() const { return file_.stage(); }
-  QString StatePath(const QString& stage) const;
-  QString LogPath() const;
+  QString state_path(const QString& stage) const;
+  QString log_path() const;
 
  private:
   QString folder_;

@@ -17,11 +17,11 @@
 
 namespace pellam {
 
-void WidgetBoxes::Inform(const QString& text, const QString& title) {
+void WidgetBoxes::inform(const QString& text, const QString& title) {
   QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
 }
 
-bool WidgetBoxes::Confirm(const QString& text, const QString& title) {
+bool WidgetBoxes::confirm(const QString& text, const QString& title) {
   return QMessageBox::question(nullptr, title, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
@@ -147,10 +147,11 @@ void Loader_Form::Form_Load(const QString& commandLine) {
   txtFILE_READ->clear();
   savedCaption_ = windowTitle();
   txtOS_INFO->setText(QStringLiteral("64-bit OS"));
-  loader_->StartUp(commandLine);
-  const LoaderOptions& o = loader_->Options();
+  loader_->start_up(commandLine);
+  const LoaderOptions& o = loader_->options();
   if (o.AutoStart && !o.DebugView) showMinimized();
-  labABOUT->setText(QStringLiteral("Pellam v%1.%2 - KX machine bank loader").arg(VersionMajor()).arg(VersionRevision()));
+  labABOUT->setText(
+      QStringLiteral("Pellam v%1.%2 - KX machine bank loader").arg(version_major()).arg(version_revision()));
   if (o.DebugView) {
     setFixedSize(kWidth + kLogWidth, height());
     lstLOG->clear();
@@ -162,9 +163,9 @@ void Loader_Form::Form_Load(const QString& commandLine) {
   const QString first_word = common::GetToken(room, QStringLiteral(" "));
   txtROOM->setText(first_word);
   labROOM->setVisible(!first_word.isEmpty());
-  labINFO->setText(loader_->InfoLine());
-  labFILE->setText(loader_->FileSummary());
-  if (o.HelpRequested) boxes_.Inform(Msg(20), Msg(29));
+  labINFO->setText(loader_->info_line());
+  labFILE->setText(loader_->file_summary());
+  if (o.HelpRequested) boxes_.inform(Msg(kMsgHelp), Msg(kMsgProgramTitle));
   Timer_time->start();
   if (!o.AutoStart) return;
   if (!o.DebugView) showMinimized();
@@ -174,31 +175,31 @@ void Loader_Form::Form_Load(const QString& commandLine) {
 void Loader_Form::Timer_start_Timer() {
   Timer_start->stop();
   cmdLOAD_Click();
-  if (loader_->Options().ExitWhenDone && depth_ == 0) close();
+  if (loader_->options().ExitWhenDone && depth_ == 0) close();
 }
 
 void Loader_Form::cmdLOAD_Click() {
   ++depth_;
-  loader_->Run();
+  loader_->run();
   --depth_;
-  if (depth_ == 0) AfterRun();
+  if (depth_ == 0) after_run();
 }
 
-void Loader_Form::AfterRun() {
-  if (closePending_ || loader_->QuitRequested()) close();
+void Loader_Form::after_run() {
+  if (closePending_ || loader_->quit_requested()) close();
 }
 
 void Loader_Form::closeEvent(QCloseEvent* event) {
-  if (loader_->InRun()) {
+  if (loader_->in_run()) {
     // The run is on the stack: the window closes once it has ended.
     event->ignore();
     closePending_ = true;
-    if (loader_->State().Running) loader_->Run();  // asks whether to stop
+    if (loader_->State().Running) loader_->run();  // asks whether to stop
     return;
   }
   if (!unloaded_) {
     unloaded_ = true;
-    loader_->Finish();
+    loader_->finish();
   }
   event->accept();
 }
@@ -210,7 +211,7 @@ void Loader_Form::Timer_time_Timer() {
     txtPACKETS->setText(QStringLiteral("%1/%2").arg(s.PacketsSent).arg(s.ReplyLines));
     labCMD->show();
     txtCMD->setText(QStringLiteral("%1/%2").arg(s.CommandsSent).arg(s.CommandReplies));
-    const qint64 now = loader_->Elapsed();
+    const qint64 now = loader_->elapsed();
     // A transfer not begun yet began at the earliest time there is: its
     // seconds are more than 5 and its raw speed is 0.
     const bool transferBegun = s.TransferStart >= 0;
@@ -219,15 +220,15 @@ void Loader_Form::Timer_time_Timer() {
     // In the first second of a file there is no speed to show (it would be
     // a division by zero).
     if (sinceTransfer > 5 && sinceFile > 0) {
-      const float bytes = static_cast<float>(s.PacketIndex) * static_cast<float>(loader_->Options().PacketLength);
+      const float bytes = static_cast<float>(s.PacketIndex) * static_cast<float>(loader_->options().PacketLength);
       const float raw = transferBegun ? bytes / static_cast<float>(sinceTransfer) / 1024.0f : 0.0f;
       const float overall = bytes / static_cast<float>(sinceFile) / 1024.0f;
       labSPEED->show();
       // Two decimals with the system's decimal separator, as the size texts.
       const QLocale locale = QLocale::system();
-      txtSPEED->setText(Msg(31) + QLatin1Char(' ') + locale.toString(overall, 'f', 2) + QStringLiteral("\r\n") +
-                        Msg(32) + QLatin1Char(' ') + locale.toString(raw, 'f', 2));
-      labREPORT->setText(Msg(28) + QStringLiteral(" - ") +
+      txtSPEED->setText(Msg(kMsgOverallRate) + QLatin1Char(' ') + locale.toString(overall, 'f', 2) +
+                        QStringLiteral("\r\n") + Msg(kMsgRawRate) + QLatin1Char(' ') + locale.toString(raw, 'f', 2));
+      labREPORT->setText(Msg(kMsgElapsed) + QStringLiteral(" - ") +
                          QStringLiteral("%1:%2:%3")
                              .arg(sinceFile / 3600)
                              .arg(sinceFile / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -239,7 +240,7 @@ void Loader_Form::Timer_time_Timer() {
   }
 }
 
-void Loader_Form::ShowJob(const QString& text) {
+void Loader_Form::show_job(const QString& text) {
   txtJOB->setText(text);
   txtJOB->show();
 }
@@ -252,20 +253,20 @@ void Loader_Form::ShowProgress(int n) {
   setWindowTitle(QString::number(n) + QStringLiteral("% ") + savedCaption_);
 }
 
-void Loader_Form::ShowFileText(const QString& text) { labFILE->setText(text); }
+void Loader_Form::show_file_text(const QString& text) { labFILE->setText(text); }
 
-void Loader_Form::ShowFileRead(const QString& text) { txtFILE_READ->setText(text); }
+void Loader_Form::show_file_read(const QString& text) { txtFILE_READ->setText(text); }
 
-void Loader_Form::ShowFileReadLine(bool visible) {
+void Loader_Form::show_file_read_line(bool visible) {
   labFILE_READ->setVisible(visible);
   txtFILE_READ->setVisible(visible);
 }
 
-void Loader_Form::ShowOsInfo(const QString& text) { txtOS_INFO->setText(text); }
+void Loader_Form::show_os_info(const QString& text) { txtOS_INFO->setText(text); }
 
-void Loader_Form::ShowPacketLabel(const QString& text) { lab->setText(text); }
+void Loader_Form::show_packet_label(const QString& text) { lab->setText(text); }
 
-void Loader_Form::ShowDebug(const QString& sent, int line) {
+void Loader_Form::show_debug(const QString& sent, int line) {
   // A request's line end (CR LF NUL) would show as a second, empty line.
   QString text = sent;
   while (!text.isEmpty() && text.back() < QLatin1Char(' ')) text.chop(1);
@@ -278,25 +279,25 @@ void Loader_Form::ShowDebug(const QString& sent, int line) {
   (line == 1 ? lab1 : lab2)->setText(text);
 }
 
-void Loader_Form::ShowLogCount(const QString& text) { labnn->setText(text); }
+void Loader_Form::show_log_count(const QString& text) { labnn->setText(text); }
 
-void Loader_Form::RunStarted() {
-  if (loader_->Options().DebugView) lstLOG->clear();
+void Loader_Form::run_started() {
+  if (loader_->options().DebugView) lstLOG->clear();
 }
 
-void Loader_Form::RunEnded() { cmdCANCEL->setDefault(true); }
+void Loader_Form::run_ended() { cmdCANCEL->setDefault(true); }
 
-void Loader_Form::ShowReport(const QString& text) { labREPORT->setText(text); }
+void Loader_Form::show_report(const QString& text) { labREPORT->setText(text); }
 
-void Loader_Form::RunningChanged(bool running) {
-  cmdLOAD->setText(running ? Msg(7) : QStringLiteral("&Load"));
+void Loader_Form::running_changed(bool running) {
+  cmdLOAD->setText(running ? Msg(kMsgStop) : QStringLiteral("&Load"));
   cmdCANCEL->setEnabled(!running);
   // The job line shows again when an error is reported after the file.
   for (QWidget* w : std::initializer_list<QWidget*>{txtPROGRESS, lineDONE, lineNOTDONE, txtJOB, labnn})
     w->setVisible(running);
   if (running) {
     txtPROGRESS->clear();
-    txtJOB->setText(Msg(1));
+    txtJOB->setText(Msg(kMsgPreparingImage));
   }
 }
 

@@ -19,8 +19,8 @@ namespace pellam {
 // Message boxes on the screen.
 class WidgetBoxes : public MessageBoxes {
  public:
-  void Inform(const QString& text, const QString& title) override;
-  bool Confirm(const QString& text, const QString& title) override;
+  void inform(const QString& text, const QString& title) override;
+  bool confirm(const QString& text, const QString& title) override;
 };
 
 class Loader_Form : public QWidget, private LoaderView {
@@ -30,7 +30,7 @@ class Loader_Form : public QWidget, private LoaderView {
 
   // Start-up with the text that followed the program name.
   void Form_Load(const QString& commandLine);
-  Loader& Run() { return *loader_; }
+  Loader& run() { return *loader_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -39,22 +39,22 @@ class Loader_Form : public QWidget, private LoaderView {
   void cmdLOAD_Click();
   void Timer_start_Timer();
   void Timer_time_Timer();
-  void AfterRun();
+  void after_run();
 
   // LoaderView
-  void ShowJob(const QString& text) override;
+  void show_job(const QString& text) override;
   void ShowProgress(int overallPercent) override;
-  void ShowFileText(const QString& text) override;
-  void ShowFileRead(const QString& text) override;
-  void ShowFileReadLine(bool visible) override;
-  void ShowOsInfo(const QString& text) override;
-  void ShowPacketLabel(const QString& text) override;
-  void ShowDebug(const QString& text, int line) override;
-  void ShowLogCount(const QString& text) override;
-  void RunStarted() override;
-  void RunEnded() override;
-  void ShowReport(const QString& text) override;
-  void RunningChanged(bool running) override;
+  void show_file_text(const QString& text) override;
+  void show_file_read(const QString& text) override;
+  void show_file_read_line(bool visible) override;
+  void show_os_info(const QString& text) override;
+  void show_packet_label(const QString& text) override;
+  void show_debug(const QString& text, int line) override;
+  void show_log_count(const QString& text) override;
+  void run_started() override;
+  void run_ended() override;
+  void show_report(const QString& text) override;
+  void running_changed(bool running) override;
 
   QLabel* label(const char* name, const QString& text, int x, int y, int w, int h = 17);
 

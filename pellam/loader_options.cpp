@@ -18,7 +18,7 @@ namespace {
 
 // A value read as a 32-bit integer (blanks allowed, halves to even); nothing
 // when it is not a number or out of range.
-std::optional<int32_t> ReadNumber(const QString& value) {
+std::optional<int32_t> read_number(const QString& value) {
   bool ok = false;
   const double number = value.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(number)) return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<int32_t> ReadNumber(const QString& value) {
   return static_cast<int32_t>(rounded);
 }
 
-QString Unquoted(const QString& value) {
+QString unquoted(const QString& value) {
   QString text = value;
   text.replace(QLatin1Char('"'), QLatin1Char(' '));
   text = common::TrimBlanks(text);
@@ -60,15 +60,15 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
     } else if (key == QLatin1String("d")) {
       o.DebugView = true;
     } else if (key == QLatin1String("k:")) {
-      const auto n = ReadNumber(value);
+      const auto n = read_number(value);
       if (!n) break;
       o.Channel = common::ClampLong(0, kxproto::kLastChannel, *n);
     } else if (key == QLatin1String("p:")) {
-      const auto n = ReadNumber(value);
+      const auto n = read_number(value);
       if (!n) break;
       o.PacketLength = common::ClampLong(kShortestPacket, kLongestPacket, *n) / 4 * 4;
     } else if (key == QLatin1String("b:")) {
-      const auto n = ReadNumber(value);
+      const auto n = read_number(value);
       if (!n) {
         o.Banks.push_back(0);
         break;
@@ -77,11 +77,11 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
                             ? common::ClampLong(0, kxproto::kLastImageBank, *n)
                             : common::ClampLong(kxproto::kFirstAuxBank, kxproto::kLastAuxBank, *n));
     } else if (key == QLatin1String("x:")) {
-      QString folder = Unquoted(value);
+      QString folder = unquoted(value);
       if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
       o.Folder = folder;
     } else if (key == QLatin1String("f:")) {
-      o.Files << Unquoted(value);
+      o.Files << unquoted(value);
     } else if (key == QLatin1String("c:")) {
       QString rest = value;
       QString name;
@@ -101,7 +101,7 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
   return o;
 }
 
-void DeriveFileSettings(LoaderOptions& o) {
+void derive_file_settings(LoaderOptions& o) {
   if (o.Folder.isEmpty() && !o.Files.isEmpty()) {
     const QString folder = common::GetFolder(o.Files.first());
     if (!folder.isEmpty()) o.Folder = folder.endsWith(QLatin1Char('/')) ? folder : folder + '/';
@@ -116,22 +116,22 @@ void DeriveFileSettings(LoaderOptions& o) {
   o.AbortRequestPath = o.Folder + common::abort_request_name(o.StatePrefix);
 }
 
-void DeriveLinkSettings(LoaderOptions& o) {
+void derive_link_settings(LoaderOptions& o) {
   const common::IpSettings link = common::read_ip_settings(o.LinkSettings, kxproto::kDevicePort);
   o.LinkAddress = link.hostPort;
   o.UseTcp = link.protocol.toLower() != QLatin1String("udp");
 }
 
-int VersionMajor() { return 6; }
-int VersionRevision() { return 77; }
+int version_major() { return 6; }
+int version_revision() { return 77; }
 
-QString ProgramTitleLine() {
-  return QStringLiteral("Pellam application v%1.%2").arg(VersionMajor()).arg(VersionRevision());
+QString program_title_line() {
+  return QStringLiteral("Pellam application v%1.%2").arg(version_major()).arg(version_revision());
 }
 
-QString JoinArguments(const QStringList& arguments) { return arguments.join(QLatin1Char(' ')); }
+QString join_arguments(const QStringList& arguments) { return arguments.join(QLatin1Char(' ')); }
 
-const QStringList& Messages() {
+const QStringList& messages() {
   static const QStringList table = [] {
     QStringList t;
     for (int i = 0; i <= 40; ++i) t << QString();
@@ -168,33 +168,34 @@ const QStringList& Messages() {
         QStringLiteral("  /r:dest - Destination name (to be shown at the window) - for user info only"),
         QStringLiteral("  /l - enable logging to pellam.log at the target file folder"),
     };
-    t[1] = QStringLiteral("Preparing image...");
-    t[2] = QStringLiteral("Loading machine");
-    t[4] = QStringLiteral("Communication failure");
-    t[5] = QStringLiteral("IP link failure");
-    t[6] = QStringLiteral("Erasing the bank...");
-    t[7] = QStringLiteral("Stop");
-    t[8] = QStringLiteral("Stop loading file");
-    t[9] = QStringLiteral("Cancelling will hang machine and leave the bank image undefined. Are you sure?");
-    t[15] = QStringLiteral("Loading an image");
-    t[17] = QStringLiteral("Can't load image");
-    t[20] = help.join(QStringLiteral("\r\n"));
-    t[23] = QStringLiteral("Loading an image into bank will take a long time. Are you sure?");
-    t[24] = QStringLiteral("Loading done");
-    t[26] = QStringLiteral("Invalid file(s) to load");
-    t[27] = QStringLiteral("Done in");
-    t[28] = QStringLiteral("Elapsed");
-    t[29] = ProgramTitleLine();
-    t[31] = QStringLiteral("overall");
-    t[32] = QStringLiteral("raw");
-    t[33] = QStringLiteral("Channel:");
-    t[34] = QStringLiteral("Files:");
-    t[35] = QStringLiteral("Overall:");
-    t[36] = QStringLiteral("Folder:");
-    t[37] = QStringLiteral("Loading file:");
-    t[38] = QStringLiteral("Length:");
-    t[39] = QStringLiteral("Bank:");
-    t[40] = QStringLiteral("AUX:");
+    t[kMsgPreparingImage] = QStringLiteral("Preparing image...");
+    t[kMsgLoadingMachine] = QStringLiteral("Loading machine");
+    t[kMsgCommunicationFailure] = QStringLiteral("Communication failure");
+    t[kMsgIpLinkFailure] = QStringLiteral("IP link failure");
+    t[kMsgErasingBank] = QStringLiteral("Erasing the bank...");
+    t[kMsgStop] = QStringLiteral("Stop");
+    t[kMsgStopLoadingFile] = QStringLiteral("Stop loading file");
+    t[kMsgCancelHangsMachine] =
+        QStringLiteral("Cancelling will hang machine and leave the bank image undefined. Are you sure?");
+    t[kMsgLoadingAnImage] = QStringLiteral("Loading an image");
+    t[kMsgCannotLoadImage] = QStringLiteral("Can't load image");
+    t[kMsgHelp] = help.join(QStringLiteral("\r\n"));
+    t[kMsgLoadTakesLong] = QStringLiteral("Loading an image into bank will take a long time. Are you sure?");
+    t[kMsgLoadingDone] = QStringLiteral("Loading done");
+    t[kMsgInvalidFiles] = QStringLiteral("Invalid file(s) to load");
+    t[kMsgDoneIn] = QStringLiteral("Done in");
+    t[kMsgElapsed] = QStringLiteral("Elapsed");
+    t[kMsgProgramTitle] = program_title_line();
+    t[kMsgOverallRate] = QStringLiteral("overall");
+    t[kMsgRawRate] = QStringLiteral("raw");
+    t[kMsgChannel] = QStringLiteral("Channel:");
+    t[kMsgFiles] = QStringLiteral("Files:");
+    t[kMsgOverall] = QStringLiteral("Overall:");
+    t[kMsgFolder] = QStringLiteral("Folder:");
+    t[kMsgLoadingFile] = QStringLiteral("Loading file:");
+    t[kMsgLength] = QStringLiteral("Length:");
+    t[kMsgBank] = QStringLiteral("Bank:");
+    t[kMsgAux] = QStringLiteral("AUX:");
     return t;
   }();
   return table;

@@ -47,20 +47,49 @@ struct LoaderOptions {
 LoaderOptions ParseCommandLine(const QString& commandLine);
 
 // Derived settings 1 to 3: Folder, StatePrefix, AbortRequestPath.
-void DeriveFileSettings(LoaderOptions& options);
+void derive_file_settings(LoaderOptions& options);
 // Derived setting 4: LinkAddress and UseTcp.
-void DeriveLinkSettings(LoaderOptions& options);
+void derive_link_settings(LoaderOptions& options);
+
+// The message table's slots that hold a text.
+constexpr int kMsgPreparingImage = 1;        // "Preparing image..."
+constexpr int kMsgLoadingMachine = 2;        // "Loading machine"
+constexpr int kMsgCommunicationFailure = 4;  // "Communication failure"
+constexpr int kMsgIpLinkFailure = 5;         // "IP link failure"
+constexpr int kMsgErasingBank = 6;           // "Erasing the bank..."
+constexpr int kMsgStop = 7;                  // "Stop"
+constexpr int kMsgStopLoadingFile = 8;       // "Stop loading file"
+constexpr int kMsgCancelHangsMachine = 9;    // "Cancelling will hang machine ..."
+constexpr int kMsgLoadingAnImage = 15;       // "Loading an image"
+constexpr int kMsgCannotLoadImage = 17;      // "Can't load image"
+constexpr int kMsgHelp = 20;                 // the command line's help
+constexpr int kMsgLoadTakesLong = 23;        // "Loading an image into bank will take a long time ..."
+constexpr int kMsgLoadingDone = 24;          // "Loading done"
+constexpr int kMsgInvalidFiles = 26;         // "Invalid file(s) to load"
+constexpr int kMsgDoneIn = 27;               // "Done in"
+constexpr int kMsgElapsed = 28;              // "Elapsed"
+constexpr int kMsgProgramTitle = 29;         // the program's title line
+constexpr int kMsgOverallRate = 31;          // "overall"
+constexpr int kMsgRawRate = 32;              // "raw"
+constexpr int kMsgChannel = 33;              // "Channel:"
+constexpr int kMsgFiles = 34;                // "Files:"
+constexpr int kMsgOverall = 35;              // "Overall:"
+constexpr int kMsgFolder = 36;               // "Folder:"
+constexpr int kMsgLoadingFile = 37;          // "Loading file:"
+constexpr int kMsgLength = 38;               // "Length:"
+constexpr int kMsgBank = 39;                 // "Bank:"
+constexpr int kMsgAux = 40;                  // "AUX:"
 
 // The message table, slots 0 to 40; slots without text are empty.
-const QStringList& Messages();
-inline QString Msg(int slot) { return Messages().value(slot); }
+const QStringList& messages();
+inline QString Msg(int slot) { return messages().value(slot); }
 
 // The program's version numbers and the title line "Pellam application v6.77".
-int VersionMajor();
-int VersionRevision();
-QString ProgramTitleLine();
+int version_major();
+int version_revision();
+QString program_title_line();
 
 // The command line as Windows passes it: the arguments joined by blanks.
-QString JoinArguments(const QStringList& arguments);
+QString join_arguments(const QStringList& arguments);
 
 }  // namespace pellam

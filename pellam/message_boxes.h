@@ -10,9 +10,9 @@ class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   // OK only.
-  virtual void Inform(const QString& text, const QString& title) = 0;
+  virtual void inform(const QString& text, const QString& title) = 0;
   // OK and Cancel; true for OK.
-  virtual bool Confirm(const QString& text, const QString& title) = 0;
+  virtual bool confirm(const QString& text, const QString& title) = 0;
 };
 
 // Answers every box without showing it and remembers what was asked.
@@ -21,8 +21,8 @@ class ScriptedBoxes : public MessageBoxes {
   bool answer = true;
   QString shown;  // "title|text" lines
   int count = 0;
-  void Inform(const QString& text, const QString& title) override { note(text, title); }
-  bool Confirm(const QString& text, const QString& title) override {
+  void inform(const QString& text, const QString& title) override { note(text, title); }
+  bool confirm(const QString& text, const QString& title) override {
     note(text, title);
     return answer;
   }

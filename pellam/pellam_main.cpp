@@ -15,7 +15,7 @@ namespace {
 
 // A window can be shown: an X or Wayland display, and a platform that draws
 // on it (offscreen and minimal windows nobody can answer).
-bool DisplayAvailable() {
+bool display_available() {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return false;
   return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -28,8 +28,9 @@ int main(int argc, char** argv) {
   // goes to standard output and the program ends.
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  if (pellam::ParseCommandLine(pellam::JoinArguments(arguments)).HelpRequested && !DisplayAvailable()) {
-    QString help = pellam::Msg(29) + QStringLiteral("\n\n") + pellam::Msg(20) + QLatin1Char('\n');
+  if (pellam::ParseCommandLine(pellam::join_arguments(arguments)).HelpRequested && !display_available()) {
+    QString help = pellam::Msg(pellam::kMsgProgramTitle) + QStringLiteral("\n\n") + pellam::Msg(pellam::kMsgHelp) +
+                   QLatin1Char('\n');
     help.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     std::fputs(help.toLocal8Bit().constData(), stdout);
     return 0;
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   common::GuardedApplication app(argc, argv);
   pellam::WidgetBoxes boxes;
   pellam::socket_module().ShowMessageBox = [&boxes](const QString& text, const QString& title) {
-    boxes.Inform(text, title);
+    boxes.inform(text, title);
   };
   // Length of one second of the time-outs; only tests shorten it.
   const int secondMs = qEnvironmentVariableIntValue("KX_PELLAM_SECOND_MS");
@@ -45,12 +46,12 @@ int main(int argc, char** argv) {
   // A handler's failure goes to the log; it is shown unless the run is
   // unattended (a box would hold up the run that waits for the state file).
   app.set_failure_report([&form, &boxes](const QString& text) {
-    form.Run().Files().WriteLog(QLatin1Char(' ') + text);
-    const pellam::LoaderOptions& o = form.Run().Options();
-    if (!(o.AutoStart && o.ExitWhenDone)) boxes.Inform(text, pellam::Msg(29));
+    form.run().Files().WriteLog(QLatin1Char(' ') + text);
+    const pellam::LoaderOptions& o = form.run().options();
+    if (!(o.AutoStart && o.ExitWhenDone)) boxes.inform(text, pellam::Msg(pellam::kMsgProgramTitle));
   });
   form.show();
-  form.Form_Load(pellam::JoinArguments(app.arguments().mid(1)));
+  form.Form_Load(pellam::join_arguments(app.arguments().mid(1)));
   app.exec();
   return 0;
 }

@@ -28,7 +28,7 @@ int fail_if_negative(long result) {
   return static_cast<int>(result);
 }
 
-sockaddr_in makeAddress(std::uint32_t address, int port) {
+sockaddr_in socket_address(std::uint32_t address, int port) {
   sockaddr_in out;
   std::memset(&out, 0, sizeof out);
   out.sin_family = AF_INET;
@@ -52,18 +52,18 @@ int open_socket(bool udp) {
 int close_socket(int socket) { return fail_if_negative(::close(socket)); }
 
 int bind_to(int socket, std::uint32_t address, int port) {
-  const sockaddr_in where = makeAddress(address, port);
+  const sockaddr_in where = socket_address(address, port);
   return fail_if_negative(::bind(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where));
 }
 
 int connect_to(int socket, std::uint32_t address, int port) {
-  const sockaddr_in where = makeAddress(address, port);
+  const sockaddr_in where = socket_address(address, port);
   if (::connect(socket, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0) {
-    socket_module().NoteConnectStarted(socket);
+    socket_module().note_connect_started(socket);
     return 0;
   }
   if (errno == EINPROGRESS) {
-    socket_module().NoteConnectStarted(socket);
+    socket_module().note_connect_started(socket);
     socket_module().LastError = kWsaEwouldblock;
     return -1;
   }
@@ -72,7 +72,7 @@ int connect_to(int socket, std::uint32_t address, int port) {
 
 int listen_on(int socket, int backlog) {
   if (::listen(socket, backlog) != 0) return fail(errno);
-  socket_module().NoteListening(socket);
+  socket_module().note_listening(socket);
   return 0;
 }
 
@@ -83,7 +83,7 @@ int accept_from(int socket, std::uint32_t* peerAddress, int* peerPort) {
   const int accepted =
       ::accept4(socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
   const int err = errno;
-  socket_module().NoteReceived(socket);
+  socket_module().note_received(socket);
   if (accepted < 0) return fail(err);
   read_address(peer, peerAddress, peerPort);
   return accepted;
@@ -93,14 +93,14 @@ int send_some(int socket, const char* data, int length) {
   const ssize_t sent = ::send(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL);
   if (sent < 0) {
     const int err = errno;
-    if (err == EAGAIN || err == EWOULDBLOCK) socket_module().NoteSendBlocked(socket);
+    if (err == EAGAIN || err == EWOULDBLOCK) socket_module().note_send_blocked(socket);
     return fail(err);
   }
   return static_cast<int>(sent);
 }
 
 int send_datagram(int socket, const char* data, int length, std::uint32_t address, int port) {
-  const sockaddr_in where = makeAddress(address, port);
+  const sockaddr_in where = socket_address(address, port);
   return fail_if_negative(::sendto(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL,
                                  reinterpret_cast<const sockaddr*>(&where), sizeof where));
 }
@@ -108,13 +108,13 @@ int send_datagram(int socket, const char* data, int length, std::uint32_t addres
 int receive(int socket, char* buffer, int length, bool peek) {
   const ssize_t got = ::recv(socket, buffer, static_cast<size_t>(length), peek ? MSG_PEEK : 0);
   const int err = errno;
-  socket_module().NoteReceived(socket);
+  socket_module().note_received(socket);
   if (got < 0) return fail(err);
   return static_cast<int>(got);
 }
 
-int receiveFrom(int socket, char* buffer, int length, bool peek, std::uint32_t* fromAddress,
-                int* fromPort, bool* truncated) {
+int receive_from(int socket, char* buffer, int length, bool peek, std::uint32_t* fromAddress, int* fromPort,
+                 bool* truncated) {
   sockaddr_in from;
   socklen_t fromLength = sizeof from;
   std::memset(&from, 0, sizeof from);
@@ -122,7 +122,7 @@ int receiveFrom(int socket, char* buffer, int length, bool peek, std::uint32_t* 
   const ssize_t got = ::recvfrom(socket, buffer, static_cast<size_t>(length), flags,
                                  reinterpret_cast<sockaddr*>(&from), &fromLength);
   const int err = errno;
-  socket_module().NoteReceived(socket);
+  socket_module().note_received(socket);
   if (got < 0) return fail(err);
   read_address(from, fromAddress, fromPort);
   *truncated = got > length;

@@ -25,8 +25,8 @@ int send_datagram(int socket, const char* data, int length, std::uint32_t addres
 int receive(int socket, char* buffer, int length, bool peek);
 // A datagram longer than `length` delivers its first `length` bytes and sets
 // *truncated.
-int receiveFrom(int socket, char* buffer, int length, bool peek, std::uint32_t* fromAddress,
-                int* fromPort, bool* truncated);
+int receive_from(int socket, char* buffer, int length, bool peek, std::uint32_t* fromAddress, int* fromPort,
+                 bool* truncated);
 // FIONREAD: bytes waiting (the next datagram's size on a datagram socket).
 int pending_bytes(int socket, int* count);
 int get_int_option(int socket, int level, int name, int* value);

@@ -74,7 +74,7 @@ bool Variant::operator==(const Variant& other) const {
 namespace {
 
 template <typename T>
-QByteArray littleEndian(T value) {
+QByteArray little_endian_bytes(T value) {
   QByteArray out(static_cast<int>(sizeof(T)), '\0');
   qToLittleEndian<T>(value, out.data());
   return out;
@@ -102,32 +102,32 @@ std::uint64_t double_bits(double value) {
 bool variant_to_bytes(const Variant& value, QByteArray* out) {
   switch (value.type()) {
     case vbInteger:
-      *out = littleEndian<std::int16_t>(static_cast<std::int16_t>(value.to_int64()));
+      *out = little_endian_bytes<std::int16_t>(static_cast<std::int16_t>(value.to_int64()));
       return true;
     case vbLong:
-      *out = littleEndian<std::int32_t>(static_cast<std::int32_t>(value.to_int64()));
+      *out = little_endian_bytes<std::int32_t>(static_cast<std::int32_t>(value.to_int64()));
       return true;
     case vbSingle:
-      *out = littleEndian<std::uint32_t>(float_bits(static_cast<float>(value.toReal())));
+      *out = little_endian_bytes<std::uint32_t>(float_bits(static_cast<float>(value.toReal())));
       return true;
     case vbDouble:
     case vbDate:
-      *out = littleEndian<std::uint64_t>(double_bits(value.toReal()));
+      *out = little_endian_bytes<std::uint64_t>(double_bits(value.toReal()));
       return true;
     case vbCurrency:
-      *out = littleEndian<std::int64_t>(value.to_int64());
+      *out = little_endian_bytes<std::int64_t>(value.to_int64());
       return true;
     case vbString:
       *out = platform::to_ansi(value.toText());
       return true;
     case vbBoolean:
-      *out = littleEndian<std::uint16_t>(value.toBool() ? 0xFFFF : 0x0000);
+      *out = little_endian_bytes<std::uint16_t>(value.toBool() ? 0xFFFF : 0x0000);
       return true;
     case vbByte:
       *out = QByteArray(1, static_cast<char>(value.to_int64()));
       return true;
     case vbByteArray:
-      *out = value.toBytes();
+      *out = value.to_bytes();
       return true;
     default:
       return false;

@@ -62,7 +62,7 @@ class Variant {
   double toReal() const { return real_; }        // float, double, date
   bool toBool() const { return int_ != 0; }
   const QString& toText() const { return text_; }
-  const QByteArray& toBytes() const { return bytes_; }
+  const QByteArray& to_bytes() const { return bytes_; }
 
   bool operator==(const Variant& other) const;
   bool operator!=(const Variant& other) const { return !(*this == other); }

@@ -100,7 +100,7 @@ class SocketError : public std::runtime_error {
 // Runs a step whose failure nobody can act on (closing a link, a send or a
 // read the protocol's time-outs watch over); whatever it throws is dropped.
 template <typename Step>
-void IgnoringFailure(Step&& step) noexcept {
+void ignoring_failure(Step&& step) noexcept {
   try {
     step();
   } catch (...) {

@@ -161,7 +161,7 @@ void modSocketUnit::UnregisterSocket(int socket) {
 
 bool modSocketUnit::IsSocketRegistered(int socket) const { return sockets_.count(socket) != 0; }
 
-CSocketUnit* modSocketUnit::SocketOwner(int socket) const {
+CSocketUnit* modSocketUnit::socket_owner(int socket) const {
   auto it = sockets_.find(socket);
   return it == sockets_.end() ? nullptr : it->second->owner;
 }
@@ -199,7 +199,7 @@ int modSocketUnit::StartHostLookup(const QString& host, HostLookupBuffer* buffer
 
 // The lookup itself runs to its end (a running system lookup cannot be
 // stopped); its result is dropped because its slot is freed.
-void modSocketUnit::CancelHostLookup(int task) { lookups_.erase(task); }
+void modSocketUnit::cancel_host_lookup(int task) { lookups_.erase(task); }
 
 void modSocketUnit::ForgetHostLookup(int task) { lookups_.erase(task); }
 
@@ -261,7 +261,7 @@ void modSocketUnit::ReleaseAcceptedSocket(int socket) {
 
 QString modSocketUnit::GetErrorDescription(int code) { return wsa_error_text(code); }
 
-int modSocketUnit::SendRaw(const char* data, int length, int* sent) {
+int modSocketUnit::send_raw(const char* data, int length, int* sent) {
   if (sent) *sent = 0;
   if (RawSocketHandle == -1) return kWsaEnotsock;
   if (length <= 0) return 0;
@@ -295,14 +295,14 @@ void modSocketUnit::set_write(Slot& slot, bool enabled) {
   if (slot.writer) slot.writer->setEnabled(enabled);
 }
 
-void modSocketUnit::NoteConnectStarted(int socket) {
+void modSocketUnit::note_connect_started(int socket) {
   auto it = sockets_.find(socket);
   if (it == sockets_.end()) return;
   it->second->connectPending = true;
   set_write(*it->second, true);
 }
 
-void modSocketUnit::NoteListening(int socket) {
+void modSocketUnit::note_listening(int socket) {
   auto it = sockets_.find(socket);
   if (it == sockets_.end()) return;
   it->second->readActive = true;
@@ -310,14 +310,14 @@ void modSocketUnit::NoteListening(int socket) {
   arm_read(*it->second);
 }
 
-void modSocketUnit::NoteReceived(int socket) {
+void modSocketUnit::note_received(int socket) {
   auto it = sockets_.find(socket);
   if (it != sockets_.end()) arm_read(*it->second);
 }
 
-void modSocketUnit::ResumeReading(int socket) { NoteReceived(socket); }
+void modSocketUnit::resume_reading(int socket) { note_received(socket); }
 
-void modSocketUnit::NoteSendBlocked(int socket) {
+void modSocketUnit::note_send_blocked(int socket) {
   auto it = sockets_.find(socket);
   if (it == sockets_.end()) return;
   it->second->writeWanted = true;

@@ -61,8 +61,8 @@ class modSocketUnit {
   // Life of the socket objects.
   int InitiateProcesses();
   int FinalizeProcesses();
-  bool Started() const { return started_; }
-  int ReferenceCount() const { return referenceCount_; }
+  bool started() const { return started_; }
+  int reference_count() const { return referenceCount_; }
 
   // Socket registry. wantEvents false registers a connection accepted on a
   // listening socket: it is already connected and gets its notifications at
@@ -70,17 +70,17 @@ class modSocketUnit {
   bool RegisterSocket(int socket, CSocketUnit* owner, bool wantEvents);
   void UnregisterSocket(int socket);
   bool IsSocketRegistered(int socket) const;
-  CSocketUnit* SocketOwner(int socket) const;
+  CSocketUnit* socket_owner(int socket) const;
   void ChangeSocketOwner(int socket, CSocketUnit* owner);
   // True while at least one socket is registered.
-  bool DispatcherExists() const { return !sockets_.empty(); }
+  bool dispatcher_exists() const { return !sockets_.empty(); }
 
   // Host lookups: the result goes into `buffer`, then to the owner's
   // notification. Returns the task (never 0 on success), 0 when refused.
   int StartHostLookup(const QString& host, HostLookupBuffer* buffer, CSocketUnit* owner);
-  void CancelHostLookup(int task);
+  void cancel_host_lookup(int task);
   void ForgetHostLookup(int task);
-  bool IsLookupPending(int task) const { return lookups_.count(task) != 0; }
+  bool is_lookup_pending(int task) const { return lookups_.count(task) != 0; }
 
   // Connections accepted on a listening socket, held until the application
   // takes them with Accept.
@@ -89,25 +89,25 @@ class modSocketUnit {
   std::shared_ptr<CSocketUnit> GetAcceptedSocketObject(int socket) const;
   void ReleaseAcceptedSocket(int socket);
   // The socket being handed to a new holder, -1 otherwise.
-  int SocketBeingHeld() const { return handingOver_; }
+  int socket_being_held() const { return handingOver_; }
 
   static QString GetErrorDescription(int code);
 
   // Sends bytes on RawSocketHandle with one send call, never raising SIGPIPE.
   // Returns 0 (with *sent the count taken, which may be short) or the
   // Windows Sockets error code.
-  int SendRaw(const char* data, int length, int* sent = nullptr);
+  int send_raw(const char* data, int length, int* sent = nullptr);
 
   // The Windows Sockets code of the last failed socket call.
   int LastError = 0;
 
   // Bookkeeping of the socket layer (socket_api.cpp): which notifications a
   // socket can produce next.
-  void NoteConnectStarted(int socket);
-  void NoteListening(int socket);
-  void NoteReceived(int socket);    // recv, recvfrom or accept was called
-  void NoteSendBlocked(int socket);  // a send would block: FD_WRITE when writable
-  void ResumeReading(int socket);    // the receive buffer has room again
+  void note_connect_started(int socket);
+  void note_listening(int socket);
+  void note_received(int socket);      // recv, recvfrom or accept was called
+  void note_send_blocked(int socket);  // a send would block: FD_WRITE when writable
+  void resume_reading(int socket);     // the receive buffer has room again
 
  private:
   struct Slot;

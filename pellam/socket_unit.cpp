@@ -48,28 +48,26 @@ CSocketUnit::CSocketUnit() : alive_(std::make_shared<char>(0)) {
 }
 
 CSocketUnit::~CSocketUnit() {
-  IgnoringFailure([&] { CancelPendingLookups(); });
+  ignoring_failure([&] { CancelPendingLookups(); });
   // A holder whose connection was taken over no longer owns the socket.
-  if (socket_ != -1 && (!holdsAcceptedConnection_ || socket_module().SocketOwner(socket_) == this)) {
-    IgnoringFailure([&] { DestroySocket(); });
+  if (socket_ != -1 && (!holdsAcceptedConnection_ || socket_module().socket_owner(socket_) == this)) {
+    ignoring_failure([&] { DestroySocket(); });
   }
   socket_module().FinalizeProcesses();
 }
 
 // --- errors and events ---
 
-void CSocketUnit::Fail(int number, const QString& description, const char* operation) const {
+void CSocketUnit::fail(int number, const QString& description, const char* operation) const {
   throw SocketError(number, description, source_of(operation));
 }
 
-void CSocketUnit::FailWsa(int number, const char* operation) const {
-  Fail(number, wsa_error_text(number), operation);
-}
+void CSocketUnit::fail_wsa(int number, const char* operation) const { fail(number, wsa_error_text(number), operation); }
 
-void CSocketUnit::FailLastError(const char* operation) const { FailWsa(socket_module().LastError, operation); }
+void CSocketUnit::fail_last_error(const char* operation) const { fail_wsa(socket_module().LastError, operation); }
 
 template <typename F, typename... Args>
-bool CSocketUnit::Raise(const F& handler, Args... args) {
+bool CSocketUnit::raise(const F& handler, Args... args) {
   if (!handler) return true;
   const std::weak_ptr<char> alive = alive_;
   const F call = handler;
@@ -77,7 +75,7 @@ bool CSocketUnit::Raise(const F& handler, Args... args) {
   return !alive.expired();
 }
 
-bool CSocketUnit::RaiseError(int number, const char* operation) {
+bool CSocketUnit::raise_error(int number, const char* operation) {
   if (!events.Error) return true;
   QString description = wsa_error_text(number);
   const QString source = source_of(operation);
@@ -109,19 +107,19 @@ void CSocketUnit::WndProc(int /*hwnd*/, int uMsg, int wParam, int lParam) {
 void CSocketUnit::PostSocket(int event, int error) {
   if (error != 0) {
     state_ = sckError;
-    RaiseError(error, "PostSocket");
+    raise_error(error, "PostSocket");
     return;
   }
   switch (event) {
     case FD_READ:
       if (protocol_ == sckTCPProtocol && state_ == sckConnected) {
-        if (RecvDataToBuffer() > 0) Raise(events.DataArrival, receiveBuffer_.size());
+        if (RecvDataToBuffer() > 0) raise(events.DataArrival, receiveBuffer_.size());
       } else if (protocol_ == sckUDPProtocol && state_ == sckOpen) {
         // A datagram the handler left unread is dropped; one it took is not
         // followed by dropping the next one.
         const int size = DatagramSize();
         const int takenBefore = datagramsTaken_;
-        if (size > 0 && !Raise(events.DataArrival, size)) return;
+        if (size > 0 && !raise(events.DataArrival, size)) return;
         if (datagramsTaken_ == takenBefore) DropDatagram();
       }
       break;
@@ -129,7 +127,7 @@ void CSocketUnit::PostSocket(int event, int error) {
       if (state_ == sckConnected && !sendBuffer_.isEmpty()) SendBufferNow();
       break;
     case FD_ACCEPT:
-      if (state_ == sckListening) AcceptIncoming();
+      if (state_ == sckListening) accept_incoming();
       break;
     case FD_CONNECT:
       if (state_ == sckConnecting) {
@@ -140,13 +138,13 @@ void CSocketUnit::PostSocket(int event, int error) {
           remoteHostIP_ = sockapi::dotted_text(address);
         }
         state_ = sckConnected;
-        Raise(events.Connect);
+        raise(events.Connect);
       }
       break;
     case FD_CLOSE:
       if (state_ == sckConnected) {
         state_ = sckClosing;
-        Raise(events.CloseSck);
+        raise(events.CloseSck);
       }
       break;
     default:
@@ -154,10 +152,10 @@ void CSocketUnit::PostSocket(int event, int error) {
   }
 }
 
-void CSocketUnit::AcceptIncoming() {
+void CSocketUnit::accept_incoming() {
   modSocketUnit& module = socket_module();
   const int accepted = sockapi::accept_from(socket_, nullptr, nullptr);
-  if (accepted < 0) FailLastError("PostSocket");
+  if (accepted < 0) fail_last_error("PostSocket");
   module.HoldAcceptedSocket(accepted);
 
   const int keptPort = remotePort_;
@@ -165,7 +163,7 @@ void CSocketUnit::AcceptIncoming() {
   const QString keptHost = remoteHost_;
   ReadPeerAddress(accepted);
 
-  const bool survived = Raise(events.ConnectionRequest, accepted);
+  const bool survived = raise(events.ConnectionRequest, accepted);
   if (survived && state_ == sckListening) {
     remotePort_ = keptPort;
     remoteHostIP_ = keptIP;
@@ -182,34 +180,36 @@ void CSocketUnit::AcceptIncoming() {
 
 // --- properties ---
 
-void CSocketUnit::SetRemotePort(int lngPort) {
-  if (protocol_ == sckTCPProtocol && state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "RemotePort");
-  if (lngPort < 0 || lngPort > 65535) Fail(kErrBadArgument, kTextBadArgument, "RemotePort");
+void CSocketUnit::set_remote_port(int lngPort) {
+  if (protocol_ == sckTCPProtocol && state_ != sckClosed)
+    fail(kErrInvalidOperation, kTextInvalidOperation, "RemotePort");
+  if (lngPort < 0 || lngPort > 65535) fail(kErrBadArgument, kTextBadArgument, "RemotePort");
   remotePort_ = lngPort;
 }
 
-void CSocketUnit::SetRemoteHost(const QString& strHost) {
-  if (protocol_ == sckTCPProtocol && state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "RemoteHost");
+void CSocketUnit::set_remote_host(const QString& strHost) {
+  if (protocol_ == sckTCPProtocol && state_ != sckClosed)
+    fail(kErrInvalidOperation, kTextInvalidOperation, "RemoteHost");
   remoteHost_ = strHost;
 }
 
-void CSocketUnit::SetLocalPort(int lngPort) {
-  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "LocalPort");
-  if (lngPort < 0 || lngPort > 65535) Fail(kErrBadArgument, kTextBadArgument, "LocalPort");
+void CSocketUnit::set_local_port(int lngPort) {
+  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "LocalPort");
+  if (lngPort < 0 || lngPort > 65535) fail(kErrBadArgument, kTextBadArgument, "LocalPort");
   localPort_ = lngPort;
 }
 
-void CSocketUnit::SetProtocol(int enmProtocol) {
-  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Protocol");
+void CSocketUnit::set_protocol(int enmProtocol) {
+  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Protocol");
   if (enmProtocol != sckTCPProtocol && enmProtocol != sckUDPProtocol) {
-    Fail(kErrBadArgument, kTextBadArgument, "Protocol");
+    fail(kErrBadArgument, kTextBadArgument, "Protocol");
   }
   protocol_ = enmProtocol;
 }
 
-void CSocketUnit::SetReceiveLimit(int bytes) {
+void CSocketUnit::set_receive_limit(int bytes) {
   receiveLimit_ = std::max(1, bytes);
-  if (socket_ != -1) socket_module().ResumeReading(socket_);
+  if (socket_ != -1) socket_module().resume_reading(socket_);
 }
 
 QString CSocketUnit::LocalHostName() const { return GetLocalHostName(); }
@@ -231,7 +231,7 @@ bool CSocketUnit::SocketExists() {
   const int created = sockapi::open_socket(protocol_ == sckUDPProtocol);
   if (created < 0) {
     state_ = sckError;
-    RaiseError(socket_module().LastError, "SocketExists");
+    raise_error(socket_module().LastError, "SocketExists");
     return false;
   }
   socket_ = created;
@@ -251,11 +251,11 @@ void CSocketUnit::DestroySocket() {
   if (module.RawSocketHandle == closing) module.RawSocketHandle = -1;
   if (sockapi::close_socket(closing) != 0) {
     state_ = sckError;
-    FailLastError("DestroySocket");
+    fail_last_error("DestroySocket");
   }
 }
 
-void CSocketUnit::ResetState() {
+void CSocketUnit::reset_state() {
   boundPort_ = 0;
   remoteHostIP_.clear();
   receiveBuffer_.clear();
@@ -271,20 +271,20 @@ void CSocketUnit::CloseSck() {
     // failed) can be reset as well.
     if (state_ != sckClosed) {
       CancelPendingLookups();
-      ResetState();
+      reset_state();
     }
     return;
   }
   state_ = sckClosing;
   CancelPendingLookups();
   DestroySocket();
-  ResetState();
+  reset_state();
 }
 
 void CSocketUnit::CancelPendingLookups() {
   modSocketUnit& module = socket_module();
   for (const int task : pendingLookups_) {
-    module.CancelHostLookup(task);
+    module.cancel_host_lookup(task);
     module.ForgetHostLookup(task);
   }
   pendingLookups_.clear();
@@ -300,14 +300,14 @@ void CSocketUnit::FreeLookupBuffer() { lookupBuffer_.reset(); }
 
 QString CSocketUnit::GetLocalHostName() const {
   QString name;
-  if (sockapi::hostName(&name) != 0) FailLastError("GetLocalHostName");
+  if (sockapi::hostName(&name) != 0) fail_last_error("GetLocalHostName");
   return name;
 }
 
 QString CSocketUnit::GetLocalIP() const {
   std::uint32_t address = 0;
   const int error = sockapi::resolve_now(GetLocalHostName(), &address);
-  if (error != 0) FailWsa(error, "GetLocalIP");
+  if (error != 0) fail_wsa(error, "GetLocalIP");
   return sockapi::dotted_text(address);
 }
 
@@ -343,8 +343,8 @@ bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::op
   int bindPort = localPort_;
   if (port) {
     double number = 0;
-    if (!numeric_argument(*port, &number)) Fail(kErrUnsupportedType, kTextUnsupportedType, "BindInternal");
-    if (number < 0 || number > 65535) Fail(kErrBadArgument, kTextBadArgument, "BindInternal");
+    if (!numeric_argument(*port, &number)) fail(kErrUnsupportedType, kTextUnsupportedType, "BindInternal");
+    if (number < 0 || number > 65535) fail(kErrBadArgument, kTextBadArgument, "BindInternal");
     bindPort = static_cast<int>(number);
   }
 
@@ -355,13 +355,13 @@ bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::op
   const QString given = address ? argumentText(*address) : QString();
   if (!given.isEmpty()) {
     const Resolved resolved = LookupHostNow(given);
-    if (resolved.error != 0) Fail(kErrBadArgument, kTextInvalidArgument, "BindInternal");
+    if (resolved.error != 0) fail(kErrBadArgument, kTextInvalidArgument, "BindInternal");
     bindAddress = resolved.address;
     addressText = sockapi::dotted_text(resolved.address);
   }
 
   if (!SocketExists()) return false;
-  if (sockapi::bind_to(socket_, bindAddress, bindPort) != 0) FailLastError("BindInternal");
+  if (sockapi::bind_to(socket_, bindAddress, bindPort) != 0) fail_last_error("BindInternal");
 
   localAddressText_ = addressText;
   if (bindPort != 0) {
@@ -370,24 +370,24 @@ bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::op
     boundPort_ = QueryBoundPort(socket_);
     if (boundPort_ == -1) {
       boundPort_ = 0;
-      FailLastError("BindInternal");
+      fail_last_error("BindInternal");
     }
   }
   return true;
 }
 
 void CSocketUnit::Bind(std::optional<Variant> localPort, std::optional<Variant> localIP) {
-  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Bind");
+  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Bind");
   if (BindInternal(localPort, localIP)) state_ = sckOpen;
 }
 
 void CSocketUnit::Connect(std::optional<Variant> remoteHost, std::optional<Variant> remotePort) {
-  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Connect");
+  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Connect");
   if (remoteHost) remoteHost_ = argumentText(*remoteHost);
   if (remotePort) {
     double number = 0;
-    if (!numeric_argument(*remotePort, &number)) Fail(kErrUnsupportedType, kTextUnsupportedType, "Connect");
-    if (number < 1 || number > 65535) Fail(kErrBadArgument, kTextBadArgument, "Connect");
+    if (!numeric_argument(*remotePort, &number)) fail(kErrUnsupportedType, kTextUnsupportedType, "Connect");
+    if (number < 1 || number > 65535) fail(kErrBadArgument, kTextBadArgument, "Connect");
     remotePort_ = static_cast<int>(number);
   }
   if (!SocketExists()) return;
@@ -406,14 +406,14 @@ CSocketUnit::LookupResult CSocketUnit::ResolveIfHostname(const QString& host) {
   HostLookupBuffer* buffer = AllocLookupBuffer();
   if (!buffer) {
     state_ = sckError;
-    Fail(kErrOutOfMemory, kTextOutOfMemory, "ResolveIfHostname");
+    fail(kErrOutOfMemory, kTextOutOfMemory, "ResolveIfHostname");
   }
   out.started = true;
   const int task = socket_module().StartHostLookup(host, buffer, this);
   if (task == 0) {
     FreeLookupBuffer();
     state_ = sckError;
-    RaiseError(socket_module().LastError, "ResolveIfHostname");
+    raise_error(socket_module().LastError, "ResolveIfHostname");
     return out;
   }
   pendingLookups_.insert(task);
@@ -438,7 +438,7 @@ void CSocketUnit::PostLookupResult(int task, int error) {
 void CSocketUnit::ConnectToIP(std::uint32_t address, int error) {
   if (error != 0) {
     state_ = sckError;
-    RaiseError(error, "ConnectToIP");
+    raise_error(error, "ConnectToIP");
     return;
   }
   if (!BindInternal()) return;
@@ -446,28 +446,28 @@ void CSocketUnit::ConnectToIP(std::uint32_t address, int error) {
   if (sockapi::connect_to(socket_, address, remotePort_) != -1) return;
   const int failure = socket_module().LastError;
   if (failure == kWsaEwouldblock) return;
-  if (failure == kWsaEaddrnotavail) FailWsa(failure, "ConnectToIP");
+  if (failure == kWsaEaddrnotavail) fail_wsa(failure, "ConnectToIP");
   state_ = sckError;
-  RaiseError(failure, "ConnectToIP");
+  raise_error(failure, "ConnectToIP");
 }
 
 void CSocketUnit::Listen() {
-  if (state_ != sckClosed && state_ != sckOpen) Fail(kErrInvalidOperation, kTextInvalidOperation, "Listen");
+  if (state_ != sckClosed && state_ != sckOpen) fail(kErrInvalidOperation, kTextInvalidOperation, "Listen");
   if (!SocketExists()) return;
   if (!BindInternal()) return;
-  if (sockapi::listen_on(socket_, kListenBacklog) != 0) FailLastError("Listen");
+  if (sockapi::listen_on(socket_, kListenBacklog) != 0) fail_last_error("Listen");
   state_ = sckListening;
 }
 
 void CSocketUnit::Accept(int requestID) {
-  if (state_ != sckClosed) Fail(kErrInvalidOperation, kTextInvalidOperation, "Accept");
+  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Accept");
   modSocketUnit& module = socket_module();
 
   if (!module.IsAcceptedSocketHeld(requestID)) {
     // Only a connection that the dispatcher is handing to its holder may be
     // adopted; any other handle would be a socket of someone else.
-    if (module.IsSocketRegistered(requestID) || requestID != module.SocketBeingHeld()) {
-      Fail(kErrWrongState, kTextWrongState, "Accept");
+    if (module.IsSocketRegistered(requestID) || requestID != module.socket_being_held()) {
+      fail(kErrWrongState, kTextWrongState, "Accept");
     }
     socket_ = requestID;
     module.RawSocketHandle = requestID;
@@ -491,7 +491,7 @@ void CSocketUnit::Accept(int requestID) {
 
   std::uint32_t localAddress = 0;
   int localPort = 0;
-  if (sockapi::localName(requestID, &localAddress, &localPort) != 0) FailLastError("Accept");
+  if (sockapi::localName(requestID, &localAddress, &localPort) != 0) fail_last_error("Accept");
   boundPort_ = localPort;
   localAddressText_ = sockapi::dotted_text(localAddress);
   ReadPeerAddress(requestID);
@@ -500,12 +500,12 @@ void CSocketUnit::Accept(int requestID) {
   if (holder && holder->BytesReceived() > 0) {
     Variant bytes{QByteArray()};
     holder->GetData(bytes);
-    receiveBuffer_.append(bytes.toBytes());
+    receiveBuffer_.append(bytes.to_bytes());
   }
-  if (!receiveBuffer_.isEmpty() && !Raise(events.DataArrival, receiveBuffer_.size())) return;
+  if (!receiveBuffer_.isEmpty() && !raise(events.DataArrival, receiveBuffer_.size())) return;
   if (holder && holder->State() == sckClosing) {
     state_ = sckClosing;
-    Raise(events.CloseSck);
+    raise(events.CloseSck);
   }
 }
 
@@ -538,9 +538,9 @@ void CSocketUnit::ProcessOptions() {
     return;
   }
   int value = 0;
-  if (sockapi::get_int_option(socket_, SOL_SOCKET, SO_RCVBUF, &value) != 0) FailLastError("ProcessOptions");
+  if (sockapi::get_int_option(socket_, SOL_SOCKET, SO_RCVBUF, &value) != 0) fail_last_error("ProcessOptions");
   receiveSize_ = std::max(1, value);
-  if (sockapi::get_int_option(socket_, SOL_SOCKET, SO_SNDBUF, &value) != 0) FailLastError("ProcessOptions");
+  if (sockapi::get_int_option(socket_, SOL_SOCKET, SO_SNDBUF, &value) != 0) fail_last_error("ProcessOptions");
   sendChunkSize_ = std::max(1, value);
 }
 
@@ -550,10 +550,10 @@ void CSocketUnit::SendData(const Variant& data) {
     if (!BindInternal()) return;
     state_ = sckOpen;
   } else if (state_ != sckConnected) {
-    Fail(kErrWrongState, kTextWrongState, "SendData");
+    fail(kErrWrongState, kTextWrongState, "SendData");
   }
   QByteArray bytes;
-  if (!variant_to_bytes(data, &bytes)) Fail(kErrUnsupportedType, kTextUnsupportedType, "SendData");
+  if (!variant_to_bytes(data, &bytes)) fail(kErrUnsupportedType, kTextUnsupportedType, "SendData");
   if (bytes.isEmpty()) return;
   const bool wasEmpty = sendBuffer_.isEmpty();
   sendBuffer_.append(bytes);
@@ -577,9 +577,9 @@ void CSocketUnit::SendBufferedData() {
       total += sent;
       if (sent >= sendBuffer_.size()) {
         sendBuffer_.clear();
-        if (!Raise(events.SendProgress, total, 0)) return;
+        if (!raise(events.SendProgress, total, 0)) return;
         total = 0;
-        if (!Raise(events.SendComplete)) return;
+        if (!raise(events.SendComplete)) return;
       } else {
         sendBuffer_.drop(sent);
       }
@@ -588,11 +588,11 @@ void CSocketUnit::SendBufferedData() {
     const int failure = socket_module().LastError;
     if (failure == kWsaEwouldblock) {
       // The rest goes on FD_WRITE.
-      if (total >= 1) Raise(events.SendProgress, total, sendBuffer_.size());
+      if (total >= 1) raise(events.SendProgress, total, sendBuffer_.size());
       return;
     }
     state_ = sckError;
-    RaiseError(failure, "SendBufferedData");
+    raise_error(failure, "SendBufferedData");
     return;
   }
 }
@@ -601,21 +601,21 @@ void CSocketUnit::SendBufferedDataUDP() {
   const Resolved destination = LookupHostNow(remoteHost_);
   if (destination.error != 0) {
     sendBuffer_.clear();
-    if (destination.error == kWsaEafnosupport) FailWsa(kWsaEafnosupport, "SendBufferedDataUDP");
-    Fail(kErrBadArgument, kTextInvalidArgument, "SendBufferedDataUDP");
+    if (destination.error == kWsaEafnosupport) fail_wsa(kWsaEafnosupport, "SendBufferedDataUDP");
+    fail(kErrBadArgument, kTextInvalidArgument, "SendBufferedDataUDP");
   }
   const QByteArray datagram = sendBuffer_.take(sendBuffer_.size());
   if (sockapi::send_datagram(socket_, datagram.constData(), static_cast<int>(datagram.size()),
                             destination.address, remotePort_) == -1) {
     state_ = sckError;
-    RaiseError(socket_module().LastError, "SendBufferedDataUDP");
+    raise_error(socket_module().LastError, "SendBufferedDataUDP");
   }
 }
 
-int CSocketUnit::ReceiveArrived() {
+int CSocketUnit::receive_arrived() {
   if (protocol_ != sckTCPProtocol || state_ != sckConnected) return 0;
   const int got = RecvDataToBuffer();
-  if (got > 0) Raise(events.DataArrival, receiveBuffer_.size());
+  if (got > 0) raise(events.DataArrival, receiveBuffer_.size());
   return got;
 }
 
@@ -628,7 +628,7 @@ int CSocketUnit::RecvDataToBuffer() {
   if (got < 0) {
     if (socket_module().LastError == kWsaEwouldblock) return 0;
     state_ = sckError;
-    FailLastError("RecvDataToBuffer");
+    fail_last_error("RecvDataToBuffer");
   }
   if (got > 0) receiveBuffer_.append(scratch_.data(), got);
   return got;
@@ -649,11 +649,11 @@ void CSocketUnit::DropDatagram() {
 }
 
 int CSocketUnit::GetData(Variant& data, Variant* varType, Variant* maxLen) {
-  return GetOrPeek(data, varType, maxLen, false);
+  return get_or_peek(data, varType, maxLen, false);
 }
 
 int CSocketUnit::PeekData(Variant& data, Variant* varType, Variant* maxLen) {
-  return GetOrPeek(data, varType, maxLen, true);
+  return get_or_peek(data, varType, maxLen, true);
 }
 
 int CSocketUnit::GetData(QString& text) {
@@ -661,7 +661,7 @@ int CSocketUnit::GetData(QString& text) {
   // takes it, without the detour through typed values.
   if (protocol_ == sckTCPProtocol) {
     if (!(state_ == sckConnected || state_ == sckClosing || holdsAcceptedConnection_)) {
-      Fail(kErrWrongState, kTextWrongState, "GetData");
+      fail(kErrWrongState, kTextWrongState, "GetData");
     }
     if (receiveBuffer_.isEmpty()) {
       text = QString();
@@ -679,18 +679,18 @@ int CSocketUnit::GetData(QString& text) {
   return taken;
 }
 
-int CSocketUnit::GetOrPeek(Variant& data, Variant* varType, Variant* maxLen, bool peek) {
+int CSocketUnit::get_or_peek(Variant& data, Variant* varType, Variant* maxLen, bool peek) {
   const char* operation = peek ? "PeekData" : "GetData";
   int available = 0;
   if (protocol_ == sckUDPProtocol) {
-    if (state_ != sckOpen) Fail(kErrWrongState, kTextWrongState, operation);
+    if (state_ != sckOpen) fail(kErrWrongState, kTextWrongState, operation);
     available = DatagramSize();
     if (available == 0) return 0;
   } else {
     // After the peer closed (state 8), what arrived before the close can
     // still be taken.
     const bool readable = state_ == sckConnected || state_ == sckClosing || (!peek && holdsAcceptedConnection_);
-    if (!readable) Fail(kErrWrongState, kTextWrongState, operation);
+    if (!readable) fail(kErrWrongState, kTextWrongState, operation);
     available = receiveBuffer_.size();
   }
   if (maxLen) {
@@ -698,7 +698,7 @@ int CSocketUnit::GetOrPeek(Variant& data, Variant* varType, Variant* maxLen, boo
     if (!numeric_argument(*maxLen, &number)) {
       *maxLen = Variant(static_cast<std::int32_t>(available));
     } else if (number < 0) {
-      Fail(kErrBadArgument, kTextBadArgument, operation);
+      fail(kErrBadArgument, kTextBadArgument, operation);
     }
   }
   return RecvData(data, peek, varType, maxLen);
@@ -719,7 +719,7 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
   }
 
   const int fixedSize = fixed_size_of(type);
-  if (fixedSize < 0) Fail(kErrUnsupportedType, kTextUnsupportedType, "RecvData");
+  if (fixedSize < 0) fail(kErrUnsupportedType, kTextUnsupportedType, "RecvData");
 
   int error = 0;
   int taken = 0;
@@ -739,7 +739,7 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
         data = type == vbString ? Variant(QString()) : Variant(QByteArray());
         if (protocol_ == sckUDPProtocol) {
           DropDatagram();
-          FailWsa(kWsaEmsgsize, "RecvData");
+          fail_wsa(kWsaEmsgsize, "RecvData");
         }
         return 0;
       }
@@ -755,13 +755,13 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
     if (available < fixedSize) return 0;
     const QByteArray bytes = TakeBytes(fixedSize, peek, &error);
     if (bytes.size() < fixedSize) {
-      if (error != 0) FailWsa(error, "RecvData");
+      if (error != 0) fail_wsa(error, "RecvData");
       return 0;
     }
     data = variant_from_bytes(type, bytes);
     taken = fixedSize;
   }
-  if (error != 0) FailWsa(error, "RecvData");
+  if (error != 0) fail_wsa(error, "RecvData");
   return taken;
 }
 
@@ -770,14 +770,14 @@ QByteArray CSocketUnit::TakeBytes(int count, bool peek, int* error) {
   if (protocol_ != sckUDPProtocol) {
     if (peek) return receiveBuffer_.peek(count);
     QByteArray bytes = receiveBuffer_.take(count);
-    if (!bytes.isEmpty() && socket_ != -1) socket_module().ResumeReading(socket_);
+    if (!bytes.isEmpty() && socket_ != -1) socket_module().resume_reading(socket_);
     return bytes;
   }
   QByteArray bytes(count, '\0');
   std::uint32_t from = 0;
   int fromPort = 0;
   bool truncated = false;
-  const int got = sockapi::receiveFrom(socket_, bytes.data(), count, peek, &from, &fromPort, &truncated);
+  const int got = sockapi::receive_from(socket_, bytes.data(), count, peek, &from, &fromPort, &truncated);
   if (got < 0) {
     *error = socket_module().LastError;
     return QByteArray();

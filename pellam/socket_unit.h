@@ -15,7 +15,7 @@
 //   link.Connect("192.168.1.20", "5000");        // state 6, then 7 on success
 //   ... run the event loop until link.State() == sckConnected ...
 //   link.SendData(QStringLiteral("request\r\n"));  // text goes out as ANSI bytes
-//   socket_module().SendRaw(bytes, length, &sent);  // raw bytes on the same socket
+//   socket_module().send_raw(bytes, length, &sent);  // raw bytes on the same socket
 //   link.CloseSck();
 
 #include "pellam/socket_buffers.h"
@@ -86,23 +86,23 @@ class CSocketUnit {
   void WndProc(int hwnd, int uMsg, int wParam, int lParam);
 
   int RemotePort() const { return remotePort_; }
-  void SetRemotePort(int lngPort);
+  void set_remote_port(int lngPort);
   QString RemoteHost() const { return remoteHost_; }
-  void SetRemoteHost(const QString& strHost);
+  void set_remote_host(const QString& strHost);
   QString RemoteHostIP() const { return remoteHostIP_; }
   int LocalPort() const { return boundPort_ != 0 ? boundPort_ : localPort_; }
-  void SetLocalPort(int lngPort);
+  void set_local_port(int lngPort);
   int State() const { return state_; }
   QString LocalHostName() const;
   QString LocalIP() const;
   int BytesReceived() const;
   int SocketHandle() const { return socket_; }
   QString Tag() const { return tag_; }
-  void SetTag(const QString& strTag) { tag_ = strTag; }
+  void set_tag(const QString& strTag) { tag_ = strTag; }
   int Protocol() const { return protocol_; }
-  void SetProtocol(int enmProtocol);
-  int ReceiveLimit() const { return receiveLimit_; }
-  void SetReceiveLimit(int bytes);
+  void set_protocol(int enmProtocol);
+  int receive_limit() const { return receiveLimit_; }
+  void set_receive_limit(int bytes);
 
   void CloseSck();
   // RemoteHost: name or dotted address; RemotePort: a number or numeric text.
@@ -121,7 +121,7 @@ class CSocketUnit {
   // Takes what has arrived on a connected TCP socket at once, as a read
   // notification does (DataArrival is raised), without waiting for the
   // message loop to deliver one; 0 when nothing has arrived.
-  int ReceiveArrived();
+  int receive_arrived();
   void Listen();
   void Accept(int requestID);
 
@@ -163,16 +163,16 @@ class CSocketUnit {
   int DatagramSize() const;
   void DropDatagram();
 
-  int GetOrPeek(Variant& data, Variant* varType, Variant* maxLen, bool peek);
-  void AcceptIncoming();
-  void ResetState();
-  [[noreturn]] void Fail(int number, const QString& description, const char* operation) const;
-  [[noreturn]] void FailWsa(int number, const char* operation) const;
-  [[noreturn]] void FailLastError(const char* operation) const;
+  int get_or_peek(Variant& data, Variant* varType, Variant* maxLen, bool peek);
+  void accept_incoming();
+  void reset_state();
+  [[noreturn]] void fail(int number, const QString& description, const char* operation) const;
+  [[noreturn]] void fail_wsa(int number, const char* operation) const;
+  [[noreturn]] void fail_last_error(const char* operation) const;
   // Raising an event answers false when the object did not survive it.
-  bool RaiseError(int number, const char* operation);
+  bool raise_error(int number, const char* operation);
   template <typename F, typename... Args>
-  bool Raise(const F& handler, Args... args);
+  bool raise(const F& handler, Args... args);
 
   int socket_ = -1;
   int state_ = sckClosed;

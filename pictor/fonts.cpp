@@ -31,7 +31,7 @@ QString dictionary_in(const QString& folder) {
 bool stays_in_folder(const QString& folder, const std::string& value) {
   const QString relative = QString::fromStdString(value);
   if (!common::StaysBelow(relative)) return false;
-  return platform::liesInside(folder + relative, folder);
+  return platform::lies_inside(folder + relative, folder);
 }
 
 }  // namespace

@@ -435,7 +435,7 @@ QString template_folder_for(const QString& templateRoot, const QString& value) {
   // must still lie in the root as it resolves.
   const QString root = platform::real_path(templateRoot.isEmpty() ? QStringLiteral(".") : templateRoot);
   const QString real = platform::real_path(existing_or(folder));
-  if (real != root && !platform::liesInside(real, root)) return QString();
+  if (real != root && !platform::lies_inside(real, root)) return QString();
   return folder;
 }
 

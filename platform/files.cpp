@@ -27,7 +27,7 @@ namespace {
 // How long a write waits for another process that writes the same file.
 constexpr int kBusyWaitMs = 5000;
 
-QByteArray fsPath(const QString& path) { return QFile::encodeName(path); }
+QByteArray file_system_name(const QString& path) { return QFile::encodeName(path); }
 
 int error_of_errno(int e) { return file_error_from_errno(e); }
 
@@ -36,7 +36,7 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 // The temporary name of a write of `target`: hidden, beside it, in the same
 // folder so that the rename never crosses file systems.
 QByteArray temporary_beside(const QString& target) {
-  return fsPath(join_path(parent_folder(target), QStringLiteral(".%1.part").arg(last_component(target))));
+  return file_system_name(join_path(parent_folder(target), QStringLiteral(".%1.part").arg(last_component(target))));
 }
 
 // A temporary file that only this write holds: created exclusively, never
@@ -83,7 +83,8 @@ class Temporary {
   int commit(const QString& target, Flush flush = Flush::kToDisk) {
     int err = kFileOk;
     if (flush == Flush::kToDisk && ::fsync(fd_) != 0) err = error_of_errno(errno);
-    if (err == kFileOk && ::rename(name_.constData(), fsPath(target).constData()) != 0) err = error_of_errno(errno);
+    if (err == kFileOk && ::rename(name_.constData(), file_system_name(target).constData()) != 0)
+      err = error_of_errno(errno);
     if (err != kFileOk) ::unlink(name_.constData());
     ::close(fd_);
     fd_ = -1;
@@ -186,7 +187,7 @@ QString file_error_text(int error) {
 
 qint64 free_space(const QString& folder) {
   struct statvfs fs {};
-  if (folder.isEmpty() || ::statvfs(fsPath(folder).constData(), &fs) != 0) return -1;
+  if (folder.isEmpty() || ::statvfs(file_system_name(folder).constData(), &fs) != 0) return -1;
   return static_cast<qint64>(fs.f_bavail) * static_cast<qint64>(fs.f_frsize);
 }
 
@@ -200,7 +201,7 @@ QString resolve_for_write(const QString& path) {
 }
 
 int copy_file_replacing(const QString& source, const QString& target, Flush flush) {
-  const int in = ::open(fsPath(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int in = ::open(file_system_name(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : error_of_errno(errno);
   struct stat from {};
   if (::fstat(in, &from) != 0 || !S_ISREG(from.st_mode)) {
@@ -233,7 +234,7 @@ int copy_file_replacing(const QString& source, const QString& target, Flush flus
 int write_file_replacing(const QString& path, const QByteArray& bytes, int mode, Flush flush) {
   if (!folder_of(path)) return kPathNotFound;
   struct stat old {};
-  const bool replaces = ::lstat(fsPath(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool replaces = ::lstat(file_system_name(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
   Temporary out(path);
   // A new file gets the permissions a plain open gives; a replaced one keeps its own.
   const bool given = mode >= 0;
@@ -246,7 +247,8 @@ int write_file_replacing(const QString& path, const QByteArray& bytes, int mode,
 }
 
 int append_to_file(const QString& path, const QByteArray& bytes) {
-  const int fd = ::open(fsPath(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(file_system_name(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return error_of_errno(errno);
   const int written = write_all(fd, bytes.constData(), bytes.size());
   if (::close(fd) != 0 && written == kFileOk) return error_of_errno(errno);

@@ -36,7 +36,7 @@ bool match_from(const QString& pat, int p, const QString& name, int n) {
   return p == pat.size();
 }
 
-QStringList entriesOf(const QString& folder, EntryKind kind) {
+QStringList folder_entries(const QString& folder, EntryKind kind) {
   QDir::Filters filters = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
   if (static_cast<int>(kind) & static_cast<int>(EntryKind::Files)) filters |= QDir::Files;
   if (static_cast<int>(kind) & static_cast<int>(EntryKind::Folders)) filters |= QDir::Dirs;
@@ -154,7 +154,7 @@ QStringList list_folder(const QString& folder, const QString& pattern, EntryKind
     if (real.isEmpty()) return {};
   }
   QStringList out;
-  for (const QString& name : entriesOf(real, kind)) {
+  for (const QString& name : folder_entries(real, kind)) {
     if (wildcard_match(pattern, name)) out << name;
   }
   return out;

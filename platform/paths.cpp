@@ -56,7 +56,7 @@ QString real_path(const QString& path) {
   return QDir::cleanPath((canonical.isEmpty() ? head : canonical) + tail);
 }
 
-bool liesInside(const QString& path, const QString& root) {
+bool lies_inside(const QString& path, const QString& root) {
   if (path.isEmpty() || root.isEmpty()) return false;
   const QString r = real_path(root);
   const QString p = real_path(path);

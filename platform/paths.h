@@ -31,7 +31,7 @@ QString last_component(const QString& path);
 QString real_path(const QString& path);
 
 // True when `path` lies strictly below `root`, both taken as real_path.
-bool liesInside(const QString& path, const QString& root);
+bool lies_inside(const QString& path, const QString& root);
 
 // Creates the folder and its parents; true when it exists afterwards.
 bool make_folders(const QString& folder);

@@ -15,7 +15,7 @@ QString& file_override() {
   return path;
 }
 
-QString rootName(uint32_t root) {
+QString root_id(uint32_t root) {
   switch (root) {
     case kHkeyClassesRoot:
       return QStringLiteral("hkcr");
@@ -69,7 +69,7 @@ QString registry_file() {
 void set_registry_file(const QString& path) { file_override() = path; }
 
 int reg_create_key(uint32_t root, const QString& keyPath) {
-  const QString rootId = rootName(root);
+  const QString rootId = root_id(root);
   if (rootId.isEmpty()) return kRegInvalidHandle;
   const QStringList parts = key_parts(keyPath);
   QSettings settings(registry_file(), QSettings::IniFormat);
@@ -81,7 +81,7 @@ int reg_create_key(uint32_t root, const QString& keyPath) {
 }
 
 bool reg_key_exists(uint32_t root, const QString& keyPath) {
-  const QString rootId = rootName(root);
+  const QString rootId = root_id(root);
   if (rootId.isEmpty()) return false;
   const QStringList parts = key_parts(keyPath);
   if (parts.isEmpty()) return true;
@@ -90,7 +90,7 @@ bool reg_key_exists(uint32_t root, const QString& keyPath) {
 }
 
 int reg_set_value(uint32_t root, const QString& keyPath, const QString& name, const RegValue& value) {
-  const QString rootId = rootName(root);
+  const QString rootId = root_id(root);
   if (rootId.isEmpty()) return kRegInvalidHandle;
   if (!reg_key_exists(root, keyPath)) return kRegNotFound;
   QSettings settings(registry_file(), QSettings::IniFormat);
@@ -102,7 +102,7 @@ int reg_set_value(uint32_t root, const QString& keyPath, const QString& name, co
 }
 
 std::optional<RegValue> reg_value(uint32_t root, const QString& keyPath, const QString& name) {
-  const QString rootId = rootName(root);
+  const QString rootId = root_id(root);
   if (rootId.isEmpty()) return std::nullopt;
   QSettings settings(registry_file(), QSettings::IniFormat);
   const QVariant stored = settings.value(QStringLiteral("values/") + key_id(rootId, key_parts(keyPath)) +

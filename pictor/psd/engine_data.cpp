@@ -18,19 +18,19 @@ constexpr int kSpace = 32;
 // through the reader, so running out of data throws ReadError.
 class Source {
  public:
-  Source(EngineParseState& state, Reader& r) : s_(state), r_(r) {}
+  Source(EngineParseState& state, Reader& r) : state_(state), r_(r) {}
 
   int get() {
-    if (s_.pushedBack) {
-      s_.pushedBack = false;
-      return s_.current;
+    if (state_.pushedBack) {
+      state_.pushedBack = false;
+      return state_.current;
     }
-    s_.current = r_.i8();
-    return s_.current;
+    state_.current = r_.i8();
+    return state_.current;
   }
   int peek() {
     const int c = get();
-    s_.pushedBack = true;
+    state_.pushedBack = true;
     return c;
   }
   void skip_white() {
@@ -38,7 +38,7 @@ class Source {
     do {
       c = get();
     } while (c == kTab || c == kLineFeed || c == kSpace);
-    s_.pushedBack = true;
+    state_.pushedBack = true;
   }
   // Up to a blank or a line feed, which is consumed and not part of it.
   std::string word() {
@@ -63,12 +63,12 @@ class Source {
   }
 
   void restart() {
-    s_.pushedBack = false;
-    s_.current = -1;
+    state_.pushedBack = false;
+    state_.current = -1;
   }
 
  private:
-  EngineParseState& s_;
+  EngineParseState& state_;
   Reader& r_;
 };
 

@@ -197,7 +197,8 @@ int32_t field_number(const Workspace& w, const ControlRequest& r) {
 
 QString setText(const ControlRequest& r, Command& c) {
   const int32_t number = field_number(c.state(), r);
-  if (number == 0 || c.state().fields.OverlayFields[number].Type != 0) return r.Word + kInvalidParameter;
+  if (number == 0 || c.state().fields.OverlayFields[number].Type != workspace::FieldType::kText)
+    return r.Word + kInvalidParameter;
   // The text ends at a NUL, as the reply and every file of the overlay have it.
   const QString text = common::TextBeforeNul(unescape_control_text(from_utf8_wire(r.P2)));
   c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) {
@@ -210,17 +211,18 @@ QString setText(const ControlRequest& r, Command& c) {
     field.Texts[1] = text;
     field.Selected = 1;
   });
-  c.host.fieldsEdited();
+  c.host.fields_edited();
   return QStringLiteral("ZEB-SETTEXT ") + n(number_parameter(r.P1)) + QLatin1Char(',') + escaped_utf8(text);
 }
 
 QString set_list(const ControlRequest& r, Command& c) {
   const int32_t number = field_number(c.state(), r);
-  if (number == 0 || c.state().fields.OverlayFields[number].Type != 2) return r.Word + kInvalidParameter;
+  if (number == 0 || c.state().fields.OverlayFields[number].Type != workspace::FieldType::kList)
+    return r.Word + kInvalidParameter;
   const int32_t option = number_parameter(r.P2);
   if (option < 1 || option > c.state().fields.OverlayFields[number].Count) return r.Word + kInvalidParameter;
   c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) { w.fields.OverlayFields[number].Selected = option; });
-  c.host.fieldsEdited();
+  c.host.fields_edited();
   return QStringLiteral("ZEB-SETSEL ") + n(number_parameter(r.P1)) + QLatin1Char(',') + n(option);
 }
 
@@ -267,7 +269,7 @@ QString bind(const ControlRequest& r, Command& c) {
 
 CommandOutcome load(const ControlRequest& r, Command& c) {
   c.host.set_play_after_load(r.Word == QLatin1String("ZEB-LOAD-PLAY"));
-  return {r.Word + (c.host.stopFlag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
+  return {r.Word + (c.host.stop_flag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
           workspace::kLoadRequested};
 }
 

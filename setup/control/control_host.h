@@ -23,7 +23,7 @@ class ControlHost {
   virtual bool select_overlay_node(const QString& relativeFolder) = 0;
   // The fields were edited: the settings count as unsaved (the unsaved
   // marker). The field panel follows the owner's announcement by itself.
-  virtual void fieldsEdited() = 0;
+  virtual void fields_edited() = 0;
   // cmdSAVEITEMS_Click, nothing shown; false when a file of the settings
   // could not be written.
   [[nodiscard]] virtual bool save_settings() = 0;
@@ -43,9 +43,9 @@ class ControlHost {
   // The render and load commands (they let the message loop run) and the
   // run flags they share.
   virtual void run_render() = 0;
-  virtual void runLoad() = 0;
-  virtual bool runActive() = 0;  // a render or load is under way
-  virtual bool stopFlag() = 0;   // stop_flag of the previous run
+  virtual void run_load() = 0;
+  virtual bool run_active() = 0;  // a render or load is under way
+  virtual bool stop_flag() = 0;  // stop_flag of the previous run
   virtual int32_t progressPercent() = 0;
   virtual void set_progress_percent(int32_t percent) = 0;
 };

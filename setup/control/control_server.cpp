@@ -47,7 +47,7 @@ void ControlServer::use_timers(QTimer& step, QTimer& go) {
 
 void ControlServer::step() {
   // A command that lets the message loop run cannot re-enter the step.
-  const mainwindow::ReentryGuard guard(inStep_);
+  const forms::ReentryGuard guard(inStep_);
   if (!guard) return;
   if (!owner_.state().startup.ControlEnabled) {
     stop_serving();
@@ -187,17 +187,17 @@ void ControlServer::go_step() {
   const int32_t requested = owner_.state().options.Unattended;
   if (requested != workspace::kRenderRequested && requested != workspace::kLoadRequested) return;
   const bool render = requested == workspace::kRenderRequested;
-  if (!host_.runActive()) {
+  if (!host_.run_active()) {
     host_.set_progress_percent(0);
     if (render) {
       host_.run_render();
     } else {
-      host_.runLoad();
+      host_.run_load();
     }
   }
   edit([&](Workspace& w) {
     w.options.Unattended = render ? workspace::kRenderRequestFinished : workspace::kLoadRequestFinished;
-    if (w.control.AppState == workspace::kAppBusyRenderLoad && !host_.runActive()) {
+    if (w.control.AppState == workspace::kAppBusyRenderLoad && !host_.run_active()) {
       w.control.AppState = workspace::kAppReady;
     }
   });

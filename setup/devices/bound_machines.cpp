@@ -9,7 +9,7 @@ namespace devices {
 
 namespace {
 
-void queue_for_all(workspace::StateOwner& owner, int32_t action, int32_t programme) {
+void queue_for_all(workspace::StateOwner& owner, workspace::PendingActionCode action, int32_t programme) {
   owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
     for (int i = 1; i <= bound_count(w.machines); ++i) {
       workspace::KXmach* m = bound_machine(w.machines, i);
@@ -43,15 +43,15 @@ workspace::KXmach* bound_machine(workspace::MachinesState& machines, int positio
 
 void queue_play(workspace::StateOwner& owner, int32_t commonPlayState) {
   const bool paused = commonPlayState == devices::kPaused;
-  queue_for_all(owner, paused ? devices::kActionResume : devices::kActionPlay, 0);
+  queue_for_all(owner, paused ? workspace::PendingActionCode::kResume : workspace::PendingActionCode::kPlay, 0);
 }
 
-void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, devices::kActionPause, 0); }
+void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, workspace::PendingActionCode::kPause, 0); }
 
-void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, devices::kActionStop, 0); }
+void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, workspace::PendingActionCode::kStop, 0); }
 
 void queue_programme(workspace::StateOwner& owner, int32_t programme, bool next) {
-  queue_for_all(owner, next ? devices::kActionPlayNext : devices::kActionPlayNow, programme);
+  queue_for_all(owner, next ? workspace::PendingActionCode::kPlayNext : workspace::PendingActionCode::kPlayNow, programme);
 }
 
 }  // namespace devices

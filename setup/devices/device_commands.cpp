@@ -22,16 +22,18 @@ QString set_address_command(const QString& address) { return request(kSetAddress
 
 QString copy_edid_command(int output) { return request(kCopyEdidWord, QString::number(output)); }
 
-QString pending_action_command(int32_t action, int32_t programme, int32_t channel) {
+QString pending_action_command(workspace::PendingActionCode action, int32_t programme, int32_t channel) {
+  using Action = workspace::PendingActionCode;
   switch (action) {
-    case 1: return write_register(kParamPlayback, kPlaybackPlay, channel);
-    case 2: return write_register(kParamPlayback, kPlaybackStop, channel);
-    case 3: return write_register(kParamPlayback, kPlaybackPause, channel);
-    case 4: return write_register(kParamPlayback, kPlaybackResume, channel);
-    case 5: return write_register(kParamProgramNext, programme, channel);
-    case 6: return write_register(kParamProgramNow, programme, channel);
-    default: return QString();
+    case Action::kPlay: return write_register(kParamPlayback, kPlaybackPlay, channel);
+    case Action::kStop: return write_register(kParamPlayback, kPlaybackStop, channel);
+    case Action::kPause: return write_register(kParamPlayback, kPlaybackPause, channel);
+    case Action::kResume: return write_register(kParamPlayback, kPlaybackResume, channel);
+    case Action::kPlayNext: return write_register(kParamProgramNext, programme, channel);
+    case Action::kPlayNow: return write_register(kParamProgramNow, programme, channel);
+    case Action::kNone: break;
   }
+  return QString();
 }
 
 QString identity_prefix(const QString& word) { return reply_prefix(word); }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/kx_requests.h"
+#include "setup/workspace/tables.h"
 
 namespace devices {
 
@@ -29,10 +30,9 @@ QString set_address_command(const QString& address);
 // "#CPEDID " + output (counted from 0).
 QString copy_edid_command(int output);
 
-// The command a pending action sends to a channel (workspace
-// PendingActionCode 1-6; the programme counted from 0 for 5 and 6); ""
-// for any other action.
-QString pending_action_command(int32_t action, int32_t programme, int32_t channel);
+// The command a pending action sends to a channel (the programme counted
+// from 0 for kPlayNext and kPlayNow); "" for none.
+QString pending_action_command(workspace::PendingActionCode action, int32_t programme, int32_t channel);
 
 // "~01@" + word ("~01@MODEL").
 QString identity_prefix(const QString& word);

@@ -118,10 +118,10 @@ bool DeviceConnection::send(const QByteArray& bytes) {
 bool DeviceConnection::send_command(const QString& command) { return send(frame(command)); }
 
 bool DeviceConnection::wait_reply(int seconds, const QString& prefix) {
-  return waitFor(seconds, [&prefix](const QString& line) { return prefix.isEmpty() || line.startsWith(prefix); });
+  return wait_for_line(seconds, [&prefix](const QString& line) { return prefix.isEmpty() || line.startsWith(prefix); });
 }
 
-bool DeviceConnection::waitFor(int seconds, const std::function<bool(const QString& line)>& accept) {
+bool DeviceConnection::wait_for_line(int seconds, const std::function<bool(const QString& line)>& accept) {
   lastReply_.clear();
   // Whole seconds: the wait ends once the second after the deadline's has begun.
   const qint64 deadline = clock_() / 1000 + (seconds <= 0 ? kDefaultWaitSeconds : seconds);

@@ -98,7 +98,7 @@ class DeviceConnection : public QObject {
   bool wait_reply(int seconds, const QString& prefix);
   // The same with a test of its own: the first line `accept` takes ends the
   // wait (trimmed into last_reply()); the lines before it are dropped.
-  bool waitFor(int seconds, const std::function<bool(const QString& line)>& accept);
+  bool wait_for_line(int seconds, const std::function<bool(const QString& line)>& accept);
   // Status 0, the command with CR LF, a wait for `prefix`: the text of the
   // reply after the prefix, "" when none came (status kLinkNoReply).
   QString query(const QString& command, const QString& prefix, int seconds = 2);

@@ -34,26 +34,26 @@ bool logical_name_key(QChar& key, const QString& text) {
 bool comment_key(QChar key, const QString& text) { return key.unicode() < 32 || text.size() < kCommentMax; }
 
 int DeviceNaming::outputs() const {
-  const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, w_.selected_type);
+  const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, state_.selected_type);
   return t != nullptr ? t->noutputs : 1;
 }
 
 void DeviceNaming::cmdSETRECOMMENDED_Click() {
-  ip_to_parts(w_.form.txtIPSELECTED.text, w_.address_parts);
-  const QString base = QStringLiteral("%1").arg(w_.address_parts[3], 3, 10, QLatin1Char('0'));
+  ip_to_parts(state_.form.txtIPSELECTED.text, state_.address_parts);
+  const QString base = QStringLiteral("%1").arg(state_.address_parts[3], 3, 10, QLatin1Char('0'));
   QString name = base;
   for (int counter = 0; device_name_used(owner_.state().machines.KXmachs, name); ++counter) name = QString::number(counter) + base;
   txtLOGICALNAME_Change(name);
 }
 
 void DeviceNaming::txtLOGICALNAME_Change(const QString& text) {
-  w_.form.txtLOGICALNAME.text = text;
+  state_.form.txtLOGICALNAME.text = text;
   show_logical_names();
 }
 
-void DeviceNaming::txtCOMMENT_Change(const QString& text) { w_.form.txtCOMMENT.text = text; }
+void DeviceNaming::txtCOMMENT_Change(const QString& text) { state_.form.txtCOMMENT.text = text; }
 
-bool DeviceNaming::nameTaken(const QString& name, int count) const {
+bool DeviceNaming::name_taken(const QString& name, int count) const {
   for (int k = 1; k <= count; ++k) {
     const QString output = name + two_digits(k);
     for (const workspace::KXmach& m : owner_.state().machines.KXmachs) {
@@ -64,9 +64,9 @@ bool DeviceNaming::nameTaken(const QString& name, int count) const {
 }
 
 void DeviceNaming::show_logical_names() {
-  WizardForm& f = w_.form;
-  w_.logical_name = f.txtLOGICALNAME.text;
-  const QString& name = w_.logical_name;
+  WizardForm& f = state_.form;
+  state_.logical_name = f.txtLOGICALNAME.text;
+  const QString& name = state_.logical_name;
   if (name.isEmpty()) {
     f.txtLOGICALNAMERESULT.text = workspace::MSG(owner_.state().messages, workspace::msg::kInvalidName);
     f.cmdNEXT7.enabled = false;
@@ -75,26 +75,26 @@ void DeviceNaming::show_logical_names() {
   const int n = outputs();
   QString result = name + QStringLiteral("01");
   if (n > 1) result += QStringLiteral(" ... ") + name + two_digits(n);
-  const bool taken = nameTaken(name, n);
+  const bool taken = name_taken(name, n);
   f.txtLOGICALNAMERESULT.text = taken ? result + QStringLiteral(" - ") + workspace::MSG(owner_.state().messages, workspace::msg::kNameAlreadyUse) : result;
   f.cmdNEXT7.enabled = !taken;
 }
 
 void DeviceNaming::cmdNEXT7_Click() {
   show_logical_names();
-  const devices::KXmachType* type = machine_type(devices_.state().KXmachTypes, w_.selected_type);
-  if (!w_.form.cmdNEXT7.enabled || type == nullptr) return;
+  const devices::KXmachType* type = machine_type(devices_.state().KXmachTypes, state_.selected_type);
+  if (!state_.form.cmdNEXT7.enabled || type == nullptr) return;
   QString rest = type->internal_name;
   QString first;
   common::TakeToken(rest, first, QStringLiteral(";"));
   const QString typeKey = common::TrimBlanks(first.toLower()).toUpper();
-  const QString name = w_.logical_name;
+  const QString name = state_.logical_name;
   const QString group = typeKey + QLatin1Char('_') + name +
                         owner_.state().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
-  const QString comment = w_.form.txtCOMMENT.text;
+  const QString comment = state_.form.txtCOMMENT.text;
   // A known address typed with blanks around it is the address without them
   // (a leading blank would leave the record without an address).
-  const QString address = common::TrimBlanks(w_.form.txtRESULTIP.text);
+  const QString address = common::TrimBlanks(state_.form.txtRESULTIP.text);
   const int port = owner_.state().settings.DevicePort;
   owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
     for (int n = 1; n <= type->noutputs; ++n) {
@@ -107,9 +107,9 @@ void DeviceNaming::cmdNEXT7_Click() {
       ws.machines.KXmachs.append(m);
     }
   });
-  w_.steps->show_wizard_step(kStepMachines);
+  state_.steps->show_wizard_step(kStepMachines);
 }
 
-void DeviceNaming::cmdBACK7_Click() { w_.steps->show_wizard_step(kStepTest); }
+void DeviceNaming::cmdBACK7_Click() { state_.steps->show_wizard_step(kStepTest); }
 
 }  // namespace devices

@@ -17,7 +17,7 @@ namespace devices {
 
 class DeviceNaming {
  public:
-  DeviceNaming(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w) : owner_(owner), devices_(devices), w_(w) {}
+  DeviceNaming(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w) : owner_(owner), devices_(devices), state_(w) {}
 
   // Entry of step 10 and "Set recommended name".
   void cmdSETRECOMMENDED_Click();
@@ -29,12 +29,12 @@ class DeviceNaming {
   void cmdBACK7_Click();
 
  private:
-  bool nameTaken(const QString& name, int outputs) const;
+  bool name_taken(const QString& name, int outputs) const;
   int outputs() const;
 
   workspace::StateOwner& owner_;
   DevicesOwner& devices_;
-  WizardState& w_;
+  WizardState& state_;
 };
 
 // The key filters of the name and the comment: true when the key passes

@@ -48,8 +48,8 @@ QString displayText(const QString& value) {
 }  // namespace
 
 void DeviceTest::show_test_step() {
-  WizardForm& f = w_.form;
-  AddressParts p = w_.address_parts;
+  WizardForm& f = state_.form;
+  AddressParts p = state_.address_parts;
   const bool parsed = ip_to_parts(f.txtIPSELECTED.text, p);
   if (parsed) {
     p[3] = p[3] == 1 ? 2 : 1;
@@ -66,19 +66,19 @@ void DeviceTest::show_test_step() {
   for (ControlState* hidden : {&f.cmdCONFIGURE, &f.imageSHOW_CONN_OK, &f.imageSHOW_CONN_BAD, &f.imageSHOW_OK,
                                 &f.imageSHOW_BAD, &f.lineTEST, &f.labMODE, &f.labSETTINGS})
     hidden->visible = false;
-  f.cmdNEXT6.visible = w_.test_origin != kFromMachineList;
+  f.cmdNEXT6.visible = state_.test_origin != kFromMachineList;
   f.labDEFAULT.visible = f.txtIPSELECTED.text == default_device_address(owner_.state().settings);
 }
 
 bool DeviceTest::ask(const QString& command, const QString& prefix, QString& value) {
-  value = w_.link->query(command, prefix, kQuerySeconds);
-  return w_.link->status() == kLinkOk;
+  value = state_.link->query(command, prefix, kQuerySeconds);
+  return state_.link->status() == kLinkOk;
 }
 
 void DeviceTest::cmdTEST_Click() {
-  if (running_ || w_.closing || w_.link->waiting()) return;
+  if (running_ || state_.closing || state_.link->waiting()) return;
   running_ = true;
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   const workspace::MessageTable& table = owner_.state().messages;
   f.cmdTEST.enabled = false;
   devices_.change([&](DevicesState& d) {
@@ -88,8 +88,8 @@ void DeviceTest::cmdTEST_Click() {
     r.Address = f.txtIPSELECTED.text;
   });
   show_test_step();
-  w_.view->show_form();
-  DeviceConnection& link = *w_.link;
+  state_.view->show_form();
+  DeviceConnection& link = *state_.link;
   link.clear_abort();
   devices::DeviceReadout r = devices_.state().readout;
   if (!link.connect_to(r.Address, owner_.state().settings.DevicePort, kDeviceTries)) {
@@ -100,12 +100,12 @@ void DeviceTest::cmdTEST_Click() {
     const bool lost = link.status() != kLinkOk;
     bool connectionOk = true;
     bool configure = true;
-    if (lost && w_.query_outcome == kQueryComplete) {
+    if (lost && state_.query_outcome == kQueryComplete) {
       f.txtIPTESTED.text = MSG(table, msg::kConnectionSuddenlyLost);
       connectionOk = configure = false;
-    } else if (lost && w_.query_outcome == kQuerySettingUnread) {
+    } else if (lost && state_.query_outcome == kQuerySettingUnread) {
       f.txtIPTESTED.text = MSG(table, msg::kFirmwareMismatch);
-    } else if (!lost && w_.query_outcome == kQueryUnknownModel) {
+    } else if (!lost && state_.query_outcome == kQueryUnknownModel) {
       f.txtIPTESTED.text = MSG(table, msg::kUnknownDevice);
       connectionOk = configure = false;
     } else {
@@ -119,27 +119,27 @@ void DeviceTest::cmdTEST_Click() {
   f.cmdTEST.enabled = true;
   devices_.change([&](DevicesState& d) { d.readout = r; });
   running_ = false;
-  w_.view->show_form();
+  state_.view->show_form();
 }
 
 void DeviceTest::query_machine_info(devices::DeviceReadout& r) {
   const workspace::MessageTable& table = owner_.state().messages;
-  WizardForm& f = w_.form;
-  w_.query_outcome = kQueryComplete;
+  WizardForm& f = state_.form;
+  state_.query_outcome = kQueryComplete;
   QString value;
   if (!ask(query_of(kModelWord), answer_of(kModelWord), value)) return;
   f.txtREAD0.text = value;
   f.txtREAD1.visible = true;
   r.Model = value.toLower();
   const int type = type_for_model(devices_.state().KXmachTypes, r.Model);
-  f.imageSHOW_OK.visible = type == w_.selected_type;
-  f.imageSHOW_BAD.visible = type != w_.selected_type;
+  f.imageSHOW_OK.visible = type == state_.selected_type;
+  f.imageSHOW_BAD.visible = type != state_.selected_type;
   if (type == 0) {
-    w_.query_outcome = kQueryUnknownModel;
+    state_.query_outcome = kQueryUnknownModel;
     return;
   }
   r.TypeIndex = type;
-  w_.link->pause(kModelPauseMs);
+  state_.link->pause(kModelPauseMs);
 
   if (!ask(query_of(kVersionWord), answer_of(kVersionWord), value)) return;
   f.txtREAD1.text = MSG(table, msg::kFirmware) + QStringLiteral(": ") + QString(value).remove(QStringLiteral(".1111"));
@@ -178,7 +178,7 @@ void DeviceTest::query_machine_info(devices::DeviceReadout& r) {
   t += read_output_modes(machine_type(devices_.state().KXmachTypes, type)->noutputs, note, r);
   f.txtREAD3.text = t + kCrLf + (note ? MSG(table, msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD3.visible = true;
-  w_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
+  state_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
 }
 
 QString DeviceTest::read_input_mode(bool& note, bool& stop) {
@@ -305,9 +305,9 @@ QString DeviceTest::read_output_modes(int outputs, bool& note, devices::DeviceRe
 }
 
 void DeviceTest::cmdCONFIGURE_Click() {
-  if (running_ || w_.closing) return;
+  if (running_ || state_.closing) return;
   devices_.change([](DevicesState& d) { d.QuilloBatch = false; });
-  w_.view->open_setup_machine();
+  state_.view->open_setup_machine();
   if (owner_.state().options.QuilloMode && !workspace::save_quillo_ini(owner_.state())) {
     workspace::report_unwritten_files(owner_, {workspace::quillo_ini_path(owner_.state().settings)});
   }
@@ -316,16 +316,16 @@ void DeviceTest::cmdCONFIGURE_Click() {
 
 void DeviceTest::cmdNEXT6_Click() {
   naming_.show_logical_names();
-  w_.steps->show_wizard_step(kStepFinish);
+  state_.steps->show_wizard_step(kStepFinish);
 }
 
 void DeviceTest::cmdBACK6_Click() {
-  if (w_.test_origin == kFromKnownAddress) {
-    w_.steps->show_wizard_step(kStepMethod);
-  } else if (w_.test_origin == kFromManualPath) {
-    w_.steps->show_wizard_step(kStepDefaultAddress);
+  if (state_.test_origin == kFromKnownAddress) {
+    state_.steps->show_wizard_step(kStepMethod);
+  } else if (state_.test_origin == kFromManualPath) {
+    state_.steps->show_wizard_step(kStepDefaultAddress);
   } else {
-    w_.steps->show_wizard_step(kStepMachines);
+    state_.steps->show_wizard_step(kStepMachines);
   }
 }
 

@@ -21,7 +21,7 @@ class DeviceNaming;
 class DeviceTest {
  public:
   DeviceTest(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w, DeviceNaming& naming)
-      : owner_(owner), devices_(devices), w_(w), naming_(naming) {}
+      : owner_(owner), devices_(devices), state_(w), naming_(naming) {}
 
   // Entry of step 9 (also the start of every test).
   void show_test_step();
@@ -47,7 +47,7 @@ class DeviceTest {
 
   workspace::StateOwner& owner_;
   DevicesOwner& devices_;
-  WizardState& w_;
+  WizardState& state_;
   DeviceNaming& naming_;
   bool running_ = false;
 };

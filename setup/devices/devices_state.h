@@ -60,17 +60,6 @@ enum PlayStateCode : int32_t {
   kPaused = 3,
 };
 
-// KXmach::PendingAction.
-enum PendingActionCode : int32_t {
-  kNoAction = 0,
-  kActionPlay = 1,  // from the start
-  kActionStop = 2,
-  kActionPause = 3,
-  kActionResume = 4,
-  kActionPlayNext = 5,  // ActionProgramme after the current one
-  kActionPlayNow = 6,   // ActionProgramme at once
-};
-
 // The main window's device link as the rest of the program reads it.
 struct DeviceLinkState {
   int32_t online_link_state = kLinkStopped;

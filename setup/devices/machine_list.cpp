@@ -55,16 +55,16 @@ QString MachineList::output_names(const DeviceEntry& e, const QString& between, 
 }
 
 void MachineList::fill_machine_list() {
-  w_.form.frameSELECTED_MACHINE.visible = false;
-  w_.form.cmdMACHINE_DEL.visible = false;
-  w_.device_list.clear();
+  state_.form.frameSELECTED_MACHINE.visible = false;
+  state_.form.cmdMACHINE_DEL.visible = false;
+  state_.device_list.clear();
   const common::List<workspace::KXmach>& table = owner_.state().machines.KXmachs;
   for (int i = 1; i <= table.upperBound(); ++i) {
     const workspace::KXmach& m = table[i];
     const QString key = common::CutRight(m.Machine, 2);
     int found = 0;
-    for (int d = 1; d <= w_.device_list.upperBound() && found == 0; ++d) {
-      if (w_.device_list[d].name == key) found = d;
+    for (int d = 1; d <= state_.device_list.upperBound() && found == 0; ++d) {
+      if (state_.device_list[d].name == key) found = d;
     }
     if (found == 0) {
       DeviceEntry e;
@@ -73,57 +73,57 @@ void MachineList::fill_machine_list() {
       e.address = record_address(m.IPSettings, owner_.state().settings.DevicePort);
       e.sync_group = m.Sync_Group;
       e.type_index = type_of_record(devices_.state().KXmachTypes, m.Group, m.TypeKey);
-      w_.device_list.append(e);
-      found = w_.device_list.upperBound();
+      state_.device_list.append(e);
+      found = state_.device_list.upperBound();
     }
-    common::AddString(w_.device_list[found].comments, m.Comment);
-    w_.device_list[found].outputs.append(i);
+    common::AddString(state_.device_list[found].comments, m.Comment);
+    state_.device_list[found].outputs.append(i);
   }
-  ListState& list = w_.form.lstMACHINES;
+  ListState& list = state_.form.lstMACHINES;
   list.clear();
-  for (int d = 1; d <= w_.device_list.upperBound(); ++d) {
-    list.add(output_names(w_.device_list[d], QStringLiteral(" ... "), true), d);
+  for (int d = 1; d <= state_.device_list.upperBound(); ++d) {
+    list.add(output_names(state_.device_list[d], QStringLiteral(" ... "), true), d);
   }
-  if (w_.selected_position > 0) {
-    if (w_.selected_position <= list.count()) {
-      lstMACHINES_Click(w_.selected_position - 1);
+  if (state_.selected_position > 0) {
+    if (state_.selected_position <= list.count()) {
+      lstMACHINES_Click(state_.selected_position - 1);
     } else {
-      w_.selected_position = 0;
+      state_.selected_position = 0;
     }
   }
 }
 
 void MachineList::lstMACHINES_Click(int line) {
-  ListState& list = w_.form.lstMACHINES;
+  ListState& list = state_.form.lstMACHINES;
   if (line < 0 || line >= list.count()) return;
   list.selected = line;
-  w_.selected_position = line + 1;
+  state_.selected_position = line + 1;
   show_device(list.data.at(line));
 }
 
 void MachineList::show_device(int d) {
-  const DeviceEntry& e = w_.device_list[d];
+  const DeviceEntry& e = state_.device_list[d];
   const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, e.type_index);
-  w_.form.txtMODEL0.text = t != nullptr ? t->machinename : QString();
-  w_.form.txtBRIEF0.text = t != nullptr ? t->brief : QString();
-  w_.selected_type = e.type_index;
-  w_.form.txtIP_ADDR0.text = e.address;
-  ListState& outputs = w_.form.lstOUT_NAMES;
+  state_.form.txtMODEL0.text = t != nullptr ? t->machinename : QString();
+  state_.form.txtBRIEF0.text = t != nullptr ? t->brief : QString();
+  state_.selected_type = e.type_index;
+  state_.form.txtIP_ADDR0.text = e.address;
+  ListState& outputs = state_.form.lstOUT_NAMES;
   outputs.clear();
   for (int k = 1; k <= e.comments.upperBound(); ++k) outputs.add(QString::number(k) + QStringLiteral(".  ") + e.comments[k]);
-  w_.form.txtSYNC_GROUP.text = QString::number(e.sync_group);
-  w_.form.frameSELECTED_MACHINE.visible = true;
-  w_.form.cmdMACHINE_DEL.visible = true;
+  state_.form.txtSYNC_GROUP.text = QString::number(e.sync_group);
+  state_.form.frameSELECTED_MACHINE.visible = true;
+  state_.form.cmdMACHINE_DEL.visible = true;
 }
 
 DeviceEntry& MachineList::selected() {
-  return w_.device_list[w_.form.lstMACHINES.selected_data()];
+  return state_.device_list[state_.form.lstMACHINES.selected_data()];
 }
 
 void MachineList::cmdSYNC_GROUP_Click() {
-  if (w_.form.lstMACHINES.selected < 0) return;
+  if (state_.form.lstMACHINES.selected < 0) return;
   DeviceEntry& e = selected();
-  const int32_t value = number_value(w_.form.txtSYNC_GROUP.text);
+  const int32_t value = number_value(state_.form.txtSYNC_GROUP.text);
   e.sync_group = value;
   owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
     for (const int32_t i : e.outputs) ws.machines.KXmachs[i].Sync_Group = value;
@@ -131,11 +131,11 @@ void MachineList::cmdSYNC_GROUP_Click() {
 }
 
 void MachineList::cmdCHANGE_OUT_NAME0_Click() {
-  const ListState& devices = w_.form.lstMACHINES;
-  const int line = w_.form.lstOUT_NAMES.selected;
+  const ListState& devices = state_.form.lstMACHINES;
+  const int line = state_.form.lstOUT_NAMES.selected;
   if (devices.selected < 0 || line < 0) return;
   const int d = devices.selected_data();
-  DeviceEntry& e = w_.device_list[d];
+  DeviceEntry& e = state_.device_list[d];
   const int k = line + 1;
   if (k > e.comments.upperBound()) return;
   const workspace::MessageTable& table = owner_.state().messages;
@@ -148,11 +148,11 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
   owner_.change(workspace::Aspect::kMachines,
                 [&](workspace::Workspace& ws) { ws.machines.KXmachs[e.outputs[k]].Comment = typed; });
   show_device(d);
-  w_.form.lstOUT_NAMES.selected = line;
+  state_.form.lstOUT_NAMES.selected = line;
 }
 
 void MachineList::cmdMACHINE_DEL_Click() {
-  if (w_.form.lstMACHINES.selected < 0) return;
+  if (state_.form.lstMACHINES.selected < 0) return;
   const DeviceEntry& e = selected();
   const workspace::MessageTable& table = owner_.state().messages;
   if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kKillSelectedMachine), workspace::MSG(table, workspace::msg::kCrucialOperation))) return;
@@ -173,14 +173,14 @@ void MachineList::cmdMACHINE_DEL_Click() {
 }
 
 void MachineList::cmdTEST_CONNECTION0_Click() {
-  w_.form.txtTYPESELECTED.text = w_.form.txtMODEL0.text;
-  w_.form.txtIPSELECTED.text = w_.form.txtIP_ADDR0.text;
-  w_.test_origin = kFromMachineList;
-  w_.steps->show_wizard_step(kStepTest);
+  state_.form.txtTYPESELECTED.text = state_.form.txtMODEL0.text;
+  state_.form.txtIPSELECTED.text = state_.form.txtIP_ADDR0.text;
+  state_.test_origin = kFromMachineList;
+  state_.steps->show_wizard_step(kStepTest);
 }
 
 QString MachineList::device_display_name(int d) const {
-  const DeviceEntry& e = w_.device_list[d];
+  const DeviceEntry& e = state_.device_list[d];
   const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, e.type_index);
   return output_names(e, QStringLiteral("..."), false) + QStringLiteral(" - ") +
          (t != nullptr ? t->machinename : QString());

@@ -19,8 +19,8 @@ namespace devices {
 
 class MachineList {
  public:
-  MachineList(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w, mainwindow::Dialogs& dialogs)
-      : owner_(owner), devices_(devices), w_(w), dialogs_(dialogs) {}
+  MachineList(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w, forms::Dialogs& dialogs)
+      : owner_(owner), devices_(devices), state_(w), dialogs_(dialogs) {}
 
   // Rebuilds device_list and lstMACHINES from KXmachs (entry of step 1).
   void fill_machine_list();
@@ -48,8 +48,8 @@ class MachineList {
 
   workspace::StateOwner& owner_;
   DevicesOwner& devices_;
-  WizardState& w_;
-  mainwindow::Dialogs& dialogs_;
+  WizardState& state_;
+  forms::Dialogs& dialogs_;
 };
 
 // The type in `types` of a stored machine record: by its Group, else by its type key;

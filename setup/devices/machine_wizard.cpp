@@ -51,46 +51,47 @@ bool page_shown(const WizardForm& form, int32_t step) {
   return false;
 }
 
-MachineWizard::MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view, mainwindow::Dialogs& dialogs,
+MachineWizard::MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view, forms::Dialogs& dialogs,
                              QObject* parent)
     : QObject(parent),
       owner_(owner),
       devices_(devices),
       link_(this, ReplyRule::kWizardLines),
-      machines_(std::make_unique<MachineList>(owner, devices, w_, dialogs)),
-      range_(std::make_unique<ScanRangePage>(owner.state().settings, w_)),
-      scan_(std::make_unique<NetworkScan>(owner, devices, w_, *machines_)),
-      manual_(std::make_unique<ManualPath>(owner, devices, w_)),
-      naming_(std::make_unique<DeviceNaming>(owner, devices, w_)),
-      test_(std::make_unique<DeviceTest>(owner, devices, w_, *naming_)) {
-  w_.link = &link_;
-  w_.view = &view;
-  w_.steps = this;
+      machines_(std::make_unique<MachineList>(owner, devices, state_, dialogs)),
+      range_(std::make_unique<ScanRangePage>(owner.state().settings, state_)),
+      scan_(std::make_unique<NetworkScan>(owner, devices, state_, *machines_)),
+      manual_(std::make_unique<ManualPath>(owner, devices, state_)),
+      naming_(std::make_unique<DeviceNaming>(owner, devices, state_)),
+      test_(std::make_unique<DeviceTest>(owner, devices, state_, *naming_)) {
+  state_.link = &link_;
+  state_.view = &view;
+  state_.steps = this;
 }
 
 MachineWizard::~MachineWizard() = default;
 
 void MachineWizard::load() {
   const workspace::Workspace& ws = owner_.state();
-  w_.selected_type = 0;
-  w_.selected_position = 0;
+  state_.selected_type = 0;
+  state_.selected_position = 0;
   const bool syncGroup = !ws.options.MachinesFileRun.isEmpty();
-  for (ControlState* c : {&w_.form.labSYNC_GROUP, &w_.form.txtSYNC_GROUP, &w_.form.cmdSYNC_GROUP}) c->visible = syncGroup;
-  w_.form.imgLOGO.text = platform::join_path(
+  for (ControlState* c : {&state_.form.labSYNC_GROUP, &state_.form.txtSYNC_GROUP, &state_.form.cmdSYNC_GROUP})
+    c->visible = syncGroup;
+  state_.form.imgLOGO.text = platform::join_path(
       ws.env.dataFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
   restore_KXmachs(owner_, devices_);
   manual_->load();
   range_->load();
   range_->check_scan_range();
-  w_.form.txtAUTO.text = QStringLiteral("Scanning...");
-  w_.form.cmdADD_FOUND.enabled = false;
-  w_.form.cmdSTOP_SCAN.visible = false;
+  state_.form.txtAUTO.text = QStringLiteral("Scanning...");
+  state_.form.cmdADD_FOUND.enabled = false;
+  state_.form.cmdSTOP_SCAN.visible = false;
   show_wizard_step(kStepMachines);
   emit changed();
 }
 
 void MachineWizard::show_wizard_step(int32_t step) {
-  for (const Page& p : kPages) (w_.form.*p.control).visible = p.step == step;
+  for (const Page& p : kPages) (state_.form.*p.control).visible = p.step == step;
   switch (step) {
     case kStepMachines: machines_->fill_machine_list(); break;
     case kStepDipAddress:
@@ -99,12 +100,12 @@ void MachineWizard::show_wizard_step(int32_t step) {
     case kStepFinish: naming_->cmdSETRECOMMENDED_Click(); break;
     case kStepScanPrepare: range_->propose_pc_address(); break;
     case kStepScan:
-      w_.view->show_form();
+      state_.view->show_form();
       scan_->scan_machines();
       break;
     default: break;
   }
-  w_.current_step = step;
+  state_.current_step = step;
 }
 
 void MachineWizard::cmdBACK21_Click() {
@@ -116,8 +117,8 @@ bool MachineWizard::request_close() {
     link_.close();
     return true;
   }
-  w_.closing = true;
-  w_.stop_requested = true;
+  state_.closing = true;
+  state_.stop_requested = true;
   link_.abort_waits();
   return false;
 }
@@ -125,7 +126,7 @@ bool MachineWizard::request_close() {
 void MachineWizard::finished() {
   --depth_;
   emit changed();
-  if (depth_ == 0 && w_.closing) {
+  if (depth_ == 0 && state_.closing) {
     link_.close();
     emit closeReady();
   }

@@ -39,12 +39,12 @@ class MachineWizard : public QObject, public WizardSteps {
  public:
   // Works on the state of `owner`; the window is `view`; the input box of
   // the machine list comes from `dialogs`.
-  MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view, mainwindow::Dialogs& dialogs,
+  MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view, forms::Dialogs& dialogs,
                 QObject* parent = nullptr);
   ~MachineWizard() override;
 
-  WizardState& state() { return w_; }
-  WizardForm& form() { return w_.form; }
+  WizardState& state() { return state_; }
+  WizardForm& form() { return state_.form; }
   DeviceConnection& link() { return link_; }
   MachineList& machines() { return *machines_; }
   ScanRangePage& range() { return *range_; }
@@ -94,7 +94,7 @@ class MachineWizard : public QObject, public WizardSteps {
 
   workspace::StateOwner& owner_;
   DevicesOwner& devices_;
-  WizardState w_;
+  WizardState state_;
   DeviceConnection link_;
   std::unique_ptr<MachineList> machines_;
   std::unique_ptr<ScanRangePage> range_;

@@ -70,9 +70,9 @@ QRect fit_picture(const QSize& picture, const QRect& box) {
 }
 
 void ManualPath::load() {
-  WizardForm& f = w_.form;
-  w_.dip_updating = false;
-  ip_to_parts(default_device_address(owner_.state().settings), w_.address_parts);
+  WizardForm& f = state_.form;
+  state_.dip_updating = false;
+  ip_to_parts(default_device_address(owner_.state().settings), state_.address_parts);
   f.txtRESULTIP.text = default_device_address(owner_.state().settings);
   f.txtIPSELECTED.text = default_device_address(owner_.state().settings);
   f.labDEFAULT.visible = true;
@@ -94,9 +94,9 @@ void ManualPath::load() {
 void ManualPath::lstTYPES_Click(int line) {
   const devices::KXmachType* t = machine_type(devices_.state().KXmachTypes, line + 1);
   if (t == nullptr) return;
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   f.lstTYPES.selected = line;
-  w_.selected_type = line + 1;
+  state_.selected_type = line + 1;
   f.labDESCR.text = t->description;
   const QString picture =
       t->picture.isEmpty() ? QString()
@@ -107,16 +107,16 @@ void ManualPath::lstTYPES_Click(int line) {
 }
 
 void ManualPath::cmdNEXT1_Click() {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   f.txtCHEKING_IP.text.clear();
   f.txtIPSELECTED.text = default_device_address(owner_.state().settings);
-  ip_to_parts(f.txtIPSELECTED.text, w_.address_parts);
+  ip_to_parts(f.txtIPSELECTED.text, state_.address_parts);
   f.labRESULTTYPE.text = f.txtTYPESELECTED.text;
-  w_.steps->show_wizard_step(kStepMethod);
+  state_.steps->show_wizard_step(kStepMethod);
 }
 
 void ManualPath::selSTEP0_Click(int index) {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   f.selSTEP0[0].checked = index == 0;
   f.selSTEP0[1].checked = index == 1;
   const bool known = index == 1;
@@ -131,10 +131,10 @@ void ManualPath::selSTEP0_Click(int index) {
 }
 
 void ManualPath::txtSTEP0_IP_Change(const QString& text) {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   f.txtSTEP0_IP.text = text;
-  const bool ok = ip_to_parts(text, w_.address_parts);
-  const bool wrong = !ok || w_.address_parts[3] < kDipLow || w_.address_parts[3] > kDipHigh;
+  const bool ok = ip_to_parts(text, state_.address_parts);
+  const bool wrong = !ok || state_.address_parts[3] < kDipLow || state_.address_parts[3] > kDipHigh;
   f.labSTEP0_WRONG.visible = wrong;
   f.cmdNEXT0.enabled = !wrong;
 }
@@ -142,92 +142,92 @@ void ManualPath::txtSTEP0_IP_Change(const QString& text) {
 void ManualPath::cmdSTEP0_DEFAULT_Click() { txtSTEP0_IP_Change(default_device_address(owner_.state().settings)); }
 
 void ManualPath::cmdNEXT0_Click() {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   if (!f.selSTEP0[1].checked) {
-    w_.steps->show_wizard_step(kStepDefaultAddress);
+    state_.steps->show_wizard_step(kStepDefaultAddress);
     return;
   }
-  w_.test_origin = kFromKnownAddress;
+  state_.test_origin = kFromKnownAddress;
   f.txtRESULTIP.text = f.txtSTEP0_IP.text;
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
-  w_.steps->show_wizard_step(kStepTest);
+  state_.steps->show_wizard_step(kStepTest);
 }
 
 void ManualPath::cmdNEXT2_Click() {
   cmdSETIPDEFAULT_Click();
-  if (w_.form.chkWANTCHANGEIP.checked) {
-    w_.steps->show_wizard_step(kStepDipAddress);
+  if (state_.form.chkWANTCHANGEIP.checked) {
+    state_.steps->show_wizard_step(kStepDipAddress);
     return;
   }
-  w_.test_origin = kFromManualPath;
-  w_.steps->show_wizard_step(kStepTest);
+  state_.test_origin = kFromManualPath;
+  state_.steps->show_wizard_step(kStepTest);
 }
 
 void ManualPath::cmdSETIPDEFAULT_Click() {
   AddressParts p{};
   ip_to_parts(default_device_address(owner_.state().settings), p);
-  for (int i = 0; i < 3; ++i) w_.address_parts[i] = p[i];
+  for (int i = 0; i < 3; ++i) state_.address_parts[i] = p[i];
   txtSETIP_DIP_Change(QString::number(default_dip(owner_.state().settings)));
   cmdDEFAULTIPHIGH_Click();
   check_dip_value();
 }
 
 void ManualPath::scrSETIP_DIP_Change(int value) {
-  w_.form.scrSETIP_DIP.value = value;
-  if (!w_.dip_updating) txtSETIP_DIP_Change(QString::number(value));
+  state_.form.scrSETIP_DIP.value = value;
+  if (!state_.dip_updating) txtSETIP_DIP_Change(QString::number(value));
 }
 
 bool ManualPath::check_dip_value() {
   int32_t v = 0;
-  const bool valid = dip_number(w_.form.txtSETIP_DIP.text, v) && v >= kDipLow && v <= kDipHigh;
-  w_.form.labERR_IP_LOW.visible = !valid;
-  w_.form.cmdNEXT3.enabled = valid;
+  const bool valid = dip_number(state_.form.txtSETIP_DIP.text, v) && v >= kDipLow && v <= kDipHigh;
+  state_.form.labERR_IP_LOW.visible = !valid;
+  state_.form.cmdNEXT3.enabled = valid;
   return valid;
 }
 
 void ManualPath::txtSETIP_DIP_Change(const QString& text) {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   f.txtSETIP_DIP.text = text;
-  if (w_.dip_updating || !check_dip_value()) return;
+  if (state_.dip_updating || !check_dip_value()) return;
   int32_t v = 0;
   dip_number(text, v);
   const int32_t limited = common::ClampLong(kDipLow, kDipHigh, v);
-  w_.dip_updating = true;
+  state_.dip_updating = true;
   if (limited != v) f.txtSETIP_DIP.text = QString::number(limited);
   f.scrSETIP_DIP.value = limited;
-  w_.dip_updating = false;
+  state_.dip_updating = false;
   show_switches(limited);
-  w_.address_parts[3] = limited;
+  state_.address_parts[3] = limited;
   f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(limited);
   show_default_address();
-  f.txtFROMIP.text = parts_to_ip(w_.address_parts);
+  f.txtFROMIP.text = parts_to_ip(state_.address_parts);
 }
 
 void ManualPath::show_switches(int32_t value) {
   for (int i = 0; i < 8; ++i) {
     const bool down = (value & (1 << i)) != 0;
-    w_.form.imdDIP[i].checked = down;
-    w_.form.labDIP[i].text = down ? QStringLiteral("1") : QStringLiteral("0");
+    state_.form.imdDIP[i].checked = down;
+    state_.form.labDIP[i].text = down ? QStringLiteral("1") : QStringLiteral("0");
   }
 }
 
 void ManualPath::cmdNEXT3_Click() {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   if (!f.chkWANTCHANGEIPHIGH.checked) {
-    w_.test_origin = kFromManualPath;
-    w_.steps->show_wizard_step(kStepTest);
+    state_.test_origin = kFromManualPath;
+    state_.steps->show_wizard_step(kStepTest);
     return;
   }
-  const int32_t d = w_.address_parts[3];
+  const int32_t d = state_.address_parts[3];
   f.labIP_PCSET.text = default_address_prefix(owner_.state().settings) + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
   f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(d);
-  w_.steps->show_wizard_step(kStepHighPrepare);
+  state_.steps->show_wizard_step(kStepHighPrepare);
 }
 
 bool ManualPath::check_high_address() {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   const QString high = common::TrimBlanks(f.txtSETIPHIGH.text);
-  const bool parsed = ip_to_parts(high + QLatin1Char('.') + f.labIPLOWSET2.text, w_.address_parts);
+  const bool parsed = ip_to_parts(high + QLatin1Char('.') + f.labIPLOWSET2.text, state_.address_parts);
   const bool valid = parsed && highPart(high);
   f.labERR_IP_HIGH.visible = !valid;
   f.cmdNEXT5.enabled = valid;
@@ -235,15 +235,15 @@ bool ManualPath::check_high_address() {
 }
 
 void ManualPath::txtSETIPHIGH_Change(const QString& text) {
-  w_.form.txtSETIPHIGH.text = text;
+  state_.form.txtSETIPHIGH.text = text;
   if (check_high_address()) show_default_address();
 }
 
 void ManualPath::cmdDEFAULTIPHIGH_Click() { txtSETIPHIGH_Change(default_address_prefix(owner_.state().settings)); }
 
 void ManualPath::show_default_address() {
-  WizardForm& f = w_.form;
-  const QString ip = parts_to_ip(w_.address_parts);
+  WizardForm& f = state_.form;
+  const QString ip = parts_to_ip(state_.address_parts);
   f.txtRESULTIP.text = ip;
   f.txtIPSELECTED.text = ip;
   f.labDEFAULT.visible = ip == default_device_address(owner_.state().settings);
@@ -252,15 +252,15 @@ void ManualPath::show_default_address() {
 void ManualPath::cmdNEXT5_Click() {
   // The page's buttons stay live while the change waits on the device; a
   // press of NEXT then starts no second change over the first's connection.
-  mainwindow::ReentryGuard guard(changing_);
-  if (!guard || w_.closing || w_.link->waiting()) return;
+  forms::ReentryGuard guard(changing_);
+  if (!guard || state_.closing || state_.link->waiting()) return;
   const workspace::MessageTable& table = owner_.state().messages;
   if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(table, workspace::msg::kChangingIpAddress))) return;
-  WizardForm& f = w_.form;
-  DeviceConnection& link = *w_.link;
+  WizardForm& f = state_.form;
+  DeviceConnection& link = *state_.link;
   f.labSETUPBAD.visible = false;
   f.txtIPSELECTED.text = f.txtFROMIP.text;
-  w_.view->show_form();
+  state_.view->show_form();
   link.clear_abort();
   const bool answered = link.connect_to(f.txtIPSELECTED.text, owner_.state().settings.DevicePort, kDeviceTries) &&
                         link.send(probe_request()) && link.wait_reply(kProbeSeconds, QString());
@@ -270,7 +270,7 @@ void ManualPath::cmdNEXT5_Click() {
     // until the next connect.
     if (link.status() == kLinkNoConnection) link.close();
     f.labSETUPBAD.visible = true;
-    w_.view->show_form();
+    state_.view->show_form();
     return;
   }
   // The reply is not examined: the test step shows whether the device moved.
@@ -278,8 +278,8 @@ void ManualPath::cmdNEXT5_Click() {
   link.wait_reply(kSetAddressSeconds, QString());
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
   link.close();
-  w_.test_origin = kFromManualPath;
-  w_.steps->show_wizard_step(kStepTest);
+  state_.test_origin = kFromManualPath;
+  state_.steps->show_wizard_step(kStepTest);
 }
 
 }  // namespace devices

@@ -18,7 +18,7 @@ namespace devices {
 
 class ManualPath {
  public:
-  ManualPath(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w) : owner_(owner), devices_(devices), w_(w) {}
+  ManualPath(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w) : owner_(owner), devices_(devices), state_(w) {}
 
   // The fields as the window's load leaves them; the type list from the
   // catalogue.
@@ -58,7 +58,7 @@ class ManualPath {
 
   workspace::StateOwner& owner_;
   DevicesOwner& devices_;
-  WizardState& w_;
+  WizardState& state_;
   bool changing_ = false;  // cmdNEXT5_Click runs
 };
 

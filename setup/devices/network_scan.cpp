@@ -41,16 +41,16 @@ bool own_control_endpoint(const workspace::Workspace& ws, const QString& ip) {
 }
 
 int NetworkScan::installed_at(const QString& address) const {
-  for (int d = 1; d <= w_.device_list.upperBound(); ++d) {
-    if (w_.device_list[d].address == address) return d;
+  for (int d = 1; d <= state_.device_list.upperBound(); ++d) {
+    if (state_.device_list[d].address == address) return d;
   }
   return 0;
 }
 
 void NetworkScan::scan_machines() {
-  if (running_ || w_.closing) return;
+  if (running_ || state_.closing) return;
   running_ = true;
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   const workspace::MessageTable& table = owner_.state().messages;
   f.txtAUTO.text = workspace::MSG(table, workspace::msg::kScanning);
   f.cmdADD_FOUND.enabled = false;
@@ -58,29 +58,29 @@ void NetworkScan::scan_machines() {
   f.lstFOUND.enabled = false;
   f.cmdSTOP_SCAN.visible = true;
 
-  AddressParts parts = w_.address_parts;
+  AddressParts parts = state_.address_parts;
   ip_to_parts(f.txtLOOKUP2.text, parts);
   const int32_t e = common::ClampLong(1, 254, parts[3]);
   ip_to_parts(f.txtLOOKUP1.text, parts);
   const int32_t s = parts[3];
   f.lstFOUND.clear();
-  w_.found_list.clear();
-  w_.stop_requested = false;
-  w_.link->clear_abort();
+  state_.found_list.clear();
+  state_.stop_requested = false;
+  state_.link->clear_abort();
   const bool range = f.chkLOOKUP2.checked;
   do {
-    w_.address_parts = parts;
+    state_.address_parts = parts;
     const QString ip = parts_to_ip(parts);
     f.txtCHEKING_IP.text = workspace::MSG(table, workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
                            QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
     f.txtIPSELECTED.text = ip;
-    w_.view->show_form();
+    state_.view->show_form();
     QCoreApplication::processEvents();
-    if (w_.stop_requested || w_.closing || !check_address(ip)) break;
+    if (state_.stop_requested || state_.closing || !check_address(ip)) break;
     ++parts[3];
   } while (range && parts[3] <= e);
 
-  w_.link->close();
+  state_.link->close();
   enable_add_found();
   if (f.cmdADD_FOUND.enabled) {
     f.txtAUTO.text = workspace::MSG(table, workspace::msg::kScanningOverCheckDevices);
@@ -93,20 +93,21 @@ void NetworkScan::scan_machines() {
   f.lstFOUND.enabled = true;
   f.cmdSTOP_SCAN.visible = false;
   running_ = false;
-  w_.view->show_form();
+  state_.view->show_form();
 }
 
 bool NetworkScan::check_address(const QString& ip) {
-  DeviceConnection& link = *w_.link;
+  DeviceConnection& link = *state_.link;
   const int installed = installed_at(ip);
   if (installed > 0) {
-    w_.form.lstFOUND.add(workspace::MSG(owner_.state().messages, workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + ip + QStringLiteral(":  ") +
-                                     machines_.device_display_name(installed),
-                                 0, false);
+    state_.form.lstFOUND.add(workspace::MSG(owner_.state().messages, workspace::msg::kAlreadyInstalled) +
+                                 QLatin1Char(' ') + ip + QStringLiteral(":  ") +
+                                 machines_.device_display_name(installed),
+                             0, false);
     return true;
   }
   if (own_control_endpoint(owner_.state(), ip)) return true;
-  const int tries = w_.form.selLAN_SLOW.checked ? kScanTriesSlow : kScanTriesFast;
+  const int tries = state_.form.selLAN_SLOW.checked ? kScanTriesSlow : kScanTriesFast;
   if (!link.connect_to(ip, device_port(owner_.state()), tries)) return !link.aborted();
   link.send_command(identity_query(QLatin1String(kModelWord)));
   if (!link.wait_reply(kScanReplySeconds, identity_prefix(QLatin1String(kModelWord)))) return !link.aborted();
@@ -129,7 +130,7 @@ bool NetworkScan::check_address(const QString& ip) {
 }
 
 void NetworkScan::list_device(const QString& ip, int type, const QString& model, int dhcp, const QString& name) {
-  ListState& list = w_.form.lstFOUND;
+  ListState& list = state_.form.lstFOUND;
   FoundDevice found;
   found.type_index = type;
   found.model = model;
@@ -147,16 +148,16 @@ void NetworkScan::list_device(const QString& ip, int type, const QString& model,
     }
     text = name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP):  ") + model;
   }
-  w_.found_list.append(found);
-  list.add(text, w_.found_list.upperBound(), true);
+  state_.found_list.append(found);
+  list.add(text, state_.found_list.upperBound(), true);
 }
 
 void NetworkScan::cmdSTOP_SCAN_Click() {
-  if (running_) w_.stop_requested = true;
+  if (running_) state_.stop_requested = true;
 }
 
 void NetworkScan::lstFOUND_Click(int line, bool ticked) {
-  ListState& list = w_.form.lstFOUND;
+  ListState& list = state_.form.lstFOUND;
   if (line >= 0 && line < list.count()) {
     list.selected = line;
     list.ticked[line] = ticked;
@@ -165,13 +166,13 @@ void NetworkScan::lstFOUND_Click(int line, bool ticked) {
 }
 
 void NetworkScan::enable_add_found() {
-  const ListState& list = w_.form.lstFOUND;
+  const ListState& list = state_.form.lstFOUND;
   bool any = false;
   for (int i = 0; i < list.count() && !any; ++i) any = list.ticked.at(i) && list.data.at(i) > 0;
-  w_.form.cmdADD_FOUND.enabled = any;
+  state_.form.cmdADD_FOUND.enabled = any;
 }
 
-QString NetworkScan::freeName(const QString& base, const QStringList& taken) const {
+QString NetworkScan::free_name(const QString& base, const QStringList& taken) const {
   QString name = base;
   for (int counter = 0; taken.contains(name); ++counter) name = QString::number(counter) + base;
   return name;
@@ -187,7 +188,7 @@ void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QSt
     ip_to_parts(f.address, p);
     base = QStringLiteral("%1").arg(p[3], 3, 10, QLatin1Char('0'));
   }
-  const QString name = freeName(base, taken);
+  const QString name = free_name(base, taken);
   taken << name;
   const QString model = common::TrimBlanks(f.model);
   const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +
@@ -206,25 +207,26 @@ void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QSt
 }
 
 void NetworkScan::add_found_devices() {
-  ListState& list = w_.form.lstFOUND;
+  ListState& list = state_.form.lstFOUND;
   for (int i = 0; i < list.count(); ++i) {
     if (list.data.at(i) == 0) list.ticked[i] = false;
   }
-  w_.view->show_form();
+  state_.view->show_form();
   QCoreApplication::processEvents();
   // Logical names are kept unique against the list shown, the whole table
   // and the devices of this click.
   QStringList taken;
-  for (const DeviceEntry& d : w_.device_list) taken << d.name;
+  for (const DeviceEntry& d : state_.device_list) taken << d.name;
   for (const workspace::KXmach& m : owner_.state().machines.KXmachs) taken << common::CutRight(m.Machine, 2);
   owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
-    const ListState& l = w_.form.lstFOUND;
+    const ListState& l = state_.form.lstFOUND;
     for (int i = 0; i < l.count(); ++i) {
       const int index = l.data.at(i);
-      if (l.ticked.at(i) && index >= 1 && index <= w_.found_list.upperBound()) add_device(ws, w_.found_list[index], taken);
+      if (l.ticked.at(i) && index >= 1 && index <= state_.found_list.upperBound())
+        add_device(ws, state_.found_list[index], taken);
     }
   });
-  w_.steps->show_wizard_step(kStepMachines);
+  state_.steps->show_wizard_step(kStepMachines);
 }
 
 }  // namespace devices

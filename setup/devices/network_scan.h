@@ -21,7 +21,7 @@ class MachineList;
 class NetworkScan {
  public:
   NetworkScan(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w, MachineList& machines)
-      : owner_(owner), devices_(devices), w_(w), machines_(machines) {}
+      : owner_(owner), devices_(devices), state_(w), machines_(machines) {}
 
   // Entry of step 21: scans the range of the method page (txtLOOKUP1,
   // chkLOOKUP2, txtLOOKUP2) fast or slow (selLAN_SLOW). Returns when the
@@ -42,12 +42,12 @@ class NetworkScan {
   bool check_address(const QString& ip);
   void list_device(const QString& ip, int type, const QString& model, int dhcp, const QString& name);
   int installed_at(const QString& address) const;
-  QString freeName(const QString& base, const QStringList& taken) const;
+  QString free_name(const QString& base, const QStringList& taken) const;
   void add_device(workspace::Workspace& ws, const FoundDevice& f, QStringList& taken) const;
 
   workspace::StateOwner& owner_;
   DevicesOwner& devices_;
-  WizardState& w_;
+  WizardState& state_;
   MachineList& machines_;
   bool running_ = false;
 };

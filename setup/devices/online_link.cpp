@@ -95,8 +95,6 @@ OnlineLink::OnlineLink(workspace::StateOwner& owner, DevicesOwner& devices, QObj
 
 bool OnlineLink::quillo_mode() const { return owner_.state().options.QuilloMode; }
 
-int OnlineLink::boundCount() const { return bound_count(work_.machines); }
-
 KXmach* OnlineLink::machine_at(int position) { return bound_machine(work_.machines, position); }
 
 void OnlineLink::set_link_state(int32_t state) {
@@ -166,7 +164,7 @@ void OnlineLink::forget_binding() {
   devices_.change([](DevicesState& d) { d.link.OnlineStatusText.clear(); });
   owner_.change(workspace::Aspect::kMachineStates, [](workspace::Workspace& w) {
     for (int p = 1; p <= bound_count(w.machines); ++p) {
-      if (KXmach* m = bound_machine(w.machines, p)) m->PendingAction = kNoAction;
+      if (KXmach* m = bound_machine(w.machines, p)) m->PendingAction = workspace::PendingActionCode::kNone;
     }
   });
 }
@@ -175,7 +173,7 @@ void OnlineLink::show_stopped() {
   work_.link.online_link_state = devices::kLinkStopped;
   work_.link.online_reply_seen = false;
   LinkDisplay d;
-  d.toolTip = bound218(owner_.state().messages, boundCount());
+  d.toolTip = bound218(owner_.state().messages, bound_count(work_.machines));
   d.loadEnabled = quillo_mode();
   set_display(d);
 }
@@ -191,16 +189,16 @@ void OnlineLink::start_cycle() {
   d.picture = PlayPicture::kNone;
   d.playEnabled = d.stopEnabled = d.pauseEnabled = false;
   d.loadEnabled = quillo_mode();
-  if (boundCount() >= 1) {
+  if (bound_count(work_.machines) >= 1) {
     link_.close();
     online_last_address.clear();
-    for (int i = 1; i <= boundCount(); ++i) {
+    for (int i = 1; i <= bound_count(work_.machines); ++i) {
       KXmach* m = machine_at(i);
       if (m == nullptr) continue;
       m->Model.clear();
       m->PlayState = devices::kPlayNotReported;
       m->CurrentProgramme = 1;
-      m->PendingAction = devices::kNoAction;
+      m->PendingAction = workspace::PendingActionCode::kNone;
     }
     d.infoButtonsShown = true;
     online_cursor = 0;
@@ -211,7 +209,7 @@ void OnlineLink::start_cycle() {
 
 void OnlineLink::next_machine() {
   ++online_cursor;
-  if (online_cursor > boundCount()) {
+  if (online_cursor > bound_count(work_.machines)) {
     online_cursor = 0;
     return;
   }
@@ -269,10 +267,10 @@ void OnlineLink::serve_machine(bool fromTimer) {
 
 bool OnlineLink::send_pending_or_query() {
   KXmach* m = machine_at(online_cursor);
-  if (m->PendingAction != devices::kNoAction) {
+  if (m->PendingAction != workspace::PendingActionCode::kNone) {
     const QString command = pending_action_command(m->PendingAction, m->ActionProgramme, channel_);
     if (!command.isEmpty()) link_.send_command(command);
-    m->PendingAction = devices::kNoAction;
+    m->PendingAction = workspace::PendingActionCode::kNone;
     online_query_countdown = 0;
     return true;
   }
@@ -359,7 +357,7 @@ bool OnlineLink::tried(int position) const {
 
 void OnlineLink::summarize() {
   devices::DeviceLinkState& s = work_.link;
-  const int bound = boundCount();
+  const int bound = bound_count(work_.machines);
   const bool hasProgrammes = owner_.state().programmes.Programmes.count() >= 1;
   s.OnlineStatusText.clear();
   const KXmach* first = machine_at(1);
@@ -383,10 +381,10 @@ void OnlineLink::summarize() {
     }
     if (m != nullptr) s.OnlineStatusText += machine_block(owner_.state().messages, *m, isOnline, s.online_program);
   }
-  showSummary(online, bound, untried);
+  show_summary(online, bound, untried);
 }
 
-void OnlineLink::showSummary(int online, int bound, int untried) {
+void OnlineLink::show_summary(int online, int bound, int untried) {
   LinkDisplay d = display_;
   d.loadEnabled = online >= 1;
   if (online == bound && bound > 0) {

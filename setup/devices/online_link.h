@@ -102,7 +102,7 @@ class OnlineLink : public QObject {
   void summarize();
   // `untried`: machines offline that have not had a turn since the link
   // started (they may still come up).
-  void showSummary(int online, int bound, int untried);
+  void show_summary(int online, int bound, int untried);
   bool send_pending_or_query();
   // Applies every complete reply line to the current machine; true when one
   // of the three recognised replies was among them.
@@ -117,7 +117,6 @@ class OnlineLink : public QObject {
   void set_link_state(int32_t state);
   // The bound machine `position` of the step's copy; nullptr when none.
   workspace::KXmach* machine_at(int position);
-  int boundCount() const;
   bool quillo_mode() const;
 
   // What a step changes, copied from the state when it begins.

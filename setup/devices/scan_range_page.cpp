@@ -13,7 +13,7 @@ QString default_address_prefix(const workspace::WorkspaceSettings& settings) {
 }
 
 void ScanRangePage::load() {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   f.selADD[0].checked = true;
   f.selADD[1].checked = false;
   f.frameDETECT_RANGE.visible = true;
@@ -29,35 +29,35 @@ void ScanRangePage::load() {
   f.txtPC_MASK.text = kProposedMask;
 }
 
-bool ScanRangePage::manual_chosen() const { return w_.form.selADD[1].checked; }
+bool ScanRangePage::manual_chosen() const { return state_.form.selADD[1].checked; }
 
 void ScanRangePage::selADD_Click(int index) {
-  w_.form.selADD[0].checked = index == 0;
-  w_.form.selADD[1].checked = index == 1;
-  w_.form.frameDETECT_RANGE.visible = index == 0;
+  state_.form.selADD[0].checked = index == 0;
+  state_.form.selADD[1].checked = index == 1;
+  state_.form.frameDETECT_RANGE.visible = index == 0;
   check_scan_range();
 }
 
 void ScanRangePage::txtLOOKUP1_Change(const QString& text) {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   f.txtLOOKUP1.text = text;
-  f.txtLOOKUP2.text = end_after_start_change(text, f.txtLOOKUP2.text, w_.address_parts);
+  f.txtLOOKUP2.text = end_after_start_change(text, f.txtLOOKUP2.text, state_.address_parts);
   check_scan_range();
 }
 
 void ScanRangePage::txtLOOKUP2_Change(const QString& text) {
-  w_.form.txtLOOKUP2.text = text;
+  state_.form.txtLOOKUP2.text = text;
   check_scan_range();
 }
 
 void ScanRangePage::cmdLOOKUP1_DEFAULT_Click() { txtLOOKUP1_Change(default_device_address(settings_)); }
 
 void ScanRangePage::cmdLOOKUP2_DEFAULT_Click() {
-  txtLOOKUP2_Change(default_end_address(w_.form.txtLOOKUP1.text, w_.address_parts));
+  txtLOOKUP2_Change(default_end_address(state_.form.txtLOOKUP1.text, state_.address_parts));
 }
 
 void ScanRangePage::chkLOOKUP2_Click(bool ticked) {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   f.chkLOOKUP2.checked = ticked;
   if (ticked) cmdLOOKUP2_DEFAULT_Click();
   f.txtLOOKUP2.enabled = ticked;
@@ -66,9 +66,9 @@ void ScanRangePage::chkLOOKUP2_Click(bool ticked) {
 }
 
 void ScanRangePage::check_scan_range() {
-  WizardForm& f = w_.form;
+  WizardForm& f = state_.form;
   const RangeHints h = scan_range_hints(manual_chosen(), f.txtLOOKUP1.text, f.chkLOOKUP2.checked,
-                                              f.txtLOOKUP2.text, w_.address_parts);
+                                              f.txtLOOKUP2.text, state_.address_parts);
   if (!manual_chosen()) {
     f.labIP1_WRONG.visible = h.startWrong;
     f.labIP2_WRONG.visible = h.endWrong;
@@ -79,10 +79,12 @@ void ScanRangePage::check_scan_range() {
   f.cmdNEXT_ADD.enabled = h.nextEnabled;
 }
 
-void ScanRangePage::cmdNEXT_ADD_Click() { w_.steps->show_wizard_step(manual_chosen() ? kStepType : kStepScanPrepare); }
+void ScanRangePage::cmdNEXT_ADD_Click() {
+  state_.steps->show_wizard_step(manual_chosen() ? kStepType : kStepScanPrepare);
+}
 
 void ScanRangePage::propose_pc_address() {
-  w_.form.txtADD_AUTO_PC_IP.text = devices::propose_pc_address(w_.form.txtLOOKUP1.text, w_.address_parts);
+  state_.form.txtADD_AUTO_PC_IP.text = devices::propose_pc_address(state_.form.txtLOOKUP1.text, state_.address_parts);
 }
 
 }  // namespace devices

@@ -17,7 +17,7 @@ namespace devices {
 class ScanRangePage {
  public:
   // Offers the default device address of `settings` (read when used).
-  ScanRangePage(const workspace::WorkspaceSettings& settings, WizardState& w) : settings_(settings), w_(w) {}
+  ScanRangePage(const workspace::WorkspaceSettings& settings, WizardState& w) : settings_(settings), state_(w) {}
 
   // The fields as the window's load leaves them.
   void load();
@@ -38,7 +38,7 @@ class ScanRangePage {
 
  private:
   const workspace::WorkspaceSettings& settings_;
-  WizardState& w_;
+  WizardState& state_;
 };
 
 // The default device address of the settings and its first three numbers.

@@ -80,8 +80,8 @@ int SetupMachine::outputs() const {
 
 void SetupMachine::load() {
   SetupMachineForm& f = form_;
-  s_ = SetupState();
-  s_.setup_error_caption = f.labERROR.text;
+  state_ = SetupState();
+  state_.setup_error_caption = f.labERROR.text;
   f.txtQUILLO.visible = owner_.state().options.QuilloMode;
   for (ControlState* hidden : std::initializer_list<ControlState*>{&f.lstEMITTED, &f.labOK, &f.labERROR, &f.FrameOUTSTACK})
     hidden->visible = false;
@@ -142,7 +142,7 @@ void SetupMachine::show_device_values() {
   if (readout().Stacking < 0 && type() != nullptr && type()->output_stacking != 0)
     edit_readout([](devices::DeviceReadout& r) { r.Stacking = 0; });
   const devices::DeviceReadout& r = readout();
-  s_.setup_suppress = true;
+  state_.setup_suppress = true;
   f.selINHDCP_OFF.checked = r.InputHdcp > 0;
   f.selINHDCP_ON.checked = !(r.InputHdcp > 0);
   f.lstOUT_NOSIGNAL.selected =
@@ -155,7 +155,7 @@ void SetupMachine::show_device_values() {
     }
     colour_stacking();
   }
-  s_.setup_suppress = false;
+  state_.setup_suppress = false;
   lstOUTPUT2_Click(f.lstOUTPUT2.selected);
 }
 
@@ -207,7 +207,7 @@ void SetupMachine::selINHDCP_ON_Click() {
   edit_readout([](devices::DeviceReadout& r) { r.InputHdcp = 0; });
   form_.selINHDCP_ON.checked = true;
   form_.selINHDCP_OFF.checked = false;
-  if (s_.setup_suppress) return;
+  if (state_.setup_suppress) return;
   send_setting_logged(write_register(kParamInputHdcp, 0, 0), write_reply_prefix(kParamInputHdcp));
   record(&QuilloSettings::HdcpIn, &QuilloSettings::HdcpInReply);
 }
@@ -216,7 +216,7 @@ void SetupMachine::selINHDCP_OFF_Click() {
   edit_readout([](devices::DeviceReadout& r) { r.InputHdcp = 1; });
   form_.selINHDCP_ON.checked = false;
   form_.selINHDCP_OFF.checked = true;
-  if (s_.setup_suppress) return;
+  if (state_.setup_suppress) return;
   send_setting_logged(write_register(kParamInputHdcp, 1, 0), write_reply_prefix(kParamInputHdcp));
   record(&QuilloSettings::HdcpIn, &QuilloSettings::HdcpInReply);
 }
@@ -226,7 +226,7 @@ void SetupMachine::lstOUT_NOSIGNAL_Click(int line) {
   if (line < 0 || line >= list.count()) return;
   list.selected = line;
   const int32_t choice = list.data.at(line);
-  if (!s_.setup_suppress) {
+  if (!state_.setup_suppress) {
     send_setting_logged(write_register(kParamNoSignal, choice), write_reply_prefix(kParamNoSignal));
     record(&QuilloSettings::NoSignalOut, &QuilloSettings::NoSignalOutReply);
   }
@@ -242,7 +242,7 @@ void SetupMachine::lstOUT_TYPE_Click(int line) {
   list.selected = line;
   f.lstOUT_TYPE.toolTip = MSG(owner_.state().messages, list.data.at(line));
   const int32_t mode = line;
-  if (!s_.setup_suppress) {
+  if (!state_.setup_suppress) {
     const QString command = write_register(kParamOutputMode, mode, n - 1);
     send_setting_logged(command, kReplyStart + command.mid(1));
     record_output_mode(n);
@@ -266,14 +266,14 @@ void SetupMachine::lstOUTPUT2_Click(int line) {
   const common::LongList& modes = readout().OutputModes;
   const int n = line + 1;
   if (n > modes.count()) return;
-  const bool suppressed = s_.setup_suppress;
-  s_.setup_suppress = true;
+  const bool suppressed = state_.setup_suppress;
+  state_.setup_suppress = true;
   if (modes[n] < 0) {
     f.lstOUT_TYPE.selected = -1;
   } else {
     lstOUT_TYPE_Click(modes[n] & 3);
   }
-  s_.setup_suppress = suppressed;
+  state_.setup_suppress = suppressed;
 }
 
 void SetupMachine::lstEDID_TYPE_Click(int line) {
@@ -285,27 +285,27 @@ void SetupMachine::lstEDID_TYPE_Click(int line) {
 }
 
 void SetupMachine::chkOUTSTACK_Click(int output, bool ticked) {
-  if (s_.setup_suppress || stack_bit(output) == 0) return;
+  if (state_.setup_suppress || stack_bit(output) == 0) return;
   form_.chkOUTSTACK[output].checked = ticked;
   const int32_t mask = stacking_mask();
   edit_readout([mask](devices::DeviceReadout& r) { r.Stacking = mask; });
   send_setting_logged(write_register(kParamStacking, mask), write_reply_prefix(kParamStacking));
   record(&QuilloSettings::OutputStacking, &QuilloSettings::OutputStackingReply);
-  if (s_.setup_failed) show_error(s_.setup_last_reply);
+  if (state_.setup_failed) show_error(state_.setup_last_reply);
   show_device_values();
 }
 
 void SetupMachine::cmdEDID_TYPE_Click() {
-  if (s_.setup_suppress) return;
+  if (state_.setup_suppress) return;
   const ListState& list = form_.lstEDID_TYPE;
   if (list.selected < 0) return;
   send_setting_logged(write_register(kParamEdidType, list.selected_data()), write_reply_prefix(kParamEdidType));
   record(&QuilloSettings::EdidMode, &QuilloSettings::EdidModeReply);
-  if (s_.setup_failed && is_refusal(s_.setup_last_reply)) show_error(error_text(s_.setup_last_reply));
+  if (state_.setup_failed && is_refusal(state_.setup_last_reply)) show_error(error_text(state_.setup_last_reply));
 }
 
 void SetupMachine::cmdEDID_READ_Click() {
-  if (s_.setup_suppress) return;
+  if (state_.setup_suppress) return;
   const int output = form_.lstOUTPUT.selected;
   if (output < 0) return;
   const QString command = copy_edid_command(output);
@@ -313,9 +313,9 @@ void SetupMachine::cmdEDID_READ_Click() {
   record(&QuilloSettings::CpEdid, &QuilloSettings::CpEdidReply);
   result.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   result = common::TrimBlanks(result);
-  if (s_.setup_failed || result != QLatin1String("OK")) {
-    s_.setup_failed = true;
-    show_error(is_refusal(s_.setup_last_reply) ? error_text(s_.setup_last_reply) : result);
+  if (state_.setup_failed || result != QLatin1String("OK")) {
+    state_.setup_failed = true;
+    show_error(is_refusal(state_.setup_last_reply) ? error_text(state_.setup_last_reply) : result);
     return;
   }
   const ListState& edid = form_.lstEDID_TYPE;
@@ -324,18 +324,18 @@ void SetupMachine::cmdEDID_READ_Click() {
 }
 
 void SetupMachine::cmdRESETSTACKING_Click() {
-  s_.setup_suppress = true;
+  state_.setup_suppress = true;
   for (int i = 1; i <= kStackOutputs; ++i) form_.chkOUTSTACK[i].checked = false;
-  s_.setup_suppress = false;
+  state_.setup_suppress = false;
   chkOUTSTACK_Click(2, false);
 }
 
 void SetupMachine::cmdDEFAULT_Click() {
   SetupMachineForm& f = form_;
   enable_setup_frames(false);
-  s_.setup_keep_open = false;
+  state_.setup_keep_open = false;
   connect_setup_link();
-  s_.setup_keep_open = true;
+  state_.setup_keep_open = true;
   selINHDCP_ON_Click();
   if (!closing_ && f.lstEDID_TYPE.count() > 0) {
     lstEDID_TYPE_Click(0);
@@ -349,7 +349,7 @@ void SetupMachine::cmdDEFAULT_Click() {
     link_.pause(kSetupResetPauseMs);
   }
   lstOUTPUT2_Click(0);
-  s_.setup_keep_open = false;
+  state_.setup_keep_open = false;
   link_.close();
   enable_setup_frames(true);
   show_device_values();
@@ -361,9 +361,9 @@ void SetupMachine::cmdOK_Click() { emit closeNow(); }
 
 bool SetupMachine::request_close() {
   // A replay broken off before its end has not configured the device.
-  if (replaying() && s_.setup_replay_step < kReplayDone) {
+  if (replaying() && state_.setup_replay_step < kReplayDone) {
     timer1_->stop();
-    s_.setup_confirmed = false;
+    state_.setup_confirmed = false;
   }
   if (depth_ == 0 && !link_.waiting()) {
     timer1_->stop();

@@ -91,7 +91,7 @@ class SetupMachine : public QObject {
   ~SetupMachine() override;
 
   SetupMachineForm& form() { return form_; }
-  SetupState& state() { return s_; }
+  SetupState& state() { return state_; }
   DeviceConnection& link() { return link_; }
   QTimer& timer() { return *timer1_; }  // Timer1
 
@@ -138,7 +138,7 @@ class SetupMachine : public QObject {
   bool request_close();
 
   // True when the window closes confirmed (see SetupState::setup_confirmed).
-  bool confirmed() const { return s_.setup_confirmed; }
+  bool confirmed() const { return state_.setup_confirmed; }
 
   // The stacking mask of the boxes shown and ticked.
   int32_t stacking_mask() const;
@@ -178,7 +178,7 @@ class SetupMachine : public QObject {
   DevicesOwner& devices_;
   workspace::MessageBoxes& boxes_;
   SetupMachineForm form_;
-  SetupState s_;
+  SetupState state_;
   DeviceConnection link_;
   QTimer* timer1_;
   bool ticking_ = false;

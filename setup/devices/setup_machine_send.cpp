@@ -30,8 +30,8 @@ bool SetupMachine::replay_running() const { return replaying() && timer1_->isAct
 void SetupMachine::record(RecordedText command, RecordedText reply) const {
   if (replaying()) return;
   owner_.change(workspace::Aspect::kQuillo, [&](workspace::Workspace& ws) {
-    ws.quillo.*command = s_.setup_last_command;
-    ws.quillo.*reply = s_.setup_last_prefix;
+    ws.quillo.*command = state_.setup_last_command;
+    ws.quillo.*reply = state_.setup_last_prefix;
   });
 }
 
@@ -41,23 +41,23 @@ void SetupMachine::record_output_mode(int n) const {
     workspace::QuilloSettings& q = ws.quillo;
     if (q.DviModes.count() < n) q.DviModes.resize(n);
     if (q.DviModeReplies.count() < n) q.DviModeReplies.resize(n);
-    q.DviModes[n] = s_.setup_last_command;
-    q.DviModeReplies[n] = s_.setup_last_prefix;
+    q.DviModes[n] = state_.setup_last_command;
+    q.DviModeReplies[n] = state_.setup_last_prefix;
   });
 }
 
 bool SetupMachine::connect_setup_link() {
-  s_.setup_error = kSetupOk;
-  if (!s_.setup_keep_open) {
+  state_.setup_error = kSetupOk;
+  if (!state_.setup_keep_open) {
     link_.close();
     link_.clear_abort();
     if (closing_ ||
         !link_.connect_to(readout().Address, owner_.state().settings.DevicePort, kDeviceTries)) {
-      s_.setup_error = kSetupNoConnection;
+      state_.setup_error = kSetupNoConnection;
     }
   }
-  if (s_.setup_error == kSetupOk && !link_.isConnected()) s_.setup_error = kSetupNoConnection;
-  return s_.setup_error == kSetupOk;
+  if (state_.setup_error == kSetupOk && !link_.isConnected()) state_.setup_error = kSetupNoConnection;
+  return state_.setup_error == kSetupOk;
 }
 
 void SetupMachine::enable_setup_frames(bool enable) {
@@ -73,14 +73,14 @@ void SetupMachine::show_error(const QString& extra) {
 }
 
 QString SetupMachine::send_setting_logged(const QString& command, const QString& prefix) {
-  if (s_.setup_suppress) return QString();
+  if (state_.setup_suppress) return QString();
   SetupMachineForm& f = form_;
-  s_.setup_last_command = command;
-  s_.setup_last_prefix = prefix;
+  state_.setup_last_command = command;
+  state_.setup_last_prefix = prefix;
   f.labOK.visible = false;
   f.labERROR.visible = false;
   enable_setup_frames(false);
-  s_.setup_failed = false;
+  state_.setup_failed = false;
 
   ListState& log = f.lstEMITTED;
   log.add(QStringLiteral("Sent: ") + command);
@@ -95,32 +95,32 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
 
   QString result;
   bool ok = connect_setup_link() && link_.send_command(command);
-  if (!ok && s_.setup_error == kSetupOk) s_.setup_error = kSetupNoConnection;
+  if (!ok && state_.setup_error == kSetupOk) state_.setup_error = kSetupNoConnection;
   if (ok) {
     // The first reply after the command decides: it must begin with the
     // prefix (any reply does for an empty one), whatever follows it.
     bool matched = false;
-    ok = link_.waitFor(kSetupReplySeconds, [&prefix, &matched](const QString& line) {
+    ok = link_.wait_for_line(kSetupReplySeconds, [&prefix, &matched](const QString& line) {
       matched = prefix.isEmpty() || line.startsWith(prefix);
       return true;
     }) && matched;
-    s_.setup_last_reply = link_.last_reply();
-    if (!ok) s_.setup_error = kSetupNoReply;
+    state_.setup_last_reply = link_.last_reply();
+    if (!ok) state_.setup_error = kSetupNoReply;
   } else {
-    s_.setup_last_reply.clear();
+    state_.setup_last_reply.clear();
   }
   if (ok) {
-    result = after_prefix(s_.setup_last_reply, prefix);
+    result = after_prefix(state_.setup_last_reply, prefix);
     f.labOK.visible = true;
   } else {
-    s_.setup_failed = true;
-    f.labERROR.text = s_.setup_error_caption + kCrLf + MSG(owner_.state().messages, msg::kConsiderFirmwareUpgrade);
+    state_.setup_failed = true;
+    f.labERROR.text = state_.setup_error_caption + kCrLf + MSG(owner_.state().messages, msg::kConsiderFirmwareUpgrade);
     f.labERROR.visible = true;
     f.labOK.visible = false;
   }
   log_reply(ok);
-  if (!s_.setup_keep_open) link_.close();
-  if (!replay_running() && !s_.setup_keep_open) enable_setup_frames(true);
+  if (!state_.setup_keep_open) link_.close();
+  if (!replay_running() && !state_.setup_keep_open) enable_setup_frames(true);
   return result;
 }
 
@@ -128,29 +128,30 @@ void SetupMachine::log_reply(bool ok) {
   ListState& log = form_.lstEMITTED;
   if (log.count() == 0) return;
   QString& line = log.lines.last();
-  line += ok ? QStringLiteral("   reply: ") + s_.setup_last_reply
-             : QStringLiteral("   ") + workspace::MSG(owner_.state().messages, {workspace::msg::kPortErrorLine, {QString::number(s_.setup_error)}});
+  line += ok ? QStringLiteral("   reply: ") + state_.setup_last_reply
+             : QStringLiteral("   ") + workspace::MSG(owner_.state().messages, {workspace::msg::kPortErrorLine,
+                                                                                {QString::number(state_.setup_error)}});
 }
 
 // ---- Replay ----
 
 bool SetupMachine::replay_send(const QString& command, const QString& prefix) {
   if (!command.isEmpty()) send_setting_logged(command, prefix);
-  return s_.setup_error == kSetupOk;
+  return state_.setup_error == kSetupOk;
 }
 
 void SetupMachine::replay_step() {
   // Nothing of the replay changes the recording it sends.
   const workspace::QuilloSettings& q = owner_.state().quillo;
-  int32_t& step = s_.setup_replay_step;
+  int32_t& step = state_.setup_replay_step;
   switch (step) {
     case kReplayConnect:
-      s_.setup_replay_output = 0;
+      state_.setup_replay_output = 0;
       enable_setup_frames(false);
       show_device_values();
-      s_.setup_keep_open = false;
+      state_.setup_keep_open = false;
       connect_setup_link();
-      s_.setup_keep_open = true;
+      state_.setup_keep_open = true;
       step = kReplayHdcp;
       return;
     case kReplayHdcp: step = replay_send(q.HdcpIn, q.HdcpInReply) ? kReplayCopyEdid : kReplayFailed; return;
@@ -163,7 +164,7 @@ void SetupMachine::replay_step() {
       step = replay_send(q.NoSignalOut, q.NoSignalOutReply) ? kReplayOutputModes : kReplayFailed;
       return;
     case kReplayOutputModes: {
-      const int n = ++s_.setup_replay_output;
+      const int n = ++state_.setup_replay_output;
       if (n > q.DviModes.count()) {
         step = kReplayDone;
         return;
@@ -181,11 +182,11 @@ void SetupMachine::replay_step() {
 void SetupMachine::end_replay(bool ok) {
   timer1_->stop();
   link_.close();
-  s_.setup_keep_open = false;
+  state_.setup_keep_open = false;
   // QuilloBatch stays set: the caller clears it when the window has closed.
-  s_.setup_confirmed = ok;
+  state_.setup_confirmed = ok;
   if (!ok) {
-    show_error(s_.setup_last_reply);
+    show_error(state_.setup_last_reply);
     emit changed();
     boxes_.ask(MSG(owner_.state().messages, msg::kErrorConfiguringDeviceCheck), MSG(owner_.state().messages, msg::kOperationFailure), workspace::Buttons::kOk,
                workspace::BoxIcon::kCritical);

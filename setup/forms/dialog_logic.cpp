@@ -3,7 +3,7 @@
 #include "common/strings.h"
 #include "setup/workspace/messages.h"
 
-namespace mainwindow {
+namespace forms {
 
 namespace input_box {
 
@@ -50,4 +50,4 @@ QString about_ok_caption(const CountDown& c) {
   return QStringLiteral("&1. OK (") + QString::number(c.count()) + QLatin1Char(')');
 }
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -11,7 +11,7 @@ namespace workspace {
 struct MessageTable;
 }
 
-namespace mainwindow {
+namespace forms {
 
 // The input box (frmINPUTBOX).
 namespace input_box {
@@ -57,4 +57,4 @@ class CountDown {
 QString info_ok_caption(const CountDown& c);
 QString about_ok_caption(const CountDown& c);
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace mainwindow {
+namespace forms {
 
 // The input box frmINPUTBOX.
 struct InputBoxArgs {
@@ -46,4 +46,4 @@ class Dialogs {
   virtual void show_info(const InfoBoxArgs& args) = 0;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

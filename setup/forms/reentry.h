@@ -3,7 +3,7 @@
 // render lets the message loop run) holds a guard on its own busy flag: a
 // second entry while the first one runs finds the flag set and returns.
 
-namespace mainwindow {
+namespace forms {
 
 class ReentryGuard {
  public:
@@ -24,4 +24,4 @@ class ReentryGuard {
   bool entered_;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

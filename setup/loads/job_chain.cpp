@@ -26,7 +26,7 @@
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
-namespace pipeline {
+namespace loads {
 
 namespace {
 
@@ -41,6 +41,12 @@ namespace msg = workspace::msg;
 // began: it is handed on and counted by neither run.
 const QString kStoppedRunTask = QStringLiteral("stopped");
 
+// The reason of a load task that failed: its cancel, else what its end
+// state's codes say.
+QString load_task_reason(const workspace::MessageTable& messages, const workspace::LaneResult& result) {
+  if (result.End == workspace::LaneTaskEnd::kCancelled) return MSG(messages, msg::kLoadingCancelled);
+  return workspace::load_failure_reason(messages, result.Codes);
+}
 
 // Counts into the tally (announced by the schedule's holder).
 template <typename Count>
@@ -134,7 +140,7 @@ bool pending(const workspace::JobLane& l) {
 
 // The lane's ended tasks not yet handed on, in queue order, but a stopped
 // run's; each is marked handed on (its folder and extra cleared).
-QVector<LaneTask> take_ended(JobLaneRunner& lane) {
+QVector<LaneTask> take_ended(pipeline::JobLaneRunner& lane) {
   QVector<LaneTask> ended;
   lane.change([&ended](workspace::JobLane& l) {
     for (LaneTask& task : l.TaskQueue) {
@@ -150,18 +156,20 @@ QVector<LaneTask> take_ended(JobLaneRunner& lane) {
 }  // namespace
 
 LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner& devices,
-                             schedule::ScheduleOwner& schedule, JobLaneRunner& lane3, int machineIndex,
+                             schedule::ScheduleOwner& schedule, pipeline::JobLaneRunner& lane3, int machineIndex,
                              bool playAfterLoad) {
   const workspace::MachAddress a = workspace::parse_machine_address(owner.state(), machineIndex);
   devices.change([&a](devices::DevicesState& d) { d.LastAddressed = a; });
   const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
   if (machineIndex < 1 || machineIndex > machines.upperBound()) return {MSG(owner.state().messages, msg::kNoSuchMachine)};
   const QString& settings = machines[machineIndex].IPSettings;
-  if (!machine_tag_usable(a.Tag) || !ip_settings_usable(settings)) return {MSG(owner.state().messages, msg::kMachineUnusableForLoad)};
+  if (!pipeline::machine_tag_usable(a.Tag) || !pipeline::ip_settings_usable(settings))
+    return {MSG(owner.state().messages, msg::kMachineUnusableForLoad)};
   const QString folder = overlayFolder(owner.state());
   const QString temp = workspace::overlay_work_folder(folder);
-  if (!write_load_cmd(owner.env(), folder, a.Tag, settings, playAfterLoad)) {
-    return {with_free_space(owner.state().messages, MSG(owner.state().messages, msg::kLoadBatchNotWritten), temp)};
+  if (!pipeline::write_load_cmd(owner.env(), folder, a.Tag, settings, playAfterLoad)) {
+    return {pipeline::with_free_space(owner.state().messages, MSG(owner.state().messages, msg::kLoadBatchNotWritten),
+                                      temp)};
   }
   delete_in_folder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
   delete_machine_states(owner.state(), lane3.state(), a.Tag);
@@ -186,7 +194,7 @@ QString task_overlay_path(const workspace::WorkspaceSettings& settings, const QS
 }
 
 PipelineJobChain::PipelineJobChain(workspace::StateOwner& owner, devices::DevicesOwner& devices,
-                                   schedule::ScheduleOwner& schedule, JobLanes& lanes)
+                                   schedule::ScheduleOwner& schedule, pipeline::JobLanes& lanes)
     : owner_(owner), devices_(devices), schedule_(schedule), lanes_(lanes) {}
 
 bool PipelineJobChain::busy() const {
@@ -216,7 +224,7 @@ void PipelineJobChain::begin_run() {
   if (!cancelled_) return;  // the run under way queues another overlay
   cancelled_ = false;
   for (int n = 1; n <= 3; ++n) {
-    JobLaneRunner& lane = lanes_.lane(n);
+    pipeline::JobLaneRunner& lane = lanes_.lane(n);
     lane.lane_close_cancel();
     lane.change([](workspace::JobLane& l) {
       for (LaneTask& task : l.TaskQueue) {
@@ -226,7 +234,7 @@ void PipelineJobChain::begin_run() {
   }
 }
 
-void PipelineJobChain::start_if_waiting(JobLaneRunner& lane) {
+void PipelineJobChain::start_if_waiting(pipeline::JobLaneRunner& lane) {
   bool waiting = false;
   for (const LaneTask& t : lane.state().TaskQueue) waiting = waiting || t.Status != workspace::kTaskEnded;
   if (waiting && !lane.timer_active()) {
@@ -240,7 +248,7 @@ void PipelineJobChain::start_if_waiting(JobLaneRunner& lane) {
   }
 }
 
-void PipelineJobChain::reset_if_done(JobLaneRunner& lane) {
+void PipelineJobChain::reset_if_done(pipeline::JobLaneRunner& lane) {
   if (!pending(lane.state()) && lane.state().ActiveTasks == 0 && !cancelled_) lane.lane_init();
 }
 
@@ -259,22 +267,22 @@ void PipelineJobChain::queue_render_job(int e, int o) {
   Unattended unattended(owner_);
   const QString folder = overlayFolder(owner_.state());
   // Nothing in such a folder is deleted or written.
-  if (!overlay_folder_usable(owner_.state().settings, folder)) {
+  if (!pipeline::overlay_folder_usable(owner_.state().settings, folder)) {
     count_unqueued_render(folder, MSG(owner_.state().messages, msg::kOverlayOutsideLabels));
     return;
   }
   if (workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded) {
-    delete_in_folder(folder, kPictorEndStateName);
-    delete_in_folder(folder, kRenderEndStateName);
-    remove_abort_request(folder + kPictorStatePrefix);
-    remove_abort_request(folder + kRenderStatePrefix);
-    const bool tempReady = recreate_temp_folder(owner_.state().settings, folder);
-    if (!tempReady || !write_pictor_cmd(owner_.state(), owner_.state().overlay.TemplateFolder, folder)) {
-      count_unqueued_render(folder, kLaneNotStarted);
+    delete_in_folder(folder, pipeline::kPictorEndStateName);
+    delete_in_folder(folder, pipeline::kRenderEndStateName);
+    pipeline::remove_abort_request(folder + pipeline::kPictorStatePrefix);
+    pipeline::remove_abort_request(folder + pipeline::kRenderStatePrefix);
+    const bool tempReady = pipeline::recreate_temp_folder(owner_.state().settings, folder);
+    if (!tempReady || !pipeline::write_pictor_cmd(owner_.state(), owner_.state().overlay.TemplateFolder, folder)) {
+      count_unqueued_render(folder, pipeline::kLaneNotStarted);
       return;
     }
     count(schedule_, [](JobChainTally& t) { ++t.RendersQueued; });
-    lanes_.Parallel.lane_add_task(folder, workspace::kPictorCmdName, kRenderStatePrefix, QString(),
+    lanes_.Parallel.lane_add_task(folder, workspace::kPictorCmdName, pipeline::kRenderStatePrefix, QString(),
                                   event_extra(e, o));
     start_if_waiting(lanes_.Parallel);
     return;
@@ -282,7 +290,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
   // Nothing to render: the bank files are made and loaded only for an
   // overlay bound to a machine.
   if (owner_.state().machines.BoundMachines.isEmpty()) return;
-  if (render_outdated(folder) != kBankFilesCurrent) {
+  if (pipeline::render_outdated(folder) != pipeline::kBankFilesCurrent) {
     queue_raster_job(e, o);
   } else {
     queue_load_preparation(e, o);
@@ -291,35 +299,36 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 
 void PipelineJobChain::queue_raster_job(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
-  delete_in_folder(workspace::overlay_work_folder(folder), kRasterEndStateName);
+  delete_in_folder(workspace::overlay_work_folder(folder), pipeline::kRasterEndStateName);
   count(schedule_, [](JobChainTally& t) { ++t.RastersQueued; });
-  if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
+  if (pipeline::write_raster_cmd(owner_, pipeline::overlay_screen(folder)) < 0) {
     count(schedule_, [this, &folder](JobChainTally& t) {
       ++t.RastersFinished;
       ++t.RasterErrors;
-      t.RasterErrorLines += line(owner_.state().messages, msg::kPrepareErrorOverlay, kLaneNotStarted, QString(), overlay_name(folder, false));
+      t.RasterErrorLines += line(owner_.state().messages, msg::kPrepareErrorOverlay, pipeline::kLaneNotStarted,
+                                 QString(), overlay_name(folder, false));
     });
     return;
   }
   const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
-  lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), workspace::kRasterCmdName, kRasterStatePrefix,
-                                 QString(), extra);
+  lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), workspace::kRasterCmdName,
+                                 pipeline::kRasterStatePrefix, QString(), extra);
   start_if_waiting(lanes_.Parallel2);
 }
 
 void PipelineJobChain::queue_load_preparation(int e, int o) {
   const QString folder = overlayFolder(owner_.state());
-  build_temp_files(owner_, overlay_screen(folder));
+  pipeline::build_temp_files(owner_, pipeline::overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
   if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty()) {
     count(schedule_, [](JobChainTally& t) { ++t.RasterErrors; });
     return;
   }
-  queueLoads(e, o);
+  queue_event_loads(e, o);
 }
 
-void PipelineJobChain::queueLoads(int e, int o) {
+void PipelineJobChain::queue_event_loads(int e, int o) {
   const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   if (entry == nullptr) return;
   const common::LongList machines = entry->Machines;
@@ -345,7 +354,7 @@ bool PipelineJobChain::make_current(const QString& extra, int& e, int& o) {
   const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   if (entry == nullptr) return false;
   const QString folder = platform::with_trailing_separator(owner_.state().settings.LabelsFolder + entry->Name);
-  if (!overlay_folder_usable(owner_.state().settings, folder)) return false;
+  if (!pipeline::overlay_folder_usable(owner_.state().settings, folder)) return false;
   owner_.change(workspace::Aspect::kOverlay, [&folder, entry](workspace::Workspace& w) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = entry->Name;
@@ -367,15 +376,17 @@ struct PipelineJobChain::StageCounters {
   bool inTemp;  // the task's folder is the overlay's "temp" folder
 };
 
-void PipelineJobChain::plan_stage(JobLaneRunner& lane, const StageCounters& c, void (PipelineJobChain::*next)(int, int)) {
+void PipelineJobChain::plan_stage(pipeline::JobLaneRunner& lane, const StageCounters& c,
+                                  void (PipelineJobChain::*next)(int, int)) {
   start_if_waiting(lane);
   for (const LaneTask& ended : take_ended(lane)) {
     const QString name = overlay_name(ended.Folder, c.inTemp);
-    const bool failed = !ended.Result.isEmpty();
+    const bool failed = ended.Result.failed();
     count(schedule_, [&](JobChainTally& t) {
       ++(t.*c.finished);
       if (failed) {
-        t.*c.errorLines += line(owner_.state().messages, c.errorMessage, ended.Result, QString(), name);
+        t.*c.errorLines +=
+            line(owner_.state().messages, c.errorMessage, pipeline::lane_result_text(ended.Result), QString(), name);
         ++(t.*c.errors);
       } else {
         t.*c.okLines += line(owner_.state().messages, c.okMessage, QString(), QString(), name);
@@ -404,7 +415,7 @@ void PipelineJobChain::plan_lane2() {
 }
 
 void PipelineJobChain::plan_lane3() {
-  JobLaneRunner& lane = lanes_.Parallel3;
+  pipeline::JobLaneRunner& lane = lanes_.Parallel3;
   start_if_waiting(lane);
   const QDateTime now = owner_.env().now();
   const int64_t retryPeriod = schedule::retry_period_seconds(owner_.state());
@@ -413,11 +424,12 @@ void PipelineJobChain::plan_lane3() {
     const QString name = overlay_name(task.Folder, true);
     const QString path = task_overlay_path(owner_.state().settings, task.Folder, true);
     const int machine = machine_of_tag(owner_.state(), tag);
-    const bool failed = !task.Result.isEmpty();
+    const bool failed = task.Result.failed();
     count(schedule_, [&](JobChainTally& t) {
       ++t.LoadsFinished;
       if (failed) {
-        t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, workspace::load_failure_reason(owner_.state().messages, task.Result), tag, name);
+        t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay,
+                                 load_task_reason(owner_.state().messages, task.Result), tag, name);
         ++t.LoadErrors;
       } else {
         t.LoadOkLines += line(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);
@@ -438,4 +450,4 @@ void PipelineJobChain::plan() {
   schedule_.announce();
 }
 
-}  // namespace pipeline
+}  // namespace loads

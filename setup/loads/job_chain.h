@@ -18,7 +18,7 @@
 #include "setup/schedule/scheduling_host.h"
 #include "setup/workspace/owner.h"
 
-namespace pipeline {
+namespace loads {
 
 // What queue_load_job did: queued, or why nothing was (the reason of the
 // machine's load error).
@@ -36,7 +36,7 @@ struct LoadJobQueued {
 // whose tag or address cannot be used, or when its batch cannot be written:
 // the result says why.
 LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner& devices,
-                             schedule::ScheduleOwner& schedule, JobLaneRunner& lane3, int machineIndex,
+                             schedule::ScheduleOwner& schedule, pipeline::JobLaneRunner& lane3, int machineIndex,
                              bool playAfterLoad);
 
 // A load that could not be queued counts as queued, ended and failed.
@@ -53,7 +53,7 @@ class PipelineJobChain : public schedule::JobChain {
   // addressed), the schedule's `schedule` (the event overlays, the tally,
   // the retry event) and the lanes (none owned).
   PipelineJobChain(workspace::StateOwner& owner, devices::DevicesOwner& devices, schedule::ScheduleOwner& schedule,
-                   JobLanes& lanes);
+                   pipeline::JobLanes& lanes);
 
   void queue_overlay(int eventIndex, int overlayIndex) override { queue_render_job(eventIndex, overlayIndex); }
   void plan() override;
@@ -69,19 +69,20 @@ class PipelineJobChain : public schedule::JobChain {
 
  private:
   struct StageCounters;
-  void plan_stage(JobLaneRunner& lane, const StageCounters& counters, void (PipelineJobChain::*next)(int, int));
+  void plan_stage(pipeline::JobLaneRunner& lane, const StageCounters& counters,
+                  void (PipelineJobChain::*next)(int, int));
   void begin_run();
   void count_unqueued_render(const QString& folder, const QString& reason);
-  void start_if_waiting(JobLaneRunner& lane);
-  void reset_if_done(JobLaneRunner& lane);
+  void start_if_waiting(pipeline::JobLaneRunner& lane);
+  void reset_if_done(pipeline::JobLaneRunner& lane);
   bool make_current(const QString& extra, int& e, int& o);
-  void queueLoads(int e, int o);
+  void queue_event_loads(int e, int o);
 
   workspace::StateOwner& owner_;
   devices::DevicesOwner& devices_;
   schedule::ScheduleOwner& schedule_;
-  JobLanes& lanes_;
+  pipeline::JobLanes& lanes_;
   bool cancelled_ = false;
 };
 
-}  // namespace pipeline
+}  // namespace loads

@@ -26,7 +26,7 @@
 #include "setup/workspace/templates_register.h"
 #include "setup/workspace/viewer_launch.h"
 
-namespace pipeline {
+namespace loads {
 
 namespace {
 
@@ -45,19 +45,19 @@ int64_t size_of(const QString& path) {
 QString raster_failure_text(const workspace::Workspace& w, int32_t waitResult, int64_t imageSize, const QString& temp) {
   const workspace::MessageTable& m = w.messages;
   switch (waitResult) {
-    case kWaitTimedOut: return MSG(m, msg::kRasterTimedOut);
-    case kWaitStopped: return MSG(m, msg::kRasterStopped);
-    case kWaitEndedWithErrors: {
+    case pipeline::kWaitTimedOut: return MSG(m, msg::kRasterTimedOut);
+    case pipeline::kWaitStopped: return MSG(m, msg::kRasterStopped);
+    case pipeline::kWaitEndedWithErrors: {
       if (w.pipeline.state.StateErrors.isEmpty()) break;
       const QString error = w.pipeline.state.StateErrors[1];
-      if (common::RoundLong(common::LeadingNumber(error)) == kRasterChildStoppedCode) {
+      if (common::RoundLong(common::LeadingNumber(error)) == pipeline::kRasterChildStoppedCode) {
         return MSG(m, {msg::kChildEndedUnfinished, {QStringLiteral("PNG-to-KX")}});
       }
       return MSG(m, {msg::kRasterError, {error}});
     }
     default: break;
   }
-  if (imageSize < 0) return with_free_space(m, not_written(m, workspace::kBankImageFile), temp);
+  if (imageSize < 0) return pipeline::with_free_space(m, pipeline::not_written(m, workspace::kBankImageFile), temp);
   // A programme that lost its lines to damage gives PNG-to-KX nothing to pack.
   const QString folder = w.overlay.OverlayFolder;
   const int damaged = workspace::read_programme_ini(folder).DamagedLine;
@@ -77,8 +77,8 @@ void reload_programmes(workspace::StateOwner& owner) {
 }  // namespace
 
 LoadCommand::LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices,
-                         schedule::ScheduleOwner& schedule, LoadView& view, RenderCommand& render,
-                         JobLaneRunner& lane3, TurnPause& pause)
+                         schedule::ScheduleOwner& schedule, LoadView& view, pipeline::RenderCommand& render,
+                         pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause)
     : owner_(owner),
       devices_(devices),
       schedule_(schedule),
@@ -105,17 +105,18 @@ void LoadCommand::ask_render_stop() {
 // render or rasterise: unsaved settings, a render needed, or bank files
 // older than the frames or the programme. Otherwise it is the load's own.
 bool LoadCommand::confirmed() {
-  if (!interactive_run(owner_.state())) return true;
+  if (!pipeline::interactive_run(owner_.state())) return true;
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
-  const bool rebuild = view_.settings_unsaved() || workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded ||
-                       render_outdated(folder) != kBankFilesCurrent;
+  const bool rebuild = view_.settings_unsaved() ||
+                       workspace::render_needed(owner_.state()) != workspace::kRenderNotNeeded ||
+                       pipeline::render_outdated(folder) != pipeline::kBankFilesCurrent;
   const workspace::MessageTable& m = owner_.state().messages;
   return owner_.services().ask(MSG(m, rebuild ? msg::kRebuildingOverlayImagesThen : msg::kLoadingImageIntoMachine),
                                MSG(m, msg::kLongOperation), Buttons::kOkCancel, BoxIcon::kQuestion) == Answer::kOk;
 }
 
 LoadOutcome LoadCommand::cmdLOAD_Click() {
-  RunFlags& flags = view_.run_flags();
+  pipeline::RunFlags& flags = view_.run_flags();
   if (flags.load_run_active) return ask_stop(msg::kCancelRenderingLoadingDevice), LoadOutcome::kStopAsked;
   if (flags.render_or_load_active) {
     // A render of its own ("Render now") is asked about as a render: no
@@ -125,12 +126,12 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   }
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
   if (!confirmed()) return LoadOutcome::kNotConfirmed;
-  RunningGuard running(inRun_);
-  set_app_state(owner_, workspace::kAppBusyRenderLoad);
+  pipeline::RunningGuard running(inRun_);
+  pipeline::set_app_state(owner_, workspace::kAppBusyRenderLoad);
   flags.load_run_active = true;
   // The controls are off from the start of the run to its end, the render
   // and the device link's stop included.
-  view_.enableMainControls(false);
+  view_.enable_main_controls(false);
   begin_record();
   view_.set_step_text(QString());
   if (!view_.saveItems()) {
@@ -149,10 +150,10 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   view_.set_load_caption(MSG(owner_.state().messages, msg::kStopRendering));
 
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
-  const bool rendered = render_if_needed(render_) != workspace::kRenderNotNeeded;
+  const bool rendered = pipeline::render_if_needed(render_) != workspace::kRenderNotNeeded;
   if (rendered && flags.stop_flag) failure_ = owner_.state().pipeline.renderFailure.Reason;
-  if (!rendered && render_outdated(folder) != kBankFilesCurrent && !flags.stop_flag) {
-    view_.enableMainControls(false);
+  if (!rendered && pipeline::render_outdated(folder) != pipeline::kBankFilesCurrent && !flags.stop_flag) {
+    view_.enable_main_controls(false);
     view_.set_step_text(MSG(owner_.state().messages, msg::kPreparingProgrammeLoading));
     prepare_raster();
     if (flags.stop_flag) failure_ = flags.raster_failure;
@@ -170,15 +171,15 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
 }
 
 void LoadCommand::load_phase() {
-  RunFlags& flags = view_.run_flags();
+  pipeline::RunFlags& flags = view_.run_flags();
   flags.render_or_load_active = true;
   view_.set_step_text(MSG(owner_.state().messages, msg::kLoadingMachines));
   view_.stop_device_link();
-  view_.enableMainControls(false);
-  show_progress(view_, true);
+  view_.enable_main_controls(false);
+  pipeline::show_progress(view_, true);
   view_.set_load_caption(MSG(owner_.state().messages, msg::kStopLoading));
   queue_loads(view_.to_failed_only());
-  run_loads(owner_.state().settings.MaxPellams, kLaneTaskBudget);
+  run_loads(owner_.state().settings.MaxPellams, pipeline::kLaneTaskBudget);
   loadPhaseRan_ = true;
   flags.render_or_load_active = false;
   if (view_.overlays_mode_shown()) view_.start_device_link();
@@ -215,10 +216,11 @@ QString LoadCommand::machines_not_loaded() const {
     } else if (entry == 0 || w.results.ResultTimes[entry] < started_) {
       const QString temp = w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName;
       const QString notWritten = MSG(w.messages, msg::kLoadResultNotWritten);
-      const bool ended = laneEnds_.value(workspace::parse_machine_address(w, m).Tag) == kLaneNoEndState;
+      const bool ended =
+          laneEnds_.value(workspace::parse_machine_address(w, m).Tag) == workspace::LaneTaskEnd::kNoEndState;
       failed << name + QStringLiteral(": ") +
-                    (ended ? ended_unfinished(w.messages, QStringLiteral("Pellam"), notWritten, temp)
-                           : with_free_space(w.messages, notWritten, temp));
+                    (ended ? pipeline::ended_unfinished(w.messages, QStringLiteral("Pellam"), notWritten, temp)
+                           : pipeline::with_free_space(w.messages, notWritten, temp));
     } else if (!w.results.ResultErrors[entry].isEmpty()) {
       // Pellam's remark when it made one, else what its error code means.
       const QString note = entry <= w.results.ResultNotes.upperBound() ? w.results.ResultNotes[entry] : QString();
@@ -241,25 +243,25 @@ void LoadCommand::record(bool loadPhaseRan) {
 }
 
 void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
-  show_progress(view_, false);
-  view_.enableMainControls(true);
+  pipeline::show_progress(view_, false);
+  view_.enable_main_controls(true);
   view_.set_load_caption(keptCaption);
   workspace::Discover_Template(owner_);
   record(loadPhaseRan_);
   loadPhaseRan_ = false;
   workspace::restore_pellam_results(owner_);
-  check_render_result(owner_);
+  pipeline::check_render_result(owner_);
   owner_.announce(workspace::Aspect::kResults);
   view_.show_overlay_panels();
   view_.showCurrentNode();
-  set_app_state(owner_, workspace::kAppReady);
+  pipeline::set_app_state(owner_, workspace::kAppReady);
   owner_.change(workspace::Aspect::kAppState,
                 [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
 }
 
 void LoadCommand::prepare_raster() {
   const workspace::MessageTable& messages = owner_.state().messages;
-  RunFlags& flags = view_.run_flags();
+  pipeline::RunFlags& flags = view_.run_flags();
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
   const QString temp = workspace::overlay_work_folder(folder);
   const bool stopAsked = flags.stop_flag;
@@ -267,53 +269,56 @@ void LoadCommand::prepare_raster() {
   // A failure's box waits for the end of the run, when the window shows the
   // outcome it speaks of.
   flags.raster_notice = 0;
-  if (write_raster_cmd(owner_, overlay_screen(folder)) < 0) {
+  if (pipeline::write_raster_cmd(owner_, pipeline::overlay_screen(folder)) < 0) {
     flags.raster_notice = msg::kCannotRenderDataError;
-    flags.raster_failure = with_free_space(messages, MSG(messages, msg::kRasterFilesNotWritten), folder);
+    flags.raster_failure = pipeline::with_free_space(messages, MSG(messages, msg::kRasterFilesNotWritten), folder);
     flags.stop_flag = true;
     return;
   }
   qint64 group = 0;
-  if (!start_batch(temp, workspace::kRasterCmdName, group)) {
+  if (!pipeline::start_batch(temp, workspace::kRasterCmdName, group)) {
     flags.raster_notice = msg::kCannotRenderDataError;
     flags.raster_failure = MSG(messages, msg::kRasterBatchNotStarted);
     flags.stop_flag = true;
     return;
   }
-  ViewWaitHooks hooks(view_, pause_);
+  pipeline::ViewWaitHooks hooks(view_, pause_);
   // PNG-to-KX does not read abort requests: a stop asked for meanwhile is
   // kept for after the wait.
   // The wait follows the batch: one that ended without its end state ends it.
-  const int32_t result = stopAsked ? drain_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, hooks, group)
-                                   : wait_state_end(owner_, temp + kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
-  remove_abort_request(temp + kRasterStatePrefix);
+  const int32_t result =
+      stopAsked
+          ? pipeline::drain_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, hooks, group)
+          : pipeline::wait_state_end(owner_, temp + pipeline::kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
+  pipeline::remove_abort_request(temp + pipeline::kRasterStatePrefix);
   if (flags.stop_flag) {
     // A stop asked for before or during the step ends it as stopped: its
     // bank files are neither judged nor loaded, and the panel says so.
-    record_stopped_run(folder);
+    pipeline::record_stopped_run(folder);
     flags.raster_failure = MSG(messages, msg::kRasterStopped);
     return;
   }
-  flags.stop_flag = !(result == kWaitEnded && size_of(temp + workspace::kBankImageFile) > kEmptyBankImageSize);
+  flags.stop_flag =
+      !(result == pipeline::kWaitEnded && size_of(temp + workspace::kBankImageFile) > pipeline::kEmptyBankImageSize);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotRenderDataError;
     flags.raster_failure = raster_failure_text(owner_.state(), result, size_of(temp + workspace::kBankImageFile), temp);
     return;
   }
-  if (size_of(temp + workspace::kBankImageFile) > kBankImageLimit) {
+  if (size_of(temp + workspace::kBankImageFile) > pipeline::kBankImageLimit) {
     flags.raster_notice = msg::kCannotRenderFilesProgramme;
     flags.raster_failure = MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
     flags.stop_flag = true;
     return;
   }
-  build_temp_files(owner_, overlay_screen(folder));
+  pipeline::build_temp_files(owner_, pipeline::overlay_screen(folder));
   const int64_t markup = size_of(temp + workspace::kBankMarkupFile);
-  flags.stop_flag = !(markup >= 0 && markup < kMarkupLimit);
+  flags.stop_flag = !(markup >= 0 && markup < pipeline::kMarkupLimit);
   if (flags.stop_flag) {
     flags.raster_notice = msg::kCannotLoadNotReady;
-    flags.raster_failure = markup < 0
-                               ? with_free_space(messages, not_written(messages, workspace::kBankMarkupFile), temp)
-                               : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
+    flags.raster_failure = markup < 0 ? pipeline::with_free_space(
+                                            messages, pipeline::not_written(messages, workspace::kBankMarkupFile), temp)
+                                      : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }
 }
 
@@ -349,8 +354,8 @@ void LoadCommand::count_ended() {
     for (workspace::LaneTask& task : l.TaskQueue) {
       if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
       ++finished;
-      if (!task.Result.isEmpty()) ++errors;
-      laneEnds_.insert(common::CutRight(task.BatchFile.mid(4), 4), task.Result);
+      if (task.Result.failed()) ++errors;
+      laneEnds_.insert(common::CutRight(task.BatchFile.mid(4), 4), task.Result.End);
       task.Folder.clear();
     }
   });
@@ -361,7 +366,7 @@ void LoadCommand::count_ended() {
 }
 
 void LoadCommand::run_loads(int32_t slotCount, int32_t budget) {
-  RunFlags& flags = view_.run_flags();
+  pipeline::RunFlags& flags = view_.run_flags();
   lane3_.set_slot_count(slotCount);
   lane3_.set_task_budget(budget);
   lane3_.lane_start(true);
@@ -371,11 +376,11 @@ void LoadCommand::run_loads(int32_t slotCount, int32_t budget) {
       lane3_.lane_cancel();
       flags.stop_flag = false;
     }
-    set_progress(view_, lane3_.state().OverallProgress);
+    pipeline::set_progress(view_, lane3_.state().OverallProgress);
     pause_.pause(kLoadPollMs);
   }
   count_ended();
   lane3_.lane_init();
 }
 
-}  // namespace pipeline
+}  // namespace loads

@@ -21,10 +21,10 @@
 #include "setup/pipeline/show_rendered.h"
 #include "setup/workspace/owner.h"
 
-namespace pipeline {
+namespace loads {
 
 // What the load command needs of the main window beyond the render's view.
-class LoadView : public PipelineView {
+class LoadView : public pipeline::PipelineView {
  public:
   // The caption of cmdLOAD ("Stop rendering" during a render of its own).
   virtual QString load_caption() = 0;
@@ -65,7 +65,7 @@ class LoadCommand {
   // phase (none owned). The render command's raster step is this command's
   // prepare_raster where the program is put together.
   LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices, schedule::ScheduleOwner& schedule,
-              LoadView& view, RenderCommand& render, JobLaneRunner& lane3, TurnPause& pause);
+              LoadView& view, pipeline::RenderCommand& render, pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause);
 
   void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
@@ -99,9 +99,9 @@ class LoadCommand {
   devices::DevicesOwner& devices_;
   schedule::ScheduleOwner& schedule_;
   LoadView& view_;
-  RenderCommand& render_;
-  JobLaneRunner& lane3_;
-  TurnPause& pause_;
+  pipeline::RenderCommand& render_;
+  pipeline::JobLaneRunner& lane3_;
+  pipeline::TurnPause& pause_;
   int32_t waitSeconds_ = kRasterWaitSeconds;
   bool inRun_ = false;
   bool loadPhaseRan_ = false;
@@ -109,8 +109,7 @@ class LoadCommand {
   QDateTime started_;
   common::LongList meant_;  // the machines the run is to load
   QHash<int32_t, QString> notQueued_;  // machines whose load could not be queued, and why
-  QHash<QString, QString> laneEnds_;   // per machine tag, how its load's task ended in lane 3
+  QHash<QString, workspace::LaneTaskEnd> laneEnds_;  // per machine tag, how its load's task ended in lane 3
 };
 
-
-}  // namespace pipeline
+}  // namespace loads

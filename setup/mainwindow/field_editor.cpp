@@ -95,7 +95,7 @@ FieldPanel FieldEditor::build_field_panel() const {
     row.field = n;
     row.caption = caption_of(n, f);
     row.current = n == CurrentField;
-    row.list = f.Type == 2;
+    row.list = f.Type == workspace::FieldType::kList;
     row.entries = entries_of(f);
     if (row.list) {
       row.position = f.Selected >= 1 && f.Selected <= row.entries.size() ? f.Selected - 1 : -1;
@@ -148,7 +148,7 @@ int FieldEditor::key_down(int row, FieldKey key, const QString& text, TextSource
 
 void FieldEditor::list_click(int row, int position) {
   const int n = row_field(row);
-  if (n == 0 || fields()[n].Type != 2) return;
+  if (n == 0 || fields()[n].Type != workspace::FieldType::kList) return;
   const int32_t selected = position >= 0 && position < text_count(fields()[n]) ? position + 1 : 0;
   if (selected == fields()[n].Selected) return;
   set_selected(n, selected);
@@ -159,7 +159,7 @@ void FieldEditor::commit_text(int row, const QString& boxText, TextSource source
   // A pasted NUL ends the text, as it ends it in every file of the overlay.
   const QString text = common::TextBeforeNul(boxText);
   const int n = row_field(row);
-  if (n == 0 || fields()[n].Type == 2) return;
+  if (n == 0 || fields()[n].Type == workspace::FieldType::kList) return;
   const OverlayField& f = fields()[n];
   const int32_t selected = source == TextSource::kTyped ? 0 : box_entry(f, text);
   if (selected != 0) {

@@ -16,6 +16,7 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
@@ -71,7 +72,7 @@ TreeMenuStates TreeCommands::menu_state(const TreeNode& raw) {
   f.hasTemplate = !owner_.state().overlay.TemplateName.isEmpty();
   if (!node.overlay) {
     if (!node.root) f.holdsOverlay = templates::holds_template(labels().path(node.path));
-    f.recycled = labels().lastRecycled();
+    f.recycled = labels().last_recycled();
   }
   const TreeMenuStates s = tree_menu_states(owner_.state().messages, f);
   undoPath_ = s.undoPath;
@@ -146,7 +147,7 @@ void TreeCommands::paste_item() {
   host_.set_tree_enabled(false);
   // A copied overlay that is gone (deleted or renamed since) makes nothing:
   // no empty folder shown as an overlay.
-  add_copy_and_open(node.path, labels().pasteItem(copied_, node.path));
+  add_copy_and_open(node.path, labels().paste_copy(copied_, node.path));
 }
 
 QString delete_question(const workspace::MessageTable& table, const QString& nodePath) {
@@ -183,7 +184,7 @@ void TreeCommands::undo_delete() {
   if (!guard) return;
   const TreeNode node = normalised(host_.current_node());
   if (node.overlay) return;
-  const QString recycled = labels().lastRecycled();
+  const QString recycled = labels().last_recycled();
   if (recycled.isEmpty() || !host_.leave_open_overlay()) return;
   host_.set_tree_enabled(false);
   add_copy_and_open(node.path, labels().restore(recycled, node.path));
@@ -259,7 +260,7 @@ void TreeCommands::duplicate_item() {
   host_.select_parent_node();
   const TreeNode parent = normalised(host_.current_node());
   host_.set_tree_enabled(false);
-  add_copy_and_open(parent.path, labels().pasteItem(node.path, parent.path));
+  add_copy_and_open(parent.path, labels().paste_copy(node.path, parent.path));
 }
 
 void TreeCommands::edit_template() {

@@ -154,7 +154,7 @@ WorkspaceTree read_workspace_tree(const QString& labels_folder, const QString& r
 }
 
 int sweep_empty_folders(const QString& labels_folder) {
-  return templates::RecyclingFolder(labels_folder).removeEmptyFolders();
+  return templates::RecyclingFolder(labels_folder).remove_empty_folders();
 }
 
 QString tree_info_text(const workspace::MessageTable& messages, int removed) {

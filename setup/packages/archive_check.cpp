@@ -210,11 +210,12 @@ MessageText check_entry_modes(const QString& archive, const ArchiveLimits& limit
   return {};
 }
 
-std::set<std::pair<int32_t, int32_t>> listed_items(const ArchiveListing& listing) {
-  std::set<std::pair<int32_t, int32_t>> items;
-  const std::pair<int32_t, QString> kinds[] = {{workspace::kCataloguePlaylist, QStringLiteral("playlists")},
-                                               {workspace::kCatalogueOverlay, QStringLiteral("overlays")},
-                                               {workspace::kCatalogueTemplate, QStringLiteral("templates")}};
+std::set<std::pair<workspace::CatalogueKind, int32_t>> listed_items(const ArchiveListing& listing) {
+  std::set<std::pair<workspace::CatalogueKind, int32_t>> items;
+  const std::pair<workspace::CatalogueKind, QString> kinds[] = {
+      {workspace::CatalogueKind::kPlaylist, QStringLiteral("playlists")},
+      {workspace::CatalogueKind::kOverlay, QStringLiteral("overlays")},
+      {workspace::CatalogueKind::kTemplate, QStringLiteral("templates")}};
   for (const ArchiveEntry& e : listing.entries) {
     const QStringList parts = e.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.size() < 2) continue;

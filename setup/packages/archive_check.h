@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "setup/workspace/messages.h"
+#include "setup/workspace/tables.h"
 
 namespace packages {
 
@@ -65,7 +66,7 @@ workspace::MessageText check_entry_modes(const QString& archive, const ArchiveLi
 
 // The items (kind, number) whose numbered folder the listing holds (a
 // folder entry or a file below it).
-std::set<std::pair<int32_t, int32_t>> listed_items(const ArchiveListing& listing);
+std::set<std::pair<workspace::CatalogueKind, int32_t>> listed_items(const ArchiveListing& listing);
 
 // Why an unpacked tree is refused: anything that is not a plain folder or a
 // plain file with one name (links, devices, hard-linked files), any path

@@ -61,10 +61,10 @@ QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<Unpack
   QStringList patterns;
   bool playlists = false;
   for (const UnpackPart& part : parts) {
-    if (part.kind == workspace::kCataloguePlaylist) {
+    if (part.kind == workspace::CatalogueKind::kPlaylist) {
       if (!playlists) patterns << kind_folder(part.kind) + QStringLiteral("/*");
       playlists = true;
-    } else if (part.kind == workspace::kCatalogueOverlay || part.kind == workspace::kCatalogueTemplate) {
+    } else if (part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) {
       patterns << (part.number == 0 ? kind_folder(part.kind) + QLatin1Char('/') : numbered_folder(part.kind, part.number)) +
                       QLatin1Char('*');
     }

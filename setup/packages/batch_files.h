@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "setup/workspace/tables.h"
+
 namespace packages {
 
 inline constexpr char kZipBatch[] = "zip.cmd";
@@ -47,10 +49,10 @@ QStringList unzip1_batch_lines(const QString& sevenZip);
 // command line holds.
 inline constexpr int kMaxBatchLine = 8000;
 
-// One part to unpack: a kind (0 playlist, 2 overlay, 3 template) and its
+// One part to unpack: a kind (a playlist, an overlay or a template) and its
 // package number, or 0 for every item of the kind. Events give no line.
 struct UnpackPart {
-  int32_t kind = 0;
+  workspace::CatalogueKind kind = workspace::CatalogueKind::kPlaylist;
   int32_t number = 0;
 };
 

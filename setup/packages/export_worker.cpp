@@ -201,7 +201,7 @@ bool ExportWorker::prepare_data() {
   // The folder of a kind is made and looked up once; an item's folder in it
   // is named by a number, which has no letter case to look up.
   QString kindFolder;
-  const auto make_kind_folder = [&](int32_t kind) {
+  const auto make_kind_folder = [&](workspace::CatalogueKind kind) {
     const QString path = temp + kind_folder(kind);
     kindFolder = makeFolder(path) ? platform::resolve_case(path) : QString();
     return !kindFolder.isEmpty();
@@ -214,7 +214,7 @@ bool ExportWorker::prepare_data() {
 
   const auto everything = [](const QString&) { return true; };
   if (!s.SelPlaylists.isEmpty()) {
-    if (!make_kind_folder(workspace::kCataloguePlaylist)) return fail();
+    if (!make_kind_folder(workspace::CatalogueKind::kPlaylist)) return fail();
     for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) {
       const QString to = make_item_folder(i);
       if (to.isEmpty()) return fail();
@@ -240,7 +240,7 @@ bool ExportWorker::prepare_data() {
     }
   }
   if (!s.SelOverlays.isEmpty()) {
-    if (!make_kind_folder(workspace::kCatalogueOverlay)) return fail();
+    if (!make_kind_folder(workspace::CatalogueKind::kOverlay)) return fail();
     const bool bindings = s.IncludeBindings;
     for (int i = 1; i <= s.SelOverlays.upperBound(); ++i) {
       const QString to = make_item_folder(i);
@@ -255,7 +255,7 @@ bool ExportWorker::prepare_data() {
     }
   }
   if (!s.SelTemplates.isEmpty()) {
-    if (!make_kind_folder(workspace::kCatalogueTemplate)) return fail();
+    if (!make_kind_folder(workspace::CatalogueKind::kTemplate)) return fail();
     for (int i = 1; i <= s.SelTemplates.upperBound(); ++i) {
       const QString to = make_item_folder(i);
       if (to.isEmpty()) return fail();

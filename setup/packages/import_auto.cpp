@@ -101,19 +101,22 @@ QString import_auto_text(const workspace::Workspace& state, ImportAutoText field
 
 bool import_auto_password_kept(const workspace::Workspace& state) { return !state.startup.ImportAutoFtpPassword.isEmpty(); }
 
-void set_import_auto_schedule_type(workspace::StateOwner& owner, int32_t type) {
+void set_import_auto_schedule_type(workspace::StateOwner& owner, workspace::ImportSchedule type) {
   change_startup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoScheduleType = type; });
 }
 
-void set_import_auto_source_type(workspace::StateOwner& owner, int32_t type) {
+void set_import_auto_source_type(workspace::StateOwner& owner, workspace::ImportSource type) {
   change_startup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoType = type; });
 }
 
-bool daily_schedule_shown(const workspace::Workspace& state) { return state.startup.ImportAutoScheduleType == 2; }
+bool daily_schedule_shown(const workspace::Workspace& state) {
+  return state.startup.ImportAutoScheduleType == workspace::ImportSchedule::kOnceADay;
+}
 
-int32_t shown_source_frame(const workspace::Workspace& state) {
-  const int32_t type = state.startup.ImportAutoType;
-  return type == 2 || type == 3 ? type : 1;
+workspace::ImportSource shown_source_frame(const workspace::Workspace& state) {
+  using workspace::ImportSource;
+  const ImportSource type = state.startup.ImportAutoType;
+  return type == ImportSource::kHttp || type == ImportSource::kFtp ? type : ImportSource::kFile;
 }
 
 QString validate_period(workspace::StateOwner& owner, const QString& text) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "setup/packages/package_services.h"
+#include "setup/workspace/tables.h"
 
 namespace workspace {
 class StateOwner;
@@ -46,15 +47,15 @@ void set_import_auto_text(workspace::StateOwner& owner, ImportAutoText field, co
 QString import_auto_text(const workspace::Workspace& state, ImportAutoText field);
 bool import_auto_password_kept(const workspace::Workspace& state);
 
-// The option buttons: schedule type 1 periodically, 2 once a day; source
-// type 1 file, 2 HTTP, 3 FTP.
-void set_import_auto_schedule_type(workspace::StateOwner& owner, int32_t type);
-void set_import_auto_source_type(workspace::StateOwner& owner, int32_t type);
+// The option buttons: the schedule and the source.
+void set_import_auto_schedule_type(workspace::StateOwner& owner, workspace::ImportSchedule type);
+void set_import_auto_source_type(workspace::StateOwner& owner, workspace::ImportSource type);
 // show_schedule_type: true when "once a day" is on (only the daily time
 // enabled), false for "periodically" (only the period enabled).
 bool daily_schedule_shown(const workspace::Workspace& state);
-// show_source_type: the one frame shown, 1 file, 2 HTTP or 3 FTP.
-int32_t shown_source_frame(const workspace::Workspace& state);
+// show_source_type: the one frame shown, that of the file for a stored
+// number of no source.
+workspace::ImportSource shown_source_frame(const workspace::Workspace& state);
 
 // The period's and the daily time's check (focus leaves the field, or
 // Enter): the text as normalised, which is also stored.

@@ -69,16 +69,16 @@ QString entry_below(const QString& root, const QString& relative) {
   return platform::no_link_below(base, platform::parent_folder(found)) ? found : QString();
 }
 
-QString kind_prefix(int32_t kind) {
+QString kind_prefix(workspace::CatalogueKind kind) {
   switch (kind) {
-    case workspace::kCataloguePlaylist: return QStringLiteral("(p) ");
-    case workspace::kCatalogueEvent: return QStringLiteral("(e) ");
-    case workspace::kCatalogueOverlay: return QStringLiteral("(o) ");
+    case workspace::CatalogueKind::kPlaylist: return QStringLiteral("(p) ");
+    case workspace::CatalogueKind::kEvent: return QStringLiteral("(e) ");
+    case workspace::CatalogueKind::kOverlay: return QStringLiteral("(o) ");
     default: return QStringLiteral("(t) ");
   }
 }
 
-bool deploys_folder(int32_t kind) { return kind != workspace::kCatalogueEvent; }
+bool deploys_folder(workspace::CatalogueKind kind) { return kind != workspace::CatalogueKind::kEvent; }
 
 QByteArray read_bounded(const QString& path, qint64 limit, bool* ok) {
   QFile file(path);
@@ -139,10 +139,10 @@ qint64 listed_catalogue_size(const ArchiveListing& listing) {
 
 }  // namespace
 
-QString item_root(const workspace::WorkspaceSettings& ws, int32_t kind) {
+QString item_root(const workspace::WorkspaceSettings& ws, workspace::CatalogueKind kind) {
   switch (kind) {
-    case workspace::kCatalogueOverlay: return ws.LabelsFolder;
-    case workspace::kCatalogueTemplate: return ws.TemplatesFolder;
+    case workspace::CatalogueKind::kOverlay: return ws.LabelsFolder;
+    case workspace::CatalogueKind::kTemplate: return ws.TemplatesFolder;
     default: return ws.PlaylistsFolder;
   }
 }
@@ -172,10 +172,11 @@ QString ImportSession::message_text(const workspace::MessageText& text) const {
   return workspace::MSG(owner_.state().messages, text);
 }
 
-QString ImportSession::recycleFolder(int32_t kind) const {
+QString ImportSession::recycle_folder(workspace::CatalogueKind kind) const {
   const workspace::WorkspaceSettings& ws = owner_.state().settings;
-  if (kind == workspace::kCatalogueOverlay) return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
-  if (kind == workspace::kCatalogueTemplate) {
+  if (kind == workspace::CatalogueKind::kOverlay)
+    return ws.LabelsFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
+  if (kind == workspace::CatalogueKind::kTemplate) {
     return ws.TemplatesFolder + QLatin1String(kRecycleFolder) + QLatin1Char('/');
   }
   // A recycle folder inside the playlists folder would be listed as a playlist.
@@ -186,8 +187,8 @@ QString ImportSession::recycleFolder(int32_t kind) const {
 // Why the catalogue cannot be imported as it stands; empty when it can.
 QString ImportSession::catalogue_problem(const ArchiveListing& listing) const {
   const auto listed = listed_items(listing);
-  std::set<std::pair<int32_t, int32_t>> numbers;
-  std::map<int32_t, std::set<QString>> names;
+  std::set<std::pair<workspace::CatalogueKind, int32_t>> numbers;
+  std::map<workspace::CatalogueKind, std::set<QString>> names;
   for (const CatalogueItem& item : catalogue()) {
     if (!numbers.insert({item.Kind, item.Number}).second) {
       return message_text(msg::kPackageCatalogueNamesItemTwice).arg(item.Number).arg(item.Name);
@@ -298,7 +299,7 @@ QStringList ImportSession::lines() const {
 
 bool ImportSession::holds_overlay() const {
   for (const CatalogueItem& item : catalogue()) {
-    if (item.Kind == workspace::kCatalogueOverlay) return true;
+    if (item.Kind == workspace::CatalogueKind::kOverlay) return true;
   }
   return false;
 }
@@ -327,17 +328,17 @@ ItemLineState ImportSession::click_line(int line) {
   bool exists = false;
   int message = 0;
   switch (item.Kind) {
-    case workspace::kCataloguePlaylist: {
+    case workspace::CatalogueKind::kPlaylist: {
       const QString folder = entry_below(root, name);
       exists = platform::is_real_folder(folder) && !platform::list_folder(folder, QStringLiteral("*.kxeve")).isEmpty();
       message = workspace::msg::kPlaylistNewOne;
       break;
     }
-    case workspace::kCatalogueEvent:
+    case workspace::CatalogueKind::kEvent:
       exists = is_plain_file(entry_below(root, name + QStringLiteral(".kxeve")));
       message = workspace::msg::kEventNewOne;
       break;
-    case workspace::kCatalogueOverlay:
+    case workspace::CatalogueKind::kOverlay:
       exists = is_plain_file(entry_below(root, name + QLatin1Char('/') + workspace::kProgrammeFileName));
       message = workspace::msg::kOverlayNewOne;
       break;
@@ -422,20 +423,21 @@ std::vector<UnpackPart> ImportSession::unpack_parts() const {
   // A kind is one part when the ticked items of the kind are every numbered
   // folder the package holds of it: nothing left out of the list (a name
   // not allowed) or unticked is unpacked with it.
-  std::map<int32_t, std::set<int32_t>> listed;
+  std::map<workspace::CatalogueKind, std::set<int32_t>> listed;
   for (const auto& [kind, number] : listed_items(listing_)) listed[kind].insert(number);
-  std::map<int32_t, std::set<int32_t>> chosen;
+  std::map<workspace::CatalogueKind, std::set<int32_t>> chosen;
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     if (ticked(i - 1)) chosen[catalogue()[i].Kind].insert(catalogue()[i].Number);
   }
-  std::set<int32_t> whole;
-  for (const int32_t kind : {workspace::kCatalogueOverlay, workspace::kCatalogueTemplate}) {
+  std::set<workspace::CatalogueKind> whole;
+  for (const workspace::CatalogueKind kind :
+       {workspace::CatalogueKind::kOverlay, workspace::CatalogueKind::kTemplate}) {
     if (!chosen[kind].empty() && chosen[kind] == listed[kind]) whole.insert(kind);
   }
   std::vector<UnpackPart> parts;
-  std::set<int32_t> added;
+  std::set<workspace::CatalogueKind> added;
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
-    const int32_t kind = catalogue()[i].Kind;
+    const workspace::CatalogueKind kind = catalogue()[i].Kind;
     if (!ticked(i - 1)) continue;
     if (whole.count(kind) == 0) {
       parts.push_back({kind, catalogue()[i].Number});
@@ -450,8 +452,10 @@ std::vector<const ArchiveEntry*> ImportSession::unpacked_entries(const std::vect
   // Each entry is looked up by its first folder and by its first two.
   QSet<QString> prefixes;
   for (const UnpackPart& part : parts) {
-    if (part.kind == workspace::kCataloguePlaylist || part.number == 0) prefixes << kind_folder(part.kind) + QLatin1Char('/');
-    if ((part.kind == workspace::kCatalogueOverlay || part.kind == workspace::kCatalogueTemplate) && part.number != 0) {
+    if (part.kind == workspace::CatalogueKind::kPlaylist || part.number == 0)
+      prefixes << kind_folder(part.kind) + QLatin1Char('/');
+    if ((part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) &&
+        part.number != 0) {
       prefixes << numbered_folder(part.kind, part.number);
     }
   }
@@ -537,11 +541,11 @@ QString ImportSession::rewrite_references() {
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     if (!ticked(i - 1)) continue;
     const CatalogueItem& item = catalogue()[i];
-    if (item.Kind == workspace::kCatalogueOverlay) {
+    if (item.Kind == workspace::CatalogueKind::kOverlay) {
       overlays.push_back(&item);
       if (!overlayNamed.contains(item_key(item.Name))) overlayNamed.insert(item_key(item.Name), &item);
     }
-    if (item.Kind == workspace::kCatalogueTemplate && !templateNamed.contains(item_key(item.Name))) {
+    if (item.Kind == workspace::CatalogueKind::kTemplate && !templateNamed.contains(item_key(item.Name))) {
       templateNamed.insert(item_key(item.Name), &item);
     }
   }
@@ -551,7 +555,7 @@ QString ImportSession::rewrite_references() {
 
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     const CatalogueItem& playlist = catalogue()[i];
-    if (!ticked(i - 1) || playlist.Kind != workspace::kCataloguePlaylist) continue;
+    if (!ticked(i - 1) || playlist.Kind != workspace::CatalogueKind::kPlaylist) continue;
     const QString folder = unpacked + numbered_folder(playlist.Kind, playlist.Number);
     for (const QString& name : platform::list_folder(folder, QStringLiteral("*.kxeve"))) {
       const QString file = folder + name;
@@ -615,8 +619,8 @@ bool ImportSession::deploy() {
   int deploys = 0;
   for (int i = 1; i <= catalogue().upperBound(); ++i) {
     if (!ticked(i - 1)) continue;
-    const int32_t kind = catalogue()[i].Kind;
-    if (kind == workspace::kCataloguePlaylist || kind == workspace::kCatalogueOverlay) ++rewritten;
+    const workspace::CatalogueKind kind = catalogue()[i].Kind;
+    if (kind == workspace::CatalogueKind::kPlaylist || kind == workspace::CatalogueKind::kOverlay) ++rewritten;
     if (deploys_folder(kind)) ++deploys;
   }
   stepsDone_ = 0;
@@ -661,9 +665,9 @@ bool ImportSession::deploy() {
     d.source = unpacked + numbered_folder(item.Kind, item.Number);
     d.root = item_root(owner_.state().settings, item.Kind);
     d.target = item.TargetName;
-    d.recycle = recycleFolder(item.Kind);
+    d.recycle = recycle_folder(item.Kind);
     d.overwrite = item.RenameOnConflict == 0;
-    if (item.Kind == workspace::kCatalogueOverlay && ignoreBindings_) {
+    if (item.Kind == workspace::CatalogueKind::kOverlay && ignoreBindings_) {
       const QString packed = file_in(d.source, workspace::kBindFileName);
       if (!packed.isEmpty()) QFile::remove(packed);
       const QString kept = entry_below(d.root, d.target);

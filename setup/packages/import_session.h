@@ -50,7 +50,7 @@ struct ItemLineState {
 QString free_copy_name(const QString& root, const QString& name, const platform::FolderIndex* rootEntries = nullptr);
 
 // The root folder of a catalogue kind (playlists for playlists and events).
-QString item_root(const workspace::WorkspaceSettings& settings, int32_t kind);
+QString item_root(const workspace::WorkspaceSettings& settings, workspace::CatalogueKind kind);
 
 class ImportSession {
  public:
@@ -116,7 +116,7 @@ class ImportSession {
   // Message n of the table (the session's own texts).
   QString message_text(int n) const;
   QString message_text(const workspace::MessageText& text) const;
-  QString recycleFolder(int32_t kind) const;
+  QString recycle_folder(workspace::CatalogueKind kind) const;
   QString catalogue_problem(const ArchiveListing& listing) const;
   void set_job_running(bool running);
 

@@ -26,17 +26,17 @@ QString package_extension(PackageKind kind) {
   return QString();
 }
 
-QString kind_folder(int32_t kind) {
+QString kind_folder(workspace::CatalogueKind kind) {
   switch (kind) {
-    case workspace::kCataloguePlaylist: return QStringLiteral("playlists");
-    case workspace::kCatalogueEvent: return QStringLiteral("events");
-    case workspace::kCatalogueOverlay: return QStringLiteral("overlays");
-    case workspace::kCatalogueTemplate: return QStringLiteral("templates");
+    case workspace::CatalogueKind::kPlaylist: return QStringLiteral("playlists");
+    case workspace::CatalogueKind::kEvent: return QStringLiteral("events");
+    case workspace::CatalogueKind::kOverlay: return QStringLiteral("overlays");
+    case workspace::CatalogueKind::kTemplate: return QStringLiteral("templates");
     default: return QString();
   }
 }
 
-QString numbered_folder(int32_t kind, int32_t number) {
+QString numbered_folder(workspace::CatalogueKind kind, int32_t number) {
   return kind_folder(kind) + QLatin1Char('/') + QString::number(number) + QLatin1Char('/');
 }
 
@@ -64,19 +64,21 @@ MessageText invalid_name_reason(const QString& name) {
 
 bool valid_item_name(const QString& name) { return invalid_name_reason(name).empty(); }
 
-MessageText reserved_name_reason(int32_t kind, const QString& name) {
+MessageText reserved_name_reason(workspace::CatalogueKind kind, const QString& name) {
   const QString first = item_path(name).section(QLatin1Char('/'), 0, 0);
   if (first.compare(QLatin1String(kRecycleFolder), Qt::CaseInsensitive) == 0) {
     return MessageText{msg::kItemNameKeptForRecycling, {QLatin1String(kRecycleFolder)}};
   }
-  if (kind == workspace::kCatalogueOverlay && first == item_path(name) &&
+  if (kind == workspace::CatalogueKind::kOverlay && first == item_path(name) &&
       workspace::kept_labels_files().contains(first, Qt::CaseInsensitive)) {
     return MessageText{msg::kItemNameKeptByLabelsFolder};
   }
   return {};
 }
 
-bool reserved_item_name(int32_t kind, const QString& name) { return !reserved_name_reason(kind, name).empty(); }
+bool reserved_item_name(workspace::CatalogueKind kind, const QString& name) {
+  return !reserved_name_reason(kind, name).empty();
+}
 
 QString item_path(const QString& name) { return platform::native_separators(name); }
 

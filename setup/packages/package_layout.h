@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "setup/workspace/messages.h"
+#include "setup/workspace/tables.h"
 
 namespace packages {
 
@@ -26,13 +27,12 @@ inline constexpr char kCatalogueFile[] = "ZEB-Setup_Exported.ini";
 // The archive as 7z makes it, before it takes the package's name.
 inline constexpr char kScratchArchive[] = "temp.temp";
 
-// Top-level folders of the archive, one per catalogue kind (0 playlist,
-// 1 event, 2 overlay, 3 template).
-QString kind_folder(int32_t kind);
+// Top-level folders of the archive, one per catalogue kind.
+QString kind_folder(workspace::CatalogueKind kind);
 
 // The folder of item n of a kind inside the archive or an unpacked tree:
 // "playlists/3/"; events lie as files "events/3.KXeve".
-QString numbered_folder(int32_t kind, int32_t number);
+QString numbered_folder(workspace::CatalogueKind kind, int32_t number);
 
 // The recycle folder directly inside a workspace root.
 inline constexpr char kRecycleFolder[] = "_recycled_";
@@ -50,9 +50,9 @@ workspace::MessageText invalid_name_reason(const QString& name);
 // whose first component is the recycle folder, and for an overlay the name
 // of a file the labels folder keeps (machines.ini, bind.ini ...); letters
 // without regard to case.
-bool reserved_item_name(int32_t kind, const QString& name);
+bool reserved_item_name(workspace::CatalogueKind kind, const QString& name);
 // Why the workspace keeps the name, for the operator; empty when it does not.
-workspace::MessageText reserved_name_reason(int32_t kind, const QString& name);
+workspace::MessageText reserved_name_reason(workspace::CatalogueKind kind, const QString& name);
 
 // The name as a relative path with '/' separators.
 QString item_path(const QString& name);

@@ -240,7 +240,7 @@ void PackageWizard::import_tick() {
 
 void PackageWizard::show_step(int step) {
   step_ = step;
-  view_.showStep(step);
+  view_.show_step(step);
   if (export_step(step)) fill_tree();
   if (step == kStepSelectImport) read_catalogue();
   if (step == kStepAction) view_.refresh(WizardPart::kAction);

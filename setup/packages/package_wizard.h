@@ -46,7 +46,7 @@ enum class WorkerTimer { kExport, kImport };
 class PackageWizardView {
  public:
   virtual ~PackageWizardView() = default;
-  virtual void showStep(int step) = 0;
+  virtual void show_step(int step) = 0;
   virtual void refresh(WizardPart part) = 0;
   // The status rows of steps 5 and 7.
   virtual WorkerView& export_rows() = 0;

@@ -23,8 +23,6 @@ QString bank_file(const QString& overlayFolder, const QString& name) {
   return workspace::overlay_work_folder(overlayFolder) + name;
 }
 
-int boundCount(const workspace::Workspace& state) { return state.machines.BoundMachines.count(); }
-
 // The IP Settings of bound output i, or "" when it names no machine.
 QString ip_settings(const workspace::Workspace& state, int i) {
   const workspace::MachinesState& m = state.machines;
@@ -82,7 +80,7 @@ bool usb_with_ppcat(const workspace::Workspace& state) { return state.programmes
 
 QString usb_file_list(const workspace::Workspace& state) {
   QString text;
-  for (int i = 1; i <= boundCount(state); ++i) {
+  for (int i = 1; i <= state.machines.BoundMachines.count(); ++i) {
     text += usb_image_name(state, i) + QStringLiteral(", ") + usb_markup_name(state, i);
     if (usb_with_ppcat(state)) text += QStringLiteral(", ") + usb_ppcat_name(state, i);
     text += QStringLiteral("\r\n");
@@ -128,7 +126,7 @@ UsbExportResult export_usb_files(workspace::StateOwner& owner) {
     result.outcome = UsbExportResult::kNoFolder;
     return result;
   }
-  for (int i = 1; i <= boundCount(state); ++i) {
+  for (int i = 1; i <= state.machines.BoundMachines.count(); ++i) {
     const QString image = folder + usb_image_name(state, i);
     if (any_target_exists(state, folder, i)) {
       const workspace::Answer answer = owner.services().ask(
@@ -172,8 +170,8 @@ void UsbExportDialog::Form_Load() {
   view_.show_folder(owner_.state().startup.LastUSBDrive);
   view_.show_files(QString());
   view_.show_done(QString());
-  view_.showPicture(UsbPicture::kNone);
-  if (boundCount(owner_.state()) == 0) {
+  view_.show_picture(UsbPicture::kNone);
+  if (owner_.state().machines.BoundMachines.count() == 0) {
     owner_.services().ask(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportFilesNo), workspace::MSG(owner_.state().messages, workspace::msg::kExportError), workspace::Buttons::kOk,
                                         workspace::BoxIcon::kExclamation);
     view_.close_soon();
@@ -189,14 +187,14 @@ void UsbExportDialog::cmdFOLDER_Click() {
   set_usb_folder(owner_, chosen);
   view_.show_folder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
   view_.show_done(QString());
-  view_.showPicture(UsbPicture::kNone);
+  view_.show_picture(UsbPicture::kNone);
 }
 
 void UsbExportDialog::cmdEXPORT_Click() {
   if (busy_) return;
   busy_ = true;
   view_.show_done(QString());
-  view_.showPicture(UsbPicture::kHourglass);
+  view_.show_picture(UsbPicture::kHourglass);
   view_.enable_buttons(false);
   view_.show_done(workspace::MSG(owner_.state().messages, workspace::msg::kProgressWait));
   view_.pump();
@@ -204,16 +202,16 @@ void UsbExportDialog::cmdEXPORT_Click() {
   const auto failed = [this](const QString& text) {
     owner_.services().ask(text, workspace::MSG(owner_.state().messages, workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     view_.show_done(workspace::MSG(owner_.state().messages, workspace::msg::kExportError));
-    view_.showPicture(UsbPicture::kBad);
+    view_.show_picture(UsbPicture::kBad);
   };
   switch (result.outcome) {
     case UsbExportResult::kDone:
       view_.show_done(workspace::MSG(owner_.state().messages, workspace::msg::kExportedOk));
-      view_.showPicture(UsbPicture::kOk);
+      view_.show_picture(UsbPicture::kOk);
       break;
     case UsbExportResult::kCancelled:
       view_.show_done(QString());
-      view_.showPicture(UsbPicture::kNone);
+      view_.show_picture(UsbPicture::kNone);
       break;
     case UsbExportResult::kNoFolder:
       failed(workspace::MSG(owner_.state().messages, workspace::msg::kSelectRootFolderUsb));

@@ -69,7 +69,7 @@ class UsbExportView {
   virtual void show_files(const QString& text) = 0;   // txtFILES
   virtual void show_done(const QString& text) = 0;    // labDONE
   // imgHOURGLASS, imgOK, imgBAD: at most one of them shown.
-  virtual void showPicture(UsbPicture picture) = 0;
+  virtual void show_picture(UsbPicture picture) = 0;
   // "Select", "Export files" and "Exit".
   virtual void enable_buttons(bool enabled) = 0;
   // One pass of the message loop, so that what was shown is drawn.

@@ -47,7 +47,7 @@ struct DirectoryPlace {
 };
 
 // The end record nearest the end of the file whose comment ends at or before it.
-qint64 findEnd(const QByteArray& tail) {
+qint64 find_end_of_directory(const QByteArray& tail) {
   for (qint64 at = tail.size() - kEndSize; at >= 0; --at) {
     if (number(tail, at, 4) != kEndSignature) continue;
     if (at + kEndSize + static_cast<qint64>(number(tail, at + 20, 2)) <= tail.size()) return at;
@@ -75,7 +75,7 @@ DirectoryPlace zip64_place(QFile& file, const QByteArray& tail, qint64 end) {
 DirectoryPlace directory_place(QFile& file) {
   const qint64 tailSize = std::min<qint64>(file.size(), kEndSize + kMaxComment + kZip64LocatorSize);
   const QByteArray tail = read_at(file, file.size() - tailSize, tailSize);
-  const qint64 end = tail.isEmpty() ? -1 : findEnd(tail);
+  const qint64 end = tail.isEmpty() ? -1 : find_end_of_directory(tail);
   if (end < 0) return DirectoryPlace();
   if (number(tail, end + 4, 2) != 0 || number(tail, end + 6, 2) != 0 ||
       number(tail, end + 8, 2) != number(tail, end + 10, 2)) {

@@ -102,7 +102,7 @@ void put_record(const workspace::Workspace& w, QByteArray& out, const QString& f
 class ProgrammeWriter {
  public:
   ProgrammeWriter(const workspace::Workspace& w, QByteArray& out, const QString& folder, const Rates& rates)
-      : w_(w), out_(out), folder_(folder), rates_(rates) {}
+      : workspace_(w), out_(out), folder_(folder), rates_(rates) {}
 
   void write(const Programme& p) {
     if (p.Entries.isEmpty()) return;
@@ -118,7 +118,7 @@ class ProgrammeWriter {
     const QString file = e.File.toLower();
     const int32_t width = e.frames.Width;
     if (width < 0) {
-      const common::List<workspace::BankFrame>& map = w_.pipeline.BankFrameMap;
+      const common::List<workspace::BankFrame>& map = workspace_.pipeline.BankFrameMap;
       list_ = {ListFrame{map.isEmpty() ? QString() : map[1].Name, 0}};
       current_ = 0;
       e.Repeat = 1;
@@ -151,7 +151,8 @@ class ProgrammeWriter {
       const auto along = [s, steps](int32_t from, int32_t to) {
         return common::RoundLong(from + static_cast<double>(to - from) / steps * s);
       };
-      put_record(w_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y), along(prevT_, e.Transparency), 1);
+      put_record(workspace_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y),
+                 along(prevT_, e.Transparency), 1);
       step();
     }
   }
@@ -162,7 +163,7 @@ class ProgrammeWriter {
     for (size_t f = current_; f < n; ++f) {
       int32_t hold = e.NoAnimation ? 1 : (remaining_ >= 1 ? remaining_ : list_[f].hold);
       if (f + 1 == n || e.NoAnimation) hold += delay;
-      put_record(w_, out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
+      put_record(workspace_, out_, list_[f].name, e.X, e.Y, e.Transparency, common::ClampLong(1, kMaxHold, hold));
       remaining_ = 0;
       current_ = f + 1;
       if (e.NoAnimation) {
@@ -186,7 +187,7 @@ class ProgrammeWriter {
     }
   }
 
-  const workspace::Workspace& w_;
+  const workspace::Workspace& workspace_;
   QByteArray& out_;
   const QString folder_;
   const Rates rates_;

@@ -40,8 +40,8 @@ void remove_stale_states(const LaneTask& t) {
   }
 }
 
-void end_task(LaneTask& t, const QString& result) {
-  t.Result = result;
+void end_task(LaneTask& t, workspace::LaneTaskEnd end, const QString& codes = QString()) {
+  t.Result = {end, codes};
   t.Progress = 100;
   t.Status = workspace::kTaskEnded;
   t.Budget = 0;
@@ -59,7 +59,7 @@ QString end_result(const QString& path, bool errorStage) {
 // A queued task that a cancel ends: no result of a child, its progress kept.
 void cancel_queued(LaneTask& t) {
   t.Status = workspace::kTaskEnded;
-  t.Result = workspace::kLaneCancelled;
+  t.Result = {workspace::LaneTaskEnd::kCancelled, QString()};
 }
 
 // Written once per cancel; a request that cannot be written is not tried
@@ -69,6 +69,18 @@ void ask_to_abort(const LaneTask& t) {
 }
 
 }  // namespace
+
+QString lane_result_text(const workspace::LaneResult& result) {
+  switch (result.End) {
+    case workspace::LaneTaskEnd::kTimedOut: return kLaneTimeout;
+    case workspace::LaneTaskEnd::kCancelled: return kLaneCancelled;
+    case workspace::LaneTaskEnd::kNotStarted: return kLaneNotStarted;
+    case workspace::LaneTaskEnd::kNoEndState: return kLaneNoEndState;
+    case workspace::LaneTaskEnd::kNotEnded:
+    case workspace::LaneTaskEnd::kEndState: break;
+  }
+  return result.Codes;
+}
 
 QString lane_abort_request(const LaneTask& task) { return abort_request_path(prefix_path(task)); }
 
@@ -229,7 +241,7 @@ void JobLaneRunner::time_outs(JobLane& l) {
     if (index <= 0) continue;
     LaneTask& t = l.TaskQueue[index];
     if (--t.Budget < 1) {
-      end_task(t, workspace::kLaneTimeout);
+      end_task(t, workspace::LaneTaskEnd::kTimedOut);
       end_child(t);
       l.Slots[s] = 0;
     }
@@ -252,7 +264,7 @@ bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
   task.Budget = l.TaskBudget;
   const LaneStart started = starter_(task.Folder, task.BatchFile);
   if (!started.started) {
-    end_task(task, kLaneNotStarted);
+    end_task(task, workspace::LaneTaskEnd::kNotStarted);
     return true;
   }
   task.ChildGroup = started.group;
@@ -272,7 +284,7 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
     // ends the task at once, not after its budget.
     name = current_state_file(prefix);
     if (!ended_stage(name)) {
-      end_task(task, kLaneNoEndState);
+      end_task(task, workspace::LaneTaskEnd::kNoEndState);
       free_slot_of(l, index);
       mayStart = true;
       return;
@@ -281,7 +293,8 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   const QString stage = name.isEmpty() ? QString() : state_stage(name).toLower();
   const bool errorStage = number_ == 3 && stage == QLatin1String("error");
   if (stage == QLatin1String("end") || errorStage) {
-    end_task(task, end_result(platform::with_trailing_separator(task.Folder) + name, errorStage));
+    end_task(task, workspace::LaneTaskEnd::kEndState,
+             end_result(platform::with_trailing_separator(task.Folder) + name, errorStage));
     free_slot_of(l, index);
     mayStart = true;
     return;

@@ -33,11 +33,16 @@ namespace pipeline {
 inline constexpr int32_t kLaneTickMs = 500;
 using workspace::kLaneTaskBudget;
 
-// Result of a task whose batch could not be handed to the batch runner.
+// The texts of the ends other than by an end state, as the tally's lines
+// give them.
+inline const QString kLaneTimeout = QStringLiteral("timeout");
+inline const QString kLaneCancelled = QStringLiteral("cancelled");
 inline const QString kLaneNotStarted = QStringLiteral("not started");
-// The result of a task whose child ended without its end state: one that
-// could not be written (a full disk), or a child killed or crashed.
 inline const QString kLaneNoEndState = QStringLiteral("ended without an end state");
+
+// A task's result as the tally's lines give it: the end state's error codes
+// (empty for none), else the text of its end.
+QString lane_result_text(const workspace::LaneResult& result);
 
 // What a starter reports: whether the batch was handed over, and the process
 // group that runs it (0 when unknown; a task that times out has its group
@@ -77,11 +82,11 @@ class JobLaneRunner : public QObject {
                      const QString& key, const QString& extra);
   // Starts the monitor; lane 3 keeps `abortRequests`.
   void lane_start(bool abortRequests = false);
-  // No queued task starts any more: each ends with kLaneCancelled. Lane 3
+  // No queued task starts any more: each ends as cancelled. Lane 3
   // asks its running tasks to abort, in the next tick only.
   void lane_cancel();
   // A cancel not yet taken by a look takes effect now on the tasks in the
-  // queue (each queued one ends with kLaneCancelled; lane 3 asks its running
+  // queue (each queued one ends as cancelled; lane 3 asks its running
   // ones to abort unless that cancel's requests are written), then holds no
   // more: tasks added afterwards start.
   void lane_close_cancel();

@@ -44,7 +44,7 @@ class PipelineView {
   // Hides labUSED (the memory share of the rendered images).
   virtual void hide_memory_use() = 0;
   // enable_main_controls.
-  virtual void enableMainControls(bool enable) = 0;
+  virtual void enable_main_controls(bool enable) = 0;
   // The "Render now" button (cmdREBUILDLABEL).
   virtual void enable_render_button(bool enable) = 0;
   // cmdSAVEITEMS_Click: saves the overlay's settings and writes its

@@ -36,12 +36,12 @@ QString normalised_key(const QString& key) {
   return k.isEmpty() ? kEmptyKeyMarker : k;
 }
 
-void clearPairs(ProductFields& p) {
+void clear_pair_lists(ProductFields& p) {
   p.PairKeys.clear();
   p.PairValues.clear();
 }
 
-void addPair(ProductFields& p, const QString& key, const QString& value) {
+void append_pair(ProductFields& p, const QString& key, const QString& value) {
   p.PairKeys.append(key);
   p.PairValues.append(value);
 }
@@ -110,7 +110,7 @@ void parse_pass(ProductFields& p, const workspace::WorkspaceSettings& s, int32_t
   }
 }
 
-void parsePairs(ProductFields& p, const workspace::WorkspaceSettings& s) {
+void parse_pair_lists(ProductFields& p, const workspace::WorkspaceSettings& s) {
   if (!p.PairKeys.isEmpty()) parse_pass(p, s, kParseKeys);
   // The value list takes the key list's place for the value pass.
   p.PairKeys = p.PairValues;
@@ -121,7 +121,7 @@ void parsePairs(ProductFields& p, const workspace::WorkspaceSettings& s) {
 
 void init_ParseTVDB(workspace::StateOwner& owner) {
   change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
-    clearPairs(p);
+    clear_pair_lists(p);
     p.PairColumns.clear();
     p.UniquePosition = -1;
     workspace::reset_field_table(p, s.UniqueIndexName);
@@ -129,18 +129,18 @@ void init_ParseTVDB(workspace::StateOwner& owner) {
 }
 
 void clear_pairs(workspace::StateOwner& owner) {
-  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings&) { clearPairs(p); });
+  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings&) { clear_pair_lists(p); });
 }
 
 void start_pairs(workspace::StateOwner& owner, const QString& firstValue) {
   change_products(owner, [&firstValue](ProductFields& p, const workspace::WorkspaceSettings& s) {
-    clearPairs(p);
-    addPair(p, s.UniqueIndexName, firstValue);
+    clear_pair_lists(p);
+    append_pair(p, s.UniqueIndexName, firstValue);
   });
 }
 
 void add_pair(workspace::StateOwner& owner, const QString& key, const QString& value) {
-  change_products(owner, [&](ProductFields& p, const workspace::WorkspaceSettings&) { addPair(p, key, value); });
+  change_products(owner, [&](ProductFields& p, const workspace::WorkspaceSettings&) { append_pair(p, key, value); });
 }
 
 void parse_tvdb_text(workspace::StateOwner& owner, int32_t pass) {
@@ -148,19 +148,19 @@ void parse_tvdb_text(workspace::StateOwner& owner, int32_t pass) {
 }
 
 void parse_pairs(workspace::StateOwner& owner) {
-  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) { parsePairs(p, s); });
+  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) { parse_pair_lists(p, s); });
 }
 
 void process_field_table(workspace::StateOwner& owner) {
   const workspace::Workspace& w = owner.state();
   change_products(owner, [&w](ProductFields& p, const workspace::WorkspaceSettings& s) {
-    clearPairs(p);
-    addPair(p, s.UniqueIndexName, product_value(p, p.CurrentProductEntry, p.UniqueKeyColumn));
+    clear_pair_lists(p);
+    append_pair(p, s.UniqueIndexName, product_value(p, p.CurrentProductEntry, p.UniqueKeyColumn));
     for (const workspace::OverlayField& field : w.fields.OverlayFields) {
       const bool selected = field.Selected >= 1 && field.Selected <= field.Texts.upperBound();
-      addPair(p, field.Field, selected ? field.Texts[field.Selected] : QString());
+      append_pair(p, field.Field, selected ? field.Texts[field.Selected] : QString());
     }
-    parsePairs(p, s);
+    parse_pair_lists(p, s);
   });
 }
 

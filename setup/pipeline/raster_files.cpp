@@ -96,7 +96,7 @@ void entryLines(const workspace::Workspace& w, const QString& folder, const Prog
 bool overlay_folder_usable(const workspace::WorkspaceSettings& settings, const QString& overlayFolder) {
   const QString labels = settings.LabelsFolder;
   return !overlayFolder.isEmpty() && QDir::isAbsolutePath(overlayFolder) && !labels.isEmpty() &&
-         platform::liesInside(overlayFolder, labels);
+         platform::lies_inside(overlayFolder, labels);
 }
 
 bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QString& overlayFolder) {

@@ -60,7 +60,7 @@ bool write_pictor_bin(const QString& folder, const QByteArray& options) {
 }
 
 bool folder_inside(const QString& folder, const QString& root) {
-  return !folder.isEmpty() && platform::is_folder(folder) && platform::liesInside(folder, root);
+  return !folder.isEmpty() && platform::is_folder(folder) && platform::lies_inside(folder, root);
 }
 
 bool template_folder_usable(const workspace::WorkspaceSettings& settings, const QString& templateFolder) {

@@ -165,7 +165,7 @@ void RenderCommand::begin() {
   view_.hide_memory_use();
   savedAppState_ = owner_.state().control.AppState;
   set_app_state(owner_, workspace::kAppBusyRenderLoad);
-  view_.enableMainControls(false);
+  view_.enable_main_controls(false);
   view_.enable_render_button(false);
   RunFlags& flags = view_.run_flags();
   flags.stop_flag = false;
@@ -238,7 +238,7 @@ void RenderCommand::finish() {
   view_.enable_render_button(true);
   // A render inside a load run is no end of the run: its controls stay off
   // until the load has ended.
-  view_.enableMainControls(!view_.run_flags().load_run_active);
+  view_.enable_main_controls(!view_.run_flags().load_run_active);
   show_progress(view_, false);
   view_.run_flags().render_or_load_active = false;
   workspace::Discover_Template(owner_);

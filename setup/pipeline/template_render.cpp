@@ -177,7 +177,7 @@ TemplateRenderRun render_template_preview(workspace::StateOwner& owner, const QS
   const QString temp = owner.state().settings.TempFolder;
   const QString folder = platform::with_trailing_separator(target);
   // Only a scratch folder below the temp folder is ever emptied here.
-  if (!platform::liesInside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
+  if (!platform::lies_inside(folder, temp) || !common::FolderTree().renew(folder, false)) return TemplateRenderRun();
   // A descriptor that cannot be written leaves only the analysis without
   // its template; the graphics are timed all the same.
   const QString descriptor = folder + common::kDescriptorFile;

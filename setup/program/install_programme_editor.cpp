@@ -4,13 +4,13 @@
 
 #include "setup/programmes/widgets/frm_programme.h"
 
-namespace programmes {
+namespace program {
 
-templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner, ProgrammeEditorOwner& editor) {
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& editor) {
   return {[&owner, &editor](QWidget* parent, const QString&) {
-            show_programme_editor(parent, owner, editor, kEditTemplateProgramme);
+            programmes::show_programme_editor(parent, owner, editor, programmes::kEditTemplateProgramme);
           },
-          [&editor] { editor.change([](ProgrammeEditorState& e) { e.EditedProgramme = 1; }); }};
+          [&editor] { editor.change([](programmes::ProgrammeEditorState& e) { e.EditedProgramme = 1; }); }};
 }
 
-}  // namespace programmes
+}  // namespace program

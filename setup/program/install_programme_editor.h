@@ -6,9 +6,9 @@
 #include "setup/programmes/programme_editor_state.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
 
-namespace programmes {
+namespace program {
 
 // The editor over the state of `owner` and the editor's own, `editor`.
-templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner, ProgrammeEditorOwner& editor);
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& editor);
 
-}  // namespace programmes
+}  // namespace program

@@ -34,7 +34,15 @@
 #include "setup/workspace/widgets/frm_preparing.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
-namespace mainwindow {
+namespace program {
+
+using forms::Dialogs;
+using forms::frmABOUT;
+using forms::frmCALENDAR;
+using forms::frmINPUTBOX;
+using forms::WidgetDialogs;
+using mainwindow::frmBIND_OVERLAY;
+using mainwindow::frmMAIN;
 
 namespace {
 
@@ -138,7 +146,7 @@ struct LanguageWindows::Windows {
   Windows(workspace::StateOwner& o, workspace::RenderService& render)
       : owner(o),
         main(o, states.main, render),
-        wizard(&main, o, programmes::template_programme_editor(o, states.programmeEditor)),
+        wizard(&main, o, program::template_programme_editor(o, states.programmeEditor)),
         dialogs(&main, o.state()) {
     main.set_parts(make_main_parts(main, states));
   }
@@ -150,16 +158,16 @@ struct LanguageWindows::Windows {
 };
 
 LanguageWindows::LanguageWindows(workspace::StateOwner& owner, workspace::RenderService& render)
-    : w_(std::make_unique<Windows>(owner, render)) {}
+    : windows_(std::make_unique<Windows>(owner, render)) {}
 
 LanguageWindows::~LanguageWindows() = default;
 
 void LanguageWindows::with_window(const QString& name, const std::function<void(QWidget*)>& use) {
-  if (name == w_->main.objectName()) {
-    use(&w_->main);
+  if (name == windows_->main.objectName()) {
+    use(&windows_->main);
     return;
   }
-  const std::unique_ptr<QWidget> window = make_window(name, w_->main, w_->owner, w_->states, w_->wizard, w_->dialogs);
+  const std::unique_ptr<QWidget> window = make_window(name, windows_->main, windows_->owner, windows_->states, windows_->wizard, windows_->dialogs);
   use(window.get());
 }
 
@@ -170,4 +178,4 @@ QString write_language_template(workspace::StateOwner& owner, workspace::RenderS
   });
 }
 
-}  // namespace mainwindow
+}  // namespace program

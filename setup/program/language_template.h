@@ -16,7 +16,7 @@ class RenderService;
 class StateOwner;
 }  // namespace workspace
 
-namespace mainwindow {
+namespace program {
 
 // The names of the windows of the language template, in the order of its
 // chapters (the one table of them).
@@ -36,7 +36,7 @@ class LanguageWindows {
 
  private:
   struct Windows;
-  std::unique_ptr<Windows> w_;
+  std::unique_ptr<Windows> windows_;
 };
 
 // workspace::cmdTONGUE_Click on `owner` with the LanguageWindows. The path
@@ -44,4 +44,4 @@ class LanguageWindows {
 // the program as cmdTONGUE_Click says.
 QString write_language_template(workspace::StateOwner& owner, workspace::RenderService& render);
 
-}  // namespace mainwindow
+}  // namespace program

@@ -6,14 +6,14 @@
 #include <QStyleFactory>
 
 #include "common/guarded_application.h"
+#include "setup/forms/widgets/message_boxes.h"
+#include "setup/mainwindow/widgets/control_part.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
-#include "setup/mainwindow/widgets/frm_main_control.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
-#include "setup/forms/widgets/message_boxes.h"
+#include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
@@ -21,14 +21,33 @@
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/product_table.h"
 #include "setup/pipeline/template_fonts.h"
-#include "setup/workspace/failure_report.h"
 #include "setup/program/install_programme_editor.h"
-#include "setup/templates/widgets/wizard_widget_services.h"
 #include "setup/program/program_services.h"
+#include "setup/templates/widgets/wizard_widget_services.h"
+#include "setup/workspace/failure_report.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
-namespace mainwindow {
+namespace program {
+
+using forms::QtMessageBoxes;
+using mainwindow::ControlPart;
+using mainwindow::DevicesPart;
+using mainwindow::FieldOps;
+using mainwindow::FieldsPart;
+using mainwindow::follow_earlier_parts;
+using mainwindow::FontWorkaroundPart;
+using mainwindow::frmMAIN;
+using mainwindow::LoadPart;
+using mainwindow::MainParts;
+using mainwindow::NewOverlayPart;
+using mainwindow::PackagesPart;
+using mainwindow::QuilloPart;
+using mainwindow::SchedulingPart;
+using mainwindow::TreeCommand;
+using mainwindow::TreeCommandOps;
+using mainwindow::TreeCommandsPart;
+using mainwindow::TreePart;
 
 namespace {
 
@@ -51,7 +70,7 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   workspace::StateOwner& owner = window.state_owner();
   MainParts parts;
   auto* wizard = new templates::WindowWizardServices(
-      &window, owner, programmes::template_programme_editor(owner, states.programmeEditor));
+      &window, owner, program::template_programme_editor(owner, states.programmeEditor));
   parts.wizard = wizard;
   // The launchers of modal windows share the window's guard of them.
   auto* devices = new DevicesPart(window, owner, states.devices, window.dialog_busy());
@@ -125,4 +144,4 @@ int zeb_setup_main(int argc, char** argv) {
   return QApplication::exec();
 }
 
-}  // namespace mainwindow
+}  // namespace program

@@ -13,7 +13,7 @@
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/program/subsystem_states.h"
 
-namespace mainwindow {
+namespace program {
 
 // Every part of the window, made as the window's children and connected:
 // the tree and its commands, the fields, the load side (render, load, the
@@ -24,7 +24,7 @@ namespace mainwindow {
 // The overlays the window opens get their times files through the window's
 // render service. Each part that keeps a subsystem's state gets its holder
 // of `states` (which outlives the window).
-MainParts make_main_parts(frmMAIN& window, SubsystemStates& states);
+mainwindow::MainParts make_main_parts(mainwindow::frmMAIN& window, SubsystemStates& states);
 
 // What the parts made after the tree part do for it, on its signals: the
 // tree's commands run through `commands`, an opened node goes to the field
@@ -32,7 +32,8 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states);
 // operator leaves the open overlay (each outlives the tree part; `window` is the
 // connections' context). The load part follows the overlay panel and the
 // binding itself (follow_earlier_parts).
-void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands, FieldOps& fields);
+void connect_tree_part(mainwindow::TreePart& tree, mainwindow::frmMAIN& window, mainwindow::TreeCommandOps& commands,
+                       mainwindow::FieldOps& fields);
 
 // Under an existing QApplication and on the state of `owner` and the
 // subsystems' `states` as they stand (its services included; the owner,
@@ -42,8 +43,8 @@ void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands
 // parts `assemble` makes for it on `states`, its start-up run and the
 // window shown. Null when the program ends at once (another ZEB-Setup
 // runs).
-using AssembleParts = std::function<MainParts(frmMAIN&, SubsystemStates&)>;
-std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, SubsystemStates& states,
+using AssembleParts = std::function<mainwindow::MainParts(mainwindow::frmMAIN&, SubsystemStates&)>;
+std::unique_ptr<mainwindow::frmMAIN> open_main_window(workspace::StateOwner& owner, SubsystemStates& states,
                                          workspace::RenderService& render, const AssembleParts& assemble);
 
 // The program's application: an exception that escapes an event handler
@@ -60,4 +61,4 @@ std::unique_ptr<QApplication> make_application(int& argc, char** argv);
 // on that owner, the main window; the event loop until the program ends.
 int zeb_setup_main(int argc, char** argv);
 
-}  // namespace mainwindow
+}  // namespace program

@@ -8,7 +8,7 @@
 
 #include "setup/pipeline/template_render.h"
 
-namespace mainwindow {
+namespace program {
 
 void end_process_at_once() {
   std::fflush(nullptr);
@@ -35,4 +35,4 @@ int32_t ProgramRender::render_template(const QString& templatesFolder, const QSt
   return 0;
 }
 
-}  // namespace mainwindow
+}  // namespace program

@@ -13,7 +13,7 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"
 
-namespace mainwindow {
+namespace program {
 
 // Ends the process at once: no caller goes on, nothing is saved after the
 // decision to end (the program's end).
@@ -49,4 +49,4 @@ class ProgramRender final : public workspace::RenderService {
   workspace::StateOwner& owner_;
 };
 
-}  // namespace mainwindow
+}  // namespace program

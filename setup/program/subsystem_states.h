@@ -13,15 +13,15 @@
 #include "setup/schedule/schedule_state.h"
 #include "setup/templates/templates_state.h"
 
-namespace mainwindow {
+namespace program {
 
 struct SubsystemStates {
   devices::DevicesOwner devices;
-  MainWindowOwner main;
+  mainwindow::MainWindowOwner main;
   packages::PackagesOwner packages;
   programmes::ProgrammeEditorOwner programmeEditor;
   schedule::ScheduleOwner schedule;
   templates::TemplatesOwner templates;
 };
 
-}  // namespace mainwindow
+}  // namespace program

@@ -28,7 +28,7 @@ class ManageProgrammes {
  public:
   // On the programmes of the state of `owner`; asks for names through the
   // input box of `dialogs`.
-  ManageProgrammes(workspace::StateOwner& owner, mainwindow::Dialogs& dialogs) : owner_(owner), dialogs_(dialogs) {}
+  ManageProgrammes(workspace::StateOwner& owner, forms::Dialogs& dialogs) : owner_(owner), dialogs_(dialogs) {}
 
   // Form_Load: the copy for Cancel, the list.
   void load();
@@ -55,7 +55,7 @@ class ManageProgrammes {
   bool duplicate(int n);
 
   workspace::StateOwner& owner_;
-  mainwindow::Dialogs& dialogs_;
+  forms::Dialogs& dialogs_;
   common::List<workspace::Programme> copy_;
   QStringList lines_;
   int selected_ = -1;

@@ -41,8 +41,8 @@ QString message_line(const workspace::MessageTable& table, int message, int n) {
 }  // namespace
 
 QString EventList::current_playlist_folder() const {
-  const QString name = s_.playlists().selected_playlist();
-  return name.isEmpty() ? QString() : playlist_folder(s_.state().settings.PlaylistsFolder, name);
+  const QString name = scheduling_.playlists().selected_playlist();
+  return name.isEmpty() ? QString() : playlist_folder(scheduling_.state().settings.PlaylistsFolder, name);
 }
 
 QString EventList::event_file(int eventIndex) const {
@@ -50,13 +50,13 @@ QString EventList::event_file(int eventIndex) const {
 }
 
 const ScheduleEvent* EventList::current() const {
-  const schedule::ScheduleState& schedule = s_.schedule();
+  const schedule::ScheduleState& schedule = scheduling_.schedule();
   return schedule.CurrentEvent >= 1 ? event_at(schedule, schedule.CurrentEvent) : nullptr;
 }
 
 void EventList::edit_current(const std::function<void(ScheduleEvent&)>& edit) {
   if (current() == nullptr) return;
-  s_.edit_schedule([&edit](ScheduleState& st) {
+  scheduling_.edit_schedule([&edit](ScheduleState& st) {
     if (ScheduleEvent* e = event_at(st, st.CurrentEvent)) edit(*e);
   });
 }
@@ -76,92 +76,95 @@ void EventList::store(Field pick, const Value& value) {
 void EventList::list_events(const QString& name) { refill(name, Carried()); }
 
 void EventList::refill(const QString& name, const Carried& carried) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString folder = current_playlist_folder();
   if (folder.isEmpty()) return;
-  s_.edit_schedule([](ScheduleState& st) { clear_playlist_events(st); });
+  scheduling_.edit_schedule([](ScheduleState& st) { clear_playlist_events(st); });
   clear_list();
-  ListState& list = s_.model().lstEVENTS;
+  ListState& list = scheduling_.model().lstEVENTS;
   int remembered = 0;
   QStringList damaged;
   for (const QString& path : list_event_files(folder)) {
-    s_.edit_schedule([](ScheduleState& st) { st.ScheduleEvents.emplace_back(); });
-    const int k = event_count(s_.schedule());
-    const EventFileRead read = restore_event_file(s_.schedule_owner(), s_.state().env.now(), path, k);
+    scheduling_.edit_schedule([](ScheduleState& st) { st.ScheduleEvents.emplace_back(); });
+    const int k = event_count(scheduling_.schedule());
+    const EventFileRead read = restore_event_file(scheduling_.schedule_owner(), scheduling_.state().env.now(), path, k);
     if (!read.badLines.isEmpty() || read.event.ReadFailed) {
       QStringList numbers;
       for (const BadEventLine& line : read.badLines) numbers << QString::number(line.number);
       damaged << (numbers.isEmpty() ? path : path + QStringLiteral(" (") + numbers.join(QStringLiteral(", ")) + ')');
     }
-    const auto kept = carried.find(s_.schedule().ScheduleEvents[static_cast<size_t>(k)].Name.toLower());
+    const auto kept = carried.find(scheduling_.schedule().ScheduleEvents[static_cast<size_t>(k)].Name.toLower());
     if (kept != carried.end()) {
-      s_.edit_schedule([k, &kept](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(k)] = kept.value(); });
+      scheduling_.edit_schedule([k, &kept](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(k)] = kept.value(); });
     }
-    const ScheduleEvent& e = s_.schedule().ScheduleEvents[static_cast<size_t>(k)];
+    const ScheduleEvent& e = scheduling_.schedule().ScheduleEvents[static_cast<size_t>(k)];
     list.add(e.Name);
     files_ << path;
     if (remembered == 0 && !name.isEmpty() && e.Name.compare(name, Qt::CaseInsensitive) == 0) remembered = k;
   }
   if (remembered == 0 && list.count() > 0) remembered = 1;
   list.selected = remembered - 1;
-  s_.event_view_busy = false;
+  scheduling_.event_view_busy = false;
   lstEVENTS_Click();
   report_bad_files(damaged);
 }
 
 void EventList::report_bad_files(const QStringList& files) {
   if (files.isEmpty()) return;
-  if (s_.unattended()) {
-    for (const QString& file : files) s_.player().log_event_line(MSG(s_.messages(), msg::kDiskFileReadWrite) + QStringLiteral(": ") + file);
+  if (scheduling_.unattended()) {
+    for (const QString& file : files)
+      scheduling_.player().log_event_line(MSG(scheduling_.messages(), msg::kDiskFileReadWrite) + QStringLiteral(": ") +
+                                          file);
     return;
   }
-  s_.inform(MSG(s_.messages(), msg::kDiskFileReadWrite) + kCrLf + kCrLf + files.join(kCrLf), MSG(s_.messages(), msg::kOperationCantDone));
+  scheduling_.inform(MSG(scheduling_.messages(), msg::kDiskFileReadWrite) + kCrLf + kCrLf + files.join(kCrLf),
+                     MSG(scheduling_.messages(), msg::kOperationCantDone));
 }
 
 void EventList::set_current_event(int index) {
-  s_.edit_schedule([index](ScheduleState& st) { st.CurrentEvent = index; });
+  scheduling_.edit_schedule([index](ScheduleState& st) { st.CurrentEvent = index; });
 }
 
 void EventList::clear_list() {
-  s_.model().lstEVENTS.clear();
+  scheduling_.model().lstEVENTS.clear();
   files_.clear();
   set_current_event(0);
-  s_.model().frameEVENT_PROP.visible = false;
+  scheduling_.model().frameEVENT_PROP.visible = false;
 }
 
 void EventList::lstEVENTS_Click() {
-  if (s_.event_view_busy) return;
-  Scheduling::Change change(s_);
-  set_current_event(s_.model().lstEVENTS.selected + 1);
+  if (scheduling_.event_view_busy) return;
+  Scheduling::Change change(scheduling_);
+  set_current_event(scheduling_.model().lstEVENTS.selected + 1);
   const ScheduleEvent* e = current();
   if (e == nullptr) {
-    s_.model().frameEVENT_PROP.visible = false;
+    scheduling_.model().frameEVENT_PROP.visible = false;
     return;
   }
-  s_.model().frameEVENT_PROP.visible = true;
+  scheduling_.model().frameEVENT_PROP.visible = true;
   show_event_properties();
-  s_.overlays().show_event_overlays();
+  scheduling_.overlays().show_event_overlays();
   set_event_saved(!e->Unsaved);
 }
 
 void EventList::pick_event(int index) {
-  Scheduling::Change change(s_);
-  ListState& list = s_.model().lstEVENTS;
+  Scheduling::Change change(scheduling_);
+  ListState& list = scheduling_.model().lstEVENTS;
   if (index < -1 || index >= list.count()) return;
   list.selected = index;
   lstEVENTS_Click();
 }
 
 void EventList::show_event_properties() {
-  if (s_.event_view_busy) return;
-  Scheduling::Change change(s_);
-  s_.event_view_busy = true;
-  SchedulingModel& m = s_.model();
+  if (scheduling_.event_view_busy) return;
+  Scheduling::Change change(scheduling_);
+  scheduling_.event_view_busy = true;
+  SchedulingModel& m = scheduling_.model();
   set_current_event(m.lstEVENTS.selected + 1);
   const ScheduleEvent* e = current();
   if (e == nullptr) {
     m.frameEVENT_PROP.visible = false;
-    s_.event_view_busy = false;
+    scheduling_.event_view_busy = false;
     return;
   }
   m.frameEVENT_PROP.visible = true;
@@ -173,15 +176,15 @@ void EventList::show_event_properties() {
     show_schedule(*e);
     m.frameSCHEDULE_PL.visible = true;
   }
-  s_.event_view_busy = false;
+  scheduling_.event_view_busy = false;
 }
 
 void EventList::show_schedule(const ScheduleEvent& e) {
-  SchedulingModel& m = s_.model();
+  SchedulingModel& m = scheduling_.model();
   // The display puts today and the current time in place of dates and
   // times that are none; those go into the event too.
   ScheduleEvent shown = e;
-  const ScheduleDisplay d = schedule_display(shown, s_.state().env.now());
+  const ScheduleDisplay d = schedule_display(shown, scheduling_.state().env.now());
   if (shown.FromDate != e.FromDate || shown.FromTime != e.FromTime || shown.TillDate != e.TillDate ||
       shown.TillTime != e.TillTime) {
     edit_current([&shown](ScheduleEvent& target) {
@@ -218,8 +221,8 @@ void EventList::show_schedule(const ScheduleEvent& e) {
 }
 
 void EventList::set_event_saved(bool saved) {
-  Scheduling::Change change(s_);
-  s_.model().imgUPDATE_EV.visible = !saved;
+  Scheduling::Change change(scheduling_);
+  scheduling_.model().imgUPDATE_EV.visible = !saved;
 }
 
 void EventList::edited() {
@@ -229,7 +232,7 @@ void EventList::edited() {
 }
 
 bool EventList::unsaved_edits() const {
-  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
+  const std::vector<ScheduleEvent>& table = scheduling_.schedule().ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) return true;
   }
@@ -238,19 +241,21 @@ bool EventList::unsaved_edits() const {
 
 bool EventList::confirm_discard() {
   QStringList names;
-  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
+  const std::vector<ScheduleEvent>& table = scheduling_.schedule().ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) names << table[i].Name;
   }
   if (names.isEmpty()) return true;
-  if (!s_.unattended()) {
-    const QString question = message_line(s_.messages(), msg::kChangedButNotSaved, 1) + kCrLf + kCrLf + names.join(kCrLf) + kCrLf + kCrLf + message_line(s_.messages(), msg::kChangedButNotSaved, 3);
-    if (s_.ask(question, MSG(s_.messages(), msg::kDataNotSaved), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
-        workspace::Answer::kOk) {
+  if (!scheduling_.unattended()) {
+    const QString question = message_line(scheduling_.messages(), msg::kChangedButNotSaved, 1) + kCrLf + kCrLf +
+                             names.join(kCrLf) + kCrLf + kCrLf +
+                             message_line(scheduling_.messages(), msg::kChangedButNotSaved, 3);
+    if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kDataNotSaved), workspace::Buttons::kOkCancel,
+                        workspace::BoxIcon::kExclamation) != workspace::Answer::kOk) {
       return false;
     }
   }
-  s_.edit_schedule([](ScheduleState& st) {
+  scheduling_.edit_schedule([](ScheduleState& st) {
     std::vector<ScheduleEvent>& events = st.ScheduleEvents;
     for (size_t i = 1; i < events.size(); ++i) events[i].Unsaved = false;
   });
@@ -259,7 +264,7 @@ bool EventList::confirm_discard() {
 
 EventList::Carried EventList::unsaved_events() const {
   Carried carried;
-  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
+  const std::vector<ScheduleEvent>& table = scheduling_.schedule().ScheduleEvents;
   for (size_t i = 1; i < table.size(); ++i) {
     if (table[i].Unsaved) carried.insert(table[i].Name.toLower(), table[i]);
   }
@@ -268,31 +273,35 @@ EventList::Carried EventList::unsaved_events() const {
 
 bool EventList::check_name(int result) {
   if (result == kItemBadName || result == kItemNameTaken) {
-    s_.inform(MSG(s_.messages(), result), MSG(s_.messages(), msg::kOperationCantDone));
+    scheduling_.inform(MSG(scheduling_.messages(), result), MSG(scheduling_.messages(), msg::kOperationCantDone));
     return false;
   }
-  if (result == kItemDiskError) s_.inform(MSG(s_.messages(), result), MSG(s_.messages(), msg::kOperationCantDone));
+  if (result == kItemDiskError)
+    scheduling_.inform(MSG(scheduling_.messages(), result), MSG(scheduling_.messages(), msg::kOperationCantDone));
   return true;
 }
 
 void EventList::cmdADD_EV_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString folder = current_playlist_folder();
   if (folder.isEmpty()) return;
-  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kCreatingEvent), MSG(s_.messages(), msg::kEnterNameNewEvent), QString(), kNameLength);
+  const QString name =
+      scheduling_.host().input_box(MSG(scheduling_.messages(), msg::kCreatingEvent),
+                                   MSG(scheduling_.messages(), msg::kEnterNameNewEvent), QString(), kNameLength);
   if (name.isEmpty() || !check_name(add_event_file(folder, name))) return;
   refill(name, unsaved_events());
 }
 
 void EventList::cmdREN_EV_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString folder = current_playlist_folder();
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
   const QString old = e->Name;
-  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenameEvent), old, kNameLength);
+  const QString name = scheduling_.host().input_box(MSG(scheduling_.messages(), msg::kRenaming),
+                                                    MSG(scheduling_.messages(), msg::kRenameEvent), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
-  const int result = rename_event_file(folder, event_file(s_.schedule().CurrentEvent), name);
+  const int result = rename_event_file(folder, event_file(scheduling_.schedule().CurrentEvent), name);
   if (!check_name(result)) return;
   Carried carried = unsaved_events();
   if (result == kItemDone && carried.contains(old.toLower())) {
@@ -304,131 +313,139 @@ void EventList::cmdREN_EV_Click() {
 }
 
 void EventList::cmdDUP_EV_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString folder = current_playlist_folder();
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
-  const QString name = s_.host().plain_input(MSG(s_.messages(), msg::kEnterNameNewEvent), MSG(s_.messages(), msg::kCreatingEvent), propose_event_copy(folder, e->Name)).trimmed();
+  const QString name =
+      scheduling_.host()
+          .plain_input(MSG(scheduling_.messages(), msg::kEnterNameNewEvent),
+                       MSG(scheduling_.messages(), msg::kCreatingEvent), propose_event_copy(folder, e->Name))
+          .trimmed();
   if (name.isEmpty()) return;
-  if (!check_name(duplicate_event_file(folder, event_file(s_.schedule().CurrentEvent), name))) return;
+  if (!check_name(duplicate_event_file(folder, event_file(scheduling_.schedule().CurrentEvent), name))) return;
   refill(name, unsaved_events());
 }
 
 void EventList::cmdDEL_EV_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString folder = current_playlist_folder();
   const ScheduleEvent* e = current();
   if (folder.isEmpty() || e == nullptr) return;
-  QString question = MSG(s_.messages(), msg::kDeleteEvent);
+  QString question = MSG(scheduling_.messages(), msg::kDeleteEvent);
   question.replace(QLatin1Char('$'), e->Name);
-  if (s_.ask(question, MSG(s_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) ==
+      workspace::Answer::kCancel)
+    return;
   const QString gone = e->Name.toLower();
-  delete_event_file(event_file(s_.schedule().CurrentEvent));
+  delete_event_file(event_file(scheduling_.schedule().CurrentEvent));
   Carried carried = unsaved_events();
   carried.remove(gone);
   refill(QString(), carried);
 }
 
 void EventList::cmdEDIT_DESCR_EV_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const ScheduleEvent* e = current();
   if (e == nullptr) return;
-  const QString text = s_.host().inputBox(MSG(s_.messages(), msg::kEnterComment), MSG(s_.messages(), msg::kEnterCommentEvent), e->Description, kNameLength);
+  const QString text =
+      scheduling_.host().input_box(MSG(scheduling_.messages(), msg::kEnterComment),
+                                   MSG(scheduling_.messages(), msg::kEnterCommentEvent), e->Description, kNameLength);
   e = current();  // the box lets the timers run
   if (e == nullptr || text.isEmpty() || text == e->Description) return;
   edit_current([&text](ScheduleEvent& target) { target.Description = text; });
-  s_.model().txtCOMMENT_EV.text = text;
+  scheduling_.model().txtCOMMENT_EV.text = text;
   edited();
 }
 
 void EventList::chkSCHEDULE_EV_Click(bool ticked) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::Enabled), box_value(ticked));
 }
 
 void EventList::chkDATE_FROM_Click(bool ticked) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::FromEnabled), box_value(ticked));
 }
 
 void EventList::chkDATE_FROM_ENABLE_Click(bool ticked) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::FromDateEnabled), box_value(ticked));
 }
 
 void EventList::chkDATE_TILL_ENABLE_Click(bool ticked) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::TillDateEnabled), box_value(ticked));
 }
 
 void EventList::chkDAY_Click(int index, bool ticked) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   if (index < 0 || index > 7) return;
   const size_t day = static_cast<size_t>(std::min(index + 1, 7));
   store([day](ScheduleEvent& e) -> auto& { return e.Weekdays[day]; }, box_value(ticked));
 }
 
 void EventList::selONCE_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::TillMode), schedule::kOnce);
 }
 
 void EventList::selLOOP_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::TillMode), schedule::kLoop);
 }
 
 void EventList::selLOOP_TILL_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::TillMode), schedule::kLoopUntil);
 }
 
 void EventList::txtDATE_FROM_Validate(const QString& text) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::FromDate), stored_date_of_text(text));
 }
 
 void EventList::txtDATE_TILL_Validate(const QString& text) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::TillDate), stored_date_of_text(text));
 }
 
 void EventList::txtTIME_FROM_Validate(const QString& text) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::FromTime), stored_time_of_text(text));
 }
 
 void EventList::txtTIME_TILL_Validate(const QString& text) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::TillTime), stored_time_of_text(text));
 }
 
 void EventList::txtGAPS_Validate(const QString& text) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   store(field(&ScheduleEvent::Gaps), gaps_of_text(text));
 }
 
 void EventList::step_gaps(int delta) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   if (const ScheduleEvent* e = current()) store(field(&ScheduleEvent::Gaps), schedule::step_gaps(e->Gaps, delta));
 }
 
-void EventList::pickDate(bool from) {
+void EventList::pick_event_date(bool from) {
   if (current() == nullptr) return;
-  QDate date = calendar_date_of_text((from ? s_.model().txtDATE_FROM : s_.model().txtDATE_TILL).text);
-  if (!s_.host().pickDate(date) || !date.isValid()) return;
+  QDate date = calendar_date_of_text((from ? scheduling_.model().txtDATE_FROM : scheduling_.model().txtDATE_TILL).text);
+  if (!scheduling_.host().pick_date(date) || !date.isValid()) return;
   // The calendar lets the timers run: store looks for the current event again.
   store(field(from ? &ScheduleEvent::FromDate : &ScheduleEvent::TillDate), date_text(date));
 }
 
 void EventList::cmdDATE_FROM_Click() {
-  Scheduling::Change change(s_);
-  pickDate(true);
+  Scheduling::Change change(scheduling_);
+  pick_event_date(true);
 }
 
 void EventList::cmdDATE_TILL_Click() {
-  Scheduling::Change change(s_);
-  pickDate(false);
+  Scheduling::Change change(scheduling_);
+  pick_event_date(false);
 }
 
 }  // namespace schedule

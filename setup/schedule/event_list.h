@@ -23,7 +23,7 @@ class Scheduling;
 
 class EventList {
  public:
-  explicit EventList(Scheduling& s) : s_(s) {}
+  explicit EventList(Scheduling& s) : scheduling_(s) {}
 
   // The folder of the selected playlist; "" when none is selected.
   QString current_playlist_folder() const;
@@ -87,13 +87,13 @@ class EventList {
   // the event changed when the value differs; shows the event.
   template <typename Field, typename Value>
   void store(Field field, const Value& value);
-  void pickDate(bool from);
+  void pick_event_date(bool from);
   void show_schedule(const schedule::ScheduleEvent& e);
   void report_bad_files(const QStringList& files);
 
   void set_current_event(int index);
 
-  Scheduling& s_;
+  Scheduling& scheduling_;
   QStringList files_;  // the event file of each line of lstEVENTS
 };
 

@@ -22,7 +22,7 @@ QString overlay_line(const workspace::MessageTable& table, int i, int n, const s
 
 class EventOverlaysPanel {
  public:
-  explicit EventOverlaysPanel(Scheduling& s) : s_(s) {}
+  explicit EventOverlaysPanel(Scheduling& s) : scheduling_(s) {}
 
   void show_event_overlays();
   void cmdADD_OVERLAY_EV_Click();
@@ -32,7 +32,7 @@ class EventOverlaysPanel {
   void cmdSAVE_EV_Click();
 
  private:
-  Scheduling& s_;
+  Scheduling& scheduling_;
 };
 
 }  // namespace schedule

@@ -53,7 +53,7 @@ class EventPlayer {
   void end_manual_run();
   void queue_overlays(int eventIndex);
 
-  Scheduling& s_;
+  Scheduling& scheduling_;
   EventLog log_;
   QString playCaption_;
   bool stoppedByUser_ = false;

@@ -19,9 +19,11 @@ const int kNameLength = 40;
 
 }  // namespace
 
-QString PlaylistPanel::selected_playlist() const { return s_.model().lstPLAYLISTS.selected_line(); }
+QString PlaylistPanel::selected_playlist() const { return scheduling_.model().lstPLAYLISTS.selected_line(); }
 
-void PlaylistPanel::refuse(int message) { s_.inform(MSG(s_.messages(), message), MSG(s_.messages(), msg::kOperationCantDone)); }
+void PlaylistPanel::refuse(int message) {
+  scheduling_.inform(MSG(scheduling_.messages(), message), MSG(scheduling_.messages(), msg::kOperationCantDone));
+}
 
 // A refused name changes nothing; after a disk error the list shows what
 // is on disk now.
@@ -31,11 +33,11 @@ void PlaylistPanel::relist_after(int result, const QString& name) {
 }
 
 void PlaylistPanel::list_playlists(const QString& name) {
-  Scheduling::Change change(s_);
-  const QString wanted = name.isEmpty() ? s_.state().startup.LastPlaylist : name;
-  ListState& list = s_.model().lstPLAYLISTS;
+  Scheduling::Change change(scheduling_);
+  const QString wanted = name.isEmpty() ? scheduling_.state().startup.LastPlaylist : name;
+  ListState& list = scheduling_.model().lstPLAYLISTS;
   list.clear();
-  for (const QString& playlist : list_playlist_names(s_.state().settings.PlaylistsFolder)) list.add(playlist);
+  for (const QString& playlist : list_playlist_names(scheduling_.state().settings.PlaylistsFolder)) list.add(playlist);
   for (int i = 0; i < list.count(); ++i) {
     if (list.lines[i].compare(wanted, Qt::CaseInsensitive) == 0) {
       list.selected = i;
@@ -47,91 +49,100 @@ void PlaylistPanel::list_playlists(const QString& name) {
 }
 
 void PlaylistPanel::lstPLAYLISTS_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString name = selected_playlist();
   if (!name.isEmpty()) {
-    s_.owner().change(workspace::Aspect::kStartup, [&name](workspace::Workspace& w) { w.startup.LastPlaylist = name; });
-    s_.event_list().list_events(QString());
-    s_.model().frameEVENT.visible = true;
+    scheduling_.owner().change(workspace::Aspect::kStartup,
+                               [&name](workspace::Workspace& w) { w.startup.LastPlaylist = name; });
+    scheduling_.event_list().list_events(QString());
+    scheduling_.model().frameEVENT.visible = true;
     return;
   }
-  s_.edit_schedule([](ScheduleState& st) { clear_playlist_events(st); });
-  s_.event_list().clear_list();
-  s_.model().frameEVENT.visible = false;
+  scheduling_.edit_schedule([](ScheduleState& st) { clear_playlist_events(st); });
+  scheduling_.event_list().clear_list();
+  scheduling_.model().frameEVENT.visible = false;
 }
 
 void PlaylistPanel::pick_playlist(int index) {
-  Scheduling::Change change(s_);
-  ListState& list = s_.model().lstPLAYLISTS;
+  Scheduling::Change change(scheduling_);
+  ListState& list = scheduling_.model().lstPLAYLISTS;
   if (index == list.selected || index < -1 || index >= list.count()) return;
-  if (!s_.event_list().confirm_discard()) return;
+  if (!scheduling_.event_list().confirm_discard()) return;
   list.selected = index;
   lstPLAYLISTS_Click();
 }
 
 void PlaylistPanel::cmdADD_PL_Click() {
-  Scheduling::Change change(s_);
-  if (!s_.event_list().confirm_discard()) return;
-  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kCreatingPlaylist), MSG(s_.messages(), msg::kEnterNameNewPlaylist), QString(), kNameLength);
+  Scheduling::Change change(scheduling_);
+  if (!scheduling_.event_list().confirm_discard()) return;
+  const QString name =
+      scheduling_.host().input_box(MSG(scheduling_.messages(), msg::kCreatingPlaylist),
+                                   MSG(scheduling_.messages(), msg::kEnterNameNewPlaylist), QString(), kNameLength);
   if (name.isEmpty()) return;
-  relist_after(create_playlist(s_.state().settings.PlaylistsFolder, name), name);
+  relist_after(create_playlist(scheduling_.state().settings.PlaylistsFolder, name), name);
 }
 
 void PlaylistPanel::cmdREN_PL_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString old = selected_playlist();
-  if (old.isEmpty() || !s_.event_list().confirm_discard()) return;
-  const QString name = s_.host().inputBox(MSG(s_.messages(), msg::kRenaming), MSG(s_.messages(), msg::kRenamePlaylist), old, kNameLength);
+  if (old.isEmpty() || !scheduling_.event_list().confirm_discard()) return;
+  const QString name = scheduling_.host().input_box(
+      MSG(scheduling_.messages(), msg::kRenaming), MSG(scheduling_.messages(), msg::kRenamePlaylist), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
-  relist_after(rename_playlist(s_.state().settings.PlaylistsFolder, old, name), name);
+  relist_after(rename_playlist(scheduling_.state().settings.PlaylistsFolder, old, name), name);
 }
 
 void PlaylistPanel::cmdDUP_PL_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString old = selected_playlist();
-  if (old.isEmpty() || !s_.event_list().confirm_discard()) return;
-  const QString name = s_.host().plain_input(MSG(s_.messages(), msg::kEnterNameNewPlaylist), MSG(s_.messages(), msg::kCreatingPlaylist), propose_playlist_copy(s_.state().settings.PlaylistsFolder, old)).trimmed();
+  if (old.isEmpty() || !scheduling_.event_list().confirm_discard()) return;
+  const QString name = scheduling_.host()
+                           .plain_input(MSG(scheduling_.messages(), msg::kEnterNameNewPlaylist),
+                                        MSG(scheduling_.messages(), msg::kCreatingPlaylist),
+                                        propose_playlist_copy(scheduling_.state().settings.PlaylistsFolder, old))
+                           .trimmed();
   if (name.isEmpty()) return;
-  const ItemResult r = duplicate_playlist(s_.state().settings.PlaylistsFolder, old, name);
+  const ItemResult r = duplicate_playlist(scheduling_.state().settings.PlaylistsFolder, old, name);
   if (r != kItemDone) return refuse(r);
   list_playlists(name);
 }
 
 void PlaylistPanel::cmdDEL_PL_Click() {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   const QString name = selected_playlist();
   if (name.isEmpty()) return;
-  QString question = MSG(s_.messages(), msg::kDeletePlaylistAllEvents);
+  QString question = MSG(scheduling_.messages(), msg::kDeletePlaylistAllEvents);
   question.replace(QLatin1Char('$'), name);
-  if (s_.ask(question, MSG(s_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
-  delete_playlist(s_.state().settings.PlaylistsFolder, name);
-  s_.edit_schedule([](ScheduleState& st) {
+  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  delete_playlist(scheduling_.state().settings.PlaylistsFolder, name);
+  scheduling_.edit_schedule([](ScheduleState& st) {
     for (schedule::ScheduleEvent& e : st.ScheduleEvents) e.Unsaved = false;  // gone with their files
   });
   list_playlists(QString());
 }
 
 void PlaylistPanel::tick_scheduling(bool on) {
-  Scheduling::Change change(s_);
-  ControlState& box = s_.model().chkGLOBAL_SCHEDULE_PL;
+  Scheduling::Change change(scheduling_);
+  ControlState& box = scheduling_.model().chkGLOBAL_SCHEDULE_PL;
   if (box.checked == on) return;
-  if (!s_.event_list().confirm_discard()) return;
+  if (!scheduling_.event_list().confirm_discard()) return;
   box.checked = on;
   chkGLOBAL_SCHEDULE_PL_Click();
 }
 
 void PlaylistPanel::set_scheduling_enabled(bool on) {
-  s_.owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.SchedulingEnabled = on; });
+  scheduling_.owner().change(workspace::Aspect::kStartup,
+                             [on](workspace::Workspace& w) { w.startup.SchedulingEnabled = on; });
 }
 
 void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
   if (switching_) return;
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   switching_ = true;
-  const bool on = s_.model().chkGLOBAL_SCHEDULE_PL.checked;
+  const bool on = scheduling_.model().chkGLOBAL_SCHEDULE_PL.checked;
   set_scheduling_enabled(on);
-  s_.set_event_running(false);
-  s_.evaluator().reset();
+  scheduling_.set_event_running(false);
+  scheduling_.evaluator().reset();
   if (!on || !switch_on()) switch_off();
   switching_ = false;
 }
@@ -139,71 +150,73 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
 // The switch-on steps; false when scheduled execution could not start (the
 // switch-off steps follow then, unless the machine management took over).
 bool PlaylistPanel::switch_on() {
-  s_.set_app_state(workspace::kAppBusyScheduling);
-  if (s_.state().machines.KXmachs.isEmpty()) {
-    if (!s_.unattended()) s_.inform(MSG(s_.messages(), msg::kDefineLeastOneMachine), MSG(s_.messages(), msg::kGoingMachinesManagement));
-    s_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
+  scheduling_.set_app_state(workspace::kAppBusyScheduling);
+  if (scheduling_.state().machines.KXmachs.isEmpty()) {
+    if (!scheduling_.unattended())
+      scheduling_.inform(MSG(scheduling_.messages(), msg::kDefineLeastOneMachine),
+                         MSG(scheduling_.messages(), msg::kGoingMachinesManagement));
+    scheduling_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
     set_scheduling_enabled(false);
-    s_.set_app_state(workspace::kAppReady);
-    s_.host().show_setup_mode();
-    if (!s_.unattended()) s_.host().manage_machines();
+    scheduling_.set_app_state(workspace::kAppReady);
+    scheduling_.host().show_setup_mode();
+    if (!scheduling_.unattended()) scheduling_.host().manage_machines();
     return true;
   }
-  const int remembered = s_.model().lstPLAYLISTS.selected;
+  const int remembered = scheduling_.model().lstPLAYLISTS.selected;
   list_playlists(QString());
-  ListState& list = s_.model().lstPLAYLISTS;
+  ListState& list = scheduling_.model().lstPLAYLISTS;
   if (list.count() > 0) {
     const int position = remembered < 0 ? 0 : remembered;
     if (position < list.count()) list.selected = position;
     lstPLAYLISTS_Click();
   }
-  if (event_count(s_.schedule()) == 0) {
-    if (!s_.unattended()) s_.inform(MSG(s_.messages(), msg::kUseScheduledExecutionDefine), MSG(s_.messages(), msg::kNothingPlannedNext));
-    s_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
+  if (event_count(scheduling_.schedule()) == 0) {
+    if (!scheduling_.unattended()) scheduling_.inform(MSG(scheduling_.messages(), msg::kUseScheduledExecutionDefine), MSG(scheduling_.messages(), msg::kNothingPlannedNext));
+    scheduling_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
     set_scheduling_enabled(false);
     return false;
   }
   lock_playlist_panel(true);
-  const QDateTime now = s_.state().env.now();
-  s_.edit_schedule([&now](ScheduleState& st) {
+  const QDateTime now = scheduling_.state().env.now();
+  scheduling_.edit_schedule([&now](ScheduleState& st) {
     std::vector<schedule::ScheduleEvent>& table = st.ScheduleEvents;
     for (size_t i = 1; i < table.size(); ++i) table[i].LastStart = QDateTime();
     st.SchedulingStart = now;
   });
-  s_.evaluator().set_active(true);
+  scheduling_.evaluator().set_active(true);
   show_notes(true);
   return true;
 }
 
 void PlaylistPanel::switch_off() {
-  s_.set_app_state(workspace::kAppReady);
+  scheduling_.set_app_state(workspace::kAppReady);
   list_playlists(QString());
   lock_playlist_panel(false);
-  s_.evaluator().set_active(false);
-  ControlState& next = s_.model().txtNEXT_EV;
+  scheduling_.evaluator().set_active(false);
+  ControlState& next = scheduling_.model().txtNEXT_EV;
   next.text.clear();
   next.visible = false;
-  s_.model().led = Led::kOff;
+  scheduling_.model().led = Led::kOff;
   show_notes(false);
 }
 
 void PlaylistPanel::show_notes(bool on) {
-  SchedulingModel& m = s_.model();
+  SchedulingModel& m = scheduling_.model();
   for (ControlState* c : {&m.labNOTE_SCHEDULED1, &m.labNOTE_SCHEDULED2, &m.imgSCHEDULED}) c->visible = on;
 }
 
 void PlaylistPanel::lock_playlist_panel(bool locked) {
-  Scheduling::Change change(s_);
-  s_.host().enableMainControls(!locked);
-  SchedulingModel& m = s_.model();
+  Scheduling::Change change(scheduling_);
+  scheduling_.host().enable_main_controls(!locked);
+  SchedulingModel& m = scheduling_.model();
   m.frameEVENT.visible = m.lstPLAYLISTS.count() > 0 && !locked;
   m.lstPLAYLISTS.enabled = !locked;
   for (ControlState* c : {&m.cmdADD_PL, &m.cmdDUP_PL, &m.cmdDEL_PL, &m.cmdREN_PL}) c->visible = !locked;
 }
 
 void PlaylistPanel::enable_playlist_controls(bool enable) {
-  Scheduling::Change change(s_);
-  for (ControlState* c : playlist_editing_controls(s_.model())) c->enabled = enable;
+  Scheduling::Change change(scheduling_);
+  for (ControlState* c : playlist_editing_controls(scheduling_.model())) c->enabled = enable;
 }
 
 }  // namespace schedule

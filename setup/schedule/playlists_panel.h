@@ -11,7 +11,7 @@ class Scheduling;
 
 class PlaylistPanel {
  public:
-  explicit PlaylistPanel(Scheduling& s) : s_(s) {}
+  explicit PlaylistPanel(Scheduling& s) : scheduling_(s) {}
 
   // The selected playlist's name; "" when none is selected.
   QString selected_playlist() const;
@@ -43,7 +43,7 @@ class PlaylistPanel {
   void refuse(int message);
   void relist_after(int result, const QString& name);
 
-  Scheduling& s_;
+  Scheduling& scheduling_;
   bool switching_ = false;
 };
 

@@ -46,66 +46,68 @@ void ScheduleEvaluator::set_active(bool on) {
 }
 
 void ScheduleEvaluator::show_next(const QString& text) {
-  ControlState& next = s_.model().txtNEXT_EV;
+  ControlState& next = scheduling_.model().txtNEXT_EV;
   next.text = text;
   next.visible = !text.isEmpty();
 }
 
 void ScheduleEvaluator::timerSCHEDULE_Timer() {
   if (inTick_) return;
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   inTick_ = true;
-  const bool running = s_.schedule().PlannerRunning;
+  const bool running = scheduling_.schedule().PlannerRunning;
   if (running && !runSeen_) {
     // A run began since the last evaluation (by hand, or started by it).
     runSeen_ = true;
-    runFrom_ = lastEvaluation_.isValid() ? lastEvaluation_ : s_.state().env.now();
-    ranIndex_ = s_.schedule().CurrentEvent;
+    runFrom_ = lastEvaluation_.isValid() ? lastEvaluation_ : scheduling_.state().env.now();
+    ranIndex_ = scheduling_.schedule().CurrentEvent;
   }
-  if (running || !active_ || !s_.state().startup.SchedulingEnabled ||
-      s_.model().lstPLAYLISTS.selected < 0) {
-    s_.model().txtNEXT_EV.visible = false;
-    if (!running) retry_missed_while_off(s_.state().env.now());
+  if (running || !active_ || !scheduling_.state().startup.SchedulingEnabled ||
+      scheduling_.model().lstPLAYLISTS.selected < 0) {
+    scheduling_.model().txtNEXT_EV.visible = false;
+    if (!running) retry_missed_while_off(scheduling_.state().env.now());
     inTick_ = false;
     return;
   }
   counter_ = (counter_ + 1) % 8;
   if (counter_ == 0 || counter_ == 4) {
-    s_.model().led = Led::kGray;
+    scheduling_.model().led = Led::kGray;
   } else {
-    s_.model().led = nextFound_ ? Led::kGreen : Led::kYellow;
+    scheduling_.model().led = nextFound_ ? Led::kGreen : Led::kYellow;
   }
-  if (counter_ % 4 == 0) evaluate(s_.state().env.now());
+  if (counter_ % 4 == 0) evaluate(scheduling_.state().env.now());
   inTick_ = false;
 }
 
 template <typename Edit>
 void ScheduleEvaluator::edit_retry(Edit&& edit) {
-  s_.edit_schedule([&](ScheduleState& st) { edit(st.ScheduleEvents[0]); });
+  scheduling_.edit_schedule([&](ScheduleState& st) { edit(st.ScheduleEvents[0]); });
 }
 
 // The retry of a run started by hand runs only while scheduled execution
 // is on, as every start of the schedule does. One that falls due while it
 // is off is dropped, and the log says so.
 void ScheduleEvaluator::retry_missed_while_off(const QDateTime& now) {
-  const ScheduleEvent& retry = s_.schedule().ScheduleEvents[0];
+  const ScheduleEvent& retry = scheduling_.schedule().ScheduleEvents[0];
   if (retry.Enabled == 0 || !retry.NextStart.isValid() || lateness(retry.NextStart, now) < 0) return;
   const QDateTime due = retry.NextStart;
   edit_retry([](ScheduleEvent& r) { r.Enabled = 0; });
-  s_.player().log_event_line(missed_line(s_.messages(), MSG(s_.messages(), msg::kRetry), due, msg::kRetryMissedSchedulingOff));
+  scheduling_.player().log_event_line(missed_line(scheduling_.messages(), MSG(scheduling_.messages(), msg::kRetry), due,
+                                                  msg::kRetryMissedSchedulingOff));
 }
 
 // The first evaluation after a run: what fell due while it ran.
 void ScheduleEvaluator::after_run(const QDateTime& now) {
   runSeen_ = false;
-  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
-  const QDateTime& since = s_.schedule().SchedulingStart;
+  const std::vector<ScheduleEvent>& table = scheduling_.schedule().ScheduleEvents;
+  const QDateTime& since = scheduling_.schedule().SchedulingStart;
   for (size_t i = 1; i < table.size(); ++i) {
     if (static_cast<int>(i) == ranIndex_) continue;
     // Due while the run went on, and no longer the start it could take now.
     const QDateTime due = next_start(table[i], runFrom_, since);
     if (due.isValid() && due <= now && next_start(table[i], now, since) != due) {
-      s_.player().log_event_line(missed_line(s_.messages(), MSG(s_.messages(), msg::kAuto) + QLatin1Char(' ') + table[i].Name, due));
+      scheduling_.player().log_event_line(missed_line(
+          scheduling_.messages(), MSG(scheduling_.messages(), msg::kAuto) + QLatin1Char(' ') + table[i].Name, due));
     }
   }
   const ScheduleEvent& retry = table[0];
@@ -120,11 +122,11 @@ void ScheduleEvaluator::after_run(const QDateTime& now) {
 }
 
 void ScheduleEvaluator::evaluate(const QDateTime& now) {
-  Scheduling::Change change(s_);
+  Scheduling::Change change(scheduling_);
   if (runSeen_) after_run(now);
   lastEvaluation_ = now;
-  compute_next_starts(s_.schedule_owner(), s_.state().env.now());
-  const std::vector<ScheduleEvent>& table = s_.schedule().ScheduleEvents;
+  compute_next_starts(scheduling_.schedule_owner(), scheduling_.state().env.now());
+  const std::vector<ScheduleEvent>& table = scheduling_.schedule().ScheduleEvents;
   QDateTime nearest(QDate(2299, 1, 1), QTime(0, 0));
   int next = -1;
   int due = -1;
@@ -149,42 +151,44 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
   if (due < 0 && retry.Enabled != 0 && retry.NextStart.isValid()) {
     const qint64 late = lateness(retry.NextStart, now);
     if (within_due_window(late)) {
-      s_.edit_schedule([](ScheduleState& st) { st.CurrentEvent = 0; });
+      scheduling_.edit_schedule([](ScheduleState& st) { st.CurrentEvent = 0; });
       due = 0;
       start_due(0, now);
     } else if (late >= 0) {
       edit_retry([](ScheduleEvent& r) { r.Enabled = 0; });
-      s_.player().log_event_line(missed_line(s_.messages(), MSG(s_.messages(), msg::kRetry), retry.NextStart));
+      scheduling_.player().log_event_line(
+          missed_line(scheduling_.messages(), MSG(scheduling_.messages(), msg::kRetry), retry.NextStart));
     } else if (next < 0 || retry.NextStart < nearest) {
       next = 0;
       nearest = retry.NextStart;
-      const QString name = MSG(s_.messages(), msg::kRetry);
+      const QString name = MSG(scheduling_.messages(), msg::kRetry);
       edit_retry([&name](ScheduleEvent& r) { r.Name = name; });
     }
   }
   if (due >= 0) {
-    s_.model().txtNEXT_EV.visible = false;
+    scheduling_.model().txtNEXT_EV.visible = false;
     return;
   }
   if (next >= 0) {
-    show_next(MSG(s_.messages(), msg::kPlanned) + QLatin1Char(' ') + day_caption(nearest.date().dayOfWeek()) + QLatin1Char(' ') +
-             common::TimeStamp(nearest) + QStringLiteral("\r\n") + table[static_cast<size_t>(next)].Name);
+    show_next(MSG(scheduling_.messages(), msg::kPlanned) + QLatin1Char(' ') + day_caption(nearest.date().dayOfWeek()) +
+              QLatin1Char(' ') + common::TimeStamp(nearest) + QStringLiteral("\r\n") +
+              table[static_cast<size_t>(next)].Name);
     nextFound_ = true;
   } else {
-    show_next(MSG(s_.messages(), msg::kNothingPlannedNext));
+    show_next(MSG(scheduling_.messages(), msg::kNothingPlannedNext));
     nextFound_ = false;
   }
 }
 
 void ScheduleEvaluator::start_due(int index, const QDateTime& now) {
-  s_.edit_schedule([index, &now](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
-  const QString name = s_.schedule().ScheduleEvents[static_cast<size_t>(index)].Name;
-  s_.player().log_event_line((index == 0 ? MSG(s_.messages(), msg::kRetry) : MSG(s_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
-  s_.model().txtSTATE_EV.text.clear();
+  scheduling_.edit_schedule([index, &now](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
+  const QString name = scheduling_.schedule().ScheduleEvents[static_cast<size_t>(index)].Name;
+  scheduling_.player().log_event_line((index == 0 ? MSG(scheduling_.messages(), msg::kRetry) : MSG(scheduling_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
+  scheduling_.model().txtSTATE_EV.text.clear();
   runFrom_ = now;
   ranIndex_ = index;
   runSeen_ = true;
-  s_.player().run_event();
+  scheduling_.player().run_event();
 }
 
 // Selects the event's own line (list position index - 1 shows entry index)
@@ -192,19 +196,19 @@ void ScheduleEvaluator::start_due(int index, const QDateTime& now) {
 // name. A line of another event of the same name is never taken: the other
 // event would run in its place.
 bool ScheduleEvaluator::select_in_list(int index, const QString& name) {
-  ListState& list = s_.model().lstEVENTS;
+  ListState& list = scheduling_.model().lstEVENTS;
   const int k = index - 1;
   if (k < 0 || list.lines.value(k) != name) return false;
-  s_.event_view_busy = true;
+  scheduling_.event_view_busy = true;
   list.selected = k;
-  s_.event_view_busy = false;
-  s_.event_list().lstEVENTS_Click();
+  scheduling_.event_view_busy = false;
+  scheduling_.event_list().lstEVENTS_Click();
   return true;
 }
 
 QString ScheduleEvaluator::day_caption(int weekday) const {
   const int index = weekday - 1;
-  const std::array<ControlState, 8>& days = s_.model().chkDAY;
+  const std::array<ControlState, 8>& days = scheduling_.model().chkDAY;
   const QString caption = index >= 0 && index < static_cast<int>(days.size()) ? days[static_cast<size_t>(index)].text : QString();
   return caption.isEmpty() && index >= 0 && index < 7 ? kDayCaptions[index] : caption;
 }

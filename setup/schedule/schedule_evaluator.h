@@ -18,7 +18,7 @@ class Scheduling;
 
 class ScheduleEvaluator {
  public:
-  explicit ScheduleEvaluator(Scheduling& s) : s_(s) {}
+  explicit ScheduleEvaluator(Scheduling& s) : scheduling_(s) {}
 
   // Scheduled execution switched on or off: the next-start flag cleared
   // and the evaluation state reset.
@@ -45,7 +45,7 @@ class ScheduleEvaluator {
   QString day_caption(int weekday) const;
   void show_next(const QString& text);
 
-  Scheduling& s_;
+  Scheduling& scheduling_;
   bool active_ = false;
   int counter_ = 0;
   bool nextFound_ = false;

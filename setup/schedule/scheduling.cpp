@@ -28,12 +28,12 @@ void initial_model(SchedulingModel& m) {
 
 }  // namespace
 
-Scheduling::Change::Change(Scheduling& s) : s_(s) { ++s_.changeDepth_; }
+Scheduling::Change::Change(Scheduling& s) : scheduling_(s) { ++scheduling_.changeDepth_; }
 
 Scheduling::Change::~Change() {
-  if (--s_.changeDepth_ > 0) return;
-  s_.schedule_.announce();
-  emit s_.changed();
+  if (--scheduling_.changeDepth_ > 0) return;
+  scheduling_.schedule_.announce();
+  emit scheduling_.changed();
 }
 
 Scheduling::Scheduling(workspace::StateOwner& owner, ScheduleOwner& schedule, SchedulingHost& host, QObject* parent)

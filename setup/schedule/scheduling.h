@@ -110,7 +110,7 @@ class Scheduling : public QObject {
     Change& operator=(const Change&) = delete;
 
    private:
-    Scheduling& s_;
+    Scheduling& scheduling_;
   };
 
  signals:

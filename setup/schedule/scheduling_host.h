@@ -14,17 +14,17 @@ class SchedulingHost {
 
   // The one-line input box frmINPUTBOX: the text trimmed and cut to the
   // maximum, or "" when cancelled.
-  virtual QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) = 0;
+  virtual QString input_box(const QString& title, const QString& prompt, const QString& text, int maxLength) = 0;
   // The toolkit's plain text-input box (no length limit); "" when cancelled.
   virtual QString plain_input(const QString& prompt, const QString& title, const QString& text) = 0;
   // The calendar frmCALENDAR opened at `date` (today when invalid); true and
   // the picked date on OK.
-  virtual bool pickDate(QDate& date) = 0;
+  virtual bool pick_date(QDate& date) = 0;
   // The information box frmINFO_SMALL that closes itself after `seconds`.
-  virtual void showInfo(const QString& caption, const QString& body, int seconds) = 0;
+  virtual void show_info(const QString& caption, const QString& body, int seconds) = 0;
 
   // enable_main_controls, btnSETUP_Click, cmdMANAG_MACH_Click.
-  virtual void enableMainControls(bool enable) = 0;
+  virtual void enable_main_controls(bool enable) = 0;
   virtual void show_setup_mode() = 0;
   virtual void manage_machines() = 0;
 

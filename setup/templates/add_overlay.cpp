@@ -73,7 +73,7 @@ void AddOverlayDialog::fill_template_tree() {
     const QStringList parts = common::GetFolder(file).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.first() == QLatin1String(kRecycleFolderName)) continue;
     if (parts.contains(QStringLiteral(".")) || parts.contains(QStringLiteral(".."))) continue;
-    QString key = tree_.rootKey();
+    QString key = tree_.root_key();
     for (int i = 0; i < parts.size(); ++i) {
       const QString parent = key;
       key += parts[i] + QLatin1Char('/');
@@ -81,9 +81,9 @@ void AddOverlayDialog::fill_template_tree() {
     }
     any = true;
   }
-  remove_empty_folders(owner_.state().settings);
+  templates_tree(owner_.state().settings).remove_empty_folders();
   if (!any) tree_ = TemplateTree();
-  selectedNode_ = any ? tree_.rootKey() : QString();
+  selectedNode_ = any ? tree_.root_key() : QString();
 }
 
 void AddOverlayDialog::TreeView1_NodeClick(const QString& key) {
@@ -181,7 +181,8 @@ void AddOverlayDialog::cmdOK_Click() {
   }
   // Dots only would name the target folder or its parent.
   errno = 0;
-  const bool made = acceptable_name(name) && lies_inside(path, owner_.state().settings.LabelsFolder) && QDir(parent).mkdir(name);
+  const bool made = acceptable_name(name) && platform::lies_inside(path, owner_.state().settings.LabelsFolder) &&
+                    QDir(parent).mkdir(name);
   if (!made) {
     const int error = errno;
     const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : MSG(messages(), msg::kNameNotValid);

@@ -63,118 +63,124 @@ QStringList keys_of(const common::StringList& list) {
 
 void WizardFields::enter() {
   shown_ = FieldsStep();
-  if (c_.template_holds_psd()) {
-    for (const OverlayField& f : table(c_.owner)) shown_.fields << f.Field;
+  if (context_.template_holds_psd()) {
+    for (const OverlayField& f : table(context_.owner)) shown_.fields << f.Field;
     shown_.setupVisible = true;
     check_fields();
   }
-  c_.view.refresh(WizardPart::kFields);
+  context_.view.refresh(WizardPart::kFields);
 }
 
 // The fields against the tokens the template's last analysis found.
 void WizardFields::check_fields() {
-  const workspace::Workspace& w = c_.owner.state();
+  const workspace::Workspace& w = context_.owner.state();
   shown_.check = pipeline::template_field_warnings(w.messages, w.overlay.TemplateFolder, w.fields.OverlayFields);
 }
 
 void WizardFields::show_field() {
   const int n = shown_.field;
-  if (n < 1 || n > table(c_.owner).upperBound()) return;
-  const OverlayField& f = table(c_.owner)[n];
+  if (n < 1 || n > table(context_.owner).upperBound()) return;
+  const OverlayField& f = table(context_.owner)[n];
   shown_.userName = f.Comment;
   shown_.options = keys_of(f.Texts);
   shown_.option = 0;
   shown_.detailVisible = true;
-  shown_.list = f.Type != 0;
+  shown_.list = f.Type != workspace::FieldType::kText;
   shown_.optionNameVisible = shown_.list;
   shown_.optionName.clear();
-  c_.view.refresh(WizardPart::kFields);
+  context_.view.refresh(WizardPart::kFields);
 }
 
 void WizardFields::lstPSD_FIELDS_Click(int index) {
-  if (index < 1 || index > table(c_.owner).upperBound()) return;
+  if (index < 1 || index > table(context_.owner).upperBound()) return;
   shown_.field = index;
   show_field();
 }
 
 void WizardFields::optPSD_FIELD_TEXT_Click() {
-  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
-  change_table(c_.owner, [this](FieldTable& t) { t[shown_.field].Type = 0; });
+  if (shown_.field < 1 || shown_.field > table(context_.owner).upperBound()) return;
+  change_table(context_.owner, [this](FieldTable& t) { t[shown_.field].Type = workspace::FieldType::kText; });
   show_field();
 }
 
 void WizardFields::optPSD_FIELD_LIST_Click() {
-  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
-  change_table(c_.owner, [this](FieldTable& t) { t[shown_.field].Type = 2; });
+  if (shown_.field < 1 || shown_.field > table(context_.owner).upperBound()) return;
+  change_table(context_.owner, [this](FieldTable& t) { t[shown_.field].Type = workspace::FieldType::kList; });
   show_field();
 }
 
 void WizardFields::txtPSD_FIELD_USERNAME_Change(const QString& text) {
   shown_.userName = text;
-  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
-  change_table(c_.owner, [this, &text](FieldTable& t) { t[shown_.field].Comment = common::TrimBlanks(text); });
+  if (shown_.field < 1 || shown_.field > table(context_.owner).upperBound()) return;
+  change_table(context_.owner, [this, &text](FieldTable& t) { t[shown_.field].Comment = common::TrimBlanks(text); });
 }
 
 void WizardFields::lstPSD_FIELD_OPTIONS_Click(int index) {
-  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
-  const OverlayField& f = table(c_.owner)[shown_.field];
+  if (shown_.field < 1 || shown_.field > table(context_.owner).upperBound()) return;
+  const OverlayField& f = table(context_.owner)[shown_.field];
   if (index < 1 || index > f.Texts.upperBound()) return;
   shown_.option = index;
   shown_.optionName = index <= f.TextComments.upperBound() ? f.TextComments[index] : QString();
-  c_.view.refresh(WizardPart::kFields);
+  context_.view.refresh(WizardPart::kFields);
 }
 
 void WizardFields::txtPSD_OPTION_USERNAME_Change(const QString& text) {
   shown_.optionName = text;
-  if (shown_.field < 1 || shown_.field > table(c_.owner).upperBound()) return;
-  if (shown_.option < 1 || shown_.option > table(c_.owner)[shown_.field].TextComments.upperBound()) return;
-  change_table(c_.owner, [this, &text](FieldTable& t) {
+  if (shown_.field < 1 || shown_.field > table(context_.owner).upperBound()) return;
+  if (shown_.option < 1 || shown_.option > table(context_.owner)[shown_.field].TextComments.upperBound()) return;
+  change_table(context_.owner, [this, &text](FieldTable& t) {
     t[shown_.field].TextComments[shown_.option] = common::TrimBlanks(text);
   });
 }
 
 void WizardFields::cmdPSD_FIELD_ADD_Click() {
-  const QString name = common::TrimBlanks(c_.services.ask_plain_text(MSG(c_.messages(), msg::kAddNewFieldNameText), MSG(c_.messages(), msg::kAddNewFieldName), QString()));
+  const QString name = common::TrimBlanks(context_.services.ask_plain_text(
+      MSG(context_.messages(), msg::kAddNewFieldNameText), MSG(context_.messages(), msg::kAddNewFieldName), QString()));
   if (name.isEmpty()) return;
   OverlayField f;
   f.Field = name;
   f.Comment = name;
-  f.Type = 0;
+  f.Type = workspace::FieldType::kText;
   f.Selected = 0;
   f.Count = 0;
-  const int position = shown_.field >= 1 && shown_.field <= table(c_.owner).upperBound() ? shown_.field + 1 : 1;
-  change_table(c_.owner, [position, &f](FieldTable& t) { insertAt(t, position, f); });
+  const int position = shown_.field >= 1 && shown_.field <= table(context_.owner).upperBound() ? shown_.field + 1 : 1;
+  change_table(context_.owner, [position, &f](FieldTable& t) { insertAt(t, position, f); });
   enter();
   lstPSD_FIELDS_Click(position);
 }
 
 void WizardFields::cmdPSD_FIELDS_RENAME_Click() {
   const int n = shown_.field;
-  if (n < 1 || n > table(c_.owner).upperBound()) return;
-  const QString name = common::TrimBlanks(c_.services.ask_plain_text(MSG(c_.messages(), msg::kRenameFieldTextSetting), MSG(c_.messages(), msg::kChangeFieldName), table(c_.owner)[n].Field));
+  if (n < 1 || n > table(context_.owner).upperBound()) return;
+  const QString name = common::TrimBlanks(context_.services.ask_plain_text(
+      MSG(context_.messages(), msg::kRenameFieldTextSetting), MSG(context_.messages(), msg::kChangeFieldName),
+      table(context_.owner)[n].Field));
   if (name.isEmpty()) return;
-  change_table(c_.owner, [n, &name](FieldTable& t) { t[n].Field = name; });
+  change_table(context_.owner, [n, &name](FieldTable& t) { t[n].Field = name; });
   shown_.fields[n - 1] = name;
   check_fields();
-  c_.view.refresh(WizardPart::kFields);
+  context_.view.refresh(WizardPart::kFields);
 }
 
 void WizardFields::cmdPSD_FIELDS_DELETE_Click() {
   const int n = shown_.field;
-  if (n < 1 || n > table(c_.owner).upperBound()) return;
-  if (wizard_box(c_.owner, MSG(c_.messages(), msg::kDeleteFieldTextSetting), msg::kDeleteField, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  change_table(c_.owner, [n](FieldTable& t) { removeAt(t, n); });
+  if (n < 1 || n > table(context_.owner).upperBound()) return;
+  if (wizard_box(context_.owner, MSG(context_.messages(), msg::kDeleteFieldTextSetting), msg::kDeleteField,
+                 Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk)
+    return;
+  change_table(context_.owner, [n](FieldTable& t) { removeAt(t, n); });
   enter();
 }
 
 void WizardFields::cmdPSD_OPTION_ADD_Click() {
   const int n = shown_.field;
-  if (n < 1 || n > table(c_.owner).upperBound()) return;
-  const QString name = common::TrimBlanks(c_.services.ask_plain_text(MSG(c_.messages(), msg::kAddNewOptionSelected), MSG(c_.messages(), msg::kAddNewOption), QString()));
+  if (n < 1 || n > table(context_.owner).upperBound()) return;
+  const QString name = common::TrimBlanks(context_.services.ask_plain_text(
+      MSG(context_.messages(), msg::kAddNewOptionSelected), MSG(context_.messages(), msg::kAddNewOption), QString()));
   if (name.isEmpty()) return;
-  const int count = table(c_.owner)[n].Texts.upperBound();
+  const int count = table(context_.owner)[n].Texts.upperBound();
   const int position = shown_.option >= 1 && shown_.option <= count ? shown_.option + 1 : 1;
-  change_table(c_.owner, [n, position, &name](FieldTable& t) {
+  change_table(context_.owner, [n, position, &name](FieldTable& t) {
     OverlayField& f = t[n];
     f.TextComments.resize(f.Texts.upperBound());
     insertAt(f.Texts, position, name);
@@ -187,24 +193,27 @@ void WizardFields::cmdPSD_OPTION_ADD_Click() {
 
 void WizardFields::cmdPSD_OPTION_RENAME_Click() {
   const int n = shown_.field;
-  if (n < 1 || n > table(c_.owner).upperBound()) return;
-  const OverlayField& f = table(c_.owner)[n];
+  if (n < 1 || n > table(context_.owner).upperBound()) return;
+  const OverlayField& f = table(context_.owner)[n];
   const int o = shown_.option;
   if (o < 1 || o > f.Texts.upperBound()) return;
-  const QString name = common::TrimBlanks(c_.services.ask_plain_text(MSG(c_.messages(), msg::kChangeTextOption), MSG(c_.messages(), msg::kChangeOption), f.Texts[o]));
+  const QString name = common::TrimBlanks(context_.services.ask_plain_text(
+      MSG(context_.messages(), msg::kChangeTextOption), MSG(context_.messages(), msg::kChangeOption), f.Texts[o]));
   if (name.isEmpty()) return;
-  change_table(c_.owner, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
+  change_table(context_.owner, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
   shown_.options[o - 1] = name;
-  c_.view.refresh(WizardPart::kFields);
+  context_.view.refresh(WizardPart::kFields);
 }
 
 void WizardFields::cmdPSD_OPTION_DELETE_Click() {
   const int n = shown_.field;
-  if (n < 1 || n > table(c_.owner).upperBound()) return;
+  if (n < 1 || n > table(context_.owner).upperBound()) return;
   const int o = shown_.option;
-  if (o < 1 || o > table(c_.owner)[n].Texts.upperBound()) return;
-  if (wizard_box(c_.owner, MSG(c_.messages(), msg::kDeleteOptionConfirm), msg::kDeleteOption, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  change_table(c_.owner, [n, o](FieldTable& t) {
+  if (o < 1 || o > table(context_.owner)[n].Texts.upperBound()) return;
+  if (wizard_box(context_.owner, MSG(context_.messages(), msg::kDeleteOptionConfirm), msg::kDeleteOption,
+                 Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk)
+    return;
+  change_table(context_.owner, [n, o](FieldTable& t) {
     OverlayField& f = t[n];
     f.TextComments.resize(f.Texts.upperBound());
     removeAt(f.Texts, o);
@@ -216,21 +225,21 @@ void WizardFields::cmdPSD_OPTION_DELETE_Click() {
 
 // "TEXTS/SETTINGS OK, NEXT>": every field with options starts on its first.
 void WizardFields::cmdNEXT_EDIT10_Click() {
-  change_table(c_.owner, [](FieldTable& t) {
+  change_table(context_.owner, [](FieldTable& t) {
     for (OverlayField& f : t) {
       if (f.Texts.upperBound() >= 1) f.Selected = 1;
     }
   });
   // A table that could not be written is said and stays on this step.
-  const QString fields = c_.owner.state().overlay.TemplateFolder + workspace::kFieldsFileName;
-  if (!workspace::save_fields_ini(c_.owner.state(), fields)) {
-    workspace::report_unwritten_files(c_.owner, {fields});
+  const QString fields = context_.owner.state().overlay.TemplateFolder + workspace::kFieldsFileName;
+  if (!workspace::save_fields_ini(context_.owner.state(), fields)) {
+    workspace::report_unwritten_files(context_.owner, {fields});
     return;
   }
-  c_.owner.announce(workspace::Aspect::kFields);
-  c_.show_step(kStepProgramme);
+  context_.owner.announce(workspace::Aspect::kFields);
+  context_.show_step(kStepProgramme);
 }
 
-void WizardFields::cmdBACK_EDIT10_Click() { c_.show_step(kStepGraphics); }
+void WizardFields::cmdBACK_EDIT10_Click() { context_.show_step(kStepGraphics); }
 
 }  // namespace templates

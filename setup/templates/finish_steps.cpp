@@ -43,10 +43,10 @@ bool write_readme(const QString& path, const QString& text) {
 }  // namespace
 
 void WizardFinish::enter() {
-  const QString folder = c_.owner.state().overlay.TemplateFolder;
-  const templates::TemplatesState& t = c_.wizard_state();
-  readmeRead_ = template_readme_path(c_.owner.state(), folder);
-  shown_.description = read_template_readme(c_.owner.state(), folder);
+  const QString folder = context_.owner.state().overlay.TemplateFolder;
+  const templates::TemplatesState& t = context_.wizard_state();
+  readmeRead_ = template_readme_path(context_.owner.state(), folder);
+  shown_.description = read_template_readme(context_.owner.state(), folder);
   if (platform::existing_file(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
     make_sample(folder + t.TemplateGraphics[1].FileName, folder);
   }
@@ -56,21 +56,22 @@ void WizardFinish::enter() {
 void WizardFinish::make_sample(const QString& picture, const QString& folder) {
   const SampleGif made = make_sample_gif(picture, folder);
   if (made.source.isEmpty()) return;
-  c_.change_templates([&made](templates::TemplatesState& t) {
+  context_.change_templates([&made](templates::TemplatesState& t) {
     t.ImageWidth = made.source.width();
     t.ImageHeight = made.source.height();
   });
 }
 
 void WizardFinish::show_finish_picture() {
-  const QString sample = platform::existing_file(c_.owner.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
-  const QRect area(QPoint(0, 0), c_.previewArea.isEmpty() ? QSize(400, 225) : c_.previewArea.size());
+  const QString sample =
+      platform::existing_file(context_.owner.state().overlay.TemplateFolder + QStringLiteral("sample.gif"));
+  const QRect area(QPoint(0, 0), context_.previewArea.isEmpty() ? QSize(400, 225) : context_.previewArea.size());
   QImageReader reader(sample);
   reader.setDecideFormatFromContent(true);
   const QSize size = sample.isEmpty() ? QSize() : reader.size();
   shown_.picture = size.isValid() ? sample : QString();
   shown_.pictureRect = size.isValid() ? fit_picture(size, area, FitAlign::kWideAtTop) : area;
-  c_.view.refresh(WizardPart::kFinish);
+  context_.view.refresh(WizardPart::kFinish);
 }
 
 void WizardFinish::txtDESCRIPTION_Change(const QString& text) { shown_.description = text; }
@@ -79,10 +80,10 @@ void WizardFinish::txtDESCRIPTION_Change(const QString& text) { shown_.descripti
 void WizardFinish::cmdSELECT_IMAGE_Click() {
   std::optional<ImageSelection> selection;
   {
-    const WizardContext::Wait wait(c_);
-    selection = c_.services.select_image(c_.wizard_state().TemplateGraphics);
+    const WizardContext::Wait wait(context_);
+    selection = context_.services.select_image(context_.wizard_state().TemplateGraphics);
   }
-  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  const QString folder = context_.owner.state().overlay.TemplateFolder;
   const ImageSelection chosen = selection.value_or(ImageSelection());
   if (!chosen.GraphicFile.isEmpty() && acceptable_name(chosen.GraphicFile)) {
     make_sample(folder + chosen.GraphicFile, folder);
@@ -93,46 +94,48 @@ void WizardFinish::cmdSELECT_IMAGE_Click() {
 }
 
 void WizardFinish::cmdEDIT_PICTURE_Click() {
-  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  const QString folder = context_.owner.state().overlay.TemplateFolder;
   const QString sample = platform::existing_file(folder + QStringLiteral("sample.gif"));
-  if (!sample.isEmpty() && plain_file_in(folder, sample)) c_.services.shell_open(sample);
+  if (!sample.isEmpty() && plain_file_in(folder, sample)) context_.services.shell_open(sample);
 }
 
 void WizardFinish::cmdREFRESH_PREVIEW_Click() { show_finish_picture(); }
 
 bool WizardFinish::finish_template() {
-  const QString folder = c_.owner.state().overlay.TemplateFolder;
-  c_.overlay_folder_is_template();
+  const QString folder = context_.owner.state().overlay.TemplateFolder;
+  context_.overlay_folder_is_template();
   shown_.adding = true;
-  c_.view.refresh(WizardPart::kFinish);
-  c_.services.process_events();
+  context_.view.refresh(WizardPart::kFinish);
+  context_.services.process_events();
 
   bool failed = false;
   // A failed copy has given its message already.
-  if (c_.template_holds_psd() && !fonts_.copy_into_template()) failed = true;
+  if (context_.template_holds_psd() && !fonts_.copy_into_template()) failed = true;
   if (!failed) {
     for (const TemplateFont& f : fonts_.list()) {
       if (!f.FontPath.isEmpty() && !f.FontPath.contains(QLatin1Char('\\'))) continue;
-      QString text = MSG(c_.messages(), msg::kCouldNotCopyFont);
+      QString text = MSG(context_.messages(), msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(font_disk_path(f.FontPath)));
-      wizard_box(c_.owner, text, msg::kOperationCantDone, Buttons::kOk);
+      wizard_box(context_.owner, text, msg::kOperationCantDone, Buttons::kOk);
       failed = true;
       break;
     }
   }
-  c_.services.process_events();
+  context_.services.process_events();
   QStringList unwritten;
   // A template with graphics but no programme entry (the programme editor
   // was never opened) gets the programme step's one-entry stub, so that
   // an overlay made from it renders; one without graphics gets a header.
-  const common::List<templates::TemplateGraphic>& graphics = c_.wizard_state().TemplateGraphics;
+  const common::List<templates::TemplateGraphic>& graphics = context_.wizard_state().TemplateGraphics;
   if (!graphics.isEmpty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
-    if (!write_one_entry_programme(c_.owner.env(), folder, graphics[1].BaseName)) unwritten << folder + workspace::kProgrammeFileName;
+    if (!write_one_entry_programme(context_.owner.env(), folder, graphics[1].BaseName))
+      unwritten << folder + workspace::kProgrammeFileName;
   } else if (platform::existing_file(folder + workspace::kProgrammeFileName).isEmpty() &&
-             !write_programme_stub(c_.owner.env(), folder)) {
+             !write_programme_stub(context_.owner.env(), folder)) {
     unwritten << folder + workspace::kProgrammeFileName;
   }
-  if (!workspace::save_fields_ini(c_.owner.state(), folder + workspace::kFieldsFileName)) unwritten << folder + workspace::kFieldsFileName;
+  if (!workspace::save_fields_ini(context_.owner.state(), folder + workspace::kFieldsFileName))
+    unwritten << folder + workspace::kFieldsFileName;
   const QString description = common::TrimBlanks(shown_.description);
   const QString readme = platform::resolve_for_write(folder + QStringLiteral("readme.txt"));
   if (!write_readme(readme, description)) unwritten << readme;
@@ -145,20 +148,20 @@ bool WizardFinish::finish_template() {
   // A template that could not be written whole is not finished: the step
   // stays, so that the operator can try again.
   if (!unwritten.isEmpty()) {
-    workspace::report_unwritten_files(c_.owner, unwritten);
+    workspace::report_unwritten_files(context_.owner, unwritten);
     failed = true;
   }
-  c_.treeRefreshDue = true;
+  context_.treeRefreshDue = true;
   shown_.adding = false;
-  c_.view.refresh(WizardPart::kFinish);
-  if (!failed) c_.change_templates([&description](templates::TemplatesState& t) { t.wizard.Description = description; });
+  context_.view.refresh(WizardPart::kFinish);
+  if (!failed) context_.change_templates([&description](templates::TemplatesState& t) { t.wizard.Description = description; });
   return !failed;
 }
 
-void WizardFinish::cmdBACK_EDIT12_Click() { c_.show_step(kStepProgramme); }
+void WizardFinish::cmdBACK_EDIT12_Click() { context_.show_step(kStepProgramme); }
 
 void WizardFinish::cmdNEXT_EDIT12_Click() {
-  if (finish_template()) c_.leader.finish_with_template();
+  if (finish_template()) context_.leader.finish_with_template();
 }
 
 }  // namespace templates

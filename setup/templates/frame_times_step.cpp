@@ -35,7 +35,7 @@ QString frame_line(int32_t ms, const QString& name) { return frame_time_text(ms)
 }  // namespace
 
 void WizardFrameTimes::enter() {
-  const templates::TemplatesState& t = c_.wizard_state();
+  const templates::TemplatesState& t = context_.wizard_state();
   workTimes_ = t.FrameTimes;
   shown_ = FrameTimesStep();
   for (int i = 1; i <= workTimes_.upperBound(); ++i) {
@@ -48,18 +48,18 @@ void WizardFrameTimes::show_sequence_duration() {
   int64_t total = 0;
   for (const int32_t ms : workTimes_) total += ms;
   shown_.allTime = QLocale::system().toString(static_cast<double>(total) / 1000.0, 'f', 2);
-  c_.view.refresh(WizardPart::kFrameTimes);
+  context_.view.refresh(WizardPart::kFrameTimes);
 }
 
 void WizardFrameTimes::lstPNG_SEQ_Click(int index) {
   if (index < 1 || index > workTimes_.upperBound()) return;
   shown_.selected = index;
   shown_.time = frame_time_text(workTimes_[index]);
-  const common::List<QString>& names = c_.wizard_state().FrameNames;
+  const common::List<QString>& names = context_.wizard_state().FrameNames;
   const QString name = index <= names.upperBound() ? names[index] : QString();
   shown_.lines[index - 1] = frame_line(workTimes_[index], name);
   shown_.timeEnabled = true;
-  c_.view.refresh(WizardPart::kFrameTimes);
+  context_.view.refresh(WizardPart::kFrameTimes);
 }
 
 void WizardFrameTimes::txtPNG_SEQ_TIME_Change(const QString& text) { shown_.time = text; }
@@ -95,43 +95,43 @@ void WizardFrameTimes::cmdPNG_SEQ_TIME_Step(int direction) {
 
 void WizardFrameTimes::cmdFPS_Click() {
   const int frames = workTimes_.upperBound();
-  c_.change_templates([this](TemplatesState& t) { t.FrameTimes = workTimes_; });
+  context_.change_templates([this](TemplatesState& t) { t.FrameTimes = workTimes_; });
   std::optional<FpsDurationResult> fps;
   {
-    const WizardContext::Wait wait(c_);
-    fps = c_.services.ask_fps_duration(frames, c_.wizard_state().FrameTimes);
+    const WizardContext::Wait wait(context_);
+    fps = context_.services.ask_fps_duration(frames, context_.wizard_state().FrameTimes);
   }
   if (!fps) return;  // Cancel
   const int32_t each = common_frame_time(*fps, frames);
   if (each == 0) return;
-  c_.change_templates([each](TemplatesState& t) {
+  context_.change_templates([each](TemplatesState& t) {
     for (int32_t& ms : t.FrameTimes) ms = each;
   });
   enter();
 }
 
 void WizardFrameTimes::cmdEDIT_THIS_FRAME_Click() {
-  const templates::TemplatesState& t = c_.wizard_state();
+  const templates::TemplatesState& t = context_.wizard_state();
   const int n = shown_.selected;
   if (n < 1 || n > t.FrameNames.upperBound()) return;
-  const QString folder =
-      c_.addingNewSequence ? common::AddSlash(common::GetFolder(t.ChosenFile)) : c_.owner.state().overlay.TemplateFolder;
+  const QString folder = context_.addingNewSequence ? common::AddSlash(common::GetFolder(t.ChosenFile))
+                                                    : context_.owner.state().overlay.TemplateFolder;
   const QString file = platform::resolve_case(folder + t.FrameNames[n]);
-  if (!file.isEmpty() && graphic_file_in(folder, file)) c_.services.shell_open(file);
+  if (!file.isEmpty() && graphic_file_in(folder, file)) context_.services.shell_open(file);
 }
 
 // The times file of the sequence `base`, the list rebuilt on step 7.
 void WizardFrameTimes::save_frame_times(const QString& base) {
-  c_.change_templates([this](TemplatesState& t) { t.FrameTimes = workTimes_; });
-  const templates::TemplatesState& t = c_.wizard_state();
-  const QString times = c_.owner.state().overlay.TemplateFolder + base + common::kTimesExtension;
-  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
-  c_.treeRefreshDue = true;
-  c_.show_step(kStepGraphics);
+  context_.change_templates([this](TemplatesState& t) { t.FrameTimes = workTimes_; });
+  const templates::TemplatesState& t = context_.wizard_state();
+  const QString times = context_.owner.state().overlay.TemplateFolder + base + common::kTimesExtension;
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(context_.owner, {times});
+  context_.treeRefreshDue = true;
+  context_.show_step(kStepGraphics);
 }
 
 void WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click() {
-  const common::List<QString>& names = c_.wizard_state().FrameNames;
+  const common::List<QString>& names = context_.wizard_state().FrameNames;
   if (names.isEmpty()) return;
   save_frame_times(common::CutRight(names[1], kSequenceSuffix).toLower());
 }
@@ -142,20 +142,23 @@ void WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click() {
 // sequence of that name already there is replaced only when the operator
 // says so.
 void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
-  const templates::TemplatesState& t = c_.wizard_state();
+  const templates::TemplatesState& t = context_.wizard_state();
   if (t.FrameNames.isEmpty()) return;
   const QString base = sequence_base(t.FrameNames[1]);
   const QString first = common::frame_file_name(base, 0);
   if (!acceptable_name(first)) {
-    wizard_box(c_.owner, MSG(c_.messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone, Buttons::kOk);
+    wizard_box(context_.owner, MSG(context_.messages(), msg::kCharactersNotAllowed), msg::kOperationCantDone,
+               Buttons::kOk);
     return;
   }
-  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  const QString folder = context_.owner.state().overlay.TemplateFolder;
   const QString times = base + common::kTimesExtension;
   if (!platform::resolve_case(folder + first).isEmpty() || !platform::resolve_case(folder + times).isEmpty()) {
-    QString question = MSG(c_.messages(), msg::kFileAlreadyExistsOverwrite);
+    QString question = MSG(context_.messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), first);
-    if (wizard_box(c_.owner, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (wizard_box(context_.owner, question, msg::kFileOverwrite, Buttons::kOkCancel, BoxIcon::kQuestion) !=
+        Answer::kOk)
+      return;
   }
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
   QStringList unwritten;
@@ -165,17 +168,17 @@ void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
   }
   // A sequence with frames missing gets no times file: the step stays.
   if (!unwritten.isEmpty()) {
-    workspace::report_unwritten_files(c_.owner, unwritten);
+    workspace::report_unwritten_files(context_.owner, unwritten);
     return;
   }
   save_frame_times(base);
 }
 
 void WizardFrameTimes::cmdBACK_EDIT4_Click() {
-  if (c_.addingNewSequence) {
-    c_.leader.restart_import();
+  if (context_.addingNewSequence) {
+    context_.leader.restart_import();
   } else {
-    c_.show_step(kStepGraphics);
+    context_.show_step(kStepGraphics);
   }
 }
 

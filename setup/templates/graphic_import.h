@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/lists.h"
+#include "setup/templates/templates_state.h"
 
 namespace workspace {
 struct MessageTable;
@@ -16,7 +17,7 @@ struct MessageTable;
 namespace templates {
 
 struct GraphicFormat {
-  int code;                 // templates::FileTypeToAdd
+  FileTypeToAdd code;
   const char* option;       // the option button
   const char* caption;
   const char* label;        // the description label

@@ -54,87 +54,89 @@ QString wizard_work_folder(const workspace::WorkspaceSettings& settings) {
 }
 
 void WizardGraphics::enter() {
-  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
+  const workspace::CurrentOverlay& o = context_.owner.state().overlay;
   shown_ = GraphicsStep();
   shown_.ready = false;
-  c_.change_templates([](templates::TemplatesState& t) { t.TemplateGraphics.clear(); });
-  c_.view.refresh(WizardPart::kGraphics);
+  context_.change_templates([](templates::TemplatesState& t) { t.TemplateGraphics.clear(); });
+  context_.view.refresh(WizardPart::kGraphics);
 
-  const QString work = wizard_work_folder(c_.owner.state().settings);
-  c_.set_overlay_folder(work);
+  const QString work = wizard_work_folder(context_.owner.state().settings);
+  context_.set_overlay_folder(work);
   {
-    const WizardContext::Wait wait(c_);
-    c_.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
+    const WizardContext::Wait wait(context_);
+    context_.render_template_preview(context_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   fonts_.restore(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
-  shown_.fontLines = graphics_font_lines(c_.messages(), fonts_.list(), o.TemplateFolder);
-  const common::List<templates::TemplateGraphic> graphics = list_graphics(c_.messages(), o.TemplateFolder, work);
-  c_.change_templates([&graphics](templates::TemplatesState& t) { t.TemplateGraphics = graphics; });
-  c_.overlay_folder_is_template();
+  shown_.fontLines = graphics_font_lines(context_.messages(), fonts_.list(), o.TemplateFolder);
+  const common::List<templates::TemplateGraphic> graphics = list_graphics(context_.messages(), o.TemplateFolder, work);
+  context_.change_templates([&graphics](templates::TemplatesState& t) { t.TemplateGraphics = graphics; });
+  context_.overlay_folder_is_template();
 
   shown_.ready = true;
-  c_.view.refresh(WizardPart::kGraphics);
+  context_.view.refresh(WizardPart::kGraphics);
 }
 
 void WizardGraphics::lstGRAPHIC_Click(int index) {
-  const templates::TemplatesState& t = c_.wizard_state();
+  const templates::TemplatesState& t = context_.wizard_state();
   if (index < 1 || index > t.TemplateGraphics.upperBound()) return;
   shown_.selected = index;
-  shown_.info = graphic_info(c_.messages(), t.TemplateGraphics[index]);
-  c_.view.refresh(WizardPart::kGraphicInfo);
+  shown_.info = graphic_info(context_.messages(), t.TemplateGraphics[index]);
+  context_.view.refresh(WizardPart::kGraphicInfo);
 }
 
 void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
-  const templates::TemplatesState& t = c_.wizard_state();
+  const templates::TemplatesState& t = context_.wizard_state();
   if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upperBound()) return;
   const templates::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
-  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
+  const workspace::CurrentOverlay& o = context_.owner.state().overlay;
   if (g.Kind != templates::kGraphicPngSequence) {
     const QString file = platform::resolve_case(o.TemplateFolder + g.FileName);
-    if (!file.isEmpty() && graphic_file_in(o.TemplateFolder, file)) c_.services.shell_open(file);
+    if (!file.isEmpty() && graphic_file_in(o.TemplateFolder, file)) context_.services.shell_open(file);
     return;
   }
-  c_.overlay_folder_is_template();
+  context_.overlay_folder_is_template();
   const QString times_file = g.BaseName + common::kTimesExtension;
   const common::FrameFiles frames = common::frame_file_names(o.OverlayFolder, times_file);
-  c_.change_templates([&](templates::TemplatesState& s) {
+  context_.change_templates([&](templates::TemplatesState& s) {
     s.TimesFileName = times_file;
     set_current_graphic(s, frames);
   });
-  c_.chosen[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
-  c_.chosen[1].properties = MSG(c_.messages(), msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") + QString::number(t.ImageWidth) + QStringLiteral(" x ") +
-                          QString::number(t.ImageHeight) + kCrLf + animation_frames_text(c_.messages(), t.FrameCount);
-  c_.view.refresh(WizardPart::kChosenFile);
-  c_.addingNewSequence = false;
-  c_.view.refresh(WizardPart::kFrameTimesMode);
-  c_.show_step(kStepFrameTimes);
+  context_.chosen[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
+  context_.chosen[1].properties = MSG(context_.messages(), msg::kPngFilesAnimatedSequence) + QStringLiteral("  -  ") +
+                                  QString::number(t.ImageWidth) + QStringLiteral(" x ") +
+                                  QString::number(t.ImageHeight) + kCrLf +
+                                  animation_frames_text(context_.messages(), t.FrameCount);
+  context_.view.refresh(WizardPart::kChosenFile);
+  context_.addingNewSequence = false;
+  context_.view.refresh(WizardPart::kFrameTimesMode);
+  context_.show_step(kStepFrameTimes);
 }
 
 void WizardGraphics::cmdGRAPHIC_DEL_Click() {
-  const templates::TemplatesState& t = c_.wizard_state();
+  const templates::TemplatesState& t = context_.wizard_state();
   if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upperBound()) return;
   const templates::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
-  const QString prompt = MSG(c_.messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(c_.messages(), msg::kAreYouSure);
-  if (wizard_box(c_.owner, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  c_.change_templates([&g](templates::TemplatesState& s) { s.TimesFileName = g.BaseName + common::kTimesExtension; });
-  delete_graphic(c_.owner.state().overlay.TemplateFolder, g);
+  const QString prompt = MSG(context_.messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(context_.messages(), msg::kAreYouSure);
+  if (wizard_box(context_.owner, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+  context_.change_templates([&g](templates::TemplatesState& s) { s.TimesFileName = g.BaseName + common::kTimesExtension; });
+  delete_graphic(context_.owner.state().overlay.TemplateFolder, g);
   enter();
 }
 
-void WizardGraphics::cmdBACK_EDIT1_Click() { c_.show_step(kStepResolution); }
+void WizardGraphics::cmdBACK_EDIT1_Click() { context_.show_step(kStepResolution); }
 
 void WizardGraphics::cmdNEXT_EDIT1_Click() {
-  if (c_.wizard_state().TemplateGraphics.isEmpty()) {
-    c_.owner.services().ask(MSG(c_.messages(), msg::kAddLeastOneGraphical), MSG(c_.messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+  if (context_.wizard_state().TemplateGraphics.isEmpty()) {
+    context_.owner.services().ask(MSG(context_.messages(), msg::kAddLeastOneGraphical), MSG(context_.messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }
-  c_.show_step(c_.template_holds_psd() ? kStepFields : kStepProgramme);
+  context_.show_step(context_.template_holds_psd() ? kStepFields : kStepProgramme);
 }
 
-void WizardGraphics::cmdGRAPHIC_ADD_Click() { c_.leader.restart_import(); }
+void WizardGraphics::cmdGRAPHIC_ADD_Click() { context_.leader.restart_import(); }
 
 void WizardGraphics::cmdREFRESH_Click() {
-  c_.treeRefreshDue = true;
-  c_.show_step(kStepGraphics);
+  context_.treeRefreshDue = true;
+  context_.show_step(kStepGraphics);
 }
 }  // namespace templates

@@ -48,9 +48,9 @@ std::vector<char> key_mask(const Bitmap& b, const ColourKey& key) {
 }
 
 // The mirror of the picture as it is shown, in place.
-void mirror_shown(Bitmap& bitmap, int mirror) {
-  if ((mirror & kMirrorLeftRight) != 0) FreeImage_FlipHorizontal(bitmap.get());
-  if ((mirror & kMirrorTopBottom) != 0) FreeImage_FlipVertical(bitmap.get());
+void mirror_shown(Bitmap& bitmap, Mirror mirror) {
+  if (mirror == Mirror::kLeftRight) FreeImage_FlipHorizontal(bitmap.get());
+  if (mirror == Mirror::kTopBottom) FreeImage_FlipVertical(bitmap.get());
 }
 
 bool crop_inside(const ImageEditSettings& e, const Bitmap& b) {
@@ -75,7 +75,16 @@ ColourKey colour_key(const ImageEditSettings& e) {
   return k;
 }
 
-bool orient(Bitmap& bitmap, int mirror, int turns) {
+Mirror next_mirror(Mirror mirror) {
+  switch (mirror) {
+    case Mirror::kNone: return Mirror::kLeftRight;
+    case Mirror::kLeftRight: return Mirror::kTopBottom;
+    case Mirror::kTopBottom: break;
+  }
+  return Mirror::kNone;
+}
+
+bool orient(Bitmap& bitmap, Mirror mirror, int turns) {
   if (!bitmap || !turn_clockwise(bitmap, turns)) return false;
   mirror_shown(bitmap, mirror);
   return true;
@@ -83,13 +92,13 @@ bool orient(Bitmap& bitmap, int mirror, int turns) {
 
 QSize turned_size(const QSize& source, int turns) { return (turns % 2) != 0 ? source.transposed() : source; }
 
-QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int turns) {
+QPoint source_pixel(const QPoint& shown, const QSize& source, Mirror mirror, int turns) {
   int x = shown.x();
   int y = shown.y();
   const int k = ((turns % 4) + 4) % 4;
   const QSize turned = turned_size(source, k);
-  if ((mirror & kMirrorLeftRight) != 0) x = turned.width() - 1 - x;
-  if ((mirror & kMirrorTopBottom) != 0) y = turned.height() - 1 - y;
+  if (mirror == Mirror::kLeftRight) x = turned.width() - 1 - x;
+  if (mirror == Mirror::kTopBottom) y = turned.height() - 1 - y;
   for (int i = k; i >= 1; --i) {
     // Undo one clockwise turn of a picture whose height before it was h.
     const int h = turned_size(source, i - 1).height();
@@ -222,7 +231,11 @@ void turn_crop_clockwise(ImageEditSettings& e) {
   e.QuarterTurns = (e.QuarterTurns + 1) % 4;
   // The mirror comes after the turns: a picture mirrored left to right and
   // turned a quarter more is the turned picture mirrored top to bottom.
-  if (e.MirrorMode == kMirrorLeftRight || e.MirrorMode == kMirrorTopBottom) e.MirrorMode = 3 - e.MirrorMode;
+  if (e.MirrorMode == Mirror::kLeftRight) {
+    e.MirrorMode = Mirror::kTopBottom;
+  } else if (e.MirrorMode == Mirror::kTopBottom) {
+    e.MirrorMode = Mirror::kLeftRight;
+  }
   const int left = e.ViewHeight - e.CropTop - e.CropHeight;
   const int top = e.CropLeft;
   std::swap(e.CropWidth, e.CropHeight);

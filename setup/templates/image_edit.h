@@ -17,9 +17,10 @@
 
 namespace templates {
 
-// MirrorMode's bits.
-inline constexpr int kMirrorLeftRight = 1;
-inline constexpr int kMirrorTopBottom = 2;
+
+// The mirror after `mirror` as the Mirror button steps through them: none,
+// left-right, top-bottom, none again.
+Mirror next_mirror(Mirror mirror);
 
 // The progress of a chain, in percent.
 using Progress = std::function<void(int percent)>;
@@ -35,14 +36,14 @@ ColourKey colour_key(const templates::ImageEditSettings& e);
 // The picture turned `turns` quarter turns clockwise, then mirrored by
 // `mirror` as it is then shown; false and empty when FreeImage gives no
 // bitmap.
-bool orient(Bitmap& bitmap, int mirror, int turns);
+bool orient(Bitmap& bitmap, Mirror mirror, int turns);
 
 // The size of a picture of `source` size once turned.
 QSize turned_size(const QSize& source, int turns);
 
 // The pixel of the source picture (top-down rows) that the oriented picture
 // shows at `shown`.
-QPoint source_pixel(const QPoint& shown, const QSize& source, int mirror, int turns);
+QPoint source_pixel(const QPoint& shown, const QSize& source, Mirror mirror, int turns);
 
 // The editing step's preview: the source oriented, colour-keyed (index 255
 // transparent) or quantised to 256 colours, written as a GIF. A GIF that

@@ -25,17 +25,17 @@ constexpr char kFontFileFilter[] = "*.ttf;*.otf|*.ttf;*.otf";
 }  // namespace
 
 void WizardNameFonts::enter() {
-  const QString chosen = c_.wizard_state().ChosenFile;
+  const QString chosen = context_.wizard_state().ChosenFile;
   shown_ = NameFontsStep();
   shown_.name = common::GetBaseName(chosen).toLower();
   shown_.extension = QLatin1Char('.') + common::GetExt(chosen).toLower();
   fonts_.clear();
   if (common::GetExt(chosen).toUpper() == QLatin1String("PSD")) show_fonts();
-  c_.view.refresh(WizardPart::kNameFonts);
+  context_.view.refresh(WizardPart::kNameFonts);
 }
 
 void WizardNameFonts::show_fonts() {
-  fonts_.restore(scratch_template(c_.owner.state()) + QStringLiteral("/fonts-dic.used"));
+  fonts_.restore(scratch_template(context_.owner.state()) + QStringLiteral("/fonts-dic.used"));
   shown_.fontLines = name_step_font_lines(fonts_.list(), shown_.missing);
   shown_.fontsVisible = true;
   if (shown_.font > fonts_.list().upperBound()) shown_.font = 0;
@@ -44,7 +44,7 @@ void WizardNameFonts::show_fonts() {
     if (f.FontPath.isEmpty()) missing << f.FontName;
   }
   shown_.wayOut = missing.isEmpty() ? QString()
-                                    : MSG(c_.messages(), workspace::MessageText(msg::kFontsMissingWayOut,
+                                    : MSG(context_.messages(), workspace::MessageText(msg::kFontsMissingWayOut,
                                                                                 {missing.join(QStringLiteral(", ")),
                                                                                  platform::user_font_folder()}));
 }
@@ -58,7 +58,7 @@ void WizardNameFonts::cmdEDIT3_FONTS_AGAIN_Click() {
   if (!shown_.fontsVisible) return;
   scratch_.look_again();
   show_fonts();
-  c_.view.refresh(WizardPart::kNameFonts);
+  context_.view.refresh(WizardPart::kNameFonts);
 }
 
 QString WizardNameFonts::font_wanting_file() const {
@@ -75,12 +75,12 @@ QString WizardNameFonts::font_wanting_file() const {
 void WizardNameFonts::cmdEDIT3_FONT_FILE_Click() {
   const QString font = font_wanting_file();
   if (!shown_.fontsVisible || font.isEmpty()) return;
-  const QString file = c_.services.ask_open_file(MSG(c_.messages(), workspace::MessageText(msg::kFontFileFor, {font})),
-                                                 QString::fromLatin1(kFontFileFilter),
-                                                 c_.owner.state().startup.LastFolderTemplates);
+  const QString file = context_.services.ask_open_file(
+      MSG(context_.messages(), workspace::MessageText(msg::kFontFileFor, {font})), QString::fromLatin1(kFontFileFilter),
+      context_.owner.state().startup.LastFolderTemplates);
   if (file.isEmpty() || !scratch_.give_font_file(font, file)) return;
   show_fonts();
-  c_.view.refresh(WizardPart::kNameFonts);
+  context_.view.refresh(WizardPart::kNameFonts);
 }
 
 void WizardNameFonts::txtEDIT3_CHOOSEN_RENAME_Change(const QString& text) { shown_.name = text; }
@@ -88,22 +88,22 @@ void WizardNameFonts::txtEDIT3_CHOOSEN_RENAME_Change(const QString& text) { show
 void WizardNameFonts::cmdNEXT_EDIT3_Click() {
   if (shown_.missing) return;
   QString fileName;
-  const bool accepted = c_.accept_graphic_name(shown_.name, shown_.extension, fileName);
-  c_.view.refresh(WizardPart::kNameFonts);
+  const bool accepted = context_.accept_graphic_name(shown_.name, shown_.extension, fileName);
+  context_.view.refresh(WizardPart::kNameFonts);
   if (!accepted) return;
   // The font files given for the graphic join the template first.
   if (shown_.extension == QLatin1String(".psd") && !scratch_.bring_into_template()) return;
   // A file that could not be copied in is said; the step stays for another
   // name or another try.
-  if (!copy_into_folder(c_.wizard_state().ChosenFile, c_.owner.state().overlay.TemplateFolder, fileName)) {
-    workspace::report_unwritten_files(c_.owner, {c_.owner.state().overlay.TemplateFolder + fileName});
+  if (!copy_into_folder(context_.wizard_state().ChosenFile, context_.owner.state().overlay.TemplateFolder, fileName)) {
+    workspace::report_unwritten_files(context_.owner, {context_.owner.state().overlay.TemplateFolder + fileName});
     return;
   }
   if (shown_.extension == QLatin1String(".psd")) fonts_.copy_into_template();
-  c_.show_step(kStepGraphics);
+  context_.show_step(kStepGraphics);
 }
 
 
-void WizardNameFonts::cmdBACK_EDIT3_Click() { c_.leader.restart_import(); }
+void WizardNameFonts::cmdBACK_EDIT3_Click() { context_.leader.restart_import(); }
 
 }  // namespace templates

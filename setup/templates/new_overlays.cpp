@@ -53,7 +53,7 @@ bool write_descriptor_stub(const workspace::Environment& env, const workspace::C
 QString write_overlay_stubs(workspace::StateOwner& owner, const QString& target_folder, const QString& name,
                             const QString& comment) {
   const QString parent = target_path(owner.state(), target_folder);
-  if (!acceptable_name(name) || !lies_inside(parent + name, labels_folder(owner.state()))) return QString();
+  if (!acceptable_name(name) || !platform::lies_inside(parent + name, labels_folder(owner.state()))) return QString();
   const workspace::CurrentOverlay& o = owner.state().overlay;
   const QString folder = parent + name + QLatin1Char('/');
   owner.change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {

@@ -61,54 +61,54 @@ bool write_one_entry_programme(const workspace::Environment& env, const QString&
 }
 
 void WizardProgramme::enter() {
-  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
-  const templates::TemplatesState& t = c_.wizard_state();
-  const QString work = wizard_work_folder(c_.owner.state().settings);
-  c_.set_overlay_folder(work);
+  const workspace::CurrentOverlay& o = context_.owner.state().overlay;
+  const templates::TemplatesState& t = context_.wizard_state();
+  const QString work = wizard_work_folder(context_.owner.state().settings);
+  context_.set_overlay_folder(work);
   platform::make_folders(work);
   if (platform::existing_file(work + workspace::kProgrammeFileName).isEmpty()) {
     const QString own = platform::existing_file(o.TemplateFolder + workspace::kProgrammeFileName);
     if (!own.isEmpty() && !copy_into_folder(own, work, workspace::kProgrammeFileName)) {
-      workspace::report_unwritten_files(c_.owner, {work + workspace::kProgrammeFileName});
+      workspace::report_unwritten_files(context_.owner, {work + workspace::kProgrammeFileName});
     }
   }
-  workspace::restore_programme_ini(c_.owner, work);
-  if (!any_programme_entry(c_.owner.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
-      !write_one_entry_programme(c_.owner.env(), work, t.TemplateGraphics[1].BaseName)) {
-    workspace::report_unwritten_files(c_.owner, {work + workspace::kProgrammeFileName});
+  workspace::restore_programme_ini(context_.owner, work);
+  if (!any_programme_entry(context_.owner.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
+      !write_one_entry_programme(context_.owner.env(), work, t.TemplateGraphics[1].BaseName)) {
+    workspace::report_unwritten_files(context_.owner, {work + workspace::kProgrammeFileName});
   }
   remove_times_files(work);
   {
-    const WizardContext::Wait wait(c_);
-    c_.render_template(c_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
+    const WizardContext::Wait wait(context_);
+    context_.render_template(context_.owner.state().settings.TemplatesFolder, o.TemplateName, work);
   }
   fonts_.restore(o.TemplateFolder + QStringLiteral("fonts-dic.used"));
-  c_.owner.announce(workspace::Aspect::kProgrammes);
+  context_.owner.announce(workspace::Aspect::kProgrammes);
 }
 
 void WizardProgramme::cmdPROGRAMME_EDITOR_Click() {
-  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
-  const QString work = wizard_work_folder(c_.owner.state().settings);
-  c_.set_overlay_folder(work);
+  const workspace::CurrentOverlay& o = context_.owner.state().overlay;
+  const QString work = wizard_work_folder(context_.owner.state().settings);
+  context_.set_overlay_folder(work);
   {
-    const WizardContext::Wait wait(c_);
-    c_.services.edit_programme(work);
+    const WizardContext::Wait wait(context_);
+    context_.services.edit_programme(work);
   }
   const QString edited = platform::existing_file(work + workspace::kProgrammeFileName);
   if (!edited.isEmpty() && !copy_into_folder(edited, o.TemplateFolder, workspace::kProgrammeFileName)) {
-    workspace::report_unwritten_files(c_.owner, {o.TemplateFolder + workspace::kProgrammeFileName});
+    workspace::report_unwritten_files(context_.owner, {o.TemplateFolder + workspace::kProgrammeFileName});
   }
-  c_.overlay_folder_is_template();
+  context_.overlay_folder_is_template();
 }
 
 void WizardProgramme::cmdBACK_EDIT11_Click() {
-  c_.overlay_folder_is_template();
-  c_.show_step(c_.template_holds_psd() ? kStepFields : kStepGraphics);
+  context_.overlay_folder_is_template();
+  context_.show_step(context_.template_holds_psd() ? kStepFields : kStepGraphics);
 }
 
 void WizardProgramme::cmdNEXT_EDIT11_Click() {
-  c_.overlay_folder_is_template();
-  c_.show_step(kStepFinish);
+  context_.overlay_folder_is_template();
+  context_.show_step(kStepFinish);
 }
 
 }  // namespace templates

@@ -54,25 +54,25 @@ QString RecyclingFolder::path(const QString& relative) const {
   return relative.isEmpty() ? root_ : root_ + relative + QLatin1Char('/');
 }
 
-QString RecyclingFolder::recycleFolder() const { return root_ + QLatin1String(kRecycleFolderName) + QLatin1Char('/'); }
+QString RecyclingFolder::recycle_folder() const { return root_ + QLatin1String(kRecycleFolderName) + QLatin1Char('/'); }
 
 bool RecyclingFolder::changeable(const QString& folder) const {
-  return !root_.isEmpty() && lies_inside(folder, root_);
+  return !root_.isEmpty() && platform::lies_inside(folder, root_);
 }
 
-bool RecyclingFolder::nameTaken(const QString& parentRelative, const QString& name) const {
+bool RecyclingFolder::name_taken(const QString& parentRelative, const QString& name) const {
   if (parentRelative.isEmpty() && name.compare(QLatin1String(kRecycleFolderName), Qt::CaseInsensitive) == 0) return true;
   return !folder_is_free(platform::join_path(path(parentRelative), name));
 }
 
-QString RecyclingFolder::freeName(const QString& parentRelative, const QString& base) const {
-  return first_free_name(base, [&](const QString& name) { return nameTaken(parentRelative, name); });
+QString RecyclingFolder::free_name(const QString& parentRelative, const QString& base) const {
+  return first_free_name(base, [&](const QString& name) { return name_taken(parentRelative, name); });
 }
 
 QString RecyclingFolder::make_free_folder(const QString& parentRelative, const QString& base) const {
   const QString parent = existing(path(parentRelative));
   if (!acceptable_name(base) || !platform::is_folder(parent)) return QString();
-  const QString name = freeName(parentRelative, base);
+  const QString name = free_name(parentRelative, base);
   const QString folder = platform::join_path(parent, name);
   if (!changeable(folder) || !platform::make_folders(folder)) return QString();
   return name;
@@ -88,11 +88,11 @@ QString RecyclingFolder::copy_into(const QString& source, const QString& targetR
   return QString();
 }
 
-QString RecyclingFolder::lastRecycled() const {
+QString RecyclingFolder::last_recycled() const {
   // A scan of its own: a walk of the shared tree may be under way.
   common::FolderTree scan;
   scan.TreeMask = workspace::kProgrammeFileName;
-  scan.scan(recycleFolder(), false, false);
+  scan.scan(recycle_folder(), false, false);
   return scan.TreeFilesRel.upperBound() > 0 ? common::GetFolder(scan.TreeFilesRel[1]) : QString();
 }
 
@@ -102,7 +102,7 @@ bool RecyclingFolder::recycle(const QString& relative) const {
   if (!changeable(source) || !platform::is_folder(source)) return false;
   // The earlier content is kept aside (hidden from every tree) until the
   // item has arrived whole.
-  const QString recycle = platform::without_trailing_separator(recycleFolder());
+  const QString recycle = platform::without_trailing_separator(recycle_folder());
   const QString earlier = root_ + QStringLiteral(".recycled-earlier");
   if (QFileInfo::exists(earlier)) remove_tree(earlier);
   const QString found = platform::resolve_case(recycle);
@@ -113,7 +113,7 @@ bool RecyclingFolder::recycle(const QString& relative) const {
     if (kept) QDir().rename(earlier, recycle);
     return false;
   };
-  const QString target = recycleFolder() + relative;
+  const QString target = recycle_folder() + relative;
   static_cast<void>(common::MakePath(target));  // the copy below tells whether it stands
   if (!copy_tree(source, target, false)) return giveUp();
   if (!remove_tree(source)) {
@@ -125,7 +125,7 @@ bool RecyclingFolder::recycle(const QString& relative) const {
   return true;
 }
 
-QString RecyclingFolder::pasteItem(const QString& sourceRelative, const QString& targetRelative) const {
+QString RecyclingFolder::paste_copy(const QString& sourceRelative, const QString& targetRelative) const {
   const QString source = existing(path(sourceRelative));
   if (sourceRelative.isEmpty() || !changeable(source) || !is_item_folder(source)) return QString();
   return copy_into(source, targetRelative, platform::last_component(sourceRelative), true);
@@ -133,8 +133,8 @@ QString RecyclingFolder::pasteItem(const QString& sourceRelative, const QString&
 
 QString RecyclingFolder::restore(const QString& recycledRelative, const QString& targetRelative) const {
   if (recycledRelative.isEmpty()) return QString();
-  const QString source = existing(recycleFolder() + recycledRelative);
-  if (!lies_inside(source, recycleFolder()) || !is_item_folder(source)) return QString();
+  const QString source = existing(recycle_folder() + recycledRelative);
+  if (!platform::lies_inside(source, recycle_folder()) || !is_item_folder(source)) return QString();
   return copy_into(source, targetRelative, platform::last_component(recycledRelative), true);
 }
 
@@ -145,12 +145,13 @@ bool RecyclingFolder::rename(const QString& relative, const QString& name) const
   const QString target = platform::join_path(platform::parent_folder(source), name);
   const QString clash = platform::resolve_case(target);
   const bool same_folder = !clash.isEmpty() && QDir(clash).canonicalPath() == QDir(source).canonicalPath();
-  if (!same_folder && (!clash.isEmpty() || (parent_of(relative).isEmpty() && nameTaken(QString(), name)))) return false;
+  if (!same_folder && (!clash.isEmpty() || (parent_of(relative).isEmpty() && name_taken(QString(), name))))
+    return false;
   if (!changeable(target)) return false;
   return QDir().rename(source, target);
 }
 
-int RecyclingFolder::removeEmptyFolders() const {
+int RecyclingFolder::remove_empty_folders() const {
   if (root_.isEmpty()) return 0;
   // A scan of its own: a walk of the shared tree may be under way.
   common::FolderTree scan;

@@ -24,19 +24,19 @@ class RecyclingFolder {
   // The root + the relative path (+ '/' when not empty).
   QString path(const QString& relative) const;
   // The root + "_recycled_/".
-  QString recycleFolder() const;
+  QString recycle_folder() const;
 
   // True when `name` cannot be made in the parent folder: the folder is not
   // free (template_names.h), or the name is the recycle folder's directly in
   // the root.
-  bool nameTaken(const QString& parentRelative, const QString& name) const;
+  bool name_taken(const QString& parentRelative, const QString& name) const;
   // The first free name of `base` in the parent folder ("(1)", "(2)" ...).
-  QString freeName(const QString& parentRelative, const QString& base) const;
+  QString free_name(const QString& parentRelative, const QString& base) const;
 
   // The folder of the item that "Undo" would restore, relative to the
   // recycle folder: the folder of the first "programme.ini" in it; "" when
   // it holds none.
-  QString lastRecycled() const;
+  QString last_recycled() const;
 
   // Moves the item at `relative` into the recycle folder in place of its
   // earlier content: the item is copied with its sub-folders to the same
@@ -48,7 +48,7 @@ class RecyclingFolder {
   // folder of the folder `targetRelative`, named after the source's last
   // component, made free with "(1)", "(2)" ... The new folder's name, or ""
   // when nothing was made (the source is no item, or a copy failed).
-  QString pasteItem(const QString& sourceRelative, const QString& targetRelative) const;
+  QString paste_copy(const QString& sourceRelative, const QString& targetRelative) const;
 
   // Restores the files directly inside the recycled item `recycledRelative`
   // (not its sub-folders) into a new folder of the folder `targetRelative`,
@@ -63,7 +63,7 @@ class RecyclingFolder {
 
   // Deletes every folder below the root that holds neither a file nor a
   // sub-folder (one pass); the number deleted.
-  int removeEmptyFolders() const;
+  int remove_empty_folders() const;
 
  private:
   bool changeable(const QString& folder) const;

@@ -29,11 +29,11 @@ QString size_text(int width, int height) { return QString::number(width) + QStri
 }  // namespace
 
 void WizardResize::show() {
-  c_.eventsSuppressed = true;
-  const templates::ImageEditSettings& e = c_.wizard_state().edit;
-  const workspace::StartupSettings& s = c_.owner.state().startup;
+  context_.eventsSuppressed = true;
+  const templates::ImageEditSettings& e = context_.wizard_state().edit;
+  const workspace::StartupSettings& s = context_.owner.state().startup;
   const QSize size = resized_size(e);
-  const QSize box = c_.screenOutlineSize;
+  const QSize box = context_.screenOutlineSize;
   const int w = s.PreviewWidth > 0 ? common::RoundLong(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
   const int h =
       s.PreviewHeight > 0 ? common::RoundLong(static_cast<double>(box.height()) * size.height() / s.PreviewHeight) : 0;
@@ -41,28 +41,28 @@ void WizardResize::show() {
                         w, h);
   shown_.factor = QString::number(e.ResizePercent) + QLatin1Char('%');
   shown_.imageText = 2 * e.ResizePercent <= shown_.maximum ? shown_.factor : QString();
-  QString current = MSG(c_.messages(), msg::kScreenAndGraphicsSize);
+  QString current = MSG(context_.messages(), msg::kScreenAndGraphicsSize);
   current.replace(QLatin1Char('$'), size_text(s.ScreenWidth, s.ScreenHeight));
   // The graphic as it is now (turned and cropped), so that the two sizes
   // agree at 100 %.
   current.replace(QLatin1Char('#'), size_text(e.CropWidth, e.CropHeight));
   current.replace(QLatin1Char('^'), size_text(size.width(), size.height()));
   shown_.current = current;
-  c_.view.refresh(WizardPart::kResize);
-  c_.eventsSuppressed = false;
+  context_.view.refresh(WizardPart::kResize);
+  context_.eventsSuppressed = false;
 }
 
 void WizardResize::scrollRESIZE_Change(int value) {
-  if (c_.eventsSuppressed) return;
+  if (context_.eventsSuppressed) return;
   const int percent = std::clamp(value, 1, shown_.maximum);
-  c_.change_templates([percent](templates::TemplatesState& t) { t.edit.ResizePercent = percent; });
+  context_.change_templates([percent](templates::TemplatesState& t) { t.edit.ResizePercent = percent; });
   show();
 }
 
 void WizardResize::scrollRESIZE_Scroll(int value) {
-  if (c_.eventsSuppressed) return;
+  if (context_.eventsSuppressed) return;
   shown_.factor = QString::number(value) + QLatin1Char('%');
-  c_.view.refresh(WizardPart::kResize);
+  context_.view.refresh(WizardPart::kResize);
 }
 
 void WizardResize::txtEDIT6_CHOOSEN_RENAME_Change(const QString& text) { shown_.name = text; }
@@ -70,39 +70,41 @@ void WizardResize::txtEDIT6_CHOOSEN_RENAME_Change(const QString& text) { shown_.
 // "ADD THIS FILE>": the whole edit on the source, the picture and its times
 // file in the template.
 void WizardResize::cmdNEXT_EDIT6_Click() {
-  const templates::TemplatesState& t = c_.wizard_state();
+  const templates::TemplatesState& t = context_.wizard_state();
   const templates::ImageEditSettings& e = t.edit;
   QString fileName;
-  const bool accepted = c_.accept_graphic_name(shown_.name, common::kFirstFrameSuffix, fileName);
-  c_.view.refresh(WizardPart::kResize);
+  const bool accepted = context_.accept_graphic_name(shown_.name, common::kFirstFrameSuffix, fileName);
+  context_.view.refresh(WizardPart::kResize);
   if (!accepted) return;
   const QSize size = resized_size(e);
   if (size.width() < 1 || size.height() < 1) {
-    wizard_box(c_.owner, MSG(c_.messages(), msg::kPictureSizeInvalid), msg::kCantAddGraphicFile, Buttons::kOk);
+    wizard_box(context_.owner, MSG(context_.messages(), msg::kPictureSizeInvalid), msg::kCantAddGraphicFile,
+               Buttons::kOk);
     return;
   }
-  c_.set_progress(0);
-  c_.show_progress(true);
+  context_.set_progress(0);
+  context_.show_progress(true);
   shown_.busy = true;
-  c_.view.refresh(WizardPart::kResize);
+  context_.view.refresh(WizardPart::kResize);
   Bitmap picture;
   {
-    const WizardContext::Wait wait(c_);
+    const WizardContext::Wait wait(context_);
     bool keyed = false;
-    picture = make_template_picture(t.ChosenFile, e, [this](int percent) { c_.set_progress(percent); }, keyed);
-    c_.change_templates([keyed](templates::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
+    picture = make_template_picture(t.ChosenFile, e, [this](int percent) { context_.set_progress(percent); }, keyed);
+    context_.change_templates([keyed](templates::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
   }
-  const QString folder = c_.owner.state().overlay.TemplateFolder;
+  const QString folder = context_.owner.state().overlay.TemplateFolder;
   const bool saved = picture && save_image(kImagePng, picture, folder + fileName);
-  c_.show_progress(false);
+  context_.show_progress(false);
   shown_.busy = false;
-  c_.view.refresh(WizardPart::kResize);
+  context_.view.refresh(WizardPart::kResize);
   if (!saved) {
-    wizard_box(c_.owner, MSG(c_.messages(), msg::kSorryFailedPrepareImage), msg::kCantLoadImage, Buttons::kOk, BoxIcon::kCritical);
-    if (!picture) c_.leader.restart_import();  // the picture could not be made: back to the import
+    wizard_box(context_.owner, MSG(context_.messages(), msg::kSorryFailedPrepareImage), msg::kCantLoadImage,
+               Buttons::kOk, BoxIcon::kCritical);
+    if (!picture) context_.leader.restart_import();  // the picture could not be made: back to the import
     return;
   }
-  c_.change_templates([&fileName, &picture](templates::TemplatesState& s) {
+  context_.change_templates([&fileName, &picture](templates::TemplatesState& s) {
     s.FrameNames.clear();
     s.FrameNames.append(fileName);
     s.FrameTimes.clear();
@@ -111,10 +113,11 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
     s.ImageHeight = picture.height();
   });
   const QString times = folder + common::CutRight(fileName, 9) + common::kTimesExtension;
-  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(c_.owner, {times});
-  c_.show_step(kStepGraphics);
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes))
+    workspace::report_unwritten_files(context_.owner, {times});
+  context_.show_step(kStepGraphics);
 }
 
-void WizardResize::cmdBACK_EDIT6_Click() { c_.show_step(kStepImageEdit); }
+void WizardResize::cmdBACK_EDIT6_Click() { context_.show_step(kStepImageEdit); }
 
 }  // namespace templates

@@ -80,14 +80,14 @@ bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int ra
 }
 
 void WizardResolution::enter() {
-  c_.editedTemplateName = c_.owner.state().overlay.TemplateName;
-  c_.view.refresh(WizardPart::kEditingName);
-  c_.services.edit_first_programme_next();
-  c_.overlay_folder_is_template();
-  workspace::restore_fields_ini(c_.owner);
-  c_.owner.announce(workspace::Aspect::kFields);
-  shown_ = resolution_choices(c_.owner.state());
-  c_.view.refresh(WizardPart::kResolution);
+  context_.editedTemplateName = context_.owner.state().overlay.TemplateName;
+  context_.view.refresh(WizardPart::kEditingName);
+  context_.services.edit_first_programme_next();
+  context_.overlay_folder_is_template();
+  workspace::restore_fields_ini(context_.owner);
+  context_.owner.announce(workspace::Aspect::kFields);
+  shown_ = resolution_choices(context_.owner.state());
+  context_.view.refresh(WizardPart::kResolution);
 }
 
 void WizardResolution::listRESOLUTION_Click(int row) { shown_.resolution = row; }
@@ -96,13 +96,13 @@ void WizardResolution::listFRAMERATE_Click(int row) { shown_.rate = row; }
 
 
 void WizardResolution::cmdNEXT_EDIT0_Click() {
-  if (!store_screen_choice(c_.owner, shown_.resolution, shown_.rate)) return;
-  const workspace::StartupSettings& s = c_.owner.state().startup;
-  c_.screenOutlineSize = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
-  c_.view.refresh(WizardPart::kScreenOutline);
-  c_.show_step(kStepGraphics);
+  if (!store_screen_choice(context_.owner, shown_.resolution, shown_.rate)) return;
+  const workspace::StartupSettings& s = context_.owner.state().startup;
+  context_.screenOutlineSize = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
+  context_.view.refresh(WizardPart::kScreenOutline);
+  context_.show_step(kStepGraphics);
 }
 
-void WizardResolution::cmdBACK_EDIT0_Click() { c_.leader.back_before_template(); }
+void WizardResolution::cmdBACK_EDIT0_Click() { context_.leader.back_before_template(); }
 
 }  // namespace templates

@@ -50,34 +50,36 @@ TemplateFontList with_font(TemplateFontList fonts, const QString& fontName, cons
 }  // namespace
 
 void ScratchFonts::analyse_again() {
-  const WizardContext::Wait wait(c_);
-  c_.render_template_preview(c_.owner.state().settings.TempFolder, QStringLiteral("test"),
-                                      wizard_work_folder(c_.owner.state().settings));
+  const WizardContext::Wait wait(context_);
+  context_.render_template_preview(context_.owner.state().settings.TempFolder, QStringLiteral("test"),
+                                      wizard_work_folder(context_.owner.state().settings));
 }
 
 void ScratchFonts::look_again() {
   {
-    const WizardContext::Wait wait(c_);
-    c_.services.refresh_system_fonts(c_.owner.state().settings.RootFolder);
+    const WizardContext::Wait wait(context_);
+    context_.services.refresh_system_fonts(context_.owner.state().settings.RootFolder);
   }
   analyse_again();
 }
 
 bool ScratchFonts::give_font_file(const QString& fontName, const QString& file) {
   if (!font_extension(file) || platform::font_postscript_name(file).isEmpty()) {
-    const QString text = MSG(c_.messages(), workspace::MessageText(msg::kNotAFontFile, {common::GetFileName(file), fontName}));
-    wizard_box(c_.owner, text, msg::kOperationCantDone, workspace::Buttons::kOk);
+    const QString text =
+        MSG(context_.messages(), workspace::MessageText(msg::kNotAFontFile, {common::GetFileName(file), fontName}));
+    wizard_box(context_.owner, text, msg::kOperationCantDone, workspace::Buttons::kOk);
     return false;
   }
-  const QString scratch = platform::with_trailing_separator(scratch_template(c_.owner.state()));
+  const QString scratch = platform::with_trailing_separator(scratch_template(context_.owner.state()));
   const QString name = dictionary_file_name(file);
   const QString dictionary = scratch + kDictionary;
   if (!copy_into_folder(file, scratch, name)) {
-    workspace::report_unwritten_files(c_.owner, {scratch + name});
+    workspace::report_unwritten_files(context_.owner, {scratch + name});
     return false;
   }
-  if (!c_.services.save_template_fonts(dictionary, with_font(c_.services.read_template_fonts(dictionary), fontName, name))) {
-    workspace::report_unwritten_files(c_.owner, {dictionary});
+  if (!context_.services.save_template_fonts(
+          dictionary, with_font(context_.services.read_template_fonts(dictionary), fontName, name))) {
+    workspace::report_unwritten_files(context_.owner, {dictionary});
     return false;
   }
   analyse_again();
@@ -85,22 +87,22 @@ bool ScratchFonts::give_font_file(const QString& fontName, const QString& file) 
 }
 
 bool ScratchFonts::bring_into_template() {
-  const QString scratch = platform::with_trailing_separator(scratch_template(c_.owner.state()));
-  const QString folder = c_.owner.state().overlay.TemplateFolder;
-  const TemplateFontList given = c_.services.read_template_fonts(scratch + kDictionary);
+  const QString scratch = platform::with_trailing_separator(scratch_template(context_.owner.state()));
+  const QString folder = context_.owner.state().overlay.TemplateFolder;
+  const TemplateFontList given = context_.services.read_template_fonts(scratch + kDictionary);
   if (given.isEmpty()) return true;
-  TemplateFontList fonts = c_.services.read_template_fonts(folder + kDictionary);
+  TemplateFontList fonts = context_.services.read_template_fonts(folder + kDictionary);
   for (const TemplateFont& f : given) {
     const QString source = platform::existing_file(scratch + f.FontPath);
     if (source.isEmpty() || !plain_file_in(scratch, source)) continue;
     if (!copy_into_folder(source, folder, f.FontPath)) {
-      workspace::report_unwritten_files(c_.owner, {folder + f.FontPath});
+      workspace::report_unwritten_files(context_.owner, {folder + f.FontPath});
       return false;
     }
     fonts = with_font(fonts, f.FontName, f.FontPath);
   }
-  if (!c_.services.save_template_fonts(folder + kDictionary, fonts)) {
-    workspace::report_unwritten_files(c_.owner, {folder + kDictionary});
+  if (!context_.services.save_template_fonts(folder + kDictionary, fonts)) {
+    workspace::report_unwritten_files(context_.owner, {folder + kDictionary});
     return false;
   }
   return true;

@@ -20,11 +20,12 @@ namespace templates {
 
 inline constexpr char kAutomaticTemplates[] = "Automatic Templates";
 
+// The templates folder (TemplatesFolder of the settings) as a recycling
+// tree: its names, its recycle folder and its empty folders.
+RecyclingFolder templates_tree(const workspace::WorkspaceSettings& settings);
+
 // TemplatesFolder + the relative path (+ '/' when not empty).
 QString templates_path(const workspace::WorkspaceSettings& settings, const QString& relative);
-
-// TemplatesFolder + "_recycled_/".
-QString recycle_folder(const workspace::WorkspaceSettings& settings);
 
 // True when the folder holds "programme.ini" (found without regard to case).
 bool is_template_folder(const QString& folder);
@@ -32,27 +33,10 @@ bool is_template_folder(const QString& folder);
 // True when "programme.ini" lies in the folder or anywhere below it.
 bool holds_template(const QString& folder);
 
-// True when `name` cannot be made in the parent folder: the folder is not
-// free (template_names.h), or the name is the recycle folder's directly in
-// the templates folder.
-bool name_taken(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& name);
-
-// The first free name of `base` in the parent folder ("(1)", "(2)" ...).
-QString free_name(const workspace::WorkspaceSettings& settings, const QString& parentRelative, const QString& base);
-
 // Writes the folder's "programme.ini" stub: the header line "playback
 // program stub" (with the version and time of `env`) and CR LF (ANSI). True
 // when it was written.
 [[nodiscard]] bool write_programme_stub(const workspace::Environment& env, const QString& folder);
-
-// Deletes every folder below the templates folder that holds neither a file
-// nor a sub-folder (one pass); the number deleted.
-int remove_empty_folders(const workspace::WorkspaceSettings& settings);
-
-// The folder of the template that "Undo" would restore, relative to the
-// recycle folder: the folder of the first "programme.ini" in it; "" when
-// it holds none.
-QString last_recycled(const workspace::WorkspaceSettings& settings);
 
 // Moves the item at `relative` into the recycle folder after emptying it:
 // the item is copied with its sub-folders to the same relative path there,

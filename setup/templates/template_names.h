@@ -1,13 +1,10 @@
 #pragma once
-// Names the operator gives templates, folders and graphics, free names with
-// "(1)", "(2)" ... appended, and the test that keeps every file operation of
-// the wizard inside its folder.
+// Names the operator gives templates, folders and graphics, and free names
+// with "(1)", "(2)" ... appended.
 
 #include <QString>
 
 #include <functional>
-
-#include "platform/paths.h"
 
 namespace templates {
 
@@ -26,8 +23,5 @@ bool is_item_folder(const QString& folder);
 // `base`, then base + "(1)", base + "(2)" ... (no blank): the first for which
 // `taken` is false.
 QString first_free_name(const QString& base, const std::function<bool(const QString&)>& taken);
-
-// True when `path` lies strictly below `root` (platform::liesInside).
-inline bool lies_inside(const QString& path, const QString& root) { return platform::liesInside(path, root); }
 
 }  // namespace templates

@@ -29,7 +29,7 @@ class TemplateTree {
   // reset, then one node per folder of the templates folder of `settings`.
   void fill(const workspace::WorkspaceSettings& settings, const QString& rootText);
 
-  const QString& rootKey() const { return rootKey_; }
+  const QString& root_key() const { return rootKey_; }
   // The length of the root's key + 1, where a node's path starts.
   int prefixLength() const { return rootKey_.size() + 1; }
 

@@ -31,31 +31,32 @@ void refuse(const workspace::StateOwner& owner, int message, int title) {
 }  // namespace
 
 WizardTemplateTree::WizardTemplateTree(WizardContext& c) : WizardStepBase(c) {
-  tree_.reset(MSG(c_.messages(), msg::kAllTemplates));
-  selectedNode_ = tree_.rootKey();
+  tree_.reset(MSG(context_.messages(), msg::kAllTemplates));
+  selectedNode_ = tree_.root_key();
 }
 
 void WizardTemplateTree::remove_empty_folders() {
-  removedFolderCount_ = templates::remove_empty_folders(c_.owner.state().settings);
+  removedFolderCount_ = templates_tree(context_.owner.state().settings).remove_empty_folders();
 }
 
 QString WizardTemplateTree::ask_name(const QString& prompt, const QString& title, const QString& text) {
-  return common::TrimBlanks(c_.services.ask_text(prompt, title, text, kNameLength));
+  return common::TrimBlanks(context_.services.ask_text(prompt, title, text, kNameLength));
 }
 
 void WizardTemplateTree::fill_template_tree(const QString& key) {
   treeEnabled_ = false;
-  tree_.fill(c_.owner.state().settings, MSG(c_.messages(), msg::kAllTemplates));
-  listInfo_ = MSG(c_.messages(), msg::kTemplatesTreeHint);
+  tree_.fill(context_.owner.state().settings, MSG(context_.messages(), msg::kAllTemplates));
+  listInfo_ = MSG(context_.messages(), msg::kTemplatesTreeHint);
   if (removedFolderCount_ >= 1) {
-    listInfo_ += QStringLiteral("\r\n") + MSG(c_.messages(), msg::kEmptyFoldersRemoved) + QStringLiteral(" (%1)").arg(removedFolderCount_);
+    listInfo_ += QStringLiteral("\r\n") + MSG(context_.messages(), msg::kEmptyFoldersRemoved) +
+                 QStringLiteral(" (%1)").arg(removedFolderCount_);
     removedFolderCount_ = 0;
   }
-  c_.view.refresh(WizardPart::kTree);
-  select_node(!key.isEmpty() && tree_.node(key) != nullptr ? key : tree_.rootKey());
-  c_.treeRefreshDue = false;
+  context_.view.refresh(WizardPart::kTree);
+  select_node(!key.isEmpty() && tree_.node(key) != nullptr ? key : tree_.root_key());
+  context_.treeRefreshDue = false;
   treeEnabled_ = true;
-  c_.view.refresh(WizardPart::kTreeState);
+  context_.view.refresh(WizardPart::kTreeState);
 }
 
 void WizardTemplateTree::select_node(const QString& key) {
@@ -69,35 +70,35 @@ void WizardTemplateTree::TreeView1_NodeClick(const QString& key) {
   if (node == nullptr) return;
   selectedNode_ = key;
   if (node->tag == QLatin1Char('t')) {
-    workspace::set_current_template(c_.owner, tree_.node_path(key));
-    c_.owner.announce(Aspect::kOverlay);
+    workspace::set_current_template(context_.owner, tree_.node_path(key));
+    context_.owner.announce(Aspect::kOverlay);
     show_template_preview();
   } else {
     clear_template_preview();
   }
-  c_.view.refresh(WizardPart::kTreeState);
+  context_.view.refresh(WizardPart::kTreeState);
 }
 
 void WizardTemplateTree::show_template_preview() {
-  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
-  c_.overlay_folder_is_template();
-  workspace::restore_fields_ini(c_.owner);
-  c_.owner.announce(Aspect::kFields);
-  preview_ = template_preview(c_.owner.state(), o.TemplateFolder, c_.previewArea, FitAlign::kWideAtTop);
-  c_.view.refresh(WizardPart::kPreview);
+  const workspace::CurrentOverlay& o = context_.owner.state().overlay;
+  context_.overlay_folder_is_template();
+  workspace::restore_fields_ini(context_.owner);
+  context_.owner.announce(Aspect::kFields);
+  preview_ = template_preview(context_.owner.state(), o.TemplateFolder, context_.previewArea, FitAlign::kWideAtTop);
+  context_.view.refresh(WizardPart::kPreview);
 }
 
 void WizardTemplateTree::clear_template_preview() {
   preview_ = TemplatePreview();
-  preview_.rect = c_.previewArea;
-  c_.view.refresh(WizardPart::kPreview);
+  preview_.rect = context_.previewArea;
+  context_.view.refresh(WizardPart::kPreview);
 }
 
 void WizardTemplateTree::update_menu() {
   menu_ = TreeMenu();
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr) return;
-  const bool isRoot = node->key == tree_.rootKey();
+  const bool isRoot = node->key == tree_.root_key();
   const QString path = tree_.node_path(node->key);
   menu_.rename = !isRoot;
   if (node->tag == QLatin1Char('t')) {
@@ -110,21 +111,24 @@ void WizardTemplateTree::update_menu() {
   menu_.mkdir = true;
   menu_.mktempl = true;
   const TreeNode* copied = tree_.node(copiedNode_);
-  menu_.paste = copied != nullptr && is_template_folder(templates_path(c_.owner.state().settings, tree_.node_path(copied->key)));
-  menu_.del = !isRoot && !holds_template(templates_path(c_.owner.state().settings, path));
-  lastRecycled_ = last_recycled(c_.owner.state().settings);
+  menu_.paste = copied != nullptr &&
+                is_template_folder(templates_path(context_.owner.state().settings, tree_.node_path(copied->key)));
+  menu_.del = !isRoot && !holds_template(templates_path(context_.owner.state().settings, path));
+  lastRecycled_ = templates_tree(context_.owner.state().settings).last_recycled();
   menu_.undoVisible = !lastRecycled_.isEmpty();
-  if (menu_.undoVisible) menu_.undoCaption = MSG(c_.messages(), msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
+  if (menu_.undoVisible)
+    menu_.undoCaption =
+        MSG(context_.messages(), msg::kUndoRestore) + QLatin1Char(' ') + common::GetFileName(lastRecycled_);
 }
 
 void WizardTemplateTree::TreeView1_MouseUp(int button) {
   if (tree_.node(selectedNode_) != nullptr) {
     treeEnabled_ = false;
     update_menu();
-    if (button == 2) c_.view.show_template_menu();
+    if (button == 2) context_.view.show_template_menu();
   }
   treeEnabled_ = true;
-  c_.view.refresh(WizardPart::kTreeState);
+  context_.view.refresh(WizardPart::kTreeState);
 }
 
 void WizardTemplateTree::TreeView1_KeyUp(const QString& selectedKey, TreeKey key) {
@@ -144,9 +148,9 @@ void WizardTemplateTree::mnuCOPY_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   copiedNode_ = node->key;
-  listInfo_ = MSG(c_.messages(), msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
-  c_.services.set_clipboard(node->text);
-  c_.view.refresh(WizardPart::kTreeState);
+  listInfo_ = MSG(context_.messages(), msg::kTemplatesTreeHint) + QStringLiteral("\r\n") + node->text;
+  context_.services.set_clipboard(node->text);
+  context_.view.refresh(WizardPart::kTreeState);
 }
 
 void WizardTemplateTree::mnuPASTE_Click() {
@@ -155,39 +159,42 @@ void WizardTemplateTree::mnuPASTE_Click() {
   if (target == nullptr || copied == nullptr || target->tag == QLatin1Char('t')) return;
   treeEnabled_ = false;
   const QString targetKey = target->key;
-  show_new_template(targetKey, paste_template(c_.owner.state().settings, tree_.node_path(copied->key), tree_.node_path(targetKey)));
+  show_new_template(targetKey, paste_template(context_.owner.state().settings, tree_.node_path(copied->key),
+                                              tree_.node_path(targetKey)));
 }
 
 void WizardTemplateTree::show_new_template(const QString& parentKey, const QString& name) {
   if (!name.isEmpty()) {
     tree_.add(parentKey, name, QLatin1Char('t'));
-    c_.view.refresh(WizardPart::kTree);
+    context_.view.refresh(WizardPart::kTree);
     select_node(parentKey + name + QLatin1Char('/'));
     return;
   }
   treeEnabled_ = true;
-  c_.view.refresh(WizardPart::kTreeState);
+  context_.view.refresh(WizardPart::kTreeState);
 }
 
 void WizardTemplateTree::mnuMKDIR_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
-  const QString name = ask_name(MSG(c_.messages(), msg::kEnterNameNewFolder), MSG(c_.messages(), msg::kCreateFolder), QString());
+  const QString name = ask_name(MSG(context_.messages(), msg::kEnterNameNewFolder),
+                                MSG(context_.messages(), msg::kCreateFolder), QString());
   if (name.isEmpty()) return;
   const QString parent = tree_.node_path(parentKey);
-  const QString folder = platform::join_path(templates_path(c_.owner.state().settings, parent), name);
-  if (!acceptable_name(name) || name_taken(c_.owner.state().settings, parent, name) || !lies_inside(folder, c_.owner.state().settings.TemplatesFolder)) {
-    refuse(c_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
+  const QString folder = platform::join_path(templates_path(context_.owner.state().settings, parent), name);
+  if (!acceptable_name(name) || templates_tree(context_.owner.state().settings).name_taken(parent, name) ||
+      !platform::lies_inside(folder, context_.owner.state().settings.TemplatesFolder)) {
+    refuse(context_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   if (!platform::make_folders(folder)) {
-    refuse(c_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
+    refuse(context_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('f'));
-  c_.view.refresh(WizardPart::kTree);
-  c_.view.refresh(WizardPart::kTreeState);
+  context_.view.refresh(WizardPart::kTree);
+  context_.view.refresh(WizardPart::kTreeState);
 }
 
 void WizardTemplateTree::mnuMKTEMPL_Click() {
@@ -195,22 +202,25 @@ void WizardTemplateTree::mnuMKTEMPL_Click() {
   if (node == nullptr || node->tag == QLatin1Char('t')) return;
   const QString parentKey = node->key;
   const QString parent = tree_.node_path(parentKey);
-  const QString proposed = free_name(c_.owner.state().settings, parent, QStringLiteral("My Template"));
-  const QString name = ask_name(MSG(c_.messages(), msg::kCreateNewTemplateScratch), MSG(c_.messages(), msg::kCreateNewTemplate), proposed);
+  const QString proposed =
+      templates_tree(context_.owner.state().settings).free_name(parent, QStringLiteral("My Template"));
+  const QString name = ask_name(MSG(context_.messages(), msg::kCreateNewTemplateScratch),
+                                MSG(context_.messages(), msg::kCreateNewTemplate), proposed);
   if (name.isEmpty()) return;
-  const QString folder = platform::join_path(templates_path(c_.owner.state().settings, parent), name);
-  if (!acceptable_name(name) || name_taken(c_.owner.state().settings, parent, name) || !lies_inside(folder, c_.owner.state().settings.TemplatesFolder) ||
-      !platform::make_folders(folder) || !write_programme_stub(c_.owner.env(), folder)) {
-    refuse(c_.owner, msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
+  const QString folder = platform::join_path(templates_path(context_.owner.state().settings, parent), name);
+  if (!acceptable_name(name) || templates_tree(context_.owner.state().settings).name_taken(parent, name) ||
+      !platform::lies_inside(folder, context_.owner.state().settings.TemplatesFolder) ||
+      !platform::make_folders(folder) || !write_programme_stub(context_.owner.env(), folder)) {
+    refuse(context_.owner, msg::kCantCreateTemplateName, msg::kCreateNewTemplate);
     return;
   }
   tree_.add(parentKey, name, QLatin1Char('t'));
-  c_.view.refresh(WizardPart::kTree);
+  context_.view.refresh(WizardPart::kTree);
   selectedNode_ = parentKey + name + QLatin1Char('/');
-  c_.view.refresh(WizardPart::kTreeState);
-  workspace::set_current_template(c_.owner, tree_.node_path(selectedNode_));
-  c_.owner.announce(Aspect::kOverlay);
-  c_.show_step(kStepResolution);
+  context_.view.refresh(WizardPart::kTreeState);
+  workspace::set_current_template(context_.owner, tree_.node_path(selectedNode_));
+  context_.owner.announce(Aspect::kOverlay);
+  context_.show_step(kStepResolution);
 }
 
 // Edits the template selected in the tree (also when it was reached with
@@ -218,48 +228,52 @@ void WizardTemplateTree::mnuMKTEMPL_Click() {
 void WizardTemplateTree::mnuEDITTEMPL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
-  workspace::set_current_template(c_.owner, tree_.node_path(node->key));
-  c_.owner.announce(Aspect::kOverlay);
-  c_.show_step(kStepResolution);
+  workspace::set_current_template(context_.owner, tree_.node_path(node->key));
+  context_.owner.announce(Aspect::kOverlay);
+  context_.show_step(kStepResolution);
 }
 
 void WizardTemplateTree::mnuREN_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
-  if (node == nullptr || node->key == tree_.rootKey()) return;
+  if (node == nullptr || node->key == tree_.root_key()) return;
   const QString key = node->key;
   const QString parentKey = node->parentKey;
   treeEnabled_ = false;
-  c_.view.refresh(WizardPart::kTreeState);
-  const QString name = ask_name(tree_.has_children(key) ? MSG(c_.messages(), msg::kChangeNameFolder) : MSG(c_.messages(), msg::kChangeNameTemplate), MSG(c_.messages(), msg::kRename), node->text);
+  context_.view.refresh(WizardPart::kTreeState);
+  const QString name = ask_name(tree_.has_children(key) ? MSG(context_.messages(), msg::kChangeNameFolder)
+                                                        : MSG(context_.messages(), msg::kChangeNameTemplate),
+                                MSG(context_.messages(), msg::kRename), node->text);
   if (!name.isEmpty()) {
-    if (!acceptable_name(name) || !rename_item(c_.owner.state().settings, tree_.node_path(key), name)) {
-      refuse(c_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
+    if (!acceptable_name(name) || !rename_item(context_.owner.state().settings, tree_.node_path(key), name)) {
+      refuse(context_.owner, msg::kCantCreateFolderName, msg::kOperationCantDone);
     } else {
       fill_template_tree(parentKey + name + QLatin1Char('/'));
     }
   }
   treeEnabled_ = true;
-  c_.view.refresh(WizardPart::kTreeState);
+  context_.view.refresh(WizardPart::kTreeState);
 }
 
 void WizardTemplateTree::mnuDEL_Click() {
   const TreeNode* node = tree_.node(selectedNode_);
-  if (node == nullptr || node->key == tree_.rootKey()) return;
+  if (node == nullptr || node->key == tree_.root_key()) return;
   const QString key = node->key;
-  if (c_.owner.services().ask(MSG(c_.messages(), msg::kDeleteTemplateAllFiles), MSG(c_.messages(), msg::kCrucialOperation), Buttons::kOkCancel, BoxIcon::kExclamation) != Answer::kOk) {
+  if (context_.owner.services().ask(MSG(context_.messages(), msg::kDeleteTemplateAllFiles),
+                                    MSG(context_.messages(), msg::kCrucialOperation), Buttons::kOkCancel,
+                                    BoxIcon::kExclamation) != Answer::kOk) {
     return;
   }
   treeEnabled_ = false;
-  c_.view.refresh(WizardPart::kTreeState);
-  if (!recycle_item(c_.owner.state().settings, tree_.node_path(key))) {
-    refuse(c_.owner, msg::kOperationCantDone, msg::kCrucialOperation);
+  context_.view.refresh(WizardPart::kTreeState);
+  if (!recycle_item(context_.owner.state().settings, tree_.node_path(key))) {
+    refuse(context_.owner, msg::kOperationCantDone, msg::kCrucialOperation);
     treeEnabled_ = true;
-    c_.view.refresh(WizardPart::kTreeState);
+    context_.view.refresh(WizardPart::kTreeState);
     return;
   }
   tree_.remove(key);
-  c_.view.refresh(WizardPart::kTree);
-  select_node(tree_.rootKey());
+  context_.view.refresh(WizardPart::kTree);
+  select_node(tree_.root_key());
 }
 
 void WizardTemplateTree::mnuUNDO_Click() {
@@ -267,7 +281,8 @@ void WizardTemplateTree::mnuUNDO_Click() {
   if (node == nullptr || node->tag == QLatin1Char('t') || lastRecycled_.isEmpty()) return;
   const QString targetKey = node->key;
   treeEnabled_ = false;
-  show_new_template(targetKey, restore_recycled(c_.owner.state().settings, lastRecycled_, tree_.node_path(targetKey)));
+  show_new_template(targetKey,
+                    restore_recycled(context_.owner.state().settings, lastRecycled_, tree_.node_path(targetKey)));
 }
 
 }  // namespace templates

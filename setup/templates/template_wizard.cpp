@@ -75,34 +75,34 @@ bool acceptable_path(const QString& path) {
 
 TemplateWizard::TemplateWizard(WizardView& view, workspace::StateOwner& owner, TemplatesOwner& wizardState,
                                WizardServices& services)
-    : c_(view, owner, wizardState, services, *this),
-      fonts_(c_),
-      tree_(c_),
-      resolution_(c_),
-      resize_(c_),
-      imageEdit_(c_, resize_),
-      graphics_(c_, fonts_),
-      addGraphic_(c_, resize_),
-      nameFonts_(c_, fonts_),
-      frameTimes_(c_),
-      fields_(c_),
-      programme_(c_, fonts_),
-      finish_(c_, fonts_) {}
+    : context_(view, owner, wizardState, services, *this),
+      fonts_(context_),
+      tree_(context_),
+      resolution_(context_),
+      resize_(context_),
+      imageEdit_(context_, resize_),
+      graphics_(context_, fonts_),
+      addGraphic_(context_, resize_),
+      nameFonts_(context_, fonts_),
+      frameTimes_(context_),
+      fields_(context_),
+      programme_(context_, fonts_),
+      finish_(context_, fonts_) {}
 
 TemplateWizard::~TemplateWizard() = default;
 
-const workspace::Workspace& TemplateWizard::state() const { return c_.state(); }
+const workspace::Workspace& TemplateWizard::state() const { return context_.state(); }
 
-const workspace::MessageTable& TemplateWizard::messages() const { return c_.messages(); }
+const workspace::MessageTable& TemplateWizard::messages() const { return context_.messages(); }
 
 void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox) {
-  c_.eventsSuppressed = false;
-  c_.treeRefreshDue = true;
-  c_.previewArea = previewArea;
+  context_.eventsSuppressed = false;
+  context_.treeRefreshDue = true;
+  context_.previewArea = previewArea;
   tree_.set_preview_rect(previewArea);
   resolution_.set_screen_box(screenBox);
-  c_.screenOutlineSize = screenBox;
-  if (wizard_mode(c_.wizard_state()) == templates::kWizardManage) {
+  context_.screenOutlineSize = screenBox;
+  if (wizard_mode(context_.wizard_state()) == templates::kWizardManage) {
     start_mode1();
   } else {
     start_with_template();
@@ -117,14 +117,14 @@ void TemplateWizard::start_mode1() {
 // Modes 2 and 3: the named template, or a new one below "Automatic
 // Templates" (only the last component of a path names it).
 void TemplateWizard::start_with_template() {
-  const templates::TemplateWizardRequest& request = c_.wizard_state().wizard;
+  const templates::TemplateWizardRequest& request = context_.wizard_state().wizard;
   const QString name = platform::native_separators(request.TemplatePath);
-  const QString templatesFolder = c_.owner.state().settings.TemplatesFolder;
+  const QString templatesFolder = context_.owner.state().settings.TemplatesFolder;
   const bool openable = request.OpenExisting == 1 && acceptable_path(name) &&
-                        lies_inside(templates_path(c_.owner.state().settings, name), templatesFolder) &&
-                        is_template_folder(templates_path(c_.owner.state().settings, name));
+                        platform::lies_inside(templates_path(context_.owner.state().settings, name), templatesFolder) &&
+                        is_template_folder(templates_path(context_.owner.state().settings, name));
   if (openable) {
-    workspace::set_current_template(c_.owner, name);
+    workspace::set_current_template(context_.owner, name);
   } else {
     const QString base = platform::last_component(name);
     const QString automatic = templatesFolder + QLatin1String(kAutomaticTemplates);
@@ -135,12 +135,14 @@ void TemplateWizard::start_with_template() {
         return !folder_is_free(platform::join_path(automatic, candidate));
       });
       folder = platform::join_path(automatic, free);
-      if (lies_inside(folder, automatic) && platform::make_folders(folder) && write_programme_stub(c_.owner.env(), folder)) {
+      if (platform::lies_inside(folder, automatic) && platform::make_folders(folder) &&
+          write_programme_stub(context_.owner.env(), folder)) {
         createdTemplate_ = folder;
-        workspace::set_current_template(c_.owner, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
+        workspace::set_current_template(context_.owner, QLatin1String(kAutomaticTemplates) + QLatin1Char('/') + free);
       } else {
-        if (lies_inside(folder, automatic)) {
-          workspace::report_unwritten_files(c_.owner, {platform::join_path(folder, workspace::kProgrammeFileName)});
+        if (platform::lies_inside(folder, automatic)) {
+          workspace::report_unwritten_files(context_.owner,
+                                            {platform::join_path(folder, workspace::kProgrammeFileName)});
         }
         folder.clear();
       }
@@ -152,20 +154,20 @@ void TemplateWizard::start_with_template() {
       return;
     }
   }
-  c_.owner.announce(Aspect::kOverlay);
+  context_.owner.announce(Aspect::kOverlay);
   clear_template_path();
   show_wizard_step(kStepResolution);
 }
 
 void TemplateWizard::show_wizard_step(int step) {
   if (closed_) return;
-  if (c_.treeRefreshDue) tree_.fill_template_tree(QString());
+  if (context_.treeRefreshDue) tree_.fill_template_tree(QString());
   step_ = step;
-  c_.view.showStep(step);
-  enterStep(step);
+  context_.view.show_step(step);
+  enter_step(step);
 }
 
-void TemplateWizard::enterStep(int step) {
+void TemplateWizard::enter_step(int step) {
   switch (step) {
     case kStepResolution: resolution_.enter(); break;
     case kStepGraphics: graphics_.enter(); break;
@@ -182,18 +184,18 @@ void TemplateWizard::enterStep(int step) {
 }
 
 void TemplateWizard::clear_template_path() {
-  c_.change_templates([](templates::TemplatesState& t) { t.wizard.TemplatePath.clear(); });
+  context_.change_templates([](templates::TemplatesState& t) { t.wizard.TemplatePath.clear(); });
 }
 
 void TemplateWizard::close() {
   if (closed_) return;
   closed_ = true;
-  c_.view.close_wizard();
+  context_.view.close_wizard();
 }
 
 void TemplateWizard::delete_created_template() {
-  const QString automatic = c_.owner.state().settings.TemplatesFolder + QLatin1String(kAutomaticTemplates);
-  if (createdTemplate_.isEmpty() || !lies_inside(createdTemplate_, automatic)) return;
+  const QString automatic = context_.owner.state().settings.TemplatesFolder + QLatin1String(kAutomaticTemplates);
+  if (createdTemplate_.isEmpty() || !platform::lies_inside(createdTemplate_, automatic)) return;
   common::FolderTree tree;
   tree.delete_tree(createdTemplate_, false, false);
   createdTemplate_.clear();
@@ -201,10 +203,10 @@ void TemplateWizard::delete_created_template() {
 
 // "TEMPLATE DONE" once the finish has written the template.
 void TemplateWizard::finish_with_template() {
-  c_.treeRefreshDue = true;
-  if (wizard_mode(c_.wizard_state()) != templates::kWizardManage) {
-    const QString folder = c_.owner.state().overlay.TemplateFolder;
-    c_.change_templates([&folder](TemplatesState& t) { t.wizard.TemplatePath = folder; });
+  context_.treeRefreshDue = true;
+  if (wizard_mode(context_.wizard_state()) != templates::kWizardManage) {
+    const QString folder = context_.owner.state().overlay.TemplateFolder;
+    context_.change_templates([&folder](TemplatesState& t) { t.wizard.TemplatePath = folder; });
     createdTemplate_.clear();
     close();
     return;
@@ -214,25 +216,25 @@ void TemplateWizard::finish_with_template() {
 
 QString TemplateWizard::close_question() const {
   if (closed_ || step_ == kStepTemplates) return QString();
-  const bool created = wizard_mode(c_.wizard_state()) == templates::kWizardNewForOverlay;
+  const bool created = wizard_mode(context_.wizard_state()) == templates::kWizardNewForOverlay;
   if (created && holds_more_than_the_stub(createdTemplate_)) {
-    return MSG(messages(), msg::kCloseNewTemplateQuestion).arg(c_.editedTemplateName);
+    return MSG(messages(), msg::kCloseNewTemplateQuestion).arg(context_.editedTemplateName);
   }
   if (holds_unsaved_work(step_)) {
     // The questions before "Close Wizard" throws work away.
     const int question = created ? msg::kCloseNewTemplateQuestion : msg::kCloseUnfinishedTemplateQuestion;
-    return MSG(messages(), question).arg(c_.editedTemplateName);
+    return MSG(messages(), question).arg(context_.editedTemplateName);
   }
   return QString();
 }
 
 void TemplateWizard::cmdCANCEL_Click() {
   const QString question = close_question();
-  if (!question.isEmpty() && wizard_box(c_.owner, question, msg::kDataNotSaved, workspace::Buttons::kOkCancelDefaultCancel) !=
-                                 workspace::Answer::kOk) {
+  if (!question.isEmpty() && wizard_box(context_.owner, question, msg::kDataNotSaved,
+                                        workspace::Buttons::kOkCancelDefaultCancel) != workspace::Answer::kOk) {
     return;
   }
-  if (wizard_mode(c_.wizard_state()) == templates::kWizardNewForOverlay) {
+  if (wizard_mode(context_.wizard_state()) == templates::kWizardNewForOverlay) {
     clear_template_path();
     delete_created_template();
   }
@@ -242,7 +244,7 @@ void TemplateWizard::cmdCANCEL_Click() {
 // "< BACK" of the screen-resolution step: by the launch mode, the wizard
 // closes or the template tree is shown again.
 void TemplateWizard::back_before_template() {
-  switch (wizard_mode(c_.wizard_state())) {
+  switch (wizard_mode(context_.wizard_state())) {
     case templates::kWizardNewForOverlay:
       cmdCANCEL_Click();
       break;

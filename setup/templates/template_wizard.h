@@ -56,18 +56,18 @@ class TemplateWizard : private WizardLeader {
 
   // The state the window shows.
   const workspace::Workspace& state() const;
-  const TemplatesState& wizard_state() const { return c_.wizard_state(); }
+  const TemplatesState& wizard_state() const { return context_.wizard_state(); }
   // The message table of the state.
   const workspace::MessageTable& messages() const;
   int step() const { return step_; }
   bool closed() const { return closed_; }
   // True inside a wait that lets the message loop run: the window then
   // passes no input on.
-  bool waiting() const { return c_.waiting(); }
-  bool suppress_events() const { return c_.eventsSuppressed; }
-  const QString& editing_name() const { return c_.editedTemplateName; }
-  const QSize& screen_outline() const { return c_.screenOutlineSize; }
-  bool tree_needs_refresh() const { return c_.treeRefreshDue; }
+  bool waiting() const { return context_.waiting(); }
+  bool suppress_events() const { return context_.eventsSuppressed; }
+  const QString& editing_name() const { return context_.editedTemplateName; }
+  const QSize& screen_outline() const { return context_.screenOutlineSize; }
+  bool tree_needs_refresh() const { return context_.treeRefreshDue; }
 
   // Step 1: the template tree.
   WizardTemplateTree& tree_step() { return tree_; }
@@ -91,7 +91,7 @@ class TemplateWizard : private WizardLeader {
   WizardAddGraphic& add_graphic() { return addGraphic_; }
   const WizardAddGraphic& add_graphic() const { return addGraphic_; }
   // The header of step 9 (index 0), 10 (1) or 11 (2).
-  const ChosenFileText& chosen_text(int index) const { return c_.chosen[index]; }
+  const ChosenFileText& chosen_text(int index) const { return context_.chosen[index]; }
   // Step 9: name and fonts of a PSD or GIF.
   WizardNameFonts& name_fonts() { return nameFonts_; }
   const WizardNameFonts& name_fonts() const { return nameFonts_; }
@@ -100,12 +100,12 @@ class TemplateWizard : private WizardLeader {
 
   // Step 10: true while a new sequence is added ("ADD THIS FILE>"), false
   // while an existing one is edited ("SAVE THE CHANGES>").
-  bool adding_sequence() const { return c_.addingNewSequence; }
+  bool adding_sequence() const { return context_.addingNewSequence; }
   WizardFrameTimes& frame_times() { return frameTimes_; }
   const WizardFrameTimes& frame_times() const { return frameTimes_; }
 
   // Steps 11 and 12: the progress display.
-  const WizardProgress& progress() const { return c_.progress; }
+  const WizardProgress& progress() const { return context_.progress; }
   // Step 11: the editing of a still image.
   WizardImageEdit& image_edit() { return imageEdit_; }
   const WizardImageEdit& image_edit() const { return imageEdit_; }
@@ -132,10 +132,10 @@ class TemplateWizard : private WizardLeader {
   // The request's TemplatePath emptied: the wizard made no template.
   void clear_template_path();
   void delete_created_template();
-  void enterStep(int step);
+  void enter_step(int step);
   void back_before_template() override;
 
-  WizardContext c_;
+  WizardContext context_;
   WizardFonts fonts_;
   WizardTemplateTree tree_;
   WizardResolution resolution_;

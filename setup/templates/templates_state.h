@@ -67,10 +67,17 @@ enum FileTypeToAdd : int32_t {
   kAddJpg = 5,
 };
 
+// ImageEditSettings::MirrorMode: the mirror of the picture as it is shown.
+enum class Mirror : int32_t {
+  kNone = 0,
+  kLeftRight = 1,
+  kTopBottom = 2,
+};
+
 // The edit of one still image before it joins the template.
 struct ImageEditSettings {
   int32_t QuarterTurns = 0;  // clockwise, 0 to 3
-  int32_t MirrorMode = 0;    // 0 none, 1 left-right, 2 top-bottom
+  Mirror MirrorMode = Mirror::kNone;
   int32_t ViewWidth = 0;     // the image in its displayed orientation
   int32_t ViewHeight = 0;
   int32_t CropLeft = 0;      // pixels of the displayed image

@@ -73,13 +73,13 @@ class WizardContext {
   // Counts a wait that lets the message loop run.
   class Wait {
    public:
-    explicit Wait(WizardContext& c) : c_(c) { ++c_.waitDepth_; }
-    ~Wait() { --c_.waitDepth_; }
+    explicit Wait(WizardContext& c) : context_(c) { ++context_.waitDepth_; }
+    ~Wait() { --context_.waitDepth_; }
     Wait(const Wait&) = delete;
     Wait& operator=(const Wait&) = delete;
 
    private:
-    WizardContext& c_;
+    WizardContext& context_;
   };
   bool waiting() const { return waitDepth_ > 0; }
 
@@ -130,10 +130,10 @@ class WizardStepBase {
   WizardStepBase& operator=(const WizardStepBase&) = delete;
 
  protected:
-  explicit WizardStepBase(WizardContext& c) : c_(c) {}
+  explicit WizardStepBase(WizardContext& c) : context_(c) {}
   ~WizardStepBase() = default;
 
-  WizardContext& c_;
+  WizardContext& context_;
 };
 
 }  // namespace templates

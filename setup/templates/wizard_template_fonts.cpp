@@ -34,16 +34,16 @@ void remove_in_folder(const QString& folder, const QString& name) {
 
 }  // namespace
 
-void WizardFonts::restore(const QString& path) { fonts_ = c_.services.read_template_fonts(path); }
+void WizardFonts::restore(const QString& path) { fonts_ = context_.services.read_template_fonts(path); }
 
 bool WizardFonts::copy_into_template() {
-  const workspace::CurrentOverlay& o = c_.owner.state().overlay;
+  const workspace::CurrentOverlay& o = context_.owner.state().overlay;
   const QString folder = o.TemplateFolder;
-  const TemplateFontList earlier = c_.services.read_template_fonts(folder + QStringLiteral("fonts-dic.ini"));
+  const TemplateFontList earlier = context_.services.read_template_fonts(folder + QStringLiteral("fonts-dic.ini"));
   remove_in_folder(folder, QStringLiteral("fonts-dic.ini"));
   {
-    const WizardContext::Wait wait(c_);
-    c_.render_template_preview(c_.owner.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(c_.owner.state().settings));
+    const WizardContext::Wait wait(context_);
+    context_.render_template_preview(context_.owner.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(context_.owner.state().settings));
   }
   restore(folder + QStringLiteral("fonts-dic.used"));
   keep_fonts_of_template(fonts_, earlier, folder);
@@ -74,14 +74,15 @@ bool WizardFonts::copy_into_template() {
     }
     const QFileInfo copied(target);
     if (!written || !copied.isFile() || copied.size() != QFileInfo(source).size()) {
-      QString text = MSG(c_.messages(), msg::kCouldNotCopyFont);
+      QString text = MSG(context_.messages(), msg::kCouldNotCopyFont);
       text.replace(QLatin1Char('$'), common::GetFileName(source));
-      wizard_box(c_.owner, text, msg::kFileOverwrite, workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation);
+      wizard_box(context_.owner, text, msg::kFileOverwrite, workspace::Buttons::kOkCancel,
+                 workspace::BoxIcon::kExclamation);
       return false;
     }
     f.FontPath = fileName;
   }
-  c_.services.save_template_fonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
+  context_.services.save_template_fonts(folder + QStringLiteral("fonts-dic.ini"), fonts_);
   remove_in_folder(folder, QStringLiteral("fonts-dic.used"));
   return true;
 }

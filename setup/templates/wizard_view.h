@@ -47,7 +47,7 @@ class WizardView {
  public:
   virtual ~WizardView() = default;
   // Makes the step's frame the one shown.
-  virtual void showStep(int step) = 0;
+  virtual void show_step(int step) = 0;
   virtual void refresh(WizardPart part) = 0;
   // Shows the template menu at the pointer (its entries call the mnu handlers).
   virtual void show_template_menu() = 0;

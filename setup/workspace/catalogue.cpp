@@ -15,13 +15,13 @@ List<CatalogueItem> read_catalogue_ini(const QString& path) {
   // names no item.
   read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key == QLatin1String("playlist")) {
-      items.append(catalogue_item(kCataloguePlaylist, value, false));
+      items.append(catalogue_item(CatalogueKind::kPlaylist, value, false));
     } else if (key == QLatin1String("event")) {
-      items.append(catalogue_item(kCatalogueEvent, value, false));
+      items.append(catalogue_item(CatalogueKind::kEvent, value, false));
     } else if (key == QLatin1String("overlay")) {
-      items.append(catalogue_item(kCatalogueOverlay, value, true));
+      items.append(catalogue_item(CatalogueKind::kOverlay, value, true));
     } else if (key == QLatin1String("template")) {
-      items.append(catalogue_item(kCatalogueTemplate, value, false));
+      items.append(catalogue_item(CatalogueKind::kTemplate, value, false));
     }
   });
   return items;
@@ -32,7 +32,7 @@ void restore_catalogue_ini(StateOwner& owner, const QString& path) {
   owner.change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue = items; });
 }
 
-CatalogueItem catalogue_item(int32_t kind, const QString& value, bool withSecondNumber) {
+CatalogueItem catalogue_item(CatalogueKind kind, const QString& value, bool withSecondNumber) {
   CatalogueItem item;
   item.Kind = kind;
   QString rest = value;
@@ -43,7 +43,7 @@ CatalogueItem catalogue_item(int32_t kind, const QString& value, bool withSecond
   return item;
 }
 
-void add_catalogue_item(StateOwner& owner, int32_t kind, const QString& value, bool withSecondNumber) {
+void add_catalogue_item(StateOwner& owner, CatalogueKind kind, const QString& value, bool withSecondNumber) {
   const CatalogueItem item = catalogue_item(kind, value, withSecondNumber);
   owner.change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue.append(item); });
 }

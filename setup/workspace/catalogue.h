@@ -13,12 +13,6 @@ namespace workspace {
 struct ProductFields;
 class StateOwner;
 
-// Catalogue item kinds.
-inline constexpr int32_t kCataloguePlaylist = 0;
-inline constexpr int32_t kCatalogueEvent = 1;
-inline constexpr int32_t kCatalogueOverlay = 2;
-inline constexpr int32_t kCatalogueTemplate = 3;
-
 // The items of the file's "Playlist=", "Event=", "Overlay=" and "Template="
 // lines (keys in any case), in file order. A missing or unreadable file (or
 // an empty path) gives none.
@@ -29,9 +23,9 @@ void restore_catalogue_ini(StateOwner& owner, const QString& path);
 // One item of the kind from a catalogue line's value: number "," name, or
 // with the second number: number "," number "," name. The name is the rest
 // after the consumed commas, left-trimmed; it may hold commas itself.
-CatalogueItem catalogue_item(int32_t kind, const QString& value, bool withSecondNumber);
+CatalogueItem catalogue_item(CatalogueKind kind, const QString& value, bool withSecondNumber);
 // Appends catalogue_item(...) to the catalogue; announces kCatalogue.
-void add_catalogue_item(StateOwner& owner, int32_t kind, const QString& value, bool withSecondNumber);
+void add_catalogue_item(StateOwner& owner, CatalogueKind kind, const QString& value, bool withSecondNumber);
 
 // The table back to entry 0 alone, holding one key: the settings'
 // UniqueIndexName. A step of an edit of the product fields.

@@ -55,7 +55,7 @@ FieldsFile read_fields_ini(const QString& folder) {
       target->Field = value;
       target->Comment.clear();
       target->Selected = 1;
-      target->Type = key == QLatin1String("list") ? 2 : 0;
+      target->Type = key == QLatin1String("list") ? FieldType::kList : FieldType::kText;
       target->Count = entries;  // entries of a reused element stay
     } else if (key == QLatin1String("text")) {
       if (entries >= kMaxTexts) return;
@@ -72,7 +72,7 @@ FieldsFile read_fields_ini(const QString& folder) {
     } else if (key == QLatin1String("selected")) {
       field.Selected = clamped_number(value, 0, kMaxTexts);
     } else if (key == QLatin1String("type")) {
-      if (value.toLower() == QLatin1String("list")) field.Type = 2;
+      if (value.toLower() == QLatin1String("list")) field.Type = FieldType::kList;
     } else if (key == QLatin1String("overlaycomment")) {
       f.OverlayComment = value;
     } else if (key == QLatin1String("screen")) {
@@ -85,7 +85,7 @@ FieldsFile read_fields_ini(const QString& folder) {
   // the operator sees. A list field so stored selects no choice.
   for (int i = 1; i <= f.OverlayFields.upperBound(); ++i) {
     OverlayField& field = f.OverlayFields[i];
-    if (field.Type != 2 && field.Texts.upperBound() > 0 && field.Selected > field.Texts.upperBound()) {
+    if (field.Type != FieldType::kList && field.Texts.upperBound() > 0 && field.Selected > field.Texts.upperBound()) {
       field.Selected = 1;
     }
   }
@@ -116,7 +116,8 @@ bool save_fields_ini(const Workspace& w, const QString& path) {
     const OverlayField& field = f.OverlayFields[i];
     if (field.Field.isEmpty()) continue;
     lines << QString();
-    lines << (field.Type == 2 ? QStringLiteral("List = ") : QStringLiteral("Field = ")) + one_line(field.Field);
+    lines << (field.Type == FieldType::kList ? QStringLiteral("List = ") : QStringLiteral("Field = ")) +
+                 one_line(field.Field);
     if (!field.Comment.isEmpty()) lines << QStringLiteral("Comment = ") + one_line(field.Comment);
     lines << QStringLiteral("Selected = %1").arg(field.Selected);
     for (int j = 1; j <= field.Texts.upperBound(); ++j) {

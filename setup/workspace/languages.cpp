@@ -202,7 +202,7 @@ void translate_form(const LanguageState& language, LanguageWindow& window) {
     const LanguageEntry* e = find_entry(language, chapter, c->name(), c->index());
     if (e == nullptr) continue;
     if (!e->Caption.isEmpty()) c->set_caption(e->Caption);
-    if (!e->Tooltip.isEmpty()) c->setTooltip(e->Tooltip);
+    if (!e->Tooltip.isEmpty()) c->set_tooltip(e->Tooltip);
     if (!e->Tag.isEmpty()) c->set_tag(e->Tag);
   }
 }

@@ -48,7 +48,7 @@ class LanguageControl {
   virtual QString tooltip() const { return QString(); }
   virtual QString tag() const { return QString(); }
   virtual void set_caption(const QString&) {}
-  virtual void setTooltip(const QString&) {}
+  virtual void set_tooltip(const QString&) {}
   virtual void set_tag(const QString&) {}
 };
 

@@ -82,7 +82,6 @@ QString load_error_codes(const QString& codes, const common::StringList& doneLin
 
 QString load_failure_reason(const MessageTable& messages, const QString& codes) {
   const QString first = codes.section(QLatin1Char(' '), 0, 0);
-  if (codes == kLaneCancelled) return MSG(messages, msg::kLoadingCancelled);
   if (first == kPlaybackRefusedCode) return MSG(messages, msg::kPlaybackStartRefused);
   if (first == kNotLoadedByRunCode) return MSG(messages, msg::kNotLoaded);
   switch (common::RoundLong(common::LeadingNumber(first))) {

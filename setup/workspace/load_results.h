@@ -29,10 +29,11 @@ inline const QString kNotLoadedByRunCode = QStringLiteral("-3");
 QString load_error_codes(const QString& codes, const common::StringList& doneLines);
 
 // Why a load failed, for its error codes (blank-separated; the first
-// decides) or a lane's result: "loading cancelled" (a cancel, Pellam's 3),
-// "hardware memory failure" (4), a refused playback start, "Not loaded" (the
-// last run did not load the machine; its note says why), else
-// "communication error" (also a time-out and an unreadable end state).
+// decides; none for a load whose task ended without an end state):
+// "loading cancelled" (Pellam's 3), "hardware memory failure" (4), a refused
+// playback start, "Not loaded" (the last run did not load the machine; its
+// note says why), else "communication error" (also a time-out and an
+// unreadable end state).
 QString load_failure_reason(const MessageTable& messages, const QString& codes);
 
 // The address of machine `index` of KXmachs: settings "address:port

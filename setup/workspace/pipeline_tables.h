@@ -82,6 +82,29 @@ enum LaneTaskStatus : int32_t {
   kTaskQueued = 2,
 };
 
+// How a task of a lane ended.
+enum class LaneTaskEnd {
+  kNotEnded,    // queued or running
+  kEndState,    // by its end state
+  kTimedOut,    // its budget of ticks without progress ran out
+  kCancelled,   // a cancel ended it while it was queued
+  kNotStarted,  // its batch could not be handed to the batch runner
+  kNoEndState,  // its child ended without its end state: one that could not be written (a full
+                // disk), or a child killed or crashed
+};
+
+// LaneTask::Result: how the task ended, and the end state's error codes.
+struct LaneResult {
+  LaneTaskEnd End = LaneTaskEnd::kNotEnded;
+  // Of kEndState: the end state's error codes, blank-separated ("" for none;
+  // "error" for an error stage without codes, "-1" for an unreadable state).
+  QString Codes;
+
+  // Ended other than by an end state without errors.
+  bool failed() const { return !Codes.isEmpty() || (End != LaneTaskEnd::kNotEnded && End != LaneTaskEnd::kEndState); }
+  bool operator==(const LaneResult& other) const { return End == other.End && Codes == other.Codes; }
+};
+
 // One job of a lane: a batch file run in a folder and followed through the
 // state files prefix + "." + stage + ".state" it leaves there.
 struct LaneTask {
@@ -92,14 +115,10 @@ struct LaneTask {
   QString Extra;        // the caller's own text
   int32_t Status = kTaskQueued;
   int32_t Progress = 0;  // 0..100
-  QString Result;        // "" success; "timeout"; "cancelled"; else the end state's error codes
+  LaneResult Result;
   int32_t Budget = 0;    // monitor ticks left before the task times out
   qint64 ChildGroup = 0;  // the process group of its running batch (0: unknown)
 };
-
-// LaneTask::Result of a task that ended without its end state.
-inline const QString kLaneTimeout = QStringLiteral("timeout");
-inline const QString kLaneCancelled = QStringLiteral("cancelled");
 
 // JobLane::CancelState.
 enum LaneCancelState : int32_t {

@@ -87,10 +87,10 @@ void apply_line(StartupSettings& s, int line, const QString& value, const QStrin
     case 16: s.LastExportFolder = stored_folder(value); break;
     case 17: s.LastImportFile = value; break;
     case 18: s.ImportAutoEnabled = switch_on(value); break;
-    case 19: s.ImportAutoScheduleType = whole_number(value); break;
+    case 19: s.ImportAutoScheduleType = static_cast<ImportSchedule>(whole_number(value)); break;
     case 20: s.ImportAutoPeriod = value; break;
     case 21: s.ImportAutoDailyAt = value; break;
-    case 22: s.ImportAutoType = whole_number(value); break;
+    case 22: s.ImportAutoType = static_cast<ImportSource>(whole_number(value)); break;
     case 23: s.ImportAutoFile = value; break;
     case 24: s.ImportAutoHttp = value; break;
     case 25: s.ImportAutoFtpServer = value; break;
@@ -280,8 +280,8 @@ bool save_startup_ini(const StateOwner& owner) {
       QStringLiteral("MainX=") + number(s.MainX),
       QStringLiteral("MainY=") + number(s.MainY),
       QStringLiteral("NotUsed=0"),
-      QStringLiteral("Screen=") + number(s.ScreenWidth) + QLatin1Char(' ') + number(s.ScreenHeight) +
-          QLatin1Char(' ') + number(s.ScreenFps),
+      QStringLiteral("Screen=") + number(s.ScreenWidth) + QLatin1Char(' ') + number(s.ScreenHeight) + QLatin1Char(' ') +
+          number(s.ScreenFps),
       QStringLiteral("LastFolderTemplates=") + platform::native_separators(s.LastFolderTemplates),
       QStringLiteral("LastFileTypeToAdd=") + number(s.LastFileTypeToAdd),
       QStringLiteral("PlayAfterLoad=") + switch_text(s.PlayAfterLoad),
@@ -294,10 +294,10 @@ bool save_startup_ini(const StateOwner& owner) {
       QStringLiteral("LastExportFolder =") + platform::native_separators(s.LastExportFolder),
       QStringLiteral("LastImportFile=") + s.LastImportFile,
       QStringLiteral("ImportAutoEnabled=") + switch_text(s.ImportAutoEnabled),
-      QStringLiteral("ImportAutoScheduleType=") + number(s.ImportAutoScheduleType),
+      QStringLiteral("ImportAutoScheduleType=") + number(static_cast<int32_t>(s.ImportAutoScheduleType)),
       QStringLiteral("ImportAutoPeriod=") + s.ImportAutoPeriod,
       QStringLiteral("ImportAutoDailyAt=") + s.ImportAutoDailyAt,
-      QStringLiteral("ImportAutoType=") + number(s.ImportAutoType),
+      QStringLiteral("ImportAutoType=") + number(static_cast<int32_t>(s.ImportAutoType)),
       QStringLiteral("ImportAutoFile=") + s.ImportAutoFile,
       QStringLiteral("ImportAutoHttp=") + s.ImportAutoHttp,
       QStringLiteral("ImportAutoFtpServer=") + s.ImportAutoFtpServer,

@@ -91,6 +91,21 @@ struct WorkspaceSettings {
   int32_t DevicePort = kxproto::kDevicePort;  // 1-65535
 };
 
+// StartupSettings::ImportAutoScheduleType (stored numbers; another number
+// read is kept as it is and shows "periodically").
+enum class ImportSchedule : int32_t {
+  kPeriodically = 1,
+  kOnceADay = 2,
+};
+
+// StartupSettings::ImportAutoType (stored numbers; another number read is
+// kept as it is and shows the file).
+enum class ImportSource : int32_t {
+  kFile = 1,
+  kHttp = 2,
+  kFtp = 3,
+};
+
 // Start-up settings "KX-Labels_startup.ini".
 struct StartupSettings {
   bool StartupFileMissing = false;
@@ -118,10 +133,10 @@ struct StartupSettings {
   QString LastExportFolder;
   QString LastImportFile;
   bool ImportAutoEnabled = false;
-  int32_t ImportAutoScheduleType = 1;
+  ImportSchedule ImportAutoScheduleType = ImportSchedule::kPeriodically;
   QString ImportAutoPeriod = QStringLiteral("01:00:00");
   QString ImportAutoDailyAt = QStringLiteral("12:00:00");
-  int32_t ImportAutoType = 1;
+  ImportSource ImportAutoType = ImportSource::kFile;
   QString ImportAutoFile;
   QString ImportAutoHttp;
   QString ImportAutoFtpServer;
@@ -178,13 +193,19 @@ struct TemplateEntry {
   QString TID;     // lower-cased id file name, ".tid" included
 };
 
+// OverlayField::Type (stored numbers).
+enum class FieldType : int32_t {
+  kText = 0,  // a text typed in
+  kList = 2,  // one of the field's texts picked from a list
+};
+
 // User-editable fields of the current overlay or template; element 0 of
 // OverlayFields is a placeholder whose Field is "-".
 struct OverlayField {
   int32_t Selected = 1;
   QString Field;
   QString Comment;
-  int32_t Type = 0;  // 0 text, 2 list
+  FieldType Type = FieldType::kText;
   int32_t Count = 0;
   StringList Texts;
   StringList TextComments;
@@ -192,6 +213,17 @@ struct OverlayField {
 struct FieldsState {
   List<OverlayField> OverlayFields;
   QString OverlayComment;
+};
+
+// KXmach::PendingAction: the command the device link sends the machine next.
+enum class PendingActionCode : int32_t {
+  kNone = 0,
+  kPlay = 1,  // from the start
+  kStop = 2,
+  kPause = 3,
+  kResume = 4,
+  kPlayNext = 5,  // ActionProgramme after the current one
+  kPlayNow = 6,   // ActionProgramme at once
 };
 
 // One output of a machine.
@@ -207,7 +239,7 @@ struct KXmach {
   QString Model;
   int32_t PlayState = 0;
   int32_t CurrentProgramme = 0;
-  int32_t PendingAction = 0;
+  PendingActionCode PendingAction = PendingActionCode::kNone;
   int32_t ActionProgramme = 0;
 };
 
@@ -291,9 +323,18 @@ struct QuilloSettings {
   StringList DviModeReplies;
 };
 
+// What a package catalogue's item is; the packages' folders and the
+// catalogue's lines are in this order.
+enum class CatalogueKind : int32_t {
+  kPlaylist = 0,
+  kEvent = 1,
+  kOverlay = 2,
+  kTemplate = 3,
+};
+
 // Items of a package catalogue.
 struct CatalogueItem {
-  int32_t Kind = 0;  // 0 playlist, 1 event, 2 overlay, 3 template
+  CatalogueKind Kind = CatalogueKind::kPlaylist;
   int32_t Number = 0;
   int32_t SecondNumber = 0;
   QString Name;

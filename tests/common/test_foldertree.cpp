@@ -44,8 +44,8 @@ class FailingFileSystem : public TreeFileSystem {
   int remove_folder(const QString& path) override {
     return failAll ? errorNumber : TreeFileSystem::remove_folder(path);
   }
-  int copyFile(const QString& source, const QString& target) override {
-    return fails_on(source) ? errorNumber : TreeFileSystem::copyFile(source, target);
+  int copy_file(const QString& source, const QString& target) override {
+    return fails_on(source) ? errorNumber : TreeFileSystem::copy_file(source, target);
   }
 
  private:

@@ -39,7 +39,7 @@ class Host : public control::ControlHost {
     });
     return true;
   }
-  void fieldsEdited() override {}
+  void fields_edited() override {}
   bool save_settings() override { return true; }
   void binding_saved() override {}
   void set_play_after_load(bool) override {}
@@ -50,9 +50,9 @@ class Host : public control::ControlHost {
     return link_;
   }
   void run_render() override {}
-  void runLoad() override {}
-  bool runActive() override { return false; }
-  bool stopFlag() override { return false; }
+  void run_load() override {}
+  bool run_active() override { return false; }
+  bool stop_flag() override { return false; }
   int32_t progressPercent() override { return 40; }
   void set_progress_percent(int32_t) override {}
 
@@ -60,7 +60,7 @@ class Host : public control::ControlHost {
   devices::DeviceLinkState link_;
 };
 
-void add_field(int32_t type, const QStringList& texts) {
+void add_field(workspace::FieldType type, const QStringList& texts) {
   owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
     w.fields.OverlayFields.append(control_test::overlay_field(type, texts));
   });
@@ -85,9 +85,9 @@ std::unique_ptr<workspace::StateOwner> setUp() {
     w.overlay.OverlayFolder = labels + QStringLiteral("News/");
     w.overlay.TemplateFolder = QStringLiteral("/templates/T/");
   });
-  add_field(0, {QStringLiteral("old"), QStringLiteral("second")});
-  add_field(2, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-  add_field(0, {});
+  add_field(workspace::FieldType::kText, {QStringLiteral("old"), QStringLiteral("second")});
+  add_field(workspace::FieldType::kList, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  add_field(workspace::FieldType::kText, {});
   owner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
     for (const char* name : {"Opening", "Closing"}) {
       workspace::Programme p;

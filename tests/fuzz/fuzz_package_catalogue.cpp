@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const workspace::List<workspace::CatalogueItem> items = workspace::read_catalogue_ini(path);
   const QString root = QStringLiteral("/labels/");
   for (const workspace::CatalogueItem& item : items) {
-    fuzz::require(item.Kind >= workspace::kCataloguePlaylist && item.Kind <= workspace::kCatalogueTemplate,
+    fuzz::require(item.Kind >= workspace::CatalogueKind::kPlaylist && item.Kind <= workspace::CatalogueKind::kTemplate,
                   "an item has a known kind");
     if (!packages::valid_item_name(item.Name)) continue;
     const QString target = QDir::cleanPath(root + packages::item_path(item.Name));

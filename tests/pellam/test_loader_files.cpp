@@ -42,7 +42,7 @@ TEST(LoaderFiles, ErrorTexts) {
       {5, "ERROR:05 invalid file"},         {6, "ERROR:02 communication error"},
       {0, "ERROR:02 communication error"},  {9, "ERROR:02 communication error"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ErrorText(c.first), c.second) << c.first;
+  for (const auto& c : cases) EXPECT_EQ(error_text(c.first), c.second) << c.first;
 }
 
 TEST(LoaderFiles, StagesRenameOneFileThatCollectsLines) {
@@ -60,14 +60,14 @@ TEST(LoaderFiles, StagesRenameOneFileThatCollectsLines) {
   files.WriteState("0", QString());
   files.WriteState("0", "same stage");
   files.WriteState(QString(), "no stage");
-  files.WriteState("100", ErrorText(6));
+  files.WriteState("100", error_text(6));
   files.WriteState("end", "finished");
   EXPECT_EQ(entries(folder), QStringList({"pellamm1.end.state", "pellamm2.end.state"}));
   EXPECT_EQ(lines_of(folder + "pellamm1.end.state"),
             QStringList({";Pellam state mark - this file was generated automatically",
                          "launched ok, command_line: /a /e /m:M1", "same stage", "no stage",
                          "ERROR:02 communication error", "finished"}));
-  EXPECT_FALSE(QFile::exists(files.LogPath()));
+  EXPECT_FALSE(QFile::exists(files.log_path()));
 }
 
 TEST(LoaderFiles, NoCommandLineAndNoPrefixTag) {

@@ -123,7 +123,7 @@ TEST(LoaderForm, ClosingDuringARunStopsItFirst) {
   QTimer closer;
   closer.setInterval(50);
   QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (!closedWhileRunning && r.form->Run().State().Running) {
+    if (!closedWhileRunning && r.form->run().State().Running) {
       closedWhileRunning = true;
       r.form->close();
       EXPECT_TRUE(r.form->isVisible());  // not while the run is on the stack
@@ -132,7 +132,7 @@ TEST(LoaderForm, ClosingDuringARunStopsItFirst) {
   closer.start();
   QElapsedTimer t;
   t.start();
-  while (t.elapsed() < 30000 && (r.form->isVisible() || r.form->Run().InRun()))
+  while (t.elapsed() < 30000 && (r.form->isVisible() || r.form->run().in_run()))
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_TRUE(closedWhileRunning);
   EXPECT_FALSE(r.form->isVisible());
@@ -180,10 +180,10 @@ TEST(LoaderForm, WhatTheWindowShowsWhileAFileWaitsForItsAcknowledgement) {
     // In a file's first second there is no speed to divide by.
     const QString shown = text(*r.form, "txtSPEED");
     noNumber = noNumber || shown.contains("nan") || shown.contains("inf");
-    const LoaderRunState& s = r.form->Run().State();
+    const LoaderRunState& s = r.form->run().State();
     if (pressed || !s.Running || s.FileStart < 0 || s.TransferStart >= 0) return;
     auto* speedLabel = r.form->findChild<QLabel*>(QStringLiteral("labSPEED"));
-    if (!speedLabel->isVisibleTo(r.form.get()) && r.form->Run().Elapsed() - s.FileStart < 2400) return;
+    if (!speedLabel->isVisibleTo(r.form.get()) && r.form->run().elapsed() - s.FileStart < 2400) return;
     pressed = true;
     progress = text(*r.form, "txtPROGRESS");
     speedShown = speedLabel->isVisibleTo(r.form.get());
@@ -224,10 +224,10 @@ TEST(LoaderForm, TheDebugCountAndListKeepTheirCourse) {
   ASSERT_TRUE(sim.start());
   struct Boxes : MessageBoxes {
     std::function<void(const QString&)> onInform;
-    void Inform(const QString& text, const QString&) override {
+    void inform(const QString& text, const QString&) override {
       if (onInform) onInform(text);
     }
-    bool Confirm(const QString&, const QString&) override { return true; }
+    bool confirm(const QString&, const QString&) override { return true; }
   } boxes;
   Loader_Form form(boxes, LoaderTiming{150});
   form.show();
@@ -236,10 +236,10 @@ TEST(LoaderForm, TheDebugCountAndListKeepTheirCourse) {
   auto* list = form.findChild<QListWidget*>(QStringLiteral("lstLOG"));
   form.findChild<QPushButton*>(QStringLiteral("cmdLOAD"))->click();
   const int entries = list->count();
-  ASSERT_EQ(entries, form.Run().State().LogCalls);
+  ASSERT_EQ(entries, form.run().State().LogCalls);
   ASSERT_EQ(entries % 2, 1);  // a request writes two entries
-  for (int i = 0; i < (10001 - entries) / 2; ++i) form.Run().SendStrMV5(QStringLiteral("# \r\n"));
-  EXPECT_EQ(form.Run().State().LogCalls, 10001);
+  for (int i = 0; i < (10001 - entries) / 2; ++i) form.run().SendStrMV5(QStringLiteral("# \r\n"));
+  EXPECT_EQ(form.run().State().LogCalls, 10001);
   EXPECT_EQ(list->count(), 0);
 
   sim.stop();

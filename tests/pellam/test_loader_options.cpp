@@ -78,8 +78,8 @@ TEST(LoaderOptions, ValuesAreTrimmedOfBlanksOnly) {
   EXPECT_EQ(o.Machine, "\ttag\t");
   EXPECT_EQ(o.Room, "\tstudio");
   EXPECT_EQ(o.LinkSettings, "10.0.0.1:5000 UDP\t");
-  DeriveFileSettings(o);
-  DeriveLinkSettings(o);
+  derive_file_settings(o);
+  derive_link_settings(o);
   EXPECT_EQ(o.StatePrefix, "pellam_tag_");
   EXPECT_TRUE(o.UseTcp);  // the word is "udp" and a tab
 }
@@ -93,8 +93,8 @@ TEST(LoaderOptions, SlashInsideValueBelongsToTheValue) {
 
 TEST(LoaderOptions, DerivedSettings) {
   LoaderOptions o = ParseCommandLine("/f:/data/x/temp.image /m:Stage1 /i:10.0.0.5:5001");
-  DeriveFileSettings(o);
-  DeriveLinkSettings(o);
+  derive_file_settings(o);
+  derive_link_settings(o);
   EXPECT_EQ(o.Folder, "/data/x/");
   EXPECT_EQ(o.StatePrefix, "pellamstage1");
   EXPECT_EQ(o.AbortRequestPath, "/data/x/pellamstage1.abort.request");
@@ -102,8 +102,8 @@ TEST(LoaderOptions, DerivedSettings) {
   EXPECT_TRUE(o.UseTcp);
 
   o = ParseCommandLine("/i:127.0.0.1:5000 udp");
-  DeriveFileSettings(o);
-  DeriveLinkSettings(o);
+  derive_file_settings(o);
+  derive_link_settings(o);
   EXPECT_FALSE(o.UseTcp);
   EXPECT_EQ(o.StatePrefix, "pellam");
   EXPECT_EQ(o.AbortRequestPath, "pellam.abort.request");
@@ -112,7 +112,7 @@ TEST(LoaderOptions, DerivedSettings) {
 TEST(LoaderOptions, TagNeverLeavesTheFolderOrWidensAWildcard) {
   for (const char* tag : {"..\\up", "a*", "b?", "c:d", "e|f"}) {
     LoaderOptions o = ParseCommandLine(QStringLiteral("/x:/w /m:") + tag);
-    DeriveFileSettings(o);
+    derive_file_settings(o);
     EXPECT_FALSE(o.StatePrefix.contains('/') || o.StatePrefix.contains('\\') || o.StatePrefix.contains('*') ||
                  o.StatePrefix.contains('?'))
         << tag << " -> " << o.StatePrefix.toStdString();
@@ -122,8 +122,8 @@ TEST(LoaderOptions, TagNeverLeavesTheFolderOrWidensAWildcard) {
 }
 
 TEST(LoaderMessages, HelpTextAndTitle) {
-  EXPECT_EQ(ProgramTitleLine(), "Pellam application v6.77");
-  const QStringList help = Msg(20).split("\r\n");
+  EXPECT_EQ(program_title_line(), "Pellam application v6.77");
+  const QStringList help = Msg(kMsgHelp).split("\r\n");
   ASSERT_EQ(help.size(), 21);
   EXPECT_EQ(help[0], "Command line options for Pellam application:");
   EXPECT_TRUE(help[1].isEmpty());
@@ -131,8 +131,9 @@ TEST(LoaderMessages, HelpTextAndTitle) {
   EXPECT_EQ(help[6], "  /b:bank - memory bank number to load file to ");
   EXPECT_TRUE(help[14].endsWith(":5000 TCP (or UDP) for IP link"));
   EXPECT_EQ(help[20], "  /l - enable logging to pellam.log at the target file folder");
-  EXPECT_EQ(Messages().size(), 41);
-  EXPECT_EQ(Msg(9), "Cancelling will hang machine and leave the bank image undefined. Are you sure?");
+  EXPECT_EQ(messages().size(), 41);
+  EXPECT_EQ(Msg(kMsgCancelHangsMachine),
+            "Cancelling will hang machine and leave the bank image undefined. Are you sure?");
   EXPECT_TRUE(Msg(3).isEmpty());
 }
 
@@ -148,25 +149,25 @@ TEST(LoaderTexts, FormatSize) {
 TEST(LoaderTexts, RequestsAndHexDump) {
   EXPECT_EQ(Loader::HexDump("AB"), "41 42 ");
   EXPECT_EQ(Loader::HexDump(QString("#\r\n") + QChar(0)), "23 0D 0A 00 ");
-  EXPECT_EQ(Loader::UploadCommand(5, 3, 2100), "#LDIM 2100,5,3");
-  EXPECT_EQ(Loader::UploadCommand(127, 0, 100), "#LDIM 100,127");
-  EXPECT_EQ(Loader::UploadCommand(1027, 3, 2048), "#LDAUX 2048,3");
+  EXPECT_EQ(Loader::upload_command(5, 3, 2100), "#LDIM 2100,5,3");
+  EXPECT_EQ(Loader::upload_command(127, 0, 100), "#LDIM 100,127");
+  EXPECT_EQ(Loader::upload_command(1027, 3, 2048), "#LDAUX 2048,3");
   const std::pair<const char*, const char*> commands[] = {
       {"stop", "#Y 0,150,0"}, {"start", "#Y 0,150,1"}, {"play", ""},  {"resume", "#Y 0,150,2"},
       {"pause", "#Y 0,150,3"}, {"limit1", "#Y 0,152,7"}, {"limit2", "#Y 0,153,7"}, {"prog", "#Y 0,154,7"},
       {"planprog", "#Y 0,155,7"}, {"rewind", ""},
   };
   // "play", which the help text names, is no command: playback starts with "start".
-  for (const auto& c : commands) EXPECT_EQ(Loader::CommandRequest({c.first, 7}), c.second) << c.first;
+  for (const auto& c : commands) EXPECT_EQ(Loader::command_request({c.first, 7}), c.second) << c.first;
   // An acknowledgement fails the bank only with "ERROR" as written.
   EXPECT_TRUE(kxproto::is_upload_error("~01@LDIM 2100,0 ERROR"));
   EXPECT_FALSE(kxproto::is_upload_error("~01@LDIM 2100,0 error"));
 }
 
 TEST(LoaderPackets, AckTimeoutGrowsWithSize) {
-  EXPECT_EQ(Loader::AckTimeoutSeconds(262143), 20);
-  EXPECT_EQ(Loader::AckTimeoutSeconds(262144), 22);
-  EXPECT_EQ(Loader::AckTimeoutSeconds(kMaxFileSize), 274);
+  EXPECT_EQ(Loader::ack_timeout_seconds(262143), 20);
+  EXPECT_EQ(Loader::ack_timeout_seconds(262144), 22);
+  EXPECT_EQ(Loader::ack_timeout_seconds(kMaxFileSize), 274);
 }
 
 TEST(LoaderPackets, Layout) {

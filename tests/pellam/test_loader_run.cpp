@@ -71,13 +71,13 @@ struct LoadRun : pellamtest::RunSetting {
       port = sim->port();
     }
     loader = std::make_unique<Loader>(boxes, view, LoaderTiming{secondMs});
-    loader->StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP ").arg(folder).arg(port) + options);
+    loader->start_up(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP ").arg(folder).arg(port) + options);
     if (beforeRun) beforeRun();
     QElapsedTimer t;
     t.start();
-    loader->Run();
+    loader->run();
     elapsedMs = t.elapsed();
-    loader->Finish();
+    loader->finish();
     if (sim) {
       // The simulator records the close before the run's results are read.
       QElapsedTimer wait;
@@ -327,7 +327,7 @@ TEST(LoaderRun, AUdpLinkNeverGetsPastTheStopRequest) {
   r.secondMs = kSecondMs;
   r.file("a.bin", pattern(10));
   r.go(QStringLiteral("/a /e /l /i:127.0.0.1:%1 udp /f:a.bin /b:0").arg(loopback::closed_port()), false);
-  EXPECT_FALSE(r.loader->Options().UseTcp);
+  EXPECT_FALSE(r.loader->options().UseTcp);
   const QStringList lines = r.state().mid(2);
   ASSERT_EQ(lines.size(), 3);
   EXPECT_TRUE(lines[0] == "ERROR:01 socket error" || lines[0] == "ERROR:02 communication error") << lines[0].toStdString();
@@ -341,7 +341,7 @@ TEST(LoaderRun, InvalidFiles) {
     LoadRun r;
     r.file("a.bin", pattern(10));
     r.go("/a /e /f:a.bin /b:0 /f:gone.bin /b:1");
-    EXPECT_TRUE(r.loader->QuitRequested());
+    EXPECT_TRUE(r.loader->quit_requested());
     const QStringList lines = r.state();
     EXPECT_EQ(lines.count("loaded OK"), 1);
     EXPECT_EQ(lines.filter("ERROR:"), QStringList({"ERROR:05 invalid file"}));
@@ -392,7 +392,7 @@ TEST(LoaderRun, InteractiveCancelAndStopDuringAFile) {
     QObject::connect(&press, &QTimer::timeout, [&] {
       if (r.loader && r.loader->State().Running && presses == 0) {
         ++presses;
-        r.loader->Run();
+        r.loader->run();
       }
     });
     press.start();
@@ -423,7 +423,7 @@ TEST(LoaderRun, ARunEndedByAnExceptionLeavesTheLoaderReady) {
   struct FailingOnce : LoaderView {
     bool failed = false;
     std::vector<bool> running;
-    void RunningChanged(bool on) override {
+    void running_changed(bool on) override {
       running.push_back(on);
       if (on && !failed) {
         failed = true;
@@ -438,12 +438,12 @@ TEST(LoaderRun, ARunEndedByAnExceptionLeavesTheLoaderReady) {
   ASSERT_TRUE(sim.start());
   ScriptedBoxes boxes;
   Loader loader(boxes, &view, LoaderTiming{1000});
-  loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /f:a.bin /b:4").arg(folder).arg(sim.port()));
-  EXPECT_THROW(loader.Run(), std::runtime_error);
-  EXPECT_FALSE(loader.InRun());
+  loader.start_up(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /f:a.bin /b:4").arg(folder).arg(sim.port()));
+  EXPECT_THROW(loader.run(), std::runtime_error);
+  EXPECT_FALSE(loader.in_run());
   EXPECT_FALSE(loader.State().Running);
-  loader.Run();
-  loader.Finish();
+  loader.run();
+  loader.finish();
   EXPECT_EQ(view.running, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(loader.State().ErrorCode, 0);
   QElapsedTimer wait;
@@ -564,9 +564,9 @@ TEST(LoaderRun, PacketsArriveWholeWhenTheSocketIsFull) {
   });
   ScriptedBoxes boxes;
   Loader loader(boxes, nullptr, LoaderTiming{1000});
-  loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /f:a.bin /b:7").arg(folder).arg(peer.port()));
-  loader.Run();
-  loader.Finish();
+  loader.start_up(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /f:a.bin /b:7").arg(folder).arg(peer.port()));
+  loader.run();
+  loader.finish();
   peer.join();
   EXPECT_TRUE(aligned);
   EXPECT_EQ(whole, kPackets);
@@ -595,14 +595,14 @@ qint64 thread_wakeups() {
 struct RecordingView : LoaderView {
   QStringList debug, counts, fileRead, osInfo, jobs;
   int runsStarted = 0;
-  void ShowJob(const QString& text) override { jobs << text; }
-  void ShowDebug(const QString& text, int) override { debug << text; }
-  void ShowLogCount(const QString& text) override { counts << text; }
-  void RunStarted() override { ++runsStarted; }
-  void ShowFileRead(const QString& text) override {
+  void show_job(const QString& text) override { jobs << text; }
+  void show_debug(const QString& text, int) override { debug << text; }
+  void show_log_count(const QString& text) override { counts << text; }
+  void run_started() override { ++runsStarted; }
+  void show_file_read(const QString& text) override {
     if (!text.isEmpty()) fileRead << text;
   }
-  void ShowOsInfo(const QString& text) override {
+  void show_os_info(const QString& text) override {
     if (osInfo.isEmpty() || osInfo.last() != text) osInfo << text;
   }
 };
@@ -624,7 +624,7 @@ TEST(LoaderRun, AbortDuringAWaitFullOfOtherLines) {
       if (byFile) {
         write_file(abortFile, "x");
       } else {
-        r.loader->Run();  // Load pressed while the file loads: "Stop", answered OK
+        r.loader->run();  // Load pressed while the file loads: "Stop", answered OK
       }
     });
     r.go("/a /e /m:stage2 /f:a.bin /b:0 /c:prog:1");
@@ -737,9 +737,9 @@ TEST(LoaderRun, ARefusedStartIsSaidLikeAnUnansweredOne) {
 // A refusal quoted in the state file is printable and short, and never
 // reads as one of Pellam's own error lines.
 TEST(LoaderRun, AQuotedRefusalIsNoErrorLineOfPellam) {
-  EXPECT_EQ(Loader::QuotedReply("~01@ERR 003 Y 0,150,1,0"), "~01@ERR 003 Y 0,150,1,0");
-  EXPECT_EQ(Loader::QuotedReply(QString("~01@ERROR:01 a\x01\x7f") + QChar(0xE9)), "~01@ERROR 01 a???");
-  EXPECT_EQ(Loader::QuotedReply(QString(200, 'x')), QString(80, 'x'));
+  EXPECT_EQ(Loader::quoted_reply("~01@ERR 003 Y 0,150,1,0"), "~01@ERR 003 Y 0,150,1,0");
+  EXPECT_EQ(Loader::quoted_reply(QString("~01@ERROR:01 a\x01\x7f") + QChar(0xE9)), "~01@ERROR 01 a???");
+  EXPECT_EQ(Loader::quoted_reply(QString(200, 'x')), QString(80, 'x'));
 }
 
 // The debug view: the count of writes always, texts and the list only with
@@ -787,7 +787,7 @@ TEST(LoaderRun, ARunAfterACancelledOrFailedOneLoads) {
     r.file("a.bin", data);
     r.go("/f:a.bin /b:2", true, [&] {
       r.boxes.answer = failed;  // Cancel, or OK and no answer to the stop request
-      r.loader->Run();
+      r.loader->run();
       r.boxes.answer = true;
       kxsim::Faults slow;
       slow.replyDelayMs = 15;
@@ -823,12 +823,12 @@ TEST(LoaderRun, APacketThatCannotGoOutEndsTheFileAsAStall) {
     });
     ScriptedBoxes boxes;
     Loader loader(boxes, nullptr, LoaderTiming{kSecondMs});
-    loader.StartUp(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /f:a.bin /b:1").arg(folder).arg(peer.port()));
+    loader.start_up(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP /a /e /s /f:a.bin /b:1").arg(folder).arg(peer.port()));
     QElapsedTimer t;
     t.start();
-    loader.Run();
+    loader.run();
     const qint64 took = t.elapsed();
-    loader.Finish();
+    loader.finish();
     done = true;
     peer.join();
     const QStringList lines = state_lines(folder + "pellam.end.state");
@@ -849,12 +849,12 @@ TEST(LoaderRun, AWaitEndsInTheSecondAfterItsDeadline) {
   for (int phase : {0, 150}) {
     QElapsedTimer patience;
     patience.start();
-    while (!(loader.Elapsed() % kSecond >= phase && loader.Elapsed() % kSecond < phase + 20) &&
+    while (!(loader.elapsed() % kSecond >= phase && loader.elapsed() % kSecond < phase + 20) &&
            patience.elapsed() < 10000)
       usleep(500);
-    const qint64 begun = loader.Elapsed();
+    const qint64 begun = loader.elapsed();
     EXPECT_FALSE(loader.WaitReply(1, QStringLiteral("~01@X")));
-    const qint64 took = loader.Elapsed() - begun;
+    const qint64 took = loader.elapsed() - begun;
     EXPECT_GE(took, kSecond) << phase;
     if (phase == 0) {
       EXPECT_GE(took, 2 * kSecond - 30);
@@ -872,7 +872,7 @@ TEST(LoaderRun, TheWaitLineShowsItsTimesWithTheirSeconds) {
   qputenv("LANG", "en_US.UTF-8");
   struct OsView : LoaderView {
     QStringList lines;
-    void ShowOsInfo(const QString& text) override { lines << text; }
+    void show_os_info(const QString& text) override { lines << text; }
   } view;
   ScriptedBoxes boxes;
   Loader loader(boxes, &view, LoaderTiming{20});

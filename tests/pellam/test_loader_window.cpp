@@ -53,7 +53,7 @@ struct WindowRun : pellamtest::RunSetting {
     QTimer halfway;
     halfway.setInterval(50);
     QObject::connect(&halfway, &QTimer::timeout, [&] {
-      const LoaderRunState& s = form->Run().State();
+      const LoaderRunState& s = form->run().State();
       for (const QString& m : testsupport::clipped_captions(form.get()) + testsupport::overlapping_texts(form.get())) {
         const QString seen = m + " (" + text(form.get(), qPrintable(m.section(':', 0, 0))) + ")";
         if (!misfits.contains(seen)) misfits << seen;
@@ -88,7 +88,7 @@ TEST(LoaderWindow, DebugViewShowsItsCountersTextsAndList) {
   // Every request, in text and in hexadecimal, and every load packet.
   EXPECT_GE(entries, 2 * 3 + 96);
   EXPECT_EQ(list->item(0)->text(), QStringLiteral("(sent) #Y 0,150,0,0"));  // without its line end
-  EXPECT_EQ(text(r.form.get(), "labN"), QString::number(r.form->Run().State().LogCalls));
+  EXPECT_EQ(text(r.form.get(), "labN"), QString::number(r.form->run().State().LogCalls));
   EXPECT_EQ(text(r.form.get(), "lab1"), "(sent) #Y 0,150,1,0");
   EXPECT_TRUE(text(r.form.get(), "lab2").startsWith("(sent 15) 23 59 20 30 2C 31 35 30 2C 31 2C 30"));
   EXPECT_FALSE(r.labnnDuringRun.isEmpty());

@@ -67,7 +67,7 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
 
     ASSERT_TRUE(pump_until([&] { return app.State() == (peerCloses ? sckClosing : sckConnected); }));
     EXPECT_EQ(app.SocketHandle(), requestID);
-    EXPECT_EQ(socket_module().SocketOwner(requestID), &app);
+    EXPECT_EQ(socket_module().socket_owner(requestID), &app);
     EXPECT_FALSE(socket_module().IsAcceptedSocketHeld(requestID));
     EXPECT_EQ(takenText, QStringLiteral("(3)"));
     EXPECT_EQ(app.RemoteHostIP(), QStringLiteral("127.0.0.1"));
@@ -98,7 +98,7 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
 TEST(SocketListen, ConnectionNobodyAcceptsIsClosed) {
   CSocketUnit server;
   listen_on_loopback(server);
-  server.SetTag("listener");
+  server.set_tag("listener");
   int requests = 0;
   server.events.ConnectionRequest = [&](int) { ++requests; };
   std::atomic<bool> closed{false};
@@ -110,7 +110,7 @@ TEST(SocketListen, ConnectionNobodyAcceptsIsClosed) {
   EXPECT_EQ(server.RemotePort(), 0);
   EXPECT_EQ(server.RemoteHostIP(), QString());
   EXPECT_EQ(server.Tag(), QStringLiteral("listener"));
-  EXPECT_EQ(socket_module().ReferenceCount(), 1);  // the holder is gone
+  EXPECT_EQ(socket_module().reference_count(), 1);  // the holder is gone
   // The closed connection's handle is nowhere a raw send could use it.
   EXPECT_EQ(socket_module().RawSocketHandle, -1);
 }

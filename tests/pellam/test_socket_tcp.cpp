@@ -24,10 +24,10 @@ namespace {
 // Connects the way the loader does and waits for state 7.
 bool connect_to(CSocketUnit& socket, int port, const QString& host = QStringLiteral("127.0.0.1")) {
   socket.CloseSck();
-  socket.SetRemotePort(port);
-  socket.SetRemoteHost(host);
-  socket.SetLocalPort(0);
-  socket.SetProtocol(sckTCPProtocol);
+  socket.set_remote_port(port);
+  socket.set_remote_host(host);
+  socket.set_local_port(0);
+  socket.set_protocol(sckTCPProtocol);
   socket.Connect(host, QString::number(port));
   return pump_until([&] { return socket.State() == sckConnected; });
 }
@@ -128,10 +128,10 @@ TEST(SocketTcp, RefusedConnectionAndTheErrorState) {
       {"Bind", [&] { socket.Bind(0, "127.0.0.1"); }},
       {"Listen", [&] { socket.Listen(); }},
       {"Accept", [&] { socket.Accept(3); }},
-      {"LocalPort", [&] { socket.SetLocalPort(0); }},
-      {"Protocol", [&] { socket.SetProtocol(sckTCPProtocol); }},
-      {"RemoteHost", [&] { socket.SetRemoteHost("x"); }},
-      {"RemotePort", [&] { socket.SetRemotePort(1); }},
+      {"LocalPort", [&] { socket.set_local_port(0); }},
+      {"Protocol", [&] { socket.set_protocol(sckTCPProtocol); }},
+      {"RemoteHost", [&] { socket.set_remote_host("x"); }},
+      {"RemotePort", [&] { socket.set_remote_port(1); }},
   };
   for (const auto& r : refused) EXPECT_EQ(loopback::raised(r.call), invalid + r.name);
   EXPECT_EQ(loopback::raised([&] { socket.SendData("x"); }),
@@ -162,10 +162,10 @@ TEST(SocketTcp, ArgumentAndStateFailures) {
       {[&] { socket.Connect("127.0.0.1", 65536); }, badArgument + "CSocketUnit.Connect"},
       {[&] { socket.Connect("127.0.0.1", "port"); }, badType + "CSocketUnit.Connect"},
       {[&] { socket.Connect("127.0.0.1", QByteArray("1")); }, badType + "CSocketUnit.Connect"},
-      {[&] { socket.SetRemotePort(0); }, "none"},
-      {[&] { socket.SetRemotePort(65536); }, badArgument + "CSocketUnit.RemotePort"},
-      {[&] { socket.SetLocalPort(-1); }, badArgument + "CSocketUnit.LocalPort"},
-      {[&] { socket.SetProtocol(2); }, badArgument + "CSocketUnit.Protocol"},
+      {[&] { socket.set_remote_port(0); }, "none"},
+      {[&] { socket.set_remote_port(65536); }, badArgument + "CSocketUnit.RemotePort"},
+      {[&] { socket.set_local_port(-1); }, badArgument + "CSocketUnit.LocalPort"},
+      {[&] { socket.set_protocol(2); }, badArgument + "CSocketUnit.Protocol"},
       {[&] { socket.Bind(70000); }, badArgument + "CSocketUnit.BindInternal"},
       {[&] { socket.Bind("any"); }, badType + "CSocketUnit.BindInternal"},
       {[&] { socket.SendData("x"); }, wrongState + "CSocketUnit.SendData"},
@@ -418,10 +418,10 @@ TEST(SocketTcp, SendingToAClosedConnectionDoesNotEndTheProcess) {
   EXPECT_EQ(log.entries().back(), "Error(10054,Connection reset by peer.,CSocketUnit.SendBufferedData)@9");
 
   int sent = -1;
-  EXPECT_NE(socket_module().SendRaw("raw", 3, &sent), 0);
+  EXPECT_NE(socket_module().send_raw("raw", 3, &sent), 0);
   EXPECT_EQ(sent, 0);
   socket.CloseSck();
-  EXPECT_EQ(socket_module().SendRaw("raw", 3), 10038);
+  EXPECT_EQ(socket_module().send_raw("raw", 3), 10038);
 }
 
 TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
@@ -445,7 +445,7 @@ TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
   });
 
   CSocketUnit socket;
-  socket.SetReceiveLimit(limit);
+  socket.set_receive_limit(limit);
   int arrivals = 0;
   int largest = 0;
   socket.events.DataArrival = [&](int total) {
@@ -466,7 +466,7 @@ TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
       [&] {
         Variant bytes{QByteArray()};
         if (socket.State() == sckConnected || socket.State() == sckClosing) socket.GetData(bytes);
-        for (const char c : bytes.toBytes()) {
+        for (const char c : bytes.to_bytes()) {
           if (static_cast<unsigned char>(c) != taken % 251) inOrder = false;
           ++taken;
         }
@@ -540,7 +540,7 @@ TEST(SocketTcp, LoaderStyleExchangeWithRawPackets) {
 
   const QByteArray raw("\x00\x01\x00\x04\x00\x00", 6);
   int sent = 0;
-  EXPECT_EQ(socket_module().SendRaw(raw.constData(), static_cast<int>(raw.size()), &sent), 0);
+  EXPECT_EQ(socket_module().send_raw(raw.constData(), static_cast<int>(raw.size()), &sent), 0);
   EXPECT_EQ(sent, 6);
   ASSERT_TRUE(pump_until([&] { return replies == QStringLiteral("OK\rACK\r"); }));
   EXPECT_EQ(totals, (std::vector<int>{3, 4}));
@@ -593,12 +593,12 @@ TEST(SocketTcp, ReceiveArrivedTakesDataWithoutTheMessageLoop) {
   loopback::EventLog log;
   log.attach(socket);
   ASSERT_TRUE(connect_to(socket, peer.port()));
-  EXPECT_EQ(socket.ReceiveArrived(), 0);
+  EXPECT_EQ(socket.receive_arrived(), 0);
   go = true;
   ASSERT_TRUE(loopback::wait_flag(sent));
   int taken = 0;
   for (int i = 0; i < 1000 && taken == 0; ++i) {
-    taken = socket.ReceiveArrived();
+    taken = socket.receive_arrived();
     if (taken == 0) usleep(1000);
   }
   EXPECT_EQ(taken, 11);

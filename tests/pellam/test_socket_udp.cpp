@@ -76,11 +76,11 @@ TEST(SocketUdp, DatagramsBothWays) {
   peer.start({{QByteArray("pong")}, {QByteArray("truncate-me"), QByteArray("zero")}});
 
   CSocketUnit socket;
-  socket.SetProtocol(sckUDPProtocol);
+  socket.set_protocol(sckUDPProtocol);
   socket.Bind(0, "127.0.0.1");
   ASSERT_EQ(socket.State(), sckOpen);
-  socket.SetRemoteHost("127.0.0.1");
-  socket.SetRemotePort(peer.port());
+  socket.set_remote_host("127.0.0.1");
+  socket.set_remote_port(peer.port());
 
   std::vector<std::string> seen;
   int sendEvents = 0;
@@ -115,7 +115,7 @@ TEST(SocketUdp, DatagramsBothWays) {
   // Reading a datagram took the sender as the peer and emptied RemoteHost.
   EXPECT_EQ(loopback::raised([&] { socket.SendData("again"); }),
             "10047|Address family not supported by protocol family.|CSocketUnit.SendBufferedDataUDP");
-  socket.SetRemoteHost(socket.RemoteHostIP());
+  socket.set_remote_host(socket.RemoteHostIP());
   socket.SendData("again");
   ASSERT_TRUE(pump_until([&] { return seen.size() == 3; }));
   EXPECT_EQ(seen[1], "DataArrival(11) trun 10040|Message too long.|CSocketUnit.RecvData" + from);
@@ -137,17 +137,17 @@ TEST(SocketUdp, DatagramsBothWays) {
 
 TEST(SocketUdp, WrongStateAndDestinationFailures) {
   CSocketUnit socket;
-  socket.SetProtocol(sckUDPProtocol);
+  socket.set_protocol(sckUDPProtocol);
   Variant data;
   EXPECT_EQ(loopback::raised([&] { socket.GetData(data); }),
             "40006|Wrong protocol or connection state for the requested transaction or request|CSocketUnit.GetData");
   socket.Bind(0, "127.0.0.1");
-  socket.SetRemotePort(9);
+  socket.set_remote_port(9);
   EXPECT_EQ(loopback::raised([&] { socket.SendData("x"); }),
             "10047|Address family not supported by protocol family.|CSocketUnit.SendBufferedDataUDP");
   // RemoteHost and RemotePort may change while a datagram socket is open.
-  socket.SetRemoteHost("127.0.0.1");
-  socket.SetRemotePort(loopback::closed_port());
+  socket.set_remote_host("127.0.0.1");
+  socket.set_remote_port(loopback::closed_port());
   EXPECT_EQ(loopback::raised([&] { socket.SendData("x"); }), "none");
   EXPECT_EQ(socket.State(), sckOpen);
 }

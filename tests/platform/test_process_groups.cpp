@@ -46,7 +46,7 @@ TEST(DetachedGroup, OnlyADetachedChildsOwnGroupCanBeEnded) {
   EXPECT_FALSE(platform::detached_group_alive(0));
 }
 
-bool waitFor(const std::function<bool()>& done) {
+bool wait_until(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
   while (!done() && clock.elapsed() < 5000) QThread::msleep(10);
@@ -66,7 +66,7 @@ TEST(DetachedGroup, StartDetachedRunsInItsFolderAndIsReaped) {
   ASSERT_GT(pid, 1);
   EXPECT_EQ(platform::detached_group(pid), pid);
   const QString out = folder.filePath(QStringLiteral("here.txt"));
-  ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }));
+  ASSERT_TRUE(wait_until([&] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }));
   QFile file(out);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromLocal8Bit(file.readAll()),

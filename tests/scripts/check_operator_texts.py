@@ -34,7 +34,7 @@ SHOWING = (
     'setText', 'setWindowTitle', 'setToolTip', 'setTitle', 'setPlaceholderText', 'setStatusTip', 'showMessage',
     'addItem', 'addItems', 'setItemText', 'insertItem', 'addAction', 'setHeaderLabels', 'set_caption',
     'set_step_text', 'set_load_caption', 'set_list_info', 'append_progress', 'show_result', 'show_done',
-    'show_files', 'show_file', 'show_folder', 'showInfo', 'QPushButton', 'QLabel', 'QCheckBox', 'QRadioButton',
+    'show_files', 'show_file', 'show_folder', 'show_info', 'QPushButton', 'QLabel', 'QCheckBox', 'QRadioButton',
     'QGroupBox', 'QAction', 'label',
 )
 # Literals a language file replaces, though not as the English file lists

@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-std::unique_ptr<QApplication> makeApplication(int& argc, char** argv) {
+std::unique_ptr<QApplication> make_test_application(int& argc, char** argv) {
   // As the programs do: no session bus is started for a test without one
   // (a test that needs one starts its own).
   platform::keep_session_bus_from_starting();

@@ -11,6 +11,6 @@ namespace testsupport {
 // free some of their screen objects, so what the application allocates
 // while it starts is left out of leak checks. Without a session bus, none
 // is started (platform/session_bus.h).
-std::unique_ptr<QApplication> makeApplication(int& argc, char** argv);
+std::unique_ptr<QApplication> make_test_application(int& argc, char** argv);
 
 }  // namespace testsupport

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   const testsupport::TestHome home;
   if (!home.ok()) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const std::unique_ptr<QApplication> app = testsupport::makeApplication(argc, argv);
+  const std::unique_ptr<QApplication> app = testsupport::make_test_application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_XCB_GL_INTEGRATION", "none");
   }
-  std::unique_ptr<QApplication> app = testsupport::makeApplication(argc, argv);
+  std::unique_ptr<QApplication> app = testsupport::make_test_application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
   app.reset();

@@ -14,9 +14,9 @@
 
 namespace testsupport {
 
-class ScriptedDialogs : public mainwindow::Dialogs {
+class ScriptedDialogs : public forms::Dialogs {
  public:
-  std::optional<QString> input_box(const mainwindow::InputBoxArgs& args) override {
+  std::optional<QString> input_box(const forms::InputBoxArgs& args) override {
     inputs.push_back(args);
     if (while_asking) while_asking();
     return next(texts);
@@ -25,7 +25,7 @@ class ScriptedDialogs : public mainwindow::Dialogs {
     date_starts.push_back(start);
     return next(dates);
   }
-  void show_info(const mainwindow::InfoBoxArgs& args) override { infos.push_back(args); }
+  void show_info(const forms::InfoBoxArgs& args) override { infos.push_back(args); }
 
   // The answers, in turn.
   std::deque<std::optional<QString>> texts;
@@ -34,9 +34,9 @@ class ScriptedDialogs : public mainwindow::Dialogs {
   std::function<void()> while_asking;
 
   // What was asked.
-  std::vector<mainwindow::InputBoxArgs> inputs;
+  std::vector<forms::InputBoxArgs> inputs;
   std::vector<QDate> date_starts;
-  std::vector<mainwindow::InfoBoxArgs> infos;
+  std::vector<forms::InfoBoxArgs> infos;
 
  private:
   template <typename T>

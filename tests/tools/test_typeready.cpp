@@ -29,7 +29,7 @@ QString font_file(const QString& pattern) {
 }
 
 // name -> value of the dictionary's lines.
-QMap<QString, QString> entriesOf(const QByteArray& bytes) {
+QMap<QString, QString> dictionary_entries(const QByteArray& bytes) {
   QMap<QString, QString> out;
   for (const QString& line : QString::fromUtf8(bytes).split("\r\n", Qt::SkipEmptyParts)) {
     const int eq = line.indexOf('=');
@@ -49,7 +49,7 @@ TEST(Typeready, WritesTheSystemFontDictionary) {
   EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF;"));
   EXPECT_TRUE(bytes.endsWith("\r\n"));
   EXPECT_FALSE(bytes.contains("\n\n")) << "every line ends with CR LF";
-  const auto entries = entriesOf(bytes);
+  const auto entries = dictionary_entries(bytes);
   EXPECT_EQ(entries.value("DejaVuSans"), font_file("DejaVu Sans"));
   EXPECT_EQ(entries.value("LiberationSans"), font_file("Liberation Sans"));
   EXPECT_EQ(entries.value("ArialMT"), font_file("Arial"));  // fontconfig's substitute, not the old entry
@@ -89,5 +89,5 @@ TEST(Typeready, KxPictorFindsArialMtThroughIt) {
   const std::string options = ("/n /a /f:. /t:" + dir.filePath("tpl") + "/ /o:" + root + "/").toStdString();
   ASSERT_TRUE(write_file(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options))));
   ASSERT_EQ(run_program("KX-Pictor", {"/c", "pictor.bin"}, overlay).exitCode, 0);
-  EXPECT_EQ(entriesOf(read_file(tpl + "/fonts-dic.used")).value("ArialMT"), font_file("Arial"));
+  EXPECT_EQ(dictionary_entries(read_file(tpl + "/fonts-dic.used")).value("ArialMT"), font_file("Arial"));
 }

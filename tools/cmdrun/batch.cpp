@@ -99,7 +99,7 @@ bool lies_inside_or_is(const QString& path, const QString& folder) {
   if (path.isEmpty() || folder.isEmpty()) return false;
   const QString real = platform::real_path(path);
   const QString root = platform::real_path(folder);
-  return real == root || platform::liesInside(real, root);
+  return real == root || platform::lies_inside(real, root);
 }
 
 }  // namespace

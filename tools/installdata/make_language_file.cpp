@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
   QuietServices services;
   workspace::StateOwner owner(env, services);
   workspace::restore_settings_ini(owner);
-  mainwindow::ProgramRender render(owner);
+  program::ProgramRender render(owner);
 
-  const QString written = mainwindow::write_language_template(owner, render);
+  const QString written = program::write_language_template(owner, render);
   if (written.isEmpty() || !written.startsWith(env.dataFolder)) {
     std::cerr << "make-language-file: " << services.told.toStdString();
     return 1;

@@ -83,7 +83,6 @@ bool Readable(int number) {
 
 }  // namespace
 
-bool IsChannelParameter(int number) { return is_channel_parameter(number); }
 bool IsOutputParameter(int number) { return number == kParamOutputMode; }
 
 std::string Refusal(const std::string& requestText) { return std::string(kRefusalMark) + " 003 " + requestText; }
@@ -126,7 +125,7 @@ Device::Device(const MachineProfile& profile, std::string address)
 }
 
 std::string Device::key(int number, long index) const {
-  if (IsChannelParameter(number) || IsOutputParameter(number))
+  if (is_channel_parameter(number) || IsOutputParameter(number))
     return std::to_string(number) + "." + std::to_string(index);
   return std::to_string(number);
 }
@@ -192,13 +191,13 @@ Device::Answer Device::register_request(const std::string& args) {
   if (!Numbers(args, v) || v.size() < 2 || (v[0] != kRegisterWrite && v[0] != kRegisterRead))
     return {Refusal(kRegister + " " + args)};
   const int number = static_cast<int>(v[1]);
-  return v[0] == kRegisterRead ? readRegister(number, v, args) : writeRegister(number, v, args);
+  return v[0] == kRegisterRead ? answer_register_read(number, v, args) : answer_register_write(number, v, args);
 }
 
-Device::Answer Device::readRegister(int number, const std::vector<long>& v, const std::string& args) {
+Device::Answer Device::answer_register_read(int number, const std::vector<long>& v, const std::string& args) {
   if (!Readable(number) || v.size() > 3) return {Refusal(kRegister + " " + args)};
   const long index = v.size() > 2 ? v[2] : 0;
-  if (index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
+  if (index < 0 || (is_channel_parameter(number) && index >= kMaxChannels) ||
       (IsOutputParameter(number) && index >= profile_.outputs))
     return {Refusal(kRegister + " " + args)};
   std::string body = kRegister + " " + std::to_string(kRegisterRead) + "," + std::to_string(number) + "," +
@@ -207,12 +206,12 @@ Device::Answer Device::readRegister(int number, const std::vector<long>& v, cons
   return {body};
 }
 
-Device::Answer Device::writeRegister(int number, const std::vector<long>& v, const std::string& args) {
+Device::Answer Device::answer_register_write(int number, const std::vector<long>& v, const std::string& args) {
   long low = 0, high = 0;
   if (!WriteRange(number, low, high) || v.size() < 3 || v.size() > 4) return {Refusal(kRegister + " " + args)};
   const long value = v[2];
   const long index = v.size() > 3 ? v[3] : 0;
-  if (value < low || value > high || index < 0 || (IsChannelParameter(number) && index >= kMaxChannels) ||
+  if (value < low || value > high || index < 0 || (is_channel_parameter(number) && index >= kMaxChannels) ||
       (IsOutputParameter(number) && index >= profile_.outputs))
     return {Refusal(kRegister + " " + args)};
   params_[key(number, index)] = value;

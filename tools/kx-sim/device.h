@@ -35,8 +35,8 @@ struct MachineProfile {
   bool set(const std::string& key, const std::string& value);
 };
 
-// Parameters whose index is the channel (playback) or the output (mode).
-bool IsChannelParameter(int number);
+// Parameters whose index is the output (mode); those whose index is the
+// channel are is_channel_parameter's (the protocol's constants).
 bool IsOutputParameter(int number);
 
 class Device {
@@ -66,8 +66,8 @@ class Device {
  private:
   Answer identity(const std::string& word, const std::string& args);
   Answer register_request(const std::string& args);
-  Answer readRegister(int number, const std::vector<long>& v, const std::string& args);
-  Answer writeRegister(int number, const std::vector<long>& v, const std::string& args);
+  Answer answer_register_read(int number, const std::vector<long>& v, const std::string& args);
+  Answer answer_register_write(int number, const std::vector<long>& v, const std::string& args);
   Answer monitor(const std::string& args);
   Answer copy_edid(const std::string& args);
   std::string key(int number, long index) const;

@@ -46,7 +46,7 @@ class OtherWindows {
   xcb_atom_t atom(const char* name);
   QString text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
 
-  xcb_connection_t* c_;
+  xcb_connection_t* connection_;
 };
 
 }  // namespace xwindows

@@ -18,7 +18,7 @@ bool is_picture(const QWidget* w) { return w->property("picture").toBool(); }
 QString plain(const QString& text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 // The caption or text of a control; false for controls without one.
-bool textOf(const QWidget* w, QString& text) {
+bool control_text(const QWidget* w, QString& text) {
   if (const auto* l = qobject_cast<const QLabel*>(w)) {
     if (is_picture(w)) return false;
     text = l->text();
@@ -106,7 +106,7 @@ void seed_control(const QWidget* w, ControlState& s) {
   s.visible = !w->isHidden();
   s.enabled = !w->testAttribute(Qt::WA_ForceDisabled);
   s.toolTip = w->toolTip();
-  textOf(w, s.text);
+  control_text(w, s.text);
   if (const auto* b = qobject_cast<const QAbstractButton*>(w)) s.checked = b->isChecked();
   if (const auto* slider = qobject_cast<const QAbstractSlider*>(w)) s.value = slider->value();
 }

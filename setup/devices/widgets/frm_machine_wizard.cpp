@@ -22,9 +22,9 @@
 
 namespace devices {
 
-using mainwindow::make_button;
-using mainwindow::make_frame;
-using mainwindow::make_picture;
+using forms::make_button;
+using forms::make_frame;
+using forms::make_picture;
 
 namespace {
 
@@ -33,7 +33,7 @@ const QSize kLogoSize(200, 48);
 }  // namespace
 
 frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices,
-                                     mainwindow::Dialogs& dialogs)
+                                     forms::Dialogs& dialogs)
     : DeviceWindow(parent),
       owner_(owner),
       devices_(devices),

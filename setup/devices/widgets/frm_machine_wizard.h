@@ -24,7 +24,7 @@ class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
   // Builds the pages and runs the wizard's load (step 1) on the state of
   // `owner` and the device side's `devices`. The machine list's input box
   // comes from `dialogs`.
-  frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices, mainwindow::Dialogs& dialogs);
+  frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices, forms::Dialogs& dialogs);
   ~frmMACHINE_WIZARD() override;
 
   MachineWizard& wizard() { return *wizard_; }

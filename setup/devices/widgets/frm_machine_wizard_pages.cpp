@@ -27,20 +27,20 @@
 
 namespace devices {
 
-using mainwindow::caption_wide;
-using mainwindow::make_button;
-using mainwindow::make_check;
-using mainwindow::make_display;
-using mainwindow::make_edit;
-using mainwindow::make_frame;
-using mainwindow::make_heading;
-using mainwindow::make_line;
-using mainwindow::make_list;
-using mainwindow::make_option;
-using mainwindow::make_picture;
-using mainwindow::make_plain_label;
-using mainwindow::make_readout;
-using mainwindow::make_warning;
+using forms::caption_wide;
+using forms::make_button;
+using forms::make_check;
+using forms::make_display;
+using forms::make_edit;
+using forms::make_frame;
+using forms::make_heading;
+using forms::make_line;
+using forms::make_list;
+using forms::make_option;
+using forms::make_picture;
+using forms::make_plain_label;
+using forms::make_readout;
+using forms::make_warning;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace workspace {
+namespace forms {
 
 namespace {
 
@@ -89,4 +89,4 @@ void AutoRepeat::attach(QAbstractButton* button, std::function<void()> step) {
   connect(button, &QObject::destroyed, this, &AutoRepeat::stop);
 }
 
-}  // namespace workspace
+}  // namespace forms

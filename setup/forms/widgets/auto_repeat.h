@@ -19,7 +19,7 @@
 class QAbstractButton;
 class QTimer;
 
-namespace workspace {
+namespace forms {
 
 inline constexpr int kRepeatFirstMs = 500;  // from the press to the second step
 inline constexpr int kRepeatNextMs = 100;   // between the later steps
@@ -73,4 +73,4 @@ class AutoRepeat : public QObject {
   bool stepping_ = false;
 };
 
-}  // namespace workspace
+}  // namespace forms

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-namespace mainwindow {
+namespace forms {
 
 namespace {
 
@@ -274,4 +274,4 @@ ClickLabel* make_click_label(QWidget* parent, const char* name, const QString& c
   return l;
 }
 
-}  // namespace mainwindow
+}  // namespace forms

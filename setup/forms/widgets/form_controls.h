@@ -24,7 +24,7 @@ class QRadioButton;
 class QToolButton;
 class QWidget;
 
-namespace mainwindow {
+namespace forms {
 
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -164,4 +164,4 @@ class ClickLabel : public QLabel {
 ClickLabel* make_click_label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                              int height);
 
-}  // namespace mainwindow
+}  // namespace forms

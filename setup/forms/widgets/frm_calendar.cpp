@@ -6,7 +6,7 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
-namespace mainwindow {
+namespace forms {
 
 frmCALENDAR::frmCALENDAR(QWidget* parent, const workspace::LanguageState& language, const QDate& start,
                          const QDate& today)
@@ -57,4 +57,4 @@ void frmCALENDAR::cmdCANCEL_Click() {
 
 void frmCALENDAR::reject() { cmdCANCEL_Click(); }
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -15,7 +15,7 @@ namespace workspace {
 struct LanguageState;
 }
 
-namespace mainwindow {
+namespace forms {
 
 class frmCALENDAR : public QDialog {
  public:
@@ -42,4 +42,4 @@ class frmCALENDAR : public QDialog {
   std::optional<QDate> date_;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

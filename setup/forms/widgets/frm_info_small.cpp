@@ -11,7 +11,7 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
-namespace mainwindow {
+namespace forms {
 
 namespace {
 
@@ -126,4 +126,4 @@ void frmABOUT::cmdOK_Click() {
   accept();
 }
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -16,7 +16,7 @@ namespace workspace {
 struct LanguageState;
 }
 
-namespace mainwindow {
+namespace forms {
 
 // What the two boxes share: the text box, the OK button, the 1 s timer and
 // the count-down, started again each time the box becomes the active window.
@@ -26,7 +26,7 @@ class CountDownBox : public QDialog {
   virtual void Form_Activate() = 0;
   // One second passed.
   virtual void Timer1_Timer() = 0;
-  const CountDown& countDown() const { return count_; }
+  const CountDown& count_down() const { return count_; }
 
   QPlainTextEdit* txtOTHER = nullptr;
   QPushButton* cmdOK = nullptr;
@@ -76,4 +76,4 @@ class frmABOUT : public CountDownBox {
   bool closed_ = false;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -12,7 +12,7 @@
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
-namespace mainwindow {
+namespace forms {
 
 frmINPUTBOX::frmINPUTBOX(QWidget* parent, const workspace::Workspace& state, InputBoxArgs args)
     : QDialog(parent), messages_(state.messages), args_(std::move(args)) {
@@ -75,4 +75,4 @@ void frmINPUTBOX::cmdCANCEL_Click() {
 
 void frmINPUTBOX::reject() { cmdCANCEL_Click(); }
 
-}  // namespace mainwindow
+}  // namespace forms

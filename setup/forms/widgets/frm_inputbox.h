@@ -18,7 +18,7 @@ struct MessageTable;
 struct Workspace;
 }  // namespace workspace
 
-namespace mainwindow {
+namespace forms {
 
 class frmINPUTBOX : public QDialog {
  public:
@@ -52,4 +52,4 @@ class frmINPUTBOX : public QDialog {
   std::optional<QString> text_;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-
-namespace mainwindow {
+namespace forms {
 
 namespace {
 
@@ -76,4 +75,4 @@ Answer QtMessageBoxes::ask(const QString& text, const QString& title, Buttons bu
   return show_box(text, title, buttons, icon);
 }
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -6,7 +6,7 @@
 
 #include "setup/workspace/services.h"
 
-namespace mainwindow {
+namespace forms {
 
 class QtMessageBoxes final : public workspace::MessageBoxes {
  public:
@@ -15,4 +15,4 @@ class QtMessageBoxes final : public workspace::MessageBoxes {
                         workspace::BoxIcon icon) override;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

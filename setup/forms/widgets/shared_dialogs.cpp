@@ -5,7 +5,7 @@
 #include "setup/forms/widgets/frm_inputbox.h"
 #include "setup/workspace/state.h"
 
-namespace mainwindow {
+namespace forms {
 
 std::optional<QString> show_input_box(QWidget* parent, const workspace::Workspace& state, const InputBoxArgs& args) {
   frmINPUTBOX box(parent, state, args);
@@ -34,9 +34,9 @@ bool show_about(QWidget* parent, const workspace::LanguageState& language, const
 std::optional<QString> WidgetDialogs::input_box(const InputBoxArgs& args) { return show_input_box(parent_, state_, args); }
 
 std::optional<QDate> WidgetDialogs::pick_date(const QDate& start, const QDate& today) {
-  return mainwindow::pick_date(parent_, state_.language, start, today);
+  return forms::pick_date(parent_, state_.language, start, today);
 }
 
 void WidgetDialogs::show_info(const InfoBoxArgs& args) { show_info_small(parent_, args); }
 
-}  // namespace mainwindow
+}  // namespace forms

@@ -16,7 +16,7 @@ struct LanguageState;
 struct Workspace;
 }  // namespace workspace
 
-namespace mainwindow {
+namespace forms {
 
 // frmINPUTBOX over `state` (its language and message table): the text
 // trimmed and cut to the limit after OK; nullopt after Cancel, Escape or the
@@ -52,4 +52,4 @@ class WidgetDialogs : public Dialogs {
   const workspace::Workspace& state_;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

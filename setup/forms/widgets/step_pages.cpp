@@ -3,7 +3,7 @@
 #include <QGroupBox>
 #include <QStackedLayout>
 
-namespace mainwindow {
+namespace forms {
 
 StepPages::StepPages(QWidget* parent) : QWidget(parent) {
   // The stacked layout keeps every page at the same place, takes its size
@@ -33,4 +33,4 @@ int StepPages::shown_step() const {
   return 0;
 }
 
-}  // namespace mainwindow
+}  // namespace forms

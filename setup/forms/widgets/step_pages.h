@@ -12,7 +12,7 @@
 class QGroupBox;
 class QStackedLayout;
 
-namespace mainwindow {
+namespace forms {
 
 // No Q_OBJECT: it has no signals of its own.
 class StepPages : public QWidget {
@@ -37,4 +37,4 @@ class StepPages : public QWidget {
   QHash<int, QGroupBox*> frames_;
 };
 
-}  // namespace mainwindow
+}  // namespace forms

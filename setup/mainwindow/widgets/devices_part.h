@@ -26,9 +26,12 @@ namespace workspace {
 class StateOwner;
 }
 
+namespace forms {
+class ClickLabel;
+}
+
 namespace mainwindow {
 
-class ClickLabel;
 class frmMAIN;
 
 // The window's child; builds the playback panel into frameSELECT (after the
@@ -70,7 +73,7 @@ class DevicesPart : public QObject, public DeviceOps {
   QGroupBox* framePLAY = nullptr;
   QLabel* ledONLINE = nullptr;
   QLabel* txtONLINE = nullptr;
-  ClickLabel* cmdINFO_ONLINE = nullptr;
+  forms::ClickLabel* cmdINFO_ONLINE = nullptr;
   QLabel* imgSTATE_PLAY = nullptr;
   QLabel* imgSTATE_STOP = nullptr;
   QLabel* imgSTATE_PAUSE = nullptr;
@@ -102,7 +105,7 @@ class DevicesPart : public QObject, public DeviceOps {
   void show_link_display();
   void show_programme_selection();
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   devices::DevicesOwner& devices_;
   bool& dialogBusy_;

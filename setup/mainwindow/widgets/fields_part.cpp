@@ -15,7 +15,7 @@ namespace mainwindow {
 FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& programmeEditor,
                        workspace::RenderService& render)
     : QObject(&window),
-      w_(window),
+      window_(window),
       owner_(owner),
       programmeEditor_(programmeEditor),
       render_(render),
@@ -24,13 +24,13 @@ FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, programmes
   build_itemset_frame();
   // The panel's place in stacking and tab order: after the tree, before the
   // overlay panel's frame.
-  if (QWidget* next = w_.findChild<QWidget*>(QStringLiteral("framePROPERTIES"))) {
+  if (QWidget* next = window_.findChild<QWidget*>(QStringLiteral("framePROPERTIES"))) {
     place_chain_before(next, tab_chain(frameITEMSET));
   }
   connect(&owner, &workspace::StateOwner::changed, this, [this](workspace::Aspect aspect) {
     if (aspect == workspace::Aspect::kFields) fields_changed();
   });
-  if (auto* info = w_.findChild<QPushButton*>(QStringLiteral("cmdTEMPL_INFO")))
+  if (auto* info = window_.findChild<QPushButton*>(QStringLiteral("cmdTEMPL_INFO")))
     connect(info, &QPushButton::clicked, this, [this] { cmdTEMPL_INFO_Click(); });
 }
 
@@ -55,7 +55,7 @@ void FieldsPart::fields_edited() {
 }
 
 void FieldsPart::show_programme_editor() {
-  programmes::show_programme_editor(&w_, owner_, programmeEditor_, programmes::kEditOverlayProgramme);
+  programmes::show_programme_editor(&window_, owner_, programmeEditor_, programmes::kEditOverlayProgramme);
 }
 
 bool FieldsPart::overlay_open() { return editor_->overlay_open(); }

@@ -116,7 +116,7 @@ class FieldsPart : public QObject, public FieldOps {
   bool field_row_key(int row, int key);
   void focus_field_row(int row);
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   programmes::ProgrammeEditorOwner& programmeEditor_;
   workspace::RenderService& render_;

@@ -30,6 +30,14 @@
 
 namespace mainwindow {
 
+using forms::make_button;
+using forms::make_frame;
+using forms::make_label;
+using forms::place;
+using forms::ReentryGuard;
+using forms::set_bold;
+using forms::show_input_box;
+
 namespace {
 
 constexpr uint32_t kRowColourCurrent = 0xFFFFC0;  // RowColourCurrent
@@ -139,7 +147,8 @@ class FieldsPart::FieldKeys : public QObject {
 };
 
 void FieldsPart::build_itemset_frame() {
-  frameITEMSET = make_frame(w_.frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
+  frameITEMSET =
+      make_frame(window_.frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
   auto* keys = new FieldKeys(*this);
   const auto watch = [keys](QWidget* box, int row, bool text_box) {
     for (QObject* o : {static_cast<QObject*>(box), static_cast<QObject*>(static_cast<QComboBox*>(box)->lineEdit())}) {
@@ -361,12 +370,12 @@ class FieldsPart::PartFieldServices : public FieldEditorServices {
   explicit PartFieldServices(FieldsPart& part) : part_(part) {}
 
   QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
-    return show_input_box(&part_.w_, part_.owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
+    return show_input_box(&part_.window_, part_.owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
   }
   void programme_editor() override { part_.show_programme_editor(); }
-  void bind_dialog() override { bind_current_overlay(&part_.w_, part_.owner_, part_.w_.main_state()); }
+  void bind_dialog() override { bind_current_overlay(&part_.window_, part_.owner_, part_.window_.main_state()); }
   bool template_info() override {
-    return templates::open_template_info(&part_.w_, part_.owner_) == templates::kTemplateInfoEdit;
+    return templates::open_template_info(&part_.window_, part_.owner_) == templates::kTemplateInfoEdit;
   }
   void edit_template() override { emit part_.edit_template_wanted(); }
   void show_overlay_properties() override { emit part_.overlay_panel_wanted(); }

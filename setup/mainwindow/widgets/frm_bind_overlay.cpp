@@ -13,6 +13,11 @@
 
 namespace mainwindow {
 
+using forms::kTwipsPerPixel;
+using forms::make_button;
+using forms::make_label;
+using forms::place;
+
 namespace {
 
 QListWidget* list(QWidget* parent, const char* name, int left, int top, int width, int height) {

@@ -32,6 +32,12 @@
 
 namespace mainwindow {
 
+using forms::ClickLabel;
+using forms::kTwipsPerPixel;
+using forms::ReentryGuard;
+using forms::set_background;
+using forms::show_about;
+
 void frmMAIN::connect_handlers() {
   btnSELECT->onClick = [this] { btnSELECT_Click(); };
   btnBATCH->onClick = [this] { btnBATCH_Click(); };

@@ -32,15 +32,17 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 
-namespace workspace {
+namespace forms {
 class AutoRepeat;
+class ClickLabel;
+}  // namespace forms
+
+namespace workspace {
 class RenderService;
 class StateOwner;
-}
+}  // namespace workspace
 
 namespace mainwindow {
-
-class ClickLabel;
 
 class frmMAIN : public QWidget {
  public:
@@ -113,12 +115,12 @@ class frmMAIN : public QWidget {
   void show_overlay_properties();
 
   // Mode buttons and labels.
-  ClickLabel* btnSELECT = nullptr;
-  ClickLabel* labSELECT = nullptr;
-  ClickLabel* btnBATCH = nullptr;
-  ClickLabel* labBATCH = nullptr;
-  ClickLabel* btnSETUP = nullptr;
-  ClickLabel* labSETUP = nullptr;
+  forms::ClickLabel* btnSELECT = nullptr;
+  forms::ClickLabel* labSELECT = nullptr;
+  forms::ClickLabel* btnBATCH = nullptr;
+  forms::ClickLabel* labBATCH = nullptr;
+  forms::ClickLabel* btnSETUP = nullptr;
+  forms::ClickLabel* labSETUP = nullptr;
 
   // The three mode frames.
   QStackedWidget* stackMODES = nullptr;
@@ -152,10 +154,10 @@ class frmMAIN : public QWidget {
   QLabel* labLANG_RESTART = nullptr;
   QPushButton* cmdTONGUE = nullptr;
   QFrame* frameABOUT_BACK = nullptr;
-  ClickLabel* imgBRAND1 = nullptr;
+  forms::ClickLabel* imgBRAND1 = nullptr;
   QLabel* txtABOUT = nullptr;
   QLabel* labWARNING = nullptr;
-  ClickLabel* labURL = nullptr;
+  forms::ClickLabel* labURL = nullptr;
   QLabel* labGENERAL = nullptr;
   QPlainTextEdit* txtINFOTEXT = nullptr;
   QLabel* labEULA = nullptr;
@@ -173,7 +175,7 @@ class frmMAIN : public QWidget {
   QTimer* Timer_PARALLEL_PLAN = nullptr;
   QTimer* Timer_autorepeat = nullptr;
   // The window's one auto-repeat of held arrow buttons, on Timer_autorepeat.
-  workspace::AutoRepeat* arrowRepeat = nullptr;
+  forms::AutoRepeat* arrowRepeat = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

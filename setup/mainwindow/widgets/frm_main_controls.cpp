@@ -21,6 +21,17 @@
 
 namespace mainwindow {
 
+using forms::ClickLabel;
+using forms::kTwipsPerPixel;
+using forms::make_button;
+using forms::make_check;
+using forms::make_click_label;
+using forms::make_frame;
+using forms::make_label;
+using forms::place;
+using forms::set_background;
+using forms::set_bold;
+
 namespace {
 
 // The window's inner size and the height of the mode band above the frames.
@@ -185,7 +196,7 @@ void frmMAIN::build_timers() {
   }
   // timer_CONTROL_GO fires once per request.
   timer_CONTROL_GO->setSingleShot(true);
-  arrowRepeat = new workspace::AutoRepeat(this, Timer_autorepeat);
+  arrowRepeat = new forms::AutoRepeat(this, Timer_autorepeat);
   arrowRepeat->setObjectName(QStringLiteral("mainAutoRepeat"));
 }
 

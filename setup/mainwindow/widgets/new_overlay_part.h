@@ -44,7 +44,7 @@ class NewOverlayPart : public QObject {
   QPushButton* cmdADD_ITEM_TEMPL = nullptr;
 
  private:
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   templates::TemplatesOwner& wizardState_;
   TreeOps& tree_;

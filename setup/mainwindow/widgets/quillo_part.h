@@ -14,7 +14,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-namespace workspace {
+namespace forms {
 class AutoRepeat;
 }
 
@@ -41,7 +41,7 @@ class QuilloPart : public QObject, private devices::QuilloBatchHost {
 
   // The window's auto-repeat: a button attached to it repeats its step
   // while held, on the window's Timer_autorepeat.
-  workspace::AutoRepeat& auto_repeat();
+  forms::AutoRepeat& auto_repeat();
 
   QPushButton* cmdQUILLO = nullptr;
   QCheckBox* chkQUILLO_LOAD = nullptr;
@@ -57,7 +57,7 @@ class QuilloPart : public QObject, private devices::QuilloBatchHost {
   bool run_active() const override;
   bool run_load() override;
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   devices::DevicesOwner& deviceState_;
   DeviceOps& devices_;
   LoadPart& load_;
@@ -70,7 +70,7 @@ QuilloPart* quillo_part(frmMAIN& window);
 // The window's one auto-repeat on Timer_autorepeat, for every held arrow
 // button of the main window (a second repeat on the same timer would step
 // too).
-workspace::AutoRepeat* main_auto_repeat(frmMAIN& window);
+forms::AutoRepeat* main_auto_repeat(frmMAIN& window);
 
 // The Quillo mode's arrangement of the load frame (the load part's; nothing
 // in a window without one): the rendered list made shorter, the Quillo frame

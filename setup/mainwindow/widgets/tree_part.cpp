@@ -30,7 +30,7 @@ QWidget* first_frame(QWidget* frameSelect, std::initializer_list<const char*> na
 }  // namespace
 
 TreePart::TreePart(frmMAIN& window, workspace::StateOwner& owner, DeviceOps& devices)
-    : QObject(&window), w_(window), owner_(owner), devices_(devices) {
+    : QObject(&window), window_(window), owner_(owner), devices_(devices) {
   setObjectName(QStringLiteral("TreePart"));
   build_tree();
   build_overlay_panel();
@@ -49,7 +49,7 @@ TreePart::~TreePart() = default;
 // frame). The tree view's own inner widgets go along with it in the focus
 // chain.
 void TreePart::place_widgets() {
-  QWidget* frame = w_.frameSELECT;
+  QWidget* frame = window_.frameSELECT;
   std::vector<QWidget*> inner = tab_chain(TreeView1);
   inner.erase(inner.begin());
   if (QWidget* next = first_frame(frame, {"frameITEMSET", "framePLAY", "frameLOAD"})) {

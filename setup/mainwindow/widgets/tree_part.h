@@ -171,7 +171,7 @@ class TreePart : public QObject, public TreeOps {
   void follow_app_state();
   void follow_binding(const OverlayPanel& panel);
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   DeviceOps& devices_;
   FieldOps* fields_ = nullptr;

@@ -31,6 +31,11 @@
 
 namespace mainwindow {
 
+using forms::make_label;
+using forms::place;
+using forms::ReentryGuard;
+using forms::set_bold;
+
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
@@ -128,7 +133,7 @@ class TreePart::Events : public QObject {
 // ---- building ----
 
 void TreePart::build_tree() {
-  QWidget* frame = w_.frameSELECT;
+  QWidget* frame = window_.frameSELECT;
   TreeView1 = new QTreeWidget(frame);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
@@ -150,7 +155,7 @@ void TreePart::build_tree() {
   TreeView1->installEventFilter(events);
   TreeView1->viewport()->installEventFilter(events);
 
-  mnuITEMS = new QMenu(&w_);
+  mnuITEMS = new QMenu(&window_);
   mnuITEMS->setObjectName(QStringLiteral("mnuITEMS"));
   QAction** actions[] = {&mnuCOPY, &mnuPASTE, &mnuMKDIR, &mnuMKITEM, &mnuMKITEM_TEMPL,
                          &mnuDUP,  &mnuEDITTEMPL, &mnuREN, &mnuDEL, &mnuUNDO};
@@ -385,7 +390,7 @@ TreeCommand TreePart::open_step(bool rightButton) {
 }
 
 void TreePart::open_node(const WorkspaceNode* node) {
-  w_.show_overlay_frames(false);
+  window_.show_overlay_frames(false);
   labANALYSING->hide();
   if (node == nullptr || !node->overlay()) {
     show_overlay_info();
@@ -399,11 +404,11 @@ void TreePart::open_node(const WorkspaceNode* node) {
     w.overlay.OverlayFolder = folder;
     w.overlay.OverlayName = name;
   });
-  workspace::load_overlay(owner_, w_.render_service());
+  workspace::load_overlay(owner_, window_.render_service());
   emit overlay_loaded();
   show_overlay_properties();
   emit overlay_panel_shown();
-  w_.show_overlay_frames(true);
+  window_.show_overlay_frames(true);
   labANALYSING->hide();
   emit node_opened(true);
 }
@@ -417,7 +422,7 @@ TreeMenuFacts TreePart::menu_facts(const WorkspaceNode& node) const {
   if (f.overlay) return f;
   const QString& labels = owner_.state().settings.LabelsFolder;
   if (!f.root) f.holdsOverlay = templates::holds_template(tree_->node_folder(labels, node.key));
-  f.recycled = templates::RecyclingFolder(labels).lastRecycled();
+  f.recycled = templates::RecyclingFolder(labels).last_recycled();
   return f;
 }
 

@@ -17,8 +17,8 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 namespace {
 
@@ -68,16 +68,16 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   imgBAD = hidden_picture(this, "imgBAD", StatusPicture::kBad);
   const WizardRows::Pictures pictures{imgPROGRESS, imgGOOD, imgBAD};
 
-  steps_ = new mainwindow::StepPages(this);
+  steps_ = new forms::StepPages(this);
   for (const FrameDesign& f : kFrames) add_frame(f.step, f.name, QString::fromLatin1(f.title));
   cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
-  action_ = std::make_unique<ActionStep>(*this, stepFrame(kStepAction));
+  action_ = std::make_unique<ActionStep>(*this, step_frame(kStepAction));
   for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) {
-    export_[static_cast<size_t>(step - kStepTemplate)] = std::make_unique<ExportStep>(*this, step, stepFrame(step));
+    export_[static_cast<size_t>(step - kStepTemplate)] = std::make_unique<ExportStep>(*this, step, step_frame(step));
   }
-  exportRun_ = std::make_unique<ExportRunStep>(*this, stepFrame(kStepExportRun), pictures, cmdCANCEL);
-  selectImport_ = std::make_unique<SelectImportStep>(*this, stepFrame(kStepSelectImport));
-  importRun_ = std::make_unique<ImportRunStep>(*this, stepFrame(kStepImportRun), pictures, cmdCANCEL);
+  exportRun_ = std::make_unique<ExportRunStep>(*this, step_frame(kStepExportRun), pictures, cmdCANCEL);
+  selectImport_ = std::make_unique<SelectImportStep>(*this, step_frame(kStepSelectImport));
+  importRun_ = std::make_unique<ImportRunStep>(*this, step_frame(kStepImportRun), pictures, cmdCANCEL);
 
   imgBRAND = new QLabel(this);
   imgBRAND->setObjectName(QStringLiteral("imgBRAND"));
@@ -132,11 +132,11 @@ void frmEXPORT_IMPORT_WIZARD::add_frame(int step, const char* name, const QStrin
   column->addWidget(label);
 }
 
-QGroupBox* frmEXPORT_IMPORT_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
+QGroupBox* frmEXPORT_IMPORT_WIZARD::step_frame(int step) const { return steps_->frame(step); }
 
 QGroupBox* frmEXPORT_IMPORT_WIZARD::shown_frame() const { return steps_->shown_frame(); }
 
-void frmEXPORT_IMPORT_WIZARD::showStep(int step) { steps_->show_step(step); }
+void frmEXPORT_IMPORT_WIZARD::show_step(int step) { steps_->show_step(step); }
 
 void frmEXPORT_IMPORT_WIZARD::refresh(WizardPart part) {
   switch (part) {

@@ -21,7 +21,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-namespace mainwindow {
+namespace forms {
 class StepPages;
 }
 
@@ -54,11 +54,11 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
 
   PackageWizard& wizard() { return *wizard_; }
   // The frame of a step (nullptr for a number that is no step).
-  QGroupBox* stepFrame(int step) const;
+  QGroupBox* step_frame(int step) const;
   QGroupBox* shown_frame() const;
 
   // PackageWizardView.
-  void showStep(int step) override;
+  void show_step(int step) override;
   void refresh(WizardPart part) override;
   WorkerView& export_rows() override;
   WorkerView& import_rows() override;
@@ -74,7 +74,7 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
   void add_frame(int step, const char* name, const QString& title);
 
   WindowPackageServices ownServices_;
-  mainwindow::StepPages* steps_ = nullptr;
+  forms::StepPages* steps_ = nullptr;
   std::unique_ptr<ActionStep> action_;
   std::array<std::unique_ptr<ExportStep>, 3> export_;  // steps 2, 3, 4
   std::unique_ptr<ExportRunStep> exportRun_;

@@ -18,8 +18,8 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 namespace {
 
@@ -138,7 +138,7 @@ void frmEXPORT_USB::show_folder(const QString& text) { txtFOLDER->setText(text);
 void frmEXPORT_USB::show_files(const QString& text) { txtFILES->setPlainText(text); }
 void frmEXPORT_USB::show_done(const QString& text) { labDONE->setText(text); }
 
-void frmEXPORT_USB::showPicture(UsbPicture p) {
+void frmEXPORT_USB::show_picture(UsbPicture p) {
   imgHOURGLASS->setVisible(p == UsbPicture::kHourglass);
   imgOK->setVisible(p == UsbPicture::kOk);
   imgBAD->setVisible(p == UsbPicture::kBad);

@@ -39,7 +39,7 @@ class frmEXPORT_USB : public QDialog, public UsbExportView {
   void show_folder(const QString& text) override;
   void show_files(const QString& text) override;
   void show_done(const QString& text) override;
-  void showPicture(UsbPicture picture) override;
+  void show_picture(UsbPicture picture) override;
   void enable_buttons(bool enabled) override;
   void pump() override;
   void close_soon() override;

@@ -22,12 +22,12 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_edit;
-using mainwindow::make_frame;
-using mainwindow::make_label;
-using mainwindow::make_option;
-using mainwindow::named;
+using forms::make_button;
+using forms::make_edit;
+using forms::make_frame;
+using forms::make_label;
+using forms::make_option;
+using forms::named;
 
 namespace {
 
@@ -139,18 +139,22 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
       if (!loading_) set_import_auto_text(owner_, which, t);
     });
   }
-  const std::pair<QRadioButton*, int32_t> schedules[] = {{selPERIOD, 1}, {selDAILY, 2}};
+  using workspace::ImportSchedule;
+  using workspace::ImportSource;
+  const std::pair<QRadioButton*, ImportSchedule> schedules[] = {{selPERIOD, ImportSchedule::kPeriodically},
+                                                                {selDAILY, ImportSchedule::kOnceADay}};
   for (const auto& [b, type] : schedules) {
-    const int32_t t = type;
+    const ImportSchedule t = type;
     connect(b, &QRadioButton::toggled, this, [this, t](bool on) {
       if (loading_ || !on) return;
       set_import_auto_schedule_type(owner_, t);
       show_schedule_type();
     });
   }
-  const std::pair<QRadioButton*, int32_t> kinds[] = {{selFILE, 1}, {selHTTP, 2}, {selFTP, 3}};
+  const std::pair<QRadioButton*, ImportSource> kinds[] = {
+      {selFILE, ImportSource::kFile}, {selHTTP, ImportSource::kHttp}, {selFTP, ImportSource::kFtp}};
   for (const auto& [b, type] : kinds) {
-    const int32_t t = type;
+    const ImportSource t = type;
     connect(b, &QRadioButton::toggled, this, [this, t](bool on) {
       if (loading_ || !on) return;
       set_import_auto_source_type(owner_, t);
@@ -199,10 +203,11 @@ void frmSETUP_IMPORT_AUTO::show_schedule_type() {
 
 void frmSETUP_IMPORT_AUTO::show_source_type() {
   loading_ = true;
-  const int32_t frame = shown_source_frame(owner_.state());
-  QRadioButton* option = frame == 3 ? selFTP : frame == 2 ? selHTTP : selFILE;
+  using workspace::ImportSource;
+  const ImportSource frame = shown_source_frame(owner_.state());
+  QRadioButton* option = frame == ImportSource::kFtp ? selFTP : frame == ImportSource::kHttp ? selHTTP : selFILE;
   option->setChecked(true);
-  QGroupBox* shown = frame == 3 ? frameFTP : frame == 2 ? frameHTTP : frameFILE;
+  QGroupBox* shown = frame == ImportSource::kFtp ? frameFTP : frame == ImportSource::kHttp ? frameHTTP : frameFILE;
   sources_->setCurrentWidget(shown);
   loading_ = false;
 }

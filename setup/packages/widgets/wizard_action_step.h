@@ -34,7 +34,7 @@ class ActionStep {
   void refresh();
 
  private:
-  ActionStepControls& c_;
+  ActionStepControls& controls_;
   QGroupBox* frame_;
   PackageWizard* wizard_ = nullptr;
 };

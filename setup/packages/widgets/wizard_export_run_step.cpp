@@ -17,8 +17,8 @@ ExportRunStep::ExportRunStep(ExportRunControls& c, QGroupBox* frame, const Wizar
           QStringLiteral("Preparing the output file"));
   add_row(c.imgEXPORT_WRITE, "imgEXPORT_WRITE", c.labEXPORT_2, "labEXPORT_2",
           QStringLiteral("Writing the file to output folder"));
-  c.txtEXPORT_FILE = mainwindow::make_display(frame, "txtEXPORT_FILE");
-  c.txtEXPORT_FOLDER = mainwindow::make_display(frame, "txtEXPORT_FOLDER");
+  c.txtEXPORT_FILE = forms::make_display(frame, "txtEXPORT_FILE");
+  c.txtEXPORT_FOLDER = forms::make_display(frame, "txtEXPORT_FOLDER");
   column_->addWidget(c.txtEXPORT_FILE);
   column_->addWidget(c.txtEXPORT_FOLDER);
   rows_.file = c.txtEXPORT_FILE;

@@ -17,9 +17,9 @@
 
 namespace packages {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::named;
+using forms::make_button;
+using forms::make_label;
+using forms::named;
 
 namespace {
 
@@ -45,7 +45,7 @@ void showText(QLineEdit* box, const QString& text) {
 }  // namespace
 
 ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame)
-    : c_(controls), i_(step - kStepTemplate), frame_(frame) {
+    : controls_(controls), i_(step - kStepTemplate), frame_(frame) {
   const int i = i_;
   const ExportStepDesign& d = kExportSteps[i];
   QVBoxLayout* column = frame_column(frame, "labSELECT_HEADING", QString::fromLatin1(d.heading));
@@ -56,34 +56,34 @@ ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame
   tree_->setHeaderHidden(true);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setMinimumWidth(320);
-  if (step == kStepTemplate) c_.TreeView_TEMPL = tree_;
-  if (step == kStepOverlay) c_.TreeView_OVL = tree_;
-  if (step == kStepPlaylist) c_.TreeView_EVPL = tree_;
+  if (step == kStepTemplate) controls_.TreeView_TEMPL = tree_;
+  if (step == kStepOverlay) controls_.TreeView_OVL = tree_;
+  if (step == kStepPlaylist) controls_.TreeView_EVPL = tree_;
 
   QLabel* nameLabel = make_label(frame, "labEXPORT_NAME", QStringLiteral("The output file name:"), i);
-  c_.txtEXPORT_NAME[i] = named(new QLineEdit(frame), "txtEXPORT_NAME", i);
-  c_.labEXPORT_EXT[i] = named(new QLabel(frame), "labEXPORT_EXT", i);
-  c_.labEXPORT_EXT[i]->setMinimumWidth(70);
-  c_.labEXPORT_NAME_ERROR[i] = make_label(frame, "labEXPORT_NAME_ERROR", QString(), i);
-  c_.labEXPORT_NAME_ERROR[i]->setStyleSheet(QStringLiteral("color: #b00000;"));
+  controls_.txtEXPORT_NAME[i] = named(new QLineEdit(frame), "txtEXPORT_NAME", i);
+  controls_.labEXPORT_EXT[i] = named(new QLabel(frame), "labEXPORT_EXT", i);
+  controls_.labEXPORT_EXT[i]->setMinimumWidth(70);
+  controls_.labEXPORT_NAME_ERROR[i] = make_label(frame, "labEXPORT_NAME_ERROR", QString(), i);
+  controls_.labEXPORT_NAME_ERROR[i]->setStyleSheet(QStringLiteral("color: #b00000;"));
   QLabel* dirLabel = make_label(frame, "labEXPORT_DIR", QStringLiteral("Please select an output folder"), i);
-  c_.txtEXPORT_DIR[i] = named(new QLineEdit(frame), "txtEXPORT_DIR", i);
-  c_.cmdEXPORT_DIR[i] = named(make_button(frame, "cmdEXPORT_DIR", QStringLiteral("Browse")), "cmdEXPORT_DIR", i);
-  c_.cmdBACK_SELECT[i] = make_button(frame, d.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  c_.cmdNEXT_SELECT[i] = make_button(frame, d.next, QStringLiteral("EXPORT >"), QStringLiteral("Next step"));
+  controls_.txtEXPORT_DIR[i] = named(new QLineEdit(frame), "txtEXPORT_DIR", i);
+  controls_.cmdEXPORT_DIR[i] = named(make_button(frame, "cmdEXPORT_DIR", QStringLiteral("Browse")), "cmdEXPORT_DIR", i);
+  controls_.cmdBACK_SELECT[i] = make_button(frame, d.back, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  controls_.cmdNEXT_SELECT[i] = make_button(frame, d.next, QStringLiteral("EXPORT >"), QStringLiteral("Next step"));
 
   auto* right = new QVBoxLayout;
   right->addWidget(nameLabel);
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(c_.txtEXPORT_NAME[i], 1);
-  nameRow->addWidget(c_.labEXPORT_EXT[i]);
+  nameRow->addWidget(controls_.txtEXPORT_NAME[i], 1);
+  nameRow->addWidget(controls_.labEXPORT_EXT[i]);
   right->addLayout(nameRow);
-  right->addWidget(c_.labEXPORT_NAME_ERROR[i]);
+  right->addWidget(controls_.labEXPORT_NAME_ERROR[i]);
   right->addSpacing(10);
   right->addWidget(dirLabel);
   auto* dirRow = new QHBoxLayout;
-  dirRow->addWidget(c_.txtEXPORT_DIR[i], 1);
-  dirRow->addWidget(c_.cmdEXPORT_DIR[i]);
+  dirRow->addWidget(controls_.txtEXPORT_DIR[i], 1);
+  dirRow->addWidget(controls_.cmdEXPORT_DIR[i]);
   right->addLayout(dirRow);
   right->addSpacing(10);
   if (step == kStepOverlay || step == kStepPlaylist) {
@@ -92,14 +92,14 @@ ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame
     info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bindings_ = new QCheckBox(QStringLiteral("Include bindings, if any"), frame);
     if (step == kStepOverlay) {
-      c_.labINFO_OVL = info_;
-      c_.chkINCLUDE_BINDINGS_OVL = bindings_;
+      controls_.labINFO_OVL = info_;
+      controls_.chkINCLUDE_BINDINGS_OVL = bindings_;
       bindings_->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_OVL"));
       bindings_->setToolTip(QStringLiteral("Current bindings to ZEB devices. If included, the bindings will later be "
                                            "restored with import (replacing any other bindings)."));
     } else {
-      c_.labINFO_EVPL = info_;
-      c_.chkINCLUDE_BINDINGS_PL = bindings_;
+      controls_.labINFO_EVPL = info_;
+      controls_.chkINCLUDE_BINDINGS_PL = bindings_;
       bindings_->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_PL"));
       bindings_->setToolTip(QStringLiteral("Current bindings of overlays to ZEB devices. If included, the bindings will "
                                            "later be restored with import (replacing any other bindings)."));
@@ -114,7 +114,7 @@ ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame
   row->addSpacing(12);
   row->addLayout(right, 1);
   column->addLayout(row, 1);
-  add_step_buttons(column, c_.cmdBACK_SELECT[i], c_.cmdNEXT_SELECT[i]);
+  add_step_buttons(column, controls_.cmdBACK_SELECT[i], controls_.cmdNEXT_SELECT[i]);
 }
 
 void ExportStep::attach(PackageWizard& wizard) {
@@ -127,14 +127,16 @@ void ExportStep::attach(PackageWizard& wizard) {
   QObject::connect(tree_, &QTreeWidget::currentItemChanged, frame_, [this](QTreeWidgetItem* item) {
     if (!filling_ && item != nullptr) wizard_->choose_node(item->data(0, kKeyRole).toString());
   });
-  QObject::connect(c_.txtEXPORT_NAME[i_], &QLineEdit::textEdited, frame_,
+  QObject::connect(controls_.txtEXPORT_NAME[i_], &QLineEdit::textEdited, frame_,
                    [this](const QString& t) { wizard_->name_edited(t); });
-  QObject::connect(c_.txtEXPORT_DIR[i_], &QLineEdit::textEdited, frame_,
+  QObject::connect(controls_.txtEXPORT_DIR[i_], &QLineEdit::textEdited, frame_,
                    [this](const QString& t) { wizard_->folder_edited(t); });
-  QObject::connect(c_.txtEXPORT_DIR[i_], &QLineEdit::editingFinished, frame_, [this] { wizard_->folder_finished(); });
-  QObject::connect(c_.cmdEXPORT_DIR[i_], &QPushButton::clicked, frame_, [this] { wizard_->cmdEXPORT_DIR_Click(); });
-  QObject::connect(c_.cmdBACK_SELECT[i_], &QPushButton::clicked, frame_, [this] { wizard_->back(); });
-  QObject::connect(c_.cmdNEXT_SELECT[i_], &QPushButton::clicked, frame_, [this] { wizard_->cmdEXPORT_Click(); });
+  QObject::connect(controls_.txtEXPORT_DIR[i_], &QLineEdit::editingFinished, frame_,
+                   [this] { wizard_->folder_finished(); });
+  QObject::connect(controls_.cmdEXPORT_DIR[i_], &QPushButton::clicked, frame_,
+                   [this] { wizard_->cmdEXPORT_DIR_Click(); });
+  QObject::connect(controls_.cmdBACK_SELECT[i_], &QPushButton::clicked, frame_, [this] { wizard_->back(); });
+  QObject::connect(controls_.cmdNEXT_SELECT[i_], &QPushButton::clicked, frame_, [this] { wizard_->cmdEXPORT_Click(); });
 }
 
 void ExportStep::refresh_tree() {
@@ -168,13 +170,13 @@ void ExportStep::refresh_tree() {
 void ExportStep::refresh_fields() {
   const ExportStepsView& v = wizard_->export_view();
   filling_ = true;
-  showText(c_.txtEXPORT_NAME[i_], v.nameText);
-  c_.labEXPORT_EXT[i_]->setText(v.extension);
-  c_.labEXPORT_NAME_ERROR[i_]->setText(v.errorText);
-  c_.labEXPORT_NAME_ERROR[i_]->setVisible(v.errorVisible);
-  showText(c_.txtEXPORT_DIR[i_], wizard_->export_folder_text());
-  c_.cmdNEXT_SELECT[i_]->setEnabled(v.exportEnabled[i_]);
-  if (info_ != nullptr) info_->setText(info_ == c_.labINFO_OVL ? v.infoOverlay : v.infoPlaylist);
+  showText(controls_.txtEXPORT_NAME[i_], v.nameText);
+  controls_.labEXPORT_EXT[i_]->setText(v.extension);
+  controls_.labEXPORT_NAME_ERROR[i_]->setText(v.errorText);
+  controls_.labEXPORT_NAME_ERROR[i_]->setVisible(v.errorVisible);
+  showText(controls_.txtEXPORT_DIR[i_], wizard_->export_folder_text());
+  controls_.cmdNEXT_SELECT[i_]->setEnabled(v.exportEnabled[i_]);
+  if (info_ != nullptr) info_->setText(info_ == controls_.labINFO_OVL ? v.infoOverlay : v.infoPlaylist);
   if (bindings_ != nullptr) bindings_->setChecked(wizard_->include_bindings());
   filling_ = false;
 }

@@ -49,7 +49,7 @@ class ExportStep {
   void refresh_fields();
 
  private:
-  ExportStepsControls& c_;
+  ExportStepsControls& controls_;
   int i_;  // the element of the step in the arrays
   QGroupBox* frame_;
   QTreeWidget* tree_ = nullptr;

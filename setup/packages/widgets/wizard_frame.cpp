@@ -13,7 +13,7 @@ namespace packages {
 QVBoxLayout* frame_column(QGroupBox* frame, const char* headingName, const QString& heading) {
   auto* column = static_cast<QVBoxLayout*>(frame->layout());
   if (headingName != nullptr) {
-    QLabel* label = mainwindow::make_label(frame, headingName, heading);
+    QLabel* label = forms::make_label(frame, headingName, heading);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);

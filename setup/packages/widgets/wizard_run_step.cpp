@@ -28,14 +28,14 @@ void RunStep::add_row(QLabel*& image, const char* imageName, QLabel*& caption, c
   image->setObjectName(QString::fromLatin1(imageName));
   image->setFixedSize(22, 22);
   image->setAlignment(Qt::AlignCenter);
-  caption = mainwindow::make_label(frame_, captionName, text);
+  caption = forms::make_label(frame_, captionName, text);
   grid_->addWidget(image, row, 0);
   grid_->addWidget(caption, row, 1);
   rows_.images.push_back(image);
 }
 
 QLabel* RunStep::add_result(const char* name) {
-  QLabel* l = mainwindow::make_label(frame_, name);
+  QLabel* l = forms::make_label(frame_, name);
   QFont bold = l->font();
   bold.setBold(true);
   l->setFont(bold);
@@ -47,8 +47,8 @@ QLabel* RunStep::add_result(const char* name) {
 
 void RunStep::add_buttons(QPushButton*& back, const char* backName, QPushButton*& done, const char* doneName,
                           QPushButton* cancel) {
-  back_ = back = mainwindow::make_button(frame_, backName, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  done_ = done = mainwindow::make_button(frame_, doneName, QStringLiteral("Done"));
+  back_ = back = forms::make_button(frame_, backName, QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  done_ = done = forms::make_button(frame_, doneName, QStringLiteral("Done"));
   rows_.buttons = {done, back, cancel};
   add_step_buttons(column_, back, done);
 }

@@ -40,7 +40,7 @@ class SelectImportStep {
   void refresh_option();
 
  private:
-  SelectImportControls& c_;
+  SelectImportControls& controls_;
   QGroupBox* frame_;
   PackageWizard* wizard_ = nullptr;
   bool filling_ = false;

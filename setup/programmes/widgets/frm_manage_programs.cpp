@@ -13,13 +13,13 @@ namespace programmes {
 
 frmMANAGE_PROGRAMS::frmMANAGE_PROGRAMS(QWidget* parent, workspace::StateOwner& owner)
     : QDialog(parent), dialogs_(this, owner.state()), logic_(owner, dialogs_) {
-  using mainwindow::make_button;
-  using mainwindow::set_tooltip;
+  using forms::make_button;
+  using forms::set_tooltip;
   setObjectName(QStringLiteral("frmMANAGE_PROGRAMS"));
   setWindowTitle(QStringLiteral("Manage programs for overlay"));
   setModal(true);
-  setFixedSize(5400 / mainwindow::kTwipsPerPixel, 4200 / mainwindow::kTwipsPerPixel);
-  lstPROGRAMS = mainwindow::named(new QListWidget(this), "lstPROGRAMS", 120, 120, 3300, 3900);
+  setFixedSize(5400 / forms::kTwipsPerPixel, 4200 / forms::kTwipsPerPixel);
+  lstPROGRAMS = forms::named(new QListWidget(this), "lstPROGRAMS", 120, 120, 3300, 3900);
   const auto button = [&](const char* name, const char* caption, const char* tip, int top) {
     QPushButton* b = make_button(this, name, QString::fromUtf8(caption), 3540, top, 1740, 375);
     set_tooltip(b, QString::fromUtf8(tip));

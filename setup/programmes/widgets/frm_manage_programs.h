@@ -33,7 +33,7 @@ class frmMANAGE_PROGRAMS : public QDialog {
   void run(void (ManageProgrammes::*handler)());
   void refresh();
 
-  mainwindow::WidgetDialogs dialogs_;  // over this window
+  forms::WidgetDialogs dialogs_;  // over this window
   ManageProgrammes logic_;
 };
 

@@ -37,7 +37,7 @@ void frmPROGRAMME::build() {
   // The arrows of every part step their values while held.
   Timer_autorepeat = new QTimer(this);
   Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
-  repeat_ = std::make_unique<workspace::AutoRepeat>(this, Timer_autorepeat);
+  repeat_ = std::make_unique<forms::AutoRepeat>(this, Timer_autorepeat);
   // The arrows take no focus, so a text typed into their box is not yet
   // validated when one is pressed: the step starts from what the box shows.
   const auto take_typed = [this](int code) {

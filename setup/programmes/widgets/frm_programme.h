@@ -23,7 +23,7 @@
 
 class QTimer;
 
-namespace workspace {
+namespace forms {
 class AutoRepeat;
 }
 
@@ -65,7 +65,7 @@ class frmPROGRAMME : public QDialog,
   std::unique_ptr<ProgrammeValuesPart> values_;
   std::unique_ptr<ProgrammeInformationPart> information_;
   std::unique_ptr<ProgrammeCommandsPart> commands_;
-  std::unique_ptr<workspace::AutoRepeat> repeat_;
+  std::unique_ptr<forms::AutoRepeat> repeat_;
   bool closing_ = false;
 };
 

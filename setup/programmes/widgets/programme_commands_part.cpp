@@ -10,11 +10,12 @@
 
 namespace programmes {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::set_tooltip;
+using forms::make_button;
+using forms::make_label;
+using forms::set_tooltip;
 
-ProgrammeCommandsPart::ProgrammeCommandsPart(ProgrammeCommandsControls& c, QDialog* window, FormRun& run) : c_(c) {
+ProgrammeCommandsPart::ProgrammeCommandsPart(ProgrammeCommandsControls& c, QDialog* window, FormRun& run)
+    : controls_(c) {
   const int top = 10020;
   c.cmdRESTOREPROG = make_button(window, "cmdRESTOREPROG", QStringLiteral("Restore from template"), 120, top, 2100, 420);
   set_tooltip(c.cmdRESTOREPROG,
@@ -55,8 +56,8 @@ ProgrammeCommandsPart::ProgrammeCommandsPart(ProgrammeCommandsControls& c, QDial
 }
 
 void ProgrammeCommandsPart::refresh(const EditorForm& f) {
-  c_.cmdRESTOREPROG->setVisible(f.restoreShown);
-  c_.imgUPDATE_PROG->setVisible(f.dirty);
+  controls_.cmdRESTOREPROG->setVisible(f.restoreShown);
+  controls_.imgUPDATE_PROG->setVisible(f.dirty);
 }
 
 }  // namespace programmes

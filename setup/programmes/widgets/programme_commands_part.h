@@ -29,7 +29,7 @@ class ProgrammeCommandsPart {
   void refresh(const EditorForm& f);
 
  private:
-  ProgrammeCommandsControls& c_;
+  ProgrammeCommandsControls& controls_;
 };
 
 }  // namespace programmes

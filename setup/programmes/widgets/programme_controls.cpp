@@ -10,21 +10,21 @@
 
 namespace programmes {
 
-int px(int twips) { return qRound(twips / double(mainwindow::kTwipsPerPixel)); }
+int px(int twips) { return qRound(twips / double(forms::kTwipsPerPixel)); }
 QRect px_rect(const QRect& r) { return QRect(px(r.left()), px(r.top()), px(r.width()), px(r.height())); }
-int twips(int pixels) { return pixels * mainwindow::kTwipsPerPixel; }
+int twips(int pixels) { return pixels * forms::kTwipsPerPixel; }
 
 QLineEdit* make_box(QWidget* parent, const char* name, int maxLength, int left, int top, int width) {
-  return mainwindow::make_text_box(parent, name, QString(), maxLength, left, top, width, 315);
+  return forms::make_text_box(parent, name, QString(), maxLength, left, top, width, 315);
 }
 
 QComboBox* make_list(QWidget* parent, const char* name, int left, int top, int width) {
-  return mainwindow::named(new QComboBox(parent), name, left, top, width, 315);
+  return forms::named(new QComboBox(parent), name, left, top, width, 315);
 }
 
 QPushButton* arrow(QWidget* parent, const char* name, bool up, int left, int top, int code) {
-  QPushButton* b = mainwindow::make_button(parent, name, up ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"), left,
-                                           top, 255, 150);
+  QPushButton* b =
+      forms::make_button(parent, name, up ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"), left, top, 255, 150);
   b->setFocusPolicy(Qt::NoFocus);
   b->setStyleSheet(QStringLiteral("font-size: 6pt; padding: 0px;"));
   b->setProperty("repeatCode", code);

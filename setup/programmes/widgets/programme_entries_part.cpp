@@ -15,17 +15,17 @@
 
 namespace programmes {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::set_tooltip;
+using forms::make_button;
+using forms::make_label;
+using forms::set_tooltip;
 
 ProgrammeEntriesPart::ProgrammeEntriesPart(ProgrammeEntriesControls& c, QWidget* window, FormRun& run,
                                            workspace::StateOwner& owner)
-    : c_(c) {
-  c.frameEDITPROG = mainwindow::make_frame(window, "frameEDITPROG", QString(), 120, 3060, 3400, 6000);
+    : controls_(c) {
+  c.frameEDITPROG = forms::make_frame(window, "frameEDITPROG", QString(), 120, 3060, 3400, 6000);
   QWidget* f = c.frameEDITPROG;
   make_label(f, "labPROGR", QStringLiteral("Program edit:"), 120, 120, 3000, 240);
-  c.lstPROGR = mainwindow::named(new QListWidget(f), "lstPROGR", 120, 360, 1400, 3000);
+  c.lstPROGR = forms::named(new QListWidget(f), "lstPROGR", 120, 360, 1400, 3000);
   // A long entry ("<not found>" and its file) wraps in the narrow list
   // instead of being cut; the rows' bands keep its lines together.
   c.lstPROGR->setWordWrap(true);
@@ -75,10 +75,10 @@ ProgrammeEntriesPart::ProgrammeEntriesPart(ProgrammeEntriesControls& c, QWidget*
 }
 
 void ProgrammeEntriesPart::refresh(const EditorForm& f) {
-  show_lines(c_.lstPROGR, f.entryLines, f.entryIndex);
-  show_text(c_.txtDELAY, f.delayText);
-  if (!f.delayLabel.isEmpty()) c_.labDELAY->setText(f.delayLabel);
-  c_.labPROGRINFO->setText(f.summary);
+  show_lines(controls_.lstPROGR, f.entryLines, f.entryIndex);
+  show_text(controls_.txtDELAY, f.delayText);
+  if (!f.delayLabel.isEmpty()) controls_.labDELAY->setText(f.delayLabel);
+  controls_.labPROGRINFO->setText(f.summary);
 }
 
 }  // namespace programmes

@@ -38,7 +38,7 @@ class ProgrammeEntriesPart {
   void refresh(const EditorForm& f);
 
  private:
-  ProgrammeEntriesControls& c_;
+  ProgrammeEntriesControls& controls_;
 };
 
 }  // namespace programmes

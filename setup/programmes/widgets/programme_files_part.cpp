@@ -15,18 +15,18 @@
 
 namespace programmes {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::set_tooltip;
+using forms::make_button;
+using forms::make_label;
+using forms::set_tooltip;
 
 ProgrammeFilesPart::ProgrammeFilesPart(ProgrammeFilesControls& c, QWidget* window, FormRun& run,
                                        workspace::StateOwner& owner)
-    : c_(c), run_(run), owner_(owner) {
+    : controls_(c), run_(run), owner_(owner) {
   QWidget* w = window;
   QLabel* head = make_label(w, "labAVAILABLEIMAGES", QStringLiteral("Image files available in the template:"), 120,
                             1440, 3400, 240);
   set_tooltip(head, QStringLiteral("To manage image files, go to Templates Wizard, and edit the template."));
-  c.lstFILES = mainwindow::named(new QListWidget(w), "lstFILES", 120, 1680, 3400, 1260);
+  c.lstFILES = forms::named(new QListWidget(w), "lstFILES", 120, 1680, 3400, 1260);
   set_tooltip(c.lstFILES, QStringLiteral("Click to pre-view a graphical file."));
 
   c.labPREVIEW = make_label(w, "labPREVIEW", QStringLiteral("Preview image:"), kPreviewBoxLeft, kPreviewBoxTop - 270,
@@ -49,7 +49,7 @@ ProgrammeFilesPart::ProgrammeFilesPart(ProgrammeFilesControls& c, QWidget* windo
 
   // A click previews the frame set, and so does a line chosen by the keys.
   QObject::connect(c.lstFILES, &QListWidget::itemClicked, w, [this](QListWidgetItem* item) {
-    run_.run([this, item] { run_.editor().lstFILES_Click(c_.lstFILES->row(item)); });
+    run_.run([this, item] { run_.editor().lstFILES_Click(controls_.lstFILES->row(item)); });
   });
   QObject::connect(c.lstFILES, &QListWidget::currentRowChanged, w,
                    [this](int row) { run_.run([this, row] { run_.editor().lstFILES_Click(row); }); });
@@ -67,23 +67,23 @@ void ProgrammeFilesPart::cmdFULLVIEW_Click() {
 }
 
 void ProgrammeFilesPart::refresh(const EditorForm& f) {
-  show_lines(c_.lstFILES, f.fileLines, f.fileIndex);
+  show_lines(controls_.lstFILES, f.fileLines, f.fileIndex);
   const FramePreview& p = f.preview;
-  c_.labPREVIEW->setVisible(p.shown);
-  c_.labPARAM->setText(p.size);
-  c_.labIMGINFO->setText(p.shown ? p.info : QString());
-  c_.labPICTUREERROR->setText(QString(p.error).replace(QLatin1Char('|'), QLatin1Char('\n')));
-  c_.labPICTUREERROR->setVisible(!p.error.isEmpty());
-  c_.cmdFULLVIEW->setVisible(p.fullView);
-  c_.cmdFULLVIEW->setEnabled(p.fullView);
+  controls_.labPREVIEW->setVisible(p.shown);
+  controls_.labPARAM->setText(p.size);
+  controls_.labIMGINFO->setText(p.shown ? p.info : QString());
+  controls_.labPICTUREERROR->setText(QString(p.error).replace(QLatin1Char('|'), QLatin1Char('\n')));
+  controls_.labPICTUREERROR->setVisible(!p.error.isEmpty());
+  controls_.cmdFULLVIEW->setVisible(p.fullView);
+  controls_.cmdFULLVIEW->setEnabled(p.fullView);
   if (p.picture.isEmpty()) {
-    c_.pictPREVIEW->clear();
+    controls_.pictPREVIEW->clear();
   } else {
-    c_.pictPREVIEW->setPixmap(QPixmap(p.picture));
+    controls_.pictPREVIEW->setPixmap(QPixmap(p.picture));
   }
-  c_.pictPREVIEW->setGeometry(px_rect(p.picture.isEmpty() ? QRect(kPreviewBoxLeft, kPreviewBoxTop, kPreviewBoxWidth,
-                                                                  kPreviewBoxHeight)
-                                                          : p.pictureRect));
+  controls_.pictPREVIEW->setGeometry(
+      px_rect(p.picture.isEmpty() ? QRect(kPreviewBoxLeft, kPreviewBoxTop, kPreviewBoxWidth, kPreviewBoxHeight)
+                                  : p.pictureRect));
 }
 
 }  // namespace programmes

@@ -31,7 +31,7 @@ class ProgrammeFilesPart {
  private:
   void cmdFULLVIEW_Click();
 
-  ProgrammeFilesControls& c_;
+  ProgrammeFilesControls& controls_;
   FormRun& run_;
   workspace::StateOwner& owner_;
   bool viewing_ = false;  // the outside viewer runs (its wait lets events in)

@@ -10,11 +10,11 @@
 
 namespace programmes {
 
-using mainwindow::make_label;
+using forms::make_label;
 
 ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls& c, QWidget* window,
                                                    workspace::StateOwner& owner)
-    : c_(c), owner_(owner) {
+    : controls_(c), owner_(owner) {
   const int left = 3720;
   const int top = 8820;
   const auto pair = [&](const char* name, const QString& caption, const char* value, int x, int y) {
@@ -24,7 +24,7 @@ ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls&
     return v;
   };
   c.labPROG_TOP = make_label(window, "labPROG_TOP", QStringLiteral("Program information:"), left, top - 270, 3000, 240);
-  mainwindow::set_bold(c.labPROG_TOP);
+  forms::set_bold(c.labPROG_TOP);
   information_ << c.labPROG_TOP;
   c.txtPROG_DURATION = pair("labPROG_DURATION", QStringLiteral("duration:"), "txtPROG_DURATION", 0, 0);
   c.txtPROG_REPEAT_DURATION =
@@ -34,7 +34,7 @@ ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls&
   information_ << c.labPROG_INDEFINITELY;
   c.labPROG_CHAIN_TOP = make_label(window, "labPROG_CHAIN_TOP", QStringLiteral("Chain infortmation:"), left + 3780,
                                  top - 270, 3000, 240);
-  mainwindow::set_bold(c.labPROG_CHAIN_TOP);
+  forms::set_bold(c.labPROG_CHAIN_TOP);
   information_ << c.labPROG_CHAIN_TOP;
   c.txtPROG_CHAIN_START = pair("labPROG_CHAIN_START", QStringLiteral("chain start:"), "txtPROG_CHAIN_START", 3780, 0);
   c.txtPROG_CHAIN_END = pair("labPROG_CHAIN_END", QStringLiteral("chain end:"), "txtPROG_CHAIN_END", 3780, 270);
@@ -56,23 +56,25 @@ void ProgrammeInformationPart::show(QLabel* value, const QString& text) {
 
 void ProgrammeInformationPart::refresh(const ChainInfo& c) {
   for (QLabel* l : information_) l->hide();
-  c_.labPROG_TOP->show();
-  show(c_.txtPROG_DURATION, format_duration(c.pass));
+  controls_.labPROG_TOP->show();
+  show(controls_.txtPROG_DURATION, format_duration(c.pass));
   if (c.limited) {
-    show(c_.txtPROG_REPEAT_DURATION, format_duration(c.repetitions));
+    show(controls_.txtPROG_REPEAT_DURATION, format_duration(c.repetitions));
   } else {
-    c_.labPROG_INDEFINITELY->show();
+    controls_.labPROG_INDEFINITELY->show();
   }
   if (!c.chained) return;
-  c_.labPROG_CHAIN_TOP->show();
-  show(c_.txtPROG_CHAIN_START, workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.start));
-  show(c_.txtPROG_CHAIN_END, workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.end));
+  controls_.labPROG_CHAIN_TOP->show();
+  show(controls_.txtPROG_CHAIN_START,
+       workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.start));
+  show(controls_.txtPROG_CHAIN_END,
+       workspace::MSG(owner_.state().messages, workspace::msg::kProg) + QString::number(c.end));
   if (c.endless) {
-    c_.labPROG_CHAIN_NOLIMIT->show();
+    controls_.labPROG_CHAIN_NOLIMIT->show();
   } else {
-    show(c_.txtPROG_CHAIN_DURATION, format_duration(c.total));
+    show(controls_.txtPROG_CHAIN_DURATION, format_duration(c.total));
   }
-  show(c_.txtPROG_CHAIN_THIS_START, format_duration(c.thisStart));
+  show(controls_.txtPROG_CHAIN_THIS_START, format_duration(c.thisStart));
 }
 
 }  // namespace programmes

@@ -36,7 +36,7 @@ class ProgrammeInformationPart {
   // The value label with its text, and its caption.
   void show(QLabel* value, const QString& text);
 
-  ProgrammeInformationControls& c_;
+  ProgrammeInformationControls& controls_;
   workspace::StateOwner& owner_;
   QList<QLabel*> information_;  // the sixteen labels of the information
 };

@@ -51,19 +51,19 @@ QString colour_sheet(uint32_t rgb) {
 }  // namespace
 
 ProgrammeLayoutPart::ProgrammeLayoutPart(ProgrammeLayoutControls& c, QWidget* window, FormRun& run)
-    : c_(c), run_(run) {
-  c.framePREVPROJECT = mainwindow::make_frame(window, "framePREVPROJECT", QString(), 3720, 120, kWindowWidth - 3840, 4290);
+    : controls_(c), run_(run) {
+  c.framePREVPROJECT = forms::make_frame(window, "framePREVPROJECT", QString(), 3720, 120, kWindowWidth - 3840, 4290);
   QWidget* f = c.framePREVPROJECT;
   // The target screen above its drawing, the lists wide enough for the
   // longest screen name.
-  mainwindow::make_label(f, "labPREVIEWSCREEN_RESOLUTION", QStringLiteral("Target screen resolution:"), 120, 300, 2280, 240);
+  forms::make_label(f, "labPREVIEWSCREEN_RESOLUTION", QStringLiteral("Target screen resolution:"), 120, 300, 2280, 240);
   c.listRESOLUTION = make_list(f, "listRESOLUTION", kScreenBoxLeft + 420, 255, 3600);
-  mainwindow::make_label(f, "labPREVIEWSCREEN_REFRESH", QStringLiteral("Refresh rate (Hz):"), 120, 735, 2280, 240);
+  forms::make_label(f, "labPREVIEWSCREEN_REFRESH", QStringLiteral("Refresh rate (Hz):"), 120, 735, 2280, 240);
   c.listFRAMERATE = make_list(f, "listFRAMERATE", kScreenBoxLeft + 420, 690, 1800);
   c.boxPREVIEWSCREEN =
-      mainwindow::named(new QFrame(f), "boxPREVIEWSCREEN", kScreenBoxLeft, kScreenBoxTop, kScreenBoxWidth, kScreenBoxHeight);
+      forms::named(new QFrame(f), "boxPREVIEWSCREEN", kScreenBoxLeft, kScreenBoxTop, kScreenBoxWidth, kScreenBoxHeight);
   c.boxPREVIEWSCREEN->setStyleSheet(colour_sheet(kScreenBoxColour));
-  c.labPREVIEWIMAGE = mainwindow::make_label(f, "labPREVIEWIMAGE", QString(), 0, 0, 0, 0);
+  c.labPREVIEWIMAGE = forms::make_label(f, "labPREVIEWIMAGE", QString(), 0, 0, 0, 0);
   c.labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
   c.labPREVIEWIMAGE->setCursor(Qt::SizeAllCursor);
   c.labPREVIEWIMAGE->installEventFilter(this);
@@ -84,38 +84,38 @@ ProgrammeLayoutPart::ProgrammeLayoutPart(ProgrammeLayoutControls& c, QWidget* wi
 }
 
 void ProgrammeLayoutPart::refresh(const EditorForm& f) {
-  c_.listRESOLUTION->setEnabled(f.screenListsEnabled);
-  c_.listFRAMERATE->setEnabled(f.screenListsEnabled);
-  show_lines(c_.listRESOLUTION, f.resolutionLines, f.resolutionIndex);
-  show_lines(c_.listFRAMERATE, f.rateLines, f.rateIndex);
+  controls_.listRESOLUTION->setEnabled(f.screenListsEnabled);
+  controls_.listFRAMERATE->setEnabled(f.screenListsEnabled);
+  show_lines(controls_.listRESOLUTION, f.resolutionLines, f.resolutionIndex);
+  show_lines(controls_.listFRAMERATE, f.rateLines, f.rateIndex);
   refresh_drawing(f);
 }
 
 void ProgrammeLayoutPart::refresh_drawing(const EditorForm& f) {
   const LayoutDrawing& d = f.layout;
-  c_.boxPREVIEWSCREEN->setGeometry(px_rect(d.box));
-  c_.labPREVIEWIMAGE->setVisible(d.imageShown);
+  controls_.boxPREVIEWSCREEN->setGeometry(px_rect(d.box));
+  controls_.labPREVIEWIMAGE->setVisible(d.imageShown);
   if (d.imageShown) {
-    c_.labPREVIEWIMAGE->setGeometry(px_rect(d.image));
-    c_.labPREVIEWIMAGE->setText(QString(d.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    c_.labPREVIEWIMAGE->setStyleSheet(colour_sheet(d.colour) + QStringLiteral(" font-size: 7pt;"));
-    c_.labPREVIEWIMAGE->raise();
+    controls_.labPREVIEWIMAGE->setGeometry(px_rect(d.image));
+    controls_.labPREVIEWIMAGE->setText(QString(d.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    controls_.labPREVIEWIMAGE->setStyleSheet(colour_sheet(d.colour) + QStringLiteral(" font-size: 7pt;"));
+    controls_.labPREVIEWIMAGE->raise();
   }
-  c_.circleMOVE->setVisible(d.moveShown);
-  c_.lineMOVE->setVisible(d.moveShown);
+  controls_.circleMOVE->setVisible(d.moveShown);
+  controls_.lineMOVE->setVisible(d.moveShown);
   if (d.moveShown) {
-    c_.circleMOVE->setGeometry(px_rect(d.circle));
-    auto* line = static_cast<LineShape*>(c_.lineMOVE);
+    controls_.circleMOVE->setGeometry(px_rect(d.circle));
+    auto* line = static_cast<LineShape*>(controls_.lineMOVE);
     line->from = QPoint(px(d.lineFrom.x()), px(d.lineFrom.y()));
     line->to = QPoint(px(d.lineTo.x()), px(d.lineTo.y()));
     line->raise();
-    c_.circleMOVE->raise();
+    controls_.circleMOVE->raise();
     line->update();
   }
 }
 
 bool ProgrammeLayoutPart::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != c_.labPREVIEWIMAGE) return QObject::eventFilter(watched, event);
+  if (watched != controls_.labPREVIEWIMAGE) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       grab_ = static_cast<QMouseEvent*>(event)->pos();
@@ -123,12 +123,12 @@ bool ProgrammeLayoutPart::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->buttons() == Qt::LeftButton && !run_.writing()) {
-        c_.labPREVIEWIMAGE->move(c_.labPREVIEWIMAGE->pos() + mouse->pos() - grab_);
+        controls_.labPREVIEWIMAGE->move(controls_.labPREVIEWIMAGE->pos() + mouse->pos() - grab_);
       }
       return true;
     }
     case QEvent::MouseButtonRelease: {
-      const QPoint at = c_.labPREVIEWIMAGE->pos();
+      const QPoint at = controls_.labPREVIEWIMAGE->pos();
       run_.run([this, at] { run_.editor().image_dropped(QPoint(twips(at.x()), twips(at.y()))); });
       return true;
     }

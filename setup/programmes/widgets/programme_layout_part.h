@@ -39,7 +39,7 @@ class ProgrammeLayoutPart : public QObject {
  private:
   void refresh_drawing(const EditorForm& f);
 
-  ProgrammeLayoutControls& c_;
+  ProgrammeLayoutControls& controls_;
   FormRun& run_;
   QPoint grab_;
 };

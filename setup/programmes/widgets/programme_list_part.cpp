@@ -13,18 +13,18 @@
 
 namespace programmes {
 
-using mainwindow::make_button;
-using mainwindow::make_check;
-using mainwindow::make_label;
-using mainwindow::set_tooltip;
+using forms::make_button;
+using forms::make_check;
+using forms::make_label;
+using forms::set_tooltip;
 
 ProgrammeListPart::ProgrammeListPart(ProgrammeListControls& c, QWidget* window, FormRun& run,
                                      workspace::StateOwner& owner)
-    : c_(c), window_(window), run_(run), owner_(owner) {
+    : controls_(c), window_(window), run_(run), owner_(owner) {
   QWidget* w = window;
   QLabel* head = make_label(w, "labPROGRAMS", QStringLiteral("Programs for this overlay:"), 120, 120, 3400, 240);
   set_tooltip(head, QStringLiteral("An overlay may have more than one playback programs."));
-  mainwindow::set_bold(head);
+  forms::set_bold(head);
   c.lstPROGRAMS = make_list(w, "lstPROGRAMS", 120, 375, 2300);
   c.cmdMANAGE_PROGRAMS = make_button(w, "cmdMANAGE_PROGRAMS", QStringLiteral("Manage"), 2520, 360, 1000, 345);
   set_tooltip(c.cmdMANAGE_PROGRAMS, QStringLiteral("Add, rename, duplicate, remove programs."));
@@ -56,15 +56,16 @@ void ProgrammeListPart::cmdMANAGE_PROGRAMS_Click() {
 }
 
 void ProgrammeListPart::refresh(const EditorForm& f) {
-  show_lines(c_.lstPROGRAMS, f.programmeLines, f.programmeIndex);
-  c_.chkLIMIT_PROGRAM->setChecked(f.limitTicked);
-  for (QWidget* w : {static_cast<QWidget*>(c_.txtREPEAT_PROGRAM), static_cast<QWidget*>(c_.labREPEAT_PROGRAM)}) {
+  show_lines(controls_.lstPROGRAMS, f.programmeLines, f.programmeIndex);
+  controls_.chkLIMIT_PROGRAM->setChecked(f.limitTicked);
+  for (QWidget* w :
+       {static_cast<QWidget*>(controls_.txtREPEAT_PROGRAM), static_cast<QWidget*>(controls_.labREPEAT_PROGRAM)}) {
     w->setVisible(f.limitTicked);
   }
-  c_.cmdREPEAT_PROGRAM_UP->setEnabled(f.limitTicked);
-  c_.cmdREPEAT_PROGRAM_DN->setEnabled(f.limitTicked);
-  c_.labREPEAT_PROGRAM_UNLIMITED->setVisible(!f.limitTicked);
-  show_text(c_.txtREPEAT_PROGRAM, f.repeatProgramText);
+  controls_.cmdREPEAT_PROGRAM_UP->setEnabled(f.limitTicked);
+  controls_.cmdREPEAT_PROGRAM_DN->setEnabled(f.limitTicked);
+  controls_.labREPEAT_PROGRAM_UNLIMITED->setVisible(!f.limitTicked);
+  show_text(controls_.txtREPEAT_PROGRAM, f.repeatProgramText);
 }
 
 }  // namespace programmes

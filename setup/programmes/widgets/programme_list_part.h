@@ -35,7 +35,7 @@ class ProgrammeListPart {
   // The management dialog, then the programme shown anew.
   void cmdMANAGE_PROGRAMS_Click();
 
-  ProgrammeListControls& c_;
+  ProgrammeListControls& controls_;
   QWidget* window_;
   FormRun& run_;
   workspace::StateOwner& owner_;

@@ -53,7 +53,7 @@ class ProgrammeValuesPart {
   void build_repetition(QWidget* f);
   void connect_handlers(QWidget* window, FormRun& run);
 
-  ProgrammeValuesControls& c_;
+  ProgrammeValuesControls& controls_;
 };
 
 }  // namespace programmes

@@ -18,20 +18,20 @@
 
 namespace schedule {
 
-using mainwindow::ItemRow;
-using mainwindow::ItemRowDesign;
-using mainwindow::make_box_label;
-using mainwindow::make_button;
-using mainwindow::make_check;
-using mainwindow::make_free_option;
-using mainwindow::make_item_row;
-using mainwindow::make_label;
-using mainwindow::make_list;
-using mainwindow::make_picture;
-using mainwindow::make_picture_button;
-using mainwindow::make_text_box;
-using mainwindow::place;
-using mainwindow::set_bold;
+using forms::ItemRow;
+using forms::ItemRowDesign;
+using forms::make_box_label;
+using forms::make_button;
+using forms::make_check;
+using forms::make_free_option;
+using forms::make_item_row;
+using forms::make_label;
+using forms::make_list;
+using forms::make_picture;
+using forms::make_picture_button;
+using forms::make_text_box;
+using forms::place;
+using forms::set_bold;
 
 namespace {
 

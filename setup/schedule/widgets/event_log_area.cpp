@@ -11,14 +11,14 @@
 
 namespace schedule {
 
-using mainwindow::make_box_label;
-using mainwindow::make_button;
-using mainwindow::make_label;
-using mainwindow::make_list;
-using mainwindow::make_picture;
-using mainwindow::place;
-using mainwindow::set_background;
-using mainwindow::set_bold;
+using forms::make_box_label;
+using forms::make_button;
+using forms::make_label;
+using forms::make_list;
+using forms::make_picture;
+using forms::place;
+using forms::set_background;
+using forms::set_bold;
 
 namespace {
 

@@ -23,15 +23,15 @@
 
 namespace schedule {
 
-using mainwindow::ItemRow;
-using mainwindow::ItemRowDesign;
-using mainwindow::make_check;
-using mainwindow::make_item_row;
-using mainwindow::make_label;
-using mainwindow::make_picture;
-using mainwindow::place;
-using mainwindow::set_background;
-using mainwindow::set_bold;
+using forms::ItemRow;
+using forms::ItemRowDesign;
+using forms::make_check;
+using forms::make_item_row;
+using forms::make_label;
+using forms::make_picture;
+using forms::place;
+using forms::set_background;
+using forms::set_bold;
 
 namespace {
 
@@ -203,7 +203,7 @@ void SchedulingPanel::onClick(QWidget* button, std::function<void()> handler) {
   // A handler's dialogs and the tree it opens let the message loop run: a
   // click that arrives meanwhile is dropped rather than run inside it.
   connect(static_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this, [this, handler] {
-    mainwindow::ReentryGuard guard(clickBusy_);
+    forms::ReentryGuard guard(clickBusy_);
     if (guard) handler();
   });
 }
@@ -261,13 +261,13 @@ void SchedulingPanel::connect_schedule() {
   onClick(f->cmdDATE_FROM, [&e] { e.cmdDATE_FROM_Click(); });
   onClick(f->cmdDATE_TILL, [&e] { e.cmdDATE_TILL_Click(); });
   // Held down, the arrows repeat their step.
-  auto* repeat = new workspace::AutoRepeat(this);
+  auto* repeat = new forms::AutoRepeat(this);
   repeat->setObjectName(QStringLiteral("gapArrowsRepeat"));
   ownRepeat_ = true;
   attach_gap_arrows(*repeat);
 }
 
-void SchedulingPanel::attach_gap_arrows(workspace::AutoRepeat& repeat) {
+void SchedulingPanel::attach_gap_arrows(forms::AutoRepeat& repeat) {
   EventList& e = scheduling_->event_list();
   ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
   repeat_ = &repeat;
@@ -282,12 +282,12 @@ void SchedulingPanel::attach_gap_arrows(workspace::AutoRepeat& repeat) {
   repeat.attach(f->cmdGAP_DN, [step] { step(-1); });
 }
 
-workspace::AutoRepeat* SchedulingPanel::gap_arrows_repeat() const { return repeat_; }
+forms::AutoRepeat* SchedulingPanel::gap_arrows_repeat() const { return repeat_; }
 
-void SchedulingPanel::use_auto_repeat(workspace::AutoRepeat& repeat) {
+void SchedulingPanel::use_auto_repeat(forms::AutoRepeat& repeat) {
   if (repeat_ == &repeat) return;
   ScheduleFrame* f = frameEVENT->frameEVENT_PROP->frameSCHEDULE_PL;
-  if (workspace::AutoRepeat* old = repeat_) {
+  if (forms::AutoRepeat* old = repeat_) {
     // A held arrow lets go of the old repeat, which no arrow reaches any more.
     old->stop();
     for (QToolButton* arrow : {f->cmdGAP_UP, f->cmdGAP_DN}) disconnect(arrow, nullptr, old, nullptr);

@@ -19,8 +19,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace workspace {
+namespace forms {
 class AutoRepeat;
+}
+
+namespace workspace {
 class StateOwner;
 }
 
@@ -54,8 +57,8 @@ class SchedulingPanel : public QWidget {
   // Held down, the gap arrows repeat their step on `repeat` (in the main
   // window its one auto-repeat on Timer_autorepeat) in place of the
   // panel's own, which goes; alone, the panel keeps its own.
-  void use_auto_repeat(workspace::AutoRepeat& repeat);
-  workspace::AutoRepeat* gap_arrows_repeat() const;
+  void use_auto_repeat(forms::AutoRepeat& repeat);
+  forms::AutoRepeat* gap_arrows_repeat() const;
 
   QLabel* labPLAYLISTS = nullptr;
   QComboBox* lstPLAYLISTS = nullptr;
@@ -90,11 +93,11 @@ class SchedulingPanel : public QWidget {
   // its text.
   void on_validate(QLineEdit* box, std::function<void(const QString&)> handler);
   void show_player_state();
-  void attach_gap_arrows(workspace::AutoRepeat& repeat);
+  void attach_gap_arrows(forms::AutoRepeat& repeat);
 
   std::unique_ptr<Scheduling> scheduling_;
   std::unique_ptr<SchedulingControls> view_;
-  QPointer<workspace::AutoRepeat> repeat_;  // the gap arrows' repeat
+  QPointer<forms::AutoRepeat> repeat_;      // the gap arrows' repeat
   bool ownRepeat_ = false;                  // the panel made it
   bool showing_ = false;
   bool clickBusy_ = false;

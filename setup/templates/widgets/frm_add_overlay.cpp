@@ -20,9 +20,9 @@
 
 namespace templates {
 
-using mainwindow::make_edit;
-using mainwindow::make_label;
-using mainwindow::make_scaled_picture;
+using forms::make_edit;
+using forms::make_label;
+using forms::make_scaled_picture;
 
 namespace {
 

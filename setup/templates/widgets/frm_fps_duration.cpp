@@ -16,9 +16,9 @@
 
 namespace templates {
 
-using mainwindow::make_arrow_button;
-using mainwindow::make_edit;
-using mainwindow::make_label;
+using forms::make_arrow_button;
+using forms::make_edit;
+using forms::make_label;
 
 namespace {
 
@@ -58,7 +58,7 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& o
   cmdCANCEL->setAutoDefault(false);
   Timer_autorepeat = new QTimer(this);
   Timer_autorepeat->setObjectName(QStringLiteral("Timer_autorepeat"));
-  arrowRepeat = new workspace::AutoRepeat(this, Timer_autorepeat);
+  arrowRepeat = new forms::AutoRepeat(this, Timer_autorepeat);
 
   auto* grid = new QGridLayout;
   int row = 0;

@@ -12,7 +12,7 @@ class QPushButton;
 class QTimer;
 class QToolButton;
 
-namespace workspace {
+namespace forms {
 class AutoRepeat;
 }
 
@@ -41,7 +41,7 @@ class frmFPS_DURATION : public QDialog {
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCANCEL = nullptr;
   QTimer* Timer_autorepeat = nullptr;
-  workspace::AutoRepeat* arrowRepeat = nullptr;  // the arrows' repeat, on Timer_autorepeat
+  forms::AutoRepeat* arrowRepeat = nullptr;  // the arrows' repeat, on Timer_autorepeat
 
  private:
   void show_values();

@@ -15,8 +15,8 @@
 
 namespace templates {
 
-using mainwindow::make_label;
-using mainwindow::make_scaled_picture;
+using forms::make_label;
+using forms::make_scaled_picture;
 
 frmTEMPL_INFO::frmTEMPL_INFO(QWidget* parent, workspace::StateOwner& owner) : QDialog(parent), owner_(owner) {
   setObjectName(QStringLiteral("frmTEMPL_INFO"));

@@ -16,7 +16,7 @@
 
 namespace templates {
 
-using mainwindow::make_button;
+using forms::make_button;
 
 namespace {
 
@@ -68,7 +68,7 @@ frmTEMPL_WIZARD::frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, 
 frmTEMPL_WIZARD::~frmTEMPL_WIZARD() = default;
 
 void frmTEMPL_WIZARD::build_pages() {
-  steps_ = new mainwindow::StepPages(this);
+  steps_ = new forms::StepPages(this);
   for (const FrameDesign& f : kFrames) steps_->add_step(f.step, f.name, QString::fromLatin1(f.title));
   kit_ = std::make_unique<WizardPageKit>(this, *wizard_, *steps_);
   WizardPageKit& kit = *kit_;
@@ -103,11 +103,11 @@ void frmTEMPL_WIZARD::build_bottom_row() {
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { kit_->handle([this] { wizard_->cmdCANCEL_Click(); }); });
 }
 
-QGroupBox* frmTEMPL_WIZARD::stepFrame(int step) const { return steps_->frame(step); }
+QGroupBox* frmTEMPL_WIZARD::step_frame(int step) const { return steps_->frame(step); }
 
 QGroupBox* frmTEMPL_WIZARD::shown_frame() const { return steps_->shown_frame(); }
 
-void frmTEMPL_WIZARD::showStep(int step) { steps_->show_step(step); }
+void frmTEMPL_WIZARD::show_step(int step) { steps_->show_step(step); }
 
 void frmTEMPL_WIZARD::refresh(WizardPart part) {
   switch (part) {

@@ -30,7 +30,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace mainwindow {
+namespace forms {
 class StepPages;
 }
 
@@ -62,11 +62,11 @@ class frmTEMPL_WIZARD : public QDialog,
 
   TemplateWizard& wizard() { return *wizard_; }
   // The frame of a step (nullptr for a number that is no step).
-  QGroupBox* stepFrame(int step) const;
+  QGroupBox* step_frame(int step) const;
   QGroupBox* shown_frame() const;
 
   // WizardView.
-  void showStep(int step) override;
+  void show_step(int step) override;
   void refresh(WizardPart part) override;
   void show_template_menu() override;
   void close_wizard() override;
@@ -90,7 +90,7 @@ class frmTEMPL_WIZARD : public QDialog,
   void build_bottom_row();
 
   std::unique_ptr<TemplateWizard> wizard_;
-  mainwindow::StepPages* steps_ = nullptr;
+  forms::StepPages* steps_ = nullptr;
   std::unique_ptr<WizardPageKit> kit_;
   std::unique_ptr<TemplatesPage> templates_;
   std::unique_ptr<ResolutionPage> resolution_;

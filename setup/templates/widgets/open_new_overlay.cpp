@@ -20,7 +20,7 @@ std::optional<AddedOverlay> WindowNewOverlayServices::add_overlay_dialog(const Q
 
 QString WindowNewOverlayServices::ask_text(const QString& prompt, const QString& title, const QString& text,
                                            int maxLength) {
-  return mainwindow::show_input_box(parent_, owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
+  return forms::show_input_box(parent_, owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
 }
 
 TemplateWizardRequest WindowNewOverlayServices::template_wizard(const TemplateWizardRequest& request) {

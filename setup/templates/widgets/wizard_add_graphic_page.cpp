@@ -17,8 +17,8 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 namespace {
 
@@ -38,13 +38,14 @@ QPixmap hourglass() {
 
 }  // namespace
 
-AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& kit) : c_(controls), kit_(kit) {
+AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
   QGroupBox* frame = kit.frame(kStepAddGraphic);
   auto* column = new QVBoxLayout(frame);
   column->addWidget(make_label(frame, "labEDIT2_CHOOSE",
                                QStringLiteral("You may choose one of the following file formats to add:")));
-  c_.formatGroup = new QButtonGroup(kit.window());
-  QRadioButton** options[] = {&c_.optPSD, &c_.optGIF, &c_.optPNG, &c_.optPNG_A, &c_.optJPG};
+  controls_.formatGroup = new QButtonGroup(kit.window());
+  QRadioButton** options[] = {&controls_.optPSD, &controls_.optGIF, &controls_.optPNG, &controls_.optPNG_A,
+                              &controls_.optJPG};
   auto* choice = new QHBoxLayout;
   auto* buttons = new QVBoxLayout;
   auto* descriptions = new QVBoxLayout;
@@ -53,12 +54,12 @@ AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& 
     auto* option = new QRadioButton(QString::fromLatin1(f.caption), frame);
     option->setObjectName(QString::fromLatin1(f.option));
     *options[i] = option;
-    c_.formatGroup->addButton(option, f.code);
+    controls_.formatGroup->addButton(option, f.code);
     buttons->addWidget(option);
-    c_.formatLabels[i] = make_label(frame, f.label, QString::fromLatin1(f.description));
-    c_.formatLabels[i]->setToolTip(f.code == templates::kAddJpg ? QStringLiteral("Graphic format description.")
+    controls_.formatLabels[i] = make_label(frame, f.label, QString::fromLatin1(f.description));
+    controls_.formatLabels[i]->setToolTip(f.code == templates::kAddJpg ? QStringLiteral("Graphic format description.")
                                                                 : QStringLiteral("Graphic format description"));
-    descriptions->addWidget(c_.formatLabels[i]);
+    descriptions->addWidget(controls_.formatLabels[i]);
   }
   buttons->addStretch(1);
   descriptions->addStretch(1);
@@ -66,34 +67,35 @@ AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& 
   choice->addSpacing(24);
   choice->addLayout(descriptions, 1);
   column->addLayout(choice, 1);
-  c_.imgHOURGLASS = new QLabel(frame);
-  c_.imgHOURGLASS->setObjectName(QStringLiteral("imgHOURGLASS"));
-  c_.imgHOURGLASS->setPixmap(hourglass());
-  c_.txtANALYSING = make_label(frame, "txtANALYSING");
+  controls_.imgHOURGLASS = new QLabel(frame);
+  controls_.imgHOURGLASS->setObjectName(QStringLiteral("imgHOURGLASS"));
+  controls_.imgHOURGLASS->setPixmap(hourglass());
+  controls_.txtANALYSING = make_label(frame, "txtANALYSING");
   auto* status = new QHBoxLayout;
-  status->addWidget(c_.imgHOURGLASS);
-  status->addWidget(c_.txtANALYSING, 1);
+  status->addWidget(controls_.imgHOURGLASS);
+  status->addWidget(controls_.txtANALYSING, 1);
   column->addLayout(status);
 
-  c_.cmdBACK_EDIT2 = make_button(frame, "cmdBACK_EDIT2", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  c_.cmdNEXT_EDIT2 = make_button(frame, "cmdNEXT_EDIT2", QStringLiteral("NEXT>"), QStringLiteral("Next step"));
-  kit.add_step_footer(column, frame, 2, {c_.cmdBACK_EDIT2, c_.cmdNEXT_EDIT2});
+  controls_.cmdBACK_EDIT2 =
+      make_button(frame, "cmdBACK_EDIT2", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  controls_.cmdNEXT_EDIT2 = make_button(frame, "cmdNEXT_EDIT2", QStringLiteral("NEXT>"), QStringLiteral("Next step"));
+  kit.add_step_footer(column, frame, 2, {controls_.cmdBACK_EDIT2, controls_.cmdNEXT_EDIT2});
   WizardAddGraphic& step = kit.wizard().add_graphic();
-  kit.wire(c_.cmdBACK_EDIT2, step, &WizardAddGraphic::cmdBACK_EDIT2_Click);
-  kit.wire(c_.cmdNEXT_EDIT2, step, &WizardAddGraphic::cmdNEXT_EDIT2_Click);
-  QObject::connect(c_.formatGroup, &QButtonGroup::idClicked, kit.window(),
+  kit.wire(controls_.cmdBACK_EDIT2, step, &WizardAddGraphic::cmdBACK_EDIT2_Click);
+  kit.wire(controls_.cmdNEXT_EDIT2, step, &WizardAddGraphic::cmdNEXT_EDIT2_Click);
+  QObject::connect(controls_.formatGroup, &QButtonGroup::idClicked, kit.window(),
                    [this, &step](int code) { kit_.handle([&step, code] { step.optFORMAT_Click(code); }); });
 }
 
 void AddGraphicPage::refresh() {
   const AddGraphicStep& a = kit_.wizard().add_graphic().shown();
-  for (int i = 0; i < 5; ++i) c_.formatLabels[i]->setVisible(kGraphicFormats[i].code == a.format);
-  if (QAbstractButton* b = c_.formatGroup->button(a.format)) {
-    const QSignalBlocker blocker(c_.formatGroup);
+  for (int i = 0; i < 5; ++i) controls_.formatLabels[i]->setVisible(kGraphicFormats[i].code == a.format);
+  if (QAbstractButton* b = controls_.formatGroup->button(a.format)) {
+    const QSignalBlocker blocker(controls_.formatGroup);
     b->setChecked(true);
   }
-  c_.txtANALYSING->setText(a.analysing);
-  c_.imgHOURGLASS->setVisible(a.hourglass);
+  controls_.txtANALYSING->setText(a.analysing);
+  controls_.imgHOURGLASS->setVisible(a.hourglass);
 }
 
 }  // namespace templates

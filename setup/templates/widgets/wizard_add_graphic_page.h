@@ -33,7 +33,7 @@ class AddGraphicPage {
   void refresh();
 
  private:
-  AddGraphicPageControls& c_;
+  AddGraphicPageControls& controls_;
   WizardPageKit& kit_;
 };
 

@@ -9,7 +9,7 @@
 
 namespace templates {
 
-using mainwindow::make_label;
+using forms::make_label;
 
 QGridLayout* add_chosen_header(WizardChosenControls& controls, QGroupBox* frame, int index, const char* label) {
   const QByteArray file = QByteArray("txtEDIT") + QByteArray::number(index + 3) + "_CHOOSEN";

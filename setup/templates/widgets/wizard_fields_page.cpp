@@ -17,8 +17,8 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 namespace {
 
@@ -44,14 +44,14 @@ void fill_drop_down(QComboBox* box, const QStringList& items, int selected) {
 
 }  // namespace
 
-FieldsPage::FieldsPage(FieldsPageControls& controls, WizardPageKit& kit) : c_(controls), kit_(kit) {
+FieldsPage::FieldsPage(FieldsPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
   frame_ = kit.frame(kStepFields);
   auto* column = new QVBoxLayout(frame_);
   column->addWidget(make_label(frame_, "labNO_PSD", QStringLiteral("No PSD files in your template yet")));
   column->addWidget(make_label(frame_, "labNO_PSD_REASON",
                                QStringLiteral("There is no reason to edit texts or settings for this template.")));
   build_fields(frame_);
-  column->addWidget(c_.framePSD_FIELDS_SETUP);
+  column->addWidget(controls_.framePSD_FIELDS_SETUP);
   column->addStretch(1);
 
   QPushButton* back = make_button(frame_, "cmdBACK_EDIT10", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
@@ -65,121 +65,120 @@ FieldsPage::FieldsPage(FieldsPageControls& controls, WizardPageKit& kit) : c_(co
 
 // The fields' frame: the field, its friendly name and its options.
 void FieldsPage::build_fields(QGroupBox* frame) {
-  c_.framePSD_FIELDS_SETUP = new QGroupBox(frame);
-  QGroupBox* setup = c_.framePSD_FIELDS_SETUP;
+  controls_.framePSD_FIELDS_SETUP = new QGroupBox(frame);
+  QGroupBox* setup = controls_.framePSD_FIELDS_SETUP;
   setup->setObjectName(QStringLiteral("framePSD_FIELDS_SETUP"));
   auto* grid = new QGridLayout(setup);
   grid->addWidget(make_label(setup, "labPSD_FIELDS", QStringLiteral("Select a text field or setting to edit. ")), 0, 0,
                   1, 4);
   grid->addWidget(
       make_label(setup, "labPSD_FIELDS_NAME", QStringLiteral("Field name (as it appears in PSD file):")), 1, 0, 1, 4);
-  c_.lstPSD_FIELDS = drop_down(setup, "lstPSD_FIELDS");
-  c_.cmdPSD_FIELD_ADD = make_button(setup, "cmdPSD_FIELD_ADD", QStringLiteral("Add field"));
-  c_.cmdPSD_FIELDS_RENAME = make_button(setup, "cmdPSD_FIELDS_RENAME", QStringLiteral("Rename"));
-  c_.cmdPSD_FIELDS_DELETE = make_button(setup, "cmdPSD_FIELDS_DELETE", QStringLiteral("Delete"));
-  grid->addWidget(c_.lstPSD_FIELDS, 2, 0);
-  grid->addWidget(c_.cmdPSD_FIELD_ADD, 2, 1);
-  grid->addWidget(c_.cmdPSD_FIELDS_RENAME, 2, 2);
-  grid->addWidget(c_.cmdPSD_FIELDS_DELETE, 2, 3);
-  c_.labPSD_FIELD_USERNAME =
+  controls_.lstPSD_FIELDS = drop_down(setup, "lstPSD_FIELDS");
+  controls_.cmdPSD_FIELD_ADD = make_button(setup, "cmdPSD_FIELD_ADD", QStringLiteral("Add field"));
+  controls_.cmdPSD_FIELDS_RENAME = make_button(setup, "cmdPSD_FIELDS_RENAME", QStringLiteral("Rename"));
+  controls_.cmdPSD_FIELDS_DELETE = make_button(setup, "cmdPSD_FIELDS_DELETE", QStringLiteral("Delete"));
+  grid->addWidget(controls_.lstPSD_FIELDS, 2, 0);
+  grid->addWidget(controls_.cmdPSD_FIELD_ADD, 2, 1);
+  grid->addWidget(controls_.cmdPSD_FIELDS_RENAME, 2, 2);
+  grid->addWidget(controls_.cmdPSD_FIELDS_DELETE, 2, 3);
+  controls_.labPSD_FIELD_USERNAME =
       make_label(setup, "labPSD_FIELD_USERNAME",
                  QStringLiteral("User friendly field name (any explanatory text, will appear in menu):"));
-  c_.txtPSD_FIELD_USERNAME = text_box(setup, "txtPSD_FIELD_USERNAME");
-  grid->addWidget(c_.labPSD_FIELD_USERNAME, 3, 0, 1, 4);
-  grid->addWidget(c_.txtPSD_FIELD_USERNAME, 4, 0, 1, 4);
+  controls_.txtPSD_FIELD_USERNAME = text_box(setup, "txtPSD_FIELD_USERNAME");
+  grid->addWidget(controls_.labPSD_FIELD_USERNAME, 3, 0, 1, 4);
+  grid->addWidget(controls_.txtPSD_FIELD_USERNAME, 4, 0, 1, 4);
   build_options();
-  grid->addWidget(c_.framePSD_OPTIONS, 5, 0, 1, 4);
-  c_.labPSD_FIELDS_CHECK = mainwindow::make_plain_label(setup, "labPSD_FIELDS_CHECK");
-  c_.labPSD_FIELDS_CHECK->setStyleSheet(QStringLiteral("color: #b00000;"));
-  grid->addWidget(c_.labPSD_FIELDS_CHECK, 6, 0, 1, 4);
+  grid->addWidget(controls_.framePSD_OPTIONS, 5, 0, 1, 4);
+  controls_.labPSD_FIELDS_CHECK = forms::make_plain_label(setup, "labPSD_FIELDS_CHECK");
+  controls_.labPSD_FIELDS_CHECK->setStyleSheet(QStringLiteral("color: #b00000;"));
+  grid->addWidget(controls_.labPSD_FIELDS_CHECK, 6, 0, 1, 4);
 }
 
 // The options' frame: text or settings list, the list's options and the
 // chosen option's friendly name.
 void FieldsPage::build_options() {
-  c_.framePSD_OPTIONS = new QGroupBox(c_.framePSD_FIELDS_SETUP);
-  QGroupBox* box = c_.framePSD_OPTIONS;
+  controls_.framePSD_OPTIONS = new QGroupBox(controls_.framePSD_FIELDS_SETUP);
+  QGroupBox* box = controls_.framePSD_OPTIONS;
   box->setObjectName(QStringLiteral("framePSD_OPTIONS"));
   auto* options = new QGridLayout(box);
   QLabel* kind = make_label(box, "labPSD_FIELD_TYPE", QStringLiteral("Field type:"));
   kind->setWordWrap(false);
-  c_.optPSD_FIELD_TEXT = new QRadioButton(QStringLiteral("Text"), box);
-  c_.optPSD_FIELD_TEXT->setObjectName(QStringLiteral("optPSD_FIELD_TEXT"));
-  c_.optPSD_FIELD_LIST = new QRadioButton(QStringLiteral("Settings List"), box);
-  c_.optPSD_FIELD_LIST->setObjectName(QStringLiteral("optPSD_FIELD_LIST"));
+  controls_.optPSD_FIELD_TEXT = new QRadioButton(QStringLiteral("Text"), box);
+  controls_.optPSD_FIELD_TEXT->setObjectName(QStringLiteral("optPSD_FIELD_TEXT"));
+  controls_.optPSD_FIELD_LIST = new QRadioButton(QStringLiteral("Settings List"), box);
+  controls_.optPSD_FIELD_LIST->setObjectName(QStringLiteral("optPSD_FIELD_LIST"));
   auto* kinds = new QHBoxLayout;
   kinds->addWidget(kind);
-  kinds->addWidget(c_.optPSD_FIELD_TEXT);
-  kinds->addWidget(c_.optPSD_FIELD_LIST);
+  kinds->addWidget(controls_.optPSD_FIELD_TEXT);
+  kinds->addWidget(controls_.optPSD_FIELD_LIST);
   kinds->addStretch(1);
   options->addLayout(kinds, 0, 0, 1, 4);
-  c_.labPSD_FIELD_OPTIONS =
+  controls_.labPSD_FIELD_OPTIONS =
       make_label(box, "labPSD_FIELD_OPTIONS", QStringLiteral("List of available options for the selected field:"));
-  options->addWidget(c_.labPSD_FIELD_OPTIONS, 1, 0, 1, 4);
-  c_.lstPSD_FIELD_OPTIONS = drop_down(box, "lstPSD_FIELD_OPTIONS");
-  c_.cmdPSD_OPTION_ADD = make_button(box, "cmdPSD_OPTION_ADD", QStringLiteral("Add option"));
-  c_.cmdPSD_OPTION_RENAME = make_button(box, "cmdPSD_OPTION_RENAME", QStringLiteral("Rename"));
-  c_.cmdPSD_OPTION_DELETE = make_button(box, "cmdPSD_OPTION_DELETE", QStringLiteral("Delete"));
-  options->addWidget(c_.lstPSD_FIELD_OPTIONS, 2, 0);
-  options->addWidget(c_.cmdPSD_OPTION_ADD, 2, 1);
-  options->addWidget(c_.cmdPSD_OPTION_RENAME, 2, 2);
-  options->addWidget(c_.cmdPSD_OPTION_DELETE, 2, 3);
-  c_.labPSD_OPTION_USERNAME =
+  options->addWidget(controls_.labPSD_FIELD_OPTIONS, 1, 0, 1, 4);
+  controls_.lstPSD_FIELD_OPTIONS = drop_down(box, "lstPSD_FIELD_OPTIONS");
+  controls_.cmdPSD_OPTION_ADD = make_button(box, "cmdPSD_OPTION_ADD", QStringLiteral("Add option"));
+  controls_.cmdPSD_OPTION_RENAME = make_button(box, "cmdPSD_OPTION_RENAME", QStringLiteral("Rename"));
+  controls_.cmdPSD_OPTION_DELETE = make_button(box, "cmdPSD_OPTION_DELETE", QStringLiteral("Delete"));
+  options->addWidget(controls_.lstPSD_FIELD_OPTIONS, 2, 0);
+  options->addWidget(controls_.cmdPSD_OPTION_ADD, 2, 1);
+  options->addWidget(controls_.cmdPSD_OPTION_RENAME, 2, 2);
+  options->addWidget(controls_.cmdPSD_OPTION_DELETE, 2, 3);
+  controls_.labPSD_OPTION_USERNAME =
       make_label(box, "labPSD_OPTION_USERNAME",
                  QStringLiteral("User friendly option name (any explanatory text, will appear in menu):"));
-  c_.txtPSD_OPTION_USERNAME = text_box(box, "txtPSD_OPTION_USERNAME");
-  options->addWidget(c_.labPSD_OPTION_USERNAME, 3, 0, 1, 4);
-  options->addWidget(c_.txtPSD_OPTION_USERNAME, 4, 0, 1, 4);
+  controls_.txtPSD_OPTION_USERNAME = text_box(box, "txtPSD_OPTION_USERNAME");
+  options->addWidget(controls_.labPSD_OPTION_USERNAME, 3, 0, 1, 4);
+  options->addWidget(controls_.txtPSD_OPTION_USERNAME, 4, 0, 1, 4);
 }
 
 void FieldsPage::connect_controls() {
   WizardFields& step = kit_.wizard().fields();
   QObject* context = kit_.window();
-  kit_.wire(c_.cmdPSD_FIELD_ADD, step, &WizardFields::cmdPSD_FIELD_ADD_Click);
-  kit_.wire(c_.cmdPSD_FIELDS_RENAME, step, &WizardFields::cmdPSD_FIELDS_RENAME_Click);
-  kit_.wire(c_.cmdPSD_FIELDS_DELETE, step, &WizardFields::cmdPSD_FIELDS_DELETE_Click);
-  kit_.wire(c_.cmdPSD_OPTION_ADD, step, &WizardFields::cmdPSD_OPTION_ADD_Click);
-  kit_.wire(c_.cmdPSD_OPTION_RENAME, step, &WizardFields::cmdPSD_OPTION_RENAME_Click);
-  kit_.wire(c_.cmdPSD_OPTION_DELETE, step, &WizardFields::cmdPSD_OPTION_DELETE_Click);
-  QObject::connect(c_.optPSD_FIELD_TEXT, &QRadioButton::clicked, context,
+  kit_.wire(controls_.cmdPSD_FIELD_ADD, step, &WizardFields::cmdPSD_FIELD_ADD_Click);
+  kit_.wire(controls_.cmdPSD_FIELDS_RENAME, step, &WizardFields::cmdPSD_FIELDS_RENAME_Click);
+  kit_.wire(controls_.cmdPSD_FIELDS_DELETE, step, &WizardFields::cmdPSD_FIELDS_DELETE_Click);
+  kit_.wire(controls_.cmdPSD_OPTION_ADD, step, &WizardFields::cmdPSD_OPTION_ADD_Click);
+  kit_.wire(controls_.cmdPSD_OPTION_RENAME, step, &WizardFields::cmdPSD_OPTION_RENAME_Click);
+  kit_.wire(controls_.cmdPSD_OPTION_DELETE, step, &WizardFields::cmdPSD_OPTION_DELETE_Click);
+  QObject::connect(controls_.optPSD_FIELD_TEXT, &QRadioButton::clicked, context,
                    [this, &step] { kit_.handle([&step] { step.optPSD_FIELD_TEXT_Click(); }); });
-  QObject::connect(c_.optPSD_FIELD_LIST, &QRadioButton::clicked, context,
+  QObject::connect(controls_.optPSD_FIELD_LIST, &QRadioButton::clicked, context,
                    [this, &step] { kit_.handle([&step] { step.optPSD_FIELD_LIST_Click(); }); });
-  QObject::connect(c_.lstPSD_FIELDS, QOverload<int>::of(&QComboBox::activated), context,
+  QObject::connect(controls_.lstPSD_FIELDS, QOverload<int>::of(&QComboBox::activated), context,
                    [this, &step](int row) { kit_.handle([&step, row] { step.lstPSD_FIELDS_Click(row + 1); }); });
-  QObject::connect(c_.lstPSD_FIELD_OPTIONS, QOverload<int>::of(&QComboBox::activated), context, [this, &step](int row) {
-    kit_.handle([&step, row] { step.lstPSD_FIELD_OPTIONS_Click(row + 1); });
-  });
-  QObject::connect(c_.txtPSD_FIELD_USERNAME, &QLineEdit::textEdited, context,
+  QObject::connect(controls_.lstPSD_FIELD_OPTIONS, QOverload<int>::of(&QComboBox::activated), context,
+                   [this, &step](int row) { kit_.handle([&step, row] { step.lstPSD_FIELD_OPTIONS_Click(row + 1); }); });
+  QObject::connect(controls_.txtPSD_FIELD_USERNAME, &QLineEdit::textEdited, context,
                    [&step](const QString& text) { step.txtPSD_FIELD_USERNAME_Change(text); });
-  QObject::connect(c_.txtPSD_OPTION_USERNAME, &QLineEdit::textEdited, context,
+  QObject::connect(controls_.txtPSD_OPTION_USERNAME, &QLineEdit::textEdited, context,
                    [&step](const QString& text) { step.txtPSD_OPTION_USERNAME_Change(text); });
 }
 
 void FieldsPage::refresh() {
   const FieldsStep& f = kit_.wizard().fields().shown();
-  c_.framePSD_FIELDS_SETUP->setVisible(f.setupVisible);
+  controls_.framePSD_FIELDS_SETUP->setVisible(f.setupVisible);
   // The notes lie behind the setup frame.
   for (const char* note : {"labNO_PSD", "labNO_PSD_REASON"}) {
     if (auto* label = frame_->findChild<QLabel*>(QLatin1String(note))) label->setVisible(!f.setupVisible);
   }
-  fill_drop_down(c_.lstPSD_FIELDS, f.fields, f.field);
-  fill_drop_down(c_.lstPSD_FIELD_OPTIONS, f.options, f.option);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{c_.labPSD_FIELD_USERNAME, c_.txtPSD_FIELD_USERNAME, c_.framePSD_OPTIONS}) {
+  fill_drop_down(controls_.lstPSD_FIELDS, f.fields, f.field);
+  fill_drop_down(controls_.lstPSD_FIELD_OPTIONS, f.options, f.option);
+  for (QWidget* w : std::initializer_list<QWidget*>{controls_.labPSD_FIELD_USERNAME, controls_.txtPSD_FIELD_USERNAME,
+                                                    controls_.framePSD_OPTIONS}) {
     w->setVisible(f.detailVisible);
   }
-  c_.labPSD_FIELDS_CHECK->setText(f.check.join(QLatin1Char('\n')));
-  c_.labPSD_FIELDS_CHECK->setVisible(!f.check.isEmpty());
-  c_.labPSD_OPTION_USERNAME->setVisible(f.optionNameVisible);
-  c_.txtPSD_OPTION_USERNAME->setVisible(f.optionNameVisible);
+  controls_.labPSD_FIELDS_CHECK->setText(f.check.join(QLatin1Char('\n')));
+  controls_.labPSD_FIELDS_CHECK->setVisible(!f.check.isEmpty());
+  controls_.labPSD_OPTION_USERNAME->setVisible(f.optionNameVisible);
+  controls_.txtPSD_OPTION_USERNAME->setVisible(f.optionNameVisible);
   {
-    const QSignalBlocker a(c_.optPSD_FIELD_TEXT);
-    const QSignalBlocker b(c_.optPSD_FIELD_LIST);
-    (f.list ? c_.optPSD_FIELD_LIST : c_.optPSD_FIELD_TEXT)->setChecked(true);
+    const QSignalBlocker a(controls_.optPSD_FIELD_TEXT);
+    const QSignalBlocker b(controls_.optPSD_FIELD_LIST);
+    (f.list ? controls_.optPSD_FIELD_LIST : controls_.optPSD_FIELD_TEXT)->setChecked(true);
   }
-  if (c_.txtPSD_FIELD_USERNAME->text() != f.userName) c_.txtPSD_FIELD_USERNAME->setText(f.userName);
-  if (c_.txtPSD_OPTION_USERNAME->text() != f.optionName) c_.txtPSD_OPTION_USERNAME->setText(f.optionName);
+  if (controls_.txtPSD_FIELD_USERNAME->text() != f.userName) controls_.txtPSD_FIELD_USERNAME->setText(f.userName);
+  if (controls_.txtPSD_OPTION_USERNAME->text() != f.optionName) controls_.txtPSD_OPTION_USERNAME->setText(f.optionName);
 }
 
 }  // namespace templates

@@ -46,7 +46,7 @@ class FieldsPage {
   void build_options();
   void connect_controls();
 
-  FieldsPageControls& c_;
+  FieldsPageControls& controls_;
   WizardPageKit& kit_;
   QGroupBox* frame_ = nullptr;
 };

@@ -33,7 +33,7 @@ class FinishPage {
   QWidget* build_picture(QWidget* frame);
   void connect_controls(QPushButton* back, QPushButton* next);
 
-  FinishPageControls& c_;
+  FinishPageControls& controls_;
   WizardPageKit& kit_;
 };
 

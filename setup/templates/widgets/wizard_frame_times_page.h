@@ -10,7 +10,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-namespace workspace {
+namespace forms {
 class AutoRepeat;
 }
 
@@ -32,7 +32,7 @@ struct FrameTimesPageControls {
   QPushButton* cmdNEXT_EDIT4_ADD = nullptr;
   QPushButton* cmdNEXT_EDIT4_EDIT = nullptr;
   QTimer* Timer_autorepeat = nullptr;
-  workspace::AutoRepeat* arrowRepeat = nullptr;  // the arrows' repeat, on Timer_autorepeat
+  forms::AutoRepeat* arrowRepeat = nullptr;  // the arrows' repeat, on Timer_autorepeat
 };
 
 class FrameTimesPage {
@@ -48,7 +48,7 @@ class FrameTimesPage {
   QGridLayout* lay_out_times(QWidget* frame);
   void connect_controls();
 
-  FrameTimesPageControls& c_;
+  FrameTimesPageControls& controls_;
   WizardPageKit& kit_;
 };
 

@@ -37,7 +37,7 @@ class GraphicsPage {
  private:
   void build_lists(QWidget* frame);
 
-  GraphicsPageControls& c_;
+  GraphicsPageControls& controls_;
   WizardPageKit& kit_;
 };
 

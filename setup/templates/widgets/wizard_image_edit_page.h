@@ -61,7 +61,7 @@ class ImageEditPage {
   void build_tools(QWidget* frame);
   void connect_controls();
 
-  ImageEditPageControls& c_;
+  ImageEditPageControls& controls_;
   WizardPageKit& kit_;
   WizardProgressDisplay progress_;
 };

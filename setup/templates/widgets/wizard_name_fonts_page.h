@@ -38,7 +38,7 @@ class NameFontsPage {
  private:
   void build_way_out(QWidget* frame, QVBoxLayout* column);
 
-  NameFontsPageControls& c_;
+  NameFontsPageControls& controls_;
   WizardPageKit& kit_;
 };
 

@@ -13,8 +13,8 @@
 
 namespace templates {
 
-using mainwindow::make_display;
-using mainwindow::make_label;
+using forms::make_display;
+using forms::make_label;
 
 namespace {
 
@@ -22,7 +22,7 @@ QByteArray numbered(const char* prefix, int index) { return QByteArray(prefix) +
 
 }  // namespace
 
-WizardPageKit::WizardPageKit(QWidget* window, TemplateWizard& wizard, mainwindow::StepPages& steps)
+WizardPageKit::WizardPageKit(QWidget* window, TemplateWizard& wizard, forms::StepPages& steps)
     : window_(window), wizard_(wizard), steps_(steps) {}
 
 QGroupBox* WizardPageKit::frame(int step) const { return steps_.frame(step); }

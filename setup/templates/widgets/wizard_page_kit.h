@@ -19,7 +19,7 @@ class QListWidget;
 class QString;
 class QWidget;
 
-namespace mainwindow {
+namespace forms {
 class StepPages;
 }
 
@@ -29,7 +29,7 @@ class TemplateWizard;
 
 class WizardPageKit {
  public:
-  WizardPageKit(QWidget* window, TemplateWizard& wizard, mainwindow::StepPages& steps);
+  WizardPageKit(QWidget* window, TemplateWizard& wizard, forms::StepPages& steps);
 
   // The window: the parent of the pages' menus, timers and groups, the
   // receiver of their events and the context of their connections.
@@ -56,7 +56,7 @@ class WizardPageKit {
  private:
   QWidget* window_;
   TemplateWizard& wizard_;
-  mainwindow::StepPages& steps_;
+  forms::StepPages& steps_;
   std::vector<QLineEdit*> editingBoxes_;
 };
 

@@ -11,8 +11,8 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
 ProgrammePage::ProgrammePage(ProgrammePageControls& controls, WizardPageKit& kit) {
   QGroupBox* frame = kit.frame(kStepProgramme);

@@ -11,7 +11,7 @@
 
 namespace templates {
 
-using mainwindow::make_label;
+using forms::make_label;
 
 namespace {
 

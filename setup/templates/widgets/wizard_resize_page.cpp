@@ -18,23 +18,25 @@
 
 namespace templates {
 
-using mainwindow::make_button;
-using mainwindow::make_label;
+using forms::make_button;
+using forms::make_label;
 
-ResizePage::ResizePage(ResizePageControls& controls, WizardPageKit& kit) : c_(controls), kit_(kit) {
+ResizePage::ResizePage(ResizePageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
   QGroupBox* frame = kit.frame(kStepResize);
   auto* column = new QVBoxLayout(frame);
-  c_.labEDITING6_CURRENT = make_label(frame, "labEDITING6_CURRENT");
-  column->addWidget(c_.labEDITING6_CURRENT);
+  controls_.labEDITING6_CURRENT = make_label(frame, "labEDITING6_CURRENT");
+  column->addWidget(controls_.labEDITING6_CURRENT);
   column->addWidget(build_screen(frame), 0, Qt::AlignHCenter);
   column->addLayout(build_slider(frame));
   column->addLayout(build_rename(frame));
   column->addStretch(1);
   column->addWidget(progress_.build(frame, 1, "labADDING", QStringLiteral("Adding...")));
 
-  c_.cmdBACK_EDIT6 = make_button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  c_.cmdNEXT_EDIT6 = make_button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
-  kit.add_step_footer(column, frame, 6, {c_.cmdBACK_EDIT6, c_.cmdNEXT_EDIT6});
+  controls_.cmdBACK_EDIT6 =
+      make_button(frame, "cmdBACK_EDIT6", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
+  controls_.cmdNEXT_EDIT6 =
+      make_button(frame, "cmdNEXT_EDIT6", QStringLiteral("ADD THIS FILE>"), QStringLiteral("Next step"));
+  kit.add_step_footer(column, frame, 6, {controls_.cmdBACK_EDIT6, controls_.cmdNEXT_EDIT6});
   connect_controls();
 }
 
@@ -43,39 +45,41 @@ QWidget* ResizePage::build_screen(QWidget* frame) {
   auto* screen = new QWidget(frame);
   screen->setObjectName(QStringLiteral("areaEDIT6"));
   screen->setFixedSize(480, 270);
-  c_.boxPREVIEWSCREEN = new QFrame(screen);
-  c_.boxPREVIEWSCREEN->setObjectName(QStringLiteral("boxPREVIEWSCREEN"));
-  c_.boxPREVIEWSCREEN->setStyleSheet(QStringLiteral("background: #20304a; border: 1px solid #101010;"));
-  c_.boxPREVIEWSCREEN->setGeometry(80, 45, 320, 180);
-  c_.labPREVIEWIMAGE = new QLabel(screen);
-  c_.labPREVIEWIMAGE->setObjectName(QStringLiteral("labPREVIEWIMAGE"));
-  c_.labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
-  c_.labPREVIEWIMAGE->setStyleSheet(QStringLiteral("background: rgba(230, 180, 30, 170); border: 1px solid #c08000;"));
-  c_.labPREVIEWFACTOR = new QLabel(screen);
-  c_.labPREVIEWFACTOR->setObjectName(QStringLiteral("labPREVIEWFACTOR"));
-  c_.labPREVIEWFACTOR->setAlignment(Qt::AlignCenter);
-  c_.labPREVIEWFACTOR->setStyleSheet(QStringLiteral("color: white; background: rgba(16, 24, 40, 200); padding: 0px 3px;"));
-  c_.labPREVIEWFACTOR->hide();
+  controls_.boxPREVIEWSCREEN = new QFrame(screen);
+  controls_.boxPREVIEWSCREEN->setObjectName(QStringLiteral("boxPREVIEWSCREEN"));
+  controls_.boxPREVIEWSCREEN->setStyleSheet(QStringLiteral("background: #20304a; border: 1px solid #101010;"));
+  controls_.boxPREVIEWSCREEN->setGeometry(80, 45, 320, 180);
+  controls_.labPREVIEWIMAGE = new QLabel(screen);
+  controls_.labPREVIEWIMAGE->setObjectName(QStringLiteral("labPREVIEWIMAGE"));
+  controls_.labPREVIEWIMAGE->setAlignment(Qt::AlignCenter);
+  controls_.labPREVIEWIMAGE->setStyleSheet(
+      QStringLiteral("background: rgba(230, 180, 30, 170); border: 1px solid #c08000;"));
+  controls_.labPREVIEWFACTOR = new QLabel(screen);
+  controls_.labPREVIEWFACTOR->setObjectName(QStringLiteral("labPREVIEWFACTOR"));
+  controls_.labPREVIEWFACTOR->setAlignment(Qt::AlignCenter);
+  controls_.labPREVIEWFACTOR->setStyleSheet(
+      QStringLiteral("color: white; background: rgba(16, 24, 40, 200); padding: 0px 3px;"));
+  controls_.labPREVIEWFACTOR->hide();
   return screen;
 }
 
 // The resize slider and its factor.
 QBoxLayout* ResizePage::build_slider(QWidget* frame) {
-  c_.scrollRESIZE = new QSlider(Qt::Horizontal, frame);
-  c_.scrollRESIZE->setObjectName(QStringLiteral("scrollRESIZE"));
-  c_.scrollRESIZE->setMinimum(1);
-  c_.scrollRESIZE->setSingleStep(1);
-  c_.scrollRESIZE->setPageStep(1);
-  c_.scrollRESIZE->setTracking(false);
-  c_.txtRESIZE_FACTOR = make_label(frame, "txtRESIZE_FACTOR", QStringLiteral("100%"));
-  c_.txtRESIZE_FACTOR->setWordWrap(false);
-  c_.txtRESIZE_FACTOR->setMinimumWidth(60);
+  controls_.scrollRESIZE = new QSlider(Qt::Horizontal, frame);
+  controls_.scrollRESIZE->setObjectName(QStringLiteral("scrollRESIZE"));
+  controls_.scrollRESIZE->setMinimum(1);
+  controls_.scrollRESIZE->setSingleStep(1);
+  controls_.scrollRESIZE->setPageStep(1);
+  controls_.scrollRESIZE->setTracking(false);
+  controls_.txtRESIZE_FACTOR = make_label(frame, "txtRESIZE_FACTOR", QStringLiteral("100%"));
+  controls_.txtRESIZE_FACTOR->setWordWrap(false);
+  controls_.txtRESIZE_FACTOR->setMinimumWidth(60);
   auto* slider = new QHBoxLayout;
   QLabel* resizeLabel = make_label(frame, "labRESIZE", QStringLiteral("Resize:"));
   resizeLabel->setWordWrap(false);
   slider->addWidget(resizeLabel);
-  slider->addWidget(c_.scrollRESIZE, 1);
-  slider->addWidget(c_.txtRESIZE_FACTOR);
+  slider->addWidget(controls_.scrollRESIZE, 1);
+  slider->addWidget(controls_.txtRESIZE_FACTOR);
   return slider;
 }
 
@@ -84,13 +88,13 @@ QBoxLayout* ResizePage::build_rename(QWidget* frame) {
   auto* rename = new QHBoxLayout;
   QLabel* renameLabel = make_label(frame, "labEDIT6_CHOOSEN_RENAME", QStringLiteral("The file will be renamed to:"));
   renameLabel->setWordWrap(false);
-  c_.txtEDIT6_CHOOSEN_RENAME = new QLineEdit(frame);
-  c_.txtEDIT6_CHOOSEN_RENAME->setObjectName(QStringLiteral("txtEDIT6_CHOOSEN_RENAME"));
-  c_.txtEDIT6_CHOOSEN_RENAME->setMinimumWidth(260);
+  controls_.txtEDIT6_CHOOSEN_RENAME = new QLineEdit(frame);
+  controls_.txtEDIT6_CHOOSEN_RENAME->setObjectName(QStringLiteral("txtEDIT6_CHOOSEN_RENAME"));
+  controls_.txtEDIT6_CHOOSEN_RENAME->setMinimumWidth(260);
   QLabel* ext = make_label(frame, "txtEDIT6_CHOOSEN_RENAME_EXT", common::kFirstFrameSuffix);
   ext->setWordWrap(false);
   rename->addWidget(renameLabel);
-  rename->addWidget(c_.txtEDIT6_CHOOSEN_RENAME);
+  rename->addWidget(controls_.txtEDIT6_CHOOSEN_RENAME);
   rename->addWidget(ext);
   rename->addStretch(1);
   return rename;
@@ -98,52 +102,52 @@ QBoxLayout* ResizePage::build_rename(QWidget* frame) {
 
 void ResizePage::connect_controls() {
   WizardResize& step = kit_.wizard().resize();
-  kit_.wire(c_.cmdBACK_EDIT6, step, &WizardResize::cmdBACK_EDIT6_Click);
-  kit_.wire(c_.cmdNEXT_EDIT6, step, &WizardResize::cmdNEXT_EDIT6_Click);
-  QObject::connect(c_.scrollRESIZE, &QSlider::valueChanged, kit_.window(), [this, &step](int value) {
+  kit_.wire(controls_.cmdBACK_EDIT6, step, &WizardResize::cmdBACK_EDIT6_Click);
+  kit_.wire(controls_.cmdNEXT_EDIT6, step, &WizardResize::cmdNEXT_EDIT6_Click);
+  QObject::connect(controls_.scrollRESIZE, &QSlider::valueChanged, kit_.window(), [this, &step](int value) {
     kit_.handle([&step, value] { step.scrollRESIZE_Change(value); });
   });
-  QObject::connect(c_.scrollRESIZE, &QSlider::sliderMoved, kit_.window(), [this, &step](int value) {
+  QObject::connect(controls_.scrollRESIZE, &QSlider::sliderMoved, kit_.window(), [this, &step](int value) {
     kit_.handle([&step, value] { step.scrollRESIZE_Scroll(value); });
   });
-  QObject::connect(c_.txtEDIT6_CHOOSEN_RENAME, &QLineEdit::textChanged, kit_.window(),
+  QObject::connect(controls_.txtEDIT6_CHOOSEN_RENAME, &QLineEdit::textChanged, kit_.window(),
                    [&step](const QString& text) { step.txtEDIT6_CHOOSEN_RENAME_Change(text); });
 }
 
 void ResizePage::refresh() {
   const ResizeStep& r = kit_.wizard().resize().shown();
-  c_.labEDITING6_CURRENT->setText(r.current);
-  c_.txtRESIZE_FACTOR->setText(r.factor);
-  const QRect image = r.image.translated(c_.boxPREVIEWSCREEN->pos());
-  c_.labPREVIEWIMAGE->setGeometry(image);
-  c_.labPREVIEWIMAGE->raise();
+  controls_.labEDITING6_CURRENT->setText(r.current);
+  controls_.txtRESIZE_FACTOR->setText(r.factor);
+  const QRect image = r.image.translated(controls_.boxPREVIEWSCREEN->pos());
+  controls_.labPREVIEWIMAGE->setGeometry(image);
+  controls_.labPREVIEWIMAGE->raise();
   place_percentage(r.imageText, image);
   // While the operator drags the slider it keeps where the mouse holds
   // it: its value follows at the release.
-  if (!c_.scrollRESIZE->isSliderDown()) {
-    const QSignalBlocker blocker(c_.scrollRESIZE);
-    c_.scrollRESIZE->setMaximum(r.maximum);
-    c_.scrollRESIZE->setValue(kit_.wizard().wizard_state().edit.ResizePercent);
+  if (!controls_.scrollRESIZE->isSliderDown()) {
+    const QSignalBlocker blocker(controls_.scrollRESIZE);
+    controls_.scrollRESIZE->setMaximum(r.maximum);
+    controls_.scrollRESIZE->setValue(kit_.wizard().wizard_state().edit.ResizePercent);
   }
   {
-    const QSignalBlocker blocker(c_.txtEDIT6_CHOOSEN_RENAME);
-    if (c_.txtEDIT6_CHOOSEN_RENAME->text() != r.name) c_.txtEDIT6_CHOOSEN_RENAME->setText(r.name);
+    const QSignalBlocker blocker(controls_.txtEDIT6_CHOOSEN_RENAME);
+    if (controls_.txtEDIT6_CHOOSEN_RENAME->text() != r.name) controls_.txtEDIT6_CHOOSEN_RENAME->setText(r.name);
   }
-  c_.scrollRESIZE->setEnabled(!r.busy);
-  c_.cmdBACK_EDIT6->setEnabled(!r.busy);
+  controls_.scrollRESIZE->setEnabled(!r.busy);
+  controls_.cmdBACK_EDIT6->setEnabled(!r.busy);
 }
 
 // Inside the graphic's rectangle where it fits; else just below it (or, for
 // a tall narrow one, beside it), on a dark ground of its own, so that a
 // small graphic still shows its percentage whole.
 void ResizePage::place_percentage(const QString& text, const QRect& image) {
-  QLabel* inside = c_.labPREVIEWIMAGE;
+  QLabel* inside = controls_.labPREVIEWIMAGE;
   const QSize needed = inside->fontMetrics().size(Qt::TextSingleLine, text) + QSize(2, 2);  // the border
   const bool fits = text.isEmpty() || (needed.width() <= image.width() && needed.height() <= image.height());
   inside->setText(fits ? text : QString());
-  c_.labPREVIEWFACTOR->setVisible(!fits);
+  controls_.labPREVIEWFACTOR->setVisible(!fits);
   if (fits) return;
-  QLabel* beside = c_.labPREVIEWFACTOR;
+  QLabel* beside = controls_.labPREVIEWFACTOR;
   beside->setText(text);
   const QSize size = beside->sizeHint();
   const QRect area = beside->parentWidget()->rect();
@@ -154,6 +158,6 @@ void ResizePage::place_percentage(const QString& text, const QRect& image) {
   beside->raise();
 }
 
-void ResizePage::refresh_screen_outline() { c_.boxPREVIEWSCREEN->resize(kit_.wizard().screen_outline()); }
+void ResizePage::refresh_screen_outline() { controls_.boxPREVIEWSCREEN->resize(kit_.wizard().screen_outline()); }
 
 }  // namespace templates

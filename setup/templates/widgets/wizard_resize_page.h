@@ -50,7 +50,7 @@ class ResizePage {
   void connect_controls();
   void place_percentage(const QString& text, const QRect& image);
 
-  ResizePageControls& c_;
+  ResizePageControls& controls_;
   WizardPageKit& kit_;
   WizardProgressDisplay progress_;
 };

@@ -27,7 +27,7 @@ class ResolutionPage {
   // NEXT waits for both choices.
   void enable_next();
 
-  ResolutionPageControls& c_;
+  ResolutionPageControls& controls_;
   WizardPageKit& kit_;
 };
 

@@ -20,8 +20,8 @@
 
 namespace templates {
 
-using mainwindow::make_label;
-using mainwindow::make_scaled_picture;
+using forms::make_label;
+using forms::make_scaled_picture;
 
 namespace {
 
@@ -43,47 +43,47 @@ QAction* menuAction(QMenu* menu, const char* name, const QString& text) {
   return a;
 }
 
-QString keyOf(const QTreeWidgetItem* item) {
+QString item_key(const QTreeWidgetItem* item) {
   return item != nullptr ? item->data(0, kTreeKeyRole).toString() : QString();
 }
 
 }  // namespace
 
-TemplatesPage::TemplatesPage(TemplatesPageControls& controls, WizardPageKit& kit) : c_(controls), kit_(kit) {
+TemplatesPage::TemplatesPage(TemplatesPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
   QGroupBox* frame = kit.frame(kStepTemplates);
   auto* labSelect = make_label(frame, "labTEMPL_LIST", QStringLiteral("Select a template to edit:"));
-  c_.TreeView1 = new QTreeWidget(frame);
-  c_.TreeView1->setObjectName(QStringLiteral("TreeView1"));
-  c_.TreeView1->setHeaderHidden(true);
-  c_.TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  c_.TreeView1->setMinimumWidth(330);
-  c_.TreeView1->viewport()->installEventFilter(kit.window());
-  c_.TreeView1->installEventFilter(kit.window());
-  c_.txtLISTINFO = make_label(frame, "txtLISTINFO");
+  controls_.TreeView1 = new QTreeWidget(frame);
+  controls_.TreeView1->setObjectName(QStringLiteral("TreeView1"));
+  controls_.TreeView1->setHeaderHidden(true);
+  controls_.TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  controls_.TreeView1->setMinimumWidth(330);
+  controls_.TreeView1->viewport()->installEventFilter(kit.window());
+  controls_.TreeView1->installEventFilter(kit.window());
+  controls_.txtLISTINFO = make_label(frame, "txtLISTINFO");
 
   auto* labPreview =
       make_label(frame, "labTEMPLDESCR", QStringLiteral("Selected template description/preview:"));
-  c_.previewAreaT = new QWidget(frame);
-  c_.previewAreaT->setObjectName(QStringLiteral("previewAreaT"));
-  c_.previewAreaT->setFixedSize(400, 225);
-  c_.pictPREVIEWT = make_scaled_picture(c_.previewAreaT, "pictPREVIEWT");
-  c_.pictPREVIEWT->setGeometry(0, 0, 400, 225);
-  c_.Picture1 = make_scaled_picture(frame, "Picture1");
-  c_.Picture1->hide();
-  c_.txtTEMPLPROPERTIES = make_label(frame, "txtTEMPLPROPERTIES");
-  c_.txtTEMPLDESCR = new QPlainTextEdit(frame);
-  c_.txtTEMPLDESCR->setObjectName(QStringLiteral("txtTEMPLDESCR"));
-  c_.txtTEMPLDESCR->setReadOnly(true);
+  controls_.previewAreaT = new QWidget(frame);
+  controls_.previewAreaT->setObjectName(QStringLiteral("previewAreaT"));
+  controls_.previewAreaT->setFixedSize(400, 225);
+  controls_.pictPREVIEWT = make_scaled_picture(controls_.previewAreaT, "pictPREVIEWT");
+  controls_.pictPREVIEWT->setGeometry(0, 0, 400, 225);
+  controls_.Picture1 = make_scaled_picture(frame, "Picture1");
+  controls_.Picture1->hide();
+  controls_.txtTEMPLPROPERTIES = make_label(frame, "txtTEMPLPROPERTIES");
+  controls_.txtTEMPLDESCR = new QPlainTextEdit(frame);
+  controls_.txtTEMPLDESCR->setObjectName(QStringLiteral("txtTEMPLDESCR"));
+  controls_.txtTEMPLDESCR->setReadOnly(true);
 
   auto* left = new QVBoxLayout;
   left->addWidget(labSelect);
-  left->addWidget(c_.TreeView1, 1);
-  left->addWidget(c_.txtLISTINFO);
+  left->addWidget(controls_.TreeView1, 1);
+  left->addWidget(controls_.txtLISTINFO);
   auto* right = new QVBoxLayout;
   right->addWidget(labPreview);
-  right->addWidget(c_.previewAreaT);
-  right->addWidget(c_.txtTEMPLPROPERTIES);
-  right->addWidget(c_.txtTEMPLDESCR, 1);
+  right->addWidget(controls_.previewAreaT);
+  right->addWidget(controls_.txtTEMPLPROPERTIES);
+  right->addWidget(controls_.txtTEMPLDESCR, 1);
   auto* row = new QHBoxLayout(frame);
   row->addLayout(left, 1);
   row->addSpacing(12);
@@ -92,20 +92,20 @@ TemplatesPage::TemplatesPage(TemplatesPageControls& controls, WizardPageKit& kit
 }
 
 void TemplatesPage::build_menu() {
-  c_.mnuTEMPLATES = new QMenu(kit_.window());
-  c_.mnuTEMPLATES->setObjectName(QStringLiteral("mnuTEMPLATES"));
-  c_.mnuCOPY = menuAction(c_.mnuTEMPLATES, "mnuCOPY", QStringLiteral("Copy"));
-  c_.mnuPASTE = menuAction(c_.mnuTEMPLATES, "mnuPASTE", QStringLiteral("Paste"));
-  c_.mnuTEMPLATES->addSeparator();
-  c_.mnuMKDIR = menuAction(c_.mnuTEMPLATES, "mnuMKDIR", QStringLiteral("Create folder"));
-  c_.mnuMKTEMPL = menuAction(c_.mnuTEMPLATES, "mnuMKTEMPL", QStringLiteral("Create template here"));
-  c_.mnuTEMPLATES->addSeparator();
-  c_.mnuEDITTEMPL = menuAction(c_.mnuTEMPLATES, "mnuEDITTEMPL", QStringLiteral("Edit template"));
-  c_.mnuTEMPLATES->addSeparator();
-  c_.mnuREN = menuAction(c_.mnuTEMPLATES, "mnuREN", QStringLiteral("Rename"));
-  c_.mnuDEL = menuAction(c_.mnuTEMPLATES, "mnuDEL", QStringLiteral("Delete"));
-  c_.mnuUNDO = menuAction(c_.mnuTEMPLATES, "mnuUNDO", QStringLiteral("Undo"));
-  for (QAction* a : c_.mnuTEMPLATES->actions()) {
+  controls_.mnuTEMPLATES = new QMenu(kit_.window());
+  controls_.mnuTEMPLATES->setObjectName(QStringLiteral("mnuTEMPLATES"));
+  controls_.mnuCOPY = menuAction(controls_.mnuTEMPLATES, "mnuCOPY", QStringLiteral("Copy"));
+  controls_.mnuPASTE = menuAction(controls_.mnuTEMPLATES, "mnuPASTE", QStringLiteral("Paste"));
+  controls_.mnuTEMPLATES->addSeparator();
+  controls_.mnuMKDIR = menuAction(controls_.mnuTEMPLATES, "mnuMKDIR", QStringLiteral("Create folder"));
+  controls_.mnuMKTEMPL = menuAction(controls_.mnuTEMPLATES, "mnuMKTEMPL", QStringLiteral("Create template here"));
+  controls_.mnuTEMPLATES->addSeparator();
+  controls_.mnuEDITTEMPL = menuAction(controls_.mnuTEMPLATES, "mnuEDITTEMPL", QStringLiteral("Edit template"));
+  controls_.mnuTEMPLATES->addSeparator();
+  controls_.mnuREN = menuAction(controls_.mnuTEMPLATES, "mnuREN", QStringLiteral("Rename"));
+  controls_.mnuDEL = menuAction(controls_.mnuTEMPLATES, "mnuDEL", QStringLiteral("Delete"));
+  controls_.mnuUNDO = menuAction(controls_.mnuTEMPLATES, "mnuUNDO", QStringLiteral("Undo"));
+  for (QAction* a : controls_.mnuTEMPLATES->actions()) {
     if (a->isSeparator()) continue;
     QObject::connect(a, &QAction::triggered, kit_.window(), [this, a] {
       if (menuOpen_) {
@@ -121,33 +121,33 @@ void TemplatesPage::run_menu_action(QAction* a) {
   kit_.handle([this, a] {
     if (!a->isEnabled() || !a->isVisible()) return;
     WizardTemplateTree& tree = kit_.wizard().tree_step();
-    if (a == c_.mnuCOPY) tree.mnuCOPY_Click();
-    if (a == c_.mnuPASTE) tree.mnuPASTE_Click();
-    if (a == c_.mnuMKDIR) tree.mnuMKDIR_Click();
-    if (a == c_.mnuMKTEMPL) tree.mnuMKTEMPL_Click();
-    if (a == c_.mnuEDITTEMPL) tree.mnuEDITTEMPL_Click();
-    if (a == c_.mnuREN) tree.mnuREN_Click();
-    if (a == c_.mnuDEL) tree.mnuDEL_Click();
-    if (a == c_.mnuUNDO) tree.mnuUNDO_Click();
+    if (a == controls_.mnuCOPY) tree.mnuCOPY_Click();
+    if (a == controls_.mnuPASTE) tree.mnuPASTE_Click();
+    if (a == controls_.mnuMKDIR) tree.mnuMKDIR_Click();
+    if (a == controls_.mnuMKTEMPL) tree.mnuMKTEMPL_Click();
+    if (a == controls_.mnuEDITTEMPL) tree.mnuEDITTEMPL_Click();
+    if (a == controls_.mnuREN) tree.mnuREN_Click();
+    if (a == controls_.mnuDEL) tree.mnuDEL_Click();
+    if (a == controls_.mnuUNDO) tree.mnuUNDO_Click();
   });
 }
 
 void TemplatesPage::show_menu() {
   menuOpen_ = true;
   menuChoice_ = nullptr;
-  c_.mnuTEMPLATES->exec(QCursor::pos());
+  controls_.mnuTEMPLATES->exec(QCursor::pos());
   menuOpen_ = false;
 }
 
 void TemplatesPage::event(QObject* watched, QEvent* event) {
   WizardTemplateTree& tree = kit_.wizard().tree_step();
-  if (c_.TreeView1 != nullptr && watched == c_.TreeView1->viewport()) {
+  if (controls_.TreeView1 != nullptr && watched == controls_.TreeView1->viewport()) {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(event);
-      QTreeWidgetItem* item = c_.TreeView1->itemAt(e->pos());
+      QTreeWidgetItem* item = controls_.TreeView1->itemAt(e->pos());
       if (item != nullptr && (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)) {
-        c_.TreeView1->setCurrentItem(item);
-        const QString key = keyOf(item);
+        controls_.TreeView1->setCurrentItem(item);
+        const QString key = item_key(item);
         kit_.handle([&tree, key] { tree.TreeView1_NodeClick(key); });
       }
     } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -160,10 +160,10 @@ void TemplatesPage::event(QObject* watched, QEvent* event) {
         run_menu_action(chosen);
       }
     }
-  } else if (watched == c_.TreeView1 && event->type() == QEvent::KeyRelease) {
+  } else if (watched == controls_.TreeView1 && event->type() == QEvent::KeyRelease) {
     auto* e = static_cast<QKeyEvent*>(event);
     if (!e->isAutoRepeat()) {
-      const QString key = keyOf(c_.TreeView1->currentItem());
+      const QString key = item_key(controls_.TreeView1->currentItem());
       const TreeKey k = tree_key(e);
       kit_.handle([&tree, key, k] { tree.TreeView1_KeyUp(key, k); });
     }
@@ -171,37 +171,37 @@ void TemplatesPage::event(QObject* watched, QEvent* event) {
 }
 
 void TemplatesPage::refresh_tree() {
-  const QSignalBlocker blocker(c_.TreeView1);
-  fill_tree_widget(c_.TreeView1, kit_.wizard().tree_step().tree(), items_);
+  const QSignalBlocker blocker(controls_.TreeView1);
+  fill_tree_widget(controls_.TreeView1, kit_.wizard().tree_step().tree(), items_);
 }
 
 void TemplatesPage::refresh_tree_state() {
   const WizardTemplateTree& tree = kit_.wizard().tree_step();
   if (QTreeWidgetItem* item = items_.value(tree.selected_node(), nullptr)) {
-    const QSignalBlocker blocker(c_.TreeView1);
-    c_.TreeView1->setCurrentItem(item);
-    c_.TreeView1->scrollToItem(item);
+    const QSignalBlocker blocker(controls_.TreeView1);
+    controls_.TreeView1->setCurrentItem(item);
+    controls_.TreeView1->scrollToItem(item);
   }
-  c_.TreeView1->setEnabled(tree.tree_enabled());
-  c_.txtLISTINFO->setText(tree.listInfo());
+  controls_.TreeView1->setEnabled(tree.tree_enabled());
+  controls_.txtLISTINFO->setText(tree.listInfo());
   const TreeMenu& m = tree.menu();
-  c_.mnuCOPY->setEnabled(m.copy);
-  c_.mnuPASTE->setEnabled(m.paste);
-  c_.mnuMKDIR->setEnabled(m.mkdir);
-  c_.mnuMKTEMPL->setEnabled(m.mktempl);
-  c_.mnuEDITTEMPL->setEnabled(m.edit);
-  c_.mnuREN->setEnabled(m.rename);
-  c_.mnuDEL->setEnabled(m.del);
-  c_.mnuUNDO->setVisible(m.undoVisible);
-  c_.mnuUNDO->setEnabled(m.undoVisible);
-  if (m.undoVisible) c_.mnuUNDO->setText(m.undoCaption);
+  controls_.mnuCOPY->setEnabled(m.copy);
+  controls_.mnuPASTE->setEnabled(m.paste);
+  controls_.mnuMKDIR->setEnabled(m.mkdir);
+  controls_.mnuMKTEMPL->setEnabled(m.mktempl);
+  controls_.mnuEDITTEMPL->setEnabled(m.edit);
+  controls_.mnuREN->setEnabled(m.rename);
+  controls_.mnuDEL->setEnabled(m.del);
+  controls_.mnuUNDO->setVisible(m.undoVisible);
+  controls_.mnuUNDO->setEnabled(m.undoVisible);
+  if (m.undoVisible) controls_.mnuUNDO->setText(m.undoCaption);
 }
 
 void TemplatesPage::refresh_preview() {
   const TemplatePreview& p = kit_.wizard().tree_step().preview();
-  show_picture(c_.pictPREVIEWT, p.picture, p.rect);
-  c_.txtTEMPLPROPERTIES->setText(p.properties);
-  c_.txtTEMPLDESCR->setPlainText(p.description);
+  show_picture(controls_.pictPREVIEWT, p.picture, p.rect);
+  controls_.txtTEMPLPROPERTIES->setText(p.properties);
+  controls_.txtTEMPLDESCR->setPlainText(p.description);
 }
 
 }  // namespace templates

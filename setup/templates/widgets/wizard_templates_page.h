@@ -57,7 +57,7 @@ class TemplatesPage {
   void build_menu();
   void run_menu_action(QAction* action);
 
-  TemplatesPageControls& c_;
+  TemplatesPageControls& controls_;
   WizardPageKit& kit_;
   QHash<QString, QTreeWidgetItem*> items_;
   bool menuOpen_ = false;

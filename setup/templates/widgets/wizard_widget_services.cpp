@@ -31,7 +31,7 @@ QWidget* WindowWizardServices::dialog_parent() const {
 
 QString WindowWizardServices::ask_text(const QString& prompt, const QString& title, const QString& text,
                                        int maxLength) {
-  return mainwindow::show_input_box(dialog_parent(), owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
+  return forms::show_input_box(dialog_parent(), owner_.state(), {title, prompt, text, maxLength}).value_or(QString());
 }
 
 QString WindowWizardServices::ask_plain_text(const QString& prompt, const QString& title, const QString& text) {

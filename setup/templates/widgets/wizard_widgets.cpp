@@ -27,7 +27,7 @@ void fill_tree_widget(QTreeWidget* widget, const TemplateTree& tree, QHash<QStri
       addChildren(item, *child);
     }
   };
-  const TreeNode* root = tree.node(tree.rootKey());
+  const TreeNode* root = tree.node(tree.root_key());
   if (root == nullptr) return;
   auto* rootItem = new QTreeWidgetItem(widget, QStringList(root->text));
   rootItem->setData(0, kTreeKeyRole, root->key);

@@ -32,7 +32,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = QString()
 
 // The picture whatever its extension says; a null pixmap when the file is
 // missing or unreadable.
-QPixmap readPicture(const QString& path) {
+QPixmap read_picture(const QString& path) {
   const QString existing = platform::resolve_case(path);
   if (existing.isEmpty() || !platform::isFile(existing)) return QPixmap();
   QImageReader reader(existing);
@@ -105,7 +105,7 @@ frmPREPARING::frmPREPARING(StateOwner& owner, QWidget* parent)
 void frmPREPARING::Form_Load() {
   translate_form(owner_.state().language, this);
   labINFO->setText(MSG(owner_.state().messages, msg::kVersion));
-  imgBRAND1->setPixmap(readPicture(first_run_logo_path(owner_.state())));
+  imgBRAND1->setPixmap(read_picture(first_run_logo_path(owner_.state())));
   if (flow_.load() == FirstRunFlow::Stage::Armed) {
     startWhenDrawn_ = true;
   } else {

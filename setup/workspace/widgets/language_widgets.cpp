@@ -57,7 +57,7 @@ class ObjectControl : public LanguageControl {
     if (auto* w = qobject_cast<QWidget*>(object_)) return w->toolTip();
     return QString();
   }
-  void setTooltip(const QString& text) override {
+  void set_tooltip(const QString& text) override {
     if (auto* w = qobject_cast<QWidget*>(object_))
       w->setToolTip(text);
     else if (auto* a = qobject_cast<QAction*>(object_))

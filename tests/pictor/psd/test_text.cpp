@@ -24,7 +24,7 @@ Loaded load_type(const TypeLayer& layout) {
   return load(doc);
 }
 
-const Psd::TextInfo& textOf(const Loaded& l) {
+const Psd::TextInfo& text_info(const Loaded& l) {
   EXPECT_EQ(l.rc, 0);
   return *l.doc->layers.at(0)->text;
 }
@@ -35,7 +35,7 @@ TEST(PsdText, TextTransformAndPointTextBox) {
   TypeLayer layout;
   layout.text = u"Hello\rW\u00F6rld \u20AC \U0001F600";
   const Loaded l = load_type(layout);
-  const Psd::TextInfo& t = textOf(l);
+  const Psd::TextInfo& t = text_info(l);
   EXPECT_EQ(t.text, "Hello\nW\xC3\xB6rld \xE2\x82\xAC \xF0\x9F\x98\x80");
   EXPECT_EQ(t.transform[0], 1);
   EXPECT_EQ(t.transform[4], 10);
@@ -47,8 +47,8 @@ TEST(PsdText, TextTransformAndPointTextBox) {
 
   layout.box = std::vector<double>{0.0, 0.0, 300.0, 80.0};
   const Loaded boxed = load_type(layout);
-  EXPECT_EQ(textOf(boxed).boxRight, 300);
-  EXPECT_EQ(textOf(boxed).boxBottom, 80);
+  EXPECT_EQ(text_info(boxed).boxRight, 300);
+  EXPECT_EQ(text_info(boxed).boxBottom, 80);
   EXPECT_EQ(Psd::utf16beToUtf8(reinterpret_cast<const std::uint8_t*>("\0A\0B\0"), 5), "AB");
 }
 
@@ -72,7 +72,7 @@ TEST(PsdText, StyleRuns) {
   empty.font = 4;
   layout.runs = {red, half, bold, empty};
   const Loaded l = load_type(layout);
-  const auto& s = textOf(l).styles;
+  const auto& s = text_info(l).styles;
   ASSERT_EQ(s.size(), 4u);
   EXPECT_EQ(s[0].fontName, "Arial-BoldItalicMT");
   EXPECT_EQ(s[0].fontStyle, 2);
@@ -107,7 +107,7 @@ TEST(PsdText, RunsWithoutFontOrSizeKeepTheDefaults) {
   layout.runs = {bare, outOfRange, integerSize};
   layout.documentResources = true;
   const Loaded l = load_type(layout);
-  const auto& s = textOf(l).styles;
+  const auto& s = text_info(l).styles;
   ASSERT_EQ(s.size(), 3u);
   EXPECT_EQ(s[0].fontName, "Arial");
   EXPECT_EQ(s[0].fontSize, 10.0);
@@ -186,7 +186,7 @@ TEST(PsdText, RunsTakeWhatTheyLackFromTheParagraphsSheetThenTheNormalSheet) {
   layout.paragraphs = {{3, {{"SpaceAfter", EngineValue::real(10.0)}}},
                        {3, {{"Justification", EngineValue::integer(4)}, {"AutoHyphenate", EngineValue::boolean(true)}}}};
   const Loaded l = load_type(layout);
-  const Psd::TextInfo& t = textOf(l);
+  const Psd::TextInfo& t = text_info(l);
   ASSERT_EQ(t.styles.size(), 2u);
   EXPECT_EQ(t.styles[0].fontName, "TimesNewRomanPSMT");
   EXPECT_EQ(t.styles[0].fontSize, static_cast<double>(45.83333f));  // the fraction kept
@@ -242,7 +242,7 @@ TEST(PsdText, EveryStyleKeyAndTheAntiAliasSetting) {
   for (const Case& c : cases) {
     layout.antiAlias = c.written;
     const Loaded l = load_type(layout);
-    const Psd::TextInfo& t = textOf(l);
+    const Psd::TextInfo& t = text_info(l);
     EXPECT_EQ(t.antiAlias, c.read) << c.written.value_or("none");
     EXPECT_EQ(t.transform[1], 0.5);
     EXPECT_EQ(t.transform[2], -0.25);

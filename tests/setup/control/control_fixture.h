@@ -44,7 +44,7 @@ class FakeHost : public control::ControlHost {
     });
     return true;
   }
-  void fieldsEdited() override { calls << QStringLiteral("fields"); }
+  void fields_edited() override { calls << QStringLiteral("fields"); }
   std::function<void()> duringSave;  // runs inside cmdSAVEITEMS
   bool saveFails = false;             // a file of the settings cannot be written
   bool save_settings() override {
@@ -65,9 +65,9 @@ class FakeHost : public control::ControlHost {
   }
   const devices::DeviceLinkState& device_link() override { return link; }
   void run_render() override { run(QStringLiteral("render")); }
-  void runLoad() override { run(QStringLiteral("load")); }
-  bool runActive() override { return active; }
-  bool stopFlag() override { return stop; }
+  void run_load() override { run(QStringLiteral("load")); }
+  bool run_active() override { return active; }
+  bool stop_flag() override { return stop; }
   int32_t progressPercent() override { return progress; }
   void set_progress_percent(int32_t p) override { progress = p; }
 
@@ -113,9 +113,9 @@ class ControlTest : public workspace_test::WorkspaceTest {
   }
   void open(const QString& folder) { ASSERT_TRUE(host.select_overlay_node(folder)); host.calls.clear(); }
 
-  void text_field(const QStringList& texts) { field(0, texts); }
-  void list_field(const QStringList& options) { field(2, options); }
-  void field(int32_t type, const QStringList& texts) {
+  void text_field(const QStringList& texts) { field(workspace::FieldType::kText, texts); }
+  void list_field(const QStringList& options) { field(workspace::FieldType::kList, options); }
+  void field(workspace::FieldType type, const QStringList& texts) {
     workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
       w.fields.OverlayFields.append(overlay_field(type, texts));
     });

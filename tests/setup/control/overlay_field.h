@@ -10,7 +10,7 @@
 
 namespace control_test {
 
-inline workspace::OverlayField overlay_field(int32_t type, const QStringList& texts) {
+inline workspace::OverlayField overlay_field(workspace::FieldType type, const QStringList& texts) {
   workspace::OverlayField f;
   f.Field = QStringLiteral("f");
   f.Type = type;

@@ -210,7 +210,10 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
 
   auto pending = [] {
     const auto& m = owner().state().machines.KXmachs;
-    return QString("%1 %2 %3").arg(m[1].PendingAction).arg(m[2].PendingAction).arg(m[3].PendingAction);
+    return QString("%1 %2 %3")
+        .arg(static_cast<int>(m[1].PendingAction))
+        .arg(static_cast<int>(m[2].PendingAction))
+        .arg(static_cast<int>(m[3].PendingAction));
   };
   EXPECT_EQ(reply("ZEB-MACHINE-STOP"), "ZEB-MACHINE-STOP OK");
   EXPECT_EQ(pending(), "2 0 2");

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace devices;
+using Action = workspace::PendingActionCode;
 
 TEST(DeviceCommands, EveryRequestByteForByte) {
   struct Case {
@@ -26,13 +27,13 @@ TEST(DeviceCommands, EveryRequestByteForByte) {
       {identity_query("MODEL"), "#MODEL?\r\n"},
       {read_register(kParamPlayback, 3), "#Y 1,150,3\r\n"},
       {read_register(kParamProgramNow, 3), "#Y 1,154,3\r\n"},
-      {pending_action_command(1, 0, 3), "#Y 0,150,1,3\r\n"},
-      {pending_action_command(2, 0, 3), "#Y 0,150,0,3\r\n"},
-      {pending_action_command(3, 0, 3), "#Y 0,150,3,3\r\n"},
-      {pending_action_command(4, 0, 3), "#Y 0,150,2,3\r\n"},
-      {pending_action_command(5, 2, 3), "#Y 0,155,2,3\r\n"},
-      {pending_action_command(6, 0, 3), "#Y 0,154,0,3\r\n"},
-      {pending_action_command(6, -1, 3), "#Y 0,154,-1,3\r\n"},  // no programme chosen
+      {pending_action_command(Action::kPlay, 0, 3), "#Y 0,150,1,3\r\n"},
+      {pending_action_command(Action::kStop, 0, 3), "#Y 0,150,0,3\r\n"},
+      {pending_action_command(Action::kPause, 0, 3), "#Y 0,150,3,3\r\n"},
+      {pending_action_command(Action::kResume, 0, 3), "#Y 0,150,2,3\r\n"},
+      {pending_action_command(Action::kPlayNext, 2, 3), "#Y 0,155,2,3\r\n"},
+      {pending_action_command(Action::kPlayNow, 0, 3), "#Y 0,154,0,3\r\n"},
+      {pending_action_command(Action::kPlayNow, -1, 3), "#Y 0,154,-1,3\r\n"},  // no programme chosen
       // Scan, address change, device query.
       {identity_query("NET-DHCP"), "#NET-DHCP?\r\n"},
       {identity_query("NAME"), "#NAME?\r\n"},
@@ -62,8 +63,8 @@ TEST(DeviceCommands, EveryRequestByteForByte) {
   };
   for (const Case& c : cases) EXPECT_EQ(frame(c.command), QByteArray(c.bytes)) << c.command.toStdString();
   EXPECT_EQ(probe_request(), QByteArray("# \r\n\0", 5));
-  EXPECT_EQ(pending_action_command(0, 0, 1), "");
-  EXPECT_EQ(pending_action_command(7, 0, 1), "");
+  EXPECT_EQ(pending_action_command(Action::kNone, 0, 1), "");
+  EXPECT_EQ(pending_action_command(static_cast<Action>(7), 0, 1), "");
 }
 
 TEST(DeviceCommands, ReplyPrefixesAndValueRules) {

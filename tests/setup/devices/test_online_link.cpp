@@ -214,7 +214,7 @@ TEST_F(OnlineLinkTest, ProgrammeChangesFromThePanelAndTheController) {
   }));
   EXPECT_FALSE(panel.controller_program(4, false));
   EXPECT_FALSE(panel.controller_program(0, true));
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, devices::kNoAction);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::PendingActionCode::kNone);
 }
 
 TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
@@ -235,12 +235,12 @@ TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   pump_for(300);
   EXPECT_EQ(sim->requests().size(), before);
 
-  EXPECT_EQ(mach(1).PendingAction, devices::kActionPlay);
+  EXPECT_EQ(mach(1).PendingAction, workspace::PendingActionCode::kPlay);
   link->start_online_link();
   // The restart clears the action: it is never sent, and the status text
   // is the machines' blocks alone.
   ASSERT_TRUE(pump_until([&] { return state().online_link_state != devices::kLinkStartCycle; }));
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, devices::kNoAction);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::PendingActionCode::kNone);
   ASSERT_TRUE(pump_until([&] { return all_online_and_reported() && state().online_reply_seen; }, 8000));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,0"), 0);
   ASSERT_TRUE(pump_until([&] { return state().OnlineStatusText.count("\r\n") == 6; }));
@@ -289,7 +289,7 @@ TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActi
   // Every cycle ends at the unusable address: the machine after it never
   // has its turn, and the restart clears every machine's action.
   queue_stop(*stateOwner);
-  ASSERT_TRUE(pump_until([&] { return mach(2).PendingAction == devices::kNoAction && mach(3).PendingAction == devices::kNoAction; }));
+  ASSERT_TRUE(pump_until([&] { return mach(2).PendingAction == workspace::PendingActionCode::kNone && mach(3).PendingAction == workspace::PendingActionCode::kNone; }));
   pump_for(300);
   EXPECT_EQ(sim->connections(kBar), 0);
   EXPECT_EQ(received(kBar, "#Y 0,150,0,0"), 0);

@@ -39,13 +39,15 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
       }
     });
   }
-  void onlineProgram(int n) {
+  void set_online_program(int n) {
     deviceState.change([n](devices::DevicesState& d) { d.link.online_program = n; });
   }
   QString pending() {
     QStringList out;
     for (int i = 1; i <= bound_count(stateOwner->state().machines); ++i)
-      out << QString("%1/%2").arg(bound_machine(stateOwner->state().machines, i)->PendingAction).arg(bound_machine(stateOwner->state().machines, i)->ActionProgramme);
+      out << QString("%1/%2")
+                 .arg(static_cast<int>(bound_machine(stateOwner->state().machines, i)->PendingAction))
+                 .arg(bound_machine(stateOwner->state().machines, i)->ActionProgramme);
     return out.join(' ');
   }
   std::unique_ptr<ProgrammeSelection> panel;
@@ -55,13 +57,13 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
 // another overlay's list and the controller's "now" take it away.
 TEST_F(ProgrammeSelectionTest, TheProgrammeSetNextShowsUntilItPlays) {
   panel->fill_program_list();
-  onlineProgram(1);
+  set_online_program(1);
   panel->lstNEXT_PROGRAM_Click(2);
   panel->cmdSET_NEXT_PROGRAM_Click();
   EXPECT_EQ(panel->view().nextSet, "3. Night");
   panel->programme_reported();  // still the first
   EXPECT_EQ(panel->view().nextSet, "3. Night");
-  onlineProgram(3);
+  set_online_program(3);
   panel->programme_reported();
   EXPECT_EQ(panel->view().nextSet, "");
 
@@ -80,7 +82,7 @@ TEST_F(ProgrammeSelectionTest, TheProgrammeSetNextShowsUntilItPlays) {
 }
 
 TEST_F(ProgrammeSelectionTest, TheListAndTheSelectionRoundIt) {
-  onlineProgram(2);
+  set_online_program(2);
   panel->fill_program_list();
   EXPECT_EQ(panel->view().entries, (QStringList{"1. Morning", "2. Noon", "3. Night"}));
   EXPECT_EQ(panel->view().selected, -1);
@@ -99,14 +101,14 @@ TEST_F(ProgrammeSelectionTest, TheListAndTheSelectionRoundIt) {
   panel->cmdPREV_PROGRAM_Click();  // from the first: the last
   EXPECT_EQ(panel->view().selected, 2);
 
-  onlineProgram(0);  // the machines disagree
+  set_online_program(0);  // the machines disagree
   panel->cmdTHIS_PROGRAM_Click();
   EXPECT_EQ(panel->view().selected, 2);
-  onlineProgram(1);
+  set_online_program(1);
   panel->cmdTHIS_PROGRAM_Click();
   EXPECT_EQ(panel->view().selected, 0);
   EXPECT_EQ(current_programme_caption(stateOwner->state(), deviceState.state().link), "1. Morning");
-  onlineProgram(4);
+  set_online_program(4);
   EXPECT_EQ(current_programme_caption(stateOwner->state(), deviceState.state().link), "");
   panel->fill_program_list();  // another overlay: nothing selected
   EXPECT_EQ(panel->view().selected, -1);

@@ -72,7 +72,7 @@ class WizardTest : public DevicesTest {
   // The input box's questions as "title|prompt|text|max".
   QStringList inputs() const {
     QStringList out;
-    for (const mainwindow::InputBoxArgs& a : dialogs.inputs)
+    for (const forms::InputBoxArgs& a : dialogs.inputs)
       out << QStringLiteral("%1|%2|%3|%4").arg(a.title, a.prompt, a.text).arg(a.max_length);
     return out;
   }

@@ -17,7 +17,7 @@ namespace {
 // A timer on a clock the test moves on; a timeout comes at each point where
 // the interval has passed since the start or the previous timeout (or since
 // a change of the interval).
-class FakeTimer : public workspace::RepeatTimer {
+class FakeTimer : public forms::RepeatTimer {
  public:
   void start(int ms) override {
     interval_ = ms;
@@ -53,13 +53,13 @@ struct Repeat {
   Repeat() {
     auto t = std::make_unique<FakeTimer>();
     timer = t.get();
-    repeat = std::make_unique<workspace::AutoRepeat>(std::move(t));
+    repeat = std::make_unique<forms::AutoRepeat>(std::move(t));
   }
   std::function<void()> recorder() {
     return [this] { steps.push_back(timer->now()); };
   }
   FakeTimer* timer;
-  std::unique_ptr<workspace::AutoRepeat> repeat;
+  std::unique_ptr<forms::AutoRepeat> repeat;
   std::vector<long> steps;
 };
 
@@ -121,15 +121,15 @@ TEST(AutoRepeat, AButtonRepeatsWhileHeld) {
 TEST(AutoRepeat, RunsOnTheWindowsQtTimer) {
   QTimer windowTimer;
   windowTimer.setObjectName(QStringLiteral("Timer_autorepeat"));
-  workspace::AutoRepeat repeat(nullptr, &windowTimer);
+  forms::AutoRepeat repeat(nullptr, &windowTimer);
   int steps = 0;
   repeat.start([&] { ++steps; });
   EXPECT_EQ(steps, 1);
   EXPECT_TRUE(windowTimer.isActive());
-  EXPECT_EQ(windowTimer.interval(), workspace::kRepeatFirstMs);
+  EXPECT_EQ(windowTimer.interval(), forms::kRepeatFirstMs);
   repeat.tick();
   EXPECT_EQ(steps, 2);
-  EXPECT_EQ(windowTimer.interval(), workspace::kRepeatNextMs);
+  EXPECT_EQ(windowTimer.interval(), forms::kRepeatNextMs);
   repeat.stop();
   EXPECT_FALSE(windowTimer.isActive());
 }

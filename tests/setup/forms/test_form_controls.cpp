@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace mainwindow;
+using namespace forms;
 
 TEST(FormControlsTest, PlacedControlsLandAtTheirPixelsUnderTheirNames) {
   QWidget form;

@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace mainwindow;
+using namespace forms;
 
 workspace::LanguageEntry entry(const char* chapter, const char* name, const char* caption) {
   workspace::LanguageEntry e;

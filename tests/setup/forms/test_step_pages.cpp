@@ -17,7 +17,7 @@
 
 namespace {
 
-using mainwindow::StepPages;
+using forms::StepPages;
 
 // A frame's content: a narrow label, or a box of a fixed width (the step
 // that sets the window's width), then a text box.

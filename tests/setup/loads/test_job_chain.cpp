@@ -75,7 +75,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
 
 TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.clear(); });
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  loads::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   const schedule::JobChainTally& t = tally();
@@ -85,7 +85,7 @@ TEST_F(JobChainTest, AnOverlayBoundToNoMachineQueuesNothing) {
 
 TEST_F(JobChainTest, APreparationWithoutMarkupCountsAnErrorAndLogsNoLine) {
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  loads::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   chain.queue_render_job(1, 1);
   const schedule::JobChainTally& t = tally();
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
@@ -110,7 +110,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     lane3.set_slot_count(1);
     lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
     lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+    loads::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
     chain.plan_lane3();   // starts the lane
     lane3.lane_monitor();  // the first load runs, the second waits for the slot
     if (stopped) chain.cancel();
@@ -154,7 +154,7 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   lane3.set_slot_count(1);
   lane3.lane_add_task(stopped, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
   lane3.lane_add_task(stopped, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  loads::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   chain.plan_lane3();
   lane3.lane_monitor();
   ASSERT_EQ(started, QStringList{"3:loadCAM01.cmd"});
@@ -169,7 +169,7 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   lane3.lane_monitor();
   EXPECT_EQ(started, (QStringList{"3:loadCAM01.cmd", "1:pictor.cmd"}));
   EXPECT_TRUE(QFile::exists(pipeline::lane_abort_request(lane3.state().TaskQueue[1])));
-  EXPECT_EQ(lane3.state().TaskQueue[2].Result, workspace::kLaneCancelled);
+  EXPECT_EQ(lane3.state().TaskQueue[2].Result.End, workspace::LaneTaskEnd::kCancelled);
 
   ASSERT_TRUE(write(stopped + "pellamcam01.end.state", "ERROR:03 loading cancelled\r\n"));
   lane3.lane_monitor();
@@ -207,7 +207,7 @@ TEST_F(JobChainTest, AFailedLoadJoinsTheRetryUnderItsPathBelowTheLabels) {
     pipeline::JobLaneRunner& lane3 = lanes().Parallel3;
     lane3.lane_init();
     lane3.lane_add_task(temp, QString("load") + c.tag + ".cmd", QString("pellam") + c.tag, "127.0.0.2", QString());
-    pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+    loads::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
     chain.plan_lane3();
     lane3.lane_monitor();
     ASSERT_TRUE(write(temp + "pellam" + QString(c.tag).toLower() + ".end.state", c.endState));
@@ -237,7 +237,7 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
     w.overlay.DescriptorText = common::DescriptorText("changed");  // a render is needed
   });
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  loads::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   chain.queue_render_job(1, 1);
   EXPECT_EQ(queued(), 0);
   EXPECT_TRUE(QFile::exists(outside + "pictor.end.state"));
@@ -264,7 +264,7 @@ TEST_F(JobChainTest, AQueuedLoadRemovesTheMachinesEarlierStatesButARunningOnes) 
   lane3.lane_start(false);
   lane3.lane_monitor();
   ASSERT_TRUE(write(labels + "Shop D/temp/pellamcam01.050.state", "x\r\n"));
-  ASSERT_TRUE(pipeline::queue_load_job(*stateOwner, deviceState, scheduleState, lane3, 1, true));
+  ASSERT_TRUE(loads::queue_load_job(*stateOwner, deviceState, scheduleState, lane3, 1, true));
   EXPECT_EQ(deviceState.state().LastAddressed.Tag, "CAM01");  // the device last addressed, for the Quillo batch
   EXPECT_FALSE(QFile::exists(labels + "Shop B/temp/pellamcam01.end.state"));
   EXPECT_FALSE(QFile::exists(labels + "Group/Shop C/temp/PellamCAM01.end.state"));

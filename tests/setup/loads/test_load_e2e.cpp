@@ -40,7 +40,7 @@
 
 namespace {
 
-using pipeline::LoadOutcome;
+using loads::LoadOutcome;
 using workspace::owner;
 
 const std::string kFirst = "127.0.0.2";
@@ -61,7 +61,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(120, 48, 3),
                                         QFile::encodeName(templ + "label.psd").toStdString()));
     workspace::scan_templates(workspace::owner());
-    openOverlay("Shop A", 25);
+    open_test_overlay("Shop A", 25);
   }
   void TearDown() override {
     if (sim) sim->stop();
@@ -69,7 +69,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   }
 
   // Makes the overlay current as the tree does, with its screen's frame rate.
-  void openOverlay(const QString& name, int32_t fps) {
+  void open_test_overlay(const QString& name, int32_t fps) {
     const QString overlayFolder = owner().state().settings.LabelsFolder + name + "/";
     owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
       w.overlay.OverlayName = name;
@@ -154,7 +154,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.MaxPellams = 4; });
   view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
@@ -224,7 +224,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   std::vector<bool> atLinkStop;
   view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
@@ -258,7 +258,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
     w.machines.BoundMachines.append(4);
   });
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
     w.options.Unattended = workspace::kAutomatic;
@@ -322,7 +322,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   silent.silentAfterPacket = 2;  // BAR01's Pellam waits for a reply that never comes
   start_machines(silent);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
     w.options.Unattended = workspace::kAutomatic;
@@ -353,7 +353,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   workspace::restore_programme_ini(*stateOwner, shop);
   workspace::Populate_Programme_from_Times(*stateOwner);
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
     const char* knob;
@@ -435,7 +435,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
 // bar, and says why; the answer changes nothing.
 TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Seen {
     QString text;
@@ -504,12 +504,12 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   });
   lanes().Parallel3.set_slot_count(4);
 
-  pipeline::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
+  loads::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, lanes());
   const auto runEvent = [&] {
     scheduleState.change([](schedule::ScheduleState& s) { s.tally = schedule::JobChainTally(); });
-    openOverlay("Shop A", 25);
+    open_test_overlay("Shop A", 25);
     chain.queue_overlay(1, 1);
-    openOverlay("Shop B", 60);
+    open_test_overlay("Shop B", 60);
     chain.queue_overlay(1, 2);
     QElapsedTimer clock;
     clock.start();

@@ -12,9 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/devices_part.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/frm_main.h"
+#include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/program/program.h"
 #include "setup/program/program_services.h"
@@ -28,7 +28,7 @@ namespace mainwindow_test {
 // The real load part (the load frame) among the parts given so far, made as
 // the program makes it: it follows the real devices and tree parts of the
 // window, if any. It is the window's load part too when `used`.
-inline mainwindow::LoadPart* add_load_part(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& states,
+inline mainwindow::LoadPart* add_load_part(mainwindow::frmMAIN& w, program::SubsystemStates& states,
                                            mainwindow::MainParts& parts, bool used = true) {
   auto* load = new mainwindow::LoadPart(w, states.devices, states.schedule, *parts.devices, *parts.tree, *parts.fields,
                                         w.dialog_busy());
@@ -44,8 +44,8 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     env.programFolder = testsupport::bin_dir() + "/";
     env.dataFolder = env.programFolder;
     renew_owner();
-    subsystemStates = std::make_unique<mainwindow::SubsystemStates>();
-    programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
+    subsystemStates = std::make_unique<program::SubsystemStates>();
+    programRender = std::make_unique<program::ProgramRender>(*stateOwner);
     install_services();
   }
   void TearDown() override {
@@ -63,21 +63,21 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     window.reset();
     env.argumentText = arguments;
     renew_owner();
-    subsystemStates = std::make_unique<mainwindow::SubsystemStates>();
-    programRender = std::make_unique<mainwindow::ProgramRender>(*stateOwner);
+    subsystemStates = std::make_unique<program::SubsystemStates>();
+    programRender = std::make_unique<program::ProgramRender>(*stateOwner);
     install_services();
   }
   // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender,
-                                          [this](mainwindow::frmMAIN&, mainwindow::SubsystemStates&) { return fakes.parts(); });
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender,
+                                          [this](mainwindow::frmMAIN&, program::SubsystemStates&) { return fakes.parts(); });
     return window != nullptr;
   }
   // The same with the real parts that `real` puts among the stand-ins.
-  using RealParts = std::function<void(mainwindow::frmMAIN&, mainwindow::SubsystemStates&, mainwindow::MainParts&)>;
+  using RealParts = std::function<void(mainwindow::frmMAIN&, program::SubsystemStates&, mainwindow::MainParts&)>;
   bool start_with(const RealParts& real) {
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender,
-                                          [this, real](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender,
+                                          [this, real](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
       mainwindow::MainParts parts = fakes.parts();
       real(w, subsystems, parts);
       return parts;
@@ -105,9 +105,9 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   // The stand-ins outlive the window.
   FakeParts fakes;
   // The subsystems' own states of the window's parts (renewed with the owner).
-  std::unique_ptr<mainwindow::SubsystemStates> subsystemStates;
+  std::unique_ptr<program::SubsystemStates> subsystemStates;
   // The program's render on the current owner (made after it).
-  std::unique_ptr<mainwindow::ProgramRender> programRender;
+  std::unique_ptr<program::ProgramRender> programRender;
   std::unique_ptr<mainwindow::frmMAIN> window;
 
  private:
@@ -120,7 +120,7 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
     fakeServices.on_end = [this] { ++ended; };
   }
   // The program's own services, answering and ending through the fake.
-  mainwindow::ProgramServices programServices{fakeServices, [this] { fakeServices.end_program(); }};
+  program::ProgramServices programServices{fakeServices, [this] { fakeServices.end_program(); }};
 };
 
 }  // namespace mainwindow_test

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/control_part.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/operator_input.h"
@@ -84,7 +84,7 @@ class ProgramTest : public MainWindowTest {
  protected:
   // The main window with every part it hosts, shown.
   bool open() {
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
     return window != nullptr && testsupport::pump_until([&] { return window->isVisible(); }, 10000);
   }
 
@@ -105,7 +105,7 @@ class ProgramTest : public MainWindowTest {
   // shutdown, the start-up settings, which then take the port. 0 when the
   // server did not come up.
   quint16 open_with_control() {
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
     if (window == nullptr) return 0;
     EXPECT_TRUE(window->close());
     const quint16 port = give_the_control_a_free_port();

@@ -30,7 +30,7 @@
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/control_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"

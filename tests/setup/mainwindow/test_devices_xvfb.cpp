@@ -23,14 +23,14 @@
 #include <vector>
 
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/devices/device_commands.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/packages/usb_export.h"
 #include "setup/packages/widgets/frm_export_usb.h"

@@ -31,6 +31,7 @@
 namespace {
 
 using namespace mainwindow;
+using namespace forms;
 using workspace::owner;
 
 class DialogTest : public workspace_test::WorkspaceTest {
@@ -97,7 +98,7 @@ TEST_F(DialogTest, InformationBoxCountsDownRestartsOnClickAndCloses) {
   for (int i = 0; i < 10; ++i) box.Timer1_Timer();
   EXPECT_EQ(box.cmdOK->text(), "OK (20)");
   QTest::mouseClick(box.txtOTHER->viewport(), Qt::LeftButton);
-  EXPECT_EQ(box.countDown().count(), 30);
+  EXPECT_EQ(box.count_down().count(), 30);
   for (int i = 0; i < 30; ++i) box.Timer1_Timer();
   EXPECT_EQ(box.cmdOK->text(), "OK (0)");
   EXPECT_TRUE(box.isVisible());

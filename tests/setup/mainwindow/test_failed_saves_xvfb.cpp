@@ -61,7 +61,7 @@ class FailedSaveProgramTest : public mainwindow_test::ProgramTest {
         }
         QTest::keyClick(box, Qt::Key_Return);
       });
-      mainwindow::QtMessageBoxes().inform(text, title);
+      forms::QtMessageBoxes().inform(text, title);
     };
   }
   // Two devices of one output each, as the wizard names them.

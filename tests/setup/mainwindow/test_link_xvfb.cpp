@@ -128,7 +128,7 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
     on_modal(
         "frmINFO_SMALL",
         [&](QWidget* modal) {
-          auto* box = dynamic_cast<mainwindow::frmINFO_SMALL*>(modal);
+          auto* box = dynamic_cast<forms::frmINFO_SMALL*>(modal);
           ASSERT_NE(box, nullptr);
           text = box->txtOTHER->toPlainText();
           shot(modal, name);

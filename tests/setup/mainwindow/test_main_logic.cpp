@@ -30,6 +30,7 @@
 namespace {
 
 using namespace mainwindow;
+using namespace forms;
 using workspace::owner;
 
 class MainLogicTest : public workspace_test::WorkspaceTest {

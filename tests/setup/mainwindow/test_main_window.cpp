@@ -37,10 +37,10 @@
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
-#include "setup/mainwindow/widgets/frm_main_control.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/control_part.h"
+#include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/work_modes.h"
@@ -77,7 +77,7 @@ void write_startup_file(int mainX, int mainY) {
 // The external control's switch and status are the control part's; it runs
 // the commands of the load part (the load frame), which the window's own
 // ticks and start-up steps leave to the stand-in.
-void add_control_part(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
+void add_control_part(mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& p) {
   mainwindow::LoadPart* load = mainwindow::load_part(w);
   if (load == nullptr) load = mainwindow_test::add_load_part(w, subsystems, p, false);
   p.control = new mainwindow::ControlPart(w, w.state_owner(), {*p.tree, *p.fields, *p.devices, *load});
@@ -157,7 +157,7 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   write_startup_file(0, 0);
   restart(QStringLiteral("/c:1"));
   // The automatic import's button is the packages part's.
-  ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
+  ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& p) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     new mainwindow::TreePart(w, w.state_owner(), *p.devices);
     add_control_part(w, subsystems, p);
@@ -210,7 +210,7 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), "Steuerung nicht verbunden");
   EXPECT_EQ(window->comboLANG->currentText(), "DE Deutsch");
   EXPECT_EQ(window->windowTitle(), workspace::MSG(workspace::msg::kVersion));
-  mainwindow::frmINPUTBOX box(nullptr, stateOwner->state());
+  forms::frmINPUTBOX box(nullptr, stateOwner->state());
   EXPECT_EQ(box.cmdCANCEL->text(), "Abbrechen");
 }
 
@@ -295,7 +295,7 @@ TEST_F(MainWindowStartTest, EveryTimerExistsWithItsDesign) {
 // The program puts every part of the main window in place, each the
 // window's child; a window without every part does not start.
 TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->missing_parts(), "");
   for (const char* name : {"TreePart", "TreeCommandsPart", "FieldsPart", "LoadPart", "DevicesPart", "PackagesPart",
@@ -429,7 +429,7 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
 // The description edited in the field panel shows in the overlay panel at
 // once: the fields part asks for the panel, the program's parts show it.
 TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
@@ -437,7 +437,7 @@ TEST_F(MainWindowStartTest, TheFieldPanelsDescriptionReachesTheOverlayPanel) {
   ASSERT_TRUE(fields->cmdEDIT_DESRC_ITEM->isEnabled());
   EXPECT_TRUE(fields->imgUPDATE_SETTINGS->isHidden());
   testsupport::on_next_modal([&](QWidget* modal) {
-    auto* box = dynamic_cast<mainwindow::frmINPUTBOX*>(modal);
+    auto* box = dynamic_cast<forms::frmINPUTBOX*>(modal);
     ASSERT_NE(box, nullptr);
     box->txtINPUT->setText(QStringLiteral("Studio wall, evening"));
     box->cmdOK->click();
@@ -464,7 +464,7 @@ TEST_F(MainWindowStartTest, TheFieldPanelsBoxesAreDrawnWithOnePaletteForEachLook
     }
     mutable std::map<const QWidget*, std::set<qint64>> keys;
   };
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
@@ -494,7 +494,7 @@ TEST_F(MainWindowStartTest, TheFieldPanelsBoxesAreDrawnWithOnePaletteForEachLook
 // change made through the owner alone, by none of their handlers, reaches
 // the widgets that show it.
 TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   const QCheckBox* controlEnable = mainwindow::control_part(*window)->chkCONTROL_ENABLE;
   const QPushButton* exportUsb = mainwindow::packages_part(*window)->cmdEXPORT_USB;
@@ -548,7 +548,7 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
 // a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
 // opens the settings window.
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
     mainwindow::MainParts parts = fakes.parts();
     mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
     parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices, *load});
@@ -569,7 +569,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   EXPECT_FALSE(window->Timer_PARALLEL->isActive());
   // Its ticks come from the window's timer; the task that cannot start ends.
   ASSERT_TRUE(testsupport::pump_until([&] { return lanes[2].ActiveTasks == 0; }, 5000));
-  EXPECT_EQ(lanes[2].TaskQueue[1].Result, pipeline::kLaneNotStarted);
+  EXPECT_EQ(lanes[2].TaskQueue[1].Result.End, workspace::LaneTaskEnd::kNotStarted);
   EXPECT_FALSE(window->Timer_PARALLEL3->isActive());
 
   QTcpServer probe;
@@ -716,7 +716,7 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   }
   // "+" and "++", main controls too, are the new-overlay part's; the
   // control's switch is the control part's.
-  static void add_mode_parts(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+  static void add_mode_parts(mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
     add_control_part(w, subsystems, parts);
     new mainwindow::NewOverlayPart(w, w.state_owner(), subsystems.templates, *parts.tree, *parts.wizard, *parts.load, w.dialog_busy());
   }
@@ -725,7 +725,7 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   void restart_with_devices() {
     ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
     restart();
-    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       // The tree and the overlay panel among the main controls; the tree
       // the mode switch selects in is the stand-in.

@@ -29,12 +29,12 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/frm_info_small.h"
 #include "setup/forms/widgets/message_boxes.h"
+#include "setup/mainwindow/widgets/control_part.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
-#include "setup/mainwindow/widgets/frm_main_control.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/templates/widgets/wizard_widget_services.h"
@@ -64,7 +64,7 @@ class WholeProgramTest : public mainwindow_test::MainWindowTest {
   // The window started, in the overlays mode, with the first run's
   // example overlay opened from the tree.
   void open_example_overlay() {
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     click(window->btnSELECT);
@@ -96,7 +96,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   });
   // The parts that build buttons of their own are the program's, so that
   // the modes look as the operator sees them.
-  ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
+  ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& p) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     auto* tree = new mainwindow::TreePart(w, *stateOwner, *p.devices);
     mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, p);
@@ -129,7 +129,7 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
     EXPECT_EQ(modal->objectName(), "frmABOUT");
     testsupport::pump_for(150);
     EXPECT_FALSE(testsupport::save_window_shot(modal, QStringLiteral("zeb-setup-folder-information")).isEmpty());
-    auto* about = dynamic_cast<mainwindow::frmABOUT*>(modal);
+    auto* about = dynamic_cast<forms::frmABOUT*>(modal);
     ASSERT_NE(about, nullptr);
     QObject::connect(about, &QDialog::finished, [&aboutClosed, about] { aboutClosed = about->closed(); });
     QTest::keyClick(modal, Qt::Key_1, Qt::AltModifier);
@@ -163,7 +163,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
 
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
@@ -250,7 +250,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
 
 TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -306,11 +306,11 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
 // left at its do-nothing default, and the template wizard's windows have
 // the programme editor.
 TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
-  static_assert(!std::is_abstract<mainwindow::ProgramServices>::value, "the program gives every service");
-  static_assert(!std::is_abstract<mainwindow::ProgramRender>::value, "the program gives its render");
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  static_assert(!std::is_abstract<program::ProgramServices>::value, "the program gives every service");
+  static_assert(!std::is_abstract<program::ProgramRender>::value, "the program gives its render");
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
-  EXPECT_NE(dynamic_cast<mainwindow::ProgramServices*>(&workspace::owner().services()), nullptr);
+  EXPECT_NE(dynamic_cast<program::ProgramServices*>(&workspace::owner().services()), nullptr);
   EXPECT_EQ(&window->render_service(), programRender.get());
   EXPECT_EQ(window->missing_parts().toStdString(), "");
   EXPECT_NE(window->findChild<templates::WindowWizardServices*>(QString(), Qt::FindDirectChildrenOnly), nullptr);
@@ -320,7 +320,7 @@ TEST_F(WholeProgramTest, EveryServiceAndHookIsInPlaceOnceTheProgramStarted) {
 // the times files of its template's graphics: its programme finds its
 // frames and the programme editor lists the template's images.
 TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles) {
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   click(window->btnSELECT);
@@ -358,7 +358,7 @@ TEST_F(WholeProgramTest, ANeverRenderedOverlayOpenedFromTheTreeGetsItsTimesFiles
 // nothing chosen: the empty text is taken as the field's text 1, chosen,
 // and the marker shows the change.
 TEST_F(WholeProgramTest, AFieldWithoutTextsLeftEmptyTakesTheEmptyText) {
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   // The first run's example overlay, given a third field without texts.

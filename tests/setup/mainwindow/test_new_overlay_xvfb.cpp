@@ -71,7 +71,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
         workspace_test::crlf({";machines", "", "Machine = promo-sim", "Comment = Simulated KX machine", "Group = kx_1",
                               QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_TRUE(window);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();

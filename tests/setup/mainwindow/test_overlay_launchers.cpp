@@ -13,7 +13,7 @@
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/program/install_programme_editor.h"
 #include "setup/templates/widgets/frm_add_overlay.h"
@@ -48,11 +48,11 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       calls << "select " + path;
       return true;
     };
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
       mainwindow::MainParts parts = fakes.parts();
       workspace::StateOwner& owner = w.state_owner();
       auto* wizard =
-          new templates::WindowWizardServices(&w, owner, programmes::template_programme_editor(owner, subsystems.programmeEditor));
+          new templates::WindowWizardServices(&w, owner, program::template_programme_editor(owner, subsystems.programmeEditor));
       parts.wizard = wizard;
       parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       // The tree part's overlay panel holds the font work-around; the tree

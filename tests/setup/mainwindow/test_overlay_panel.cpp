@@ -15,7 +15,7 @@
 #include "setup/devices/online_link.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/devices_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/pipeline/render_command.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
@@ -69,7 +69,7 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
     write_machine_list();
     // The USB export is the packages part's, the playback panel the
     // devices part's, the load frame the load part's.
-    ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& p) {
+    ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& p) {
       auto* devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
       p.devices = devices;
       load = new StandInLoadPart(w, subsystems.devices, subsystems.schedule, *p.devices, *p.tree, *p.fields, w.dialog_busy());

@@ -24,7 +24,7 @@
 
 #include "platform/process.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/packages/widgets/frm_export_import_wizard.h"
 #include "setup/workspace/messages.h"

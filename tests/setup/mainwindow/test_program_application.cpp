@@ -27,7 +27,7 @@ class ProgramApplicationTest : public mainwindow_test::MainWindowTest {};
 
 TEST_F(ProgramApplicationTest, AnIndexSlipInAHandlerIsReportedAndTheSettingsCanStillBeSaved) {
   ASSERT_NE(dynamic_cast<common::GuardedApplication*>(theApp), nullptr);
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   window->btnSELECT_Click();
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_overlay("Example"));
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   const testsupport::TestHome home;
   if (!home.ok()) return 1;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const std::unique_ptr<QApplication> app = mainwindow::make_application(argc, argv);
+  const std::unique_ptr<QApplication> app = program::make_application(argc, argv);
   theApp = app.get();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

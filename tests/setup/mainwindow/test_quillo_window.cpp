@@ -35,7 +35,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
   void start_with(const QString& arguments) {
     write_machine_list();
     restart(arguments);
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems) {
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
       mainwindow::MainParts parts = fakes.parts();
       // The field panel's widgets, beside which the Quillo layout sets the
       // load frame's.
@@ -78,7 +78,7 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
   const QRect frame = mainwindow::load_part(*window)->frameQUILLO->geometry();
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->y(), frame.y() + frame.height());
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->height(), mainwindow::fields_part(*window)->cmdSAVEITEMS->height());
-  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->x(), 180 / mainwindow::kTwipsPerPixel);
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->x(), 180 / forms::kTwipsPerPixel);
 
   // Each shown control of the load frame (and of the Quillo frame) lies
   // inside its frame, clear of the others, its caption whole.
@@ -168,10 +168,10 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
   QTest::mousePress(&arrow, Qt::LeftButton);
   EXPECT_EQ(steps, 1);  // at once
   EXPECT_TRUE(timer->isActive());
-  EXPECT_EQ(timer->interval(), workspace::kRepeatFirstMs);
+  EXPECT_EQ(timer->interval(), forms::kRepeatFirstMs);
   part->auto_repeat().tick();  // the timer's first tick
   EXPECT_EQ(steps, 2);
-  EXPECT_EQ(timer->interval(), workspace::kRepeatNextMs);
+  EXPECT_EQ(timer->interval(), forms::kRepeatNextMs);
   part->auto_repeat().tick();
   EXPECT_EQ(steps, 3);
   QTest::mouseRelease(&arrow, Qt::LeftButton);
@@ -189,14 +189,14 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
 TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   write_machine_list();
   restart(QString());
-  ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+  ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
     mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
     parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), subsystems.schedule, nullptr, *parts.tree, *parts.fields);
     new mainwindow::QuilloPart(w, subsystems.devices, *parts.devices, *load);
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);
   ASSERT_NE(panel, nullptr);
-  workspace::AutoRepeat* repeat = mainwindow::main_auto_repeat(*window);
+  forms::AutoRepeat* repeat = mainwindow::main_auto_repeat(*window);
   ASSERT_NE(repeat, nullptr);
   EXPECT_EQ(panel->gap_arrows_repeat(), repeat);
   EXPECT_EQ(window->findChild<QObject*>("gapArrowsRepeat"), nullptr);  // the panel's own has gone
@@ -208,9 +208,9 @@ TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
     arrow->setEnabled(true);
     QTest::mousePress(arrow, Qt::LeftButton);
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), workspace::kRepeatFirstMs);
+    EXPECT_EQ(timer->interval(), forms::kRepeatFirstMs);
     repeat->tick();
-    EXPECT_EQ(timer->interval(), workspace::kRepeatNextMs);
+    EXPECT_EQ(timer->interval(), forms::kRepeatNextMs);
     QTest::mouseRelease(arrow, Qt::LeftButton);
     EXPECT_FALSE(timer->isActive());
   }

@@ -90,7 +90,7 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     if (!quillo.isEmpty()) write(labels() + "quillo.ini", workspace_test::crlf(quillo));
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
     restart(QStringLiteral("/qu"));
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
     if (window == nullptr || !testsupport::pump_until([&] { return window->isVisible(); }, 10000)) return nullptr;
     // The device settings window talks to the machines on the device port.
     workspace::owner().change(workspace::Aspect::kSettings,

@@ -25,7 +25,7 @@
 
 #include "setup/devices/widgets/frm_machine_wizard.h"
 #include "setup/forms/widgets/form_controls.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/packages/widgets/frm_setup_import_auto.h"
 #include "setup/program/language_template.h"
 #include "setup/workspace/languages.h"
@@ -123,9 +123,9 @@ TEST_F(SetupPageProgramTest, WithSlashBTheImportSettingsOpenKeepTheirValuesAndSh
   click(import_button());
   ASSERT_TRUE(seen);
   const workspace::StartupSettings& s = owner().state().startup;
-  EXPECT_EQ(s.ImportAutoScheduleType, 2);
+  EXPECT_EQ(s.ImportAutoScheduleType, workspace::ImportSchedule::kOnceADay);
   EXPECT_EQ(s.ImportAutoDailyAt, "7:03:00");
-  EXPECT_EQ(s.ImportAutoType, 3);
+  EXPECT_EQ(s.ImportAutoType, workspace::ImportSource::kFtp);
   EXPECT_EQ(s.ImportAutoFtpServer, "ftp.example.test");
   EXPECT_EQ(s.ImportAutoFtpPathFile, "/drop/news.zeb");
   EXPECT_TRUE(window->close());
@@ -204,7 +204,7 @@ TEST_F(SetupPageProgramTest, ALanguageFileMadeFromTheEnglishOneShowsItsTextsAfte
 
   LanguageFileCopy file;
   ASSERT_TRUE(file.read_from(programFolder() + "KX-Labels_EN.lng"));
-  for (const QString& name : mainwindow::language_template_windows())
+  for (const QString& name : program::language_template_windows())
     EXPECT_TRUE(file.lines.contains(QStringLiteral("Chapter=") + name)) << name.toStdString();
   EXPECT_GT(file.lines.filter(QRegularExpression("^Message=MSG\\(\\d+\\)$")).size(), 300);
   ASSERT_EQ(file.lines[1], "Language=English");

@@ -80,9 +80,9 @@ class FailingFiles : public common::TreeFileSystem {
  public:
   QStringList failCopy;
   QStringList failRemove;
-  int copyFile(const QString& source, const QString& target) override {
+  int copy_file(const QString& source, const QString& target) override {
     return failCopy.contains(QFileInfo(source).fileName()) ? common::kErrPathFileAccess
-                                                           : TreeFileSystem::copyFile(source, target);
+                                                           : TreeFileSystem::copy_file(source, target);
   }
   int remove_file(const QString& path) override {
     return failRemove.contains(path) ? common::kErrPermissionDenied

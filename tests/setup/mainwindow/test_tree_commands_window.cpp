@@ -34,14 +34,14 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     for (const char* o : {"Sport/Scores", "News"}) {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
-    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
       auto* treePart = new mainwindow::TreePart(w, workspace::owner(), *parts.devices);
       parts.tree = treePart;
       auto* newOverlays = new mainwindow::NewOverlayPart(w, w.state_owner(), subsystems.templates, *parts.tree,
                                                          *parts.wizard, *parts.load, w.dialog_busy());
       parts.treeCommands = new mainwindow::TreeCommandsPart(w, w.state_owner(), subsystems.templates, *treePart,
                                                             *parts.wizard, *newOverlays);
-      mainwindow::connect_tree_part(*treePart, w, *parts.treeCommands, *parts.fields);
+      program::connect_tree_part(*treePart, w, *parts.treeCommands, *parts.fields);
     }));
     tree = mainwindow::tree_part(*window)->TreeView1;
     window->show();

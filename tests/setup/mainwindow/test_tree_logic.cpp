@@ -209,9 +209,9 @@ TEST_F(TreeLogicTest, FolderScansOfTheMenu) {
   EXPECT_TRUE(templates::holds_template(labels + "Sport"));
   EXPECT_FALSE(templates::holds_template(labels + "Empty"));
   EXPECT_FALSE(templates::holds_template(labels + "Plain"));
-  EXPECT_EQ(templates::RecyclingFolder(labels).lastRecycled(), "Sport/Scores");
+  EXPECT_EQ(templates::RecyclingFolder(labels).last_recycled(), "Sport/Scores");
   QDir(labels + "_recycled_").removeRecursively();
-  EXPECT_EQ(templates::RecyclingFolder(labels).lastRecycled(), "");
+  EXPECT_EQ(templates::RecyclingFolder(labels).last_recycled(), "");
 }
 
 TEST_F(TreeLogicTest, ContextMenuRules) {

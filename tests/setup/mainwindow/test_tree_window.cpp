@@ -16,7 +16,7 @@
 
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/owner.h"
@@ -35,15 +35,15 @@ namespace msg = workspace::msg;
 // The real tree among the stand-ins, its signals followed as in the
 // program. The load frame, which shows the opened overlay's load summary,
 // is the load part's.
-void with_tree(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+void with_tree(mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
   auto* tree = new mainwindow::TreePart(w, workspace::owner(), *parts.devices);
   parts.tree = tree;
-  mainwindow::connect_tree_part(*tree, w, *parts.treeCommands, *parts.fields);
+  program::connect_tree_part(*tree, w, *parts.treeCommands, *parts.fields);
   mainwindow_test::add_load_part(w, subsystems, parts);
 }
 // The same with the parts that build widgets of the overlay's frames, so
 // that the window looks as the program's.
-void with_tree_and_panels(mainwindow::frmMAIN& w, mainwindow::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+void with_tree_and_panels(mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
   parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
   with_tree(w, subsystems, parts);
   // The field panel's widgets (its operations stay the stand-in's).

@@ -32,7 +32,7 @@
 #include "setup/loads/load_command.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/pipeline/job_lane.h"
@@ -51,29 +51,29 @@ namespace msg = workspace::msg;
 using workspace::owner;
 
 // The load command on the window, as the load button drives it.
-class WindowLoadView : public pipeline::LoadView {
+class WindowLoadView : public loads::LoadView {
  public:
-  explicit WindowLoadView(mainwindow::frmMAIN& w) : w_(w), p_(*mainwindow::load_part(w)), v_(p_.pipeline_view()) {}
+  explicit WindowLoadView(mainwindow::frmMAIN& w) : window_(w), p_(*mainwindow::load_part(w)), v_(p_.pipeline_view()) {}
   pipeline::RunFlags& run_flags() override { return v_.run_flags(); }
   void set_progress_visible(bool visible) override { v_.set_progress_visible(visible); }
   void draw_progress(int32_t percent) override { v_.draw_progress(percent); }
   void set_step_text(const QString& text) override { v_.set_step_text(text); }
   void hide_memory_use() override { v_.hide_memory_use(); }
-  void enableMainControls(bool enable) override { v_.enableMainControls(enable); }
+  void enable_main_controls(bool enable) override { v_.enable_main_controls(enable); }
   void enable_render_button(bool enable) override { v_.enable_render_button(enable); }
   bool saveItems() override { return v_.saveItems(); }
   void show_overlay_panels() override { v_.show_overlay_panels(); }
   QString load_caption() override { return p_.cmdLOAD->text(); }
   void set_load_caption(const QString& caption) override { p_.cmdLOAD->setText(caption); }
-  void stop_device_link() override { mainwindow::devices_part(w_)->online_link().stop_online_link(); }
-  void start_device_link() override { mainwindow::devices_part(w_)->online_link().start_online_link(); }
+  void stop_device_link() override { mainwindow::devices_part(window_)->online_link().stop_online_link(); }
+  void start_device_link() override { mainwindow::devices_part(window_)->online_link().start_online_link(); }
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return true; }
-  void showCurrentNode() override { mainwindow::tree_part(w_)->show_current_node(); }
-  bool settings_unsaved() override { return mainwindow::fields_part(w_)->settings_unsaved(); }
+  void showCurrentNode() override { mainwindow::tree_part(window_)->show_current_node(); }
+  bool settings_unsaved() override { return mainwindow::fields_part(window_)->settings_unsaved(); }
 
  private:
-  mainwindow::frmMAIN& w_;
+  mainwindow::frmMAIN& window_;
   mainwindow::LoadPart& p_;
   pipeline::PipelineView& v_;
 };
@@ -110,7 +110,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
   }
   // The whole program, in the Overlays mode.
   void open_overlays_mode() {
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     window->btnSELECT_Click();
@@ -149,7 +149,7 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
 TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedRender) {
   start_machines();
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   ASSERT_EQ(window->stackMODES->currentWidget(), window->frameSELECT);
@@ -178,10 +178,10 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   // the render is the load part's).
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  pipeline::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
+  loads::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
                              pipeline::event_loop_pause());
   asked.clear();
-  ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
+  ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
 
   const auto check_loaded = [&] {
@@ -230,7 +230,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 // the menu then deletes that overlay, not the one selected before.
 TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
   ASSERT_TRUE(write(labels() + "News/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   window->btnSELECT_Click();
@@ -316,7 +316,7 @@ TEST_F(TreeProgramTest, LeavingAnOverlayWithTypedValuesAsksToSaveDropOrStay) {
       EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-tree-leave-unsaved-question")).isEmpty());
       QTest::keyClick(box, Qt::Key_Escape);
     });
-    return mainwindow::QtMessageBoxes().ask(text, title, buttons, icon);
+    return forms::QtMessageBoxes().ask(text, title, buttons, icon);
   };
   asked.clear();
   click("Sport/Scores");
@@ -544,7 +544,7 @@ TEST_F(TreeProgramTest, AfterALoadTheTreeShowsTheLoadedOverlay) {
                       "Program=Main\r\nProgramID=1\r\n"));
   }
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   QTreeWidget* tree = mainwindow::tree_part(*window)->TreeView1;
@@ -678,7 +678,7 @@ TEST_F(TreeProgramTest, ARasterStepOnAFullDiskShowsItsReasonWithTheFailure) {
       EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-raster-full-disk-box")).isEmpty());
       QTest::keyClick(box, Qt::Key_Return);
     });
-    return mainwindow::QtMessageBoxes().ask(text, title, buttons, icon);
+    return forms::QtMessageBoxes().ask(text, title, buttons, icon);
   };
   QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
   qunsetenv("PNGTOKX_IMAGE_SIZE");

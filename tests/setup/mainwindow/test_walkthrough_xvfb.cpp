@@ -88,7 +88,7 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // opens Setup & About, as no machine is defined yet.
   bool firstRunShown = false;
   on_modal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   EXPECT_TRUE(firstRunShown);

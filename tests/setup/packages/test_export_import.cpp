@@ -307,7 +307,7 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
               !partial.contains("overlays/*"))
       << partial.toStdString();
   for (const workspace::CatalogueItem& item : workspace::owner().state().PackageCatalogue) {
-    if (item.Kind != workspace::kCatalogueOverlay) continue;
+    if (item.Kind != workspace::CatalogueKind::kOverlay) continue;
     EXPECT_EQ(QFileInfo::exists(temp_folder() + QStringLiteral("unpacked/overlays/%1").arg(item.Number)), item.Name != "News")
         << item.Name.toStdString();
   }

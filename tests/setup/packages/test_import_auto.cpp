@@ -102,19 +102,23 @@ TEST_F(ImportAutoTest, EachFieldStoresOnlyItsOwnValue) {
 
 TEST_F(ImportAutoTest, OptionsShowOneScheduleFieldAndOneSourceFrame) {
   EXPECT_FALSE(packages::daily_schedule_shown(stateOwner->state()));
-  EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), 1);
-  packages::set_import_auto_schedule_type(*stateOwner, 2);
+  using workspace::ImportSchedule;
+  using workspace::ImportSource;
+  EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), ImportSource::kFile);
+  packages::set_import_auto_schedule_type(*stateOwner, ImportSchedule::kOnceADay);
   EXPECT_TRUE(packages::daily_schedule_shown(stateOwner->state()));
-  EXPECT_EQ(s().ImportAutoScheduleType, 2);
-  edit_startup([&](workspace::StartupSettings& startup) { startup.ImportAutoScheduleType = 7; });
+  EXPECT_EQ(s().ImportAutoScheduleType, ImportSchedule::kOnceADay);
+  edit_startup([&](workspace::StartupSettings& startup) {
+    startup.ImportAutoScheduleType = static_cast<ImportSchedule>(7);  // a stored number of no schedule
+  });
   EXPECT_FALSE(packages::daily_schedule_shown(stateOwner->state()));
-  for (const int type : {1, 2, 3}) {
+  for (const ImportSource type : {ImportSource::kFile, ImportSource::kHttp, ImportSource::kFtp}) {
     packages::set_import_auto_source_type(*stateOwner, type);
     EXPECT_EQ(s().ImportAutoType, type);
     EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), type);
   }
-  edit_startup([&](workspace::StartupSettings& startup) { startup.ImportAutoType = 0; });
-  EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), 1);
+  edit_startup([&](workspace::StartupSettings& startup) { startup.ImportAutoType = static_cast<ImportSource>(0); });
+  EXPECT_EQ(packages::shown_source_frame(stateOwner->state()), ImportSource::kFile);
 }
 
 TEST_F(ImportAutoTest, HelpFileOfTheLanguageElseEnglish) {

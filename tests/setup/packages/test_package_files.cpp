@@ -107,7 +107,7 @@ TEST_F(CatalogueFileTest, WrittenCatalogueReadsBack) {
   const auto& c = workspace::owner().state().PackageCatalogue;
   ASSERT_EQ(c.count(), 4);
   EXPECT_EQ(c[1].Name, QStringLiteral("My, list"));
-  EXPECT_EQ(c[2].Kind, workspace::kCatalogueOverlay);
+  EXPECT_EQ(c[2].Kind, workspace::CatalogueKind::kOverlay);
   EXPECT_EQ(c[2].SecondNumber, 2);
   EXPECT_EQ(c[2].Name, QStringLiteral("Café/Menü"));
   EXPECT_EQ(c[4].Number, 2);
@@ -133,9 +133,11 @@ TEST(BatchFiles, LinesByteForByte) {
                        ":END\r\n"));
   EXPECT_EQ(packages::batch_bytes(packages::unzip1_batch_lines(z)),
             QByteArray("/opt/zeb/7z e package.zeb . ZEB-Setup_Exported.ini\r\n"));
-  const std::vector<packages::UnpackPart> parts = {
-      {workspace::kCataloguePlaylist, 1}, {workspace::kCataloguePlaylist, 2}, {workspace::kCatalogueEvent, 1},
-      {workspace::kCatalogueOverlay, 3},  {workspace::kCatalogueTemplate, 12}};
+  const std::vector<packages::UnpackPart> parts = {{workspace::CatalogueKind::kPlaylist, 1},
+                                                   {workspace::CatalogueKind::kPlaylist, 2},
+                                                   {workspace::CatalogueKind::kEvent, 1},
+                                                   {workspace::CatalogueKind::kOverlay, 3},
+                                                   {workspace::CatalogueKind::kTemplate, 12}};
   EXPECT_EQ(packages::batch_bytes(packages::unzip2_batch_lines(z, parts)),
             QByteArray("/opt/zeb/7z x package.zeb -ounpacked playlists/* overlays/3/* templates/12/* -y -r\r\n"
                        "IF ERRORLEVEL 1 GOTO ERR\r\n"
@@ -147,7 +149,7 @@ TEST(BatchFiles, LinesByteForByte) {
   // longest line allows, every part once and in order.
   const auto parts_of = [](int count) {
     std::vector<packages::UnpackPart> many;
-    for (int n = 1; n <= count; ++n) many.push_back({workspace::kCatalogueTemplate, n});
+    for (int n = 1; n <= count; ++n) many.push_back({workspace::CatalogueKind::kTemplate, n});
     return many;
   };
   const QStringList one = packages::unzip2_batch_lines(z, parts_of(300));
@@ -176,7 +178,7 @@ TEST(BatchFiles, LinesByteForByte) {
   ASSERT_EQ(named.size(), 1500);
   for (int n = 1; n <= 1500; ++n) EXPECT_EQ(named[n - 1], QStringLiteral("templates/%1/*").arg(n));
   // No part to unpack: only the branch lines.
-  EXPECT_EQ(packages::unzip2_batch_lines(z, {{workspace::kCatalogueEvent, 1}}).size(), 4);
+  EXPECT_EQ(packages::unzip2_batch_lines(z, {{workspace::CatalogueKind::kEvent, 1}}).size(), 4);
 }
 
 // A listing as "7z l -slt" prints it, one block per entry.
@@ -206,10 +208,10 @@ TEST(Listing, LayoutEntriesPass) {
   EXPECT_EQ(l.entries.size(), 8u);
   EXPECT_EQ(listing_refusal(l, packages::ArchiveLimits()), QString());
   const auto items = packages::listed_items(l);
-  EXPECT_EQ(items.count({workspace::kCataloguePlaylist, 1}), 1u);
-  EXPECT_EQ(items.count({workspace::kCatalogueOverlay, 1}), 1u);
-  EXPECT_EQ(items.count({workspace::kCatalogueTemplate, 3}), 1u);
-  EXPECT_EQ(items.count({workspace::kCatalogueTemplate, 1}), 0u);
+  EXPECT_EQ(items.count({workspace::CatalogueKind::kPlaylist, 1}), 1u);
+  EXPECT_EQ(items.count({workspace::CatalogueKind::kOverlay, 1}), 1u);
+  EXPECT_EQ(items.count({workspace::CatalogueKind::kTemplate, 3}), 1u);
+  EXPECT_EQ(items.count({workspace::CatalogueKind::kTemplate, 1}), 0u);
 }
 
 TEST(Listing, HostileEntriesRefuseThePackage) {

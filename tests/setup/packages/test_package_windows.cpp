@@ -53,7 +53,7 @@ void type(QLineEdit* box, const QString& text) {
 }
 
 // Lets the window run until `done` holds (at most a minute).
-bool runUntil(const std::function<bool()>& done) {
+bool run_until(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
   while (!done() && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -106,8 +106,8 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_EQ(w->windowTitle(), "Export and Import Wizard");
   const char* const frames[] = {"frameSELECT_ACTION", "frameSELECT_TEMPL", "frameSELECT_OVL", "frameSELECT_EVPL",
                                 "frameEXPORT",        "frameSELECT_IMPORT", "frameIMPORT"};
-  for (int step = 1; step <= 7; ++step) EXPECT_EQ(w->stepFrame(step)->objectName(), frames[step - 1]);
-  EXPECT_EQ(w->shown_frame(), w->stepFrame(1));
+  for (int step = 1; step <= 7; ++step) EXPECT_EQ(w->step_frame(step)->objectName(), frames[step - 1]);
+  EXPECT_EQ(w->shown_frame(), w->step_frame(1));
   EXPECT_FALSE(w->cmdNEXT_ACTION->isEnabled());
   EXPECT_FALSE(w->labSELECT_IMPORT_FILE->isVisibleTo(w.get()));
   EXPECT_FALSE(w->txtSELECT_IMPORT_FILE->isEnabled());
@@ -117,7 +117,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->selE_TEMPL->click();
   EXPECT_TRUE(w->cmdNEXT_ACTION->isEnabled());
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shown_frame(), w->stepFrame(2));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(2));
   QTreeWidgetItem* root = w->TreeView_TEMPL->topLevelItem(0);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->text(0), workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates));
@@ -143,9 +143,9 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_FALSE(w->labEXPORT_NAME_ERROR[0]->isVisibleTo(w.get()));
   shot(w.get(), "package_wizard_2_template");
   w->cmdNEXT_SELECT[0]->click();
-  ASSERT_EQ(w->shown_frame(), w->stepFrame(5));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(5));
   EXPECT_FALSE(w->cmdCANCEL->isEnabled());
-  ASSERT_TRUE(runUntil([&] { return !w->timerEXPORT->isActive(); }));
+  ASSERT_TRUE(run_until([&] { return !w->timerEXPORT->isActive(); }));
   EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_EQ(w->txtEXPORT_FILE->text(), "Goal.t.zeb");
   EXPECT_EQ(w->txtEXPORT_FOLDER->text(), out + "Goal.t.zeb");
@@ -158,10 +158,10 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
 
   // Step 3 from step 1: the overlay, its template info, the bindings kept in step.
   w->cmdNEXT_EXPORT->click();
-  ASSERT_EQ(w->shown_frame(), w->stepFrame(1));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(1));
   w->selE_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shown_frame(), w->stepFrame(3));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(3));
   EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0), workspace::MSG(stateOwner->state().messages, workspace::msg::kAllOverlays));
   w->TreeView_OVL->setCurrentItem(child(w->TreeView_OVL->topLevelItem(0), "News"));
   EXPECT_EQ(w->txtEXPORT_NAME[1]->text(), "News");
@@ -174,7 +174,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->cmdBACK_SELECT[1]->click();
   w->selE_PL_EVENT_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shown_frame(), w->stepFrame(4));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(4));
   EXPECT_FALSE(w->cmdNEXT_SELECT[2]->isEnabled());
   QTreeWidgetItem* promo = child(w->TreeView_EVPL->topLevelItem(0), "Promo");
   ASSERT_NE(promo, nullptr);
@@ -189,11 +189,11 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   promo->setExpanded(true);
   shot(w.get(), "package_wizard_4_playlist");
   w->cmdNEXT_SELECT[2]->click();
-  ASSERT_TRUE(runUntil([&] { return !w->timerEXPORT->isActive(); }));
+  ASSERT_TRUE(run_until([&] { return !w->timerEXPORT->isActive(); }));
   EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_TRUE(packages_test::archive_entries(out + "Promo.peot.zeb").contains("overlays/1/bind.ini"));
   w->cmdBACK_EXPORT->click();
-  EXPECT_EQ(w->shown_frame(), w->stepFrame(4));
+  EXPECT_EQ(w->shown_frame(), w->step_frame(4));
 
   // Escape closes the wizard; no import was started.
   w->reject();
@@ -207,15 +207,15 @@ TEST_F(PackageWindowTest, EveryStepKeepsTheWizardsSize) {
   auto w = open_wizard();
   const QSize hint = w->sizeHint();
   const QSize size = w->size();
-  const QRect place = w->stepFrame(1)->geometry();
+  const QRect place = w->step_frame(1)->geometry();
   for (int step = 7; step >= 1; --step) {
-    w->showStep(step);
+    w->show_step(step);
     QApplication::processEvents();
-    ASSERT_EQ(w->shown_frame(), w->stepFrame(step));
-    EXPECT_TRUE(w->stepFrame(step)->isVisible()) << step;
+    ASSERT_EQ(w->shown_frame(), w->step_frame(step));
+    EXPECT_TRUE(w->step_frame(step)->isVisible()) << step;
     EXPECT_EQ(w->sizeHint(), hint) << step;
     EXPECT_EQ(w->size(), size) << step;
-    EXPECT_EQ(w->stepFrame(step)->geometry(), place) << step;
+    EXPECT_EQ(w->step_frame(step)->geometry(), place) << step;
   }
 }
 
@@ -238,7 +238,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->cmdNEXT_ACTION->isEnabled());
   shot(w.get(), "package_wizard_1_import");
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shown_frame(), w->stepFrame(6));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(6));
   ASSERT_EQ(w->lstSELECT_IMPORT->count(), 5);
   QStringList shown;
   for (int i = 0; i < w->lstSELECT_IMPORT->count(); ++i) {
@@ -271,8 +271,8 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->cmdNEXT_SELECT_IMPORT->isEnabled());
 
   w->cmdNEXT_SELECT_IMPORT->click();
-  ASSERT_EQ(w->shown_frame(), w->stepFrame(7));
-  ASSERT_TRUE(runUntil([&] { return !w->timer_IMPORT->isActive(); }));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(7));
+  ASSERT_TRUE(run_until([&] { return !w->timer_IMPORT->isActive(); }));
   EXPECT_EQ(w->labIMPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
   EXPECT_EQ(w->txtIMPORT2->toPlainText(), workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData) +
                                               "\n(p) Promo\n(o) News\n(o) Sport/Scores\n(t) Lower Third\n(t) Sport/Goal Flash");
@@ -292,7 +292,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
     ws.startup.LastImportFile = out + "bad.zeb";
   });
   w->cmdBACK_IMPORT->click();
-  ASSERT_EQ(w->shown_frame(), w->stepFrame(6));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(6));
   EXPECT_TRUE(w->labIMPORT_SELECT_NOTHING->isVisibleTo(w.get()));
   EXPECT_TRUE(w->labIMPORT_REFUSED->text().contains("leaving")) << w->labIMPORT_REFUSED->text().toStdString();
   EXPECT_EQ(w->lstSELECT_IMPORT->count(), 0);
@@ -363,8 +363,8 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
 TEST_F(PackageWindowTest, AutomaticImportDialog) {
   workspace::owner().change(workspace::Aspect::kStartup, [](workspace::Workspace& w) {
     workspace::StartupSettings& s = w.startup;
-    s.ImportAutoScheduleType = 2;
-    s.ImportAutoType = 3;
+    s.ImportAutoScheduleType = workspace::ImportSchedule::kOnceADay;
+    s.ImportAutoType = workspace::ImportSource::kFtp;
     s.ImportAutoFtpServer = "ftp.example";
     s.ImportAutoFtpPassword = "kept-secret";
   });
@@ -391,7 +391,7 @@ TEST_F(PackageWindowTest, AutomaticImportDialog) {
 
   // Period: typing stops at nine characters, the check runs on Enter.
   w.selPERIOD->click();
-  EXPECT_EQ(s.ImportAutoScheduleType, 1);
+  EXPECT_EQ(s.ImportAutoScheduleType, workspace::ImportSchedule::kPeriodically);
   EXPECT_TRUE(w.txtPERIOD->isEnabled());
   w.txtPERIOD->clear();
   type(w.txtPERIOD, "0:00:20123");
@@ -403,7 +403,7 @@ TEST_F(PackageWindowTest, AutomaticImportDialog) {
   EXPECT_EQ(s.ImportAutoPeriod, "0:01:00");
 
   w.selHTTP->click();
-  EXPECT_EQ(s.ImportAutoType, 2);
+  EXPECT_EQ(s.ImportAutoType, workspace::ImportSource::kHttp);
   EXPECT_TRUE(w.frameHTTP->isVisibleTo(&w));
   EXPECT_FALSE(w.frameFTP->isVisibleTo(&w));
   type(w.txtHTTP, "host/p.zeb");

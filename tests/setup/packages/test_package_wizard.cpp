@@ -27,7 +27,7 @@ struct FakeWizardView : packages::PackageWizardView {
   bool closed = false;
   RecordingView exportView;
   RecordingView importView;
-  void showStep(int step) override { steps.push_back(step); }
+  void show_step(int step) override { steps.push_back(step); }
   void refresh(packages::WizardPart) override { ++refreshes; }
   packages::WorkerView& export_rows() override { return exportView; }
   packages::WorkerView& import_rows() override { return importView; }
@@ -66,7 +66,7 @@ class PackageWizardTest : public packages_test::PackageTest {
   void run_import() {
     while (view.importTimer) wizard->import_tick();
   }
-  QString rootKey() const { return wizard->tree().nodes[0].key; }
+  QString root_key() const { return wizard->tree().nodes[0].key; }
 
   FakeWizardView view;
   packages_test::FakePackageServices services;
@@ -156,7 +156,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   wizard->cmdEXPORT_DIR_Click();
   EXPECT_EQ(wizard->export_folder(), out);
 
-  wizard->choose_node(rootKey() + "Lower Third/");
+  wizard->choose_node(root_key() + "Lower Third/");
   EXPECT_EQ(wizard->export_view().nameText, "Lower_Third");
   ASSERT_TRUE(wizard->export_view().exportEnabled[0]);
   wizard->cmdEXPORT_Click();
@@ -180,12 +180,12 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   wizard->back();
   EXPECT_EQ(wizard->step(), packages::kStepTemplate);
   EXPECT_EQ(wizard->return_step(), packages::kStepTemplate);
-  ASSERT_NE(wizard->tree().find(rootKey() + "Lower Third/"), nullptr);
+  ASSERT_NE(wizard->tree().find(root_key() + "Lower Third/"), nullptr);
 
   // The package exists: Cancel keeps it and stays on the step.
   answer_questions(workspace::Answer::kCancel);
   write(package, "KEEP ME, I AM OLD");
-  wizard->choose_node(rootKey() + "Lower Third/");
+  wizard->choose_node(root_key() + "Lower Third/");
   wizard->cmdEXPORT_Click();
   QString question = workspace::MSG(stateOwner->state().messages, workspace::msg::kFileAlreadyExistsOverwrite);
   question.replace('$', package);
@@ -208,7 +208,7 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
   wizard->next();
   wizard->folder_edited("   ");
   EXPECT_EQ(wizard->export_folder(), "");
-  wizard->choose_node(rootKey() + "News/");
+  wizard->choose_node(root_key() + "News/");
   wizard->set_include_bindings(true);
   EXPECT_TRUE(wizard->include_bindings());
   ASSERT_TRUE(wizard->export_view().exportEnabled[1]);

@@ -26,7 +26,7 @@ struct RecordingUsbView : packages::UsbExportView {
   void show_folder(const QString& t) override { folder = t; }
   void show_files(const QString& t) override { files = t; }
   void show_done(const QString& t) override { done = t; }
-  void showPicture(packages::UsbPicture p) override { picture = p; }
+  void show_picture(packages::UsbPicture p) override { picture = p; }
   void enable_buttons(bool on) override { buttons = on; }
   void close_soon() override { closing = true; }
   void pump() override {}

@@ -26,7 +26,7 @@
 namespace pipeline_test {
 
 // The main window as the commands see it: every call recorded.
-class RecorderView : public pipeline::LoadView {
+class RecorderView : public loads::LoadView {
  public:
   pipeline::RunFlags& run_flags() override { return flags; }
   void set_progress_visible(bool visible) override { progressVisible.push_back(visible); }
@@ -36,7 +36,7 @@ class RecorderView : public pipeline::LoadView {
   }
   void set_step_text(const QString& text) override { stepTexts << text; }
   void hide_memory_use() override { memoryHidden = true; }
-  void enableMainControls(bool enable) override { mainControls.push_back(enable); }
+  void enable_main_controls(bool enable) override { mainControls.push_back(enable); }
   void enable_render_button(bool enable) override { renderButton.push_back(enable); }
   bool saveItems() override {
     ++saves;

@@ -19,7 +19,8 @@ const QDateTime kSource(QDate(2016, 11, 20), QTime(14, 5, 6));
 class DescriptorTest : public pipeline_test::PipelineTest {
  protected:
   // A field with its texts; the selected one (from 1) is its value.
-  void field(const QString& key, const QStringList& texts, int selected = 1, int type = 0) {
+  void field(const QString& key, const QStringList& texts, int selected = 1,
+             workspace::FieldType type = workspace::FieldType::kText) {
     workspace::OverlayField f;
     f.Field = key;
     f.Type = type;
@@ -56,7 +57,7 @@ TEST_F(DescriptorTest, KeysAreTrimmedLowerCasedAndShared) {
   field("TITLE", {"second"});
   field("", {"no key"});
   field("Price", {"1", "2", "3"}, 3);
-  field("list", {"a", "b"}, 0, 2);  // nothing selected
+  field("list", {"a", "b"}, 0, workspace::FieldType::kList);  // nothing selected
   build();
   EXPECT_EQ(keys(), QStringList({"barcode", "title", pipeline::kEmptyKeyMarker, "price", "list"}));
   EXPECT_EQ(values(), QStringList({"", "second", "no key", "3", ""}));
@@ -108,20 +109,28 @@ TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
   };
   const Case cases[] = {
       {"no fields", [] {}, "", {"barcode = ", "Template = shop front", stamp}},
-      {"sorted keys, trimmed values, a template field", [this] {
+      {"sorted keys, trimmed values, a template field",
+       [this] {
          field("b", {"  two words  "});
          field("A", {"x"});
          field("c", {"\"quoted\""});
          field("Template", {"../elsewhere"});
-       }, "4711.tid", {"a = x", "b = two words", "barcode = ", "c = \"quoted\"", "TemplateTID = 4711.tid",
-                        "Template = shop front", stamp}},
-      {"list fields, non-ASCII and '=' in values", [this] {
-         field("Colour", {"rot", "grün"}, 2, 2);
+       },
+       "4711.tid",
+       {"a = x", "b = two words", "barcode = ", "c = \"quoted\"", "TemplateTID = 4711.tid", "Template = shop front",
+        stamp}},
+      {"list fields, non-ASCII and '=' in values",
+       [this] {
+         field("Colour", {"rot", "grün"}, 2, workspace::FieldType::kList);
          field("formula", {"a=b=c"});
          field("Motto", {"café ☕"});
-       }, "", {"barcode = ", "colour = grün", "formula = a=b=c", "motto = café ☕", "Template = shop front", stamp}},
-      {"a value cannot add lines", [this] { field("note", {"one\r\nTemplate = other"}); },
-       "", {"barcode = ", "note = one  Template = other", "Template = shop front", stamp}},
+       },
+       "",
+       {"barcode = ", "colour = grün", "formula = a=b=c", "motto = café ☕", "Template = shop front", stamp}},
+      {"a value cannot add lines",
+       [this] { field("note", {"one\r\nTemplate = other"}); },
+       "",
+       {"barcode = ", "note = one  Template = other", "Template = shop front", stamp}},
   };
   for (const Case& c : cases) {
     owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.clear(); });

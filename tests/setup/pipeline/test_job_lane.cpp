@@ -68,12 +68,12 @@ TEST_F(JobLaneTest, SlotsKeysAndSlotReuseInOneTick) {
   lane3->lane_monitor();
   // a ends; its slot goes to b in the same tick.
   EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(*lane3, 1).Result, "");
+  EXPECT_EQ(task(*lane3, 1).Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, ""}));
   EXPECT_EQ(started, QStringList({"a/job.cmd", "c/job.cmd", "b/job.cmd"}));
   stage("c", "end", "2026-01-01 10:00:00 ERROR:04 memory\r\n");
   stage("b", "END");
   lane3->lane_monitor();
-  EXPECT_EQ(task(*lane3, 3).Result, "4");
+  EXPECT_EQ(task(*lane3, 3).Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, "4"}));
   EXPECT_EQ(started.last(), "d/job.cmd");
   stage("d", "end");
   lane3->lane_monitor();
@@ -96,7 +96,7 @@ TEST_F(JobLaneTest, BudgetsTimeOutsAndProgress) {
   EXPECT_EQ(task(*lane1, 2).Status, workspace::kTaskRunning);
   lane1->lane_monitor();  // b: below 1 -> time-out on its third tick without progress
   EXPECT_EQ(task(*lane1, 2).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(*lane1, 2).Result, workspace::kLaneTimeout);
+  EXPECT_EQ(task(*lane1, 2).Result.End, workspace::LaneTaskEnd::kTimedOut);
   EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
   // Lane 1 knows no "error" stage: progress 0.
   stage("a", "error");
@@ -138,7 +138,7 @@ TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
     lane3->lane_cancel();
     lane3->lane_monitor();
     EXPECT_EQ(task(*lane3, 2).Status, workspace::kTaskEnded);
-    EXPECT_EQ(task(*lane3, 2).Result, workspace::kLaneCancelled);
+    EXPECT_EQ(task(*lane3, 2).Result.End, workspace::LaneTaskEnd::kCancelled);
     const QString request = base + "run/pellamcam.abort.request";
     EXPECT_EQ(read(request), QByteArray(";Abort request\r\n")) << abortRequests;
     QFile::remove(request);
@@ -146,7 +146,7 @@ TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
     EXPECT_FALSE(QFile::exists(request));
     stage("run", "end", "2026-01-01 10:00:00 ERROR:03 cancelled\r\n");
     lane3->lane_monitor();
-    EXPECT_EQ(task(*lane3, 1).Result, "3");
+    EXPECT_EQ(task(*lane3, 1).Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, "3"}));
     EXPECT_EQ(lane3->state().ActiveTasks, 0);
   }
   // Lane 1: queued tasks end cancelled, the running one is followed.
@@ -157,7 +157,7 @@ TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
   lane1->lane_monitor();
   lane1->lane_cancel();
   lane1->lane_monitor();
-  EXPECT_EQ(task(*lane1, 2).Result, workspace::kLaneCancelled);
+  EXPECT_EQ(task(*lane1, 2).Result.End, workspace::LaneTaskEnd::kCancelled);
   EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
   EXPECT_FALSE(QFile::exists(base + "x/pellamcam.abort.request"));
 }
@@ -173,7 +173,7 @@ TEST_F(JobLaneTest, AStartRemovesStaleRequestsAndStatesAndTheErrorStageEndsLoads
   stage("a", "ERROR", "2026-01-01 10:00:00 lost\r\n");
   lane3->lane_monitor();
   EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
-  EXPECT_FALSE(task(*lane3, 1).Result.isEmpty());
+  EXPECT_TRUE(task(*lane3, 1).Result.failed());
 }
 
 // Two state files left behind: were only the first removed, the second
@@ -213,7 +213,7 @@ TEST_F(JobLaneTest, ABatchThatCannotStartEndsAtOnce) {
   lane3->lane_start(true);
   lane3->lane_monitor();
   EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(*lane3, 1).Result, pipeline::kLaneNotStarted);
+  EXPECT_EQ(task(*lane3, 1).Result.End, workspace::LaneTaskEnd::kNotStarted);
 }
 
 TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
@@ -298,7 +298,7 @@ TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   }
   // The hung load timed out after its budget and was ended before the
   // machine's next load started.
-  EXPECT_EQ(lane.state().TaskQueue[1].Result, workspace::kLaneTimeout);
+  EXPECT_EQ(lane.state().TaskQueue[1].Result.End, workspace::LaneTaskEnd::kTimedOut);
   EXPECT_GE(ticks, 3);
   EXPECT_EQ(next.Status, workspace::kTaskRunning);
   EXPECT_FALSE(process_runs(hung));
@@ -307,7 +307,7 @@ TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
     lane.lane_monitor();
     pipeline::pause_with_events(10);
   }
-  EXPECT_EQ(next.Result, "");
+  EXPECT_EQ(next.Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, ""}));
   EXPECT_EQ(lane.state().ActiveTasks, 0);
 }
 
@@ -335,8 +335,33 @@ TEST_F(JobLaneTest, AChildGoneWithoutItsEndStateEndsItsTaskAtOnce) {
     pipeline::pause_with_events(20);
   }
   EXPECT_LT(ticks, 400);
-  EXPECT_EQ(lane.state().TaskQueue[1].Result, pipeline::kLaneNoEndState);
-  EXPECT_EQ(lane.state().TaskQueue[2].Result, "");
+  EXPECT_EQ(lane.state().TaskQueue[1].Result.End, workspace::LaneTaskEnd::kNoEndState);
+  EXPECT_EQ(lane.state().TaskQueue[2].Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, ""}));
 }
 
 }  // namespace
+
+// The tally's lines give a task's result as they always did: the end
+// state's codes, else the name of how it ended; a failure is any of those.
+TEST(LaneResultTest, TheTallysTextAndTheFailureOfEachEnd) {
+  using End = workspace::LaneTaskEnd;
+  struct Case {
+    workspace::LaneResult result;
+    const char* text;
+    bool failed;
+  };
+  const Case cases[] = {
+      {{End::kNotEnded, ""}, "", false},
+      {{End::kEndState, ""}, "", false},
+      {{End::kEndState, "3 5"}, "3 5", true},
+      {{End::kEndState, "error"}, "error", true},
+      {{End::kTimedOut, ""}, "timeout", true},
+      {{End::kCancelled, ""}, "cancelled", true},
+      {{End::kNotStarted, ""}, "not started", true},
+      {{End::kNoEndState, ""}, "ended without an end state", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pipeline::lane_result_text(c.result), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_EQ(c.result.failed(), c.failed) << c.text;
+  }
+}

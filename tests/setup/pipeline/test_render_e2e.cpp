@@ -73,7 +73,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(templ + name).toStdString()));
   }
   // The render step of a load: save, reload, render when needed.
-  int32_t renderIfNeeded() {
+  int32_t render_step() {
     EXPECT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
     workspace::restore_programme_ini(*stateOwner, folder);
     workspace::Populate_Programme_from_Times(*stateOwner);
@@ -134,7 +134,7 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
 
   // A second render step of a load finds everything current.
   const QDateTime rendered = QFileInfo(folder + "pictor1.end.state").lastModified();
-  EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
+  EXPECT_EQ(render_step(), workspace::kRenderNotNeeded);
   EXPECT_EQ(view.saves, 1);
   EXPECT_EQ(QFileInfo(folder + "pictor1.end.state").lastModified(), rendered);
   EXPECT_EQ(pipeline::render_outdated(folder), pipeline::kMarkupOutdated) << "frames older than the image";
@@ -142,27 +142,27 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
 
 TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
   ASSERT_EQ(command->run(), RenderOutcome::kRendered);
-  ASSERT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
+  ASSERT_EQ(render_step(), workspace::kRenderNotNeeded);
 
   owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
     w.fields.OverlayFields[1].Texts[1] = "Late news";
   });
-  EXPECT_EQ(renderIfNeeded(), workspace::kRenderDescriptorChanged);
+  EXPECT_EQ(render_step(), workspace::kRenderDescriptorChanged);
   EXPECT_EQ(command->last_outcome(), RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Late news"));
-  EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
+  EXPECT_EQ(render_step(), workspace::kRenderNotNeeded);
 
   // The template: its PSD saved again, with a fourth frame.
   write_psd("label.psd", pipeline_test::label_template(320, 120, 4));
-  EXPECT_NE(renderIfNeeded(), workspace::kRenderNotNeeded);
+  EXPECT_NE(render_step(), workspace::kRenderNotNeeded);
   EXPECT_TRUE(QFile::exists(folder + "label.0003.png"));
-  EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
+  EXPECT_EQ(render_step(), workspace::kRenderNotNeeded);
 
   // A frame's time: the animation's second frame shows longer.
   ASSERT_TRUE(write(templ + "anim.gif", pipeline_test::gif_animation({10, 70})));
-  EXPECT_NE(renderIfNeeded(), workspace::kRenderNotNeeded);
+  EXPECT_NE(render_step(), workspace::kRenderNotNeeded);
   EXPECT_EQ(read(folder + "anim.times"), QByteArray("48 24\r\n100\r\n700\r\n"));
-  EXPECT_EQ(renderIfNeeded(), workspace::kRenderNotNeeded);
+  EXPECT_EQ(render_step(), workspace::kRenderNotNeeded);
   EXPECT_EQ(rasterSteps, 4);
 }
 

@@ -43,9 +43,9 @@ class LanguageTemplateTest : public workspace_test::WorkspaceTest {
   // by its name; the main window as its start-up translates it.
   std::map<QString, QStringList> window_texts() {
     std::map<QString, QStringList> out;
-    mainwindow::ProgramRender render(*stateOwner);
-    mainwindow::LanguageWindows windows(*stateOwner, render);
-    for (const QString& name : mainwindow::language_template_windows()) {
+    program::ProgramRender render(*stateOwner);
+    program::LanguageWindows windows(*stateOwner, render);
+    for (const QString& name : program::language_template_windows()) {
       windows.with_window(name, [&](QWidget* window) {
         if (name == QLatin1String("frmMAIN")) workspace::translate_form(stateOwner->state().language, window);
         out[name] = texts_of(window);
@@ -110,14 +110,14 @@ TEST_F(LanguageTemplateTest, EachWindowOfTheTableIsMadeUnderItsNameAndTheFileKee
   env.dataFolder = env.programFolder;
   renew_owner();
   load_settings();
-  const QStringList names = mainwindow::language_template_windows();
+  const QStringList names = program::language_template_windows();
   ASSERT_EQ(names.size(), 19);
   EXPECT_EQ(names.front(), "frmABOUT");
   EXPECT_EQ(names[9], "frmMAIN");
   EXPECT_EQ(names.back(), "frmTEMPL_WIZARD");
   {
-    mainwindow::ProgramRender render(*stateOwner);
-    mainwindow::LanguageWindows windows(*stateOwner, render);
+    program::ProgramRender render(*stateOwner);
+    program::LanguageWindows windows(*stateOwner, render);
     for (const QString& name : names) {
       windows.with_window(name, [&](QWidget* window) {
         ASSERT_NE(window, nullptr) << qPrintable(name);

@@ -24,12 +24,12 @@ class ProgramServicesTest : public pipeline_test::PipelineTest {
   }
   testsupport::FakeServices boxes;
   int ended = 0;
-  mainwindow::ProgramServices services{boxes, [this] { ++ended; }};
+  program::ProgramServices services{boxes, [this] { ++ended; }};
 };
 
 TEST_F(ProgramServicesTest, TheRenderServiceRunsTheAnalysisRenderForOpeningOverlays) {
   file(templ + "a.psd", kSource);
-  mainwindow::ProgramRender render(*stateOwner);
+  program::ProgramRender render(*stateOwner);
   render.render_template(workspace::owner().state().settings.TemplatesFolder, "Shop Front", folder);
   EXPECT_EQ(calls(folder), QStringList({"KX-Pictor\t/c\tpictor.bin"}));
 }
@@ -57,7 +57,7 @@ TEST(ProgramServicesDeathTest, TheProgramsEndEndsAtOnce) {
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(
       {
-        mainwindow::end_process_at_once();
+        program::end_process_at_once();
         std::fputs("the caller went on\n", stderr);
         std::exit(3);
       },

@@ -79,9 +79,9 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   pipeline::RenderCommand render(*stateOwner, view, rasterStep, turnPause);
-  pipeline::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, view, render, lanes().Parallel3, turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
-  ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
+  ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   const QByteArray before = markup();
   ASSERT_FALSE(before.isEmpty());
   EXPECT_EQ(before, read(folder + "temp/temp.markup"));
@@ -104,7 +104,7 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
     w.options.Unattended = workspace::kAutomatic;
   });
-  ASSERT_EQ(load.cmdLOAD_Click(), pipeline::LoadOutcome::kLoaded);
+  ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   const QByteArray after = markup();
   EXPECT_NE(after, before);
   EXPECT_EQ(after, read(folder + "temp/temp.markup"));

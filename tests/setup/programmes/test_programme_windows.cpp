@@ -30,7 +30,7 @@ using ProgrammeWindows = programme_test::ProgrammeTest;
 TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   programme_file({"Program=Main", "File=logo.times", "Delay=1000"});
   QWidget main;
-  templates::WindowWizardServices services(&main, *stateOwner, programmes::template_programme_editor(*stateOwner, editorState));
+  templates::WindowWizardServices services(&main, *stateOwner, program::template_programme_editor(*stateOwner, editorState));
   bool shown = false;
   testsupport::on_next_modal([&](QWidget* modal) {
     ASSERT_NE(modal, nullptr);

@@ -50,7 +50,7 @@ class ProgrammeWindowTest : public mainwindow_test::MainWindowTest {
 TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   write_machine_list();  // the overlays mode
-  window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
   const QString example = labels() + "Example/";

@@ -27,7 +27,7 @@ namespace schedule_test {
 
 class FakeHost : public schedule::SchedulingHost {
  public:
-  QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
+  QString input_box(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     inputs << title + "|" + prompt + "|" + text + "|" + QString::number(maxLength);
     if (whileAsking) whileAsking();
     return answer();
@@ -36,16 +36,16 @@ class FakeHost : public schedule::SchedulingHost {
     inputs << title + "|" + prompt + "|" + text;
     return answer();
   }
-  bool pickDate(QDate& date) override {
+  bool pick_date(QDate& date) override {
     calendarOpenedAt = date;
     if (!picked.isValid()) return false;
     date = picked;
     return true;
   }
-  void showInfo(const QString& caption, const QString& body, int seconds) override {
+  void show_info(const QString& caption, const QString& body, int seconds) override {
     infos << caption + "|" + body + "|" + QString::number(seconds);
   }
-  void enableMainControls(bool enable) override {
+  void enable_main_controls(bool enable) override {
     mainControls.push_back(enable);
     eventRunningAtEnable.push_back(workspace::owner().state().EventRunning);
   }

@@ -554,7 +554,7 @@ TEST_F(SchedulingPanelTest, AHeldGapArrowStepsOncePerTickOfTheRepeatItIsGiven) {
   EXPECT_EQ(window->gap_arrows_repeat()->objectName(), "gapArrowsRepeat");
 
   QTimer timer;
-  workspace::AutoRepeat shared(nullptr, &timer);
+  forms::AutoRepeat shared(nullptr, &timer);
   window->use_auto_repeat(shared);
   window->use_auto_repeat(shared);  // a second call changes nothing
   EXPECT_EQ(window->gap_arrows_repeat(), &shared);
@@ -565,12 +565,12 @@ TEST_F(SchedulingPanelTest, AHeldGapArrowStepsOncePerTickOfTheRepeatItIsGiven) {
   QTest::mousePress(up, Qt::LeftButton);
   EXPECT_EQ(text("txtGAPS"), "1:31");  // at once
   EXPECT_TRUE(timer.isActive());
-  EXPECT_EQ(timer.interval(), workspace::kRepeatFirstMs);
+  EXPECT_EQ(timer.interval(), forms::kRepeatFirstMs);
   for (const char* expected : {"1:32", "1:33", "1:34"}) {
     shared.tick();
     EXPECT_EQ(text("txtGAPS"), expected);
   }
-  EXPECT_EQ(timer.interval(), workspace::kRepeatNextMs);
+  EXPECT_EQ(timer.interval(), forms::kRepeatNextMs);
   QTest::mouseRelease(up, Qt::LeftButton);
   EXPECT_FALSE(timer.isActive());
 

@@ -90,7 +90,7 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
   bool running() const { return schedule_state().PlannerRunning; }
   // The whole program, shown, with its scheduling panel.
   void start_program() {
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     panel = mainwindow::scheduling_panel(*window);

@@ -41,7 +41,7 @@ struct Prompt {
 
 class RecordingView : public templates::WizardView {
  public:
-  void showStep(int step) override { steps.push_back(step); }
+  void show_step(int step) override { steps.push_back(step); }
   void refresh(templates::WizardPart part) override { parts.push_back(part); }
   void show_template_menu() override { ++menus; }
   void close_wizard() override { ++closes; }

@@ -100,7 +100,7 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   EXPECT_EQ(fields().fields, QStringList({"title", "score"}));
   EXPECT_EQ(fields().field, 2);
   EXPECT_EQ(table()[2].Comment, "score");
-  EXPECT_EQ(table()[2].Type, 0);
+  EXPECT_EQ(table()[2].Type, workspace::FieldType::kText);
 
   w.fields().cmdPSD_OPTION_ADD_Click();  // "home", first
   w.fields().lstPSD_FIELD_OPTIONS_Click(1);
@@ -111,7 +111,7 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   EXPECT_EQ(fields().options, QStringList({"home", "away"}));
 
   w.fields().optPSD_FIELD_LIST_Click();
-  EXPECT_EQ(table()[2].Type, 2);
+  EXPECT_EQ(table()[2].Type, workspace::FieldType::kList);
   EXPECT_TRUE(fields().list);
   EXPECT_TRUE(fields().optionNameVisible);
   EXPECT_EQ(fields().field, 2);

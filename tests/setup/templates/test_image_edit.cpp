@@ -37,7 +37,7 @@ QColor palette_colour(const Bitmap& b, int x, int y) {
   return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue);
 }
 
-ImageEditSettings whole_picture(int w, int h, int mirror = 0, int turns = 0) {
+ImageEditSettings whole_picture(int w, int h, Mirror mirror = Mirror::kNone, int turns = 0) {
   ImageEditSettings e;
   e.MirrorMode = mirror;
   e.QuarterTurns = turns;
@@ -63,18 +63,20 @@ TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
   // source: the clockwise turns first, then the mirror of the picture as
   // they show it.
   struct Case {
-    int mirror;
+    Mirror mirror;
     int turns;
     QPoint topLeft;
     QPoint topRight;
   };
   const Case cases[] = {
-      {0, 0, {0, 0}, {3, 0}}, {0, 1, {0, 2}, {0, 0}}, {0, 2, {3, 2}, {0, 2}}, {0, 3, {3, 0}, {3, 2}},
-      {1, 0, {3, 0}, {0, 0}}, {1, 1, {0, 0}, {0, 2}}, {2, 0, {0, 2}, {3, 2}}, {2, 1, {3, 2}, {3, 0}},
-      {2, 3, {0, 0}, {0, 2}},
+      {Mirror::kNone, 0, {0, 0}, {3, 0}},      {Mirror::kNone, 1, {0, 2}, {0, 0}},
+      {Mirror::kNone, 2, {3, 2}, {0, 2}},      {Mirror::kNone, 3, {3, 0}, {3, 2}},
+      {Mirror::kLeftRight, 0, {3, 0}, {0, 0}}, {Mirror::kLeftRight, 1, {0, 0}, {0, 2}},
+      {Mirror::kTopBottom, 0, {0, 2}, {3, 2}}, {Mirror::kTopBottom, 1, {3, 2}, {3, 0}},
+      {Mirror::kTopBottom, 3, {0, 0}, {0, 2}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QStringLiteral("mirror %1 turns %2").arg(c.mirror).arg(c.turns).toStdString());
+    SCOPED_TRACE(QStringLiteral("mirror %1 turns %2").arg(static_cast<int>(c.mirror)).arg(c.turns).toStdString());
     const ImageEditSettings e = whole_picture(4, 3, c.mirror, c.turns);
     const Bitmap b = edited(file, e);
     ASSERT_TRUE(b);
@@ -179,7 +181,7 @@ TEST_F(ImageEditTest, TheColourKeyClearsTheMatchingPixelsOfAJpegOnly) {
 TEST_F(ImageEditTest, AlphaSurvivesAndPalettePicturesBecomeOpaque) {
   const auto half = [](int x, int) { return x < 8 ? QColor(0, 200, 0, 0) : QColor(0, 0, 200, 255); };
   const QString rgba = source("alpha.png", templates_test::png_picture(16, 8, half, true));
-  ImageEditSettings e = whole_picture(16, 8, 1, 1);  // a quarter turn, then left-right: 8 x 16
+  ImageEditSettings e = whole_picture(16, 8, Mirror::kLeftRight, 1);  // a quarter turn, then left-right: 8 x 16
   e.UseTransparency = 1;
   e.ResizePercent = 200;
   const Bitmap b = edited(rgba, e);
@@ -232,13 +234,13 @@ TEST(ImageEdit, RotateTurnsTheCropAndFourTurnsGiveItBack) {
 // other Mirror give the same picture.
 TEST_F(ImageEditTest, RotateTurnsAMirroredPictureAsShown) {
   const QString file = source("marked.png", templates_test::png_picture(4, 3, marked));
-  for (const int mirror : {kMirrorLeftRight, kMirrorTopBottom}) {
-    SCOPED_TRACE(mirror);
+  for (const Mirror mirror : {Mirror::kLeftRight, Mirror::kTopBottom}) {
+    SCOPED_TRACE(static_cast<int>(mirror));
     ImageEditSettings e = whole_picture(4, 3, mirror, 0);
     const Bitmap before = edited(file, e);
     turn_crop_clockwise(e);
     EXPECT_EQ(e.QuarterTurns, 1);
-    EXPECT_EQ(e.MirrorMode, 3 - mirror);
+    EXPECT_EQ(e.MirrorMode, mirror == Mirror::kLeftRight ? Mirror::kTopBottom : Mirror::kLeftRight);
     const Bitmap after = edited(file, e);
     ASSERT_TRUE(before && after);
     ASSERT_EQ(QSize(after.width(), after.height()), QSize(3, 4));
@@ -516,7 +518,7 @@ TEST_F(ImageEditTest, ThePreviewAndTheSaveReportEachStage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ImageEditSettings e = whole_picture(16, 8, kMirrorTopBottom, 1);
+    ImageEditSettings e = whole_picture(16, 8, Mirror::kTopBottom, 1);
     e.UseTransparency = c.key ? 1 : 0;
     e.KeyFuzz = 25;
     std::vector<int> stages;

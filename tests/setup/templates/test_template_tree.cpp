@@ -336,9 +336,9 @@ TEST_F(TreeTest, DeleteThenUndoGivesTheTemplatesFilesBackByteForByte) {
 // stays whole with its node, and the recycle folder keeps what it held.
 TEST_F(TreeTest, ADeleteThatCannotRecycleIsSaidAndKeepsTheTemplateAndTheRecycleFolder) {
   struct FailingCopy : common::TreeFileSystem {
-    int copyFile(const QString& source, const QString& target) override {
+    int copy_file(const QString& source, const QString& target) override {
       return QFileInfo(source).fileName() == QLatin1String("a.psd") ? common::kErrPathFileAccess
-                                                                     : TreeFileSystem::copyFile(source, target);
+                                                                    : TreeFileSystem::copy_file(source, target);
     }
   } files;
   common::TreeFileSystem* old = common::set_tree_file_system(&files);

@@ -55,12 +55,12 @@ TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   const char* const names[] = {"frameTEMPL_LIST", "frameEDIT0", "frameEDIT1", "frameEDIT2", "frameEDIT3", "frameEDIT4",
                                "frameEDIT5", "frameEDIT6", "frameEDIT10", "frameEDIT11", "frameEDIT12"};
   for (int i = 0; i < 11; ++i) {
-    QGroupBox* frame = w.stepFrame(kWizardSteps[i]);
+    QGroupBox* frame = w.step_frame(kWizardSteps[i]);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->objectName(), names[i]);
   }
-  EXPECT_EQ(w.stepFrame(1)->title(), "Welcome to Template Wizard");
-  EXPECT_EQ(current(w), w.stepFrame(kStepTemplates));
+  EXPECT_EQ(w.step_frame(1)->title(), "Welcome to Template Wizard");
+  EXPECT_EQ(current(w), w.step_frame(kStepTemplates));
   EXPECT_EQ(w.windowTitle(), "Template Wizard");
   ASSERT_EQ(w.TreeView1->topLevelItemCount(), 1);
   EXPECT_EQ(w.TreeView1->topLevelItem(0)->text(0), "All Templates");
@@ -72,16 +72,16 @@ TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   // A menu command from the window: "Create template here" opens step 6.
   typed.push_back("Fresh");
   w.mnuMKTEMPL->trigger();
-  EXPECT_EQ(current(w), w.stepFrame(kStepResolution));
+  EXPECT_EQ(current(w), w.step_frame(kStepResolution));
   EXPECT_EQ(w.findChild<QLineEdit*>("txtEDITING0")->text(), "Fresh");
   EXPECT_EQ(w.findChild<QLineEdit*>("txtEDITING12")->text(), "Fresh");
   EXPECT_EQ(w.listRESOLUTION->count(), 1);
   EXPECT_EQ(w.listRESOLUTION->currentRow(), 0);
   w.cmdNEXT_EDIT0->click();
-  EXPECT_EQ(current(w), w.stepFrame(kStepGraphics));
+  EXPECT_EQ(current(w), w.step_frame(kStepGraphics));
   w.cmdBACK_EDIT1->click();
   w.cmdBACK_EDIT0->click();
-  EXPECT_EQ(current(w), w.stepFrame(kStepTemplates));
+  EXPECT_EQ(current(w), w.step_frame(kStepTemplates));
 }
 
 // Every step takes the same room: the window's size comes from its largest
@@ -93,15 +93,15 @@ TEST_F(WindowTest, EveryStepKeepsTheWizardsSize) {
   QApplication::processEvents();
   const QSize hint = w.sizeHint();
   const QSize size = w.size();
-  const QRect place = w.stepFrame(kStepTemplates)->geometry();
+  const QRect place = w.step_frame(kStepTemplates)->geometry();
   for (int step : kWizardSteps) {
-    w.showStep(step);
+    w.show_step(step);
     QApplication::processEvents();
-    ASSERT_EQ(current(w), w.stepFrame(step));
-    EXPECT_TRUE(w.stepFrame(step)->isVisible()) << step;
+    ASSERT_EQ(current(w), w.step_frame(step));
+    EXPECT_TRUE(w.step_frame(step)->isVisible()) << step;
     EXPECT_EQ(w.sizeHint(), hint) << step;
     EXPECT_EQ(w.size(), size) << step;
-    EXPECT_EQ(w.stepFrame(step)->geometry(), place) << step;
+    EXPECT_EQ(w.step_frame(step)->geometry(), place) << step;
   }
 }
 

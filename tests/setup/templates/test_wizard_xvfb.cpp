@@ -83,7 +83,7 @@ class WizardProgramTest : public mainwindow_test::MainWindowTest {
   // wizard shown at its graphics list.
   void in_new_template(const QString& overlay, const std::function<void(frmTEMPL_WIZARD&)>& walk) {
     write_machine_list();
-    window = mainwindow::open_main_window(*stateOwner, *subsystemStates, *programRender, mainwindow::make_main_parts);
+    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
     ASSERT_TRUE(window);
     ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
     window->btnSELECT_Click();

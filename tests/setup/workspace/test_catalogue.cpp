@@ -20,9 +20,11 @@ class CatalogueTest : public workspace_test::WorkspaceTest {
   }
 };
 
+using Kind = workspace::CatalogueKind;
+
 struct ItemCase {
   const char* line;
-  int kind;
+  Kind kind;
   int number;
   int second;
   const char* name;
@@ -30,20 +32,20 @@ struct ItemCase {
 
 TEST_F(CatalogueTest, ReadsEveryLineForm) {
   const ItemCase cases[] = {
-      {"Playlist=3,My, list", 0, 3, 0, "My, list"},
-      {"Overlay=2,1,News", 2, 2, 1, "News"},
-      {"Playlist=2,1,News", 0, 2, 0, "1,News"},
-      {"PLAYLIST=4,Loud", 0, 4, 0, "Loud"},
-      {"event = 5,Show\\Opening", 1, 5, 0, "Show\\Opening"},
-      {"Template=6,Sub/Folder\\Name", 3, 6, 0, "Sub/Folder\\Name"},
-      {"TEMPLATE=2.5,Even", 3, 2, 0, "Even"},
-      {"Template=7", 3, 7, 0, ""},
-      {"Event=News", 1, 0, 0, ""},
-      {"Overlay=9,Solo", 2, 9, 0, ""},
-      {"Playlist=,8,Lead", 0, 8, 0, "Lead"},
-      {"Playlist=10,Caf\xc3\xa9", 0, 10, 0, "Caf\xc3\xa9"},
-      {"=Event=11,Lead", 1, 11, 0, "Lead"},  // one "=" at the start of a line is dropped
-      {"Playlist", 0, 0, 0, ""},             // a line without "=" is all key
+      {"Playlist=3,My, list", Kind::kPlaylist, 3, 0, "My, list"},
+      {"Overlay=2,1,News", Kind::kOverlay, 2, 1, "News"},
+      {"Playlist=2,1,News", Kind::kPlaylist, 2, 0, "1,News"},
+      {"PLAYLIST=4,Loud", Kind::kPlaylist, 4, 0, "Loud"},
+      {"event = 5,Show\\Opening", Kind::kEvent, 5, 0, "Show\\Opening"},
+      {"Template=6,Sub/Folder\\Name", Kind::kTemplate, 6, 0, "Sub/Folder\\Name"},
+      {"TEMPLATE=2.5,Even", Kind::kTemplate, 2, 0, "Even"},
+      {"Template=7", Kind::kTemplate, 7, 0, ""},
+      {"Event=News", Kind::kEvent, 0, 0, ""},
+      {"Overlay=9,Solo", Kind::kOverlay, 9, 0, ""},
+      {"Playlist=,8,Lead", Kind::kPlaylist, 8, 0, "Lead"},
+      {"Playlist=10,Caf\xc3\xa9", Kind::kPlaylist, 10, 0, "Caf\xc3\xa9"},
+      {"=Event=11,Lead", Kind::kEvent, 11, 0, "Lead"},  // one "=" at the start of a line is dropped
+      {"Playlist", Kind::kPlaylist, 0, 0, ""},          // a line without "=" is all key
   };
   QStringList lines{QStringLiteral("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at "
                                    "2017-03-05 07:04:09"),
@@ -78,7 +80,7 @@ TEST_F(CatalogueTest, HeaderWithOrWithoutSemicolonOrNoneReadsTheSame) {
     const auto& catalogue = stateOwner->state().PackageCatalogue;
     ASSERT_EQ(catalogue.count(), 2);
     EXPECT_EQ(catalogue[1].Name, QStringLiteral("Hall/Main"));
-    EXPECT_EQ(catalogue[2].Kind, workspace::kCatalogueTemplate);
+    EXPECT_EQ(catalogue[2].Kind, workspace::CatalogueKind::kTemplate);
   }
 }
 
@@ -90,10 +92,10 @@ TEST_F(CatalogueTest, UnicodeFileWithByteOrderMarkIsRead) {
 }
 
 TEST_F(CatalogueTest, MissingFileEmptiesTheCatalogue) {
-  workspace::add_catalogue_item(*stateOwner, workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
+  workspace::add_catalogue_item(*stateOwner, workspace::CatalogueKind::kEvent, QStringLiteral("1,Old"), false);
   workspace::restore_catalogue_ini(*stateOwner, base + QStringLiteral("missing.ini"));
   EXPECT_TRUE(stateOwner->state().PackageCatalogue.isEmpty());
-  workspace::add_catalogue_item(*stateOwner, workspace::kCatalogueEvent, QStringLiteral("1,Old"), false);
+  workspace::add_catalogue_item(*stateOwner, workspace::CatalogueKind::kEvent, QStringLiteral("1,Old"), false);
   workspace::restore_catalogue_ini(*stateOwner, QString());
   EXPECT_TRUE(stateOwner->state().PackageCatalogue.isEmpty());
 }

@@ -15,7 +15,7 @@ using workspace_test::WorkspaceTest;
 const QString kHeader =
     QStringLiteral(";Tolsey ZEB Setup v3.0.237 fields configuration  - created automatically at 2017-03-05 07:04:09");
 
-OverlayField make_field(const QString& key, int type, int selected, const QStringList& texts,
+OverlayField make_field(const QString& key, workspace::FieldType type, int selected, const QStringList& texts,
                        const QStringList& comments = {}, const QString& comment = {}) {
   OverlayField f;
   f.Field = key;
@@ -83,9 +83,9 @@ TEST_F(FieldsTest, TheWorkedExampleIsWrittenByteExact) {
   edit_fields([](FieldsState& s) {
     s.OverlayFields.clear();
     s.OverlayFields[0].Field = "-";
-    s.OverlayFields.append(make_field("TITLE", 0, 1, {"Evening news"}, {}, "Title line"));
-    s.OverlayFields.append(make_field("", 0, 1, {"never written"}));
-    s.OverlayFields.append(make_field("COLOR", 2, 2, {"red", "blue"}, {"Red background"}));
+    s.OverlayFields.append(make_field("TITLE", workspace::FieldType::kText, 1, {"Evening news"}, {}, "Title line"));
+    s.OverlayFields.append(make_field("", workspace::FieldType::kText, 1, {"never written"}));
+    s.OverlayFields.append(make_field("COLOR", workspace::FieldType::kList, 2, {"red", "blue"}, {"Red background"}));
   });
   owner().change(Aspect::kStartup, [&](Workspace& w) {
     w.startup.ScreenWidth = 1920;
@@ -120,7 +120,7 @@ TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
   const OverlayField& title = table()[1];
   EXPECT_EQ(title.Field, "TITLE");
   EXPECT_EQ(title.Comment, "Title line");
-  EXPECT_EQ(title.Type, 0);
+  EXPECT_EQ(title.Type, workspace::FieldType::kText);
   EXPECT_EQ(title.Selected, 1);
   EXPECT_EQ(title.Count, 2);
   ASSERT_EQ(title.Texts.upperBound(), 2);
@@ -128,11 +128,11 @@ TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
   EXPECT_EQ(title.Texts[2], "two");
   EXPECT_EQ(title.TextComments[1], "");
   EXPECT_EQ(title.TextComments[2], "second");
-  EXPECT_EQ(table()[2].Type, 2);
+  EXPECT_EQ(table()[2].Type, workspace::FieldType::kList);
   EXPECT_EQ(table()[3].Field, "COLOR");
-  EXPECT_EQ(table()[3].Type, 2);
+  EXPECT_EQ(table()[3].Type, workspace::FieldType::kList);
   EXPECT_EQ(table()[3].Selected, 2);
-  EXPECT_EQ(table()[4].Type, 0);
+  EXPECT_EQ(table()[4].Type, workspace::FieldType::kText);
 }
 
 TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
@@ -140,7 +140,7 @@ TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
     SCOPED_TRACE(present);
     edit_fields([](FieldsState& s) {
       s.OverlayComment = "old";
-      s.OverlayFields.append(make_field("OLD", 0, 1, {"x"}));
+      s.OverlayFields.append(make_field("OLD", workspace::FieldType::kText, 1, {"x"}));
     });
     owner().change(Aspect::kStartup, [&](Workspace& w) {
       w.startup.ScreenWidth = 800;
@@ -284,7 +284,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
 }
 
 TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
-  add_field(make_field("NOTE", 0, 1, {"first\r\nField = INJECTED"}));
+  add_field(make_field("NOTE", workspace::FieldType::kText, 1, {"first\r\nField = INJECTED"}));
   ASSERT_TRUE(write(folder + "fields.ini", saved()));
   restore_fields_ini(*stateOwner);
   ASSERT_EQ(table().upperBound(), 1);
@@ -294,7 +294,7 @@ TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
 // A NUL ends a value: one held in the table is saved without it, one read
 // from a damaged file is taken up to it, and the lines after it are read.
 TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
-  add_field(make_field("TITLE", 0, 1, {QString::fromLatin1("before\0after", 12)}));
+  add_field(make_field("TITLE", workspace::FieldType::kText, 1, {QString::fromLatin1("before\0after", 12)}));
   const QByteArray bytes = saved();
   EXPECT_FALSE(bytes.contains('\0'));
   EXPECT_TRUE(bytes.contains("Text = before\r\n"));
@@ -311,7 +311,7 @@ TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
 TEST_F(FieldsTest, AFailedSaveIsReportedAndLeavesWhatStandsThere) {
   const QString target = base + "blocked/fields.ini";
   ASSERT_TRUE(write(target + "/inside", "x"));  // a folder stands where the file would go
-  add_field(make_field("A", 0, 1, {}));
+  add_field(make_field("A", workspace::FieldType::kText, 1, {}));
   EXPECT_FALSE(save_fields_ini(stateOwner->state(), target));
   EXPECT_EQ(read(target + "/inside"), "x");
 }

@@ -29,7 +29,7 @@ struct FakeControl : LanguageControl {
   QString tooltip() const override { return tooltip_; }
   QString tag() const override { return tag_; }
   void set_caption(const QString& t) override { caption_ = t; }
-  void setTooltip(const QString& t) override { tooltip_ = t; }
+  void set_tooltip(const QString& t) override { tooltip_ = t; }
   void set_tag(const QString& t) override { tag_ = t; }
 
   QString name_;

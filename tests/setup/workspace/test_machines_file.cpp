@@ -102,7 +102,7 @@ TEST_F(MachinesFileTest, ReadsRecords) {
     EXPECT_EQ(m.Model, "");
     EXPECT_EQ(m.PlayState, 0);
     EXPECT_EQ(m.CurrentProgramme, 0);
-    EXPECT_EQ(m.PendingAction, 0);
+    EXPECT_EQ(m.PendingAction, workspace::PendingActionCode::kNone);
     EXPECT_EQ(m.ActionProgramme, 0);
   }
 }

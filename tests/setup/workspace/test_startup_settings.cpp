@@ -118,10 +118,10 @@ TEST_F(StartupSettingsTest, SaveThenReadGivesEveryFieldBack) {
   s.LastExportFolder = QStringLiteral("/home/u/Export/");
   s.LastImportFile = QStringLiteral("/home/u/pack.zip");
   s.ImportAutoEnabled = true;
-  s.ImportAutoScheduleType = 2;
+  s.ImportAutoScheduleType = workspace::ImportSchedule::kOnceADay;
   s.ImportAutoPeriod = QStringLiteral("00:30:00");
   s.ImportAutoDailyAt = QStringLiteral("06:15:00");
-  s.ImportAutoType = 3;
+  s.ImportAutoType = workspace::ImportSource::kFtp;
   s.ImportAutoFile = QStringLiteral("/srv/in.csv");
   s.ImportAutoHttp = QStringLiteral("http://127.0.0.1/x?a=1");
   s.ImportAutoFtpServer = QStringLiteral("127.0.0.1");

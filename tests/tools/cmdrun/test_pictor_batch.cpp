@@ -68,7 +68,7 @@ class PictorBatchTest : public BatchTest {
     for (const char* name : {"Framesplit", "pngquant"}) put(ov(QString(name) + ".snapshot"), "");
   }
   static QString ov(const QString& name) { return "Tolsey ZEB Setup/LABELS/Shop A/" + name; }
-  int runBatch() {
+  int run_pictor_batch() {
     put(ov("pictor.cmd"), batch.lines().join("\r\n").toLatin1() + "\r\n");
     cmdrun::BatchRunner runner(batch.overlay);
     runner.set_program_folder(batch.program);
@@ -89,7 +89,7 @@ class PictorBatchTest : public BatchTest {
 
 TEST_F(PictorBatchTest, RenderWithEndStateFromThePictor) {
   put(ov("KX-Pictor.writes"), "pictor.end.state\t2024-01-01 10:00:00 END");
-  runBatch();
+  run_pictor_batch();
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
   const QStringList calls = log(batch.overlay);
@@ -120,7 +120,7 @@ TEST_F(PictorBatchTest, NoEndStateGivesAnErrorLineAndTheSavedDescriptorWins) {
   batch.framesplit = false;
   batch.enchquality = false;
   put(ov("tv_descr.iniS"), "[DATA]\r\nsaved\r\n");
-  runBatch();
+  run_pictor_batch();
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
   EXPECT_EQ(log(batch.overlay), QStringList({"KX-Pictor\t/c\tpictor.bin"}));
   EXPECT_EQ(state_files(), QStringList({"pictor.end.state", "pictor1.end.state"}));

@@ -12,14 +12,22 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/workspace/owner.h"
-#include "setup/forms/widgets/auto_repeat.h"
 
 namespace mainwindow {
+
+using forms::kTwipsPerPixel;
+using forms::make_button;
+using forms::make_check;
+using forms::make_label;
+using forms::place;
+using forms::set_bold;
+using forms::set_tooltip;
 
 namespace {
 
@@ -40,7 +48,7 @@ LedPicture led_colour(devices::QuilloLight light) {
 }  // namespace
 
 QuilloPart::QuilloPart(frmMAIN& window, devices::DevicesOwner& deviceState, DeviceOps& devices, LoadPart& load)
-    : QObject(&window), w_(window), deviceState_(deviceState), devices_(devices), load_(load) {
+    : QObject(&window), window_(window), deviceState_(deviceState), devices_(devices), load_(load) {
   setObjectName(QStringLiteral("QuilloPart"));
   QGroupBox* f = load.frameQUILLO;
   // One row under the rendered list; labQUILLO names the frame.
@@ -60,9 +68,9 @@ QuilloPart::QuilloPart(frmMAIN& window, devices::DevicesOwner& deviceState, Devi
   connect(cmdQUILLO, &QPushButton::clicked, this, [this] { cmdQUILLO_Click(); });
 }
 
-workspace::AutoRepeat& QuilloPart::auto_repeat() { return *w_.arrowRepeat; }
+forms::AutoRepeat& QuilloPart::auto_repeat() { return *window_.arrowRepeat; }
 
-bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(w_.state_owner(), deviceState_, *this); }
+bool QuilloPart::cmdQUILLO_Click() { return devices::cmdQUILLO_Click(window_.state_owner(), deviceState_, *this); }
 
 void QuilloPart::show_light(devices::QuilloLight light) {
   light_ = light;
@@ -78,14 +86,15 @@ bool QuilloPart::run_active() const { return load_.run_active(); }
 // so no run flag is left to clear. Green only when every bound machine
 // took the load.
 bool QuilloPart::run_load() {
-  return load_.command().cmdLOAD_Click() == pipeline::LoadOutcome::kLoaded && devices::every_bound_machine_loaded(w_.state_owner().state());
+  return load_.command().cmdLOAD_Click() == loads::LoadOutcome::kLoaded &&
+         devices::every_bound_machine_loaded(window_.state_owner().state());
 }
 
 QuilloPart* quillo_part(frmMAIN& window) {
   return window.findChild<QuilloPart*>(QStringLiteral("QuilloPart"), Qt::FindDirectChildrenOnly);
 }
 
-workspace::AutoRepeat* main_auto_repeat(frmMAIN& window) { return window.arrowRepeat; }
+forms::AutoRepeat* main_auto_repeat(frmMAIN& window) { return window.arrowRepeat; }
 
 void arrange_quillo_layout(frmMAIN& window) {
   LoadPart* part = load_part(window);

@@ -51,7 +51,7 @@ class PackagesPart : public QObject, public PackageOps {
   QPushButton* cmdEXPORT_USB = nullptr;
 
  private:
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   packages::PackagesOwner& packages_;
   TreeOps& tree_;

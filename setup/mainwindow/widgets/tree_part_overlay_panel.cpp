@@ -17,6 +17,14 @@
 
 namespace mainwindow {
 
+using forms::kTwipsPerPixel;
+using forms::make_button;
+using forms::make_frame;
+using forms::make_label;
+using forms::place;
+using forms::set_bold;
+using forms::set_fitted_text;
+
 namespace {
 
 QFrame* line(QWidget* parent, const char* name, QFrame::Shape shape, int left, int top, int width, int height) {
@@ -35,7 +43,8 @@ constexpr int kBoundRow = 255;
 }  // namespace
 
 void TreePart::build_overlay_panel() {
-  framePROPERTIES = make_frame(w_.frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
+  framePROPERTIES =
+      make_frame(window_.frameSELECT, "framePROPERTIES", QStringLiteral("Overlay properties"), 11520, 0, 6000, 4320);
   // Shown when the tree opens an overlay.
   framePROPERTIES->hide();
   QWidget* p = framePROPERTIES;
@@ -101,7 +110,7 @@ void TreePart::show_overlay_info() {
 
 void TreePart::show_overlay_properties() {
   owner_.change(workspace::Aspect::kMachines, [](workspace::Workspace& w) { bind_only_machine(w); });
-  const OverlayPanel panel = overlay_panel(owner_.state(), w_.main_state().state().Mode);
+  const OverlayPanel panel = overlay_panel(owner_.state(), window_.main_state().state().Mode);
   txtITEM_NAME->setText(panel.name);
   txtCOMMENT_ITEM->setText(panel.comment);
   set_fitted_text(txtTEMPLATE, panel.templateName);
@@ -130,7 +139,7 @@ void TreePart::show_overlay_properties() {
 void TreePart::show_bound_machines() {
   // A folder or the root is open: the labels stay hidden.
   if (labMACHINEPROPERTIES->isHidden()) return;
-  const OverlayPanel panel = overlay_panel(owner_.state(), w_.main_state().state().Mode);
+  const OverlayPanel panel = overlay_panel(owner_.state(), window_.main_state().state().Mode);
   for (int i = 0; i < kBoundLabelCount; ++i) {
     const BoundLabel& b = panel.bound[i];
     if (i < kBoundLabelCount - 1) {
@@ -142,7 +151,7 @@ void TreePart::show_bound_machines() {
 }
 
 void TreePart::follow_binding() {
-  follow_binding(overlay_panel(owner_.state(), w_.main_state().state().Mode));
+  follow_binding(overlay_panel(owner_.state(), window_.main_state().state().Mode));
   emit load_results_wanted();
 }
 

@@ -36,6 +36,16 @@
 
 namespace mainwindow {
 
+using forms::make_button;
+using forms::make_click_label;
+using forms::make_frame;
+using forms::make_label;
+using forms::place;
+using forms::ReentryGuard;
+using forms::set_bold;
+using forms::show_info_small;
+using forms::WidgetDialogs;
+
 namespace {
 
 constexpr int kInfoSeconds = 30;
@@ -84,15 +94,17 @@ void frmMAIN::cmdMANAG_MACH_Click() {
 
 DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, devices::DevicesOwner& devices,
                          bool& dialogBusy)
-    : QObject(&window), w_(window), owner_(owner), devices_(devices), dialogBusy_(dialogBusy) {
+    : QObject(&window), window_(window), owner_(owner), devices_(devices), dialogBusy_(dialogBusy) {
   setObjectName(QStringLiteral("DevicesPart"));
   build_play_frame();
   // The panel's place in stacking and tab order: after the overlay panel's
   // frame, the last of the overlay frames so far (the load frame follows).
-  place_before(w_.frameBATCH, {framePLAY, ledONLINE, txtONLINE, cmdINFO_ONLINE, imgSTATE_PLAY, imgSTATE_STOP,
-                              imgSTATE_PAUSE, cmdPLAY, cmdPAUSE, cmdSTOP, frameSELECT_PROGRAM, labNEXT_PROGRAM,
-                              lstNEXT_PROGRAM, cmdPREV_PROGRAM, cmdNEXT_PROGRAM, cmdTHIS_PROGRAM, cmdAPPLY_PROGRAM,
-                              cmdSET_NEXT_PROGRAM, labNEXT_SET, labCURR_PROGRAM, txtCURR_PROGRAM});
+  place_before(
+      window_.frameBATCH,
+      {framePLAY,       ledONLINE,       txtONLINE,       cmdINFO_ONLINE,  imgSTATE_PLAY,       imgSTATE_STOP,
+       imgSTATE_PAUSE,  cmdPLAY,         cmdPAUSE,        cmdSTOP,         frameSELECT_PROGRAM, labNEXT_PROGRAM,
+       lstNEXT_PROGRAM, cmdPREV_PROGRAM, cmdNEXT_PROGRAM, cmdTHIS_PROGRAM, cmdAPPLY_PROGRAM,    cmdSET_NEXT_PROGRAM,
+       labNEXT_SET,     labCURR_PROGRAM, txtCURR_PROGRAM});
 
   link_ = std::make_unique<devices::OnlineLink>(owner_, devices_, this);
   connect(link_.get(), &devices::OnlineLink::displayChanged, this, [this] { show_link_display(); });
@@ -118,7 +130,7 @@ DevicesPart::DevicesPart(frmMAIN& window, workspace::StateOwner& owner, devices:
 DevicesPart::~DevicesPart() = default;
 
 void DevicesPart::build_play_frame() {
-  framePLAY = make_frame(w_.frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 2520);
+  framePLAY = make_frame(window_.frameSELECT, "framePLAY", QStringLiteral("Playback"), 11520, 4440, 6000, 2520);
   ledONLINE = make_label(framePLAY, "ledONLINE", QString(), 180, 345, 270, 270);
   ledONLINE->setPixmap(led_picture(LedPicture::kGray, 18));
   txtONLINE = make_label(framePLAY, "txtONLINE", QString(), 540, 330, 4800, 300);
@@ -184,8 +196,8 @@ void DevicesPart::build_programme_frame() {
 
 void DevicesPart::start_online_link() { link_->start_online_link(); }
 void DevicesPart::stop_online_link() { link_->stop_online_link(); }
-void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&w_, owner_, devices_); }
-bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&w_, owner_, devices_); }
+void DevicesPart::show_machine_wizard() { show_machine_wizard_over(&window_, owner_, devices_); }
+bool DevicesPart::open_setup_machine() { return open_setup_machine_over(&window_, owner_, devices_); }
 void DevicesPart::forget_binding() { link_->forget_binding(); }
 const devices::DeviceLinkState& DevicesPart::link_state() const { return devices_.state().link; }
 void DevicesPart::fill_programme_list() { programmes_->fill_program_list(); }
@@ -206,7 +218,7 @@ void DevicesPart::cmdSTOP_Click() { devices::queue_stop(owner_); }
 void DevicesPart::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
   if (guard)
-    show_info_small(&w_, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
+    show_info_small(&window_, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
                           devices_.state().link.OnlineStatusText, kInfoSeconds});
 }
 

@@ -23,6 +23,10 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::show_info_small;
+using forms::show_input_box;
+
 namespace {
 
 // What the Scheduling mode asks of the main window. The dialogs are modal:
@@ -31,36 +35,38 @@ namespace {
 // cancelled.
 class MainSchedulingHost : public schedule::SchedulingHost {
  public:
-  MainSchedulingHost(frmMAIN& w, TreeOps& tree, FieldOps& fields) : w_(w), tree_(tree), fields_(fields) {}
+  MainSchedulingHost(frmMAIN& w, TreeOps& tree, FieldOps& fields) : window_(w), tree_(tree), fields_(fields) {}
 
-  QString inputBox(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
+  QString input_box(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return QString();
-    return show_input_box(&w_, w_.state_owner().state(), {title, prompt, text, maxLength}).value_or(QString());
+    return show_input_box(&window_, window_.state_owner().state(), {title, prompt, text, maxLength})
+        .value_or(QString());
   }
   QString plain_input(const QString& prompt, const QString& title, const QString& text) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return QString();
     bool ok = false;
-    const QString typed = QInputDialog::getText(&w_, title, prompt, QLineEdit::Normal, text, &ok);
+    const QString typed = QInputDialog::getText(&window_, title, prompt, QLineEdit::Normal, text, &ok);
     return ok ? typed : QString();
   }
-  bool pickDate(QDate& date) override {
+  bool pick_date(QDate& date) override {
     ReentryGuard guard(dialogBusy_);
     if (!guard) return false;
-    const std::optional<QDate> picked = pick_date(&w_, w_.state_owner().state().language, date, w_.state_owner().env().now().date());
+    const std::optional<QDate> picked = forms::pick_date(&window_, window_.state_owner().state().language, date,
+                                                         window_.state_owner().env().now().date());
     if (!picked) return false;
     date = *picked;
     return true;
   }
-  void showInfo(const QString& caption, const QString& body, int seconds) override {
+  void show_info(const QString& caption, const QString& body, int seconds) override {
     ReentryGuard guard(dialogBusy_);
-    if (guard) show_info_small(&w_, {caption, body, seconds});
+    if (guard) show_info_small(&window_, {caption, body, seconds});
   }
 
-  void enableMainControls(bool enable) override { w_.enable_main_controls(enable); }
-  void show_setup_mode() override { w_.btnSETUP_Click(); }
-  void manage_machines() override { w_.cmdMANAG_MACH_Click(); }
+  void enable_main_controls(bool enable) override { window_.enable_main_controls(enable); }
+  void show_setup_mode() override { window_.btnSETUP_Click(); }
+  void manage_machines() override { window_.cmdMANAG_MACH_Click(); }
 
   QString current_tree_overlay() override {
     TreeOps& tree = tree_;
@@ -71,7 +77,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
   bool save_overlay_items() override { return fields_.save_items(); }
 
  private:
-  frmMAIN& w_;
+  frmMAIN& window_;
   TreeOps& tree_;
   FieldOps& fields_;
   bool dialogBusy_ = false;

@@ -11,8 +11,8 @@
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
-#include "setup/mainwindow/widgets/package_launchers_part.h"
+#include "setup/mainwindow/widgets/load_part.h"
+#include "setup/mainwindow/widgets/packages_part.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/packages/widgets/open_package_windows.h"
 #include "setup/pipeline/rendered_panel.h"
@@ -21,10 +21,13 @@
 
 namespace mainwindow {
 
+using forms::ReentryGuard;
+using forms::make_button;
+
 PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, packages::PackagesOwner& packages,
                            TreeOps& tree, LoadPart& load, bool& dialogBusy)
     : QObject(&window),
-      w_(window),
+      window_(window),
       owner_(owner),
       packages_(packages),
       tree_(tree),
@@ -38,8 +41,8 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, packag
   cmdIMPORT_AUTO = make_button(window.frameSETUP_IMPORT, "cmdIMPORT_AUTO", QStringLiteral("Setup Import automation..."),
                                240, 1200, 3900, 480);
   place_before(window.frameSETUP_LANGUAGE, {cmdIMPORT_AUTO});
-  cmdEXPORT_USB = make_button(load.frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330,
-                              2040, 450);
+  cmdEXPORT_USB =
+      make_button(load.frameLOAD, "cmdEXPORT_USB", QStringLiteral("Export for USB drive"), 3780, 330, 2040, 450);
   place_before(load.lstRENDERED, {cmdEXPORT_USB});
 
   connect(cmdEXPORT_IMPORT, &QPushButton::clicked, this, [this] { cmdEXPORT_IMPORT_Click(); });
@@ -55,7 +58,8 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, packag
     // Never during a run (the load part locks it then and announces the
     // results once the run has ended).
     if (aspect == workspace::Aspect::kResults)
-      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled && !load_.run_active());
+      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled &&
+                                !load_.run_active());
   });
 }
 
@@ -63,12 +67,12 @@ void PackagesPart::cmdEXPORT_IMPORT_Click() {
   if (load_.run_active()) return;
   ReentryGuard guard(dialogBusy_);
   if (!guard) return;
-  if (packages::open_export_import_wizard(&w_, owner_, packages_)) tree_.fill_tree(QString());
+  if (packages::open_export_import_wizard(&window_, owner_, packages_)) tree_.fill_tree(QString());
 }
 
 void PackagesPart::cmdIMPORT_AUTO_Click() {
   ReentryGuard guard(dialogBusy_);
-  if (guard) packages::open_import_auto_settings(&w_, owner_);
+  if (guard) packages::open_import_auto_settings(&window_, owner_);
 }
 
 // The export window waits for its end with the message loop running: it
@@ -79,7 +83,7 @@ void PackagesPart::cmdEXPORT_USB_Click() {
   if (guard) show_export_usb();
 }
 
-void PackagesPart::show_export_usb() { packages::open_export_usb(&w_, owner_); }
+void PackagesPart::show_export_usb() { packages::open_export_usb(&window_, owner_); }
 
 PackagesPart* packages_part(frmMAIN& window) {
   return window.findChild<PackagesPart*>(QStringLiteral("PackagesPart"), Qt::FindDirectChildrenOnly);

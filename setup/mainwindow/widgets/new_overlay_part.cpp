@@ -17,6 +17,9 @@
 
 namespace mainwindow {
 
+using forms::make_button;
+using forms::ReentryGuard;
+
 namespace {
 
 // The folder a new overlay goes into, relative to the labels folder; an
@@ -43,7 +46,7 @@ void show_new_overlay(TreeOps& tree, const QString& target, const QString& name)
 NewOverlayPart::NewOverlayPart(frmMAIN& window, workspace::StateOwner& owner, templates::TemplatesOwner& wizardState,
                                TreeOps& tree, templates::WizardServices& wizard, LoadOps& load, bool& dialogBusy)
     : QObject(&window),
-      w_(window),
+      window_(window),
       owner_(owner),
       wizardState_(wizardState),
       tree_(tree),
@@ -69,7 +72,7 @@ void NewOverlayPart::cmdADD_ITEM_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard || !tree_.leave_open_overlay()) return;
   const QString target = new_overlay_target(tree_);
-  templates::WindowNewOverlayServices windows(&w_, owner_, wizardState_, wizard_);
+  templates::WindowNewOverlayServices windows(&window_, owner_, wizardState_, wizard_);
   show_new_overlay(tree_, target, templates::add_overlay_from_template(owner_, target, windows));
 }
 
@@ -78,7 +81,7 @@ void NewOverlayPart::cmdADD_ITEM_TEMPL_Click() {
   ReentryGuard guard(dialogBusy_);
   if (!guard || !tree_.leave_open_overlay()) return;
   const QString target = new_overlay_target(tree_);
-  templates::WindowNewOverlayServices windows(&w_, owner_, wizardState_, wizard_);
+  templates::WindowNewOverlayServices windows(&window_, owner_, wizardState_, wizard_);
   show_new_overlay(tree_, target, templates::add_overlay_from_scratch(owner_, target, windows));
 }
 

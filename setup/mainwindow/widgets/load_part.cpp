@@ -4,7 +4,7 @@
 // for both commands, the raster step after a render; the lanes on
 // Timer_PARALLEL, Timer_PARALLEL2 and Timer_PARALLEL3.
 
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/load_part.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -35,6 +35,18 @@
 
 namespace mainwindow {
 
+using forms::make_button;
+using forms::make_check;
+using forms::make_click_label;
+using forms::make_frame;
+using forms::make_label;
+using forms::named;
+using forms::place;
+using forms::ReentryGuard;
+using forms::set_background;
+using forms::set_bold;
+using forms::show_info_small;
+
 namespace {
 
 constexpr uint32_t kOkTextRgb = 0x202020;       // labOK_TEXT
@@ -51,7 +63,7 @@ QString rgb_style(uint32_t rgb) {
 // progress bar, the step label, the locking, cmdLOAD's caption, the device
 // link, "To failed only", the work mode; the raster step after a render is
 // the load command's.
-class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::RasterStep {
+class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterStep {
  public:
   MainLoadView(LoadPart& part, DeviceOps& devices, TreeOps& tree, FieldOps& fields)
       : p_(part), devices_(devices), tree_(tree), fields_(fields) {}
@@ -74,8 +86,8 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   // something of their own: "Render now", "Show rendered" and "Export for
   // USB drive" take no click while a run works on the overlay's files. At
   // the end the last two follow the render result again (the rendered list).
-  void enableMainControls(bool enable) override {
-    p_.w_.enable_main_controls(enable);
+  void enable_main_controls(bool enable) override {
+    p_.window_.enable_main_controls(enable);
     p_.cmdREBUILDLABEL->setEnabled(enable);
     p_.cmdSHOW_RENDERED->setEnabled(enable && p_.render_result_exportable());
     if (QPushButton* usb = p_.frameLOAD->findChild<QPushButton*>(QStringLiteral("cmdEXPORT_USB")))
@@ -112,7 +124,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
   void stop_device_link() override { devices_.stop_online_link(); }
   void start_device_link() override { devices_.start_online_link(); }
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
-  bool overlays_mode_shown() override { return p_.w_.main_state().state().Mode == kModeOverlays; }
+  bool overlays_mode_shown() override { return p_.window_.main_state().state().Mode == kModeOverlays; }
   void showCurrentNode() override { tree_.show_current_node(); }
   bool settings_unsaved() override {
     fields_.commit_field_edit();
@@ -132,7 +144,7 @@ class LoadPart::MainLoadView : public pipeline::LoadView, public pipeline::Raste
 LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule::ScheduleOwner& schedule,
                    DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
     : QObject(&window),
-      w_(window),
+      window_(window),
       owner_(window.state_owner()),
       dialogBusy_(dialogBusy),
       view_(std::make_unique<MainLoadView>(*this, devices, tree, fields)),
@@ -140,13 +152,13 @@ LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule
       // The lanes skip their ticks while the planning steps of an event run.
       lanes_(owner_, [&schedule] { return schedule.state().PlanningActive; }),
       chain_(owner_, deviceState, schedule, lanes_),
-      command_(std::make_unique<pipeline::LoadCommand>(owner_, deviceState, schedule, *view_, *render_,
+      command_(std::make_unique<loads::LoadCommand>(owner_, deviceState, schedule, *view_, *render_,
                                                        lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   build_load_frame();
   // The frame's place in stacking and tab order: the last of the overlay
   // frames, after the playback panel.
-  place_chain_before(w_.frameBATCH, tab_chain(frameLOAD));
+  place_chain_before(window_.frameBATCH, tab_chain(frameLOAD));
   show_progress(false);
   connect_handlers();
   lanes_.Parallel.use_timer(*window.Timer_PARALLEL);
@@ -157,7 +169,7 @@ LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule
 LoadPart::~LoadPart() = default;
 
 void LoadPart::build_load_frame() {
-  frameLOAD = make_frame(w_.frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
+  frameLOAD = make_frame(window_.frameSELECT, "frameLOAD", QStringLiteral("Render and load"), 11520, 7080, 6000, 3480);
   cmdREBUILDLABEL = make_button(frameLOAD, "cmdREBUILDLABEL", QStringLiteral("Render now"), 180, 330, 1620, 450);
   cmdSHOW_RENDERED = make_button(frameLOAD, "cmdSHOW_RENDERED", QStringLiteral("Show rendered"), 1920, 330, 1740, 450);
   // cmdEXPORT_USB (the packages part's) goes here.
@@ -291,7 +303,8 @@ void LoadPart::show_rendered_list() {
   lstRENDERED->clear();
   labUSED->clear();
   pipeline::check_render_result(owner_);
-  const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().messages, owner_.state().pipeline.render);
+  const pipeline::RenderedPanel panel =
+      pipeline::rendered_panel(owner_.state().messages, owner_.state().pipeline.render);
   lstRENDERED->addItems(panel.lines);
   for (int row = 0; row < lstRENDERED->count(); ++row) {
     lstRENDERED->item(row)->setToolTip(lstRENDERED->item(row)->text());
@@ -321,7 +334,7 @@ void LoadPart::show_load_results() {
 void LoadPart::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
   if (guard)
-    show_info_small(&w_, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
+    show_info_small(&window_, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
                           owner_.state().results.ResultSummary, kInfoSeconds});
 }
 

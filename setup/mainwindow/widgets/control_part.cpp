@@ -2,7 +2,7 @@
 // the window's handlers behind the commands, the status label and the
 // settings window.
 
-#include "setup/mainwindow/widgets/frm_main_control.h"
+#include "setup/mainwindow/widgets/control_part.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,7 +18,7 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/mainwindow/widgets/frm_main_load.h"
+#include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
@@ -26,6 +26,11 @@
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
+
+using forms::make_button;
+using forms::make_check;
+using forms::make_label;
+using forms::ReentryGuard;
 
 void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& folder) {
   window.state_owner().change(workspace::Aspect::kOverlay, [&folder](workspace::Workspace& w) {
@@ -41,42 +46,43 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
 // What the commands ask of the window, carried out by its own handlers.
 class ControlPart::MainControlHost : public control::ControlHost {
  public:
-  MainControlHost(frmMAIN& w, const ControlPart::Parts& parts) : w_(w), parts_(parts) {}
+  MainControlHost(frmMAIN& w, const ControlPart::Parts& parts) : window_(w), parts_(parts) {}
 
   // The tree's overlay node of the folder. A window whose tree holds no
   // node at all (its tree is not in place) opens the folder itself.
   bool select_overlay_node(const QString& relativeFolder) override {
     if (parts_.tree.select_tree_overlay(relativeFolder)) return true;
-    const auto* tree = w_.findChild<const QTreeWidget*>(QStringLiteral("TreeView1"));
+    const auto* tree = window_.findChild<const QTreeWidget*>(QStringLiteral("TreeView1"));
     if (tree != nullptr && tree->topLevelItemCount() > 0) return false;
-    open_overlay_folder(w_, parts_.devices,
-                        w_.state_owner().state().settings.LabelsFolder +
+    open_overlay_folder(window_, parts_.devices,
+                        window_.state_owner().state().settings.LabelsFolder +
                             QString(relativeFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
     return true;
   }
-  void fieldsEdited() override { parts_.fields.fields_edited(); }
+  void fields_edited() override { parts_.fields.fields_edited(); }
   bool save_settings() override { return parts_.fields.save_items(); }
   // The bound machines' labels follow the owner's kMachines by themselves.
   void binding_saved() override {
     parts_.tree.follow_binding();
-    w_.main_state().change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = true; });
+    window_.main_state().change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = true; });
   }
   // chkPLAYAFTER follows the owner's kStartup.
   void set_play_after_load(bool on) override {
-    w_.state_owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
+    window_.state_owner().change(workspace::Aspect::kStartup,
+                            [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
   bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
   const devices::DeviceLinkState& device_link() override { return parts_.devices.link_state(); }
 
   void run_render() override { parts_.load.cmdREBUILDLABEL_Click(); }
-  void runLoad() override { parts_.load.cmdLOAD_Click(); }
-  bool runActive() override { return parts_.load.run_active(); }
-  bool stopFlag() override { return parts_.load.run_flags().stop_flag; }
+  void run_load() override { parts_.load.cmdLOAD_Click(); }
+  bool run_active() override { return parts_.load.run_active(); }
+  bool stop_flag() override { return parts_.load.run_flags().stop_flag; }
   int32_t progressPercent() override { return parts_.load.run_flags().progress_percent; }
   void set_progress_percent(int32_t percent) override { parts_.load.run_flags().progress_percent = percent; }
 
  private:
-  frmMAIN& w_;
+  frmMAIN& window_;
   ControlPart::Parts parts_;
 };
 
@@ -89,8 +95,8 @@ ControlPart::ControlPart(frmMAIN& window, workspace::StateOwner& owner, const Pa
   setObjectName(QStringLiteral("ControlPart"));
   server_->use_timers(*window.timer_CONTROL, *window.timer_CONTROL_GO);
   QWidget* frame = window.frameSETUP_CONTROL;
-  chkCONTROL_ENABLE =
-      make_check(frame, "chkCONTROL_ENABLE", QStringLiteral("Enable external application control"), 240, 420, 5640, 300);
+  chkCONTROL_ENABLE = make_check(frame, "chkCONTROL_ENABLE", QStringLiteral("Enable external application control"), 240,
+                                 420, 5640, 300);
   chkCONTROL_ENABLE->setToolTip(
       QStringLiteral("This application may get controlled by an external controller. See "
                      "ZEB-Setup-ExternalControl.pdf for details."));

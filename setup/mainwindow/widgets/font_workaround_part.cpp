@@ -14,11 +14,13 @@
 
 namespace mainwindow {
 
+using forms::make_button;
+
 FontWorkaroundPart::FontWorkaroundPart(frmMAIN& w, TreePart& tree, const workspace::StateOwner& owner)
     : QObject(&w), owner_(owner) {
   setObjectName(QStringLiteral("FontWorkaroundPart"));
-  cmdFONT_WORKAROUND =
-      make_button(tree.framePROPERTIES, "cmdFONT_WORKAROUND", QStringLiteral("Template fonts..."), 1260, 2160, 2100, 390);
+  cmdFONT_WORKAROUND = make_button(tree.framePROPERTIES, "cmdFONT_WORKAROUND", QStringLiteral("Template fonts..."),
+                                   1260, 2160, 2100, 390);
   cmdFONT_WORKAROUND->setToolTip(QStringLiteral("Open the template's folder to manage the font files it uses."));
   connect(cmdFONT_WORKAROUND, &QPushButton::clicked, this, [this] { cmdFONT_WORKAROUND_Click(); });
 }

@@ -33,9 +33,12 @@ namespace workspace {
 class StateOwner;
 }
 
+namespace forms {
+class ClickLabel;
+}
+
 namespace mainwindow {
 
-class ClickLabel;
 class DevicesPart;
 class frmMAIN;
 class TreePart;
@@ -59,8 +62,8 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   ~LoadPart() override;
 
   pipeline::JobLanes& lanes() { return lanes_; }
-  pipeline::PipelineJobChain& job_chain() { return chain_; }
-  pipeline::LoadCommand& command() { return *command_; }
+  loads::PipelineJobChain& job_chain() { return chain_; }
+  loads::LoadCommand& command() { return *command_; }
   // The render and load commands work on the window through this view (run
   // flags, progress bar, step label, locking); the part holds the one
   // render command.
@@ -118,21 +121,21 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
   QFrame* linePROGBAR1 = nullptr;
   QLabel* labPROG1 = nullptr;
   QLabel* txtDONE = nullptr;
-  ClickLabel* cmdINFO_LOADED = nullptr;
+  forms::ClickLabel* cmdINFO_LOADED = nullptr;
 
  private:
   class MainLoadView;
   void build_load_frame();
   void connect_handlers();
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   workspace::StateOwner& owner_;
   bool& dialogBusy_;
   std::unique_ptr<MainLoadView> view_;
   std::unique_ptr<pipeline::RenderCommand> render_;
   pipeline::JobLanes lanes_;
-  pipeline::PipelineJobChain chain_;
-  std::unique_ptr<pipeline::LoadCommand> command_;
+  loads::PipelineJobChain chain_;
+  std::unique_ptr<loads::LoadCommand> command_;
   bool loadBusy_ = false;
   bool linkLoadEnabled_ = true;  // the device link lets cmdLOAD work
 };

@@ -20,13 +20,15 @@
 
 namespace mainwindow {
 
+using forms::show_input_box;
+
 namespace {
 
 class MainTreeCommandsHost : public TreeCommandsHost {
  public:
   MainTreeCommandsHost(frmMAIN& w, templates::TemplatesOwner& wizardState, TreePart& tree,
                        templates::WizardServices& wizard, NewOverlayPart& newOverlays)
-      : w_(w), wizardState_(wizardState), tree_(tree), wizard_(wizard), newOverlays_(newOverlays) {}
+      : window_(w), wizardState_(wizardState), tree_(tree), wizard_(wizard), newOverlays_(newOverlays) {}
 
   TreeNode current_node() override {
     const WorkspaceTree& tree = tree_.workspace_tree();
@@ -58,16 +60,17 @@ class MainTreeCommandsHost : public TreeCommandsHost {
   void set_tree_enabled(bool enabled) override { tree_.enable_tree(enabled); }
   void set_list_info(const QString& text) override { tree_.txtLISTINFO->setText(text); }
   void set_clipboard_text(const QString& text) override { QApplication::clipboard()->setText(text); }
-  void show_overlay_properties() override { w_.show_overlay_properties(); }
+  void show_overlay_properties() override { window_.show_overlay_properties(); }
   QString ask_text(const QString& title, const QString& prompt, const QString& text, int maxLength) override {
-    return show_input_box(&w_, w_.state_owner().state(), {title, prompt, text, maxLength}).value_or(QString());
+    return show_input_box(&window_, window_.state_owner().state(), {title, prompt, text, maxLength})
+        .value_or(QString());
   }
   void edit_template_wizard(const QString& templateName) override {
     templates::TemplateWizardRequest request;
     request.WizardMode = templates::kWizardEditTemplate;
     request.TemplatePath = templateName;
     request.OpenExisting = 1;
-    templates::open_template_wizard(request, &w_, w_.state_owner(), wizardState_, wizard_);
+    templates::open_template_wizard(request, &window_, window_.state_owner(), wizardState_, wizard_);
   }
   void add_overlay() override { newOverlays_.cmdADD_ITEM_Click(); }
   void add_overlay_from_scratch() override { newOverlays_.cmdADD_ITEM_TEMPL_Click(); }
@@ -85,7 +88,7 @@ class MainTreeCommandsHost : public TreeCommandsHost {
     return tree.CurrentNode.isEmpty() ? tree.root_key() : tree.CurrentNode;
   }
 
-  frmMAIN& w_;
+  frmMAIN& window_;
   templates::TemplatesOwner& wizardState_;
   TreePart& tree_;
   templates::WizardServices& wizard_;
