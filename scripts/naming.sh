@@ -15,7 +15,9 @@
 # programs, the tests and the benchmarks; clang-apply-replacements merges the
 # edits of the files they share). It leaves alone the names inside macros
 # (listed again by the next check), the names in texts and in the Markdown
-# pages, and the tests' own names. Rebuild and run the suite after it.
+# pages, and the tests' own names. Rebuild and run the suite after it: a new
+# name may hide another (a member's, a function's of the namespace), which
+# the build then shows. The tree must be a git work tree.
 #
 # KX_JOBS: the clang-tidy processes at once (default: the processors).
 set -euo pipefail
@@ -36,6 +38,7 @@ folders=(common platform pictor pellam setup tools)
   exit 2
 }
 command -v clang-tidy >/dev/null || { echo "naming.sh: clang-tidy is not installed" >&2; exit 2; }
+command -v python3 >/dev/null || { echo "naming.sh: python3 is not installed" >&2; exit 2; }
 
 # The root as a regular expression; the production folders below it.
 root_re="$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')"
@@ -63,8 +66,19 @@ if [ "$fix" -eq 1 ]; then
   # wherever a translation unit uses them.
   filter="$( { tracked_sources cpp; tracked_sources h; } |
     awk -v root="$root" 'BEGIN { printf "[" } { printf "%s{\"name\":\"%s/%s\"}", (NR > 1 ? "," : ""), root, $0 } END { printf "]" }')"
-  run-clang-tidy -p "$build" -j "$jobs" -quiet -fix -header-filter="$production_re" -line-filter="$filter" \
-    "${extra_args[@]}" "^$root_re/($(IFS='|'; echo "${folders[*]}")|tests|bench)/" >/dev/null
+  db="$(mktemp -d "${TMPDIR:-/tmp}/kx-naming-db.XXXXXX")"
+  trap 'rm -rf "$db"' EXIT
+  python3 "$root/scripts/naming_check.py" --build "$build" --root "$root" --header-filter=. --write-database "$db"
+  # The tree as it was, for the repair below.
+  before="$(git -C "$root" stash create)"
+  [ -n "$before" ] || before="$(git -C "$root" rev-parse HEAD)"
+  run-clang-tidy -p "$db" -j "$jobs" -quiet -fix -header-filter="$production_re" -line-filter="$filter" \
+    "${extra_args[@]}" "^$root_re/($(IFS='|'; echo "${folders[*]}")|tests|bench)/" \
+    > /dev/null 2> >(grep -vE '^[0-9]+ warnings? generated\.$' >&2) ||
+    { echo "naming.sh: clang-tidy could not read a file (the check names it); what it could rename is renamed" >&2; exit 1; }
+  # clang-tidy 14 writes a variable's new name over the capture default
+  # ([&], [=]) of a lambda that uses it: the defaults go back.
+  python3 "$root/scripts/naming_check.py" --build "$build" --root "$root" --header-filter=. --repair-captures "$before"
   echo "naming.sh: renamed; rebuild, run the tests, then check again: bash scripts/naming.sh $build"
   exit 0
 fi
@@ -78,16 +92,12 @@ fi
 out="$(mktemp -d "${TMPDIR:-/tmp}/kx-naming.XXXXXX")"
 trap 'rm -rf "$out"' EXIT
 
-# One clang-tidy a file; its report in a file of its own. The rules come from
-# .clang-tidy by the file's folder (so the system's and Qt's headers, which
-# have none, cost nothing).
-(cd "$root" && printf '%s\0' "${files[@]}" |
-  KX_NAMING_OUT="$out" xargs -0 -P "$jobs" -I{} sh -c \
-    'f="$1"; shift; clang-tidy "$@" "$f" > "$KX_NAMING_OUT/$(printf %s "$f" | tr / _).log" 2>&1 || true' \
-    sh {} -p "$build" --quiet --header-filter="$production_re" "${extra_args[@]}")
-
+# clang-tidy over the files, a few of one target at a time (naming_check.py).
 # A header's names are reported by every file that includes it: once here.
-cat "$out"/*.log | grep -E '^[^ ].*: (warning|error): ' | sed "s|^$root/||" | sort -u > "$out/all" || true
+(cd "$root" && python3 "$root/scripts/naming_check.py" --build "$build" --root "$root" \
+  --header-filter="$production_re" --jobs "$jobs" "${files[@]}") > "$out/lines" ||
+  { echo "naming.sh: the check did not run to its end" >&2; exit 2; }
+{ grep -E '^[^ ].*: (warning|error): ' "$out/lines" || true; } | sed "s|^$root/||" | sort -u > "$out/all"
 failed=0
 if grep -q ': error: ' "$out/all"; then
   echo "clang could not read these files as they are compiled (their names went unchecked):"

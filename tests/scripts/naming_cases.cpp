@@ -84,4 +84,18 @@ Value first_of(Value v) {
   return v + FrameWidth;
 }
 
+// A class that assigns an array of class values: clang's own loop index of
+// the assignment (__i0, at the class's name) is no name of ours.
+struct Label {
+  Label& operator=(const Label& other) {
+    width = other.width;
+    return *this;
+  }
+  int width = 0;
+};
+struct LabelRow {
+  Label labels[3];
+};
+inline void assign(LabelRow& row, const LabelRow& other) { row = other; }
+
 }  // namespace pipeline
