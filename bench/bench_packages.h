@@ -90,7 +90,7 @@ struct PackageBenchState {
   }
   bool ok() const { return tmp.isValid() && !sevenZip.isEmpty(); }
   static workspace::Environment environment(const QString& programFolder) {
-    workspace::Environment e = workspace::systemEnvironment();
+    workspace::Environment e = workspace::system_environment();
     e.programFolder = programFolder;
     return e;
   }

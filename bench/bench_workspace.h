@@ -32,7 +32,7 @@ inline testsupport::FakeServices& quiet_services() {
 
 // The state's owner is the caller's to keep for the run.
 inline std::unique_ptr<workspace::StateOwner> set_up_workspace(const QString& base) {
-  workspace::Environment env = workspace::systemEnvironment();
+  workspace::Environment env = workspace::system_environment();
   env.programFolder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
   auto owner = std::make_unique<testsupport::CurrentStateOwner>(env, quiet_services());
   workspace::load_default_MSG(*owner);
@@ -63,7 +63,7 @@ class QuietView : public loads::LoadView {
   void hide_memory_use() override {}
   void enable_main_controls(bool) override {}
   void enable_render_button(bool) override {}
-  bool saveItems() override { return pipeline::save_overlay_settings(owner_).ok(); }
+  bool save_items() override { return pipeline::save_overlay_settings(owner_).ok(); }
   void show_overlay_panels() override {}
   QString load_caption() override { return QString(); }
   void set_load_caption(const QString&) override {}
@@ -71,7 +71,7 @@ class QuietView : public loads::LoadView {
   void start_device_link() override {}
   bool to_failed_only() override { return false; }
   bool overlays_mode_shown() override { return false; }
-  void showCurrentNode() override {}
+  void show_current_node() override {}
   bool settings_unsaved() override { return false; }  // nothing is typed in a bench
   pipeline::RunFlags flags;
 

@@ -59,7 +59,7 @@ class BenchHost : public control::ControlHost {
   void run_load() override {}
   bool run_active() override { return active_; }
   bool stop_flag() override { return false; }
-  int32_t progressPercent() override { return 50; }
+  int32_t progress_percent() override { return 50; }
   void set_progress_percent(int32_t) override {}
 
  private:

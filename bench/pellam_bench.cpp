@@ -71,7 +71,7 @@ class TimingView : public pellam::LoaderView {
   bool started = false;
   bool ended = false;
   void show_job(const QString& text) override {
-    if (!started && text == pellam::Msg(pellam::kMsgLoadingMachine)) {
+    if (!started && text == pellam::msg(pellam::kMsgLoadingMachine)) {
       started = true;
       transferStart = Clock::now();
     }

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   const QString program = folder.path() + QStringLiteral("/");
   QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/KX-Machines-Setup.ini"),
               program + QStringLiteral("KX-Machines-Setup.ini"));
-  workspace::Environment env = workspace::systemEnvironment();
+  workspace::Environment env = workspace::system_environment();
   env.programFolder = program;
   testsupport::FakeServices services;
   testsupport::CurrentStateOwner owner(env, services);

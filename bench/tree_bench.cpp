@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   // The program's services and its render, no box shown.
   testsupport::FakeServices boxes;
   program::ProgramServices services(boxes, program::end_process_at_once);
-  testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);
+  testsupport::CurrentStateOwner owner(workspace::system_environment(), services);
   program::ProgramRender render(owner);
   workspace::load_default_MSG(owner);
   program::SubsystemStates states;

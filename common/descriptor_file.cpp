@@ -42,16 +42,16 @@ QByteArray lines_without_nul(const QByteArray& bytes) {
 
 DescriptorText DescriptorText::read(const QString& path) { return DescriptorText(ReadFileText(path)); }
 
-DescriptorText DescriptorText::withoutByteOrderMark() const {
+DescriptorText DescriptorText::without_byte_order_mark() const {
   return bytes_.startsWith(kByteOrderMark) ? DescriptorText(bytes_.mid(kByteOrderMark.size())) : *this;
 }
 
 // A line holding a NUL byte is no line of the text.
-QString DescriptorText::rawValue(const QString& key) const {
+QString DescriptorText::raw_value(const QString& key) const {
   return GetKeyValue(QString::fromLatin1(lines_without_nul(bytes_)), key);
 }
 
-QString DescriptorText::value(const QString& key) const { return Utf8Decode(rawValue(key).toLatin1()); }
+QString DescriptorText::value(const QString& key) const { return Utf8Decode(raw_value(key).toLatin1()); }
 
 DescriptorText DescriptorText::retargeted(const QString& target) const {
   const QList<QByteArray> lines = bytes_.split('\n');

@@ -40,18 +40,18 @@ class DescriptorText {
   static DescriptorText read(const QString& path);
 
   const QByteArray& bytes() const { return bytes_; }
-  bool isEmpty() const { return bytes_.isEmpty(); }
+  bool is_empty() const { return bytes_.isEmpty(); }
 
   // The same text without a leading UTF-8 byte-order mark (a key may follow
   // one).
-  DescriptorText withoutByteOrderMark() const;
+  DescriptorText without_byte_order_mark() const;
 
   // A key's value as ZEB-Setup reads it: the first line that is the key, at
   // most one blank and "=" (any letter case), trimmed of blanks; a line
   // holding a NUL byte is passed over. value()
   // decodes it as UTF-8; rawValue() keeps one character per byte.
   QString value(const QString& key) const;
-  QString rawValue(const QString& key) const;
+  QString raw_value(const QString& key) const;
 
   // The text with its template lines (id, path and time stamp, any letter
   // case) replaced by one line "Template = " + `target` at the end; every
@@ -91,8 +91,8 @@ class DescriptorWriter {
 // a NUL is passed over.
 class DescriptorFields {
  public:
-  enum Mode { UpperCaseKeys = 0, KeysAsWritten = 1 };
-  explicit DescriptorFields(Mode mode = UpperCaseKeys) : mode_(mode) {}
+  enum Mode { kUpperCaseKeys = 0, kKeysAsWritten = 1 };
+  explicit DescriptorFields(Mode mode = kUpperCaseKeys) : mode_(mode) {}
 
   // Discards the entries and loads the section of the file; a file that
   // cannot be opened leaves it empty.
@@ -103,11 +103,11 @@ class DescriptorFields {
   // Gives the key a value, as a line of the file would.
   void set(const QString& key, const QString& value) { entries_[stored_key(key)] = value; }
 
-  bool isEmpty() const { return entries_.isEmpty(); }
+  bool is_empty() const { return entries_.isEmpty(); }
   const QMap<QString, QString>& entries() const { return entries_; }
 
  private:
-  QString stored_key(const QString& key) const { return mode_ == UpperCaseKeys ? key.toUpper() : key; }
+  QString stored_key(const QString& key) const { return mode_ == kUpperCaseKeys ? key.toUpper() : key; }
 
   QMap<QString, QString> entries_;
   Mode mode_;

@@ -37,13 +37,13 @@ std::vector<TreeEntry> TreeFileSystem::list(const QString& folder) {
     TreeEntry e;
     e.name = info.fileName();
     if (info.isSymLink()) {
-      e.kind = info.isDir() ? TreeEntry::FolderLink : TreeEntry::File;
+      e.kind = info.isDir() ? TreeEntry::kFolderLink : TreeEntry::kFile;
     } else if (info.isDir()) {
-      e.kind = TreeEntry::Folder;
+      e.kind = TreeEntry::kFolder;
     } else if (info.isFile()) {
-      e.kind = TreeEntry::File;
+      e.kind = TreeEntry::kFile;
     } else {
-      e.kind = TreeEntry::Other;
+      e.kind = TreeEntry::kOther;
     }
     out.push_back(e);
   }
@@ -111,7 +111,7 @@ void FolderTree::walk(const QString& folder, const QString& destination, Mode mo
   std::vector<QString> files;
   for (const TreeEntry& e : entries) {
     if (e.name.startsWith(QLatin1Char('.'))) continue;
-    const bool file = e.kind == TreeEntry::File || (mode == kDelete && e.kind == TreeEntry::FolderLink);
+    const bool file = e.kind == TreeEntry::kFile || (mode == kDelete && e.kind == TreeEntry::kFolderLink);
     if (!file) continue;
     if ((mode == kScan || mode == kCopy) && !platform::wildcard_match(TreeMask, e.name)) continue;
     files.push_back(e.name);
@@ -120,13 +120,13 @@ void FolderTree::walk(const QString& folder, const QString& destination, Mode mo
 
   std::vector<std::pair<QString, int>> subs;
   for (const TreeEntry& e : entries) {
-    if (e.kind != TreeEntry::Folder || e.name.startsWith(QLatin1Char('.'))) continue;
+    if (e.kind != TreeEntry::kFolder || e.name.startsWith(QLatin1Char('.'))) continue;
     const QString path = platform::join_path(folder, e.name);
     TreeDirs.append(path);
     TreeDirsRel.append(relative(path));
     TreeDirFileCount.append(0);
     TreeDirSubCount.append(0);
-    subs.emplace_back(e.name, TreeDirs.upperBound());
+    subs.emplace_back(e.name, TreeDirs.upper_bound());
     yield_if_asked();
   }
   TreeDirSubCount[index] = static_cast<int32_t>(subs.size());

@@ -29,9 +29,9 @@
 namespace common {
 
 struct TreeEntry {
-  enum Kind { File, Folder, FolderLink, Other };
+  enum Kind { kFile, kFolder, kFolderLink, kOther };
   QString name;
-  Kind kind = File;
+  Kind kind = kFile;
 };
 
 // The file operations of the walks; tests put failing ones in its place.
@@ -86,8 +86,8 @@ class FolderTree {
   void copy_listed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn);
 
   bool walking() const { return walking_; }
-  int errorNumber() const { return *err_; }
-  void clearError() { *err_ = 0; }
+  int error_number() const { return *err_; }
+  void clear_error() { *err_ = 0; }
 
   QString TreeMask = QStringLiteral("*.*");
   StringList TreeFiles;
@@ -104,7 +104,7 @@ class FolderTree {
  private:
   enum Mode { kScan = 0, kDelete = 1, kCopy = 2, kCopyListed = 3 };
   void run(const QString& root, const QString& destination, Mode mode, bool noSubfolders, bool doEventsOn,
-           bool clear_lists);
+           bool clearLists);
   void walk(const QString& folder, const QString& destination, Mode mode, int index);
   bool refuse_busy();
   bool refuse_protected(const QString& root);

@@ -14,10 +14,10 @@ IpSettings from_words(const QString& hostPort, const QString& protocol, const QS
   s.hostPort = hostPort;
   s.protocol = protocol;
   s.rest = rest;
-  s.channel = RoundLong(LeadingNumber(rest));
+  s.channel = round_long(leading_number(rest));
   const int colon = hostPort.indexOf(QLatin1Char(':'));
-  s.host = TrimBlanks(colon < 0 ? hostPort : hostPort.left(colon));
-  const QString port = colon < 0 ? QString() : TrimBlanks(hostPort.mid(colon + 1));
+  s.host = trim_blanks(colon < 0 ? hostPort : hostPort.left(colon));
+  const QString port = colon < 0 ? QString() : trim_blanks(hostPort.mid(colon + 1));
   bool number = false;
   const int value = port.toInt(&number);
   s.port = port.isEmpty() ? defaultPort : (number ? value : 0);
@@ -40,7 +40,7 @@ IpSettings read_ip_settings(const QString& text, int32_t defaultPort) {
   QString protocol;
   TakeToken(rest, hostPort, QStringLiteral(" "));
   TakeToken(rest, protocol, QStringLiteral(" "));
-  return from_words(hostPort, protocol, TrimBlanks(rest), defaultPort);
+  return from_words(hostPort, protocol, trim_blanks(rest), defaultPort);
 }
 
 IpSettings read_ip_settings_words(const QString& text, int32_t defaultPort) {

@@ -86,7 +86,7 @@ void LineFile::close() {
   TextBomPending = false;
 }
 
-bool LineFile::atEnd() {
+bool LineFile::at_end() {
   if (!open_ || output_) {
     *err_ = kErrBadFileNumber;
     return true;
@@ -94,7 +94,7 @@ bool LineFile::atEnd() {
   return pos_ >= data_.size();
 }
 
-void LineFile::readLine() {
+void LineFile::read_line() {
   if (!open_ || output_) {
     *err_ = kErrBadFileNumber;
     IniLine.clear();
@@ -120,12 +120,12 @@ void LineFile::readLine() {
 }
 
 bool LineFile::read_ini_line() {
-  readLine();
+  read_line();
   QString rest = IniLine;
   QString key;
   TakeToken(rest, key, QStringLiteral("="));
-  IniKey = TrimBlanks(key);
-  IniLine = TrimBlanks(rest);
+  IniKey = trim_blanks(key);
+  IniLine = trim_blanks(rest);
   return !IniKey.isEmpty() && !IniKey.startsWith(QLatin1Char(';'));
 }
 
@@ -170,7 +170,7 @@ LineFile* NumberedLineFiles::open_number(int fileNumber) {
   return slot.get();
 }
 
-int NumberedLineFiles::FreeFile() const {
+int NumberedLineFiles::free_file() const {
   int n = 1;
   while (numbered(n) != nullptr) ++n;
   return n;
@@ -180,7 +180,7 @@ void NumberedLineFiles::OpenTextIn(const QString& path, int fileNumber, int mode
   LineFile* f = open_number(fileNumber);
   if (f == nullptr) return;
   f->open_in(path, mode);
-  if (!f->isOpen()) {
+  if (!f->is_open()) {
     files_.erase(fileNumber);
     return;
   }
@@ -203,13 +203,13 @@ void NumberedLineFiles::CloseText(int fileNumber) {
   TextBomPending = false;
 }
 
-bool NumberedLineFiles::TextEOF(int fileNumber) {
+bool NumberedLineFiles::text_eof(int fileNumber) {
   LineFile* f = numbered(fileNumber);
   if (f == nullptr) {
     err_ = kErrBadFileNumber;
     return true;
   }
-  return f->atEnd();
+  return f->at_end();
 }
 
 void NumberedLineFiles::ReadTextLine(int fileNumber) {
@@ -219,7 +219,7 @@ void NumberedLineFiles::ReadTextLine(int fileNumber) {
     IniLine.clear();
     return;
   }
-  f->readLine();
+  f->read_line();
   IniLine = f->IniLine;
   note_flags(*f);
 }
@@ -251,7 +251,7 @@ void NumberedLineFiles::WriteTextLine(int fileNumber, const QString& text) {
 
 QByteArray AnsiBytes(const QString& text) { return platform::to_ansi(text); }
 
-QString AnsiText(const QByteArray& bytes) { return platform::from_ansi(bytes); }
+QString ansi_text(const QByteArray& bytes) { return platform::from_ansi(bytes); }
 
 QByteArray Utf8Encode(const QString& text) {
   QByteArray out;
@@ -362,12 +362,12 @@ QByteArray ReadFileText(const QString& path) {
   return file.readAll();
 }
 
-QByteArray TextBeforeNul(const QByteArray& bytes) {
+QByteArray text_before_nul(const QByteArray& bytes) {
   const qsizetype nul = bytes.indexOf('\0');
   return nul < 0 ? bytes : bytes.left(nul);
 }
 
-QString TextBeforeNul(const QString& text) {
+QString text_before_nul(const QString& text) {
   const qsizetype nul = text.indexOf(QChar(0));
   return nul < 0 ? text : text.left(nul);
 }
@@ -393,7 +393,7 @@ QString GetKeyValue(const QString& text, const QString& key) {
   const int start = pos + skip;
   int end = whole.indexOf(QStringLiteral("\r\n"), start);
   if (end < 0) end = whole.size();
-  return TrimBlanks(whole.mid(start, end - start));
+  return trim_blanks(whole.mid(start, end - start));
 }
 
 }  // namespace common

@@ -50,22 +50,22 @@ class LineFile {
   void open_out(const QString& path, int mode);
   // Closes the file (an output file is put in place now) and clears the flags.
   void close();
-  bool isOpen() const { return open_; }
+  bool is_open() const { return open_; }
 
   // True at the end of the file; a file not open for reading sets error 52
   // and is at its end.
-  bool atEnd();
+  bool at_end();
   // The next line, decoded, into IniLine (empty past the end). A line ends at
   // CR LF or a lone CR; a lone LF is part of the line.
-  void readLine();
+  void read_line();
   // Reads a line and splits it at the first "=" into IniKey and IniLine, both
   // trimmed of blanks. True unless the key is empty or begins with ";".
   bool read_ini_line();
   // Writes the text and CR LF in the file's encoding.
   void writeLine(const QString& text);
 
-  int errorNumber() const { return *err_; }
-  void clearError() { *err_ = 0; }
+  int error_number() const { return *err_; }
+  void clear_error() { *err_ = 0; }
   // True while no error is pending.
   bool ok() const { return *err_ == 0; }
 
@@ -94,7 +94,7 @@ class NumberedLineFiles {
   NumberedLineFiles& operator=(const NumberedLineFiles&) = delete;
 
   // A file number that no open file uses.
-  int FreeFile() const;
+  int free_file() const;
 
   // The LineFile routines on the file of the number (see LineFile). A number
   // that is open already is not opened again (error 55); a number that is
@@ -103,15 +103,15 @@ class NumberedLineFiles {
   void OpenTextOut(const QString& path, int fileNumber, int mode);
   // Also clears the flags.
   void CloseText(int fileNumber);
-  bool TextEOF(int fileNumber);
+  bool text_eof(int fileNumber);
   // The line goes to IniLine.
   void ReadTextLine(int fileNumber);
   // The parts go to IniKey and IniLine.
   bool ReadIniLine(int fileNumber);
   void WriteTextLine(int fileNumber, const QString& text);
 
-  int errorNumber() const { return err_; }
-  void clearError() { err_ = 0; }
+  int error_number() const { return err_; }
+  void clear_error() { err_ = 0; }
 
   QString IniKey;
   QString IniLine;
@@ -130,7 +130,7 @@ class NumberedLineFiles {
 // The ANSI code of every character ('?' where the code page lacks it).
 QByteArray AnsiBytes(const QString& text);
 // The text of ANSI bytes.
-QString AnsiText(const QByteArray& bytes);
+QString ansi_text(const QByteArray& bytes);
 
 // UTF-8 of the text. A surrogate pair is one four-byte character; a lone
 // surrogate is written as its three-byte form.
@@ -155,10 +155,10 @@ QByteArray ReadFileText(const QString& path);
 
 // The bytes before the first NUL (all of them when there is none). A text
 // file ends there: a torn write leaves zeros behind the last good line.
-QByteArray TextBeforeNul(const QByteArray& bytes);
+QByteArray text_before_nul(const QByteArray& bytes);
 // The text before its first NUL: a value ends there, as every file and wire
 // form of it does.
-QString TextBeforeNul(const QString& text);
+QString text_before_nul(const QString& text);
 
 // Creates or replaces the file with exactly these bytes (no line end added);
 // the old file is replaced only by a complete new one. 0 when written, else

@@ -16,9 +16,9 @@ class List {
   List() : items_(1) {}
 
   // The index of the last entry; 0 for an empty list.
-  int upperBound() const { return static_cast<int>(items_.size()) - 1; }
-  int count() const { return upperBound(); }
-  bool isEmpty() const { return items_.size() == 1; }
+  int upper_bound() const { return static_cast<int>(items_.size()) - 1; }
+  int count() const { return upper_bound(); }
+  bool is_empty() const { return items_.size() == 1; }
 
   // Elements 0 to upperBound(); any other index throws std::out_of_range.
   T& operator[](int i) { return items_.at(checked(i)); }

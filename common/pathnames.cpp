@@ -16,11 +16,11 @@ int last_separator(const QString& path) {
   return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
-bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+bool is_separator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 QString join_display(const QString& head, const QString& tail) {
   if (head.isEmpty()) return tail;
-  return isSeparator(head.back()) ? head + tail : head + QLatin1Char('/') + tail;
+  return is_separator(head.back()) ? head + tail : head + QLatin1Char('/') + tail;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ QString SplitFolderFile(QString& path) {
 QString GetFileName(const QString& path) { return path.mid(last_separator(path) + 1); }
 
 QString AddSlash(const QString& path) {
-  if (!path.isEmpty() && isSeparator(path.back())) return path;
+  if (!path.isEmpty() && is_separator(path.back())) return path;
   return path + QLatin1Char('/');
 }
 
@@ -58,13 +58,13 @@ QString GetBaseName(const QString& path) {
   return dot < 0 ? name : name.left(dot);
 }
 
-QDateTime NoFileDate() { return QDateTime(QDate(1917, 1, 1), QTime(0, 0, 0)); }
+QDateTime no_file_date() { return QDateTime(QDate(1917, 1, 1), QTime(0, 0, 0)); }
 
 QDateTime NewestFileDate(const QString& folder, const QString& pattern, bool withSubfolders) {
   FolderTree tree;
   tree.TreeMask = pattern;
   tree.scan(folder, !withSubfolders, false);
-  QDateTime newest = NoFileDate();
+  QDateTime newest = no_file_date();
   for (const QString& file : tree.TreeFiles) {
     const QFileInfo info(file);
     if (info.exists() && info.lastModified() > newest) newest = info.lastModified();
@@ -88,7 +88,7 @@ QString ShortenPath(const QString& path, int maximum) {
   return tail;
 }
 
-bool StaysBelow(const QString& relative) {
+bool stays_below(const QString& relative) {
   QString path = relative;
   path.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (path.startsWith(QLatin1Char('/'))) return false;
@@ -99,26 +99,26 @@ bool StaysBelow(const QString& relative) {
 }
 
 QString SafeFileName(const QString& name) {
-  static const QString unsafe = QStringLiteral("\":\\|/?*><{}");
+  static const QString kUnsafe = QStringLiteral("\":\\|/?*><{}");
   QString out = name;
   for (QChar& c : out) {
-    if (c.unicode() < 32 || unsafe.contains(c)) c = QLatin1Char('_');
+    if (c.unicode() < 32 || kUnsafe.contains(c)) c = QLatin1Char('_');
   }
   return out;
 }
 
 QString ShortPath(const QString& path) {
   if (path.isEmpty()) return QString();
-  return platform::CommandPath(platform::native_separators(path));
+  return platform::command_path(platform::native_separators(path));
 }
 
 QStringList listed_files(const QString& folder, const QString& pattern) {
   QString mask = pattern;
-  while (!mask.isEmpty() && isSeparator(mask.front())) mask.remove(0, 1);
+  while (!mask.isEmpty() && is_separator(mask.front())) mask.remove(0, 1);
   const QString real = platform::resolve_case(platform::native_separators(folder));
   QStringList names;
   if (real.isEmpty()) return names;
-  for (const QString& name : platform::list_folder(real, mask, platform::EntryKind::Files)) {
+  for (const QString& name : platform::list_folder(real, mask, platform::EntryKind::kFiles)) {
     if (!name.startsWith(QLatin1Char('.'))) names << name;
   }
   return names;

@@ -35,7 +35,7 @@ QString GetExt(const QString& path);
 QString GetBaseName(const QString& path);
 
 // The date that NewestFileDate gives when no file matches: 1917-01-01 00:00:00.
-QDateTime NoFileDate();
+QDateTime no_file_date();
 
 // The newest modification time of the files that a folder-tree scan of the
 // folder lists with this pattern (a scan of its own: no other walk's lists
@@ -47,7 +47,7 @@ QString ShortenPath(const QString& path, int maximum);
 
 // True when a relative path (either separator) names a place below the
 // folder it is relative to: not absolute and without a ".." component.
-bool StaysBelow(const QString& relative);
+bool stays_below(const QString& relative);
 
 // Every double quote, each of :\|/?*><{} and every control character replaced
 // by "_"; the length stays.

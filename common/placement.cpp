@@ -6,7 +6,7 @@ namespace common {
 
 QRect ReadVirtualScreen() { return platform::virtual_screen(); }
 
-void PlaceOnScreen(const QRect& screenTwips, int formWidth, int formHeight, int& left, int& top) {
+void place_on_screen(const QRect& screenTwips, int formWidth, int formHeight, int& left, int& top) {
   if (screenTwips.width() <= 0 || screenTwips.height() <= 0) return;
   const int right = screenTwips.left() + screenTwips.width();
   const int bottom = screenTwips.top() + screenTwips.height();

@@ -16,7 +16,7 @@ QRect ReadVirtualScreen();
 // screen (in twips): right and bottom edges first, then left and top, so a
 // form larger than the screen keeps its left and top edges on it. An empty
 // screen leaves the position as it is.
-void PlaceOnScreen(const QRect& screenTwips, int formWidth, int formHeight, int& left, int& top);
+void place_on_screen(const QRect& screenTwips, int formWidth, int formHeight, int& left, int& top);
 
 // Corrects the saved position (twips) against the screen (pixels) and moves
 // the form there without changing its size. `scaler` converts pixels to
@@ -27,7 +27,7 @@ void PlaceFormOnScreen(Form& form, const Scaler* scaler, int& left, int& top, co
   const QRect screen(screenPixels.left() * kTwipsPerPixel, screenPixels.top() * kTwipsPerPixel,
                      screenPixels.width() * kTwipsPerPixel, screenPixels.height() * kTwipsPerPixel);
   const QRect frame = form.frameGeometry();
-  PlaceOnScreen(screen, frame.width() * kTwipsPerPixel, frame.height() * kTwipsPerPixel, left, top);
+  place_on_screen(screen, frame.width() * kTwipsPerPixel, frame.height() * kTwipsPerPixel, left, top);
   form.move(qRound(left / double(kTwipsPerPixel)), qRound(top / double(kTwipsPerPixel)));
 }
 

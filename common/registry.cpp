@@ -10,7 +10,7 @@ int32_t SetRegValue(uint32_t root, const QString& keyPath, const QString& valueN
                     int type) {
   if (type == REG_SZ) return platform::reg_set_value(root, keyPath, valueName, {REG_SZ, value});
   if (type == REG_DWORD) {
-    const int32_t number = RoundLong(LeadingNumber(value));
+    const int32_t number = round_long(leading_number(value));
     return platform::reg_set_value(root, keyPath, valueName, {REG_DWORD, QString::number(number)});
   }
   return 0;
@@ -24,7 +24,7 @@ QString GetRegValue(uint32_t root, const QString& keyPath, const QString& valueN
     case REG_EXPAND_SZ:
       return value->data;
     case REG_DWORD:
-      return QString::number(RoundLong(LeadingNumber(value->data)));
+      return QString::number(round_long(leading_number(value->data)));
     default:
       return QString();
   }

@@ -25,7 +25,7 @@ QString StateFile::path_of(const QString& stage) const {
 QString StateFile::path() const { return stage_.isEmpty() ? QString() : path_of(stage_); }
 
 void StateFile::remove_matching(const QString& pattern) const {
-  for (const QString& name : platform::list_folder(listed(folder_), pattern, platform::EntryKind::Files)) {
+  for (const QString& name : platform::list_folder(listed(folder_), pattern, platform::EntryKind::kFiles)) {
     QFile::remove(platform::join_path(listed(folder_), name));
   }
 }
@@ -38,7 +38,7 @@ bool StateFile::start(const QString& stage, const QByteArray& firstBytes) {
   return true;
 }
 
-bool StateFile::moveTo(const QString& stage) {
+bool StateFile::move_to(const QString& stage) {
   if (stage_.isEmpty() || stage.isEmpty() || stage == stage_) return false;
   const QString target = path_of(stage);
   if (stage == QLatin1String(kFinalStage)) {

@@ -43,7 +43,7 @@ class StateFile {
   bool start(const QString& stage, const QByteArray& firstBytes = QByteArray());
 
   // Moves the run's file to the stage; true when it moved.
-  bool moveTo(const QString& stage);
+  bool move_to(const QString& stage);
 
   // Makes the stage's file anew with `firstBytes` and goes on there, leaving
   // every other file of the prefix alone: for a run whose own file has gone.

@@ -16,20 +16,20 @@ StateLog read_state_log(const QString& path) {
   const QString real = path.isEmpty() ? QString() : platform::resolve_case(path);
   if (real.isEmpty()) return log;
   if (!QFileInfo(real).isFile()) {
-    log.status = StateLog::Unreadable;  // a folder or a special file of that name
+    log.status = StateLog::kUnreadable;  // a folder or a special file of that name
     return log;
   }
   QFile file(real);
   if (!file.open(QIODevice::ReadOnly)) {
-    log.status = StateLog::Unreadable;
+    log.status = StateLog::kUnreadable;
     return log;
   }
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    log.status = StateLog::Unreadable;
+    log.status = StateLog::kUnreadable;
     return log;
   }
-  log.status = StateLog::Read;
+  log.status = StateLog::kRead;
 
   static const QString kError = QLatin1String(kErrorLinePrefix);
   static const QString kDone = QLatin1String(kDoneLinePrefix);
@@ -44,14 +44,14 @@ StateLog read_state_log(const QString& path) {
 
     const int at = line.indexOf(kError);
     if (at >= 0) {
-      const QString after = TrimBlanks(line.mid(at + kError.size()));
+      const QString after = trim_blanks(line.mid(at + kError.size()));
       // The code is the first word: a text that begins with digits stays out.
-      codes.append(QString::number(RoundLong(LeadingNumber(after.section(QLatin1Char(' '), 0, 0)))));
+      codes.append(QString::number(round_long(leading_number(after.section(QLatin1Char(' '), 0, 0)))));
       log.errors.append(after);
       continue;
     }
     const int doneAt = line.indexOf(kDone);
-    if (doneAt >= 0) log.done.append(TrimBlanks(line.mid(doneAt + kDone.size())));
+    if (doneAt >= 0) log.done.append(trim_blanks(line.mid(doneAt + kDone.size())));
   }
   log.codes = codes.join(QLatin1Char(' '));
   return log;

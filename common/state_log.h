@@ -9,8 +9,8 @@
 namespace common {
 
 struct StateLog {
-  enum Status { Read, Missing, Unreadable };
-  Status status = Missing;
+  enum Status { kRead, kMissing, kUnreadable };
+  Status status = kMissing;
   // The leading number after "ERROR:" of every error line, as decimal
   // numbers separated by one blank; empty when there is none.
   QString codes;

@@ -18,7 +18,7 @@ QString trim_blanks_left(const QString& text) {
 
 }  // namespace
 
-QString TrimBlanks(const QString& text) {
+QString trim_blanks(const QString& text) {
   int a = 0;
   int b = text.size();
   while (a < b && text[a] == QLatin1Char(' ')) ++a;
@@ -37,7 +37,7 @@ int64_t TimeToSeconds(double timeValue) {
   return static_cast<int64_t>(std::nearbyint(timeValue * 86400.0));
 }
 
-double LeadingNumber(const QString& text) {
+double leading_number(const QString& text) {
   std::string digits;
   bool seenDigit = false;
   bool seenPoint = false;
@@ -73,7 +73,7 @@ double LeadingNumber(const QString& text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-int32_t RoundLong(double value) {
+int32_t round_long(double value) {
   if (std::isnan(value)) return 0;
   const double r = std::nearbyint(value);
   if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
@@ -170,7 +170,7 @@ QString date_separator(const QLocale& locale) {
       break;
     }
   }
-  const QString separator = first.isNull() ? QString() : TrimBlanks(separator_after(format, first));
+  const QString separator = first.isNull() ? QString() : trim_blanks(separator_after(format, first));
   return separator.isEmpty() ? QStringLiteral("/") : separator;
 }
 
@@ -199,29 +199,29 @@ bool MatchWildcard(const QString& pattern, const QString& text) {
 
 void AddString(StringList& list, const QString& value) { list.append(value); }
 
-void AddLong(LongList& list, double value) { list.append(RoundLong(value)); }
+void AddLong(LongList& list, double value) { list.append(round_long(value)); }
 
 int FindLong(const LongList& list, int32_t value) {
-  for (int i = 1; i <= list.upperBound(); ++i) {
+  for (int i = 1; i <= list.upper_bound(); ++i) {
     if (list[i] == value) return i;
   }
   return 0;
 }
 
 void AddLongUnique(LongList& list, double value) {
-  if (FindLong(list, RoundLong(value)) == 0) AddLong(list, value);
+  if (FindLong(list, round_long(value)) == 0) AddLong(list, value);
 }
 
 int AddStringUnique(StringList& list, const QString& text) {
-  for (int i = 1; i <= list.upperBound(); ++i) {
+  for (int i = 1; i <= list.upper_bound(); ++i) {
     if (list[i] == text) return i;
   }
   list.append(text);
-  return list.upperBound();
+  return list.upper_bound();
 }
 
 int FindStringCut(const StringList& list, const QString& text, int skip, int cut) {
-  for (int i = 1; i <= list.upperBound(); ++i) {
+  for (int i = 1; i <= list.upper_bound(); ++i) {
     QString e = list[i];
     if (skip > 0) e = e.mid(skip);
     if (cut > 0) {

@@ -25,10 +25,10 @@ int64_t TimeToSeconds(double timeValue);
 // The value's leading number: blanks, tabs and line feeds are ignored
 // wherever they stand; sign, digits, decimal point and exponent are taken up
 // to the first other character; 0 when the value does not begin with one.
-double LeadingNumber(const QString& text);
+double leading_number(const QString& text);
 
 // The nearest whole number, halves to the even one, held to 32 bits.
-int32_t RoundLong(double value);
+int32_t round_long(double value);
 
 // Cuts the first token off `text` at `delimiter`: one delimiter at the very
 // start is dropped first; without a delimiter the token is the whole text and
@@ -44,7 +44,7 @@ QString GetToken(QString& text, const QString& delimiter);
 bool ascii_word(const QString& text, const char* extra);
 
 // The text without its leading and trailing blanks (U+0020 only).
-QString TrimBlanks(const QString& text);
+QString trim_blanks(const QString& text);
 
 // The text without its last `count` characters; empty when it is shorter.
 QString CutRight(const QString& text, int count);

@@ -4,7 +4,7 @@
 
 namespace common {
 
-QStringList SplitOptions(const QString& text) {
+QStringList split_options(const QString& text) {
   QStringList tokens;
   QString current;
   for (int i = 0; i < text.size(); ++i) {
@@ -20,10 +20,10 @@ QStringList SplitOptions(const QString& text) {
   return tokens;
 }
 
-std::vector<CommandSwitch> ParseSwitches(const QString& text) {
+std::vector<CommandSwitch> parse_switches(const QString& text) {
   std::vector<CommandSwitch> switches;
-  for (const QString& raw : SplitOptions(text)) {
-    const QString token = TrimBlanks(raw);
+  for (const QString& raw : split_options(text)) {
+    const QString token = trim_blanks(raw);
     if (token.isEmpty()) continue;
     switches.push_back(CommandSwitch{token.left(2).toLower(), token.mid(2)});
   }

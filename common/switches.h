@@ -12,7 +12,7 @@ namespace common {
 
 // The text cut at every switch start; the text before the first switch is a
 // token of its own (empty when the text starts with "/").
-QStringList SplitOptions(const QString& text);
+QStringList split_options(const QString& text);
 
 // One switch: its name is the first two characters after the "/" (one for
 // a one-letter switch at the end), lower-cased, as "a", "i:" or "qu"; its
@@ -25,6 +25,6 @@ struct CommandSwitch {
 // The switches of the text in order, each token trimmed of blanks (a tab is
 // part of the token);
 // empty tokens (and an empty text before the first switch) are left out.
-std::vector<CommandSwitch> ParseSwitches(const QString& text);
+std::vector<CommandSwitch> parse_switches(const QString& text);
 
 }  // namespace common

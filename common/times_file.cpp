@@ -43,7 +43,7 @@ QStringList ansi_lines(const QByteArray& data) {
   return lines;
 }
 
-int32_t side(const QString& text) { return ClampLong(0, kMaxSide, RoundLong(LeadingNumber(text))); }
+int32_t side(const QString& text) { return ClampLong(0, kMaxSide, round_long(leading_number(text))); }
 
 FrameFiles read_times(const QString& path, const QString& timesName) {
   FrameFiles result;
@@ -58,27 +58,27 @@ FrameFiles read_times(const QString& path, const QString& timesName) {
       result.readable = true;
       const QStringList lines = ansi_lines(data);
       if (!lines.isEmpty()) {
-        QString rest = TrimBlanks(lines.first());
+        QString rest = trim_blanks(lines.first());
         QString first;
         TakeToken(rest, first, QStringLiteral(" "));
         result.width = side(first);
         result.height = side(rest);
       }
       for (int i = 1; i < lines.size(); ++i) {
-        const QString line = TrimBlanks(lines[i]);
+        const QString line = trim_blanks(lines[i]);
         if (line.isEmpty()) break;
-        delays.append(ClampLong(kMinDelay, kMaxDelay, RoundLong(LeadingNumber(line))));
+        delays.append(ClampLong(kMinDelay, kMaxDelay, round_long(leading_number(line))));
       }
     }
   }
 
-  if (delays.upperBound() < 2) {
+  if (delays.upper_bound() < 2) {
     result.count = 1;
     result.names.append(numbered_frame(prefix, 0));
     result.delays.append(0);
     return result;
   }
-  result.count = delays.upperBound();
+  result.count = delays.upper_bound();
   int64_t total = 0;
   for (int n = 1; n <= result.count; ++n) {
     result.names.append(numbered_frame(prefix, n - 1));
@@ -130,7 +130,7 @@ std::vector<int32_t> times_file_delays(const QString& path) {
   for (int i = 1; i < lines.size(); ++i) {
     const QString line = lines[i].trimmed();
     if (line.isEmpty()) break;
-    delays.push_back(ClampLong(0, kMaxMarkupDelay, RoundLong(LeadingNumber(line))));
+    delays.push_back(ClampLong(0, kMaxMarkupDelay, round_long(leading_number(line))));
   }
   return delays;
 }

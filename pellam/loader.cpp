@@ -40,9 +40,9 @@ QElapsedTimer& run_clock() {
 
 QString general_date_text(const QDateTime& moment) {
   const QLocale locale = QLocale::system();
-  static const QRegularExpression zone(QStringLiteral("\\s*\\bt\\b"));
+  static const QRegularExpression kZone(QStringLiteral("\\s*\\bt\\b"));
   QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-  timeFormat.remove(zone);
+  timeFormat.remove(kZone);
   return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
          locale.toString(moment.time(), timeFormat.trimmed());
 }
@@ -163,14 +163,14 @@ void Loader::start_up(const QString& commandLine) {
 
 QString Loader::info_line() const {
   QString line = options_.LinkAddress + QLatin1Char(' ');
-  if (options_.Channel != 0) line += Msg(kMsgChannel) + QLatin1Char(' ') + QString::number(options_.Channel);
+  if (options_.Channel != 0) line += msg(kMsgChannel) + QLatin1Char(' ') + QString::number(options_.Channel);
   if (options_.PacketLength != kLongestPacket) line += QStringLiteral("Packlength: ") + QString::number(options_.PacketLength);
   return line;
 }
 
 QString Loader::file_summary() const {
-  return Msg(kMsgFiles) + QLatin1Char(' ') + QString::number(options_.Files.size()) + QStringLiteral(". ") +
-         Msg(kMsgOverall) + QLatin1Char(' ') + QString::number(rs_.TotalBytes) + QStringLiteral(" (") +
+  return msg(kMsgFiles) + QLatin1Char(' ') + QString::number(options_.Files.size()) + QStringLiteral(". ") +
+         msg(kMsgOverall) + QLatin1Char(' ') + QString::number(rs_.TotalBytes) + QStringLiteral(" (") +
          FormatSize(static_cast<double>(rs_.TotalBytes)) + QLatin1Char(')');
 }
 

@@ -53,7 +53,7 @@ void StateFiles::WriteState(const QString& stage, const QString& message) {
     const QByteArray header = platform::to_ansi(state_header_line() + QStringLiteral("\r\n"));
     if (file_.stage().isEmpty()) {
       file_.start(stage, header);
-    } else if (!file_.moveTo(stage) && platform::resolve_case(file_.path()).isEmpty()) {
+    } else if (!file_.move_to(stage) && platform::resolve_case(file_.path()).isEmpty()) {
       // The run's file has gone (someone removed it): the stage's file is
       // made anew with its header.
       file_.remake(stage, header);
@@ -72,7 +72,7 @@ void StateFiles::WriteStartState(const QString& commandLine) {
   // into this run.
   file_ = common::StateFile(folder_, prefix_);
   wanted_.clear();
-  if (!common::TrimBlanks(commandLine).isEmpty())
+  if (!common::trim_blanks(commandLine).isEmpty())
     WriteState(QStringLiteral("start"), QStringLiteral("launched ok, command_line: ") + commandLine);
   else
     WriteState(QStringLiteral("start"), QStringLiteral("launched ok, no command_line"));

@@ -160,12 +160,12 @@ void Loader_Form::Form_Load(const QString& commandLine) {
   txtMACHINE->setText(o.Machine);
   labMACHINE->setVisible(!o.Machine.isEmpty());
   QString room = o.Room;
-  const QString first_word = common::GetToken(room, QStringLiteral(" "));
-  txtROOM->setText(first_word);
-  labROOM->setVisible(!first_word.isEmpty());
+  const QString firstWord = common::GetToken(room, QStringLiteral(" "));
+  txtROOM->setText(firstWord);
+  labROOM->setVisible(!firstWord.isEmpty());
   labINFO->setText(loader_->info_line());
   labFILE->setText(loader_->file_summary());
-  if (o.HelpRequested) boxes_.inform(Msg(kMsgHelp), Msg(kMsgProgramTitle));
+  if (o.HelpRequested) boxes_.inform(msg(kMsgHelp), msg(kMsgProgramTitle));
   Timer_time->start();
   if (!o.AutoStart) return;
   if (!o.DebugView) showMinimized();
@@ -226,9 +226,9 @@ void Loader_Form::Timer_time_Timer() {
       labSPEED->show();
       // Two decimals with the system's decimal separator, as the size texts.
       const QLocale locale = QLocale::system();
-      txtSPEED->setText(Msg(kMsgOverallRate) + QLatin1Char(' ') + locale.toString(overall, 'f', 2) +
-                        QStringLiteral("\r\n") + Msg(kMsgRawRate) + QLatin1Char(' ') + locale.toString(raw, 'f', 2));
-      labREPORT->setText(Msg(kMsgElapsed) + QStringLiteral(" - ") +
+      txtSPEED->setText(msg(kMsgOverallRate) + QLatin1Char(' ') + locale.toString(overall, 'f', 2) +
+                        QStringLiteral("\r\n") + msg(kMsgRawRate) + QLatin1Char(' ') + locale.toString(raw, 'f', 2));
+      labREPORT->setText(msg(kMsgElapsed) + QStringLiteral(" - ") +
                          QStringLiteral("%1:%2:%3")
                              .arg(sinceFile / 3600)
                              .arg(sinceFile / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -246,7 +246,7 @@ void Loader_Form::show_job(const QString& text) {
 }
 
 void Loader_Form::ShowProgress(int n) {
-  const int split = kBarLeft + common::RoundLong((kBarRight - kBarLeft) / 100.0 * n);
+  const int split = kBarLeft + common::round_long((kBarRight - kBarLeft) / 100.0 * n);
   lineDONE->setGeometry(kBarLeft, kBarTop, split - kBarLeft, 3);
   lineNOTDONE->setGeometry(split, kBarTop, kBarRight - split, 3);
   txtPROGRESS->setText(QString::number(n) + QLatin1Char('%'));
@@ -290,14 +290,14 @@ void Loader_Form::run_ended() { cmdCANCEL->setDefault(true); }
 void Loader_Form::show_report(const QString& text) { labREPORT->setText(text); }
 
 void Loader_Form::running_changed(bool running) {
-  cmdLOAD->setText(running ? Msg(kMsgStop) : QStringLiteral("&Load"));
+  cmdLOAD->setText(running ? msg(kMsgStop) : QStringLiteral("&Load"));
   cmdCANCEL->setEnabled(!running);
   // The job line shows again when an error is reported after the file.
   for (QWidget* w : std::initializer_list<QWidget*>{txtPROGRESS, lineDONE, lineNOTDONE, txtJOB, labnn})
     w->setVisible(running);
   if (running) {
     txtPROGRESS->clear();
-    txtJOB->setText(Msg(kMsgPreparingImage));
+    txtJOB->setText(msg(kMsgPreparingImage));
   }
 }
 

@@ -49,14 +49,14 @@ void Loader::ConnectLink() {
   QString description;
   bool raised = false;
   try {
-    socket_->set_remote_port(static_cast<int>(common::LeadingNumber(port)));
+    socket_->set_remote_port(static_cast<int>(common::leading_number(port)));
     socket_->set_remote_host(host);
     socket_->set_local_port(0);
     if (options_.UseTcp) {
-      socket_->set_protocol(sckTCPProtocol);
+      socket_->set_protocol(kSckTcpProtocol);
       socket_->Connect(host, port);
     } else {
-      socket_->set_protocol(sckUDPProtocol);
+      socket_->set_protocol(kSckUdpProtocol);
       socket_->Bind(port);
     }
   } catch (const SocketError& e) {
@@ -71,7 +71,7 @@ void Loader::ConnectLink() {
   if (!raised) {
     const qint64 until = now() + 1000;
     for (;;) {
-      if (socket_->State() == sckConnected) {
+      if (socket_->State() == kSckConnected) {
         rs_.ErrorCode = kNoLoadError;
         return;
       }
@@ -80,10 +80,10 @@ void Loader::ConnectLink() {
     }
   }
   if (!(options_.AutoStart && options_.ExitWhenDone)) {
-    boxes_.inform(Msg(kMsgIpLinkFailure) + QStringLiteral(" - ") + host + QLatin1Char(':') + port +
+    boxes_.inform(msg(kMsgIpLinkFailure) + QStringLiteral(" - ") + host + QLatin1Char(':') + port +
                       (options_.UseTcp ? QStringLiteral(" TCP") : QStringLiteral(" UDP")) + QStringLiteral(" - ") +
                       QString::number(number) + QStringLiteral(" - ") + description,
-                  Msg(kMsgCommunicationFailure));
+                  msg(kMsgCommunicationFailure));
   }
 }
 
@@ -116,7 +116,7 @@ void Loader::poll() {
     // With nothing buffered there is nothing to take (the transfer loop
     // polls once per pass).
     ignoring_failure([&] {
-      if (socket_->State() == sckConnected && socket_->BytesReceived() > 0) socket_->GetData(text);
+      if (socket_->State() == kSckConnected && socket_->BytesReceived() > 0) socket_->GetData(text);
     });
     rs_.ReceiveBuffer = text;
   }
@@ -140,7 +140,7 @@ void Loader::ParseReplies() {
   const int bar = pending.indexOf(QLatin1Char('|'));
   // Outside a transfer a line waits until the one before it was taken.
   if (bar >= 0 && (rs_.TransferActive || rs_.LastLine.isEmpty())) {
-    rs_.LastLine = common::TrimBlanks(pending.left(bar));
+    rs_.LastLine = common::trim_blanks(pending.left(bar));
     pending.remove(0, bar + 1);
     if (!rs_.LastLine.isEmpty()) {
       ++rs_.ReplyLines;
@@ -178,7 +178,7 @@ bool Loader::WaitReply(int seconds, const QString& prefix) {
     bool lineWaiting = false;
     if (!rs_.LastLine.isEmpty()) {
       if (prefix.isEmpty() || rs_.LastLine.startsWith(prefix)) {
-        rs_.MatchedReply = common::TrimBlanks(rs_.LastLine);
+        rs_.MatchedReply = common::trim_blanks(rs_.LastLine);
         rs_.LastLine.clear();
         files_->WriteLog(rs_.MatchedReply);
         return true;

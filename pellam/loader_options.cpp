@@ -32,7 +32,7 @@ std::optional<int32_t> read_number(const QString& value) {
 QString unquoted(const QString& value) {
   QString text = value;
   text.replace(QLatin1Char('"'), QLatin1Char(' '));
-  text = common::TrimBlanks(text);
+  text = common::trim_blanks(text);
   text.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return text;
 }
@@ -44,7 +44,7 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
   o.LinkSettings = common::ip_settings_text(QString::fromLatin1(kxproto::kDefaultAddress), kxproto::kDevicePort);
   // An option starts at a "/" at the start of the line or after a blank; a
   // "/" inside a value belongs to the value. Values are read in lower case.
-  for (const common::CommandSwitch& s : common::ParseSwitches(commandLine)) {
+  for (const common::CommandSwitch& s : common::parse_switches(commandLine)) {
     const QString& key = s.name;
     const QString value = s.value.toLower();
     if (key == QLatin1String("a")) {
@@ -73,7 +73,7 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
         o.Banks.push_back(0);
         break;
       }
-      o.Banks.push_back(common::LeadingNumber(value) < kxproto::kFirstAuxBank
+      o.Banks.push_back(common::leading_number(value) < kxproto::kFirstAuxBank
                             ? common::ClampLong(0, kxproto::kLastImageBank, *n)
                             : common::ClampLong(kxproto::kFirstAuxBank, kxproto::kLastAuxBank, *n));
     } else if (key == QLatin1String("x:")) {
@@ -88,14 +88,14 @@ LoaderOptions ParseCommandLine(const QString& commandLine) {
       common::TakeToken(rest, name, QStringLiteral(":"));
       LoaderCommand command;
       command.Name = name.toLower();
-      command.Operand = common::RoundLong(common::LeadingNumber(rest));
+      command.Operand = common::round_long(common::leading_number(rest));
       o.Commands.push_back(command);
     } else if (key == QLatin1String("i:")) {
-      o.LinkSettings = common::TrimBlanks(value).toUpper();
+      o.LinkSettings = common::trim_blanks(value).toUpper();
     } else if (key == QLatin1String("r:")) {
-      o.Room = common::TrimBlanks(value);
+      o.Room = common::trim_blanks(value);
     } else if (key == QLatin1String("m:")) {
-      o.Machine = common::TrimBlanks(value);
+      o.Machine = common::trim_blanks(value);
     }
   }
   return o;
@@ -132,7 +132,7 @@ QString program_title_line() {
 QString join_arguments(const QStringList& arguments) { return arguments.join(QLatin1Char(' ')); }
 
 const QStringList& messages() {
-  static const QStringList table = [] {
+  static const QStringList kTable = [] {
     QStringList t;
     for (int i = 0; i <= 40; ++i) t << QString();
     const QString address = QString::fromLatin1(kxproto::kDefaultAddress);
@@ -198,7 +198,7 @@ const QStringList& messages() {
     t[kMsgAux] = QStringLiteral("AUX:");
     return t;
   }();
-  return table;
+  return kTable;
 }
 
 }  // namespace pellam

@@ -82,7 +82,7 @@ constexpr int kMsgAux = 40;                  // "AUX:"
 
 // The message table, slots 0 to 40; slots without text are empty.
 const QStringList& messages();
-inline QString Msg(int slot) { return messages().value(slot); }
+inline QString msg(int slot) { return messages().value(slot); }
 
 // The program's version numbers and the title line "Pellam application v6.77".
 int version_major();

@@ -14,7 +14,7 @@ namespace pellam {
 
 namespace {
 
-int32_t percent(double value) { return common::ClampLong(0, 100, common::RoundLong(value)); }
+int32_t percent(double value) { return common::ClampLong(0, 100, common::round_long(value)); }
 
 const QString kNoStartReplyText = QStringLiteral("playback not started, no reply to the start request");
 const QString kStartRefusedText = QStringLiteral("playback not started, the machine refused the start request: ");
@@ -28,7 +28,7 @@ void Loader::run() {
   view_->show_report(QString());
   view_->show_file_read(QString());
   if (rs_.Running) {
-    if (boxes_.confirm(Msg(kMsgCancelHangsMachine), Msg(kMsgStopLoadingFile))) {
+    if (boxes_.confirm(msg(kMsgCancelHangsMachine), msg(kMsgStopLoadingFile))) {
       fail(kLoadCancelled);
       ReportError();
     }
@@ -59,7 +59,7 @@ void Loader::run_body() {
 bool Loader::ready_to_load() {
   if (rs_.TotalBytes == 0) {
     if (!options_.AutoStart) {
-      boxes_.inform(Msg(kMsgInvalidFiles), Msg(kMsgLoadingAnImage));
+      boxes_.inform(msg(kMsgInvalidFiles), msg(kMsgLoadingAnImage));
     } else {
       // Nothing to load is a failure, not a load without error.
       rs_.ErrorCode = kInvalidFile;
@@ -68,7 +68,7 @@ bool Loader::ready_to_load() {
     rs_.AbortFlag = true;
     return false;
   }
-  if (!options_.AutoStart && !boxes_.confirm(Msg(kMsgLoadTakesLong), Msg(kMsgLoadingAnImage))) {
+  if (!options_.AutoStart && !boxes_.confirm(msg(kMsgLoadTakesLong), msg(kMsgLoadingAnImage))) {
     rs_.AbortFlag = true;
     return false;
   }
@@ -140,27 +140,27 @@ void Loader::show_file_start(int i) {
   // The file's controls: the load button reads "Stop", the percentage is
   // empty until the progress moves on.
   view_->running_changed(true);
-  view_->show_job(Msg(kMsgPreparingImage));
+  view_->show_job(msg(kMsgPreparingImage));
   const QString name = options_.Files[i];
   files_->WriteState(QString(), QStringLiteral("loading ") + name + QStringLiteral(" len ") + FormatSize(size));
   QString bare = name;
   common::SplitFolderFile(bare);
   const int bank = options_.Banks[static_cast<size_t>(i)];
   const QString bankText = bank < kxproto::kFirstAuxBank
-                               ? Msg(kMsgBank) + QLatin1Char(' ') + QString::number(bank)
-                               : Msg(kMsgAux) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
-  view_->show_file_text(Msg(kMsgFolder) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") +
-                        Msg(kMsgLoadingFile) + QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') +
+                               ? msg(kMsgBank) + QLatin1Char(' ') + QString::number(bank)
+                               : msg(kMsgAux) + QLatin1Char(' ') + QString::number(bank - kxproto::kFirstAuxBank);
+  view_->show_file_text(msg(kMsgFolder) + QLatin1Char(' ') + options_.Folder + QStringLiteral("\r\n") +
+                        msg(kMsgLoadingFile) + QStringLiteral(" (") + QString::number(i + 1) + QLatin1Char('/') +
                         QString::number(count) + QStringLiteral("): ") + bare + QStringLiteral("\r\n") +
-                        Msg(kMsgLength) + QLatin1Char(' ') + QString::number(static_cast<qint64>(size)) +
+                        msg(kMsgLength) + QLatin1Char(' ') + QString::number(static_cast<qint64>(size)) +
                         QStringLiteral(" (") + FormatSize(size) + QStringLiteral(")\r\n") + bankText);
 }
 
 // A file that is missing, empty or too large ends the run and the program.
 void Loader::refuse_invalid_file() {
   if (!(options_.AutoStart && options_.ExitWhenDone)) {
-    boxes_.inform(Msg(kMsgInvalidFiles), Msg(kMsgCannotLoadImage));
-    boxes_.inform(Msg(kMsgHelp), Msg(kMsgProgramTitle));
+    boxes_.inform(msg(kMsgInvalidFiles), msg(kMsgCannotLoadImage));
+    boxes_.inform(msg(kMsgHelp), msg(kMsgProgramTitle));
   }
   rs_.ErrorCode = kInvalidFile;
   ReportError();
@@ -177,13 +177,13 @@ void Loader::close_run() {
   ExecuteCommands();
   poll_->stop();
   Disconnect();
-  if (!options_.ExitWhenDone && !rs_.AbortFlag) boxes_.inform(Msg(kMsgLoadingDone), Msg(kMsgLoadingDone));
+  if (!options_.ExitWhenDone && !rs_.AbortFlag) boxes_.inform(msg(kMsgLoadingDone), msg(kMsgLoadingDone));
   const qint64 took = rs_.FileStart < 0 ? now() : now() - rs_.FileStart;
   ResetCounters();
   view_->run_ended();
   const qint64 seconds = took / 1000;
   view_->show_report(
-      Msg(kMsgDoneIn) + QStringLiteral(" - ") +
+      msg(kMsgDoneIn) + QStringLiteral(" - ") +
       QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
@@ -224,7 +224,7 @@ void Loader::ShowProgress(int percent) {
   rs_.LastPercent = common::ClampLong(0, 100, percent);
   const float overall = static_cast<float>(rs_.ProgressStart) +
                         static_cast<float>(rs_.ProgressEnd - rs_.ProgressStart) * rs_.LastPercent / 100.0f;
-  const int n = common::RoundLong(overall);
+  const int n = common::round_long(overall);
   const int stage = n / 10;
   if (percent < 0 || stage != rs_.LastStage) {
     rs_.LastStage = stage;

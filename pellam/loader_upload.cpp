@@ -112,7 +112,7 @@ void Loader::transfer_check() {
   rs_.LastCheck = now();
   sleep(1);
   rs_.CheckCountdown = 100;
-  ShowProgress(common::RoundLong(static_cast<double>(rs_.PacketIndex) / rs_.PacketCount * 100.0));
+  ShowProgress(common::round_long(static_cast<double>(rs_.PacketIndex) / rs_.PacketCount * 100.0));
   if (abort_requested()) fail(kLoadCancelled);
   const QDateTime lastSend = QDateTime::currentDateTime().addMSecs(rs_.LastSend - now());
   view_->show_os_info(QStringLiteral("c: ") + now_text() + QStringLiteral("  ") + general_date_text(lastSend) +
@@ -129,7 +129,7 @@ void Loader::LoadFile(int index) {
   rs_.PendingText.clear();
   rs_.LastLine.clear();
   rs_.ReceiveBuffer.clear();
-  view_->show_job(Msg(kMsgErasingBank));
+  view_->show_job(msg(kMsgErasingBank));
   pump();
   rs_.TransferActive = false;
 
@@ -158,7 +158,7 @@ void Loader::LoadFile(int index) {
   if (rs_.AbortFlag) return;
 
   ShowProgress(0);
-  view_->show_job(Msg(kMsgLoadingMachine));
+  view_->show_job(msg(kMsgLoadingMachine));
   pump();
   view_->show_packet_label(QStringLiteral("maxpacket: ") + QString::number(rs_.PacketCount, 16).toUpper());
   rs_.PendingText.clear();
@@ -169,7 +169,7 @@ void Loader::LoadFile(int index) {
   rs_.CheckCountdown = 500;
   if (rs_.PacketCount > 0) {
     rs_.PacketIndex = 1;
-    ShowProgress(common::RoundLong(100.0 / rs_.PacketCount));
+    ShowProgress(common::round_long(100.0 / rs_.PacketCount));
     rs_.TransferActive = true;
     release_next();
     // Each reply releases the next packet as it arrives; between replies

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   if (pellam::ParseCommandLine(pellam::join_arguments(arguments)).HelpRequested && !display_available()) {
-    QString help = pellam::Msg(pellam::kMsgProgramTitle) + QStringLiteral("\n\n") + pellam::Msg(pellam::kMsgHelp) +
+    QString help = pellam::msg(pellam::kMsgProgramTitle) + QStringLiteral("\n\n") + pellam::msg(pellam::kMsgHelp) +
                    QLatin1Char('\n');
     help.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     std::fputs(help.toLocal8Bit().constData(), stdout);
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   app.set_failure_report([&form, &boxes](const QString& text) {
     form.run().Files().WriteLog(QLatin1Char(' ') + text);
     const pellam::LoaderOptions& o = form.run().options();
-    if (!(o.AutoStart && o.ExitWhenDone)) boxes.inform(text, pellam::Msg(pellam::kMsgProgramTitle));
+    if (!(o.AutoStart && o.ExitWhenDone)) boxes.inform(text, pellam::msg(pellam::kMsgProgramTitle));
   });
   form.show();
   form.Form_Load(pellam::join_arguments(app.arguments().mid(1)));

@@ -148,7 +148,7 @@ int set_int_option(int socket, int level, int name, int value) {
   return fail_if_negative(::setsockopt(socket, level, name, &value, sizeof value));
 }
 
-int localName(int socket, std::uint32_t* address, int* port) {
+int local_name(int socket, std::uint32_t* address, int* port) {
   sockaddr_in where;
   socklen_t length = sizeof where;
   std::memset(&where, 0, sizeof where);
@@ -157,7 +157,7 @@ int localName(int socket, std::uint32_t* address, int* port) {
   return 0;
 }
 
-int peerName(int socket, std::uint32_t* address, int* port) {
+int peer_name(int socket, std::uint32_t* address, int* port) {
   sockaddr_in where;
   socklen_t length = sizeof where;
   std::memset(&where, 0, sizeof where);
@@ -166,7 +166,7 @@ int peerName(int socket, std::uint32_t* address, int* port) {
   return 0;
 }
 
-int hostName(QString* name) {
+int host_name(QString* name) {
   char buffer[256];
   std::memset(buffer, 0, sizeof buffer);
   if (::gethostname(buffer, sizeof buffer - 1) != 0) return fail(errno);

@@ -31,9 +31,9 @@ int receive_from(int socket, char* buffer, int length, bool peek, std::uint32_t*
 int pending_bytes(int socket, int* count);
 int get_int_option(int socket, int level, int name, int* value);
 int set_int_option(int socket, int level, int name, int value);
-int localName(int socket, std::uint32_t* address, int* port);
-int peerName(int socket, std::uint32_t* address, int* port);
-int hostName(QString* name);
+int local_name(int socket, std::uint32_t* address, int* port);
+int peer_name(int socket, std::uint32_t* address, int* port);
+int host_name(QString* name);
 
 // Dotted address text: the four bytes in network order, in decimal.
 QString dotted_text(std::uint32_t address);

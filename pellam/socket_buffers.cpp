@@ -11,14 +11,14 @@ namespace pellam {
 
 Variant Variant::currency(std::int64_t scaledBy10000) {
   Variant v;
-  v.type_ = vbCurrency;
+  v.type_ = kVbCurrency;
   v.int_ = scaledBy10000;
   return v;
 }
 
 Variant Variant::date(double oleDate) {
   Variant v;
-  v.type_ = vbDate;
+  v.type_ = kVbDate;
   v.real_ = oleDate;
   return v;
 }
@@ -31,23 +31,23 @@ Variant Variant::of_type(int type) {
 
 bool Variant::to_number(double* out) const {
   switch (type_) {
-    case vbInteger:
-    case vbLong:
-    case vbByte:
+    case kVbInteger:
+    case kVbLong:
+    case kVbByte:
       *out = static_cast<double>(int_);
       return true;
-    case vbBoolean:
+    case kVbBoolean:
       *out = int_ != 0 ? -1.0 : 0.0;
       return true;
-    case vbCurrency:
+    case kVbCurrency:
       *out = static_cast<double>(int_) / 10000.0;
       return true;
-    case vbSingle:
-    case vbDouble:
-    case vbDate:
+    case kVbSingle:
+    case kVbDouble:
+    case kVbDate:
       *out = real_;
       return true;
-    case vbString: {
+    case kVbString: {
       const QString trimmed = text_.trimmed();
       if (trimmed.isEmpty()) return false;
       bool ok = false;
@@ -101,32 +101,32 @@ std::uint64_t double_bits(double value) {
 
 bool variant_to_bytes(const Variant& value, QByteArray* out) {
   switch (value.type()) {
-    case vbInteger:
+    case kVbInteger:
       *out = little_endian_bytes<std::int16_t>(static_cast<std::int16_t>(value.to_int64()));
       return true;
-    case vbLong:
+    case kVbLong:
       *out = little_endian_bytes<std::int32_t>(static_cast<std::int32_t>(value.to_int64()));
       return true;
-    case vbSingle:
-      *out = little_endian_bytes<std::uint32_t>(float_bits(static_cast<float>(value.toReal())));
+    case kVbSingle:
+      *out = little_endian_bytes<std::uint32_t>(float_bits(static_cast<float>(value.to_real())));
       return true;
-    case vbDouble:
-    case vbDate:
-      *out = little_endian_bytes<std::uint64_t>(double_bits(value.toReal()));
+    case kVbDouble:
+    case kVbDate:
+      *out = little_endian_bytes<std::uint64_t>(double_bits(value.to_real()));
       return true;
-    case vbCurrency:
+    case kVbCurrency:
       *out = little_endian_bytes<std::int64_t>(value.to_int64());
       return true;
-    case vbString:
-      *out = platform::to_ansi(value.toText());
+    case kVbString:
+      *out = platform::to_ansi(value.to_text());
       return true;
-    case vbBoolean:
-      *out = little_endian_bytes<std::uint16_t>(value.toBool() ? 0xFFFF : 0x0000);
+    case kVbBoolean:
+      *out = little_endian_bytes<std::uint16_t>(value.to_bool() ? 0xFFFF : 0x0000);
       return true;
-    case vbByte:
+    case kVbByte:
       *out = QByteArray(1, static_cast<char>(value.to_int64()));
       return true;
-    case vbByteArray:
+    case kVbByteArray:
       *out = value.to_bytes();
       return true;
     default:
@@ -136,20 +136,20 @@ bool variant_to_bytes(const Variant& value, QByteArray* out) {
 
 int fixed_size_of(int type) {
   switch (type) {
-    case vbByte:
+    case kVbByte:
       return 1;
-    case vbInteger:
-    case vbBoolean:
+    case kVbInteger:
+    case kVbBoolean:
       return 2;
-    case vbLong:
-    case vbSingle:
+    case kVbLong:
+    case kVbSingle:
       return 4;
-    case vbDouble:
-    case vbCurrency:
-    case vbDate:
+    case kVbDouble:
+    case kVbCurrency:
+    case kVbDate:
       return 8;
-    case vbString:
-    case vbByteArray:
+    case kVbString:
+    case kVbByteArray:
       return 0;
     default:
       return -1;
@@ -158,32 +158,32 @@ int fixed_size_of(int type) {
 
 Variant variant_from_bytes(int type, const QByteArray& bytes) {
   switch (type) {
-    case vbInteger:
+    case kVbInteger:
       return Variant(from_little_endian<std::int16_t>(bytes));
-    case vbLong:
+    case kVbLong:
       return Variant(from_little_endian<std::int32_t>(bytes));
-    case vbSingle: {
+    case kVbSingle: {
       const std::uint32_t bits = from_little_endian<std::uint32_t>(bytes);
       float value = 0;
       std::memcpy(&value, &bits, sizeof value);
       return Variant(value);
     }
-    case vbDouble:
-    case vbDate: {
+    case kVbDouble:
+    case kVbDate: {
       const std::uint64_t bits = from_little_endian<std::uint64_t>(bytes);
       double value = 0;
       std::memcpy(&value, &bits, sizeof value);
-      return type == vbDate ? Variant::date(value) : Variant(value);
+      return type == kVbDate ? Variant::date(value) : Variant(value);
     }
-    case vbCurrency:
+    case kVbCurrency:
       return Variant::currency(from_little_endian<std::int64_t>(bytes));
-    case vbBoolean:
+    case kVbBoolean:
       return Variant(from_little_endian<std::uint16_t>(bytes) != 0);
-    case vbByte:
+    case kVbByte:
       return Variant(static_cast<std::uint8_t>(bytes.at(0)));
-    case vbString:
+    case kVbString:
       return Variant(platform::from_ansi(bytes));
-    case vbByteArray:
+    case kVbByteArray:
       return Variant(bytes);
     default:
       return Variant();

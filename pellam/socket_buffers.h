@@ -12,20 +12,20 @@ namespace pellam {
 
 // Type numbers of values (the Automation variant type codes).
 enum VarType : int {
-  vbEmpty = 0,
-  vbNull = 1,
-  vbInteger = 2,    // int16
-  vbLong = 3,       // int32
-  vbSingle = 4,     // float
-  vbDouble = 5,     // double
-  vbCurrency = 6,   // 64-bit integer, value times 10000
-  vbDate = 7,       // the date's double
-  vbString = 8,     // text, ANSI bytes on the wire
-  vbObject = 9,
-  vbBoolean = 11,   // 16 bits: true FF FF, false 00 00
-  vbVariant = 12,
-  vbByte = 17,
-  vbByteArray = 8209,
+  kVbEmpty = 0,
+  kVbNull = 1,
+  kVbInteger = 2,    // int16
+  kVbLong = 3,       // int32
+  kVbSingle = 4,     // float
+  kVbDouble = 5,     // double
+  kVbCurrency = 6,   // 64-bit integer, value times 10000
+  kVbDate = 7,       // the date's double
+  kVbString = 8,     // text, ANSI bytes on the wire
+  kVbObject = 9,
+  kVbBoolean = 11,   // 16 bits: true FF FF, false 00 00
+  kVbVariant = 12,
+  kVbByte = 17,
+  kVbByteArray = 8209,
 };
 
 // A typed value. A default-constructed Variant is Empty (type 0); a value of
@@ -33,15 +33,15 @@ enum VarType : int {
 class Variant {
  public:
   Variant() = default;
-  Variant(std::int16_t v) : type_(vbInteger), int_(v) {}
-  Variant(std::int32_t v) : type_(vbLong), int_(v) {}
-  Variant(float v) : type_(vbSingle), real_(v) {}
-  Variant(double v) : type_(vbDouble), real_(v) {}
-  Variant(bool v) : type_(vbBoolean), int_(v ? 1 : 0) {}
-  Variant(std::uint8_t v) : type_(vbByte), int_(v) {}
-  Variant(const QString& v) : type_(vbString), text_(v) {}
-  Variant(const char* v) : type_(vbString), text_(QString::fromUtf8(v)) {}
-  Variant(const QByteArray& v) : type_(vbByteArray), bytes_(v) {}
+  Variant(std::int16_t v) : type_(kVbInteger), int_(v) {}
+  Variant(std::int32_t v) : type_(kVbLong), int_(v) {}
+  Variant(float v) : type_(kVbSingle), real_(v) {}
+  Variant(double v) : type_(kVbDouble), real_(v) {}
+  Variant(bool v) : type_(kVbBoolean), int_(v ? 1 : 0) {}
+  Variant(std::uint8_t v) : type_(kVbByte), int_(v) {}
+  Variant(const QString& v) : type_(kVbString), text_(v) {}
+  Variant(const char* v) : type_(kVbString), text_(QString::fromUtf8(v)) {}
+  Variant(const QByteArray& v) : type_(kVbByteArray), bytes_(v) {}
 
   static Variant currency(std::int64_t scaledBy10000);
   static Variant date(double oleDate);
@@ -50,7 +50,7 @@ class Variant {
   static Variant of_type(int type);
 
   int type() const { return type_; }
-  bool isEmpty() const { return type_ == vbEmpty; }
+  bool is_empty() const { return type_ == kVbEmpty; }
 
   // Numeric: a number type, or a string that holds one number (blanks
   // around it allowed). Empty is not numeric.
@@ -59,16 +59,16 @@ class Variant {
   bool to_number(double* out) const;
 
   std::int64_t to_int64() const { return int_; }  // int16, int32, byte, bool, currency
-  double toReal() const { return real_; }        // float, double, date
-  bool toBool() const { return int_ != 0; }
-  const QString& toText() const { return text_; }
+  double to_real() const { return real_; }        // float, double, date
+  bool to_bool() const { return int_ != 0; }
+  const QString& to_text() const { return text_; }
   const QByteArray& to_bytes() const { return bytes_; }
 
   bool operator==(const Variant& other) const;
   bool operator!=(const Variant& other) const { return !(*this == other); }
 
  private:
-  int type_ = vbEmpty;
+  int type_ = kVbEmpty;
   std::int64_t int_ = 0;
   double real_ = 0;
   QString text_;
@@ -91,7 +91,7 @@ Variant variant_from_bytes(int type, const QByteArray& bytes);
 class ByteQueue {
  public:
   int size() const { return static_cast<int>(data_.size()) - head_; }
-  bool isEmpty() const { return size() == 0; }
+  bool is_empty() const { return size() == 0; }
   const char* data() const { return data_.constData() + head_; }
 
   void append(const QByteArray& bytes);

@@ -42,7 +42,7 @@ class ReadyNotifier final : public QSocketNotifier {
   std::function<void(QSocketNotifier*)> onReady_;
 };
 
-bool isListening(int socket) {
+bool is_listening(int socket) {
   int value = 0;
   socklen_t length = sizeof value;
   return ::getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &value, &length) == 0 && value != 0;
@@ -129,7 +129,7 @@ bool modSocketUnit::RegisterSocket(int socket, CSocketUnit* owner, bool wantEven
   slot->serial = nextSerial_++;
   slot->owner = owner;
   slot->udp = is_datagram(socket);
-  slot->listening = !slot->udp && isListening(socket);
+  slot->listening = !slot->udp && is_listening(socket);
   const std::uint64_t serial = slot->serial;
   // The socket comes from the notifier: a handler of two words is copied
   // without an allocation for every notification.

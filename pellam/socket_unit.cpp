@@ -31,8 +31,8 @@ bool numeric_argument(const Variant& value, double* out) {
   return true;
 }
 
-QString argumentText(const Variant& value) {
-  if (value.type() == vbString) return value.toText();
+QString argument_text(const Variant& value) {
+  if (value.type() == kVbString) return value.to_text();
   double number = 0;
   if (value.to_number(&number)) return QString::number(number, 'g', 17);
   return QString();
@@ -106,15 +106,15 @@ void CSocketUnit::WndProc(int /*hwnd*/, int uMsg, int wParam, int lParam) {
 
 void CSocketUnit::PostSocket(int event, int error) {
   if (error != 0) {
-    state_ = sckError;
+    state_ = kSckError;
     raise_error(error, "PostSocket");
     return;
   }
   switch (event) {
     case FD_READ:
-      if (protocol_ == sckTCPProtocol && state_ == sckConnected) {
+      if (protocol_ == kSckTcpProtocol && state_ == kSckConnected) {
         if (RecvDataToBuffer() > 0) raise(events.DataArrival, receiveBuffer_.size());
-      } else if (protocol_ == sckUDPProtocol && state_ == sckOpen) {
+      } else if (protocol_ == kSckUdpProtocol && state_ == kSckOpen) {
         // A datagram the handler left unread is dropped; one it took is not
         // followed by dropping the next one.
         const int size = DatagramSize();
@@ -124,26 +124,26 @@ void CSocketUnit::PostSocket(int event, int error) {
       }
       break;
     case FD_WRITE:
-      if (state_ == sckConnected && !sendBuffer_.isEmpty()) SendBufferNow();
+      if (state_ == kSckConnected && !sendBuffer_.is_empty()) SendBufferNow();
       break;
     case FD_ACCEPT:
-      if (state_ == sckListening) accept_incoming();
+      if (state_ == kSckListening) accept_incoming();
       break;
     case FD_CONNECT:
-      if (state_ == sckConnecting) {
+      if (state_ == kSckConnecting) {
         std::uint32_t address = 0;
         int port = 0;
-        if (sockapi::peerName(socket_, &address, &port) == 0) {
+        if (sockapi::peer_name(socket_, &address, &port) == 0) {
           remotePort_ = port;
           remoteHostIP_ = sockapi::dotted_text(address);
         }
-        state_ = sckConnected;
+        state_ = kSckConnected;
         raise(events.Connect);
       }
       break;
     case FD_CLOSE:
-      if (state_ == sckConnected) {
-        state_ = sckClosing;
+      if (state_ == kSckConnected) {
+        state_ = kSckClosing;
         raise(events.CloseSck);
       }
       break;
@@ -164,7 +164,7 @@ void CSocketUnit::accept_incoming() {
   ReadPeerAddress(accepted);
 
   const bool survived = raise(events.ConnectionRequest, accepted);
-  if (survived && state_ == sckListening) {
+  if (survived && state_ == kSckListening) {
     remotePort_ = keptPort;
     remoteHostIP_ = keptIP;
     remoteHost_ = keptHost;
@@ -181,27 +181,27 @@ void CSocketUnit::accept_incoming() {
 // --- properties ---
 
 void CSocketUnit::set_remote_port(int lngPort) {
-  if (protocol_ == sckTCPProtocol && state_ != sckClosed)
+  if (protocol_ == kSckTcpProtocol && state_ != kSckClosed)
     fail(kErrInvalidOperation, kTextInvalidOperation, "RemotePort");
   if (lngPort < 0 || lngPort > 65535) fail(kErrBadArgument, kTextBadArgument, "RemotePort");
   remotePort_ = lngPort;
 }
 
 void CSocketUnit::set_remote_host(const QString& strHost) {
-  if (protocol_ == sckTCPProtocol && state_ != sckClosed)
+  if (protocol_ == kSckTcpProtocol && state_ != kSckClosed)
     fail(kErrInvalidOperation, kTextInvalidOperation, "RemoteHost");
   remoteHost_ = strHost;
 }
 
 void CSocketUnit::set_local_port(int lngPort) {
-  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "LocalPort");
+  if (state_ != kSckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "LocalPort");
   if (lngPort < 0 || lngPort > 65535) fail(kErrBadArgument, kTextBadArgument, "LocalPort");
   localPort_ = lngPort;
 }
 
 void CSocketUnit::set_protocol(int enmProtocol) {
-  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Protocol");
-  if (enmProtocol != sckTCPProtocol && enmProtocol != sckUDPProtocol) {
+  if (state_ != kSckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Protocol");
+  if (enmProtocol != kSckTcpProtocol && enmProtocol != kSckUdpProtocol) {
     fail(kErrBadArgument, kTextBadArgument, "Protocol");
   }
   protocol_ = enmProtocol;
@@ -215,12 +215,12 @@ void CSocketUnit::set_receive_limit(int bytes) {
 QString CSocketUnit::LocalHostName() const { return GetLocalHostName(); }
 
 QString CSocketUnit::LocalIP() const {
-  if ((state_ == sckOpen || state_ == sckListening) && !localAddressText_.isEmpty()) return localAddressText_;
+  if ((state_ == kSckOpen || state_ == kSckListening) && !localAddressText_.isEmpty()) return localAddressText_;
   return GetLocalIP();
 }
 
 int CSocketUnit::BytesReceived() const {
-  if (protocol_ == sckUDPProtocol) return DatagramSize();
+  if (protocol_ == kSckUdpProtocol) return DatagramSize();
   return receiveBuffer_.size();
 }
 
@@ -228,9 +228,9 @@ int CSocketUnit::BytesReceived() const {
 
 bool CSocketUnit::SocketExists() {
   if (socket_ != -1) return true;
-  const int created = sockapi::open_socket(protocol_ == sckUDPProtocol);
+  const int created = sockapi::open_socket(protocol_ == kSckUdpProtocol);
   if (created < 0) {
-    state_ = sckError;
+    state_ = kSckError;
     raise_error(socket_module().LastError, "SocketExists");
     return false;
   }
@@ -250,7 +250,7 @@ void CSocketUnit::DestroySocket() {
   socket_ = -1;
   if (module.RawSocketHandle == closing) module.RawSocketHandle = -1;
   if (sockapi::close_socket(closing) != 0) {
-    state_ = sckError;
+    state_ = kSckError;
     fail_last_error("DestroySocket");
   }
 }
@@ -262,20 +262,20 @@ void CSocketUnit::reset_state() {
   sendBuffer_.clear();
   sendChunkSize_ = 0;
   receiveSize_ = 0;
-  state_ = sckClosed;
+  state_ = kSckClosed;
 }
 
 void CSocketUnit::CloseSck() {
   if (socket_ == -1) {
     // An object left in a failed state without a socket (socket creation
     // failed) can be reset as well.
-    if (state_ != sckClosed) {
+    if (state_ != kSckClosed) {
       CancelPendingLookups();
       reset_state();
     }
     return;
   }
-  state_ = sckClosing;
+  state_ = kSckClosing;
   CancelPendingLookups();
   DestroySocket();
   reset_state();
@@ -300,7 +300,7 @@ void CSocketUnit::FreeLookupBuffer() { lookupBuffer_.reset(); }
 
 QString CSocketUnit::GetLocalHostName() const {
   QString name;
-  if (sockapi::hostName(&name) != 0) fail_last_error("GetLocalHostName");
+  if (sockapi::host_name(&name) != 0) fail_last_error("GetLocalHostName");
   return name;
 }
 
@@ -333,12 +333,12 @@ CSocketUnit::Resolved CSocketUnit::LookupHostNow(const QString& host) {
 
 int CSocketUnit::QueryBoundPort(int socket) {
   int port = 0;
-  if (sockapi::localName(socket, nullptr, &port) != 0) return -1;
+  if (sockapi::local_name(socket, nullptr, &port) != 0) return -1;
   return port;
 }
 
 bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::optional<Variant>& address) {
-  if (state_ == sckOpen) return true;
+  if (state_ == kSckOpen) return true;
 
   int bindPort = localPort_;
   if (port) {
@@ -352,7 +352,7 @@ bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::op
   // is on can be reached (the host name's first address is often loopback).
   std::uint32_t bindAddress = htonl(INADDR_ANY);
   QString addressText;
-  const QString given = address ? argumentText(*address) : QString();
+  const QString given = address ? argument_text(*address) : QString();
   if (!given.isEmpty()) {
     const Resolved resolved = LookupHostNow(given);
     if (resolved.error != 0) fail(kErrBadArgument, kTextInvalidArgument, "BindInternal");
@@ -377,13 +377,13 @@ bool CSocketUnit::BindInternal(const std::optional<Variant>& port, const std::op
 }
 
 void CSocketUnit::Bind(std::optional<Variant> localPort, std::optional<Variant> localIP) {
-  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Bind");
-  if (BindInternal(localPort, localIP)) state_ = sckOpen;
+  if (state_ != kSckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Bind");
+  if (BindInternal(localPort, localIP)) state_ = kSckOpen;
 }
 
 void CSocketUnit::Connect(std::optional<Variant> remoteHost, std::optional<Variant> remotePort) {
-  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Connect");
-  if (remoteHost) remoteHost_ = argumentText(*remoteHost);
+  if (state_ != kSckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Connect");
+  if (remoteHost) remoteHost_ = argument_text(*remoteHost);
   if (remotePort) {
     double number = 0;
     if (!numeric_argument(*remotePort, &number)) fail(kErrUnsupportedType, kTextUnsupportedType, "Connect");
@@ -391,8 +391,8 @@ void CSocketUnit::Connect(std::optional<Variant> remoteHost, std::optional<Varia
     remotePort_ = static_cast<int>(number);
   }
   if (!SocketExists()) return;
-  if (protocol_ == sckUDPProtocol) {
-    if (BindInternal()) state_ = sckOpen;
+  if (protocol_ == kSckUdpProtocol) {
+    if (BindInternal()) state_ = kSckOpen;
     return;
   }
   const LookupResult resolved = ResolveIfHostname(remoteHost_);
@@ -402,17 +402,17 @@ void CSocketUnit::Connect(std::optional<Variant> remoteHost, std::optional<Varia
 CSocketUnit::LookupResult CSocketUnit::ResolveIfHostname(const QString& host) {
   LookupResult out;
   if (sockapi::parse_address(host, &out.address)) return out;
-  state_ = sckResolvingHost;
+  state_ = kSckResolvingHost;
   HostLookupBuffer* buffer = AllocLookupBuffer();
   if (!buffer) {
-    state_ = sckError;
+    state_ = kSckError;
     fail(kErrOutOfMemory, kTextOutOfMemory, "ResolveIfHostname");
   }
   out.started = true;
   const int task = socket_module().StartHostLookup(host, buffer, this);
   if (task == 0) {
     FreeLookupBuffer();
-    state_ = sckError;
+    state_ = kSckError;
     raise_error(socket_module().LastError, "ResolveIfHostname");
     return out;
   }
@@ -421,14 +421,14 @@ CSocketUnit::LookupResult CSocketUnit::ResolveIfHostname(const QString& host) {
 }
 
 void CSocketUnit::PostLookupResult(int task, int error) {
-  if (state_ != sckResolvingHost) return;
+  if (state_ != kSckResolvingHost) return;
   pendingLookups_.erase(task);
   if (error != 0) {
     FreeLookupBuffer();
     ConnectToIP(1, error);
     return;
   }
-  state_ = sckHostResolved;
+  state_ = kSckHostResolved;
   std::uint32_t address = 1;
   if (lookupBuffer_ && !lookupBuffer_->addresses.empty()) address = lookupBuffer_->addresses.front();
   FreeLookupBuffer();
@@ -437,30 +437,30 @@ void CSocketUnit::PostLookupResult(int task, int error) {
 
 void CSocketUnit::ConnectToIP(std::uint32_t address, int error) {
   if (error != 0) {
-    state_ = sckError;
+    state_ = kSckError;
     raise_error(error, "ConnectToIP");
     return;
   }
   if (!BindInternal()) return;
-  state_ = sckConnecting;
+  state_ = kSckConnecting;
   if (sockapi::connect_to(socket_, address, remotePort_) != -1) return;
   const int failure = socket_module().LastError;
   if (failure == kWsaEwouldblock) return;
   if (failure == kWsaEaddrnotavail) fail_wsa(failure, "ConnectToIP");
-  state_ = sckError;
+  state_ = kSckError;
   raise_error(failure, "ConnectToIP");
 }
 
 void CSocketUnit::Listen() {
-  if (state_ != sckClosed && state_ != sckOpen) fail(kErrInvalidOperation, kTextInvalidOperation, "Listen");
+  if (state_ != kSckClosed && state_ != kSckOpen) fail(kErrInvalidOperation, kTextInvalidOperation, "Listen");
   if (!SocketExists()) return;
   if (!BindInternal()) return;
   if (sockapi::listen_on(socket_, kListenBacklog) != 0) fail_last_error("Listen");
-  state_ = sckListening;
+  state_ = kSckListening;
 }
 
 void CSocketUnit::Accept(int requestID) {
-  if (state_ != sckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Accept");
+  if (state_ != kSckClosed) fail(kErrInvalidOperation, kTextInvalidOperation, "Accept");
   modSocketUnit& module = socket_module();
 
   if (!module.IsAcceptedSocketHeld(requestID)) {
@@ -471,10 +471,10 @@ void CSocketUnit::Accept(int requestID) {
     }
     socket_ = requestID;
     module.RawSocketHandle = requestID;
-    protocol_ = sckTCPProtocol;
+    protocol_ = kSckTcpProtocol;
     ProcessOptions();
     holdsAcceptedConnection_ = true;
-    state_ = sckConnected;
+    state_ = kSckConnected;
     module.RegisterSocket(requestID, this, false);
     return;
   }
@@ -486,25 +486,25 @@ void CSocketUnit::Accept(int requestID) {
   module.ReleaseAcceptedSocket(requestID);
   socket_ = requestID;
   module.RawSocketHandle = requestID;
-  protocol_ = sckTCPProtocol;
+  protocol_ = kSckTcpProtocol;
   ProcessOptions();
 
   std::uint32_t localAddress = 0;
   int localPort = 0;
-  if (sockapi::localName(requestID, &localAddress, &localPort) != 0) fail_last_error("Accept");
+  if (sockapi::local_name(requestID, &localAddress, &localPort) != 0) fail_last_error("Accept");
   boundPort_ = localPort;
   localAddressText_ = sockapi::dotted_text(localAddress);
   ReadPeerAddress(requestID);
-  state_ = sckConnected;
+  state_ = kSckConnected;
 
   if (holder && holder->BytesReceived() > 0) {
     Variant bytes{QByteArray()};
     holder->GetData(bytes);
     receiveBuffer_.append(bytes.to_bytes());
   }
-  if (!receiveBuffer_.isEmpty() && !raise(events.DataArrival, receiveBuffer_.size())) return;
-  if (holder && holder->State() == sckClosing) {
-    state_ = sckClosing;
+  if (!receiveBuffer_.is_empty() && !raise(events.DataArrival, receiveBuffer_.size())) return;
+  if (holder && holder->State() == kSckClosing) {
+    state_ = kSckClosing;
     raise(events.CloseSck);
   }
 }
@@ -512,7 +512,7 @@ void CSocketUnit::Accept(int requestID) {
 bool CSocketUnit::ReadPeerAddress(int socket) {
   std::uint32_t address = 0;
   int port = 0;
-  if (sockapi::peerName(socket, &address, &port) != 0) {
+  if (sockapi::peer_name(socket, &address, &port) != 0) {
     remotePort_ = 0;
     remoteHostIP_.clear();
     remoteHost_.clear();
@@ -531,7 +531,7 @@ void CSocketUnit::StorePeerAddress(std::uint32_t address, int port) {
 // --- data transfer ---
 
 void CSocketUnit::ProcessOptions() {
-  if (protocol_ == sckUDPProtocol) {
+  if (protocol_ == kSckUdpProtocol) {
     sockapi::set_int_option(socket_, SOL_SOCKET, SO_BROADCAST, 1);
     sendChunkSize_ = kMaxDatagram;
     receiveSize_ = kMaxDatagram;
@@ -545,23 +545,23 @@ void CSocketUnit::ProcessOptions() {
 }
 
 void CSocketUnit::SendData(const Variant& data) {
-  if (protocol_ == sckUDPProtocol) {
+  if (protocol_ == kSckUdpProtocol) {
     if (!SocketExists()) return;
     if (!BindInternal()) return;
-    state_ = sckOpen;
-  } else if (state_ != sckConnected) {
+    state_ = kSckOpen;
+  } else if (state_ != kSckConnected) {
     fail(kErrWrongState, kTextWrongState, "SendData");
   }
   QByteArray bytes;
   if (!variant_to_bytes(data, &bytes)) fail(kErrUnsupportedType, kTextUnsupportedType, "SendData");
   if (bytes.isEmpty()) return;
-  const bool wasEmpty = sendBuffer_.isEmpty();
+  const bool wasEmpty = sendBuffer_.is_empty();
   sendBuffer_.append(bytes);
   if (wasEmpty) SendBufferNow();
 }
 
 void CSocketUnit::SendBufferNow() {
-  if (protocol_ == sckUDPProtocol) {
+  if (protocol_ == kSckUdpProtocol) {
     SendBufferedDataUDP();
   } else {
     SendBufferedData();
@@ -570,7 +570,7 @@ void CSocketUnit::SendBufferNow() {
 
 void CSocketUnit::SendBufferedData() {
   int total = 0;
-  while (!sendBuffer_.isEmpty() && socket_ != -1) {
+  while (!sendBuffer_.is_empty() && socket_ != -1) {
     const int count = std::min(sendBuffer_.size(), sendChunkSize_);
     const int sent = sockapi::send_some(socket_, sendBuffer_.data(), count);
     if (sent != -1) {
@@ -591,7 +591,7 @@ void CSocketUnit::SendBufferedData() {
       if (total >= 1) raise(events.SendProgress, total, sendBuffer_.size());
       return;
     }
-    state_ = sckError;
+    state_ = kSckError;
     raise_error(failure, "SendBufferedData");
     return;
   }
@@ -607,13 +607,13 @@ void CSocketUnit::SendBufferedDataUDP() {
   const QByteArray datagram = sendBuffer_.take(sendBuffer_.size());
   if (sockapi::send_datagram(socket_, datagram.constData(), static_cast<int>(datagram.size()),
                             destination.address, remotePort_) == -1) {
-    state_ = sckError;
+    state_ = kSckError;
     raise_error(socket_module().LastError, "SendBufferedDataUDP");
   }
 }
 
 int CSocketUnit::receive_arrived() {
-  if (protocol_ != sckTCPProtocol || state_ != sckConnected) return 0;
+  if (protocol_ != kSckTcpProtocol || state_ != kSckConnected) return 0;
   const int got = RecvDataToBuffer();
   if (got > 0) raise(events.DataArrival, receiveBuffer_.size());
   return got;
@@ -627,7 +627,7 @@ int CSocketUnit::RecvDataToBuffer() {
   const int got = sockapi::receive(socket_, scratch_.data(), count, false);
   if (got < 0) {
     if (socket_module().LastError == kWsaEwouldblock) return 0;
-    state_ = sckError;
+    state_ = kSckError;
     fail_last_error("RecvDataToBuffer");
   }
   if (got > 0) receiveBuffer_.append(scratch_.data(), got);
@@ -659,11 +659,11 @@ int CSocketUnit::PeekData(Variant& data, Variant* varType, Variant* maxLen) {
 int CSocketUnit::GetData(QString& text) {
   // A stream socket's text is what the buffer holds, as GetData of a text
   // takes it, without the detour through typed values.
-  if (protocol_ == sckTCPProtocol) {
-    if (!(state_ == sckConnected || state_ == sckClosing || holdsAcceptedConnection_)) {
+  if (protocol_ == kSckTcpProtocol) {
+    if (!(state_ == kSckConnected || state_ == kSckClosing || holdsAcceptedConnection_)) {
       fail(kErrWrongState, kTextWrongState, "GetData");
     }
-    if (receiveBuffer_.isEmpty()) {
+    if (receiveBuffer_.is_empty()) {
       text = QString();
       return 0;
     }
@@ -673,23 +673,23 @@ int CSocketUnit::GetData(QString& text) {
     return static_cast<int>(bytes.size());
   }
   Variant data{QString()};
-  Variant type{static_cast<std::int32_t>(vbString)};
+  Variant type{static_cast<std::int32_t>(kVbString)};
   const int taken = GetData(data, &type);
-  text = data.toText();
+  text = data.to_text();
   return taken;
 }
 
 int CSocketUnit::get_or_peek(Variant& data, Variant* varType, Variant* maxLen, bool peek) {
   const char* operation = peek ? "PeekData" : "GetData";
   int available = 0;
-  if (protocol_ == sckUDPProtocol) {
-    if (state_ != sckOpen) fail(kErrWrongState, kTextWrongState, operation);
+  if (protocol_ == kSckUdpProtocol) {
+    if (state_ != kSckOpen) fail(kErrWrongState, kTextWrongState, operation);
     available = DatagramSize();
     if (available == 0) return 0;
   } else {
     // After the peer closed (state 8), what arrived before the close can
     // still be taken.
-    const bool readable = state_ == sckConnected || state_ == sckClosing || (!peek && holdsAcceptedConnection_);
+    const bool readable = state_ == kSckConnected || state_ == kSckClosing || (!peek && holdsAcceptedConnection_);
     if (!readable) fail(kErrWrongState, kTextWrongState, operation);
     available = receiveBuffer_.size();
   }
@@ -705,17 +705,17 @@ int CSocketUnit::get_or_peek(Variant& data, Variant* varType, Variant* maxLen, b
 }
 
 int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* maxLen) {
-  const int available = protocol_ == sckUDPProtocol ? DatagramSize() : receiveBuffer_.size();
+  const int available = protocol_ == kSckUdpProtocol ? DatagramSize() : receiveBuffer_.size();
 
-  int type = vbByteArray;
-  if (!data.isEmpty()) {
+  int type = kVbByteArray;
+  if (!data.is_empty()) {
     type = data.type();
     if (varType) *varType = Variant(static_cast<std::int32_t>(type));
   } else if (!varType) {
-    type = vbByteArray;
+    type = kVbByteArray;
   } else {
     double number = 0;
-    type = numeric_argument(*varType, &number) ? static_cast<int>(number) : vbEmpty;
+    type = numeric_argument(*varType, &number) ? static_cast<int>(number) : kVbEmpty;
   }
 
   const int fixedSize = fixed_size_of(type);
@@ -736,8 +736,8 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
         count = static_cast<int>(std::min<double>(available, limit));
       }
       if (empty) {
-        data = type == vbString ? Variant(QString()) : Variant(QByteArray());
-        if (protocol_ == sckUDPProtocol) {
+        data = type == kVbString ? Variant(QString()) : Variant(QByteArray());
+        if (protocol_ == kSckUdpProtocol) {
           DropDatagram();
           fail_wsa(kWsaEmsgsize, "RecvData");
         }
@@ -745,7 +745,7 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
       }
     }
     if (empty) {
-      data = type == vbString ? Variant(QString()) : Variant(QByteArray());
+      data = type == kVbString ? Variant(QString()) : Variant(QByteArray());
       return 0;
     }
     const QByteArray bytes = TakeBytes(count, peek, &error);
@@ -767,7 +767,7 @@ int CSocketUnit::RecvData(Variant& data, bool peek, Variant* varType, Variant* m
 
 QByteArray CSocketUnit::TakeBytes(int count, bool peek, int* error) {
   *error = 0;
-  if (protocol_ != sckUDPProtocol) {
+  if (protocol_ != kSckUdpProtocol) {
     if (peek) return receiveBuffer_.peek(count);
     QByteArray bytes = receiveBuffer_.take(count);
     if (!bytes.isEmpty() && socket_ != -1) socket_module().resume_reading(socket_);

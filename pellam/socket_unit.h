@@ -35,21 +35,21 @@ namespace pellam {
 
 // Values of State.
 enum SocketState : int {
-  sckClosed = 0,
-  sckOpen = 1,
-  sckListening = 2,
-  sckResolvingHost = 4,
-  sckHostResolved = 5,
-  sckConnecting = 6,
-  sckConnected = 7,
-  sckClosing = 8,
-  sckError = 9,
+  kSckClosed = 0,
+  kSckOpen = 1,
+  kSckListening = 2,
+  kSckResolvingHost = 4,
+  kSckHostResolved = 5,
+  kSckConnecting = 6,
+  kSckConnected = 7,
+  kSckClosing = 8,
+  kSckError = 9,
 };
 
 // Values of Protocol.
 enum SocketProtocol : int {
-  sckTCPProtocol = 0,
-  sckUDPProtocol = 1,
+  kSckTcpProtocol = 0,
+  kSckUdpProtocol = 1,
 };
 
 class CSocketUnit {
@@ -175,7 +175,7 @@ class CSocketUnit {
   bool raise(const F& handler, Args... args);
 
   int socket_ = -1;
-  int state_ = sckClosed;
+  int state_ = kSckClosed;
   QString tag_;
   QString remoteHost_;
   int remotePort_ = 0;
@@ -183,7 +183,7 @@ class CSocketUnit {
   int localPort_ = 0;
   int boundPort_ = 0;
   QString localAddressText_;
-  int protocol_ = sckTCPProtocol;
+  int protocol_ = kSckTcpProtocol;
   std::unique_ptr<HostLookupBuffer> lookupBuffer_;
   int sendChunkSize_ = 0;
   int receiveSize_ = 0;

@@ -28,13 +28,13 @@ using FcHeld = std::unique_ptr<T, FcRelease>;
 // A fontconfig configuration of our own, released at exit (the library's
 // default one would stay allocated).
 FcConfig* font_config() {
-  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> config(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
-  return config.get();
+  static const std::unique_ptr<FcConfig, void (*)(FcConfig*)> kConfig(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
+  return kConfig.get();
 }
 
 // Every font file fontconfig knows, by lower-cased file name.
 const std::map<QString, std::string>& fontconfig_files() {
-  static const std::map<QString, std::string> files = [] {
+  static const std::map<QString, std::string> kFiles = [] {
     std::map<QString, std::string> out;
     const FcHeld<FcPattern> pattern(FcPatternCreate());
     const FcHeld<FcObjectSet> objects(FcObjectSetBuild(FC_FILE, nullptr));
@@ -47,7 +47,7 @@ const std::map<QString, std::string>& fontconfig_files() {
     }
     return out;
   }();
-  return files;
+  return kFiles;
 }
 
 // A bare font file name, searched in the folders (recursively), then among

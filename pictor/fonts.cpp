@@ -30,7 +30,7 @@ QString dictionary_in(const QString& folder) {
 // folder, links resolved.
 bool stays_in_folder(const QString& folder, const std::string& value) {
   const QString relative = QString::fromStdString(value);
-  if (!common::StaysBelow(relative)) return false;
+  if (!common::stays_below(relative)) return false;
   return platform::lies_inside(folder + relative, folder);
 }
 

@@ -66,7 +66,7 @@ Area with_whole_texts(Area area, const FramePlan& plan, const Area& whole) {
 
 }  // namespace
 
-void drawFrame(Magick::Image& canvas, const FramePlan& plan, const FramePlan* shown) {
+void draw_frame(Magick::Image& canvas, const FramePlan& plan, const FramePlan* shown) {
   const Area whole = whole_canvas(canvas);
   const Area area = with_whole_texts(shown ? changed_area(*shown, plan, whole) : whole, plan, whole);
   if (area.empty()) return;

@@ -47,6 +47,6 @@ Area changed_area(const FramePlan& before, const FramePlan& now, const Area& who
 // Composites the frame onto a canvas that shows `shown` (nullptr: something
 // else): only the changed area is cleared and drawn again, widened so that
 // it holds every text image it meets whole (text is composited whole).
-void drawFrame(Magick::Image& canvas, const FramePlan& plan, const FramePlan* shown);
+void draw_frame(Magick::Image& canvas, const FramePlan& plan, const FramePlan* shown);
 
 }  // namespace pictor

@@ -101,7 +101,7 @@ void FrameWriter::make(const Job& job) {
   // A new canvas is clear, as if it showed a frame in which nothing is
   // drawn. A canvas that fails midway is dropped: what it shows is unknown.
   if (!canvas.showing) canvas.shown.assign(job.plan.size(), LayerDraw{});
-  drawFrame(*canvas.image, job.plan, &canvas.shown);
+  draw_frame(*canvas.image, job.plan, &canvas.shown);
   std::optional<std::string> own = ownEncoder_ ? encode_canvas_png32(*canvas.image) : std::nullopt;
   const std::string bytes = own ? std::move(*own) : encode_png32_without_time(*canvas.image);
   canvas.shown = job.plan;

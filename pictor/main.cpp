@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
 
   pictor::GeneratorOptions options;
-  options.systemDictionaryFolder = platform::programFolder();
+  options.systemDictionaryFolder = platform::program_folder();
   options.fontFolders = QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
 
   std::setlocale(LC_ALL, "");

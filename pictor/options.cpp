@@ -12,7 +12,7 @@ namespace {
 const char kNoParameter[] = "No command line parameter... Won't work.";
 const char kParseError[] = "An Error occurred during parsing command line options... Won't work.";
 
-bool startsWith(const std::string& text, const std::string& prefix) {
+bool starts_with(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
@@ -73,7 +73,7 @@ bool help_requested(const Arguments& args) {
 
 bool hasOption(const Arguments& args, const std::string& option) {
   for (const std::string& arg : args) {
-    if (startsWith(arg, option)) return true;
+    if (starts_with(arg, option)) return true;
   }
   return false;
 }
@@ -85,7 +85,7 @@ std::optional<std::string> findOption(const Arguments& args, const std::string& 
     return std::nullopt;
   }
   for (const std::string& arg : args) {
-    if (startsWith(arg, option)) return arg.substr(option.size());
+    if (starts_with(arg, option)) return arg.substr(option.size());
   }
   return std::nullopt;
 }

@@ -5,7 +5,7 @@
 
 namespace pictor {
 
-void ProgressMeter::setUp(int units, Report report) {
+void ProgressMeter::set_up(int units, Report report) {
   step_ = units > 0 ? 100.0f / static_cast<float>(units) : 100.0f;
   threshold_ = std::max(step_, 5.0f);
   accumulated_ = 0.0f;

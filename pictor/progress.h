@@ -11,7 +11,7 @@ class ProgressMeter {
   using Report = std::function<void(int percent)>;
 
   // `units` of work: 100 / units per tick (100 when there are none).
-  void setUp(int units, Report report);
+  void set_up(int units, Report report);
   void tick();
 
  private:

@@ -107,7 +107,7 @@ class Run {
   int start_and_render();
   int read_descriptor();
   void set_up_progress();
-  void renderTemplate(const QString& fileName);
+  void render_template(const QString& fileName);
   void render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount,
                      std::int64_t canvasBudget);
   FramePlan plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameFile);
@@ -165,7 +165,7 @@ int Run::start_and_render() {
   // An empty "/o:" is the folder "/" once the separator is added.
   fonts_.load(options_.systemDictionaryFolder, templateFolder_);
   log_.writeLine("TEMPL: " + utf8(templateFolder_));
-  templateFiles_ = platform::list_folder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::Any);
+  templateFiles_ = platform::list_folder(templateFolder_, QStringLiteral("*.psd"), platform::EntryKind::kAny);
   if (!options_.automatic) {
     out_ << "start? (y/n): " << std::flush;
     const char answer = read_answer();
@@ -175,7 +175,7 @@ int Run::start_and_render() {
   set_up_progress();
   for (const QString& name : templateFiles_) {
     if (abort_requested()) break;
-    renderTemplate(name);
+    render_template(name);
   }
   return 0;
 }
@@ -183,7 +183,7 @@ int Run::start_and_render() {
 int Run::read_descriptor() {
   const QString path = in_folder(options_.descriptorFolder, common::kDescriptorFile);
   fields_.load(existing_or(path));
-  if (fields_.isEmpty()) {
+  if (fields_.is_empty()) {
     out_ << utf8(path) << " was not found" << std::endl;
     return kExitNoTemplate;
   }
@@ -218,10 +218,10 @@ void Run::set_up_progress() {
       }
     }
   }
-  progress_.setUp(units, [](int percent) { morvo::Statelog(percent); });
+  progress_.set_up(units, [](int percent) { morvo::Statelog(percent); });
 }
 
-void Run::renderTemplate(const QString& fileName) {
+void Run::render_template(const QString& fileName) {
   const bool manyTemplates = templateFiles_.size() > 10;
   const auto failure = catch_failure([&] {
     log_.writeLine("FILE: " + utf8(fileName));
@@ -332,7 +332,7 @@ LayerDraw Run::plan_layer(const Psd::Layer& layer, int frame, int frameCount, co
       // a line that could not be drawn has said so, and blanked the text
       if (!text->warnings.empty()) leftOut = leftOut || shows;
       if (text->empty) return {};
-      const auto [tx, ty] = textPosition(layer, x, y, *text);
+      const auto [tx, ty] = text_position(layer, x, y, *text);
       return {nullptr, text, tx, ty, 255};
     }
   }
@@ -417,17 +417,17 @@ void Run::end_run() {
 
 }  // namespace
 
-std::string baseName(const std::string& fileName) {
+std::string base_name(const std::string& fileName) {
   const auto dot = fileName.rfind('.');
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
 std::string frame_file_name(const std::string& templateFile, int frame) {
-  return common::frame_file_name(QString::fromStdString(baseName(templateFile)), frame).toStdString();
+  return common::frame_file_name(QString::fromStdString(base_name(templateFile)), frame).toStdString();
 }
 
 QString template_folder_for(const QString& templateRoot, const QString& value) {
-  if (!common::StaysBelow(value)) return QString();
+  if (!common::stays_below(value)) return QString();
   QString relative = value;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString folder = in_folder(templateRoot, relative);

@@ -12,7 +12,7 @@ inline constexpr int kExitNoTemplate = 64;
 int run_generator(const std::string& programPath, const GeneratorOptions& options);
 
 // "label.psd" -> "label"; a name without a dot stays whole.
-std::string baseName(const std::string& fileName);
+std::string base_name(const std::string& fileName);
 
 // "label.psd", frame 3 -> "label.0003.png".
 std::string frame_file_name(const std::string& templateFile, int frame);

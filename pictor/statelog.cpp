@@ -44,7 +44,7 @@ bool StatelogFile::statelog(int stage) {
   if (static_cast<std::uint16_t>(stage) == status_) return false;
   if (path_.empty()) return false;
   if (stage != LOG_END && (stage < 0 || stage > 100)) return false;
-  if (!file_->moveTo(QString::fromStdString(stage_name(stage)))) return false;
+  if (!file_->move_to(QString::fromStdString(stage_name(stage)))) return false;
   path_ = QFile::encodeName(file_->path()).toStdString();
   status_ = static_cast<std::uint16_t>(stage);
   if (stage == LOG_END) writeLine("END");

@@ -170,7 +170,7 @@ const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRen
   return &found->second;
 }
 
-std::pair<int, int> textPosition(const Psd::Layer& layer, int x, int y, const TextImage& image) {
+std::pair<int, int> text_position(const Psd::Layer& layer, int x, int y, const TextImage& image) {
   const long long px = static_cast<long long>(image.left) + x - layer.left;
   const long long py = static_cast<long long>(image.top) + y - layer.top;
   auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30)); };
@@ -191,7 +191,7 @@ bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool re
   if (!withCache.cache) withCache.cache = &own;
   const TextImage* drawn = text_image_for(layer, opacity, reRender, withCache);
   if (!drawn) return false;
-  const auto [px, py] = textPosition(layer, x, y, *drawn);
+  const auto [px, py] = text_position(layer, x, y, *drawn);
   composite_text(canvas, *drawn, px, py);
   return true;
 }

@@ -90,7 +90,7 @@ const TextImage* text_image_for(const Psd::Layer& layer, int opacity, bool reRen
 // Where the top left of the layer's text image goes when the frame puts
 // the layer at (x, y): as far from the image's own place as (x, y) lies
 // from the layer's record, whatever the text's alignment.
-std::pair<int, int> textPosition(const Psd::Layer& layer, int x, int y, const TextImage& image);
+std::pair<int, int> text_position(const Psd::Layer& layer, int x, int y, const TextImage& image);
 
 // The second half: composites the text image over the canvas with its top
 // left at (x, y), as the library composites (Over). Any thread may do this

@@ -24,7 +24,7 @@ std::string upper_ascii(std::string s) {
 }
 
 // Layer names are Windows-1252; keys and values compare as text.
-QString fromName(const std::string& bytes) { return platform::from_ansi(QByteArray::fromStdString(bytes)); }
+QString from_name(const std::string& bytes) { return platform::from_ansi(QByteArray::fromStdString(bytes)); }
 
 }  // namespace
 
@@ -43,14 +43,14 @@ bool layer_is_drawn(const std::string& rawName, bool visible, const common::Desc
     if (close == std::string::npos) break;
     const auto [key, value] = splitFieldToken(name.substr(open + 1, close - open - 1));
     if (!key.empty()) {
-      const QString field = fields.value(fromName(key));
+      const QString field = fields.value(from_name(key));
       if (value.empty() && field.isEmpty()) visible = !visible;
       if (value == "*" && !field.isEmpty()) {
         visible = !visible;
         ++starCount;
       }
       if (!value.empty() && !visible) {
-        visible = !field.isEmpty() && field.compare(fromName(value), Qt::CaseInsensitive) == 0;
+        visible = !field.isEmpty() && field.compare(from_name(value), Qt::CaseInsensitive) == 0;
       }
     }
     open = name.find('{', close);

@@ -38,8 +38,8 @@ bool match_from(const QString& pat, int p, const QString& name, int n) {
 
 QStringList folder_entries(const QString& folder, EntryKind kind) {
   QDir::Filters filters = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-  if (static_cast<int>(kind) & static_cast<int>(EntryKind::Files)) filters |= QDir::Files;
-  if (static_cast<int>(kind) & static_cast<int>(EntryKind::Folders)) filters |= QDir::Dirs;
+  if (static_cast<int>(kind) & static_cast<int>(EntryKind::kFiles)) filters |= QDir::Files;
+  if (static_cast<int>(kind) & static_cast<int>(EntryKind::kFolders)) filters |= QDir::Dirs;
   QStringList names = QDir(folder.isEmpty() ? QStringLiteral(".") : folder).entryList(filters, QDir::NoSort);
   std::sort(names.begin(), names.end(), name_less);
   return names;
@@ -132,12 +132,12 @@ QString resolve_case(const QString& path) {
 
 QString existing_file(const QString& path) {
   const QString found = resolve_case(path);
-  return !found.isEmpty() && isFile(found) ? found : QString();
+  return !found.isEmpty() && is_file(found) ? found : QString();
 }
 
 bool path_exists(const QString& path) { return !resolve_case(path).isEmpty(); }
 
-bool isFile(const QString& path) {
+bool is_file(const QString& path) {
   const QString found = resolve_case(path);
   return !found.isEmpty() && QFileInfo(found).isFile();
 }

@@ -29,7 +29,7 @@ QString resolve_case(const QString& path);
 QString existing_file(const QString& path);
 
 bool path_exists(const QString& path);
-bool isFile(const QString& path);
+bool is_file(const QString& path);
 bool is_folder(const QString& path);
 
 // The entries of one folder, read once, for many look-ups without regard to
@@ -53,16 +53,16 @@ class FolderIndex {
   QHash<QString, QStringList> byFolded_;  // case-folded name -> the spellings present
 };
 
-enum class EntryKind { Files = 1, Folders = 2, Any = 3 };
+enum class EntryKind { kFiles = 1, kFolders = 2, kAny = 3 };
 
 // Names (not paths) of the entries of `folder` ("" = working folder) that
 // match `pattern`, sorted by name. The folder itself is resolved without
 // regard to case; a missing folder lists nothing.
 QStringList list_folder(const QString& folder, const QString& pattern,
-                       EntryKind kind = EntryKind::Files);
+                       EntryKind kind = EntryKind::kFiles);
 
 // Like list_folder for a path whose last component is the pattern
 // ("dir/pictor.*.state").
-QStringList list_matching(const QString& pathPattern, EntryKind kind = EntryKind::Files);
+QStringList list_matching(const QString& pathPattern, EntryKind kind = EntryKind::kFiles);
 
 }  // namespace platform

@@ -68,7 +68,7 @@ bool make_folders(const QString& folder) {
   return QDir().mkpath(folder);
 }
 
-QString programFolder() {
+QString program_folder() {
   return with_trailing_separator(QCoreApplication::applicationDirPath());
 }
 
@@ -80,6 +80,6 @@ QString data_folder_of(const QString& programFolder) {
   return QFileInfo(data).isDir() ? data : programs;
 }
 
-QString data_folder() { return data_folder_of(programFolder()); }
+QString data_folder() { return data_folder_of(program_folder()); }
 
 }  // namespace platform

@@ -37,7 +37,7 @@ bool lies_inside(const QString& path, const QString& root);
 bool make_folders(const QString& folder);
 
 // The folder of the running executable, with a trailing separator.
-QString programFolder();
+QString program_folder();
 
 // The folder of the installation's data that is the same on every machine
 // (language files, help documents, logos, texts, machine types, first-run

@@ -120,7 +120,7 @@ bool is_batch_file(const QString& name) {
 
 QString batch_runner_path() {
   if (!runner_override().isEmpty()) return runner_override();
-  return programFolder() + QStringLiteral("cmdrun");
+  return program_folder() + QStringLiteral("cmdrun");
 }
 
 void set_batch_runner_path(const QString& path) { runner_override() = path; }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxShortLength = 254;
 
-QString aliasName(const QString& absolute) {
+QString alias_name(const QString& absolute) {
   const QByteArray digest =
       QCryptographicHash::hash(QFile::encodeName(absolute), QCryptographicHash::Sha1).toHex();
   QString name = QString::fromLatin1(digest.left(16));
@@ -67,21 +67,21 @@ bool is_command_safe(const QString& text) {
   return true;
 }
 
-QString ShortPath(const QString& path) { return ShortPathIn(path, short_alias_folder()); }
+QString ShortPath(const QString& path) { return short_path_in(path, short_alias_folder()); }
 
-QString CommandPath(const QString& path) { return CommandPathIn(path, short_alias_folder()); }
+QString command_path(const QString& path) { return command_path_in(path, short_alias_folder()); }
 
-QString CommandPathIn(const QString& path, const QString& aliasFolder) {
+QString command_path_in(const QString& path, const QString& aliasFolder) {
   const QString found = resolve_case(path);
   if (found.isEmpty()) return QString();
-  if (is_blank_free_ascii(found) && is_command_safe(found)) return ShortPathIn(found, aliasFolder);
+  if (is_blank_free_ascii(found) && is_command_safe(found)) return short_path_in(found, aliasFolder);
 
   const bool trailing = found.size() > 1 && found.endsWith(QLatin1Char(kSeparator));
   const QString absolute = without_trailing_separator(QFileInfo(found).absoluteFilePath());
   if (!is_blank_free_ascii(aliasFolder) || !is_command_safe(aliasFolder) || !make_folders(aliasFolder)) {
     return QString();
   }
-  QString name = aliasName(absolute);
+  QString name = alias_name(absolute);
   if (!is_command_safe(name)) name = name.left(name.indexOf(QLatin1Char('.')));
   QString alias = join_path(aliasFolder, name);
   if (!ensure_link(absolute, alias)) return QString();
@@ -89,7 +89,7 @@ QString CommandPathIn(const QString& path, const QString& aliasFolder) {
   return alias.size() > kMaxShortLength ? QString() : alias;
 }
 
-QString ShortPathIn(const QString& path, const QString& aliasFolder) {
+QString short_path_in(const QString& path, const QString& aliasFolder) {
   const QString found = resolve_case(path);
   if (found.isEmpty()) return QString();
   if (is_blank_free_ascii(found)) return found.size() > kMaxShortLength ? QString() : found;
@@ -97,7 +97,7 @@ QString ShortPathIn(const QString& path, const QString& aliasFolder) {
   const bool trailing = found.size() > 1 && found.endsWith(QLatin1Char(kSeparator));
   const QString absolute = without_trailing_separator(QFileInfo(found).absoluteFilePath());
   if (!is_blank_free_ascii(aliasFolder) || !make_folders(aliasFolder)) return QString();
-  QString alias = join_path(aliasFolder, aliasName(absolute));
+  QString alias = join_path(aliasFolder, alias_name(absolute));
   if (!ensure_link(absolute, alias)) return QString();
   if (trailing) alias += QLatin1Char(kSeparator);
   return alias.size() > kMaxShortLength ? QString() : alias;

@@ -14,7 +14,7 @@ namespace platform {
 QString ShortPath(const QString& path);
 
 // The same with an explicit alias folder (for tests).
-QString ShortPathIn(const QString& path, const QString& aliasFolder);
+QString short_path_in(const QString& path, const QString& aliasFolder);
 
 // The user's alias folder: cache folder + "tolsey-zeb/short/".
 QString short_alias_folder();
@@ -28,7 +28,7 @@ bool is_command_safe(const QString& text);
 
 // Like ShortPath, but a path holding such a character also gets an alias, so
 // that the result can stand in a batch line as one plain word.
-QString CommandPath(const QString& path);
-QString CommandPathIn(const QString& path, const QString& aliasFolder);
+QString command_path(const QString& path);
+QString command_path_in(const QString& path, const QString& aliasFolder);
 
 }  // namespace platform

@@ -17,7 +17,7 @@ constexpr char kUsage[] = "usage: entangle TEXT...\n       entangle -d FILE\n";
 
 int usage() { return toolargs::refuse_arguments(kUsage); }
 
-int decodeFile(const std::string& path) {
+int decode_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::cerr << "entangle: cannot read " << path << '\n';
@@ -38,7 +38,7 @@ int decodeFile(const std::string& path) {
 int main(int argc, char** argv) {
   const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, kUsage, {"-d"});
   if (lead.exitCode >= 0) return lead.exitCode;
-  if (argc >= 2 && std::string(argv[1]) == "-d") return argc == 3 && lead.first == 2 ? decodeFile(argv[2]) : usage();
+  if (argc >= 2 && std::string(argv[1]) == "-d") return argc == 3 && lead.first == 2 ? decode_file(argv[2]) : usage();
   if (lead.first >= argc) return usage();
   std::string text = argv[lead.first];
   for (int i = lead.first + 1; i < argc; ++i) text += std::string(" ") + argv[i];

@@ -86,7 +86,7 @@ std::optional<std::int32_t> DescObject::long_value(const std::string& key) const
   return item ? std::optional<std::int32_t>(item->value) : std::nullopt;
 }
 
-std::optional<double> DescObject::doubleValue(const std::string& key) const {
+std::optional<double> DescObject::double_value(const std::string& key) const {
   const auto* item = get<DescDoub>(key);
   return item ? std::optional<double>(item->value) : std::nullopt;
 }

@@ -78,7 +78,7 @@ class DescObject : public DescItem {
   const DescUnit* unit(const std::string& key) const;
   const DescEnum* enumerated(const std::string& key) const;
   std::optional<std::int32_t> long_value(const std::string& key) const;
-  std::optional<double> doubleValue(const std::string& key) const;
+  std::optional<double> double_value(const std::string& key) const;
   std::optional<bool> bool_value(const std::string& key) const;
 };
 

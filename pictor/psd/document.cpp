@@ -89,7 +89,7 @@ int Document::read_resources(Reader& r) {
     r.skip(colourData);
     const std::int32_t length = r.i32();
     Reader section = r.sub(length);
-    while (!section.atEnd()) {
+    while (!section.at_end()) {
       if (!is_resource_signature(section.fourcc())) return kDamagedResources;
       ImageResource res;
       res.id = section.u16();
@@ -144,7 +144,7 @@ int Document::read_layer_and_mask_section(Reader& r) {
 
 void Document::read_global_blocks(Reader& r) {
   try {
-    while (!r.atEnd()) {
+    while (!r.at_end()) {
       if (r.has(2) && r.here()[0] == 0 && r.here()[1] == 0) r.skip(2);
       InfoBlock block = InfoBlock::read(r, false);
       if (block.key.empty()) return;

@@ -97,7 +97,7 @@ std::string text_from_bytes(const std::string& raw, bool utf16) {
 
 // "(" has been taken. A backslash takes the byte after it literally, in
 // either byte of a unit; an unescaped ")" ends the string.
-std::string readString(Source& src) {
+std::string read_string(Source& src) {
   src.restart();
   const bool utf16 = src.take_byte_order_mark();
   std::string raw;
@@ -143,7 +143,7 @@ bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // As atoi reads: leading white space, a sign, decimal digits up to the first
 // other character; no digits give 0. Values beyond 32 bits are clamped.
-std::int32_t toInteger(const std::string& t) {
+std::int32_t to_integer(const std::string& t) {
   std::size_t i = 0;
   while (i < t.size() && is_c_space(t[i])) ++i;
   bool negative = false;
@@ -160,16 +160,16 @@ std::int32_t toInteger(const std::string& t) {
 }
 
 // As atof reads with "." as the decimal point, whatever the process locale.
-double toReal(const std::string& t) {
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return strtod_l(t.c_str(), nullptr, cLocale);
+double to_real(const std::string& t) {
+  static const locale_t kCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(t.c_str(), nullptr, kCLocale);
 }
 
 EngineDataValue token_value(const std::string& t) {
   if (t == "true") return EngineDataValue(true);
   if (t == "false") return EngineDataValue(false);
-  if (t.find('.') != std::string::npos) return EngineDataValue(toReal(t));
-  return EngineDataValue(toInteger(t));
+  if (t.find('.') != std::string::npos) return EngineDataValue(to_real(t));
+  return EngineDataValue(to_integer(t));
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ EngineDataValue parseEngineValue(EngineParseState& state, Reader& r, int depth) 
   Source src(state, r);
   const int c = src.get();
   if (c == ']') return EngineDataValue();
-  if (c == '(') return EngineDataValue(readString(src));
+  if (c == '(') return EngineDataValue(read_string(src));
   if (c == '<') return EngineDataValue(read_hex_string(src));
   if (c == '[') {
     src.skip_one();

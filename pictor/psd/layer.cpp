@@ -98,7 +98,7 @@ int Layer::read(Reader& r) {
   name = record.bytes(record.u8());
   record.skip((4 - (record.pos() - nameStart) % 4) % 4);
 
-  while (!record.atEnd()) {
+  while (!record.at_end()) {
     InfoBlock block = InfoBlock::read(record, false);
     if (block.key.empty()) return kDamagedLayerRecord;
     apply_block(block);

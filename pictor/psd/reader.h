@@ -26,7 +26,7 @@ class Reader {
   std::int32_t pos() const { return pos_; }
   std::int32_t size() const { return size_; }
   std::int32_t remaining() const { return size_ - pos_; }
-  bool atEnd() const { return pos_ >= size_; }
+  bool at_end() const { return pos_ >= size_; }
   bool has(std::int64_t n) const { return n >= 0 && n <= remaining(); }
   const std::uint8_t* here() const { return data_ + pos_; }
 

@@ -257,9 +257,9 @@ void read_text_engine(const EngineDataDict& root, TextInfo& info) {
   read_box(engine, info);
   const std::vector<ParagraphRead> paragraphs = read_paragraphs(engine, sheets);
   for (const ParagraphRead& p : paragraphs) info.paragraphs.push_back(p.style);
-  const Dict& style_run = engine_required<Dict>(engine, "StyleRun");
-  const std::vector<std::int32_t> lengths = run_lengths(style_run);
-  const Array& runs = engine_required<Array>(style_run, "RunArray");
+  const Dict& styleRun = engine_required<Dict>(engine, "StyleRun");
+  const std::vector<std::int32_t> lengths = run_lengths(styleRun);
+  const Array& runs = engine_required<Array>(styleRun, "RunArray");
   std::int64_t start = 0;
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const Dict& sheet = engine_required<Dict>(boost::get<Dict>(runs[i]), "StyleSheet");

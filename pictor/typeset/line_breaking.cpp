@@ -136,6 +136,7 @@ class Breaker {
     return true;
   }
 
+ private:
   const StyledText& text_;
   const ShapedText& shaped_;
   const std::vector<RunStyle>& styles_;

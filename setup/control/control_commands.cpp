@@ -103,7 +103,7 @@ QString app_state(const Command& c) {
     case workspace::kAppReady: text = QStringLiteral("READY"); break;
     case workspace::kAppUserActive: text = QStringLiteral("USER IS ACTIVE"); break;
     case workspace::kAppBusyRenderLoad:
-      text = n(c.host.progressPercent()) + QStringLiteral("%,BUSY RENDER-LOAD");
+      text = n(c.host.progress_percent()) + QStringLiteral("%,BUSY RENDER-LOAD");
       break;
     case workspace::kAppBusyScheduling: text = QStringLiteral("BUSY SCHEDULING"); break;
     default: break;
@@ -129,9 +129,9 @@ QString rendered(const Workspace& w) {
 
 QString loaded(const Workspace& w) {
   const auto& bound = w.machines.BoundMachines;
-  if (bound.isEmpty()) return QStringLiteral("ZEB-LOADED 0,1");
+  if (bound.is_empty()) return QStringLiteral("ZEB-LOADED 0,1");
   const workspace::LoadResults& results = w.results;
-  if (results.ResultMachines.isEmpty()) return QStringLiteral("ZEB-LOADED 0,0");
+  if (results.ResultMachines.is_empty()) return QStringLiteral("ZEB-LOADED 0,0");
   QDateTime latest;
   int succeeded = 0;
   for (const int32_t machine : bound) {
@@ -195,15 +195,15 @@ int32_t field_number(const Workspace& w, const ControlRequest& r) {
   return number >= 1 && number <= w.fields.OverlayFields.count() ? number : 0;
 }
 
-QString setText(const ControlRequest& r, Command& c) {
+QString set_text(const ControlRequest& r, Command& c) {
   const int32_t number = field_number(c.state(), r);
   if (number == 0 || c.state().fields.OverlayFields[number].Type != workspace::FieldType::kText)
     return r.Word + kInvalidParameter;
   // The text ends at a NUL, as the reply and every file of the overlay have it.
-  const QString text = common::TextBeforeNul(unescape_control_text(from_utf8_wire(r.P2)));
+  const QString text = common::text_before_nul(unescape_control_text(from_utf8_wire(r.P2)));
   c.owner.change(workspace::Aspect::kFields, [&](Workspace& w) {
     workspace::OverlayField& field = w.fields.OverlayFields[number];
-    if (field.Count < 1 || field.Texts.upperBound() < 1) {  // a field without texts gets this one
+    if (field.Count < 1 || field.Texts.upper_bound() < 1) {  // a field without texts gets this one
       field.Texts.resize(1);
       field.TextComments.resize(1);
       field.Count = 1;
@@ -294,18 +294,18 @@ CommandOutcome reply(const QString& text) { return {text, 0}; }
 
 // The requests that act only on a selected overlay.
 bool needs_overlay(const QString& word) {
-  static const QStringList words = {
+  static const QStringList kWords = {
       QStringLiteral("ZEB-OVERLAY?"),      QStringLiteral("ZEB-BIND?"),       QStringLiteral("ZEB-RENDERED?"),
       QStringLiteral("ZEB-LOADED?"),       QStringLiteral("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-PROGRAM?"),
       QStringLiteral("ZEB-PROGRAMS?"),     QStringLiteral("ZEB-PROGRAM-DETAILS?"), QStringLiteral("ZEB-SETTEXT"),
       QStringLiteral("ZEB-SETLIST"),       QStringLiteral("ZEB-SAVE-SETTINGS"), QStringLiteral("ZEB-BIND"),
       QStringLiteral("ZEB-RENDER"),        QStringLiteral("ZEB-LOAD"),        QStringLiteral("ZEB-LOAD-PLAY"),
       QStringLiteral("ZEB-PROGRAM"),       QStringLiteral("ZEB-PLAN-PROGRAM")};
-  return words.contains(word);
+  return kWords.contains(word);
 }
 
 const QHash<QString, Handler>& handlers() {
-  static const QHash<QString, Handler> table = {
+  static const QHash<QString, Handler> kTable = {
       {QString(), [](auto&, auto&) { return reply(QStringLiteral("OK")); }},
       {QStringLiteral("BUILD-DATE?"), [](auto&, auto&) { return reply(build_date()); }},
       {QStringLiteral("FACTORY"), [](auto&, auto&) { return reply(QStringLiteral("FACTORY OK")); }},
@@ -334,7 +334,7 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("ZEB-PROGRAM-DETAILS?"),
        [](const ControlRequest& r, Command& c) { return reply(programme_details(c.state(), r)); }},
       {QStringLiteral("ZEB-OVERLAY"), [](const ControlRequest& r, Command& c) { return reply(select_overlay(r, c)); }},
-      {QStringLiteral("ZEB-SETTEXT"), [](const ControlRequest& r, Command& c) { return reply(setText(r, c)); }},
+      {QStringLiteral("ZEB-SETTEXT"), [](const ControlRequest& r, Command& c) { return reply(set_text(r, c)); }},
       {QStringLiteral("ZEB-SETLIST"), [](const ControlRequest& r, Command& c) { return reply(set_list(r, c)); }},
       {QStringLiteral("ZEB-SAVE-SETTINGS"),
        [](auto&, Command& c) {
@@ -359,7 +359,7 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("ZEB-PLAN-PROGRAM"),
        [](const ControlRequest& r, Command& c) { return reply(programme(r, c, true)); }},
   };
-  return table;
+  return kTable;
 }
 
 }  // namespace
@@ -374,7 +374,7 @@ CommandOutcome handle_control_request(const ControlRequest& request, workspace::
 }
 
 QString help_text() {
-  static const char* const lines[] = {
+  static const char* const kLines[] = {
       "#  ----- Protocol handshake",
       "BUILD-DATE?  ----- Get device build date",
       "FACTORY  ----- Factory reset (does nothing)",
@@ -408,7 +408,7 @@ QString help_text() {
       "ZEB-PLAN-PROGRAM  ----- Prepare to start playing a program after the current program is over",
   };
   QString text = QStringLiteral("HELP\r\n") + QString(29, QLatin1Char('*')) + QStringLiteral("\r\n");
-  for (const char* line : lines) text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+  for (const char* line : kLines) text += QString::fromUtf8(line) + QStringLiteral("\r\n");
   text.chop(2);  // the reply frame ends the last line
   return ansi_wire(text);
 }

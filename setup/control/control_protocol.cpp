@@ -37,7 +37,7 @@ namespace {
 QString take_parameter(QString& rest) {
   if (!rest.startsWith(QLatin1Char('"'))) return common::GetToken(rest, QStringLiteral(","));
   const QString quoted = common::GetToken(rest, QStringLiteral("\""));
-  rest = common::TrimBlanks(rest);
+  rest = common::trim_blanks(rest);
   if (rest.startsWith(QLatin1Char(','))) rest.remove(0, 1);
   return quoted;
 }
@@ -55,7 +55,7 @@ ControlRequest parse_control_request(const QString& request) {
 }
 
 int32_t number_parameter(const QString& parameter) {
-  return common::RoundLong(common::LeadingNumber(parameter));
+  return common::round_long(common::leading_number(parameter));
 }
 
 QString escape_control_text(const QString& text) {
@@ -72,10 +72,10 @@ QString unescape_control_text(const QString& text) {
   return out;
 }
 
-QString utf8_wire(const QString& text) { return QString::fromLatin1(common::TextBeforeNul(common::Utf8Encode(text))); }
-QString ansi_wire(const QString& text) { return QString::fromLatin1(common::TextBeforeNul(common::AnsiBytes(text))); }
+QString utf8_wire(const QString& text) { return QString::fromLatin1(common::text_before_nul(common::Utf8Encode(text))); }
+QString ansi_wire(const QString& text) { return QString::fromLatin1(common::text_before_nul(common::AnsiBytes(text))); }
 QString from_utf8_wire(const QString& wire) { return common::Utf8Decode(wire.toLatin1()); }
-QString from_ansi_wire(const QString& wire) { return common::AnsiText(wire.toLatin1()); }
+QString from_ansi_wire(const QString& wire) { return common::ansi_text(wire.toLatin1()); }
 
 namespace {
 
@@ -100,14 +100,14 @@ QByteArray reply_line(const QString& replyText, ReplyLines lines) {
 }
 
 bool is_query(const QString& word) {
-  static const QSet<QString> queries = {
+  static const QSet<QString> kQueries = {
       QString(), QStringLiteral("BUILD-DATE?"), QStringLiteral("FACTORY"), QStringLiteral("HELP"),
       QStringLiteral("MODEL?"), QStringLiteral("PROT-VER?"), QStringLiteral("RESET"), QStringLiteral("SN?"),
       QStringLiteral("VERSION?"), QStringLiteral("ZEB-APP-STATE?"), QStringLiteral("ZEB-OVERLAY?"),
       QStringLiteral("ZEB-BIND?"), QStringLiteral("ZEB-RENDERED?"), QStringLiteral("ZEB-LOADED?"),
       QStringLiteral("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-PROGRAM?"), QStringLiteral("ZEB-PROGRAMS?"),
       QStringLiteral("ZEB-PROGRAM-DETAILS?")};
-  return queries.contains(word);
+  return kQueries.contains(word);
 }
 
 }  // namespace control

@@ -76,7 +76,7 @@ void ControlServer::stop_serving() {
     });
   }
   failure_.clear();
-  setStatus(QString());
+  set_status(QString());
   drop_connection();
 }
 
@@ -98,7 +98,7 @@ void ControlServer::open_listener() {
   if (failureLogged_) workspace::debug_log(owner_.state(), QStringLiteral("The controller port %1 is open").arg(port));
   failureLogged_ = false;
   failure_.clear();
-  setStatus(workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected));
+  set_status(workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected));
 }
 
 // Logged once for each port and reason, however often it is tried again.
@@ -111,7 +111,7 @@ void ControlServer::listen_failed(quint16 port) {
     failureLogged_ = true;
   }
   failure_ = text;
-  setStatus(text);
+  set_status(text);
 }
 
 void ControlServer::show_status() {
@@ -130,7 +130,7 @@ void ControlServer::show_status() {
   if (!refused_.isEmpty()) {
     text += QStringLiteral("\r\n") + workspace::MSG(owner_.state().messages, {workspace::msg::kControllerRefused, {refused_}});
   }
-  setStatus(text);
+  set_status(text);
 }
 
 void ControlServer::send_finished_notice() {
@@ -210,7 +210,7 @@ void ControlServer::send(const QString& replyText, ReplyLines lines) {
   }
 }
 
-void ControlServer::setStatus(const QString& text) {
+void ControlServer::set_status(const QString& text) {
   if (status_ == text) return;
   status_ = text;
   emit statusChanged(status_);
@@ -248,7 +248,7 @@ void ControlServer::on_ready_read() {
 
 void ControlServer::on_disconnected() {
   if (sender() && sender() != connection_) return;
-  setStatus(workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected));
+  set_status(workspace::MSG(owner_.state().messages, workspace::msg::kControllerNotConnected));
   drop_connection();
   edit([](Workspace& w) {
     w.control.LastCommand.clear();

@@ -77,7 +77,7 @@ class ControlServer : public QObject {
   void serve_one_request();
   void accept_start(int32_t start);
   void send(const QString& replyText, ReplyLines lines);
-  void setStatus(const QString& text);
+  void set_status(const QString& text);
   // The server's changes of the control state and the unattended state.
   template <typename Edit>
   void edit(Edit&& e) {

@@ -57,9 +57,9 @@ bool allowed_list_valid(const QString& allowedList) {
 QString peer_text(const QHostAddress& peer) { return plain(peer).toString(); }
 
 int32_t port_from_text(const QString& text) {
-  const double number = common::LeadingNumber(text);
+  const double number = common::leading_number(text);
   if (number > 65535) return 65535;
-  return common::ClampLong(1, 65535, common::RoundLong(number));
+  return common::ClampLong(1, 65535, common::round_long(number));
 }
 
 bool port_key_accepted(QChar key, int length, bool selection) {

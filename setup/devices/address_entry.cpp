@@ -12,7 +12,7 @@ namespace {
 // A part of an address: a whole number with blanks around it.
 bool part_number(const QString& text, int32_t& value) {
   static const QRegularExpression kWhole(QStringLiteral("^[+-]?[0-9]+$"));
-  const QString t = common::TrimBlanks(text);
+  const QString t = common::trim_blanks(text);
   if (!kWhole.match(t).hasMatch()) return false;
   bool ok = false;
   const qlonglong v = t.toLongLong(&ok);
@@ -30,7 +30,7 @@ QString subnet_with(const AddressParts& p, int32_t last) {
 }  // namespace
 
 bool ip_to_parts(const QString& text, AddressParts& parts) {
-  QString rest = common::TrimBlanks(text);
+  QString rest = common::trim_blanks(text);
   bool ok = true;
   for (int i = 0; i < 4; ++i) {
     QString token;
@@ -49,10 +49,10 @@ bool ip_to_parts(const QString& text, AddressParts& parts) {
 
 QString parts_to_ip(const AddressParts& parts) { return subnet_with(parts, parts[3]); }
 
-RangeHints scan_range_hints(bool manual_chosen, const QString& start, bool rangeTicked, const QString& end,
+RangeHints scan_range_hints(bool manualChosen, const QString& start, bool rangeTicked, const QString& end,
                             AddressParts& parts) {
   RangeHints h;
-  if (manual_chosen) return h;
+  if (manualChosen) return h;
   const bool startOk = ip_to_parts(start, parts);
   const AddressParts s = parts;
   h.startWrong = last_number_outside(s[3]) || !startOk;

@@ -36,7 +36,7 @@ struct RangeHints {
 // Validates the range: with manual addition chosen every hint is hidden and
 // NEXT enabled; otherwise the start (and, when the range box is ticked, the
 // end) address. `parts` ends holding the last address parsed.
-RangeHints scan_range_hints(bool manual_chosen, const QString& start, bool rangeTicked, const QString& end,
+RangeHints scan_range_hints(bool manualChosen, const QString& start, bool rangeTicked, const QString& end,
                             AddressParts& parts);
 
 // The end address after the start address changed: the start's first three

@@ -22,9 +22,9 @@ void queue_for_all(workspace::StateOwner& owner, workspace::PendingActionCode ac
 
 // The index into KXmachs of bound machine `position`; 0 when there is none.
 int32_t bound_index(const workspace::MachinesState& ms, int position) {
-  if (position < 1 || position > ms.BoundMachines.upperBound()) return 0;
+  if (position < 1 || position > ms.BoundMachines.upper_bound()) return 0;
   const int32_t index = ms.BoundMachines[position];
-  return index >= 1 && index <= ms.KXmachs.upperBound() ? index : 0;
+  return index >= 1 && index <= ms.KXmachs.upper_bound() ? index : 0;
 }
 
 }  // namespace

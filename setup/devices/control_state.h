@@ -38,12 +38,12 @@ struct ListState : ControlState {
   int selected_data() const;
 };
 
-// The elements kFirst to kFirst + kCount - 1 of a control array.
-template <int kFirst, int kCount>
+// The elements First to First + Count - 1 of a control array.
+template <int First, int Count>
 struct ControlArray {
-  static constexpr int first = kFirst;
-  static constexpr int count = kCount;
-  std::array<ControlState, kFirst + kCount> elements{};
+  static constexpr int kFirst = First;
+  static constexpr int kCount = Count;
+  std::array<ControlState, First + Count> elements{};
 
   ControlState& operator[](int index) { return elements.at(size_t(index)); }
   const ControlState& operator[](int index) const { return elements.at(size_t(index)); }

@@ -38,7 +38,7 @@ QString pending_action_command(workspace::PendingActionCode action, int32_t prog
 
 QString identity_prefix(const QString& word) { return reply_prefix(word); }
 
-int32_t number_value(const QString& text) { return common::RoundLong(common::LeadingNumber(text)); }
+int32_t number_value(const QString& text) { return common::round_long(common::leading_number(text)); }
 
 int32_t register_value(const QString& textAfterPrefix) {
   QString rest = textAfterPrefix;

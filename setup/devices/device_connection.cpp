@@ -66,8 +66,8 @@ bool DeviceConnection::connect_to(const QString& host, int port, int tries) {
   lastReply_.clear();
   if (!aborted_ && open(host, port)) {
     const int budget = (tries < 0 ? 0 : tries) * kConnectPollMs;
-    pump_until([this] { return isConnected() || has_failed(); }, budget);
-    if (isConnected()) {
+    pump_until([this] { return is_connected() || has_failed(); }, budget);
+    if (is_connected()) {
       if (rule_ == ReplyRule::kWizardLines) lineTimer_.start();
       return true;
     }
@@ -77,14 +77,14 @@ bool DeviceConnection::connect_to(const QString& host, int port, int tries) {
   return false;
 }
 
-bool DeviceConnection::isConnected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+bool DeviceConnection::is_connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
 
 bool DeviceConnection::has_failed() const {
   return opened_ && socket_->state() == QAbstractSocket::UnconnectedState;
 }
 
 void DeviceConnection::close() {
-  if (isConnected()) socket_->flush();
+  if (is_connected()) socket_->flush();
   socket_->abort();
   lineTimer_.stop();
   opened_ = false;
@@ -104,7 +104,7 @@ void DeviceConnection::forget_received() {
 }
 
 bool DeviceConnection::send(const QByteArray& bytes) {
-  if (!isConnected()) return false;
+  if (!is_connected()) return false;
   switch (rule_) {
     case ReplyRule::kLineEnds: replies_.drop_lines(); break;
     case ReplyRule::kFirstReply: replies_.clear(); break;
@@ -131,14 +131,14 @@ bool DeviceConnection::wait_for_line(int seconds, const std::function<bool(const
     while (has_line() && !accepted) {
       const QString line = take_line();
       if (accept(line)) {
-        lastReply_ = common::TrimBlanks(line);
+        lastReply_ = common::trim_blanks(line);
         accepted = true;
       }
     }
     if (accepted || aborted_ || clock_() / 1000 > deadline) break;
     // A connection that is gone leaves the wait to its deadline, as one
     // that stays silent: the outcome is the same.
-    if (rule_ == ReplyRule::kWizardLines && !isConnected()) wizardLines_.split();
+    if (rule_ == ReplyRule::kWizardLines && !is_connected()) wizardLines_.split();
     pump_until([this] { return has_line(); }, 2);
   }
   --waitDepth_;

@@ -75,7 +75,7 @@ class DeviceConnection : public QObject {
   // or as soon as it has failed for good (refused). Status 0 or 1.
   bool connect_to(const QString& host, int port, int tries);
 
-  bool isConnected() const;
+  bool is_connected() const;
   // A connect attempt was started and has ended without a connection (or
   // the connection was lost).
   bool has_failed() const;
@@ -105,7 +105,7 @@ class DeviceConnection : public QObject {
 
   const QString& last_reply() const { return lastReply_; }
   int32_t status() const { return status_; }
-  void setStatus(int32_t status) { status_ = status; }
+  void set_status(int32_t status) { status_ = status; }
   ReplyRule rule() const { return rule_; }
   // A complete reply line is there to be taken.
   bool has_line() const;
@@ -113,7 +113,7 @@ class DeviceConnection : public QObject {
   // The lines of the kLineEnds and kFirstReply rules.
   ReplyCollector& replies() { return replies_; }
   // The lines of the kWizardLines rule.
-  WizardLines& wizardLines() { return wizardLines_; }
+  WizardLines& wizard_lines() { return wizardLines_; }
   // Forgets everything received.
   void forget_received();
 

@@ -87,14 +87,14 @@ void DeviceNaming::cmdNEXT7_Click() {
   QString rest = type->internal_name;
   QString first;
   common::TakeToken(rest, first, QStringLiteral(";"));
-  const QString typeKey = common::TrimBlanks(first.toLower()).toUpper();
+  const QString typeKey = common::trim_blanks(first.toLower()).toUpper();
   const QString name = state_.logical_name;
   const QString group = typeKey + QLatin1Char('_') + name +
                         owner_.state().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
   const QString comment = state_.form.txtCOMMENT.text;
   // A known address typed with blanks around it is the address without them
   // (a leading blank would leave the record without an address).
-  const QString address = common::TrimBlanks(state_.form.txtRESULTIP.text);
+  const QString address = common::trim_blanks(state_.form.txtRESULTIP.text);
   const int port = owner_.state().settings.DevicePort;
   owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {
     for (int n = 1; n <= type->noutputs; ++n) {

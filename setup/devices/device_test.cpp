@@ -35,7 +35,7 @@ QString line(const workspace::MessageTable& table, int message, const QString& v
 }
 
 // The display text of a "#MON_TYPE?" value: two words skipped, up to ",".
-QString displayText(const QString& value) {
+QString display_text(const QString& value) {
   QString rest = value;
   QString word;
   common::TakeToken(rest, word, QStringLiteral(" "));
@@ -199,7 +199,7 @@ QString DeviceTest::read_input_mode(bool& note, bool& stop) {
     }
     const int k = counted_from_one(number_value(value));
     const common::StringList& names = owner_.state().video.InputResolutions;
-    if (k >= 1 && k <= names.upperBound()) {
+    if (k >= 1 && k <= names.upper_bound()) {
       mode = names[k];
     } else {
       mode = MSG(table, k == kNoInputSignal ? msg::kNoInputSignal : msg::kUnknownInputSignalType);
@@ -219,7 +219,7 @@ QString DeviceTest::read_displays(int outputs, bool& note) {
       note = true;
       continue;
     }
-    t += MSG(table, msg::kDisplayOut) + QString::number(o) + QStringLiteral(": ") + displayText(value) + kCrLf;
+    t += MSG(table, msg::kDisplayOut) + QString::number(o) + QStringLiteral(": ") + display_text(value) + kCrLf;
   }
   return t;
 }

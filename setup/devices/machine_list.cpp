@@ -22,8 +22,8 @@ bool MachineList::ask_ok_cancel(const QString& text, const QString& title) const
          workspace::Answer::kOk;
 }
 
-QString record_address(const QString& ip_settings, int32_t device_port) {
-  return common::read_ip_settings(ip_settings, device_port).host;
+QString record_address(const QString& ipSettings, int32_t devicePort) {
+  return common::read_ip_settings(ipSettings, devicePort).host;
 }
 
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -47,10 +47,10 @@ int MachineList::outputs_of(const DeviceEntry& e) const {
 QString MachineList::output_names(const DeviceEntry& e, const QString& between, bool lastInFull) const {
   const common::List<workspace::KXmach>& table = owner_.state().machines.KXmachs;
   const auto name = [&](int k) { return table[e.outputs[k]].Machine; };
-  const QString first = e.outputs.isEmpty() ? e.name + QStringLiteral("01") : name(1);
+  const QString first = e.outputs.is_empty() ? e.name + QStringLiteral("01") : name(1);
   const int n = outputs_of(e);
   if (n < 2) return first;
-  const QString last = e.outputs.count() >= 2 ? name(e.outputs.upperBound()) : e.name + two_digits(n);
+  const QString last = e.outputs.count() >= 2 ? name(e.outputs.upper_bound()) : e.name + two_digits(n);
   return first + between + (lastInFull ? last : last.right(2));
 }
 
@@ -59,11 +59,11 @@ void MachineList::fill_machine_list() {
   state_.form.cmdMACHINE_DEL.visible = false;
   state_.device_list.clear();
   const common::List<workspace::KXmach>& table = owner_.state().machines.KXmachs;
-  for (int i = 1; i <= table.upperBound(); ++i) {
+  for (int i = 1; i <= table.upper_bound(); ++i) {
     const workspace::KXmach& m = table[i];
     const QString key = common::CutRight(m.Machine, 2);
     int found = 0;
-    for (int d = 1; d <= state_.device_list.upperBound() && found == 0; ++d) {
+    for (int d = 1; d <= state_.device_list.upper_bound() && found == 0; ++d) {
       if (state_.device_list[d].name == key) found = d;
     }
     if (found == 0) {
@@ -74,14 +74,14 @@ void MachineList::fill_machine_list() {
       e.sync_group = m.Sync_Group;
       e.type_index = type_of_record(devices_.state().KXmachTypes, m.Group, m.TypeKey);
       state_.device_list.append(e);
-      found = state_.device_list.upperBound();
+      found = state_.device_list.upper_bound();
     }
     common::AddString(state_.device_list[found].comments, m.Comment);
     state_.device_list[found].outputs.append(i);
   }
   ListState& list = state_.form.lstMACHINES;
   list.clear();
-  for (int d = 1; d <= state_.device_list.upperBound(); ++d) {
+  for (int d = 1; d <= state_.device_list.upper_bound(); ++d) {
     list.add(output_names(state_.device_list[d], QStringLiteral(" ... "), true), d);
   }
   if (state_.selected_position > 0) {
@@ -110,7 +110,7 @@ void MachineList::show_device(int d) {
   state_.form.txtIP_ADDR0.text = e.address;
   ListState& outputs = state_.form.lstOUT_NAMES;
   outputs.clear();
-  for (int k = 1; k <= e.comments.upperBound(); ++k) outputs.add(QString::number(k) + QStringLiteral(".  ") + e.comments[k]);
+  for (int k = 1; k <= e.comments.upper_bound(); ++k) outputs.add(QString::number(k) + QStringLiteral(".  ") + e.comments[k]);
   state_.form.txtSYNC_GROUP.text = QString::number(e.sync_group);
   state_.form.frameSELECTED_MACHINE.visible = true;
   state_.form.cmdMACHINE_DEL.visible = true;
@@ -137,13 +137,13 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
   const int d = devices.selected_data();
   DeviceEntry& e = state_.device_list[d];
   const int k = line + 1;
-  if (k > e.comments.upperBound()) return;
+  if (k > e.comments.upper_bound()) return;
   const workspace::MessageTable& table = owner_.state().messages;
   const QString typed = dialogs_
                             .input_box({workspace::MSG(table, workspace::msg::kEnterCommentOutput),
                                         workspace::MSG(table, workspace::msg::kEnterComment), e.comments[k], kCommentMaxLength})
                             .value_or(QString());
-  if (common::TrimBlanks(typed).isEmpty()) return;
+  if (common::trim_blanks(typed).isEmpty()) return;
   e.comments[k] = typed;
   owner_.change(workspace::Aspect::kMachines,
                 [&](workspace::Workspace& ws) { ws.machines.KXmachs[e.outputs[k]].Comment = typed; });

@@ -58,7 +58,7 @@ int type_of_record(const MachineTypes& types, const QString& group, const QStrin
 
 // The address part of a record's "IP Settings" (trimmed, before ":"), the
 // devices' port where the record gives none.
-QString record_address(const QString& ip_settings, int32_t device_port);
+QString record_address(const QString& ipSettings, int32_t devicePort);
 
 // A two-digit output number ("01", "16").
 QString two_digits(int n);

@@ -40,8 +40,8 @@ void apply_type_line(MachineTypes& types, const workspace::WorkspaceSettings& se
     types.append(new_type(value, settings));
     return;
   }
-  if (types.isEmpty()) return;  // before the first record
-  KXmachType& t = types[types.upperBound()];
+  if (types.is_empty()) return;  // before the first record
+  KXmachType& t = types[types.upper_bound()];
   if (key == QLatin1String("internal_name")) {
     t.internal_name = value;
   } else if (key == QLatin1String("picture")) {
@@ -70,13 +70,13 @@ QString catalogue_path(const workspace::Workspace& ws) {
   const QString language = platform::resolve_case(
       platform::join_path(folder, QStringLiteral("KX-Machines-Setup_") + ws.startup.Tongue +
                                      QStringLiteral(".ini")));
-  if (!language.isEmpty() && platform::isFile(language)) return language;
+  if (!language.isEmpty() && platform::is_file(language)) return language;
   const QString general = platform::join_path(folder, QStringLiteral("KX-Machines-Setup.ini"));
   const QString found = platform::resolve_case(general);
   return found.isEmpty() ? general : found;
 }
 
-MachineTypes read_KXmachs(const QString& path, const workspace::WorkspaceSettings& settings) {
+MachineTypes read_k_xmachs(const QString& path, const workspace::WorkspaceSettings& settings) {
   MachineTypes types;
   workspace::read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) {
     apply_type_line(types, settings, key, value);
@@ -85,24 +85,24 @@ MachineTypes read_KXmachs(const QString& path, const workspace::WorkspaceSetting
 }
 
 void restore_KXmachs(const workspace::StateOwner& owner, DevicesOwner& devices) {
-  const MachineTypes types = read_KXmachs(catalogue_path(owner.state()), owner.state().settings);
+  const MachineTypes types = read_k_xmachs(catalogue_path(owner.state()), owner.state().settings);
   devices.change([&](DevicesState& d) { d.KXmachTypes = types; });
 }
 
 const KXmachType* machine_type(const MachineTypes& types, int index) {
-  if (index < 1 || index > types.upperBound()) return nullptr;
+  if (index < 1 || index > types.upper_bound()) return nullptr;
   return &types[index];
 }
 
 QStringList type_identifiers(const KXmachType& type) {
   QStringList ids;
-  for (const QString& id : type.internal_name.split(QLatin1Char(';'))) ids << common::TrimBlanks(id);
+  for (const QString& id : type.internal_name.split(QLatin1Char(';'))) ids << common::trim_blanks(id);
   return ids;
 }
 
 int type_for_model(const MachineTypes& types, const QString& model) {
-  const QString wanted = common::TrimBlanks(model);
-  for (int i = 1; i <= types.upperBound(); ++i) {
+  const QString wanted = common::trim_blanks(model);
+  for (int i = 1; i <= types.upper_bound(); ++i) {
     for (const QString& id : type_identifiers(types[i])) {
       if (same_text(id, wanted)) return i;
     }
@@ -113,7 +113,7 @@ int type_for_model(const MachineTypes& types, const QString& model) {
 int type_for_group(const MachineTypes& types, const QString& group) {
   int best = 0;
   int bestLength = 0;
-  for (int i = 1; i <= types.upperBound(); ++i) {
+  for (int i = 1; i <= types.upper_bound(); ++i) {
     for (const QString& id : type_identifiers(types[i])) {
       if (id.isEmpty() || id.size() <= bestLength || !group.startsWith(id, Qt::CaseInsensitive)) continue;
       if (group.size() == id.size() || group.at(id.size()) == QLatin1Char('_')) {

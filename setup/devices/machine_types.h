@@ -25,7 +25,7 @@ QString catalogue_path(const workspace::Workspace& ws);
 // The machine types of the catalogue file at `path`, in file order; a
 // missing or unreadable file gives none. A type without a default_ip line
 // gets the default device address and port of `settings`.
-MachineTypes read_KXmachs(const QString& path, const workspace::WorkspaceSettings& settings);
+MachineTypes read_k_xmachs(const QString& path, const workspace::WorkspaceSettings& settings);
 
 // KXmachTypes = read_KXmachs(catalogue_path()) of the owner's state, put
 // into the device side's state and announced.

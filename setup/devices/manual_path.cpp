@@ -33,18 +33,18 @@ int32_t default_dip(const workspace::WorkspaceSettings& settings) {
 // whole number; false for any other text.
 bool dip_number(const QString& text, int32_t& value) {
   static const QRegularExpression kDecimal(QStringLiteral("^[+-]?[0-9]+([.,][0-9]*)?$"));
-  QString t = common::TrimBlanks(text);
+  QString t = common::trim_blanks(text);
   if (!kDecimal.match(t).hasMatch()) return false;
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   const double v = t.toDouble();
   if (v < 0 || v > 255) return false;
-  value = common::RoundLong(v);
+  value = common::round_long(v);
   return true;
 }
 
 // Three numbers a.b.c, the first 1 to 255, the others 0 to 255.
-bool highPart(const QString& text) {
-  const QStringList parts = common::TrimBlanks(text).split(QLatin1Char('.'));
+bool high_part(const QString& text) {
+  const QStringList parts = common::trim_blanks(text).split(QLatin1Char('.'));
   if (parts.size() != 3) return false;
   AddressParts p{1, 0, 0, 0};
   return ip_to_parts(parts.join(QLatin1Char('.')) + QStringLiteral(".1"), p);
@@ -62,10 +62,10 @@ QRect fit_picture(const QSize& picture, const QRect& box) {
   const double r = double(picture.width()) / picture.height();
   const double boxRatio = double(box.width()) / box.height();
   if (r <= boxRatio) {
-    const int width = common::RoundLong(box.width() * r / boxRatio);
+    const int width = common::round_long(box.width() * r / boxRatio);
     return QRect(box.left() + box.width() / 2 - width / 2, box.top(), width, box.height());
   }
-  const int height = common::RoundLong(box.height() * boxRatio / r);
+  const int height = common::round_long(box.height() * boxRatio / r);
   return QRect(box.left(), box.top() + box.height() / 2 - height / 2, box.width(), height);
 }
 
@@ -101,7 +101,7 @@ void ManualPath::lstTYPES_Click(int line) {
   const QString picture =
       t->picture.isEmpty() ? QString()
                            : platform::resolve_case(platform::join_path(owner_.state().env.dataFolder, t->picture));
-  f.pictPREVIEWT.text = !picture.isEmpty() && platform::isFile(picture) ? picture : QString();
+  f.pictPREVIEWT.text = !picture.isEmpty() && platform::is_file(picture) ? picture : QString();
   f.cmdNEXT1.enabled = true;
   f.txtTYPESELECTED.text = t->machinename;
 }
@@ -226,9 +226,9 @@ void ManualPath::cmdNEXT3_Click() {
 
 bool ManualPath::check_high_address() {
   WizardForm& f = state_.form;
-  const QString high = common::TrimBlanks(f.txtSETIPHIGH.text);
+  const QString high = common::trim_blanks(f.txtSETIPHIGH.text);
   const bool parsed = ip_to_parts(high + QLatin1Char('.') + f.labIPLOWSET2.text, state_.address_parts);
-  const bool valid = parsed && highPart(high);
+  const bool valid = parsed && high_part(high);
   f.labERR_IP_HIGH.visible = !valid;
   f.cmdNEXT5.enabled = valid;
   return valid;

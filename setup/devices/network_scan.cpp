@@ -27,9 +27,9 @@ bool control_server_on(const workspace::Workspace& w) {
 }
 
 // The scan's progress through the range, 0 to 100.
-int32_t progressPercent(int32_t n, int32_t s, int32_t e) {
+int32_t progress_percent(int32_t n, int32_t s, int32_t e) {
   if (e <= s) return 0;
-  return common::ClampLong(0, 100, common::RoundLong(100.0 * (n - s) / (e - s)));
+  return common::ClampLong(0, 100, common::round_long(100.0 * (n - s) / (e - s)));
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool own_control_endpoint(const workspace::Workspace& ws, const QString& ip) {
 }
 
 int NetworkScan::installed_at(const QString& address) const {
-  for (int d = 1; d <= state_.device_list.upperBound(); ++d) {
+  for (int d = 1; d <= state_.device_list.upper_bound(); ++d) {
     if (state_.device_list[d].address == address) return d;
   }
   return 0;
@@ -72,7 +72,7 @@ void NetworkScan::scan_machines() {
     state_.address_parts = parts;
     const QString ip = parts_to_ip(parts);
     f.txtCHEKING_IP.text = workspace::MSG(table, workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
-                           QString::number(progressPercent(parts[3], s, e)) + QStringLiteral("%)");
+                           QString::number(progress_percent(parts[3], s, e)) + QStringLiteral("%)");
     f.txtIPSELECTED.text = ip;
     state_.view->show_form();
     QCoreApplication::processEvents();
@@ -149,7 +149,7 @@ void NetworkScan::list_device(const QString& ip, int type, const QString& model,
     text = name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP):  ") + model;
   }
   state_.found_list.append(found);
-  list.add(text, state_.found_list.upperBound(), true);
+  list.add(text, state_.found_list.upper_bound(), true);
 }
 
 void NetworkScan::cmdSTOP_SCAN_Click() {
@@ -190,7 +190,7 @@ void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QSt
   }
   const QString name = free_name(base, taken);
   taken << name;
-  const QString model = common::TrimBlanks(f.model);
+  const QString model = common::trim_blanks(f.model);
   const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +
                         ws.env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
   const devices::KXmachType* type = machine_type(devices_.state().KXmachTypes, f.type_index);
@@ -222,7 +222,7 @@ void NetworkScan::add_found_devices() {
     const ListState& l = state_.form.lstFOUND;
     for (int i = 0; i < l.count(); ++i) {
       const int index = l.data.at(i);
-      if (l.ticked.at(i) && index >= 1 && index <= state_.found_list.upperBound())
+      if (l.ticked.at(i) && index >= 1 && index <= state_.found_list.upper_bound())
         add_device(ws, state_.found_list[index], taken);
     }
   });

@@ -27,7 +27,7 @@ bool same_link_state(const devices::DeviceLinkState& a, const devices::DeviceLin
 // The fields of the machine records that the link keeps up to date.
 bool same_live_state(const common::List<KXmach>& a, const common::List<KXmach>& b) {
   if (a.count() != b.count()) return false;
-  for (int i = 1; i <= a.upperBound(); ++i) {
+  for (int i = 1; i <= a.upper_bound(); ++i) {
     const KXmach& x = a[i];
     const KXmach& y = b[i];
     if (x.Online != y.Online || x.Model != y.Model || x.PlayState != y.PlayState ||
@@ -163,7 +163,7 @@ void OnlineLink::put_back(const workspace::Workspace& before) {
 void OnlineLink::forget_binding() {
   devices_.change([](DevicesState& d) { d.link.OnlineStatusText.clear(); });
   owner_.change(workspace::Aspect::kMachineStates, [](workspace::Workspace& w) {
-    for (int p = 1; p <= bound_count(w.machines); ++p) {
+    for (int p = 1; p <= devices::bound_count(w.machines); ++p) {
       if (KXmach* m = bound_machine(w.machines, p)) m->PendingAction = workspace::PendingActionCode::kNone;
     }
   });
@@ -249,7 +249,7 @@ void OnlineLink::serve_machine(bool fromTimer) {
     work_.link.online_link_state = devices::kLinkNextMachine;
     return;
   }
-  if (!link_.isConnected()) {
+  if (!link_.is_connected()) {
     if (fromTimer) --online_wait_ticks;  // refused or lost too: ten ticks, as for a slow connect
     if (online_wait_ticks > 0) return;
     machine_offline();
@@ -321,7 +321,7 @@ bool OnlineLink::apply_line(const QString& line) {
   if (m == nullptr) return false;
   int at = line.indexOf(kModelReply);
   if (at >= 0) {
-    m->Model = common::TrimBlanks(line.mid(at + kModelValue.size()));
+    m->Model = common::trim_blanks(line.mid(at + kModelValue.size()));
     return true;
   }
   for (const int parameter : {static_cast<int>(kParamPlayback), static_cast<int>(kParamProgramNow)}) {
@@ -363,8 +363,8 @@ void OnlineLink::summarize() {
   const KXmach* first = machine_at(1);
   const int32_t firstPlay = first != nullptr ? first->PlayState : devices::kPlayNotReported;
   s.online_play_state = firstPlay;
-  const int32_t start_program = first != nullptr && hasProgrammes ? first->CurrentProgramme : 0;
-  s.online_program = start_program;
+  const int32_t startProgram = first != nullptr && hasProgrammes ? first->CurrentProgramme : 0;
+  s.online_program = startProgram;
   int online = 0;
   int untried = 0;
   for (int i = 1; i <= bound; ++i) {
@@ -373,7 +373,7 @@ void OnlineLink::summarize() {
     if (isOnline) {
       ++online;
       if (m->PlayState != firstPlay) s.online_play_state = devices::kPlayNotReported;
-      if (m->CurrentProgramme != start_program) s.online_program = 0;
+      if (m->CurrentProgramme != startProgram) s.online_program = 0;
     } else {
       s.online_play_state = devices::kPlayNotReported;
       s.online_program = 0;

@@ -57,7 +57,7 @@ QString quillo_device_address(const workspace::Workspace& ws, const workspace::M
   const common::LongList& bound = ws.machines.BoundMachines;
   if (bound.count() > 0) {
     const int index = bound[1];
-    if (index >= 1 && index <= ws.machines.KXmachs.upperBound()) {
+    if (index >= 1 && index <= ws.machines.KXmachs.upper_bound()) {
       const QString address =
           common::read_ip_settings(ws.machines.KXmachs[index].IPSettings, ws.settings.DevicePort).host;
       if (!address.isEmpty()) return address;

@@ -22,7 +22,7 @@ class ReplyCollector {
   void append(const QByteArray& bytes);
 
   bool has_line() const { return !lines_.empty(); }
-  int lineCount() const { return static_cast<int>(lines_.size()); }
+  int line_count() const { return static_cast<int>(lines_.size()); }
   // The next complete line without its end; "" when there is none.
   QString take_line();
   // Text of a line that has not ended yet.

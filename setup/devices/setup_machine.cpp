@@ -312,7 +312,7 @@ void SetupMachine::cmdEDID_READ_Click() {
   QString result = send_setting_logged(command, kReplyStart + command.mid(1) + QLatin1Char(','));
   record(&QuilloSettings::CpEdid, &QuilloSettings::CpEdidReply);
   result.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  result = common::TrimBlanks(result);
+  result = common::trim_blanks(result);
   if (state_.setup_failed || result != QLatin1String("OK")) {
     state_.setup_failed = true;
     show_error(is_refusal(state_.setup_last_reply) ? error_text(state_.setup_last_reply) : result);
@@ -363,7 +363,7 @@ bool SetupMachine::request_close() {
   // A replay broken off before its end has not configured the device.
   if (replaying() && state_.setup_replay_step < kReplayDone) {
     timer1_->stop();
-    state_.setup_confirmed = false;
+    state_.setupConfirmed = false;
   }
   if (depth_ == 0 && !link_.waiting()) {
     timer1_->stop();

@@ -77,7 +77,7 @@ struct SetupState {
   int32_t setup_replay_output = 0;
   // The window's answer: confirmed from its opening on and after a replay
   // that succeeded; not after a replay that failed or was broken off.
-  bool setup_confirmed = true;
+  bool setupConfirmed = true;
 };
 
 class SetupMachine : public QObject {
@@ -138,7 +138,7 @@ class SetupMachine : public QObject {
   bool request_close();
 
   // True when the window closes confirmed (see SetupState::setup_confirmed).
-  bool confirmed() const { return state_.setup_confirmed; }
+  bool confirmed() const { return state_.setupConfirmed; }
 
   // The stacking mask of the boxes shown and ticked.
   int32_t stacking_mask() const;

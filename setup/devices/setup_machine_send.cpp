@@ -56,7 +56,7 @@ bool SetupMachine::connect_setup_link() {
       state_.setup_error = kSetupNoConnection;
     }
   }
-  if (state_.setup_error == kSetupOk && !link_.isConnected()) state_.setup_error = kSetupNoConnection;
+  if (state_.setup_error == kSetupOk && !link_.is_connected()) state_.setup_error = kSetupNoConnection;
   return state_.setup_error == kSetupOk;
 }
 
@@ -184,7 +184,7 @@ void SetupMachine::end_replay(bool ok) {
   link_.close();
   state_.setup_keep_open = false;
   // QuilloBatch stays set: the caller clears it when the window has closed.
-  state_.setup_confirmed = ok;
+  state_.setupConfirmed = ok;
   if (!ok) {
     show_error(state_.setup_last_reply);
     emit changed();

@@ -17,37 +17,37 @@ void mark_separators(QString& text) {
 }  // namespace
 
 void WizardLines::append(const QByteArray& bytes) {
-  received_text_ += platform::from_ansi(bytes);
+  receivedText_ += platform::from_ansi(bytes);
   split();
 }
 
 void WizardLines::split() {
-  line_buffer_ += received_text_;
-  received_text_.clear();
-  if (line_buffer_.size() > kMaxBuffer) line_buffer_.remove(0, line_buffer_.size() - kMaxBuffer);
-  if (!reply_line_.isEmpty()) return;  // one line waits at a time
-  if (!line_buffer_.contains(QLatin1Char('\r')) && !line_buffer_.contains(kBar)) return;
-  mark_separators(line_buffer_);
-  const int bar = line_buffer_.indexOf(kBar);
-  reply_line_ = line_buffer_.left(bar);
-  line_buffer_.remove(0, bar + 1);
+  lineBuffer_ += receivedText_;
+  receivedText_.clear();
+  if (lineBuffer_.size() > kMaxBuffer) lineBuffer_.remove(0, lineBuffer_.size() - kMaxBuffer);
+  if (!replyLine_.isEmpty()) return;  // one line waits at a time
+  if (!lineBuffer_.contains(QLatin1Char('\r')) && !lineBuffer_.contains(kBar)) return;
+  mark_separators(lineBuffer_);
+  const int bar = lineBuffer_.indexOf(kBar);
+  replyLine_ = lineBuffer_.left(bar);
+  lineBuffer_.remove(0, bar + 1);
 }
 
 QString WizardLines::take_line() {
-  QString line = reply_line_;
-  reply_line_.clear();
+  QString line = replyLine_;
+  replyLine_.clear();
   return line;
 }
 
 void WizardLines::before_request() {
-  received_text_.clear();
-  reply_line_.clear();
+  receivedText_.clear();
+  replyLine_.clear();
 }
 
 void WizardLines::clear() {
-  received_text_.clear();
-  line_buffer_.clear();
-  reply_line_.clear();
+  receivedText_.clear();
+  lineBuffer_.clear();
+  replyLine_.clear();
 }
 
 }  // namespace devices

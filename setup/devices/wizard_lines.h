@@ -25,7 +25,7 @@ class WizardLines {
   // One run of the splitter (also on every tick of the line timer).
   void split();
 
-  bool has_line() const { return !reply_line_.isEmpty(); }
+  bool has_line() const { return !replyLine_.isEmpty(); }
   // The line waiting, which is then no longer waiting; "" when none is.
   QString take_line();
   // Before a request: the received text and the line waiting are forgotten.
@@ -33,12 +33,12 @@ class WizardLines {
   // Forgets everything (a new connection).
   void clear();
 
-  const QString& line_buffer() const { return line_buffer_; }
+  const QString& line_buffer() const { return lineBuffer_; }
 
  private:
-  QString received_text_;
-  QString line_buffer_;
-  QString reply_line_;
+  QString receivedText_;
+  QString lineBuffer_;
+  QString replyLine_;
 };
 
 }  // namespace devices

@@ -21,7 +21,7 @@ QString hint(const workspace::MessageTable& table, int currentLength, int32_t ma
   return workspace::MSG(table, workspace::msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(limit(maxLength)));
 }
 
-QString result(const QString& text, int32_t maxLength) { return common::TrimBlanks(text.left(limit(maxLength))); }
+QString result(const QString& text, int32_t maxLength) { return common::trim_blanks(text.left(limit(maxLength))); }
 
 }  // namespace input_box
 

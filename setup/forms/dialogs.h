@@ -17,7 +17,7 @@ struct InputBoxArgs {
   QString title;           // window caption; empty keeps the window's own
   QString prompt;          // the heading above the text box
   QString text;            // the text the box starts with
-  int32_t max_length = 1;  // the most characters the result may have (at least 1)
+  int32_t maxLength = 1;  // the most characters the result may have (at least 1)
 };
 
 // The information box frmINFO_SMALL.

@@ -34,7 +34,7 @@ using schedule::JobChainTally;
 using workspace::LaneTask;
 using workspace::MSG;
 // One result line of the tally.
-const auto line = schedule::tally_line;
+const auto kLine = schedule::tally_line;
 namespace msg = workspace::msg;
 
 // The Extra of a task left in a lane by a stopped run when the next run
@@ -54,7 +54,7 @@ void count(schedule::ScheduleOwner& schedule, Count&& c) {
   schedule.change([&c](schedule::ScheduleState& s) { c(s.tally); });
 }
 
-QString overlayFolder(const workspace::Workspace& w) { return platform::with_trailing_separator(w.overlay.OverlayFolder); }
+QString overlay_folder(const workspace::Workspace& w) { return platform::with_trailing_separator(w.overlay.OverlayFolder); }
 
 // The last folder name of the overlay folder of a task.
 QString overlay_name(const QString& taskFolder, bool inTemp) {
@@ -120,12 +120,12 @@ void delete_machine_states(const workspace::Workspace& w, const workspace::JobLa
 // not in the table).
 QString machine_name(const workspace::Workspace& w, int m) {
   const common::List<workspace::KXmach>& all = w.machines.KXmachs;
-  return m >= 1 && m <= all.upperBound() ? all[m].Machine : QString::number(m);
+  return m >= 1 && m <= all.upper_bound() ? all[m].Machine : QString::number(m);
 }
 
 int machine_of_tag(const workspace::Workspace& w, const QString& tag) {
   const common::List<workspace::KXmach>& machines = w.machines.KXmachs;
-  for (int i = 1; i <= machines.upperBound(); ++i) {
+  for (int i = 1; i <= machines.upper_bound(); ++i) {
     if (machines[i].Machine == tag) return i;
   }
   return 0;
@@ -161,11 +161,11 @@ LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner
   const workspace::MachAddress a = workspace::parse_machine_address(owner.state(), machineIndex);
   devices.change([&a](devices::DevicesState& d) { d.LastAddressed = a; });
   const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
-  if (machineIndex < 1 || machineIndex > machines.upperBound()) return {MSG(owner.state().messages, msg::kNoSuchMachine)};
+  if (machineIndex < 1 || machineIndex > machines.upper_bound()) return {MSG(owner.state().messages, msg::kNoSuchMachine)};
   const QString& settings = machines[machineIndex].IPSettings;
   if (!pipeline::machine_tag_usable(a.Tag) || !pipeline::ip_settings_usable(settings))
     return {MSG(owner.state().messages, msg::kMachineUnusableForLoad)};
-  const QString folder = overlayFolder(owner.state());
+  const QString folder = overlay_folder(owner.state());
   const QString temp = workspace::overlay_work_folder(folder);
   if (!pipeline::write_load_cmd(owner.env(), folder, a.Tag, settings, playAfterLoad)) {
     return {pipeline::with_free_space(owner.state().messages, MSG(owner.state().messages, msg::kLoadBatchNotWritten),
@@ -259,14 +259,14 @@ void PipelineJobChain::count_unqueued_render(const QString& folder, const QStrin
     ++t.RendersQueued;
     ++t.RendersFinished;
     ++t.RenderErrors;
-    t.RenderErrorLines += line(owner_.state().messages, msg::kRenderErrorOverlay, reason, QString(), overlay_name(folder, false));
+    t.RenderErrorLines += kLine(owner_.state().messages, msg::kRenderErrorOverlay, reason, QString(), overlay_name(folder, false));
   });
 }
 
 void PipelineJobChain::queue_render_job(int e, int o) {
   begin_run();
   Unattended unattended(owner_);
-  const QString folder = overlayFolder(owner_.state());
+  const QString folder = overlay_folder(owner_.state());
   // Nothing in such a folder is deleted or written.
   if (!pipeline::overlay_folder_usable(owner_.state().settings, folder)) {
     count_unqueued_render(folder, MSG(owner_.state().messages, msg::kOverlayOutsideLabels));
@@ -290,7 +290,7 @@ void PipelineJobChain::queue_render_job(int e, int o) {
   }
   // Nothing to render: the bank files are made and loaded only for an
   // overlay bound to a machine.
-  if (owner_.state().machines.BoundMachines.isEmpty()) return;
+  if (owner_.state().machines.BoundMachines.is_empty()) return;
   if (pipeline::render_outdated(folder) != pipeline::kBankFilesCurrent) {
     queue_raster_job(e, o);
   } else {
@@ -299,27 +299,27 @@ void PipelineJobChain::queue_render_job(int e, int o) {
 }
 
 void PipelineJobChain::queue_raster_job(int e, int o) {
-  const QString folder = overlayFolder(owner_.state());
+  const QString folder = overlay_folder(owner_.state());
   delete_in_folder(workspace::overlay_work_folder(folder), pipeline::kRasterEndStateName);
   count(schedule_, [](JobChainTally& t) { ++t.RastersQueued; });
   if (pipeline::write_raster_cmd(owner_, pipeline_, pipeline::overlay_screen(folder)) < 0) {
     count(schedule_, [this, &folder](JobChainTally& t) {
       ++t.RastersFinished;
       ++t.RasterErrors;
-      t.RasterErrorLines += line(owner_.state().messages, msg::kPrepareErrorOverlay, pipeline::kLaneNotStarted,
+      t.RasterErrorLines += kLine(owner_.state().messages, msg::kPrepareErrorOverlay, pipeline::kLaneNotStarted,
                                  QString(), overlay_name(folder, false));
     });
     return;
   }
   const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
-  const QString extra = entry != nullptr && !entry->Machines.isEmpty() ? event_extra(e, o) : QString();
+  const QString extra = entry != nullptr && !entry->Machines.is_empty() ? event_extra(e, o) : QString();
   lanes_.Parallel2.lane_add_task(workspace::overlay_work_folder(folder), workspace::kRasterCmdName,
                                  pipeline::kRasterStatePrefix, QString(), extra);
   start_if_waiting(lanes_.Parallel2);
 }
 
 void PipelineJobChain::queue_load_preparation(int e, int o) {
-  const QString folder = overlayFolder(owner_.state());
+  const QString folder = overlay_folder(owner_.state());
   pipeline::build_temp_files(owner_, pipeline_, pipeline::overlay_screen(folder));
   // Counted as a failed preparation; no line is logged for it.
   if (platform::existing_file(workspace::overlay_work_folder(folder) + workspace::kBankMarkupFile).isEmpty()) {
@@ -333,14 +333,14 @@ void PipelineJobChain::queue_event_loads(int e, int o) {
   const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   if (entry == nullptr) return;
   const common::LongList machines = entry->Machines;
-  const QString name = overlay_name(overlayFolder(owner_.state()), false);
+  const QString name = overlay_name(overlay_folder(owner_.state()), false);
   for (const int32_t m : machines) {
     const LoadJobQueued queued = queue_load_job(owner_, devices_, schedule_, lanes_.Parallel3, m, true);
     if (queued) continue;
     const QString tag = machine_name(owner_.state(), m);
     count(schedule_, [this, &tag, &name, &queued](JobChainTally& t) {
       count_unqueued_load(t);
-      t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, queued.reason, tag, name);
+      t.LoadErrorLines += kLine(owner_.state().messages, msg::kLoadingErrorDeviceOverlay, queued.reason, tag, name);
     });
   }
   start_if_waiting(lanes_.Parallel3);
@@ -350,8 +350,8 @@ void PipelineJobChain::queue_event_loads(int e, int o) {
 // frame list. False when the entry is gone or its folder is not usable.
 bool PipelineJobChain::make_current(const QString& extra, int& e, int& o) {
   QString rest = extra;
-  e = common::RoundLong(common::LeadingNumber(common::GetToken(rest, QStringLiteral(" "))));
-  o = common::RoundLong(common::LeadingNumber(rest));
+  e = common::round_long(common::leading_number(common::GetToken(rest, QStringLiteral(" "))));
+  o = common::round_long(common::leading_number(rest));
   const schedule::EventOverlay* entry = event_overlay(schedule_.state(), e, o);
   if (entry == nullptr) return false;
   const QString folder = platform::with_trailing_separator(owner_.state().settings.LabelsFolder + entry->Name);
@@ -387,10 +387,10 @@ void PipelineJobChain::plan_stage(pipeline::JobLaneRunner& lane, const StageCoun
       ++(t.*c.finished);
       if (failed) {
         t.*c.errorLines +=
-            line(owner_.state().messages, c.errorMessage, pipeline::lane_result_text(ended.Result), QString(), name);
+            kLine(owner_.state().messages, c.errorMessage, pipeline::lane_result_text(ended.Result), QString(), name);
         ++(t.*c.errors);
       } else {
-        t.*c.okLines += line(owner_.state().messages, c.okMessage, QString(), QString(), name);
+        t.*c.okLines += kLine(owner_.state().messages, c.okMessage, QString(), QString(), name);
       }
     });
     if (failed) continue;
@@ -429,11 +429,11 @@ void PipelineJobChain::plan_lane3() {
     count(schedule_, [&](JobChainTally& t) {
       ++t.LoadsFinished;
       if (failed) {
-        t.LoadErrorLines += line(owner_.state().messages, msg::kLoadingErrorDeviceOverlay,
+        t.LoadErrorLines += kLine(owner_.state().messages, msg::kLoadingErrorDeviceOverlay,
                                  load_task_reason(owner_.state().messages, task.Result), tag, name);
         ++t.LoadErrors;
       } else {
-        t.LoadOkLines += line(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);
+        t.LoadOkLines += kLine(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);
       }
     });
     // Loads of a run the operator stopped are not retried. The overlay joins

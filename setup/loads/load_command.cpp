@@ -49,9 +49,9 @@ QString raster_failure_text(const workspace::Workspace& w, const pipeline::State
     case pipeline::kWaitTimedOut: return MSG(m, msg::kRasterTimedOut);
     case pipeline::kWaitStopped: return MSG(m, msg::kRasterStopped);
     case pipeline::kWaitEndedWithErrors: {
-      if (lines.StateErrors.isEmpty()) break;
+      if (lines.StateErrors.is_empty()) break;
       const QString error = lines.StateErrors[1];
-      if (common::RoundLong(common::LeadingNumber(error)) == pipeline::kRasterChildStoppedCode) {
+      if (common::round_long(common::leading_number(error)) == pipeline::kRasterChildStoppedCode) {
         return MSG(m, {msg::kChildEndedUnfinished, {QStringLiteral("PNG-to-KX")}});
       }
       return MSG(m, {msg::kRasterError, {error}});
@@ -137,7 +137,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   view_.enable_main_controls(false);
   begin_record();
   view_.set_step_text(QString());
-  if (!view_.saveItems()) {
+  if (!view_.save_items()) {
     // Nothing is rendered or loaded from settings that are not on disk.
     flags.load_run_active = false;
     flags.stop_flag = true;
@@ -159,13 +159,13 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
     view_.enable_main_controls(false);
     view_.set_step_text(MSG(owner_.state().messages, msg::kPreparingProgrammeLoading));
     prepare_raster();
-    if (flags.stop_flag) failure_ = flags.raster_failure;
+    if (flags.stop_flag) failure_ = flags.rasterFailure;
   }
   flags.load_run_active = false;
   const workspace::Workspace& w = owner_.state();
-  if (!flags.stop_flag && w.programmes.Programmes.isEmpty()) failure_ = MSG(w.messages, msg::kLoadWithoutProgramme);
-  if (!flags.stop_flag && w.machines.BoundMachines.isEmpty()) failure_ = MSG(w.messages, msg::kLoadWithoutMachine);
-  if (w.programmes.Programmes.isEmpty() || w.machines.BoundMachines.isEmpty()) flags.stop_flag = true;
+  if (!flags.stop_flag && w.programmes.Programmes.is_empty()) failure_ = MSG(w.messages, msg::kLoadWithoutProgramme);
+  if (!flags.stop_flag && w.machines.BoundMachines.is_empty()) failure_ = MSG(w.messages, msg::kLoadWithoutMachine);
+  if (w.programmes.Programmes.is_empty() || w.machines.BoundMachines.is_empty()) flags.stop_flag = true;
   if (flags.stop_flag && failure_.isEmpty()) failure_ = MSG(w.messages, msg::kLoadStopped);
   const bool load = !flags.stop_flag;
   if (load) load_phase();
@@ -209,9 +209,9 @@ QString LoadCommand::machines_not_loaded() const {
   const workspace::Workspace& w = owner_.state();
   QStringList failed;
   for (const int32_t m : meant_) {
-    const QString name = m >= 1 && m <= w.machines.KXmachs.upperBound() ? w.machines.KXmachs[m].Machine : QString::number(m);
+    const QString name = m >= 1 && m <= w.machines.KXmachs.upper_bound() ? w.machines.KXmachs[m].Machine : QString::number(m);
     int entry = 0;
-    for (int i = 1; i <= w.results.ResultMachines.upperBound(); ++i) {
+    for (int i = 1; i <= w.results.ResultMachines.upper_bound(); ++i) {
       if (w.results.ResultMachines[i] == m) entry = i;
     }
     if (notQueued_.contains(m)) {
@@ -226,7 +226,7 @@ QString LoadCommand::machines_not_loaded() const {
                            : pipeline::with_free_space(w.messages, notWritten, temp));
     } else if (!w.results.ResultErrors[entry].isEmpty()) {
       // Pellam's remark when it made one, else what its error code means.
-      const QString note = entry <= w.results.ResultNotes.upperBound() ? w.results.ResultNotes[entry] : QString();
+      const QString note = entry <= w.results.ResultNotes.upper_bound() ? w.results.ResultNotes[entry] : QString();
       failed << name + QStringLiteral(": ") +
                     (note.isEmpty() ? workspace::load_failure_reason(w.messages, w.results.ResultErrors[entry]) : note);
     }
@@ -256,7 +256,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   pipeline::check_render_result(owner_);
   owner_.announce(workspace::Aspect::kResults);
   view_.show_overlay_panels();
-  view_.showCurrentNode();
+  view_.show_current_node();
   pipeline::set_app_state(owner_, workspace::kAppReady);
   owner_.change(workspace::Aspect::kAppState,
                 [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
@@ -268,20 +268,20 @@ void LoadCommand::prepare_raster() {
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
   const QString temp = workspace::overlay_work_folder(folder);
   const bool stopAsked = flags.stop_flag;
-  flags.raster_failure.clear();
+  flags.rasterFailure.clear();
   // A failure's box waits for the end of the run, when the window shows the
   // outcome it speaks of.
-  flags.raster_notice = 0;
+  flags.rasterNotice = 0;
   if (pipeline::write_raster_cmd(owner_, pipeline_, pipeline::overlay_screen(folder)) < 0) {
-    flags.raster_notice = msg::kCannotRenderDataError;
-    flags.raster_failure = pipeline::with_free_space(messages, MSG(messages, msg::kRasterFilesNotWritten), folder);
+    flags.rasterNotice = msg::kCannotRenderDataError;
+    flags.rasterFailure = pipeline::with_free_space(messages, MSG(messages, msg::kRasterFilesNotWritten), folder);
     flags.stop_flag = true;
     return;
   }
   qint64 group = 0;
   if (!pipeline::start_batch(temp, workspace::kRasterCmdName, group)) {
-    flags.raster_notice = msg::kCannotRenderDataError;
-    flags.raster_failure = MSG(messages, msg::kRasterBatchNotStarted);
+    flags.rasterNotice = msg::kCannotRenderDataError;
+    flags.rasterFailure = MSG(messages, msg::kRasterBatchNotStarted);
     flags.stop_flag = true;
     return;
   }
@@ -298,19 +298,19 @@ void LoadCommand::prepare_raster() {
     // A stop asked for before or during the step ends it as stopped: its
     // bank files are neither judged nor loaded, and the panel says so.
     pipeline::record_stopped_run(folder);
-    flags.raster_failure = MSG(messages, msg::kRasterStopped);
+    flags.rasterFailure = MSG(messages, msg::kRasterStopped);
     return;
   }
   flags.stop_flag =
       !(result == pipeline::kWaitEnded && size_of(temp + workspace::kBankImageFile) > pipeline::kEmptyBankImageSize);
   if (flags.stop_flag) {
-    flags.raster_notice = msg::kCannotRenderDataError;
-    flags.raster_failure = raster_failure_text(owner_.state(), pipeline_.state().stateLines, result, size_of(temp + workspace::kBankImageFile), temp);
+    flags.rasterNotice = msg::kCannotRenderDataError;
+    flags.rasterFailure = raster_failure_text(owner_.state(), pipeline_.state().stateLines, result, size_of(temp + workspace::kBankImageFile), temp);
     return;
   }
   if (size_of(temp + workspace::kBankImageFile) > pipeline::kBankImageLimit) {
-    flags.raster_notice = msg::kCannotRenderFilesProgramme;
-    flags.raster_failure = MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
+    flags.rasterNotice = msg::kCannotRenderFilesProgramme;
+    flags.rasterFailure = MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
     flags.stop_flag = true;
     return;
   }
@@ -318,8 +318,8 @@ void LoadCommand::prepare_raster() {
   const int64_t markup = size_of(temp + workspace::kBankMarkupFile);
   flags.stop_flag = !(markup >= 0 && markup < pipeline::kMarkupLimit);
   if (flags.stop_flag) {
-    flags.raster_notice = msg::kCannotLoadNotReady;
-    flags.raster_failure = markup < 0 ? pipeline::with_free_space(
+    flags.rasterNotice = msg::kCannotLoadNotReady;
+    flags.rasterFailure = markup < 0 ? pipeline::with_free_space(
                                             messages, pipeline::not_written(messages, workspace::kBankMarkupFile), temp)
                                       : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }

@@ -39,7 +39,7 @@ class LoadView : public pipeline::PipelineView {
   // The Overlays work mode is shown.
   virtual bool overlays_mode_shown() = 0;
   // Scrolls the workspace tree's selected node into view.
-  virtual void showCurrentNode() = 0;
+  virtual void show_current_node() = 0;
   // The overlay's settings hold changes not yet saved (a text still in its
   // box counts): the run's save will change what the render made.
   virtual bool settings_unsaved() = 0;

@@ -14,7 +14,7 @@ namespace {
 QString program_file(const QString& folder, const QString& name) {
   const QString path = platform::join_path(folder, name);
   const QString found = platform::resolve_case(path);
-  return !found.isEmpty() && platform::isFile(found) ? found : QString();
+  return !found.isEmpty() && platform::is_file(found) ? found : QString();
 }
 
 // The language's own file when it exists, else the general one (also when
@@ -51,7 +51,7 @@ QString brand_web_address(int32_t brand) {
 QString read_display_text(const QString& path) {
   const QByteArray bytes = common::ReadFileText(path);
   if (bytes.startsWith("\xEF\xBB\xBF")) return common::Utf8Decode(bytes.mid(3));
-  return common::AnsiText(bytes);
+  return common::ansi_text(bytes);
 }
 
 QString app_file_description() { return QStringLiteral("Tolsey ZEB Setup"); }

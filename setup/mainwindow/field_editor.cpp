@@ -21,7 +21,7 @@ using workspace::OverlayField;
 
 namespace {
 
-int text_count(const OverlayField& f) { return f.Texts.upperBound(); }
+int text_count(const OverlayField& f) { return f.Texts.upper_bound(); }
 
 QStringList entries_of(const OverlayField& f) {
   QStringList entries;
@@ -73,10 +73,10 @@ void FieldEditor::close_overlay() {
 
 bool FieldEditor::overlay_open() const {
   return !opened_.isEmpty() && opened_ == owner_.state().overlay.OverlayFolder &&
-         platform::isFile(platform::resolve_case(platform::join_path(opened_, workspace::kProgrammeFileName)));
+         platform::is_file(platform::resolve_case(platform::join_path(opened_, workspace::kProgrammeFileName)));
 }
 
-int FieldEditor::field_count() const { return fields().upperBound(); }
+int FieldEditor::field_count() const { return fields().upper_bound(); }
 
 int FieldEditor::row_field(int row) const {
   if (row < 0 || row >= kFieldRows) return 0;
@@ -157,7 +157,7 @@ void FieldEditor::list_click(int row, int position) {
 
 void FieldEditor::commit_text(int row, const QString& boxText, TextSource source) {
   // A pasted NUL ends the text, as it ends it in every file of the overlay.
-  const QString text = common::TextBeforeNul(boxText);
+  const QString text = common::text_before_nul(boxText);
   const int n = row_field(row);
   if (n == 0 || fields()[n].Type == workspace::FieldType::kList) return;
   const OverlayField& f = fields()[n];
@@ -196,13 +196,13 @@ void FieldEditor::store_text(int field, const QString& text) {
     common::StringList comments;
     texts.append(text);
     comments.append(QString());
-    for (int i = 1; i <= g.Texts.upperBound(); ++i) {
+    for (int i = 1; i <= g.Texts.upper_bound(); ++i) {
       texts.append(g.Texts[i]);
-      comments.append(i <= g.TextComments.upperBound() ? g.TextComments[i] : QString());
+      comments.append(i <= g.TextComments.upper_bound() ? g.TextComments[i] : QString());
     }
     g.Texts = texts;
     g.TextComments = comments;
-    g.Count = texts.upperBound();
+    g.Count = texts.upper_bound();
     g.Selected = 1;
   });
   mark_settings_changed();

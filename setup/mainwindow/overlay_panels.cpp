@@ -14,7 +14,7 @@ constexpr char kCrLf[] = "\r\n";
 
 const workspace::KXmach* machine(const workspace::Workspace& w, int index) {
   const auto& machs = w.machines.KXmachs;
-  return index >= 1 && index <= machs.upperBound() ? &machs[index] : nullptr;
+  return index >= 1 && index <= machs.upper_bound() ? &machs[index] : nullptr;
 }
 
 void fill_template(const workspace::MessageTable& messages, const workspace::CurrentOverlay& o, OverlayPanel& p) {
@@ -54,7 +54,7 @@ bool every_bound_machine_has_result(const workspace::Workspace& w) {
 
 // The position of the machine's entry in the load results; 0 when none.
 int result_entry(const workspace::LoadResults& r, int machineIndex) {
-  for (int i = 1; i <= r.ResultMachines.upperBound(); ++i) {
+  for (int i = 1; i <= r.ResultMachines.upper_bound(); ++i) {
     if (r.ResultMachines[i] == machineIndex) return i;
   }
   return 0;
@@ -69,7 +69,7 @@ QString counted(const workspace::MessageTable& messages, int message, int loaded
 }  // namespace
 
 void bind_only_machine(workspace::Workspace& w) {
-  if (w.machines.BoundMachines.isEmpty() && w.machines.KXmachs.count() == 1) w.machines.BoundMachines.append(1);
+  if (w.machines.BoundMachines.is_empty() && w.machines.KXmachs.count() == 1) w.machines.BoundMachines.append(1);
 }
 
 OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode) {
@@ -78,7 +78,7 @@ OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode) {
   p.comment = w.fields.OverlayComment;
   fill_template(w.messages, w.overlay, p);
   fill_bound(w, p);
-  p.runLink = !w.machines.BoundMachines.isEmpty() && mode == kModeOverlays;
+  p.runLink = !w.machines.BoundMachines.is_empty() && mode == kModeOverlays;
   p.templateInfo = !w.overlay.TemplateFolder.isEmpty();
   if (p.templateInfo) p.samplePicture = platform::existing_file(w.overlay.TemplateFolder + QStringLiteral("sample.gif"));
   p.programmeSelection = w.programmes.Programmes.count() >= 2 && every_bound_machine_has_result(w);
@@ -101,11 +101,11 @@ LoadSummary load_summary(const workspace::Workspace& w) {
   LoadSummary s;
   const auto& bound = w.machines.BoundMachines;
   const workspace::LoadResults& r = w.results;
-  if (bound.isEmpty()) {
+  if (bound.is_empty()) {
     s.done = workspace::MSG(w.messages, workspace::msg::kNoZebDevicesBound);
     return s;
   }
-  if (r.ResultMachines.isEmpty()) {
+  if (r.ResultMachines.is_empty()) {
     s.done = workspace::MSG(w.messages, workspace::msg::kNotLoaded);
     return s;
   }
@@ -116,7 +116,7 @@ LoadSummary load_summary(const workspace::Workspace& w) {
     QString outcome = workspace::MSG(w.messages, workspace::msg::kNotLoaded);
     if (entry != 0) {
       ++tried;
-      const QString errors = entry <= r.ResultErrors.upperBound() ? r.ResultErrors[entry] : QString();
+      const QString errors = entry <= r.ResultErrors.upper_bound() ? r.ResultErrors[entry] : QString();
       if (errors.isEmpty()) {
         ++ok;
         outcome = workspace::MSG(w.messages, workspace::msg::kLoadedOk);
@@ -128,10 +128,10 @@ LoadSummary load_summary(const workspace::Workspace& w) {
     const workspace::KXmach* m = machine(w, index);
     QString line = workspace::MSG(w.messages, workspace::msg::kMachineLine).replace(QLatin1Char('@'), outcome);
     line.replace(QLatin1Char('$'), m != nullptr ? m->Machine : QString());
-    if (entry != 0 && entry <= r.ResultTimes.upperBound()) line += QStringLiteral(" - ") + common::TimeStamp(r.ResultTimes[entry]);
+    if (entry != 0 && entry <= r.ResultTimes.upper_bound()) line += QStringLiteral(" - ") + common::TimeStamp(r.ResultTimes[entry]);
     // Pellam's remark on the load, such as a playback that may not have
     // started, follows on a line of its own (with Pellam's time).
-    const QString note = entry != 0 && entry <= r.ResultNotes.upperBound() ? r.ResultNotes[entry] : QString();
+    const QString note = entry != 0 && entry <= r.ResultNotes.upper_bound() ? r.ResultNotes[entry] : QString();
     if (!note.isEmpty()) line += QLatin1String(kCrLf) + note;
     s.text += line + QLatin1String(kCrLf);
   }

@@ -44,7 +44,7 @@ bool holds_files(const QString& folder) {
   const QString found = platform::resolve_case(platform::without_trailing_separator(folder));
   if (found.isEmpty()) return false;
   for (const common::TreeEntry& e : common::TreeFileSystem().list(found)) {
-    if (e.kind == common::TreeEntry::File) return true;
+    if (e.kind == common::TreeEntry::kFile) return true;
   }
   return false;
 }
@@ -236,7 +236,7 @@ void TreeCommands::make_folder() {
     const bool recycleName =
         node.root && name.compare(QLatin1String(templates::kRecycleFolderName), Qt::CaseInsensitive) == 0;
     if (!templates::acceptable_name(name) || recycleName || holds_files(folder) ||
-        platform::isFile(platform::resolve_case(folder))) {
+        platform::is_file(platform::resolve_case(folder))) {
       refuse_name();
       continue;
     }

@@ -101,9 +101,9 @@ QString WorkspaceTree::node_overlay_path(const QString& key) const {
   return path;
 }
 
-QString WorkspaceTree::node_folder(const QString& labels_folder, const QString& key) const {
+QString WorkspaceTree::node_folder(const QString& labelsFolder, const QString& key) const {
   const QString path = node_overlay_path(key);
-  return platform::with_trailing_separator(path.isEmpty() ? labels_folder : platform::join_path(labels_folder, path));
+  return platform::with_trailing_separator(path.isEmpty() ? labelsFolder : platform::join_path(labelsFolder, path));
 }
 
 QString WorkspaceTree::find_exact(const QString& relative) const {
@@ -136,10 +136,10 @@ QString WorkspaceTree::find_path(const QString& relative) const {
 
 // ---- reading the labels folder ----
 
-WorkspaceTree read_workspace_tree(const QString& labels_folder, const QString& rootText) {
+WorkspaceTree read_workspace_tree(const QString& labelsFolder, const QString& rootText) {
   WorkspaceTree tree;
   tree.reset(rootText);
-  for (const QString& folder : overlay_folders(labels_folder)) {
+  for (const QString& folder : overlay_folders(labelsFolder)) {
     const QStringList parts = folder.split(kSep, Qt::SkipEmptyParts);
     // The labels folder itself is never an overlay; the recycle folder's
     // content is never shown (its name compared exactly).
@@ -153,8 +153,8 @@ WorkspaceTree read_workspace_tree(const QString& labels_folder, const QString& r
   return tree;
 }
 
-int sweep_empty_folders(const QString& labels_folder) {
-  return templates::RecyclingFolder(labels_folder).remove_empty_folders();
+int sweep_empty_folders(const QString& labelsFolder) {
+  return templates::RecyclingFolder(labelsFolder).remove_empty_folders();
 }
 
 QString tree_info_text(const workspace::MessageTable& messages, int removed) {

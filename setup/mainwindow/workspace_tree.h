@@ -63,7 +63,7 @@ class WorkspaceTree {
   QString node_overlay_path(const QString& key) const;
   // labels_folder + node_overlay_path + "/" (the labels folder itself for
   // the root).
-  QString node_folder(const QString& labels_folder, const QString& key) const;
+  QString node_folder(const QString& labelsFolder, const QString& key) const;
   // The key of the node for a relative folder ("" = the root), or "" when
   // the tree holds none. Either separator; an exact spelling wins, else the
   // path is matched without regard to case (the first match in name order).
@@ -90,13 +90,13 @@ class WorkspaceTree {
 // holding "programme.ini" (any case) becomes an overlay node and each folder
 // on its way a folder node; nothing inside the recycle folder is shown, and
 // symbolic links to folders are never walked. Reads only; deletes nothing.
-WorkspaceTree read_workspace_tree(const QString& labels_folder, const QString& rootText);
+WorkspaceTree read_workspace_tree(const QString& labelsFolder, const QString& rootText);
 
 // The empty-folder sweep: removes every folder below the labels folder that
 // holds nothing at all (recycle folder included; only the innermost ones,
 // one level per sweep). Never follows a symbolic link, never removes the
 // labels folder itself or a folder that holds any entry. The number removed.
-int sweep_empty_folders(const QString& labels_folder);
+int sweep_empty_folders(const QString& labelsFolder);
 
 // The text of txtLISTINFO after a fill that removed `removed` folders.
 QString tree_info_text(const workspace::MessageTable& messages, int removed);

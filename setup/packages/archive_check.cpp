@@ -72,15 +72,15 @@ MessageText layout_violation(QString path, bool folder) {
 }
 
 bool link_attributes(const QString& attributes) {
-  static const QRegularExpression mode(QStringLiteral("(?:^|\\s)([^\\s])[rwxsStT-]{9}(?:\\s|$)"));
-  const QRegularExpressionMatch m = mode.match(attributes);
+  static const QRegularExpression kMode(QStringLiteral("(?:^|\\s)([^\\s])[rwxsStT-]{9}(?:\\s|$)"));
+  const QRegularExpressionMatch m = kMode.match(attributes);
   if (m.hasMatch()) {
     // 'l' a link; 'c', 'b', 'p', 's' devices, pipes and sockets. A mode
     // without its type ('0') is a plain file, as '-' is.
     if (QStringLiteral("lcbps").contains(m.captured(1))) return true;
   }
-  static const QRegularExpression hex(QStringLiteral("(?:^|\\s)([0-9A-Fa-f]{8})(?:\\s|$)"));
-  auto it = hex.globalMatch(attributes);
+  static const QRegularExpression kHex(QStringLiteral("(?:^|\\s)([0-9A-Fa-f]{8})(?:\\s|$)"));
+  auto it = kHex.globalMatch(attributes);
   while (it.hasNext()) {
     const quint32 v = it.next().captured(1).toUInt(nullptr, 16);
     const quint32 unixType = (v >> 16) & 0xF000u;

@@ -30,7 +30,7 @@ QString extract_line(const QString& sevenZip, const QStringList& patterns) {
 }  // namespace
 
 QString seven_zip_batch_name(const QString& programFolder) {
-  QString folder = platform::CommandPath(programFolder);
+  QString folder = platform::command_path(programFolder);
   if (folder.isEmpty()) folder = programFolder;
   return platform::with_trailing_separator(folder) + QStringLiteral("7z");
 }
@@ -73,15 +73,15 @@ QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<Unpack
   // go in as few runs as lines of the longest allowed length hold.
   QStringList lines;
   QStringList onLine;
-  const auto end_line = [&] {
+  const auto endLine = [&] {
     lines << extract_line(sevenZip, onLine) << QStringLiteral("IF ERRORLEVEL 1 GOTO ERR");
     onLine.clear();
   };
   for (const QString& pattern : patterns) {
-    if (!onLine.isEmpty() && extract_line(sevenZip, QStringList(onLine) << pattern).size() > kMaxBatchLine) end_line();
+    if (!onLine.isEmpty() && extract_line(sevenZip, QStringList(onLine) << pattern).size() > kMaxBatchLine) endLine();
     onLine << pattern;
   }
-  if (!onLine.isEmpty()) end_line();
+  if (!onLine.isEmpty()) endLine();
   return with_error_branch(lines, QLatin1String(kUnzip2Batch), QLatin1String(kUnzip2Error));
 }
 

@@ -79,7 +79,7 @@ QString common_folder(const QString& a, const QString& b) {
 // The plain files lying directly in the folder, in name order.
 QStringList plain_files(const QString& folder) {
   QStringList out;
-  for (const QString& name : platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::Files)) {
+  for (const QString& name : platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::kFiles)) {
     struct stat st {};
     const QString path = platform::join_path(folder, name);
     if (::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) out << name;

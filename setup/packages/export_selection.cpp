@@ -22,7 +22,7 @@ namespace {
 
 bool holds_programme(const QString& folder) {
   const QString path = platform::resolve_case(platform::join_path(folder, workspace::kProgrammeFileName));
-  return !path.isEmpty() && platform::isFile(path);
+  return !path.isEmpty() && platform::is_file(path);
 }
 
 // Adds the node of `key` below `parentKey` unless it exists; a new node
@@ -68,11 +68,11 @@ WizardTree folder_tree(const workspace::MessageTable& table, int captionMessage,
 // The index of the name in the list, appended when absent; names that
 // differ only in case are one workspace folder.
 int add_unique(common::StringList& list, const QString& name) {
-  for (int i = 1; i <= list.upperBound(); ++i) {
+  for (int i = 1; i <= list.upper_bound(); ++i) {
     if (same_item_name(list[i], name)) return i;
   }
   list.append(name);
-  return list.upperBound();
+  return list.upper_bound();
 }
 
 QString proposed_name(const QString& path) {
@@ -135,7 +135,7 @@ ExportSelectionModel::ExportSelectionModel(workspace::StateOwner& owner, Package
 
 const packages::ExportSelection& ExportSelectionModel::selection() const { return packages_.state().selection; }
 
-void ExportSelectionModel::setSelection(const packages::ExportSelection& selection) {
+void ExportSelectionModel::set_selection(const packages::ExportSelection& selection) {
   packages_.change([&selection](PackagesState& p) { p.selection = selection; });
 }
 
@@ -188,7 +188,7 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
       for (const QString& file : files) s.SelEvents.append(path + QLatin1Char('/') + common::GetBaseName(file));
     }
   }
-  setSelection(s);
+  set_selection(s);
   if (step == kStepPlaylist) collect_event_items();
   show_selection_info();
 }
@@ -200,7 +200,7 @@ void ExportSelectionModel::collect_event_items() {
   s.SelOverlayTemplates.clear();
   s.SelTemplates.clear();
   const QString root = state.settings.PlaylistsFolder;
-  for (int e = 1; e <= s.SelEvents.upperBound(); ++e) {
+  for (int e = 1; e <= s.SelEvents.upper_bound(); ++e) {
     if (s.SelEvents[e].isEmpty()) continue;
     const QString file = platform::resolve_case(root + s.SelEvents[e] + QStringLiteral(".KXeve"));
     QStringList overlays;
@@ -217,15 +217,15 @@ void ExportSelectionModel::collect_event_items() {
       if (found.folder.isEmpty()) continue;
       const int i = add_unique(s.SelOverlays, path);
       const int t = add_unique(s.SelTemplates, found.name);
-      if (s.SelOverlayTemplates.upperBound() < i) s.SelOverlayTemplates.resize(i);
+      if (s.SelOverlayTemplates.upper_bound() < i) s.SelOverlayTemplates.resize(i);
       s.SelOverlayTemplates[i] = t;
     }
   }
-  setSelection(s);
+  set_selection(s);
 }
 
 void ExportSelectionModel::check_package_name(const QString& name) {
-  const QString t = common::TrimBlanks(name);
+  const QString t = common::trim_blanks(name);
   QString error;
   bool valid = false;
   if (t.isEmpty()) {
@@ -248,8 +248,8 @@ void ExportSelectionModel::check_package_name(const QString& name) {
 void ExportSelectionModel::show_selection_info() {
   const packages::ExportSelection& s = selection();
   const workspace::MessageTable& table = owner_.state().messages;
-  view_.exportEnabled[0] = !s.SelTemplates.isEmpty();
-  if (s.SelOverlays.isEmpty()) {
+  view_.exportEnabled[0] = !s.SelTemplates.is_empty();
+  if (s.SelOverlays.is_empty()) {
     view_.infoPlaylist.clear();
     view_.exportEnabled[2] = false;
   } else {
@@ -282,9 +282,9 @@ bool ExportSelectionModel::prepare_export(int step) {
     s.SelPlaylists.clear();
     s.SelEvents.clear();
   }
-  s.PackageName = common::TrimBlanks(view_.nameText) + view_.extension;
+  s.PackageName = common::trim_blanks(view_.nameText) + view_.extension;
   s.PackagePath = owner_.state().startup.LastExportFolder + s.PackageName;
-  setSelection(s);
+  set_selection(s);
   return true;
 }
 

@@ -96,7 +96,7 @@ class ExportSelectionModel {
 
  private:
   const packages::ExportSelection& selection() const;
-  void setSelection(const packages::ExportSelection& selection);
+  void set_selection(const packages::ExportSelection& selection);
 
   workspace::StateOwner& owner_;
   PackagesOwner& packages_;

@@ -34,7 +34,7 @@ constexpr int kStagePause = 10;
 constexpr qint64 kMinimumPackageBytes = 10;
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool makeFolder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::is_folder(path); }
+bool make_folder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::is_folder(path); }
 
 // A file of the work folder shares the source's bytes where the file system
 // allows it (a hard link: 7z reads the same bytes, the work folder is only
@@ -81,7 +81,7 @@ workspace::MessageText not_copied_text(const QString& file, const QString& folde
   const bool fresh =
       !folder.isEmpty() && QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
   QStringList placed;
-  for (int i = 1; i <= tree.TreeFiles.upperBound(); ++i) {
+  for (int i = 1; i <= tree.TreeFiles.upper_bound(); ++i) {
     const QString& path = tree.TreeFiles[i];
     const QString name = platform::last_component(path);
     if (QFileInfo(path).isSymLink() || !keep(name)) continue;
@@ -133,7 +133,7 @@ bool ExportWorker::running() const {
   return s >= packages::kExportPreparing && s <= packages::kExportWriting;
 }
 
-void ExportWorker::setState(int32_t state) {
+void ExportWorker::set_state(int32_t state) {
   packages_.change([state](PackagesState& p) { p.ExportState = state; });
 }
 
@@ -149,7 +149,7 @@ void ExportWorker::start() {
   view_.show_file(QString());
   view_.show_folder(QString());
   view_.enable_buttons(false);
-  setState(packages::kExportPreparing);
+  set_state(packages::kExportPreparing);
 }
 
 bool ExportWorker::tick() {
@@ -159,13 +159,13 @@ bool ExportWorker::tick() {
   bool goOn = true;
   switch (packages_.state().ExportState) {
     case packages::kExportPreparing:
-      setState(prepare_data() ? packages::kExportPacking : packages::kExportFailed);
+      set_state(prepare_data() ? packages::kExportPacking : packages::kExportFailed);
       break;
     case packages::kExportPacking:
-      setState(pack_data() ? packages::kExportWriting : packages::kExportFailed);
+      set_state(pack_data() ? packages::kExportWriting : packages::kExportFailed);
       break;
     case packages::kExportWriting:
-      setState(write_package() ? packages::kExportFinished : packages::kExportFailed);
+      set_state(write_package() ? packages::kExportFinished : packages::kExportFailed);
       break;
     default:
       view_.enable_buttons(true);
@@ -201,31 +201,31 @@ bool ExportWorker::prepare_data() {
   // The folder of a kind is made and looked up once; an item's folder in it
   // is named by a number, which has no letter case to look up.
   QString kindFolder;
-  const auto make_kind_folder = [&](workspace::CatalogueKind kind) {
+  const auto makeKindFolder = [&](workspace::CatalogueKind kind) {
     const QString path = temp + kind_folder(kind);
-    kindFolder = makeFolder(path) ? platform::resolve_case(path) : QString();
+    kindFolder = make_folder(path) ? platform::resolve_case(path) : QString();
     return !kindFolder.isEmpty();
   };
-  const auto make_item_folder = [&kindFolder](int32_t number) {
+  const auto makeItemFolder = [&kindFolder](int32_t number) {
     const QString path = platform::join_path(kindFolder, QString::number(number));
     const bool made = QFileInfo(path).isDir() || (QDir().mkdir(path) && QFileInfo(path).isDir());
     return made ? platform::with_trailing_separator(path) : QString();
   };
 
   const auto everything = [](const QString&) { return true; };
-  if (!s.SelPlaylists.isEmpty()) {
-    if (!make_kind_folder(workspace::CatalogueKind::kPlaylist)) return fail();
-    for (int i = 1; i <= s.SelPlaylists.upperBound(); ++i) {
-      const QString to = make_item_folder(i);
+  if (!s.SelPlaylists.is_empty()) {
+    if (!makeKindFolder(workspace::CatalogueKind::kPlaylist)) return fail();
+    for (int i = 1; i <= s.SelPlaylists.upper_bound(); ++i) {
+      const QString to = makeItemFolder(i);
       if (to.isEmpty()) return fail();
       if (!copy_folder_files(ws.PlaylistsFolder + item_path(s.SelPlaylists[i]), to, QStringLiteral("*.*"), everything,
                              reason)) {
         return fail();
       }
     }
-  } else if (!s.SelEvents.isEmpty()) {
-    if (!makeFolder(temp + QStringLiteral("events"))) return fail();
-    for (int i = 1; i <= s.SelEvents.upperBound(); ++i) {
+  } else if (!s.SelEvents.is_empty()) {
+    if (!make_folder(temp + QStringLiteral("events"))) return fail();
+    for (int i = 1; i <= s.SelEvents.upper_bound(); ++i) {
       if (s.SelEvents[i].isEmpty()) continue;
       const QString event = ws.PlaylistsFolder + item_path(s.SelEvents[i]) + QStringLiteral(".KXeve");
       const QString from = platform::resolve_case(event);
@@ -239,11 +239,11 @@ bool ExportWorker::prepare_data() {
       }
     }
   }
-  if (!s.SelOverlays.isEmpty()) {
-    if (!make_kind_folder(workspace::CatalogueKind::kOverlay)) return fail();
+  if (!s.SelOverlays.is_empty()) {
+    if (!makeKindFolder(workspace::CatalogueKind::kOverlay)) return fail();
     const bool bindings = s.IncludeBindings;
-    for (int i = 1; i <= s.SelOverlays.upperBound(); ++i) {
-      const QString to = make_item_folder(i);
+    for (int i = 1; i <= s.SelOverlays.upper_bound(); ++i) {
+      const QString to = makeItemFolder(i);
       if (to.isEmpty()) return fail();
       const auto packed = [bindings](const QString& name) {
         return bindings || name.compare(workspace::kBindFileName, Qt::CaseInsensitive) != 0;
@@ -254,10 +254,10 @@ bool ExportWorker::prepare_data() {
       }
     }
   }
-  if (!s.SelTemplates.isEmpty()) {
-    if (!make_kind_folder(workspace::CatalogueKind::kTemplate)) return fail();
-    for (int i = 1; i <= s.SelTemplates.upperBound(); ++i) {
-      const QString to = make_item_folder(i);
+  if (!s.SelTemplates.is_empty()) {
+    if (!makeKindFolder(workspace::CatalogueKind::kTemplate)) return fail();
+    for (int i = 1; i <= s.SelTemplates.upper_bound(); ++i) {
+      const QString to = makeItemFolder(i);
       if (to.isEmpty()) return fail();
       if (!copy_folder_files(ws.TemplatesFolder + item_path(s.SelTemplates[i]), to, QStringLiteral("*.*"),
                              template_file_packed, reason)) {

@@ -46,7 +46,7 @@ class ExportWorker {
   bool prepare_data();
   bool pack_data();
   [[nodiscard]] bool write_package();
-  void setState(int32_t state);
+  void set_state(int32_t state);
   void set_job_running(bool running);
 
   workspace::StateOwner& owner_;

@@ -26,7 +26,7 @@ struct Clock {
 Clock parts(const QString& text) {
   const QStringList split = text.split(QLatin1Char(':'));
   const auto part = [&split](int i) {
-    return i < split.size() ? common::RoundLong(common::LeadingNumber(split[i])) : 0;
+    return i < split.size() ? common::round_long(common::leading_number(split[i])) : 0;
   };
   return Clock{part(0), part(1), part(2)};
 }
@@ -62,7 +62,7 @@ QString import_auto_help_file(const QString& dataFolder, const QString& tongue) 
     // A code is part of a file name: one that would name another folder is passed over.
     if (common::SafeFileName(code) != code || code.contains(QLatin1String(".."))) continue;
     const QString path = platform::resolve_case(folder + QStringLiteral("ZEB-Setup-ImportAuto_") + code + QStringLiteral(".pdf"));
-    if (!path.isEmpty() && platform::isFile(path)) return path;
+    if (!path.isEmpty() && platform::is_file(path)) return path;
   }
   return QString();
 }
@@ -70,7 +70,7 @@ QString import_auto_help_file(const QString& dataFolder, const QString& tongue) 
 namespace {
 
 template <typename Startup>
-auto& textValue(Startup& s, ImportAutoText field) {
+auto& text_value(Startup& s, ImportAutoText field) {
   switch (field) {
     case ImportAutoText::kFile: return s.ImportAutoFile;
     case ImportAutoText::kHttp: return s.ImportAutoHttp;
@@ -90,13 +90,13 @@ void change_startup(workspace::StateOwner& owner, Edit&& edit) {
 }  // namespace
 
 void set_import_auto_text(workspace::StateOwner& owner, ImportAutoText field, const QString& text) {
-  const QString value = common::TrimBlanks(text);
-  change_startup(owner, [&](workspace::StartupSettings& s) { textValue(s, field) = value; });
+  const QString value = common::trim_blanks(text);
+  change_startup(owner, [&](workspace::StartupSettings& s) { text_value(s, field) = value; });
 }
 
 QString import_auto_text(const workspace::Workspace& state, ImportAutoText field) {
   if (field == ImportAutoText::kFtpPassword) return QString();
-  return textValue(state.startup, field);
+  return text_value(state.startup, field);
 }
 
 bool import_auto_password_kept(const workspace::Workspace& state) { return !state.startup.ImportAutoFtpPassword.isEmpty(); }
@@ -134,7 +134,7 @@ QString validate_daily_time(workspace::StateOwner& owner, const QString& text) {
 QString choose_import_auto_file(workspace::StateOwner& owner, PackageServices& services) {
   const workspace::Workspace& ws = owner.state();
   const QString start = workspace::file_dialog_start(ws.settings, {ws.startup.ImportAutoFile, ws.startup.LastImportFile});
-  const QString chosen = common::TrimBlanks(
+  const QString chosen = common::trim_blanks(
       services.pick_file(workspace::MSG(ws.messages, workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), start));
   if (!chosen.isEmpty()) set_import_auto_text(owner, ImportAutoText::kFile, chosen);
   return chosen;

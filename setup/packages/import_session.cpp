@@ -157,7 +157,7 @@ QString free_copy_name(const QString& root, const QString& name, const platform:
     const QString existing = !direct ? entry_below(root, candidate) : hit.isEmpty() ? QString() : platform::join_path(realRoot, hit);
     if (existing.isEmpty()) return candidate;
     if (platform::is_real_folder(existing) &&
-        platform::list_folder(existing, QStringLiteral("*"), platform::EntryKind::Files).isEmpty()) {
+        platform::list_folder(existing, QStringLiteral("*"), platform::EntryKind::kFiles).isEmpty()) {
       return candidate;
     }
   }
@@ -225,7 +225,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
     return refuse(message_text(msg::kPackageWorkFolderCannotBeMade).arg(platform::native_separators(folder)));
   }
 
-  const QString source = platform::resolve_case(common::TrimBlanks(owner_.state().startup.LastImportFile));
+  const QString source = platform::resolve_case(common::trim_blanks(owner_.state().startup.LastImportFile));
   const QString copy = folder + QLatin1String(kPackageCopy);
   // The work copy holds still while it is checked and unpacked; it is made
   // afresh by every import, so it need not reach the disk.
@@ -271,7 +271,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
   }
 
   const common::List<CatalogueItem> named = workspace::read_catalogue_ini(path);
-  if (named.isEmpty()) return refuse(refused({msg::kPackageCatalogueNamesNoItem, {QLatin1String(kCatalogueFile)}}));
+  if (named.is_empty()) return refuse(refused({msg::kPackageCatalogueNamesNoItem, {QLatin1String(kCatalogueFile)}}));
   common::List<CatalogueItem> valid;
   for (const CatalogueItem& item : named) {
     workspace::MessageText why = invalid_name_reason(item.Name);
@@ -287,7 +287,7 @@ CatalogueRead ImportSession::read_package_catalogue() {
   if (!wrong.isEmpty()) return refuse(message_text(msg::kPackageRefused).arg(wrong));
   set_job_running(false);
   ticked_.assign(static_cast<size_t>(catalogue().count()), true);
-  result.ok = !catalogue().isEmpty();
+  result.ok = !catalogue().is_empty();
   return result;
 }
 
@@ -426,7 +426,7 @@ std::vector<UnpackPart> ImportSession::unpack_parts() const {
   std::map<workspace::CatalogueKind, std::set<int32_t>> listed;
   for (const auto& [kind, number] : listed_items(listing_)) listed[kind].insert(number);
   std::map<workspace::CatalogueKind, std::set<int32_t>> chosen;
-  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+  for (int i = 1; i <= catalogue().upper_bound(); ++i) {
     if (ticked(i - 1)) chosen[catalogue()[i].Kind].insert(catalogue()[i].Number);
   }
   std::set<workspace::CatalogueKind> whole;
@@ -436,7 +436,7 @@ std::vector<UnpackPart> ImportSession::unpack_parts() const {
   }
   std::vector<UnpackPart> parts;
   std::set<workspace::CatalogueKind> added;
-  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+  for (int i = 1; i <= catalogue().upper_bound(); ++i) {
     const workspace::CatalogueKind kind = catalogue()[i].Kind;
     if (!ticked(i - 1)) continue;
     if (whole.count(kind) == 0) {
@@ -538,7 +538,7 @@ QString ImportSession::rewrite_references() {
   std::vector<const CatalogueItem*> overlays;
   QHash<QString, const CatalogueItem*> overlayNamed;
   QHash<QString, const CatalogueItem*> templateNamed;
-  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+  for (int i = 1; i <= catalogue().upper_bound(); ++i) {
     if (!ticked(i - 1)) continue;
     const CatalogueItem& item = catalogue()[i];
     if (item.Kind == workspace::CatalogueKind::kOverlay) {
@@ -553,7 +553,7 @@ QString ImportSession::rewrite_references() {
     return items.value(item_key(name), nullptr);
   };
 
-  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+  for (int i = 1; i <= catalogue().upper_bound(); ++i) {
     const CatalogueItem& playlist = catalogue()[i];
     if (!ticked(i - 1) || playlist.Kind != workspace::CatalogueKind::kPlaylist) continue;
     const QString folder = unpacked + numbered_folder(playlist.Kind, playlist.Number);
@@ -588,7 +588,7 @@ QString ImportSession::rewrite_references() {
     bool ok = false;
     const common::DescriptorText text(read_bounded(path, kMaxDescriptorBytes, &ok));
     if (!ok) continue;
-    const QString named = common::TrimBlanks(text.value(common::kTemplateKey));
+    const QString named = common::trim_blanks(text.value(common::kTemplateKey));
     if (named.isEmpty()) continue;
     if (!valid_item_name(named)) {
       return message_text(msg::kPackageOverlayNamesForbiddenTemplate).arg(overlay->Name, named);
@@ -617,7 +617,7 @@ bool ImportSession::deploy() {
   // item staged and each put in place.
   int rewritten = 0;
   int deploys = 0;
-  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+  for (int i = 1; i <= catalogue().upper_bound(); ++i) {
     if (!ticked(i - 1)) continue;
     const workspace::CatalogueKind kind = catalogue()[i].Kind;
     if (kind == workspace::CatalogueKind::kPlaylist || kind == workspace::CatalogueKind::kOverlay) ++rewritten;
@@ -631,7 +631,7 @@ bool ImportSession::deploy() {
 
   std::map<QString, platform::FolderIndex> roots;
   owner_.change(workspace::Aspect::kCatalogue, [this, &roots](workspace::Workspace& w) {
-    for (int i = 1; i <= w.PackageCatalogue.upperBound(); ++i) {
+    for (int i = 1; i <= w.PackageCatalogue.upper_bound(); ++i) {
       CatalogueItem& item = w.PackageCatalogue[i];
       if (!ticked(i - 1) || !deploys_folder(item.Kind)) continue;
       const QString name = item_path(item.Name);
@@ -658,7 +658,7 @@ bool ImportSession::deploy() {
   const QString unpacked = temp() + QLatin1String(kUnpackFolder) + QLatin1Char('/');
   std::vector<DeployItem> items;
   std::vector<const CatalogueItem*> deployed;
-  for (int i = 1; i <= catalogue().upperBound(); ++i) {
+  for (int i = 1; i <= catalogue().upper_bound(); ++i) {
     const CatalogueItem& item = catalogue()[i];
     if (!ticked(i - 1) || !deploys_folder(item.Kind)) continue;
     DeployItem d;

@@ -22,7 +22,7 @@ bool export_step(int step) { return step >= kStepTemplate && step <= kStepPlayli
 // The output folder as it is kept: trimmed, with a final separator; an empty
 // text stays empty (no folder chosen).
 QString folder_value(const QString& text) {
-  const QString t = common::TrimBlanks(text);
+  const QString t = common::trim_blanks(text);
   return t.isEmpty() ? QString() : platform::with_trailing_separator(platform::native_separators(t));
 }
 
@@ -78,7 +78,7 @@ QString PackageWizard::import_refused_text() const {
 }
 
 void PackageWizard::import_file_edited(const QString& text) {
-  const QString file = common::TrimBlanks(text);
+  const QString file = common::trim_blanks(text);
   owner_.change(Aspect::kStartup, [&file](workspace::Workspace& w) { w.startup.LastImportFile = file; });
   view_.refresh(WizardPart::kAction);
 }
@@ -86,7 +86,7 @@ void PackageWizard::import_file_edited(const QString& text) {
 void PackageWizard::cmdSELECT_IMPORT_FILE_Click() {
   const workspace::Workspace& ws = owner_.state();
   const QString start = workspace::file_dialog_start(ws.settings, {ws.startup.LastImportFile, ws.startup.LastExportFolder});
-  const QString chosen = common::TrimBlanks(
+  const QString chosen = common::trim_blanks(
       services_.pick_file(workspace::MSG(ws.messages, workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), start));
   if (!chosen.isEmpty()) {
     owner_.change(Aspect::kStartup, [&chosen](workspace::Workspace& w) { w.startup.LastImportFile = chosen; });

@@ -26,9 +26,9 @@ QString bank_file(const QString& overlayFolder, const QString& name) {
 // The IP Settings of bound output i, or "" when it names no machine.
 QString ip_settings(const workspace::Workspace& state, int i) {
   const workspace::MachinesState& m = state.machines;
-  if (i < 1 || i > m.BoundMachines.upperBound()) return QString();
+  if (i < 1 || i > m.BoundMachines.upper_bound()) return QString();
   const int index = m.BoundMachines[i];
-  if (index < 1 || index > m.KXmachs.upperBound()) return QString();
+  if (index < 1 || index > m.KXmachs.upper_bound()) return QString();
   return m.KXmachs[index].IPSettings;
 }
 
@@ -60,9 +60,9 @@ QString usb_base_name(const workspace::Workspace& state, int i) {
   QString addressPort = settings.hostPort;
   QString address = common::GetToken(addressPort, QStringLiteral(":"));
   for (int n = 0; n < 3; ++n) common::GetToken(address, QStringLiteral("."));
-  const int32_t last = common::RoundLong(common::LeadingNumber(address)) & 255;
+  const int32_t last = common::round_long(common::leading_number(address)) & 255;
   const int32_t channel =
-      common::ClampLong(0, kxproto::kLastChannel, common::RoundLong(common::LeadingNumber(channelField)));
+      common::ClampLong(0, kxproto::kLastChannel, common::round_long(common::leading_number(channelField)));
   return QStringLiteral("%1-%2").arg(last, 3, 10, QLatin1Char('0')).arg(channel, 2, 10, QLatin1Char('0'));
 }
 

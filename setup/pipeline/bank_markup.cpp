@@ -46,11 +46,11 @@ struct Rates {
   double frameMs = 1000.0 / 30;  // of the whole rate
   explicit Rates(int32_t fps) {
     exact = fps <= 30 ? fps : fps / 2.0;
-    const int32_t whole = std::max(1, common::RoundLong(exact));
+    const int32_t whole = std::max(1, common::round_long(exact));
     frameMs = 1000.0 / whole;
     if (exact <= 0) exact = whole;
   }
-  int32_t frames(double ms) const { return common::RoundLong(ms / frameMs); }
+  int32_t frames(double ms) const { return common::round_long(ms / frameMs); }
 };
 
 // A work file as the operator's messages name it ("temp\temp.bank").
@@ -95,7 +95,7 @@ void put_record(const common::List<BankFrame>& map, QByteArray& out, const QStri
   out += static_cast<char>(y12 >> 4);
   out += static_cast<char>(hold & 0xFF);
   out += static_cast<char>((hold >> 8) & 0xFF);
-  out += static_cast<char>(common::RoundLong(transparency * 2.55) & 0xFF);
+  out += static_cast<char>(common::round_long(transparency * 2.55) & 0xFF);
 }
 
 // Writes one programme's frame records (without its end record).
@@ -105,7 +105,7 @@ class ProgrammeWriter {
       : map_(map), out_(out), folder_(folder), rates_(rates) {}
 
   void write(const Programme& p) {
-    if (p.Entries.isEmpty()) return;
+    if (p.Entries.is_empty()) return;
     const ProgrammeEntry& last = p.Entries[p.Entries.count()];
     prevX_ = last.X;
     prevY_ = last.Y;
@@ -118,7 +118,7 @@ class ProgrammeWriter {
     const QString file = e.File.toLower();
     const int32_t width = e.frames.Width;
     if (width < 0) {
-      list_ = {ListFrame{map_.isEmpty() ? QString() : map_[1].Name, 0}};
+      list_ = {ListFrame{map_.is_empty() ? QString() : map_[1].Name, 0}};
       current_ = 0;
       e.Repeat = 1;
       e.NoAnimation = true;
@@ -143,12 +143,12 @@ class ProgrammeWriter {
   }
 
   void move_phase(const ProgrammeEntry& e) {
-    const int32_t steps = common::RoundLong(e.MoveFromPreviousDur / (1000.0 / rates_.exact));
+    const int32_t steps = common::round_long(e.MoveFromPreviousDur / (1000.0 / rates_.exact));
     noAnimationMove_ = e.NoAnimationMove;
     if (e.NoAnimationMove) remaining_ = 0;
     for (int32_t s = 1; s < steps; ++s) {
       const auto along = [s, steps](int32_t from, int32_t to) {
-        return common::RoundLong(from + static_cast<double>(to - from) / steps * s);
+        return common::round_long(from + static_cast<double>(to - from) / steps * s);
       };
       put_record(map_, out_, list_[current_].name, along(prevX_, e.X), along(prevY_, e.Y),
                  along(prevT_, e.Transparency), 1);

@@ -35,7 +35,7 @@ std::vector<KeyColumn> sorted_keys(const workspace::ProductFields& products) {
   const auto& table = products.ProductFieldTable;
   if (table.empty()) return keys;
   const common::StringList& cells = table[0].Cells;
-  for (int i = 1; i <= cells.upperBound(); ++i) {
+  for (int i = 1; i <= cells.upper_bound(); ++i) {
     if (cells[i].toLower() != QLatin1String("template")) keys.push_back({cells[i], i});
   }
   std::stable_sort(keys.begin(), keys.end(), [](const KeyColumn& a, const KeyColumn& b) {
@@ -48,7 +48,7 @@ std::vector<KeyColumn> sorted_keys(const workspace::ProductFields& products) {
 
 QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const QString& templateName) {
   const QString folder = platform::with_trailing_separator(settings.TemplatesFolder) + templateName;
-  QDateTime newest = common::NoFileDate();
+  QDateTime newest = common::no_file_date();
   for (const char* pattern : {"*.psd", "*.gif", "*.png"}) {
     newest = std::max(newest, common::NewestFileDate(folder, QLatin1String(pattern), false));
   }
@@ -59,7 +59,7 @@ QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const
   common::DescriptorWriter text(kDescriptorHeader);
   const workspace::ProductFields& products = w.pipeline.products;
   for (const KeyColumn& k : sorted_keys(products)) {
-    const QString value = common::TrimBlanks(workspace::one_line_value(product_value(products, entry, k.column)));
+    const QString value = common::trim_blanks(workspace::one_line_value(product_value(products, entry, k.column)));
     text.add(workspace::one_line_value(k.key), value);
   }
   if (!tid.isEmpty()) text.add(common::kTemplateIdKey, workspace::one_line_value(tid));

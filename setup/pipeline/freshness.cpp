@@ -101,7 +101,7 @@ bool rendered_frames_complete(const QString& overlayFolder) {
   for (const QString& times : platform::list_folder(folder, common::kTimesPattern)) {
     const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), times);
     if (!frames.readable) return false;
-    for (int n = 1; n <= frames.names.upperBound(); ++n) {
+    for (int n = 1; n <= frames.names.upper_bound(); ++n) {
       if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) return false;
     }
   }
@@ -138,7 +138,7 @@ QString missing_render_output(const workspace::MessageTable& messages, const QSt
       return with_free_space(messages, not_written(messages, times), folder);
     }
     const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), times);
-    for (int n = 1; n <= frames.names.upperBound(); ++n) {
+    for (int n = 1; n <= frames.names.upper_bound(); ++n) {
       if (platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) {
         return with_free_space(messages, not_written(messages, frames.names[n]), folder);
       }
@@ -162,7 +162,7 @@ QStringList rendered_images(const QString& overlayFolder, const QString& templat
     if (workspace::is_preview_times_file(name, templateFolder)) continue;
     const common::FrameFiles frames = common::frame_file_names(platform::with_trailing_separator(folder), name);
     if (!frames.readable) continue;
-    for (int n = 1; n <= frames.names.upperBound(); ++n) {
+    for (int n = 1; n <= frames.names.upper_bound(); ++n) {
       if (!platform::existing_file(platform::join_path(folder, frames.names[n])).isEmpty()) images << frames.names[n];
     }
   }
@@ -195,7 +195,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
       }
     }
   }
-  endStateErrors = !r.RenderErrors.isEmpty();
+  endStateErrors = !r.RenderErrors.is_empty();
   if (endStateErrors) return r;
   if (!platform::existing_file(abort_request_path(workspace::overlay_work_folder(folder) + kRasterStatePrefix)).isEmpty()) {
     r.RenderErrors.append(QLatin1String(kRenderCancelledText));
@@ -208,7 +208,7 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorPostprocessingFailed));
     return r;
   }
-  r.MemoryUse = common::RoundLong(static_cast<double>(size) * 100.0 / static_cast<double>(kBankImageLimit));
+  r.MemoryUse = common::round_long(static_cast<double>(size) * 100.0 / static_cast<double>(kBankImageLimit));
   r.MemoryMeasured = true;
   if (size >= kBankImageLimit) {
     r.RenderErrors.append(workspace::MSG(owner.state().messages, workspace::msg::kErrorOverflow));
@@ -248,7 +248,7 @@ void check_render_result(workspace::StateOwner& owner) {
     }
   }
   // Good frames still say which fields the template cannot show.
-  if (!r.RenderTime.isNull() && r.RenderErrors.isEmpty()) {
+  if (!r.RenderTime.isNull() && r.RenderErrors.is_empty()) {
     const workspace::Workspace& w = owner.state();
     for (const QString& line : template_field_warnings(w.messages, w.overlay.TemplateFolder, w.fields.OverlayFields)) {
       r.FieldWarnings.append(line);

@@ -50,7 +50,7 @@ void end_task(LaneTask& t, workspace::LaneTaskEnd end, const QString& codes = QS
 // The result of an end state: its error codes ("" for none).
 QString end_result(const QString& path, bool errorStage) {
   const common::StateLog log = common::read_state_log(path);
-  if (log.status != common::StateLog::Read) return workspace::kUnreadableStateCode;
+  if (log.status != common::StateLog::kRead) return workspace::kUnreadableStateCode;
   const QString codes = workspace::load_error_codes(log.codes, log.done);
   if (codes.isEmpty() && errorStage) return QStringLiteral("error");
   return codes;
@@ -166,7 +166,7 @@ void JobLaneRunner::lane_start(bool abortRequests) {
     l.CancelState = workspace::kLaneNotCancelled;
     l.Started = true;
     if (number_ == 3) l.AbortRequests = abortRequests;
-    if (l.Slots.upperBound() != l.SlotCount) l.Slots.resize(l.SlotCount);
+    if (l.Slots.upper_bound() != l.SlotCount) l.Slots.resize(l.SlotCount);
   });
   set_timer(true);
   // The first tasks start in the next turn of the message loop, not a tick
@@ -202,7 +202,7 @@ void JobLaneRunner::lane_refresh() {
 
 int32_t JobLaneRunner::free_slot() const {
   const JobLane& l = state();
-  for (int s = 1; s <= l.Slots.upperBound(); ++s) {
+  for (int s = 1; s <= l.Slots.upper_bound(); ++s) {
     if (l.Slots[s] == 0) return s;
   }
   return 0;
@@ -230,13 +230,13 @@ bool JobLaneRunner::key_ending(const QString& key) {
 }
 
 void JobLaneRunner::free_slot_of(JobLane& l, int index) {
-  for (int s = 1; s <= l.Slots.upperBound(); ++s) {
+  for (int s = 1; s <= l.Slots.upper_bound(); ++s) {
     if (l.Slots[s] == index) l.Slots[s] = 0;
   }
 }
 
 void JobLaneRunner::time_outs(JobLane& l) {
-  for (int s = 1; s <= l.Slots.upperBound(); ++s) {
+  for (int s = 1; s <= l.Slots.upper_bound(); ++s) {
     const int32_t index = l.Slots[s];
     if (index <= 0) continue;
     LaneTask& t = l.TaskQueue[index];
@@ -336,10 +336,10 @@ void JobLaneRunner::monitor(bool tick) {
     if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) l.CancelState = workspace::kLaneAbortsWritten;
     if (active > 0) {
       l.ActiveTasks = active;
-      l.OverallProgress = common::ClampLong(0, 100, common::RoundLong(static_cast<double>(sum) / n));
+      l.OverallProgress = common::ClampLong(0, 100, common::round_long(static_cast<double>(sum) / n));
     } else {
       l.ActiveTasks = 0;
-      for (int s = 1; s <= l.Slots.upperBound(); ++s) l.Slots[s] = 0;
+      for (int s = 1; s <= l.Slots.upper_bound(); ++s) l.Slots[s] = 0;
       idle = true;
     }
   });

@@ -19,18 +19,18 @@ namespace {
 constexpr int kMaxTagLength = 64;
 
 // The load's reading of the address; the port is handed on as written.
-common::IpSettings words_of(const QString& ip_settings) {
-  return common::read_ip_settings_words(ip_settings, kxproto::kDevicePort);
+common::IpSettings words_of(const QString& ipSettings) {
+  return common::read_ip_settings_words(ipSettings, kxproto::kDevicePort);
 }
 
 }  // namespace
 
 bool machine_tag_usable(const QString& tag) { return tag.size() <= kMaxTagLength && common::ascii_word(tag, "_-"); }
 
-bool ip_settings_usable(const QString& ip_settings) { return words_of(ip_settings).usable(); }
+bool ip_settings_usable(const QString& ipSettings) { return words_of(ipSettings).usable(); }
 
-QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ip_settings, bool playAfterLoad, bool catalogue) {
-  const common::IpSettings address = words_of(ip_settings);
+QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ipSettings, bool playAfterLoad, bool catalogue) {
+  const common::IpSettings address = words_of(ipSettings);
   const int32_t channel = address.held_channel();
   QString line = program_path(env, QStringLiteral("Pellam.exe")) + QStringLiteral(" /x:.\\ /a /e ") +
                  QStringLiteral("/i:") + address.hostPort + QLatin1Char(' ') + address.protocol;
@@ -46,13 +46,13 @@ QString load_cmd_line(const workspace::Environment& env, const QString& tag, con
   return line;
 }
 
-bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ip_settings, bool playAfterLoad) {
-  if (overlayFolder.isEmpty() || !machine_tag_usable(tag) || !ip_settings_usable(ip_settings)) return false;
+bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad) {
+  if (overlayFolder.isEmpty() || !machine_tag_usable(tag) || !ip_settings_usable(ipSettings)) return false;
   const QString temp = workspace::overlay_work_folder(overlayFolder);
   if (!platform::make_folders(temp)) return false;
   const bool catalogue = !platform::existing_file(temp + workspace::kProgrammeCatalogueFile).isEmpty();
-  const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ip_settings, playAfterLoad, catalogue)) + "\r\n";
-  const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ip_settings) + "\r\n";
+  const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ipSettings, playAfterLoad, catalogue)) + "\r\n";
+  const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ipSettings) + "\r\n";
   // Work files that every load writes afresh: they need not wait for the disk.
   return platform::write_file_replacing(platform::resolve_for_write(temp + workspace::load_cmd_name(tag)), batch, -1,
                                         platform::Flush::kNone) == platform::kFileOk &&

@@ -19,14 +19,14 @@ bool machine_tag_usable(const QString& tag);
 // An IP Settings text that may reach a batch line, read as the load reads
 // it (common::read_ip_settings_words): "host[:port]" of letters, digits,
 // ".", ":" and "-", then TCP or UDP, then the channel (held to 0..15).
-bool ip_settings_usable(const QString& ip_settings);
+bool ip_settings_usable(const QString& ipSettings);
 
 // The batch line for the machine (catalogue: whether "temp/temp.ppcat" is
 // loaded too).
-QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ip_settings, bool playAfterLoad, bool catalogue);
+QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ipSettings, bool playAfterLoad, bool catalogue);
 
 // write_load_cmd: creates "temp" when missing and writes both files. False
 // (nothing written) for an unusable tag or address, or when writing fails.
-[[nodiscard]] bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ip_settings, bool playAfterLoad);
+[[nodiscard]] bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad);
 
 }  // namespace pipeline

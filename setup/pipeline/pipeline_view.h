@@ -22,11 +22,11 @@ struct RunFlags {
   // The last percentage the progress bar showed.
   int32_t progress_percent = 0;
   // Why the raster step last failed; empty after it went through.
-  QString raster_failure;
+  QString rasterFailure;
   // The message of the raster step's box ("Cannot render - data error"),
   // 0 for none: told with its reason once the render has ended and the
   // window shows the outcome (RenderCommand).
-  int raster_notice = 0;
+  int rasterNotice = 0;
 };
 
 class PipelineView {
@@ -51,7 +51,7 @@ class PipelineView {
   // descriptor (pipeline::save_overlay_settings does the data steps).
   // False when a file could not be written (the view has told so): the
   // command does not go on with settings that are not on disk.
-  [[nodiscard]] virtual bool saveItems() = 0;
+  [[nodiscard]] virtual bool save_items() = 0;
   // show_overlay_properties with the rendered list and the load results,
   // from the state the command has just refreshed.
   virtual void show_overlay_panels() = 0;

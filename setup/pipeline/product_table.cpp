@@ -23,16 +23,16 @@ void change_products(workspace::StateOwner& owner, Edit&& edit) {
 workspace::ProductFieldEntry& entry(ProductFields& p, int n) { return p.ProductFieldTable[static_cast<size_t>(n)]; }
 
 int key_count(const ProductFields& p) {
-  return p.ProductFieldTable.empty() ? 0 : p.ProductFieldTable[0].Cells.upperBound();
+  return p.ProductFieldTable.empty() ? 0 : p.ProductFieldTable[0].Cells.upper_bound();
 }
 
 // Gives the entry as many texts as entry 0 has keys (never fewer than it has).
 void widen(const ProductFields& p, workspace::ProductFieldEntry& e) {
-  if (e.Cells.upperBound() < key_count(p)) e.Cells.resize(key_count(p));
+  if (e.Cells.upper_bound() < key_count(p)) e.Cells.resize(key_count(p));
 }
 
 QString normalised_key(const QString& key) {
-  const QString k = common::TrimBlanks(key).toLower();
+  const QString k = common::trim_blanks(key).toLower();
   return k.isEmpty() ? kEmptyKeyMarker : k;
 }
 
@@ -48,7 +48,7 @@ void append_pair(ProductFields& p, const QString& key, const QString& value) {
 
 void parse_keys(ProductFields& p, const workspace::WorkspaceSettings& s) {
   if (p.ProductFieldTable.empty()) workspace::reset_field_table(p, s.UniqueIndexName);
-  const int pairs = p.PairKeys.upperBound();
+  const int pairs = p.PairKeys.upper_bound();
   p.PairColumns.clear();
   p.PairColumns.resize(pairs);
   p.UniquePosition = -1;
@@ -57,7 +57,7 @@ void parse_keys(ProductFields& p, const workspace::WorkspaceSettings& s) {
     const QString key = normalised_key(p.PairKeys[i]);
     common::StringList& keys = entry(p, 0).Cells;
     int column = -1;
-    for (int j = 1; j <= keys.upperBound(); ++j) {
+    for (int j = 1; j <= keys.upper_bound(); ++j) {
       if (keys[j] == key) {
         column = j;
         break;
@@ -65,7 +65,7 @@ void parse_keys(ProductFields& p, const workspace::WorkspaceSettings& s) {
     }
     if (column < 0) {
       keys.append(key);
-      column = keys.upperBound();
+      column = keys.upper_bound();
       if (key == uniqueName) p.UniqueKeyColumn = column;
     }
     p.PairColumns[i] = column;
@@ -91,14 +91,14 @@ int product_row(ProductFields& p, const QString& value) {
 }
 
 void parse_values(ProductFields& p) {
-  if (p.UniquePosition < 0 || p.UniquePosition > p.PairKeys.upperBound() || p.ProductFieldTable.empty()) return;
+  if (p.UniquePosition < 0 || p.UniquePosition > p.PairKeys.upper_bound() || p.ProductFieldTable.empty()) return;
   const int row = product_row(p, p.PairKeys[p.UniquePosition]);
   workspace::reset_field_entry(p, row);
   widen(p, entry(p, row));
-  const int pairs = std::min(p.PairKeys.upperBound(), p.PairColumns.upperBound());
+  const int pairs = std::min(p.PairKeys.upper_bound(), p.PairColumns.upper_bound());
   for (int i = 1; i <= pairs; ++i) {
     const int column = p.PairColumns[i];
-    if (column > 0 && column <= entry(p, row).Cells.upperBound()) entry(p, row).Cells[column] = p.PairKeys[i];
+    if (column > 0 && column <= entry(p, row).Cells.upper_bound()) entry(p, row).Cells[column] = p.PairKeys[i];
   }
 }
 
@@ -111,7 +111,7 @@ void parse_pass(ProductFields& p, const workspace::WorkspaceSettings& s, int32_t
 }
 
 void parse_pair_lists(ProductFields& p, const workspace::WorkspaceSettings& s) {
-  if (!p.PairKeys.isEmpty()) parse_pass(p, s, kParseKeys);
+  if (!p.PairKeys.is_empty()) parse_pass(p, s, kParseKeys);
   // The value list takes the key list's place for the value pass.
   p.PairKeys = p.PairValues;
   parse_pass(p, s, kParseValues);
@@ -157,7 +157,7 @@ void process_field_table(workspace::StateOwner& owner) {
     clear_pair_lists(p);
     append_pair(p, s.UniqueIndexName, product_value(p, p.CurrentProductEntry, p.UniqueKeyColumn));
     for (const workspace::OverlayField& field : w.fields.OverlayFields) {
-      const bool selected = field.Selected >= 1 && field.Selected <= field.Texts.upperBound();
+      const bool selected = field.Selected >= 1 && field.Selected <= field.Texts.upper_bound();
       append_pair(p, field.Field, selected ? field.Texts[field.Selected] : QString());
     }
     parse_pair_lists(p, s);
@@ -176,7 +176,7 @@ void prepare_product_entry(workspace::StateOwner& owner) {
 QString product_value(const ProductFields& p, int n, int column) {
   if (n < 0 || static_cast<size_t>(n) >= p.ProductFieldTable.size()) return QString();
   const common::StringList& cells = p.ProductFieldTable[static_cast<size_t>(n)].Cells;
-  return column >= 0 && column <= cells.upperBound() ? cells[column] : QString();
+  return column >= 0 && column <= cells.upper_bound() ? cells[column] : QString();
 }
 
 }  // namespace pipeline

@@ -63,7 +63,7 @@ QString rle_line(const workspace::Workspace& w, const QString& file, const Scree
 }
 
 // The lines of one entry; the graphics listed go into `map`.
-void entryLines(const workspace::Workspace& w, const QString& folder, const ProgrammeEntry& entry,
+void entry_lines(const workspace::Workspace& w, const QString& folder, const ProgrammeEntry& entry,
                 const ScreenValues& screen, QStringList& lines, int32_t& fileCount, common::List<BankFrame>& map) {
   const QString& file = entry.File;
   const QString lower = file.toLower();
@@ -125,7 +125,7 @@ QStringList raster_ini_lines(const workspace::Workspace& w, PipelineOwner& pipel
                     QStringLiteral(";Programmes total = ") + QString::number(programmes.count())};
   for (const Programme& p : programmes) {
     lines << QStringLiteral(";Programme = ") + QString::number(p.Entries.count()) + QLatin1Char(',') + p.Program;
-    for (const ProgrammeEntry& entry : p.Entries) entryLines(w, folder, entry, screen, lines, fileCount, map);
+    for (const ProgrammeEntry& entry : p.Entries) entry_lines(w, folder, entry, screen, lines, fileCount, map);
   }
   lines << QStringLiteral(";Total files = ") + QString::number(fileCount);
   set_bank_map(pipeline, std::move(map));
@@ -171,7 +171,7 @@ void read_bank_map(PipelineOwner& pipeline, const QString& overlayFolder) {
     return;
   }
   // A torn index ends at its first NUL, as every text file does.
-  const QByteArray bytes = common::TextBeforeNul(common::ReadFileText(path));
+  const QByteArray bytes = common::text_before_nul(common::ReadFileText(path));
   const QString text = common::Utf8Decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   for (QString line : text.split(QLatin1Char('\n'))) {
     line = line.trimmed();
@@ -182,7 +182,7 @@ void read_bank_map(PipelineOwner& pipeline, const QString& overlayFolder) {
     const int slash = std::max(line.lastIndexOf(QLatin1Char('\\')), line.lastIndexOf(QLatin1Char('/')));
     BankFrame f;
     f.Name = line.mid(slash + 1).toLower();
-    f.Number = common::ClampLong(0, kMaxFrameNumber, common::RoundLong(common::LeadingNumber(number)));
+    f.Number = common::ClampLong(0, kMaxFrameNumber, common::round_long(common::leading_number(number)));
     map.append(f);
   }
   set_bank_map(pipeline, std::move(map));

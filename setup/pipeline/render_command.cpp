@@ -37,14 +37,14 @@ namespace msg = workspace::msg;
 // check made right after the render compares with it.
 void await_descriptor_copy(const QString& folder, WaitHooks& hooks) {
   constexpr int kTurns = 10;
-  const auto bytes_of = [&folder](const QString& name) {
+  const auto bytesOf = [&folder](const QString& name) {
     const QString path = platform::resolve_case(folder + name);
     return path.isEmpty() ? QByteArray() : common::ReadFileText(path);
   };
   for (int turn = 0; turn < kTurns; ++turn) {
-    QByteArray source = bytes_of(common::kDescriptorSavedFile);
-    if (source.isEmpty()) source = bytes_of(common::kDescriptorFile);
-    if (source.isEmpty() || bytes_of(common::kDescriptorUsedFile) == source) return;
+    QByteArray source = bytesOf(common::kDescriptorSavedFile);
+    if (source.isEmpty()) source = bytesOf(common::kDescriptorFile);
+    if (source.isEmpty() || bytesOf(common::kDescriptorUsedFile) == source) return;
     hooks.pause(kWaitTurnMs);
   }
 }
@@ -77,7 +77,7 @@ RenderOutcome RenderCommand::run() {
   }
 
   begin();
-  if (!view_.saveItems()) {
+  if (!view_.save_items()) {
     flags.stop_flag = true;
     record(folder, failure_text(RenderOutcome::kNotSaved));
     finish();
@@ -93,10 +93,10 @@ RenderOutcome RenderCommand::run() {
     failure = failure_text(last_);
   }
   if (last_ == RenderOutcome::kRendered) {
-    flags.raster_failure.clear();
+    flags.rasterFailure.clear();
     after_success(folder);
     // The render counts as failed when its bank files could not be made.
-    if (flags.stop_flag) failure = flags.raster_failure.isEmpty() ? MSG(owner_.state().messages, msg::kCannotRenderDataError) : flags.raster_failure;
+    if (flags.stop_flag) failure = flags.rasterFailure.isEmpty() ? MSG(owner_.state().messages, msg::kCannotRenderDataError) : flags.rasterFailure;
   } else {
     flags.stop_flag = true;
   }
@@ -110,14 +110,14 @@ RenderOutcome RenderCommand::run() {
 
 void RenderCommand::tell_raster_failure() {
   RunFlags& flags = view_.run_flags();
-  const int notice = flags.raster_notice;
-  flags.raster_notice = 0;
+  const int notice = flags.rasterNotice;
+  flags.rasterNotice = 0;
   if (notice == 0 || !interactive_run(owner_.state())) return;
   const workspace::MessageTable& messages = owner_.state().messages;
   QString text = MSG(messages, notice);
   // A reason that is the message's own first line is not said twice.
-  if (!flags.raster_failure.isEmpty() && !text.startsWith(flags.raster_failure)) {
-    text += QStringLiteral("\r\n\r\n") + flags.raster_failure;
+  if (!flags.rasterFailure.isEmpty() && !text.startsWith(flags.rasterFailure)) {
+    text += QStringLiteral("\r\n\r\n") + flags.rasterFailure;
   }
   owner_.services().ask(text, MSG(messages, msg::kRenderingNotDone), Buttons::kOkCancel, BoxIcon::kExclamation);
 }
@@ -142,7 +142,7 @@ QString RenderCommand::failure_text(RenderOutcome outcome) const {
   for (const QString& e : errors) {
     if (!is_font_error(e)) return render_error_text(messages, e);
   }
-  if (!errors.isEmpty()) return errors[1];
+  if (!errors.is_empty()) return errors[1];
   return MSG(messages, outcome == RenderOutcome::kStopped ? msg::kRenderStopped : msg::kRenderFailed);
 }
 
@@ -170,7 +170,7 @@ void RenderCommand::begin() {
   view_.enable_render_button(false);
   RunFlags& flags = view_.run_flags();
   flags.stop_flag = false;
-  flags.raster_notice = 0;  // none of an earlier run
+  flags.rasterNotice = 0;  // none of an earlier run
   flags.render_or_load_active = true;
   show_progress(view_, true);
   view_.set_step_text(MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate));

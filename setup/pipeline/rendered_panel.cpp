@@ -13,7 +13,7 @@ constexpr int32_t kFullMemory = 99;
 
 RenderedPanel rendered_panel(const workspace::MessageTable& table, const workspace::RenderResult& r) {
   RenderedPanel panel;
-  panel.exportEnabled = r.RenderErrors.isEmpty();
+  panel.exportEnabled = r.RenderErrors.is_empty();
   // What the template cannot show comes first, where it is read.
   for (const QString& w : r.FieldWarnings) panel.lines << w;
   if (r.RenderTime.isNull()) {
@@ -25,11 +25,11 @@ RenderedPanel rendered_panel(const workspace::MessageTable& table, const workspa
     panel.memoryText = workspace::MSG(table, workspace::msg::kImagesUseMemory).replace(QLatin1Char('$'), QString::number(r.MemoryUse));
     panel.memoryWarning = r.MemoryUse > kFullMemory;
     const QString stamp = common::TimeStamp(r.RenderTime) + QLatin1Char(' ');
-    if (!r.RenderErrors.isEmpty()) {
+    if (!r.RenderErrors.is_empty()) {
       panel.lines << stamp + workspace::MSG(table, workspace::msg::kRenderingFailed);
       for (const QString& e : r.RenderErrors) panel.lines << e;
     } else {
-      panel.lines << stamp + workspace::MSG(table, r.RenderWarnings.isEmpty() ? workspace::msg::kImagesRendered : workspace::msg::kRenderedWithErrors);
+      panel.lines << stamp + workspace::MSG(table, r.RenderWarnings.is_empty() ? workspace::msg::kImagesRendered : workspace::msg::kRenderedWithErrors);
       // Under its heading, what the render made.
       panel.lines << r.RenderedImages;
     }

@@ -26,9 +26,9 @@ const QString kStateSuffix = QStringLiteral(".state");
 int32_t bar_position(int32_t percent, int32_t from, int32_t to) {
   if (to == from) return -1;
   const float scale = 100.0f / static_cast<float>(to - from);
-  const int32_t divisor = common::RoundLong(static_cast<double>(scale) * 100.0);
+  const int32_t divisor = common::round_long(static_cast<double>(scale) * 100.0);
   if (divisor == 0) return -1;
-  return common::RoundLong(from + percent * 100.0 / divisor);
+  return common::round_long(from + percent * 100.0 / divisor);
 }
 
 struct Range {
@@ -103,7 +103,7 @@ TurnPause& event_loop_pause() {
 QString state_stage(const QString& fileName) { return fileName.section(QLatin1Char('.'), 1, 1); }
 
 int32_t stage_percent(const QString& stage) {
-  return common::ClampLong(0, 100, common::RoundLong(common::LeadingNumber(stage)));
+  return common::ClampLong(0, 100, common::round_long(common::leading_number(stage)));
 }
 
 QString current_state_file(const QString& prefix) {
@@ -159,7 +159,7 @@ bool remove_abort_request(const QString& prefix) {
   const QString folder = platform::parent_folder(prefix);
   const QString pattern = common::abort_request_name(platform::last_component(prefix));
   bool allGone = true;
-  for (const QString& name : platform::list_folder(folder, pattern, platform::EntryKind::Files)) {
+  for (const QString& name : platform::list_folder(folder, pattern, platform::EntryKind::kFiles)) {
     allGone = QFile::remove(platform::join_path(platform::resolve_case(folder), name)) && allGone;
   }
   return allGone;

@@ -25,10 +25,10 @@ QString after_last_backslash(const QString& path) { return path.mid(path.lastInd
 common::List<TemplateFont> read_template_fonts(const QString& path) {
   common::List<TemplateFont> fonts;
   const QString real = platform::resolve_case(path);
-  if (real.isEmpty() || !platform::isFile(real)) return fonts;
+  if (real.isEmpty() || !platform::is_file(real)) return fonts;
   common::LineFile file;
   file.open_in(real, common::kTextDetect);
-  while (file.ok() && !file.atEnd()) {
+  while (file.ok() && !file.at_end()) {
     if (!file.read_ini_line()) continue;
     TemplateFont font;
     font.FontName = file.IniKey;

@@ -26,7 +26,7 @@ namespace pipeline {
 
 namespace {
 
-QDateTime modified(const QString& real_path) { return QFileInfo(real_path).lastModified(); }
+QDateTime modified(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
 
 // "intro.gif" -> "intro.times".
 QString times_name_of(const QString& graphic) { return common::CutRight(graphic, 3) + QStringLiteral("times"); }
@@ -152,18 +152,18 @@ TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& t
   const QString folder = platform::resolve_case(root + platform::with_trailing_separator(templateName));
   if (folder.isEmpty() || !folder_inside(folder, root)) return run;
   const QString templateFolder = platform::with_trailing_separator(folder);
-  const QString target_folder = platform::with_trailing_separator(platform::resolve_for_write(target));
+  const QString targetFolder = platform::with_trailing_separator(platform::resolve_for_write(target));
 
-  if (graphics_stale(templateFolder, QStringLiteral("*.gif"), target_folder)) {
-    split_gifs(owner.env(), templateFolder, target_folder);
+  if (graphics_stale(templateFolder, QStringLiteral("*.gif"), targetFolder)) {
+    split_gifs(owner.env(), templateFolder, targetFolder);
     run.framesplitRan = true;
   }
-  if (graphics_stale(templateFolder, QStringLiteral("*.psd"), target_folder)) {
-    analyse_psds(owner.state(), root, target_folder);
+  if (graphics_stale(templateFolder, QStringLiteral("*.psd"), targetFolder)) {
+    analyse_psds(owner.state(), root, targetFolder);
     run.pictorRan = true;
   }
   time_pngs(templateFolder, run);
-  copy_times(templateFolder, target_folder, run);
+  copy_times(templateFolder, targetFolder, run);
   log_unwritten(owner.state(), run.unwritten);
   return run;
 }

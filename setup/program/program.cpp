@@ -135,7 +135,7 @@ int zeb_setup_main(int argc, char** argv) {
   // files follow its template's graphics (the render on the owner).
   QtMessageBoxes boxes;
   ProgramServices services(boxes, end_process_at_once);
-  workspace::StateOwner owner(workspace::systemEnvironment(), services);
+  workspace::StateOwner owner(workspace::system_environment(), services);
   SubsystemStates states;
   ProgramRender render(owner);
   const std::unique_ptr<frmMAIN> window = open_main_window(owner, states, render, make_main_parts);

@@ -60,7 +60,7 @@ void ProgrammeEditor::load() {
   workspace::restore_programme_ini(owner_, programme_folder());
   list_programme_files();
   show_programme();
-  if (edited().Entries.isEmpty() && !form_.fileLines.isEmpty()) {
+  if (edited().Entries.is_empty() && !form_.fileLines.isEmpty()) {
     cmdZERO_X_Click();
     cmdZERO_Y_Click();
     cmdZERO_TRANSP_Click();
@@ -142,7 +142,7 @@ void ProgrammeEditor::txtREPEAT_PROGRAM_Validate() {
   double v = 0;
   if (regional_number(form_.repeatProgramText, v)) {
     v = qBound(1.0, v, static_cast<double>(kMaxProgrammeRepeat));
-    const int32_t count = common::RoundLong(v);
+    const int32_t count = common::round_long(v);
     form_.repeatProgramText = QString::number(count);
     change([&](Programme& p) { p.ProgramRepeat = count; });
   }
@@ -152,7 +152,7 @@ void ProgrammeEditor::txtREPEAT_PROGRAM_Validate() {
 void ProgrammeEditor::step_repeat_program(int step) {
   double v = 0;
   if (!regional_number(form_.repeatProgramText, v)) return;
-  form_.repeatProgramText = QString::number(common::RoundLong(v + step));
+  form_.repeatProgramText = QString::number(common::round_long(v + step));
   txtREPEAT_PROGRAM_Validate();
 }
 

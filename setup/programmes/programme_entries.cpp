@@ -14,15 +14,15 @@ using workspace::ProgrammeEntry;
 namespace {
 
 bool is_picture(const ProgrammeEntry& e) { return e.frames.Width > 0; }
-bool isAnimated(const ProgrammeEntry& e) { return is_picture(e) && e.frames.Duration != 0; }
+bool is_animated(const ProgrammeEntry& e) { return is_picture(e) && e.frames.Duration != 0; }
 
-int32_t leading_whole(const QString& text) { return common::RoundLong(common::LeadingNumber(text)); }
+int32_t leading_whole(const QString& text) { return common::round_long(common::leading_number(text)); }
 
 // Seconds of the box in milliseconds; 0 when the text is not a number.
 int32_t box_milliseconds(const QString& text, int32_t low, int32_t high) {
   double v = 0;
   if (!regional_number(text, v)) return 0;
-  return common::ClampLong(low, high, common::RoundLong(v * 1000));
+  return common::ClampLong(low, high, common::round_long(v * 1000));
 }
 
 ProgrammeEntry blank_entry(int32_t moveDuration) {
@@ -53,7 +53,7 @@ void ProgrammeEditor::lstPROGR_Click(int index) {
   // selecting it stores that. An entry whose frame set is missing keeps its
   // count and flags for the frame set that Replace gives it.
   const ProgrammeEntry& was = *entry(k);
-  if (was.frames.Width != 0 && !isAnimated(was) && (was.Repeat != 1 || was.NoAnimation || was.NoAnimationMove)) {
+  if (was.frames.Width != 0 && !is_animated(was) && (was.Repeat != 1 || was.NoAnimation || was.NoAnimationMove)) {
     change([k](Programme& p) {
       p.Entries[k].Repeat = 1;
       p.Entries[k].NoAnimation = false;
@@ -83,7 +83,7 @@ void ProgrammeEditor::lstPROGR_Click(int index) {
   form_.delayText = two_decimals(e.Delay / 1000.0);
   form_.moveDurText = two_decimals(e.MoveFromPreviousDur / 1000.0);
   form_.moveOn = e.MoveFromPrevious;
-  const bool animated = isAnimated(e);
+  const bool animated = is_animated(e);
   form_.repeatOn = animated && e.Repeat > 1;
   form_.repeatText = animated ? QString::number(e.Repeat) : QStringLiteral("1");
   form_.animChecksShown = animated;
@@ -174,10 +174,10 @@ void ProgrammeEditor::cmdREMOVE_Click() {
   change([&](Programme& p) {
     remove_at(p.Entries, k);
     k = std::min(k, p.Entries.count());
-    while (k == 1 && !p.Entries.isEmpty() && p.Entries[1].frames.Width < 0) remove_at(p.Entries, 1);
+    while (k == 1 && !p.Entries.is_empty() && p.Entries[1].frames.Width < 0) remove_at(p.Entries, 1);
   });
   show_programme();
-  select_entry_line(edited().Entries.isEmpty() ? -1 : std::min(k, edited().Entries.count()) - 1);
+  select_entry_line(edited().Entries.is_empty() ? -1 : std::min(k, edited().Entries.count()) - 1);
 }
 
 void ProgrammeEditor::cmdUP_Click() {
@@ -205,7 +205,7 @@ void ProgrammeEditor::txtDELAY_Validate() {
   form_.delayText = two_decimals(v);
   const int k = selected_entry();
   if (k == 0) return;
-  change([&](Programme& p) { p.Entries[k].Delay = common::RoundLong(v * 1000); });
+  change([&](Programme& p) { p.Entries[k].Delay = common::round_long(v * 1000); });
   show_summary(k);
   refresh_entry_line(k);
   mark_programme_dirty();
@@ -229,7 +229,7 @@ void ProgrammeEditor::txtMOVEDUR_Validate() {
   form_.moveDurText = two_decimals(v);
   const int k = selected_entry();
   if (k == 0) return;
-  change([&](Programme& p) { p.Entries[k].MoveFromPreviousDur = common::RoundLong(v * 1000); });
+  change([&](Programme& p) { p.Entries[k].MoveFromPreviousDur = common::round_long(v * 1000); });
   show_summary(k);
   refresh_entry_line(k);
   mark_programme_dirty();

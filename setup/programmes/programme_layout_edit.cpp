@@ -27,12 +27,12 @@ void ProgrammeEditor::listRESOLUTION_Click(int index) {
 void ProgrammeEditor::listFRAMERATE_Click(int index) {
   if (index < 0 || index >= form_.rateLines.size()) return;
   form_.rateIndex = index;
-  const int32_t fps = common::RoundLong(common::LeadingNumber(form_.rateLines[index]));
+  const int32_t fps = common::round_long(common::leading_number(form_.rateLines[index]));
   owner_.change(workspace::Aspect::kStartup, [&](workspace::Workspace& s) { s.startup.ScreenFps = fps; });
 }
 
 void ProgrammeEditor::draw_preview_layout() {
-  const int k = ws().programmes.Programmes.isEmpty() ? 0 : selected_entry();
+  const int k = ws().programmes.Programmes.is_empty() ? 0 : selected_entry();
   form_.layout = draw_layout(form_.layout.box, form_.design,
                              k == 0 ? workspace::Programme() : edited(), k);
 }

@@ -11,8 +11,8 @@ using workspace::ProgrammeEntry;
 DesignSize design_size(int32_t screenWidth, int32_t screenHeight) {
   DesignSize d;
   if (screenWidth >= 1921) {
-    d.width = common::RoundLong(screenWidth / 2.0);
-    d.height = common::RoundLong(screenHeight / 2.0);
+    d.width = common::round_long(screenWidth / 2.0);
+    d.height = common::round_long(screenHeight / 2.0);
   } else {
     d.width = screenWidth;
     d.height = screenHeight;
@@ -26,8 +26,8 @@ bool resolution_of_line(const QString& line, int32_t& width, int32_t& height) {
   common::TakeToken(rest, size, QStringLiteral(" "));
   const int x = size.indexOf(QLatin1Char('x'));
   if (x < 0) return false;
-  const int32_t w = common::RoundLong(common::LeadingNumber(size.left(x)));
-  const int32_t h = common::RoundLong(common::LeadingNumber(size.mid(x + 1)));
+  const int32_t w = common::round_long(common::leading_number(size.left(x)));
+  const int32_t h = common::round_long(common::leading_number(size.mid(x + 1)));
   if (w < 1 || h < 1) return false;
   width = w;
   height = h;
@@ -39,26 +39,26 @@ QRect screen_box(const DesignSize& design, const QRect& designBox) {
   int32_t w = 1920;
   int32_t h = 1080;
   if (1920.0f / 1080.0f < a) {
-    h = common::RoundLong(1920.0 / static_cast<double>(a));
+    h = common::round_long(1920.0 / static_cast<double>(a));
   } else {
-    w = common::RoundLong(static_cast<double>(a) * 1080.0);
+    w = common::round_long(static_cast<double>(a) * 1080.0);
   }
-  return QRect(designBox.left(), designBox.top(), common::RoundLong(designBox.width() * static_cast<double>(w) / 1920),
-               common::RoundLong(designBox.height() * static_cast<double>(h) / 1080));
+  return QRect(designBox.left(), designBox.top(), common::round_long(designBox.width() * static_cast<double>(w) / 1920),
+               common::round_long(designBox.height() * static_cast<double>(h) / 1080));
 }
 
 QRect image_rect(const QRect& box, const DesignSize& design, int32_t x, int32_t y, int32_t w, int32_t h) {
   const float sx = static_cast<float>(box.width()) / static_cast<float>(design.width);
   const float sy = static_cast<float>(box.height()) / static_cast<float>(design.height);
-  return QRect(box.left() + common::RoundLong(static_cast<double>(sx * x)),
-               box.top() + common::RoundLong(static_cast<double>(sy * y)),
-               common::RoundLong(static_cast<double>(sx * w)), common::RoundLong(static_cast<double>(sy * h)));
+  return QRect(box.left() + common::round_long(static_cast<double>(sx * x)),
+               box.top() + common::round_long(static_cast<double>(sy * y)),
+               common::round_long(static_cast<double>(sx * w)), common::round_long(static_cast<double>(sy * h)));
 }
 
 QPoint position_of(const QRect& box, const DesignSize& design, const QPoint& topLeft) {
   const double x = static_cast<double>(topLeft.x() - box.left()) * design.width / box.width();
   const double y = static_cast<double>(topLeft.y() - box.top()) * design.height / box.height();
-  return QPoint(common::RoundLong(x), common::RoundLong(y));
+  return QPoint(common::round_long(x), common::round_long(y));
 }
 
 uint32_t shade_colour(int32_t transparency) {
@@ -67,7 +67,7 @@ uint32_t shade_colour(int32_t transparency) {
   for (int shift : {16, 8, 0}) {
     const int box = static_cast<int>((kScreenBoxColour >> shift) & 0xFF);
     const int marker = static_cast<int>((kMarkerColour >> shift) & 0xFF);
-    const int part = common::ClampLong(0, 255, common::RoundLong(box + f * (marker - box)));
+    const int part = common::ClampLong(0, 255, common::round_long(box + f * (marker - box)));
     out |= static_cast<uint32_t>(part) << shift;
   }
   return out;
@@ -86,7 +86,7 @@ int previous_picture(const Programme& p, int k) {
 }
 
 int32_t limit_position(const QString& text, int32_t imageSize, int32_t screenSize) {
-  return common::ClampLong(-imageSize - 1, screenSize + 1, common::RoundLong(common::LeadingNumber(text)));
+  return common::ClampLong(-imageSize - 1, screenSize + 1, common::round_long(common::leading_number(text)));
 }
 
 LayoutDrawing draw_layout(const QRect& box, const DesignSize& design, const Programme& p, int k) {

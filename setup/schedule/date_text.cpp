@@ -27,11 +27,11 @@ int full_year(const QString& digits) {
 }
 
 QDate numeric_date(const QString& text) {
-  static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-  QRegularExpressionMatch m = iso.match(text);
+  static const QRegularExpression kIso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+  QRegularExpressionMatch m = kIso.match(text);
   if (m.hasMatch()) return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-  static const QRegularExpression triple(QStringLiteral("^(\\d{1,4})([./-])(\\d{1,2})\\2(\\d{1,4})$"));
-  m = triple.match(text);
+  static const QRegularExpression kTriple(QStringLiteral("^(\\d{1,4})([./-])(\\d{1,2})\\2(\\d{1,4})$"));
+  m = kTriple.match(text);
   if (!m.hasMatch()) return QDate();
   const QString a = m.captured(1), b = m.captured(3), c = m.captured(4);
   if (a.size() > 2) return QDate(a.toInt(), b.toInt(), c.toInt());
@@ -58,9 +58,9 @@ bool is_marker(const QString& marker, const QString& text) {
 
 // "h:m[:s]" with an optional AM/PM marker.
 QTime clock_time(const QString& text) {
-  static const QRegularExpression clock(
+  static const QRegularExpression kClock(
       QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*([^\\d\\s:]*)$"));
-  const QRegularExpressionMatch m = clock.match(text);
+  const QRegularExpressionMatch m = kClock.match(text);
   if (!m.hasMatch()) return QTime();
   int h = m.captured(1).toInt();
   const int min = m.captured(2).toInt();
@@ -107,14 +107,14 @@ QTime read_time(const QString& text) {
 }
 
 QDate stored_date(const QString& text) {
-  static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-  if (!form.match(text).hasMatch()) return QDate();
+  static const QRegularExpression kForm(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  if (!kForm.match(text).hasMatch()) return QDate();
   return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
 QTime stored_time(const QString& text) {
-  static const QRegularExpression form(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
-  if (!form.match(text).hasMatch()) return QTime();
+  static const QRegularExpression kForm(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
+  if (!kForm.match(text).hasMatch()) return QTime();
   return QTime::fromString(text, QStringLiteral("HH:mm:ss"));
 }
 

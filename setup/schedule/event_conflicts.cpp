@@ -27,7 +27,7 @@ void read_bindings(const workspace::Workspace& ws, EventOverlay& o) {
   o.Machines.clear();
   o.State = schedule::kOverlayUsable;
   const QString folder = event_overlay_folder(ws, o.Name);
-  if (folder.isEmpty() || !platform::isFile(folder + workspace::kProgrammeFileName)) {
+  if (folder.isEmpty() || !platform::is_file(folder + workspace::kProgrammeFileName)) {
     o.State = schedule::kOverlayMarked;
     return;
   }
@@ -37,12 +37,12 @@ void read_bindings(const workspace::Workspace& ws, EventOverlay& o) {
 
 }  // namespace
 
-QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlay_name) {
+QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlayName) {
   const QString labels = ws.settings.LabelsFolder;
-  if (labels.isEmpty() || common::TrimBlanks(overlay_name).isEmpty() || !common::StaysBelow(overlay_name)) {
+  if (labels.isEmpty() || common::trim_blanks(overlayName).isEmpty() || !common::stays_below(overlayName)) {
     return QString();
   }
-  QString relative = overlay_name;
+  QString relative = overlayName;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return common::AddSlash(common::AddSlash(labels) + relative);
 }
@@ -53,9 +53,9 @@ void check_event_conflicts(const workspace::Workspace& ws, ScheduleOwner& schedu
 
   common::List<EventOverlay> overlays = e->Overlays;
   for (EventOverlay& o : overlays) read_bindings(ws, o);
-  for (int i = 1; i <= overlays.upperBound(); ++i) {
+  for (int i = 1; i <= overlays.upper_bound(); ++i) {
     if (overlays[i].State != schedule::kOverlayUsable) continue;
-    for (int j = 1; j <= overlays.upperBound(); ++j) {
+    for (int j = 1; j <= overlays.upper_bound(); ++j) {
       if (j != i && shares_machine(overlays[i], overlays[j])) {
         overlays[i].State = schedule::kOverlayMarked;
         break;

@@ -16,7 +16,7 @@ namespace schedule {
 // LabelsFolder of `ws` + the overlay name (either separator) + "/"; empty
 // when the name is empty or would leave the labels folder, so it is never
 // used in a path.
-QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlay_name);
+QString event_overlay_folder(const workspace::Workspace& ws, const QString& overlayName);
 
 // Refreshes Machines and State of every overlay of the current event of
 // `schedule`, with the labels folder and the machines of `ws`: an

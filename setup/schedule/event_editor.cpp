@@ -76,7 +76,7 @@ QString gaps_text(int32_t minutes) {
 }
 
 int32_t gaps_of_text(const QString& text) {
-  QString t = common::TrimBlanks(text);
+  QString t = common::trim_blanks(text);
   if (t.startsWith(QLatin1Char(':'))) t.remove(0, 1);
   const int colon = t.indexOf(QLatin1Char(':'));
   const QString hours = colon < 0 ? t : t.left(colon);
@@ -101,7 +101,7 @@ QString stored_time_of_text(const QString& text) {
 }
 
 QDate calendar_date_of_text(const QString& text) {
-  QString rest = common::TrimBlanks(text);
+  QString rest = common::trim_blanks(text);
   const QString year = common::GetToken(rest, QStringLiteral("-"));
   const QString month = common::GetToken(rest, QStringLiteral("-"));
   return QDate(workspace::whole_number(year), workspace::whole_number(month), workspace::whole_number(rest));

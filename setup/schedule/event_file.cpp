@@ -28,7 +28,7 @@ const QByteArray kBom("\xEF\xBB\xBF", 3);
 // The leading number of a value, rounded half to even; false when it lies
 // beyond the 32-bit range.
 bool whole_value(const QString& value, int32_t& out) {
-  const double r = std::nearbyint(common::LeadingNumber(value));
+  const double r = std::nearbyint(common::leading_number(value));
   if (!std::isfinite(r) || r > std::numeric_limits<int32_t>::max() ||
       r < std::numeric_limits<int32_t>::min()) {
     return false;
@@ -122,7 +122,7 @@ bool read_text(const QString& path, QString& text, EventFileRead& result) {
   if (bytes.startsWith(kBom)) {
     text = common::Utf8Decode(bytes.mid(kBom.size()));
   } else {
-    text = common::AnsiText(bytes);
+    text = common::ansi_text(bytes);
   }
   return true;
 }
@@ -142,7 +142,7 @@ QString flag_text(int32_t value) { return QString::number(value); }
 
 ScheduleEvent event_defaults(const QString& name, const QDateTime& now) {
   ScheduleEvent e;
-  e.Name = common::TrimBlanks(name);
+  e.Name = common::trim_blanks(name);
   e.FromDate = date_text(now.date());
   e.TillDate = e.FromDate;
   e.FromTime = time_text(now.time());
@@ -151,7 +151,7 @@ ScheduleEvent event_defaults(const QString& name, const QDateTime& now) {
   return e;
 }
 
-QString event_name_of(const QString& path) { return common::TrimBlanks(common::GetBaseName(common::GetFileName(path))); }
+QString event_name_of(const QString& path) { return common::trim_blanks(common::GetBaseName(common::GetFileName(path))); }
 
 EventFileRead read_event_file(const QString& path, const QDateTime& now) {
   EventFileRead result;
@@ -163,9 +163,9 @@ EventFileRead read_event_file(const QString& path, const QDateTime& now) {
     QString rest = lines[i];
     QString key;
     common::TakeToken(rest, key, QStringLiteral("="));
-    key = common::TrimBlanks(key);
+    key = common::trim_blanks(key);
     if (key.isEmpty() || key.startsWith(QLatin1Char(';'))) continue;
-    if (!apply_line(result.event, key.toLower(), common::TrimBlanks(rest))) {
+    if (!apply_line(result.event, key.toLower(), common::trim_blanks(rest))) {
       result.badLines.append({i + 1, lines[i]});
     }
   }

@@ -16,7 +16,7 @@ namespace schedule {
 namespace {
 
 bool has_event_file(const QString& folder, const QString& name) {
-  return platform::isFile(common::AddSlash(folder) + name + QLatin1String(kEventExtension));
+  return platform::is_file(common::AddSlash(folder) + name + QLatin1String(kEventExtension));
 }
 
 ItemResult check_new_name(const QString& folder, const QString& name) {
@@ -31,11 +31,11 @@ QString new_path(const QString& folder, const QString& name) {
 
 }  // namespace
 
-QStringList list_event_files(const QString& current_playlist_folder) {
+QStringList list_event_files(const QString& currentPlaylistFolder) {
   QStringList paths;
   const QString pattern = QStringLiteral("*") + QLatin1String(kEventExtension);
-  for (const QString& name : platform::list_folder(current_playlist_folder, pattern, platform::EntryKind::Files)) {
-    paths << common::AddSlash(current_playlist_folder) + name;
+  for (const QString& name : platform::list_folder(currentPlaylistFolder, pattern, platform::EntryKind::kFiles)) {
+    paths << common::AddSlash(currentPlaylistFolder) + name;
   }
   std::stable_sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
     return platform::name_less(event_name_of(a), event_name_of(b));
@@ -43,35 +43,35 @@ QStringList list_event_files(const QString& current_playlist_folder) {
   return paths;
 }
 
-QString event_file_path(const QString& current_playlist_folder, const QString& eventName) {
-  const QString path = new_path(current_playlist_folder, eventName);
+QString event_file_path(const QString& currentPlaylistFolder, const QString& eventName) {
+  const QString path = new_path(currentPlaylistFolder, eventName);
   const QString found = platform::resolve_case(path);
   return found.isEmpty() ? path : found;
 }
 
-ItemResult add_event_file(const QString& current_playlist_folder, const QString& name) {
-  const ItemResult check = check_new_name(current_playlist_folder, name);
+ItemResult add_event_file(const QString& currentPlaylistFolder, const QString& name) {
+  const ItemResult check = check_new_name(currentPlaylistFolder, name);
   if (check != kItemDone) return check;
   // As before, a stub that could not be written is not reported here.
   static_cast<void>(
-      common::WriteFileText(new_path(current_playlist_folder, name), QString::fromLatin1(kEventStubLine) + QStringLiteral("\r\n")));
+      common::WriteFileText(new_path(currentPlaylistFolder, name), QString::fromLatin1(kEventStubLine) + QStringLiteral("\r\n")));
   return kItemDone;
 }
 
-ItemResult rename_event_file(const QString& current_playlist_folder, const QString& path, const QString& newName) {
-  const ItemResult check = check_new_name(current_playlist_folder, newName);
+ItemResult rename_event_file(const QString& currentPlaylistFolder, const QString& path, const QString& newName) {
+  const ItemResult check = check_new_name(currentPlaylistFolder, newName);
   if (check != kItemDone) return check;
-  return QFile::rename(path, new_path(current_playlist_folder, newName)) ? kItemDone : kItemDiskError;
+  return QFile::rename(path, new_path(currentPlaylistFolder, newName)) ? kItemDone : kItemDiskError;
 }
 
-QString propose_event_copy(const QString& current_playlist_folder, const QString& name) {
-  return propose_item_name(name, [&](const QString& candidate) { return has_event_file(current_playlist_folder, candidate); });
+QString propose_event_copy(const QString& currentPlaylistFolder, const QString& name) {
+  return propose_item_name(name, [&](const QString& candidate) { return has_event_file(currentPlaylistFolder, candidate); });
 }
 
-ItemResult duplicate_event_file(const QString& current_playlist_folder, const QString& path, const QString& newName) {
-  const ItemResult check = check_new_name(current_playlist_folder, newName);
+ItemResult duplicate_event_file(const QString& currentPlaylistFolder, const QString& path, const QString& newName) {
+  const ItemResult check = check_new_name(currentPlaylistFolder, newName);
   if (check != kItemDone) return check;
-  return platform::copy_file_replacing(path, new_path(current_playlist_folder, newName)) == platform::kFileOk ? kItemDone
+  return platform::copy_file_replacing(path, new_path(currentPlaylistFolder, newName)) == platform::kFileOk ? kItemDone
                                                                                                   : kItemDiskError;
 }
 

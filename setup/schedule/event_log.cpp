@@ -74,7 +74,7 @@ int tally_percent(const JobChainTally& t) {
   if (queued <= 0) return 0;
   const int64_t done = static_cast<int64_t>(t.RendersFinished) + t.RastersFinished + t.LoadsFinished;
   const float percent = static_cast<float>(done) * 100.0f / static_cast<float>(queued);
-  return common::ClampLong(0, 100, common::RoundLong(percent));
+  return common::ClampLong(0, 100, common::round_long(percent));
 }
 
 void EventLog::add(ListState& list, const QString& text, const QDateTime& now) {

@@ -25,7 +25,7 @@ QString missing_line(const workspace::MessageTable& table, int i, int n, const Q
 }  // namespace
 
 QString overlay_line(const workspace::MessageTable& table, int i, int n, const EventOverlay& o) {
-  if (o.State != schedule::kOverlayUsable && o.Machines.isEmpty()) return missing_line(table, i, n, o.Name);
+  if (o.State != schedule::kOverlayUsable && o.Machines.is_empty()) return missing_line(table, i, n, o.Name);
   return number(i, n) + QStringLiteral(". ") +
          (o.State != schedule::kOverlayUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
 }
@@ -67,7 +67,7 @@ void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   Scheduling::Change change(scheduling_);
   const ScheduleEvent* e = scheduling_.event_list().current();
   const int i = scheduling_.model().lstOVERLAYS_EV.selected_data();
-  if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
+  if (e == nullptr || i < 1 || i > e->Overlays.upper_bound()) return;
   const QString question = MSG(scheduling_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
   if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
   scheduling_.edit_schedule([i](ScheduleState& st) { remove_overlay_from_event(st, i); });
@@ -83,7 +83,7 @@ void EventOverlaysPanel::lstOVERLAYS_EV_Click(int index) {
   list.selected = index;
   const ScheduleEvent* e = scheduling_.event_list().current();
   const int i = list.selected_data();
-  if (e == nullptr || i < 1 || i > e->Overlays.upperBound()) return;
+  if (e == nullptr || i < 1 || i > e->Overlays.upper_bound()) return;
   const QString name = e->Overlays[i].Name;
   const int n = e->Overlays.count();
   if (!event_overlay_folder(scheduling_.state(), name).isEmpty() && scheduling_.host().open_tree_overlay(name)) {

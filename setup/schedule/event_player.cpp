@@ -83,7 +83,7 @@ void EventPlayer::queue_overlays(int eventIndex) {
     e = event_at(scheduling_.schedule(), eventIndex);  // opening an overlay lets the window run
     if (e == nullptr || o > e->Overlays.count()) return;
     const QString name = e->Overlays[o].Name;
-    if (e->Overlays[o].Machines.isEmpty() || event_overlay_folder(scheduling_.state(), name).isEmpty()) continue;
+    if (e->Overlays[o].Machines.is_empty() || event_overlay_folder(scheduling_.state(), name).isEmpty()) continue;
     if (!scheduling_.host().open_tree_overlay(name) || scheduling_.state().overlay.TemplateName.isEmpty()) continue;
     if (!scheduling_.host().save_overlay_items()) {
       // Not rendered from settings that are not on disk: an error of the run.

@@ -25,31 +25,31 @@ ScheduleEvent* event_at(ScheduleState& s, int index) {
 
 int event_count(const ScheduleState& s) { return static_cast<int>(s.ScheduleEvents.size()) - 1; }
 
-int32_t add_event_overlay(ScheduleState& s, const QString& overlay_name, int eventIndex) {
+int32_t add_event_overlay(ScheduleState& s, const QString& overlayName, int eventIndex) {
   ScheduleEvent* e = event_at(s, eventIndex);
   if (e == nullptr) return 0;
-  for (int i = 1; i <= e->Overlays.upperBound(); ++i) {
-    if (e->Overlays[i].Name == overlay_name) return i;
+  for (int i = 1; i <= e->Overlays.upper_bound(); ++i) {
+    if (e->Overlays[i].Name == overlayName) return i;
   }
   EventOverlay o;
-  o.Name = overlay_name;
+  o.Name = overlayName;
   e->Overlays.append(o);
-  return e->Overlays.upperBound();
+  return e->Overlays.upper_bound();
 }
 
-void add_overlay_to_event(ScheduleState& s, const QString& overlay_name) {
+void add_overlay_to_event(ScheduleState& s, const QString& overlayName) {
   ScheduleEvent* e = event_at(s, s.CurrentEvent);
   if (e == nullptr) return;
   EventOverlay o;
-  o.Name = overlay_name;
+  o.Name = overlayName;
   e->Overlays.append(o);
 }
 
 void remove_overlay_from_event(ScheduleState& s, int overlayIndex) {
   ScheduleEvent* e = event_at(s, s.CurrentEvent);
-  if (e == nullptr || overlayIndex < 1 || overlayIndex > e->Overlays.upperBound()) return;
+  if (e == nullptr || overlayIndex < 1 || overlayIndex > e->Overlays.upper_bound()) return;
   common::List<EventOverlay> kept;
-  for (int i = 1; i <= e->Overlays.upperBound(); ++i) {
+  for (int i = 1; i <= e->Overlays.upper_bound(); ++i) {
     if (i != overlayIndex) kept.append(e->Overlays[i]);
   }
   e->Overlays = kept;

@@ -44,10 +44,10 @@ int event_count(const schedule::ScheduleState& schedule);
 // The position of the overlay of exactly this name in the event's list,
 // appended (no machines, usable) when it is not there. 0 for an event
 // index outside the table.
-int32_t add_event_overlay(schedule::ScheduleState& schedule, const QString& overlay_name, int eventIndex);
+int32_t add_event_overlay(schedule::ScheduleState& schedule, const QString& overlayName, int eventIndex);
 
 // Appends an overlay to the current event without looking for an equal name.
-void add_overlay_to_event(schedule::ScheduleState& schedule, const QString& overlay_name);
+void add_overlay_to_event(schedule::ScheduleState& schedule, const QString& overlayName);
 
 // Removes the current event's overlay at `overlayIndex` (1 to n); any other
 // index removes nothing. The others keep their order and fields.

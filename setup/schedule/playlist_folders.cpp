@@ -38,7 +38,7 @@ ItemResult check_new_name(const QString& root, const QString& name) {
 
 // A new folder of the name; a folder of that name in any case, even an
 // empty one, cannot be made again.
-ItemResult makeFolder(const QString& root, const QString& name) {
+ItemResult make_folder(const QString& root, const QString& name) {
   if (!existing_folder(root, name).isEmpty()) return kItemDiskError;
   return QDir().mkdir(common::AddSlash(root) + name) ? kItemDone : kItemDiskError;
 }
@@ -54,20 +54,20 @@ QString playlist_folder(const QString& root, const QString& name) {
 QStringList list_playlist_names(const QString& root) {
   if (root.isEmpty()) return {};
   QStringList names;
-  for (const QString& name : platform::list_folder(root, QStringLiteral("*"), platform::EntryKind::Folders)) {
+  for (const QString& name : platform::list_folder(root, QStringLiteral("*"), platform::EntryKind::kFolders)) {
     if (!name.startsWith(QLatin1Char('.'))) names << name;
   }
   return names;
 }
 
 bool folder_holds_file(const QString& folder) {
-  return !platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::Files).isEmpty();
+  return !platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::kFiles).isEmpty();
 }
 
 ItemResult create_playlist(const QString& root, const QString& name) {
   const ItemResult check = check_new_name(root, name);
   if (check != kItemDone) return check;
-  return makeFolder(root, name);
+  return make_folder(root, name);
 }
 
 ItemResult rename_playlist(const QString& root, const QString& oldName, const QString& newName) {
@@ -91,7 +91,7 @@ ItemResult duplicate_playlist(const QString& root, const QString& oldName, const
   const QString from = existing_folder(root, oldName);
   const ItemResult check = check_new_name(root, newName);
   if (check != kItemDone) return check;
-  if (from.isEmpty() || makeFolder(root, newName) != kItemDone) return kItemDiskError;
+  if (from.isEmpty() || make_folder(root, newName) != kItemDone) return kItemDiskError;
   common::FolderTree tree;
   tree.copy(from, existing_folder(root, newName), false, false);
   return kItemDone;

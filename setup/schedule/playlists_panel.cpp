@@ -151,7 +151,7 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
 // switch-off steps follow then, unless the machine management took over).
 bool PlaylistPanel::switch_on() {
   scheduling_.set_app_state(workspace::kAppBusyScheduling);
-  if (scheduling_.state().machines.KXmachs.isEmpty()) {
+  if (scheduling_.state().machines.KXmachs.is_empty()) {
     if (!scheduling_.unattended())
       scheduling_.inform(MSG(scheduling_.messages(), msg::kDefineLeastOneMachine),
                          MSG(scheduling_.messages(), msg::kGoingMachinesManagement));

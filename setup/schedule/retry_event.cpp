@@ -6,10 +6,10 @@
 
 namespace schedule {
 
-void record_load_failure(ScheduleOwner& schedule, int64_t period, const QString& overlay_name, int32_t machineIndex,
+void record_load_failure(ScheduleOwner& schedule, int64_t period, const QString& overlayName, int32_t machineIndex,
                          const QDateTime& now) {
   schedule.change([&](ScheduleState& s) {
-    const int32_t o = add_event_overlay(s, overlay_name, 0);
+    const int32_t o = add_event_overlay(s, overlayName, 0);
     ScheduleEvent& retry = s.ScheduleEvents[0];
     if (machineIndex >= 1) common::AddLongUnique(retry.Overlays[o].Machines, machineIndex);
     retry.Enabled = -1;
@@ -17,10 +17,10 @@ void record_load_failure(ScheduleOwner& schedule, int64_t period, const QString&
   });
 }
 
-void record_load_success(ScheduleOwner& schedule, const QString& overlay_name, int32_t machineIndex) {
+void record_load_success(ScheduleOwner& schedule, const QString& overlayName, int32_t machineIndex) {
   schedule.change([&](ScheduleState& s) {
     for (EventOverlay& o : s.ScheduleEvents[0].Overlays) {
-      if (o.Name != overlay_name) continue;
+      if (o.Name != overlayName) continue;
       common::LongList kept;
       for (const int32_t m : o.Machines) {
         if (m != machineIndex) kept.append(m);
@@ -35,10 +35,10 @@ void compact_retry_event(ScheduleOwner& schedule) {
     ScheduleEvent& retry = s.ScheduleEvents[0];
     common::List<EventOverlay> kept;
     for (const EventOverlay& o : retry.Overlays) {
-      if (!o.Machines.isEmpty()) kept.append(o);
+      if (!o.Machines.is_empty()) kept.append(o);
     }
     retry.Overlays = kept;
-    if (kept.isEmpty()) retry.Enabled = 0;
+    if (kept.is_empty()) retry.Enabled = 0;
   });
 }
 

@@ -20,13 +20,13 @@ namespace schedule {
 // pair joins the retry event (each pair once), which is armed for now +
 // `period` seconds (retry_period_seconds). With `machineIndex` 0 (no
 // machine of the load's tag) the overlay joins without a machine.
-void record_load_failure(ScheduleOwner& schedule, int64_t period, const QString& overlay_name, int32_t machineIndex,
+void record_load_failure(ScheduleOwner& schedule, int64_t period, const QString& overlayName, int32_t machineIndex,
                          const QDateTime& now);
 
 // The load succeeded: the pair leaves the retry event, so it is not loaded
 // again. Overlay entries stay in place (their indexes may be in use by the
 // job chain) until compact_retry_event.
-void record_load_success(ScheduleOwner& schedule, const QString& overlay_name, int32_t machineIndex);
+void record_load_success(ScheduleOwner& schedule, const QString& overlayName, int32_t machineIndex);
 
 // Drops the retry's overlays that have no machine left; disarms it when
 // none is left. Run when no event runs.

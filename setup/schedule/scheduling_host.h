@@ -33,7 +33,7 @@ class SchedulingHost {
   virtual QString current_tree_overlay() = 0;
   // Selects and opens the overlay node of this path (select_tree_node);
   // false when the tree holds no overlay node of that path.
-  virtual bool open_tree_overlay(const QString& overlay_name) = 0;
+  virtual bool open_tree_overlay(const QString& overlayName) = 0;
   virtual void select_tree_root() = 0;
   // Saves the current overlay's fields (cmdSAVEITEMS_Click, nothing shown);
   // false when a file could not be written.

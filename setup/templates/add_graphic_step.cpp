@@ -106,9 +106,9 @@ bool WizardAddGraphic::analyse_in_scratch() {
     const WizardContext::Wait wait(context_);
     context_.render_template_preview(temp, QStringLiteral("test"), work);
   }
-  const QString times_file = common::CutRight(name, 4) + common::kTimesExtension;
-  context_.change_templates([&times_file](templates::TemplatesState& s) { s.TimesFileName = times_file; });
-  const common::FrameFiles frames = common::frame_file_names(context_.owner.state().overlay.OverlayFolder, times_file);
+  const QString timesFile = common::CutRight(name, 4) + common::kTimesExtension;
+  context_.change_templates([&timesFile](templates::TemplatesState& s) { s.TimesFileName = timesFile; });
+  const common::FrameFiles frames = common::frame_file_names(context_.owner.state().overlay.OverlayFolder, timesFile);
   context_.overlay_folder_is_template();
   if (!frames.readable) return false;
   context_.change_templates([&frames](templates::TemplatesState& s) { set_current_graphic(s, frames); });

@@ -47,9 +47,9 @@ QString first_template_id(const QString& templateFolder) {
   return ids.isEmpty() ? QString() : ids.first().toLower();
 }
 
-AddOverlayDialog::AddOverlayDialog(workspace::StateOwner& owner, const QString& target_folder,
-                                   std::function<void()> open_wizard)
-    : owner_(owner), openWizard_(std::move(open_wizard)), snapshot_(owner.state()), targetFolder_(target_folder) {}
+AddOverlayDialog::AddOverlayDialog(workspace::StateOwner& owner, const QString& targetFolder,
+                                   std::function<void()> openWizard)
+    : owner_(owner), openWizard_(std::move(openWizard)), snapshot_(owner.state()), targetFolder_(targetFolder) {}
 
 const workspace::MessageTable& AddOverlayDialog::messages() const { return owner_.state().messages; }
 
@@ -162,7 +162,7 @@ bool AddOverlayDialog::accepts_key(const QString& text, QChar typed) {
 
 void AddOverlayDialog::cmdOK_Click() {
   if (!okEnabled_) return;
-  QString name = common::TrimBlanks(name_);
+  QString name = common::trim_blanks(name_);
   if (name.isEmpty()) {
     wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlaySupply), msg::kCreateNewOverlay, Buttons::kOk);
     return;
@@ -175,7 +175,7 @@ void AddOverlayDialog::cmdOK_Click() {
   }
   const QString parent = target_path(owner_.state(), targetFolder_);
   const QString path = parent + name;
-  if (platform::isFile(path + QLatin1Char('/') + workspace::kProgrammeFileName)) {
+  if (platform::is_file(path + QLatin1Char('/') + workspace::kProgrammeFileName)) {
     wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlayNameUnique), msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
@@ -189,7 +189,7 @@ void AddOverlayDialog::cmdOK_Click() {
     wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
-  const QString description = common::TrimBlanks(description_);
+  const QString description = common::trim_blanks(description_);
   result_ = AddedOverlay{name, description};
   closed_ = true;
 }

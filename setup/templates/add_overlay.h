@@ -31,7 +31,7 @@ class AddOverlayDialog {
   // On the state of `owner`, for a new overlay in `target_folder` (relative
   // to the labels folder, "" for the labels folder itself); `open_wizard`
   // shows the template wizard for managing the templates.
-  AddOverlayDialog(workspace::StateOwner& owner, const QString& target_folder, std::function<void()> open_wizard);
+  AddOverlayDialog(workspace::StateOwner& owner, const QString& targetFolder, std::function<void()> openWizard);
 
   // `previewArea`: the window's place of the sample picture.
   void Form_Load(const QRect& previewArea);

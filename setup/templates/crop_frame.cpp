@@ -17,17 +17,17 @@ void CropFrame::set_preview(const QRect& preview, const QSize& handle) {
   handleSize_ = handle;
 }
 
-int CropFrame::k(double pixels) const { return common::RoundLong(scale_ * pixels); }
+int CropFrame::k(double pixels) const { return common::round_long(scale_ * pixels); }
 
 void CropFrame::layout(templates::ImageEditSettings& e) {
   visible_ = false;
   if (e.CropWidth == 0) e.CropWidth = e.ViewWidth - e.CropLeft;
   if (e.CropHeight == 0) e.CropHeight = e.ViewHeight - e.CropTop;
   scale_ = e.ViewWidth > 0 ? static_cast<double>(preview_.width()) / e.ViewWidth : 1;
-  const int L = preview_.left();
-  const int T = preview_.top();
-  const int W = preview_.width();
-  const int H = preview_.height();
+  const int l = preview_.left();
+  const int t = preview_.top();
+  const int w = preview_.width();
+  const int h = preview_.height();
   const int hw = handleSize_.width();
   const int hh = handleSize_.height();
   QPoint& lt = handles_[static_cast<int>(CropHandle::kLeft)];
@@ -36,20 +36,20 @@ void CropFrame::layout(templates::ImageEditSettings& e) {
   QPoint& dn = handles_[static_cast<int>(CropHandle::kBottom)];
   // Each handle sits on the middle of its edge of the crop rectangle, so
   // the four never overlap and each one is where its edge is.
-  lt = QPoint(L + k(e.CropLeft) - hw / 2, T + k(e.CropTop) + k(e.CropHeight) / 2 - hh / 2);
+  lt = QPoint(l + k(e.CropLeft) - hw / 2, t + k(e.CropTop) + k(e.CropHeight) / 2 - hh / 2);
   rt = QPoint(lt.x() + k(e.CropWidth), lt.y());
-  up = QPoint(L + k(e.CropLeft) + k(e.CropWidth) / 2 - hw / 2, T + k(e.CropTop) - hh / 2);
+  up = QPoint(l + k(e.CropLeft) + k(e.CropWidth) / 2 - hw / 2, t + k(e.CropTop) - hh / 2);
   dn = QPoint(up.x(), up.y() + k(e.CropHeight));
 
   const int m = kMargin;
   QRect& left = shades_[static_cast<int>(CropHandle::kLeft)];
-  left = QRect(L - m, T - m, k(e.CropLeft) + m, H + 2 * m);
+  left = QRect(l - m, t - m, k(e.CropLeft) + m, h + 2 * m);
   shades_[static_cast<int>(CropHandle::kRight)] =
-      QRect(L + k(e.CropLeft) + k(e.CropWidth), T - m, W - k(e.CropLeft) - k(e.CropWidth) + m, H + 2 * m);
-  shades_[static_cast<int>(CropHandle::kTop)] = QRect(L - m, T - m, W + 2 * m, k(e.CropTop) + m);
-  const int bottomTop = T + k(e.CropTop) + k(e.CropHeight);
+      QRect(l + k(e.CropLeft) + k(e.CropWidth), t - m, w - k(e.CropLeft) - k(e.CropWidth) + m, h + 2 * m);
+  shades_[static_cast<int>(CropHandle::kTop)] = QRect(l - m, t - m, w + 2 * m, k(e.CropTop) + m);
+  const int bottomTop = t + k(e.CropTop) + k(e.CropHeight);
   shades_[static_cast<int>(CropHandle::kBottom)] =
-      QRect(L - m, bottomTop, W + 2 * m, left.top() + left.height() - bottomTop);
+      QRect(l - m, bottomTop, w + 2 * m, left.top() + left.height() - bottomTop);
   visible_ = true;
 }
 
@@ -58,7 +58,7 @@ int CropFrame::position(CropHandle h) const {
   return horizontal(h) ? p.x() : p.y();
 }
 
-void CropFrame::setPosition(CropHandle h, int value) {
+void CropFrame::set_position(CropHandle h, int value) {
   QPoint& p = handles_[static_cast<int>(h)];
   if (horizontal(h)) {
     p.setX(value);
@@ -72,20 +72,20 @@ void CropFrame::mouse_down(CropHandle h, double pointer) {
   dragPointer_ = pointer;
 }
 
-void CropFrame::mouseMove(CropHandle h, bool leftButton, double pointer) {
+void CropFrame::mouse_move(CropHandle h, bool leftButton, double pointer) {
   if (!leftButton) return;
   const int start = horizontal(h) ? preview_.left() : preview_.top();
   const int extent = horizontal(h) ? preview_.width() : preview_.height();
   const int size = horizontal(h) ? handleSize_.width() : handleSize_.height();
-  const int low = common::RoundLong(start - size / 2.0);
+  const int low = common::round_long(start - size / 2.0);
   const int high = low + extent;
-  const int moved = position(h) + common::RoundLong(pointer - dragPointer_);
-  setPosition(h, std::clamp(moved, low, high));
+  const int moved = position(h) + common::round_long(pointer - dragPointer_);
+  set_position(h, std::clamp(moved, low, high));
 }
 
 void CropFrame::mouse_up(CropHandle h, templates::ImageEditSettings& e) {
   const double r = preview_.width() > 0 ? static_cast<double>(e.ViewWidth) / preview_.width() : 1;
-  const int d = common::RoundLong(r * (position(h) - dragStart_));
+  const int d = common::round_long(r * (position(h) - dragStart_));
   const bool isStart = h == CropHandle::kLeft || h == CropHandle::kTop;
   int& offset = horizontal(h) ? e.CropLeft : e.CropTop;
   int& length = horizontal(h) ? e.CropWidth : e.CropHeight;

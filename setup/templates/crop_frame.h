@@ -33,13 +33,13 @@ class CropFrame {
   // Mouse on a handle; `pointer` along the handle's axis in its own
   // coordinates. leftButton: the left button is held.
   void mouse_down(CropHandle h, double pointer);
-  void mouseMove(CropHandle h, bool leftButton, double pointer);
+  void mouse_move(CropHandle h, bool leftButton, double pointer);
   void mouse_up(CropHandle h, templates::ImageEditSettings& e);
 
  private:
   bool horizontal(CropHandle h) const { return h == CropHandle::kLeft || h == CropHandle::kRight; }
   int position(CropHandle h) const;
-  void setPosition(CropHandle h, int value);
+  void set_position(CropHandle h, int value);
   int k(double pixels) const;
 
   QRect preview_;

@@ -47,7 +47,7 @@ void WizardFinish::enter() {
   const templates::TemplatesState& t = context_.wizard_state();
   readmeRead_ = template_readme_path(context_.owner.state(), folder);
   shown_.description = read_template_readme(context_.owner.state(), folder);
-  if (platform::existing_file(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.isEmpty()) {
+  if (platform::existing_file(folder + QStringLiteral("sample.gif")).isEmpty() && !t.TemplateGraphics.is_empty()) {
     make_sample(folder + t.TemplateGraphics[1].FileName, folder);
   }
   show_finish_picture();
@@ -127,7 +127,7 @@ bool WizardFinish::finish_template() {
   // was never opened) gets the programme step's one-entry stub, so that
   // an overlay made from it renders; one without graphics gets a header.
   const common::List<templates::TemplateGraphic>& graphics = context_.wizard_state().TemplateGraphics;
-  if (!graphics.isEmpty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
+  if (!graphics.is_empty() && !any_programme_entry(workspace::read_programme_ini(folder).Programmes)) {
     if (!write_one_entry_programme(context_.owner.env(), folder, graphics[1].BaseName))
       unwritten << folder + workspace::kProgrammeFileName;
   } else if (platform::existing_file(folder + workspace::kProgrammeFileName).isEmpty() &&
@@ -136,7 +136,7 @@ bool WizardFinish::finish_template() {
   }
   if (!workspace::save_fields_ini(context_.owner.state(), folder + workspace::kFieldsFileName))
     unwritten << folder + workspace::kFieldsFileName;
-  const QString description = common::TrimBlanks(shown_.description);
+  const QString description = common::trim_blanks(shown_.description);
   const QString readme = platform::resolve_for_write(folder + QStringLiteral("readme.txt"));
   if (!write_readme(readme, description)) unwritten << readme;
   // A description read from the language's own readme goes back there too,

@@ -23,7 +23,7 @@ QString digits(int64_t value, int width) { return QStringLiteral("%1").arg(value
 
 // The number of a text's first `count` characters once filled up with "0".
 double leading_digits(const QString& text, int count) {
-  return common::LeadingNumber((text + QString(count, QLatin1Char('0'))).left(count));
+  return common::leading_number((text + QString(count, QLatin1Char('0'))).left(count));
 }
 
 
@@ -56,15 +56,15 @@ QString format_duration_text(double ms) {
 }
 
 double fps_text_value(const QString& text) {
-  QString rest = common::TrimBlanks(text);
+  QString rest = common::trim_blanks(text);
   const QString whole = common::GetToken(rest, QStringLiteral("."));
-  return common::LeadingNumber(whole) + leading_digits(rest, 3) / 1000;
+  return common::leading_number(whole) + leading_digits(rest, 3) / 1000;
 }
 
 double duration_text_value(const QString& text) {
-  QString rest = common::TrimBlanks(text);
-  const double minutes = common::LeadingNumber(common::GetToken(rest, QStringLiteral(":")));
-  const double seconds = common::LeadingNumber(common::GetToken(rest, QStringLiteral(".")));
+  QString rest = common::trim_blanks(text);
+  const double minutes = common::leading_number(common::GetToken(rest, QStringLiteral(":")));
+  const double seconds = common::leading_number(common::GetToken(rest, QStringLiteral(".")));
   return minutes * 60000 + seconds * 1000 + leading_digits(rest, 2) * 10;
 }
 

@@ -19,17 +19,17 @@ int32_t read_frame_time(const QString& text) {
   QString t = text;
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   // The product is kept in single precision before it is rounded.
-  const float product = static_cast<float>(common::LeadingNumber(t) * 1000.0);
+  const float product = static_cast<float>(common::leading_number(t) * 1000.0);
   const double bounded = std::fmax(-1e9, std::fmin(1e9, static_cast<double>(product)));
-  return common::ClampLong(kMinFrameTime, kMaxFrameTime, common::RoundLong(bounded));
+  return common::ClampLong(kMinFrameTime, kMaxFrameTime, common::round_long(bounded));
 }
 
 int32_t common_frame_time(const FpsDurationResult& result, int frames) {
   if (frames < 1) return 0;
-  if (result.Duration != 0) return common::RoundLong(static_cast<double>(result.Duration) / frames);
+  if (result.Duration != 0) return common::round_long(static_cast<double>(result.Duration) / frames);
   if (result.FpsText.isEmpty()) return 0;
   const double rate = fps_text_value(result.FpsText);
-  return rate > 0 ? common::RoundLong(1000 / rate) : 0;
+  return rate > 0 ? common::round_long(1000 / rate) : 0;
 }
 
 bool write_times_file(const QString& path, int32_t width, int32_t height, const common::LongList& times) {

@@ -38,8 +38,8 @@ void WizardFrameTimes::enter() {
   const templates::TemplatesState& t = context_.wizard_state();
   workTimes_ = t.FrameTimes;
   shown_ = FrameTimesStep();
-  for (int i = 1; i <= workTimes_.upperBound(); ++i) {
-    shown_.lines << frame_line(workTimes_[i], i <= t.FrameNames.upperBound() ? t.FrameNames[i] : QString());
+  for (int i = 1; i <= workTimes_.upper_bound(); ++i) {
+    shown_.lines << frame_line(workTimes_[i], i <= t.FrameNames.upper_bound() ? t.FrameNames[i] : QString());
   }
   show_sequence_duration();
 }
@@ -52,11 +52,11 @@ void WizardFrameTimes::show_sequence_duration() {
 }
 
 void WizardFrameTimes::lstPNG_SEQ_Click(int index) {
-  if (index < 1 || index > workTimes_.upperBound()) return;
+  if (index < 1 || index > workTimes_.upper_bound()) return;
   shown_.selected = index;
   shown_.time = frame_time_text(workTimes_[index]);
   const common::List<QString>& names = context_.wizard_state().FrameNames;
-  const QString name = index <= names.upperBound() ? names[index] : QString();
+  const QString name = index <= names.upper_bound() ? names[index] : QString();
   shown_.lines[index - 1] = frame_line(workTimes_[index], name);
   shown_.timeEnabled = true;
   context_.view.refresh(WizardPart::kFrameTimes);
@@ -66,7 +66,7 @@ void WizardFrameTimes::txtPNG_SEQ_TIME_Change(const QString& text) { shown_.time
 
 void WizardFrameTimes::txtPNG_SEQ_TIME_Validate() {
   const int n = shown_.selected;
-  if (n < 1 || n > workTimes_.upperBound()) return;
+  if (n < 1 || n > workTimes_.upper_bound()) return;
   workTimes_[n] = read_frame_time(shown_.time);
   lstPNG_SEQ_Click(n);
   show_sequence_duration();
@@ -74,7 +74,7 @@ void WizardFrameTimes::txtPNG_SEQ_TIME_Validate() {
 
 void WizardFrameTimes::frame_time_up() {
   const int n = shown_.selected;
-  if (n < 1 || n > workTimes_.upperBound()) return;
+  if (n < 1 || n > workTimes_.upper_bound()) return;
   workTimes_[n] = common::ClampLong(kMinFrameTime, kMaxFrameTime, workTimes_[n] + kStep);
   lstPNG_SEQ_Click(n);
   show_sequence_duration();
@@ -82,19 +82,19 @@ void WizardFrameTimes::frame_time_up() {
 
 void WizardFrameTimes::frame_time_down() {
   const int n = shown_.selected;
-  if (n < 1 || n > workTimes_.upperBound()) return;
+  if (n < 1 || n > workTimes_.upper_bound()) return;
   workTimes_[n] = common::ClampLong(kMinFrameTime, kMaxFrameTime, workTimes_[n] - kStep);
   lstPNG_SEQ_Click(n);
   show_sequence_duration();
 }
 
-void WizardFrameTimes::cmdPNG_SEQ_TIME_Step(int direction) {
+void WizardFrameTimes::cmd_png_seq_time_step(int direction) {
   if (direction == 1) frame_time_up();
   if (direction == 2) frame_time_down();
 }
 
 void WizardFrameTimes::cmdFPS_Click() {
-  const int frames = workTimes_.upperBound();
+  const int frames = workTimes_.upper_bound();
   context_.change_templates([this](TemplatesState& t) { t.FrameTimes = workTimes_; });
   std::optional<FpsDurationResult> fps;
   {
@@ -113,7 +113,7 @@ void WizardFrameTimes::cmdFPS_Click() {
 void WizardFrameTimes::cmdEDIT_THIS_FRAME_Click() {
   const templates::TemplatesState& t = context_.wizard_state();
   const int n = shown_.selected;
-  if (n < 1 || n > t.FrameNames.upperBound()) return;
+  if (n < 1 || n > t.FrameNames.upper_bound()) return;
   const QString folder = context_.addingNewSequence ? common::AddSlash(common::GetFolder(t.ChosenFile))
                                                     : context_.owner.state().overlay.TemplateFolder;
   const QString file = platform::resolve_case(folder + t.FrameNames[n]);
@@ -132,7 +132,7 @@ void WizardFrameTimes::save_frame_times(const QString& base) {
 
 void WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click() {
   const common::List<QString>& names = context_.wizard_state().FrameNames;
-  if (names.isEmpty()) return;
+  if (names.is_empty()) return;
   save_frame_times(common::CutRight(names[1], kSequenceSuffix).toLower());
 }
 
@@ -143,7 +143,7 @@ void WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click() {
 // says so.
 void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
   const templates::TemplatesState& t = context_.wizard_state();
-  if (t.FrameNames.isEmpty()) return;
+  if (t.FrameNames.is_empty()) return;
   const QString base = sequence_base(t.FrameNames[1]);
   const QString first = common::frame_file_name(base, 0);
   if (!acceptable_name(first)) {
@@ -162,7 +162,7 @@ void WizardFrameTimes::cmdNEXT_EDIT4_ADD_Click() {
   }
   const QString from = common::AddSlash(common::GetFolder(t.ChosenFile));
   QStringList unwritten;
-  for (int i = 1; i <= t.FrameNames.upperBound(); ++i) {
+  for (int i = 1; i <= t.FrameNames.upper_bound(); ++i) {
     const QString target = common::frame_file_name(base, i - 1);
     if (!copy_into_folder(from + t.FrameNames[i], folder, target)) unwritten << folder + target;
   }

@@ -37,7 +37,7 @@ class WizardFrameTimes : private WizardStepBase {
   void frame_time_down();
   // One step of an arrow (direction 1 up, 2 down); the window repeats it
   // while the arrow is held.
-  void cmdPNG_SEQ_TIME_Step(int direction);
+  void cmd_png_seq_time_step(int direction);
   void cmdFPS_Click();
   void cmdEDIT_THIS_FRAME_Click();
   void cmdNEXT_EDIT4_ADD_Click();

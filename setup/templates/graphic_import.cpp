@@ -71,7 +71,7 @@ SequenceFrames collect_png_sequence(const QString& firstFrame) {
   for (int n = first + 1; s.count < kMostFrames; ++n) {
     const QString found =
         platform::resolve_case(stem + QStringLiteral("%1.png").arg(n, digits, 10, QLatin1Char('0')));
-    if (found.isEmpty() || !platform::isFile(found)) break;
+    if (found.isEmpty() || !platform::is_file(found)) break;
     if (s.total == 0) {
       s.total = 100;
       s.times[1] = 100;
@@ -84,10 +84,10 @@ SequenceFrames collect_png_sequence(const QString& firstFrame) {
   return s;
 }
 
-QString sequence_base(const QString& frame_file) {
+QString sequence_base(const QString& frameFile) {
   int number = 0;
   int digits = 0;
-  QString base = common::GetFileName(frame_file);
+  QString base = common::GetFileName(frameFile);
   base = frame_number(base, number, digits) ? common::CutRight(base, kPngSuffix + digits) : common::GetBaseName(base);
   while (!base.isEmpty() && QStringLiteral("._- ").contains(base.at(base.size() - 1))) base.chop(1);
   return base.isEmpty() ? QStringLiteral("sequence") : base.toLower();

@@ -51,7 +51,7 @@ SequenceFrames collect_png_sequence(const QString& firstFrame);
 // frames: without the frame number and ".png", and without the separator
 // before the number, in lower case ("Run_0007.png" and "run.0000.png" give
 // "run"); "sequence" when nothing is left.
-QString sequence_base(const QString& frame_file);
+QString sequence_base(const QString& frameFile);
 
 // The information text of a file analysed as `format`, from `table`.
 QString import_information(const workspace::MessageTable& table, int format, int frames, int width, int height,

@@ -78,7 +78,7 @@ void WizardGraphics::enter() {
 
 void WizardGraphics::lstGRAPHIC_Click(int index) {
   const templates::TemplatesState& t = context_.wizard_state();
-  if (index < 1 || index > t.TemplateGraphics.upperBound()) return;
+  if (index < 1 || index > t.TemplateGraphics.upper_bound()) return;
   shown_.selected = index;
   shown_.info = graphic_info(context_.messages(), t.TemplateGraphics[index]);
   context_.view.refresh(WizardPart::kGraphicInfo);
@@ -86,7 +86,7 @@ void WizardGraphics::lstGRAPHIC_Click(int index) {
 
 void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
   const templates::TemplatesState& t = context_.wizard_state();
-  if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upperBound()) return;
+  if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upper_bound()) return;
   const templates::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
   const workspace::CurrentOverlay& o = context_.owner.state().overlay;
   if (g.Kind != templates::kGraphicPngSequence) {
@@ -95,10 +95,10 @@ void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
     return;
   }
   context_.overlay_folder_is_template();
-  const QString times_file = g.BaseName + common::kTimesExtension;
-  const common::FrameFiles frames = common::frame_file_names(o.OverlayFolder, times_file);
+  const QString timesFile = g.BaseName + common::kTimesExtension;
+  const common::FrameFiles frames = common::frame_file_names(o.OverlayFolder, timesFile);
   context_.change_templates([&](templates::TemplatesState& s) {
-    s.TimesFileName = times_file;
+    s.TimesFileName = timesFile;
     set_current_graphic(s, frames);
   });
   context_.chosen[1].file = common::ShortenPath(o.TemplateFolder + g.FileName, kShortPath);
@@ -114,7 +114,7 @@ void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
 
 void WizardGraphics::cmdGRAPHIC_DEL_Click() {
   const templates::TemplatesState& t = context_.wizard_state();
-  if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upperBound()) return;
+  if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upper_bound()) return;
   const templates::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
   const QString prompt = MSG(context_.messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(context_.messages(), msg::kAreYouSure);
   if (wizard_box(context_.owner, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
@@ -126,7 +126,7 @@ void WizardGraphics::cmdGRAPHIC_DEL_Click() {
 void WizardGraphics::cmdBACK_EDIT1_Click() { context_.show_step(kStepResolution); }
 
 void WizardGraphics::cmdNEXT_EDIT1_Click() {
-  if (context_.wizard_state().TemplateGraphics.isEmpty()) {
+  if (context_.wizard_state().TemplateGraphics.is_empty()) {
     context_.owner.services().ask(MSG(context_.messages(), msg::kAddLeastOneGraphical), MSG(context_.messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     return;
   }

@@ -22,7 +22,7 @@ void initialise() {
   std::call_once(once, [] { FreeImage_SetOutputMessage(quiet_messages); });
 }
 
-QByteArray fileName(const QString& path) { return QFile::encodeName(path); }
+QByteArray file_name(const QString& path) { return QFile::encodeName(path); }
 
 }  // namespace
 
@@ -47,18 +47,18 @@ bool Bitmap::replace(FIBITMAP* next) {
 
 int Bitmap::width() const { return dib_ == nullptr ? 0 : static_cast<int>(FreeImage_GetWidth(dib_)); }
 int Bitmap::height() const { return dib_ == nullptr ? 0 : static_cast<int>(FreeImage_GetHeight(dib_)); }
-int Bitmap::bitsPerPixel() const { return dib_ == nullptr ? 0 : static_cast<int>(FreeImage_GetBPP(dib_)); }
+int Bitmap::bits_per_pixel() const { return dib_ == nullptr ? 0 : static_cast<int>(FreeImage_GetBPP(dib_)); }
 
 int image_file_type(const QString& path) {
   initialise();
   if (path.isEmpty() || !QFile::exists(path)) return kImageUnknown;
-  return static_cast<int>(FreeImage_GetFileType(fileName(path).constData(), 0));
+  return static_cast<int>(FreeImage_GetFileType(file_name(path).constData(), 0));
 }
 
 Bitmap load_image(int type, const QString& path) {
   initialise();
   if (type == kImageUnknown || path.isEmpty()) return Bitmap();
-  return Bitmap(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(type), fileName(path).constData(), 0));
+  return Bitmap(FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(type), file_name(path).constData(), 0));
 }
 
 Bitmap load_image(const QString& path) { return load_image(image_file_type(path), path); }
@@ -66,7 +66,7 @@ Bitmap load_image(const QString& path) { return load_image(image_file_type(path)
 bool quantise_with_mask(Bitmap& b, const std::vector<char>& transparent) {
   const int w = b.width();
   const int h = b.height();
-  if (!b || b.bitsPerPixel() != 24 || transparent.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
+  if (!b || b.bits_per_pixel() != 24 || transparent.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
   if (!b.replace(FreeImage_ColorQuantizeEx(b.get(), FIQ_WUQUANT, 255, 0, nullptr))) return false;
   RGBQUAD* palette = FreeImage_GetPalette(b.get());
   if (palette == nullptr) return false;
@@ -84,10 +84,10 @@ bool quantise_with_mask(Bitmap& b, const std::vector<char>& transparent) {
 
 bool quantise_keeping_alpha(Bitmap& b) {
   if (!b) return false;
-  if (b.bitsPerPixel() == 8) return true;
+  if (b.bits_per_pixel() == 8) return true;
   std::vector<char> transparent;
   bool any = false;
-  if (b.bitsPerPixel() == 32) {
+  if (b.bits_per_pixel() == 32) {
     const int w = b.width();
     const int h = b.height();
     transparent.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
@@ -100,7 +100,7 @@ bool quantise_keeping_alpha(Bitmap& b) {
       }
     }
   }
-  if (b.bitsPerPixel() != 24 && !b.replace(FreeImage_ConvertTo24Bits(b.get()))) return false;
+  if (b.bits_per_pixel() != 24 && !b.replace(FreeImage_ConvertTo24Bits(b.get()))) return false;
   if (any) return quantise_with_mask(b, transparent);
   if (!b.replace(FreeImage_ColorQuantize(b.get(), FIQ_WUQUANT))) return false;
   FreeImage_SetTransparent(b.get(), FALSE);
@@ -109,7 +109,7 @@ bool quantise_keeping_alpha(Bitmap& b) {
 
 Bitmap load_image_24(int type, const QString& path) {
   Bitmap bitmap = load_image(type, path);
-  if (bitmap && bitmap.bitsPerPixel() < 24) bitmap.replace(FreeImage_ConvertTo24Bits(bitmap.get()));
+  if (bitmap && bitmap.bits_per_pixel() < 24) bitmap.replace(FreeImage_ConvertTo24Bits(bitmap.get()));
   return bitmap;
 }
 

@@ -39,7 +39,7 @@ class Bitmap {
 
   int width() const;
   int height() const;
-  int bitsPerPixel() const;
+  int bits_per_pixel() const;
 
  private:
   FIBITMAP* dib_ = nullptr;

@@ -26,7 +26,7 @@ void report(const Progress& progress, int percent) {
 // top, a pixel's bytes in FreeImage's order.
 template <typename F>
 void for_each_pixel(const Bitmap& b, F f) {
-  const int bytes = b.bitsPerPixel() / 8;
+  const int bytes = b.bits_per_pixel() / 8;
   const int w = b.width();
   const int h = b.height();
   for (int y = 0; y < h; ++y) {
@@ -147,7 +147,7 @@ EditPreview make_edit_preview(const QString& source, const ImageEditSettings& e,
 
 bool pick_key_colour(const QString& source, ImageEditSettings& e, const QPoint& shown) {
   const Bitmap b = load_image_24(kImageJpeg, source);
-  if (!b || b.bitsPerPixel() < 24) return false;
+  if (!b || b.bits_per_pixel() < 24) return false;
   const QSize size(b.width(), b.height());
   QPoint p = source_pixel(shown, size, e.MirrorMode, e.QuarterTurns);
   p.setX(std::clamp(p.x(), 0, size.width() - 1));
@@ -179,7 +179,7 @@ Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, 
     return Bitmap();
   }
   report(progress, 40);
-  if (b.bitsPerPixel() != 32 && !b.replace(FreeImage_ConvertTo32Bits(b.get()))) return Bitmap();
+  if (b.bits_per_pixel() != 32 && !b.replace(FreeImage_ConvertTo32Bits(b.get()))) return Bitmap();
   if (keyedPicture) {
     const ColourKey key = colour_key(e);
     for_each_pixel(b, [&](int, int, BYTE* p) { p[FI_RGBA_ALPHA] = keyed(key, p) ? 0 : 255; });
@@ -187,8 +187,8 @@ Bitmap make_template_picture(const QString& source, const ImageEditSettings& e, 
   }
   report(progress, 80);
   if (e.ResizePercent != 100) {
-    const int w = common::RoundLong(static_cast<double>(b.width()) * e.ResizePercent / 100);
-    const int h = common::RoundLong(static_cast<double>(b.height()) * e.ResizePercent / 100);
+    const int w = common::round_long(static_cast<double>(b.width()) * e.ResizePercent / 100);
+    const int h = common::round_long(static_cast<double>(b.height()) * e.ResizePercent / 100);
     if (w < 1 || h < 1 || !b.replace(FreeImage_Rescale(b.get(), w, h, FILTER_CATMULLROM))) return Bitmap();
   }
   report(progress, 95);
@@ -214,10 +214,10 @@ SampleGif make_sample_gif(const QString& picture, const QString& templateFolder)
   // The factor is a single-precision value.
   if (w > h) {
     const float factor = 400.0f / static_cast<float>(w);
-    newH = common::RoundLong(static_cast<double>(factor * static_cast<float>(h)));
+    newH = common::round_long(static_cast<double>(factor * static_cast<float>(h)));
   } else {
     const float factor = 400.0f / static_cast<float>(h);
-    newW = common::RoundLong(static_cast<double>(factor * static_cast<float>(w)));
+    newW = common::round_long(static_cast<double>(factor * static_cast<float>(w)));
   }
   if (newW < 1 || newH < 1 || !b.replace(FreeImage_Rescale(b.get(), newW, newH, FILTER_CATMULLROM))) return made;
   // The picture's transparent parts stay transparent in the GIF (a graphic
@@ -248,22 +248,22 @@ int resize_slider_maximum(ImageEditSettings& e, int designWidth, int designHeigh
   if (e.CropWidth == 0) e.CropWidth = 1;
   if (e.CropHeight == 0) e.CropHeight = 1;
   e.ResizePercent = 100;
-  if (e.CropWidth > designWidth) e.ResizePercent = common::RoundLong(designWidth * 100.0 / e.CropWidth);
+  if (e.CropWidth > designWidth) e.ResizePercent = common::round_long(designWidth * 100.0 / e.CropWidth);
   if (e.CropHeight > designHeight) {
-    const int t = common::RoundLong(designHeight * 100.0 / e.CropHeight);
+    const int t = common::round_long(designHeight * 100.0 / e.CropHeight);
     if (t < e.ResizePercent) e.ResizePercent = t;
   }
   int maximum = 2 * e.ResizePercent;
   if (e.CropWidth <= designWidth && e.CropHeight <= designHeight) {
-    maximum = std::min(common::RoundLong(static_cast<double>(designWidth) / e.CropWidth * 200),
-                       common::RoundLong(static_cast<double>(designHeight) / e.CropHeight * 200));
+    maximum = std::min(common::round_long(static_cast<double>(designWidth) / e.CropWidth * 200),
+                       common::round_long(static_cast<double>(designHeight) / e.CropHeight * 200));
   }
   return common::ClampLong(1, 32000, maximum);
 }
 
 QSize resized_size(const ImageEditSettings& e) {
-  return QSize(common::RoundLong(e.CropWidth * e.ResizePercent / 100.0),
-               common::RoundLong(e.CropHeight * e.ResizePercent / 100.0));
+  return QSize(common::round_long(e.CropWidth * e.ResizePercent / 100.0),
+               common::round_long(e.CropHeight * e.ResizePercent / 100.0));
 }
 
 }  // namespace templates

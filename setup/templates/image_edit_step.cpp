@@ -104,8 +104,8 @@ void WizardImageEdit::scrollTRANSP_FUZZ_Change(int value) {
 void WizardImageEdit::pictPREVIEWJ_MouseDown(int x, int y) {
   if (!shown_.keyGroupVisible || shown_.preview.isEmpty()) return;
   const templates::ImageEditSettings& e = context_.wizard_state().edit;
-  const int dx = common::RoundLong(static_cast<double>(x) * e.ViewWidth / shown_.preview.width());
-  const int dy = common::RoundLong(static_cast<double>(y) * e.ViewHeight / shown_.preview.height());
+  const int dx = common::round_long(static_cast<double>(x) * e.ViewWidth / shown_.preview.width());
+  const int dy = common::round_long(static_cast<double>(y) * e.ViewHeight / shown_.preview.height());
   bool picked = false;
   context_.change_templates([&picked, dx, dy](templates::TemplatesState& t) {
     picked = pick_key_colour(t.ChosenFile, t.edit, QPoint(dx, dy));
@@ -129,7 +129,7 @@ void WizardImageEdit::cmdNO_CROP_Click() {
 void WizardImageEdit::imgHANDLE_MouseDown(CropHandle h, double pointer) { crop_.mouse_down(h, pointer); }
 
 void WizardImageEdit::imgHANDLE_MouseMove(CropHandle h, bool leftButton, double pointer) {
-  crop_.mouseMove(h, leftButton, pointer);
+  crop_.mouse_move(h, leftButton, pointer);
   context_.view.refresh(WizardPart::kCropFrame);
 }
 

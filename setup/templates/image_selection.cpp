@@ -24,7 +24,7 @@ void ImageSelectionDialog::Form_Load() {
 
 void ImageSelectionDialog::lstGRAPHIC_Click(int index) {
   const common::List<TemplateGraphic>& graphics = graphics_;
-  if (index < 1 || index > graphics.upperBound()) return;
+  if (index < 1 || index > graphics.upper_bound()) return;
   chosen_ = ImageSelection();
   chosen_.GraphicFile = graphics[index].FileName;
 }

@@ -38,7 +38,7 @@ void WizardNameFonts::show_fonts() {
   fonts_.restore(scratch_template(context_.owner.state()) + QStringLiteral("/fonts-dic.used"));
   shown_.fontLines = name_step_font_lines(fonts_.list(), shown_.missing);
   shown_.fontsVisible = true;
-  if (shown_.font > fonts_.list().upperBound()) shown_.font = 0;
+  if (shown_.font > fonts_.list().upper_bound()) shown_.font = 0;
   QStringList missing;
   for (const TemplateFont& f : fonts_.list()) {
     if (f.FontPath.isEmpty()) missing << f.FontName;
@@ -50,7 +50,7 @@ void WizardNameFonts::show_fonts() {
 }
 
 void WizardNameFonts::lstEDIT3_FONTS_Click(int index) {
-  if (index < 1 || index > fonts_.list().upperBound()) return;
+  if (index < 1 || index > fonts_.list().upper_bound()) return;
   shown_.font = index;
 }
 
@@ -63,7 +63,7 @@ void WizardNameFonts::cmdEDIT3_FONTS_AGAIN_Click() {
 
 QString WizardNameFonts::font_wanting_file() const {
   const TemplateFontList& fonts = fonts_.list();
-  if (shown_.font >= 1 && shown_.font <= fonts.upperBound() && fonts[shown_.font].FontPath.isEmpty()) {
+  if (shown_.font >= 1 && shown_.font <= fonts.upper_bound() && fonts[shown_.font].FontPath.isEmpty()) {
     return fonts[shown_.font].FontName;
   }
   for (const TemplateFont& f : fonts) {

@@ -50,9 +50,9 @@ bool write_descriptor_stub(const workspace::Environment& env, const workspace::C
 
 }  // namespace
 
-QString write_overlay_stubs(workspace::StateOwner& owner, const QString& target_folder, const QString& name,
+QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetFolder, const QString& name,
                             const QString& comment) {
-  const QString parent = target_path(owner.state(), target_folder);
+  const QString parent = target_path(owner.state(), targetFolder);
   if (!acceptable_name(name) || !platform::lies_inside(parent + name, labels_folder(owner.state()))) return QString();
   const workspace::CurrentOverlay& o = owner.state().overlay;
   const QString folder = parent + name + QLatin1Char('/');
@@ -75,27 +75,27 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& target_
   return folder;
 }
 
-QString add_overlay_from_template(workspace::StateOwner& owner, const QString& target_folder,
+QString add_overlay_from_template(workspace::StateOwner& owner, const QString& targetFolder,
                                   NewOverlayServices& services) {
-  const std::optional<AddedOverlay> added = services.add_overlay_dialog(target_folder);
+  const std::optional<AddedOverlay> added = services.add_overlay_dialog(targetFolder);
   if (!added) return QString();
   const QString name = added->Name;
-  if (write_overlay_stubs(owner, target_folder, name, added->Description).isEmpty()) return QString();
+  if (write_overlay_stubs(owner, targetFolder, name, added->Description).isEmpty()) return QString();
   workspace::scan_templates(owner);
   return name;
 }
 
-QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& target_folder,
+QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& targetFolder,
                                  NewOverlayServices& services) {
   const workspace::MessageTable& messages = owner.state().messages;
-  const QString shown = target_folder.isEmpty() ? MSG(messages, msg::kAllOverlays) : target_folder;
+  const QString shown = targetFolder.isEmpty() ? MSG(messages, msg::kAllOverlays) : targetFolder;
   const QString typed = services.ask_text(MSG(messages, msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown,
                                           MSG(messages, msg::kCreateNewOverlay), QString(), kOverlayTextLength);
-  const QString name = common::TrimBlanks(typed);
+  const QString name = common::trim_blanks(typed);
   if (name.isEmpty()) return QString();
   workspace::Services& ui = owner.services();
   // Never an existing folder: its files would be mixed with the new ones.
-  if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(target_path(owner.state(), target_folder) + name)) {
+  if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(target_path(owner.state(), targetFolder) + name)) {
     ui.ask(MSG(messages, msg::kCantCreateFolderName), MSG(messages, msg::kOperationCantDone), Buttons::kOk, workspace::BoxIcon::kExclamation);
     return QString();
   }
@@ -115,7 +115,7 @@ QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& ta
     w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder);
   });
   const QString description = r.Description.left(kOverlayTextLength);
-  if (write_overlay_stubs(owner, target_folder, name, description).isEmpty()) return QString();
+  if (write_overlay_stubs(owner, targetFolder, name, description).isEmpty()) return QString();
   return name;
 }
 

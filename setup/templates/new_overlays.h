@@ -23,7 +23,7 @@ namespace templates {
 // "fields.ini", the latter then rewritten with `comment` as the overlay's
 // description, and the "tv_descr.ini" stub naming the template. Returns the
 // overlay folder ("" when `name` is no plain name inside the labels folder).
-QString write_overlay_stubs(workspace::StateOwner& owner, const QString& target_folder, const QString& name,
+QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetFolder, const QString& name,
                             const QString& comment);
 
 // The add-overlay dialog's answer once it made the overlay's folder: the
@@ -41,7 +41,7 @@ class NewOverlayServices {
   // The add-overlay dialog, modal, on `target_folder` (relative to the labels
   // folder, "" for the labels folder itself); nothing when no overlay folder
   // was made.
-  virtual std::optional<AddedOverlay> add_overlay_dialog(const QString& target_folder) = 0;
+  virtual std::optional<AddedOverlay> add_overlay_dialog(const QString& targetFolder) = 0;
   // The text-input box (prompt, title, default text, maximum length); ""
   // after Cancel.
   virtual QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) = 0;
@@ -53,13 +53,13 @@ class NewOverlayServices {
 // "+": the add-overlay dialog on `target_folder` (relative to the labels
 // folder, "" for the root). Returns the new overlay's name, "" when none was
 // made.
-QString add_overlay_from_template(workspace::StateOwner& owner, const QString& target_folder,
+QString add_overlay_from_template(workspace::StateOwner& owner, const QString& targetFolder,
                                   NewOverlayServices& services);
 
 // "++": asks for the name, runs the wizard in its mode for a new template of
 // that name and makes the overlay from it. Returns the new overlay's name,
 // "" when none was made (the tables of the open overlay are then as before).
-QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& target_folder,
+QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& targetFolder,
                                  NewOverlayServices& services);
 
 }  // namespace templates

@@ -37,7 +37,7 @@ void remove_times_files(const QString& folder) {
 
 bool any_programme_entry(const workspace::List<workspace::Programme>& programmes) {
   for (const workspace::Programme& p : programmes) {
-    if (p.Entries.upperBound() >= 1) return true;
+    if (p.Entries.upper_bound() >= 1) return true;
   }
   return false;
 }
@@ -73,7 +73,7 @@ void WizardProgramme::enter() {
     }
   }
   workspace::restore_programme_ini(context_.owner, work);
-  if (!any_programme_entry(context_.owner.state().programmes.Programmes) && !t.TemplateGraphics.isEmpty() &&
+  if (!any_programme_entry(context_.owner.state().programmes.Programmes) && !t.TemplateGraphics.is_empty() &&
       !write_one_entry_programme(context_.owner.env(), work, t.TemplateGraphics[1].BaseName)) {
     workspace::report_unwritten_files(context_.owner, {work + workspace::kProgrammeFileName});
   }

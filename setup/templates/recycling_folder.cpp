@@ -31,7 +31,7 @@ bool first_component_is_recycle(const QString& relative) {
 bool copy_tree(const QString& source, const QString& target, bool noSubfolders) {
   common::FolderTree tree;
   tree.copy(source, target, noSubfolders, false);
-  return tree.errorNumber() == 0 && tree.TreeFailedCount == 0;
+  return tree.error_number() == 0 && tree.TreeFailedCount == 0;
 }
 
 // Deletes the folder with everything in it; true when it is gone.
@@ -93,7 +93,7 @@ QString RecyclingFolder::last_recycled() const {
   common::FolderTree scan;
   scan.TreeMask = workspace::kProgrammeFileName;
   scan.scan(recycle_folder(), false, false);
-  return scan.TreeFilesRel.upperBound() > 0 ? common::GetFolder(scan.TreeFilesRel[1]) : QString();
+  return scan.TreeFilesRel.upper_bound() > 0 ? common::GetFolder(scan.TreeFilesRel[1]) : QString();
 }
 
 bool RecyclingFolder::recycle(const QString& relative) const {
@@ -144,8 +144,8 @@ bool RecyclingFolder::rename(const QString& relative, const QString& name) const
   if (!changeable(source) || !platform::is_folder(source)) return false;
   const QString target = platform::join_path(platform::parent_folder(source), name);
   const QString clash = platform::resolve_case(target);
-  const bool same_folder = !clash.isEmpty() && QDir(clash).canonicalPath() == QDir(source).canonicalPath();
-  if (!same_folder && (!clash.isEmpty() || (parent_of(relative).isEmpty() && name_taken(QString(), name))))
+  const bool sameFolder = !clash.isEmpty() && QDir(clash).canonicalPath() == QDir(source).canonicalPath();
+  if (!sameFolder && (!clash.isEmpty() || (parent_of(relative).isEmpty() && name_taken(QString(), name))))
     return false;
   if (!changeable(target)) return false;
   return QDir().rename(source, target);
@@ -158,7 +158,7 @@ int RecyclingFolder::remove_empty_folders() const {
   scan.TreeMask = QStringLiteral("*.*");
   scan.scan(root_, false, false);
   std::vector<QString> empty;
-  for (int i = 1; i <= scan.TreeDirs.upperBound(); ++i) {
+  for (int i = 1; i <= scan.TreeDirs.upper_bound(); ++i) {
     if (scan.TreeDirFileCount[i] == 0 && scan.TreeDirSubCount[i] == 0 && folder_is_free(scan.TreeDirs[i])) {
       empty.push_back(scan.TreeDirs[i]);
     }

@@ -34,10 +34,10 @@ void WizardResize::show() {
   const workspace::StartupSettings& s = context_.owner.state().startup;
   const QSize size = resized_size(e);
   const QSize box = context_.screenOutlineSize;
-  const int w = s.PreviewWidth > 0 ? common::RoundLong(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
+  const int w = s.PreviewWidth > 0 ? common::round_long(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
   const int h =
-      s.PreviewHeight > 0 ? common::RoundLong(static_cast<double>(box.height()) * size.height() / s.PreviewHeight) : 0;
-  shown_.image = QRect(common::RoundLong(box.width() / 2.0 - w / 2.0), common::RoundLong(box.height() / 2.0 - h / 2.0),
+      s.PreviewHeight > 0 ? common::round_long(static_cast<double>(box.height()) * size.height() / s.PreviewHeight) : 0;
+  shown_.image = QRect(common::round_long(box.width() / 2.0 - w / 2.0), common::round_long(box.height() / 2.0 - h / 2.0),
                         w, h);
   shown_.factor = QString::number(e.ResizePercent) + QLatin1Char('%');
   shown_.imageText = 2 * e.ResizePercent <= shown_.maximum ? shown_.factor : QString();

@@ -13,13 +13,13 @@ ResolutionChoices resolution_choices(const workspace::Workspace& w) {
   const workspace::VideoModes& v = w.video;
   const workspace::StartupSettings& s = w.startup;
   ResolutionChoices c;
-  for (int i = 1; i <= v.TvResolutions.upperBound(); ++i) {
+  for (int i = 1; i <= v.TvResolutions.upper_bound(); ++i) {
     const workspace::TvResolution& r = v.TvResolutions[i];
     c.resolutions << r.Text;
     if (r.Width == s.ScreenWidth && r.Height == s.ScreenHeight) c.resolution = i - 1;
   }
   if (c.resolution < 0 && v.DefaultTvResolution > 0) c.resolution = v.DefaultTvResolution - 1;
-  for (int i = 1; i <= v.TvFrameRates.upperBound(); ++i) {
+  for (int i = 1; i <= v.TvFrameRates.upper_bound(); ++i) {
     c.rates << v.TvFrameRates[i].Text;
     if (v.TvFrameRates[i].Fps == s.ScreenFps) c.rate = i - 1;
   }
@@ -33,12 +33,12 @@ bool parse_resolution_name(const QString& name, int32_t& width, int32_t& height)
   common::TakeToken(text, word, QStringLiteral(" "));
   QString size = word;
   const QString w = common::GetToken(size, QStringLiteral("x"));
-  width = common::RoundLong(common::LeadingNumber(w));
-  height = common::RoundLong(common::LeadingNumber(size));
+  width = common::round_long(common::leading_number(w));
+  height = common::round_long(common::leading_number(size));
   return width > 0 && height > 0;
 }
 
-int32_t parse_rate_name(const QString& name) { return common::RoundLong(common::LeadingNumber(name)); }
+int32_t parse_rate_name(const QString& name) { return common::round_long(common::leading_number(name)); }
 
 QSize screen_outline_size(const QSize& box, int32_t designWidth, int32_t designHeight) {
   if (designWidth <= 0 || designHeight <= 0) return box;
@@ -48,19 +48,19 @@ QSize screen_outline_size(const QSize& box, int32_t designWidth, int32_t designH
   int32_t h = 0;
   if (reference < aspect) {
     w = 1920;
-    h = common::RoundLong(1920.0f / aspect);
+    h = common::round_long(1920.0f / aspect);
   } else {
-    w = common::RoundLong(1080.0f * aspect);
+    w = common::round_long(1080.0f * aspect);
     h = 1080;
   }
-  return QSize(common::RoundLong(box.width() * static_cast<double>(w) / 1920.0),
-               common::RoundLong(box.height() * static_cast<double>(h) / 1080.0));
+  return QSize(common::round_long(box.width() * static_cast<double>(w) / 1920.0),
+               common::round_long(box.height() * static_cast<double>(h) / 1080.0));
 }
 
 bool store_screen_choice(workspace::StateOwner& owner, int resolutionRow, int rateRow) {
   const workspace::VideoModes& v = owner.state().video;
-  if (resolutionRow < 0 || resolutionRow >= v.TvResolutions.upperBound()) return false;
-  if (rateRow < 0 || rateRow >= v.TvFrameRates.upperBound()) return false;
+  if (resolutionRow < 0 || resolutionRow >= v.TvResolutions.upper_bound()) return false;
+  if (rateRow < 0 || rateRow >= v.TvFrameRates.upper_bound()) return false;
   // The name gives the size ("1920x1080 ..."); a name without one takes the
   // size of the table's "pixels" line.
   const workspace::TvResolution& r = v.TvResolutions[resolutionRow + 1];

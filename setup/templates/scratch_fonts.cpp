@@ -90,7 +90,7 @@ bool ScratchFonts::bring_into_template() {
   const QString scratch = platform::with_trailing_separator(scratch_template(context_.owner.state()));
   const QString folder = context_.owner.state().overlay.TemplateFolder;
   const TemplateFontList given = context_.services.read_template_fonts(scratch + kDictionary);
-  if (given.isEmpty()) return true;
+  if (given.is_empty()) return true;
   TemplateFontList fonts = context_.services.read_template_fonts(folder + kDictionary);
   for (const TemplateFont& f : given) {
     const QString source = platform::existing_file(scratch + f.FontPath);

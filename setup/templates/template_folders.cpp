@@ -24,7 +24,7 @@ bool holds_template(const QString& folder) {
   common::FolderTree scan;
   scan.TreeMask = workspace::kProgrammeFileName;
   scan.scan(folder, false, false);
-  return scan.TreeFiles.upperBound() > 0;
+  return scan.TreeFiles.upper_bound() > 0;
 }
 
 bool write_programme_stub(const workspace::Environment& env, const QString& folder) {

@@ -25,7 +25,7 @@ bool folder_is_free(const QString& folder) {
 }
 
 bool is_item_folder(const QString& folder) {
-  return platform::isFile(platform::resolve_case(platform::join_path(folder, workspace::kProgrammeFileName)));
+  return platform::is_file(platform::resolve_case(platform::join_path(folder, workspace::kProgrammeFileName)));
 }
 
 QString first_free_name(const QString& base, const std::function<bool(const QString&)>& taken) {

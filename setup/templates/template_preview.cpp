@@ -30,15 +30,16 @@ QRect fit_picture(const QSize& picture, const QRect& area, FitAlign align) {
   const double w = picture.width();
   const double h = picture.height();
   if (w <= 0 || h <= 0 || area.width() <= 0 || area.height() <= 0) return area;
-  const double W = area.width();
-  const double H = area.height();
-  if (w / h <= W / H) {
-    const int width = common::RoundLong(H * w / h);
-    const int left = common::RoundLong(area.left() + W / 2 - width / 2.0);
+  const double areaWidth = area.width();
+  const double areaHeight = area.height();
+  if (w / h <= areaWidth / areaHeight) {
+    const int width = common::round_long(areaHeight * w / h);
+    const int left = common::round_long(area.left() + areaWidth / 2 - width / 2.0);
     return QRect(left, area.top(), width, area.height());
   }
-  const int height = common::RoundLong(W * h / w);
-  const int top = align == FitAlign::kCentred ? common::RoundLong(area.top() + H / 2 - height / 2.0) : area.top();
+  const int height = common::round_long(areaWidth * h / w);
+  const int top =
+      align == FitAlign::kCentred ? common::round_long(area.top() + areaHeight / 2 - height / 2.0) : area.top();
   return QRect(area.left(), top, area.width(), height);
 }
 
@@ -59,7 +60,7 @@ QImage brand_logo(const workspace::Workspace& w, int maxHeight) {
 QString template_properties_text(const workspace::Workspace& w) {
   const workspace::StartupSettings& s = w.startup;
   QString text = workspace::MSG(w.messages, workspace::msg::kOptimalScreen) + QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
-  const int fields = w.fields.OverlayFields.upperBound();
+  const int fields = w.fields.OverlayFields.upper_bound();
   if (fields >= 1) {
     QString line = workspace::MSG(w.messages, workspace::msg::kUsereditableTextsSettings);
     line.replace(QLatin1Char('$'), QString::number(fields));
@@ -83,7 +84,7 @@ QString read_template_readme(const workspace::Workspace& w, const QString& templ
   if (path.isEmpty()) return QString();
   const QByteArray bytes = common::ReadFileText(path);
   if (bytes.startsWith("\xEF\xBB\xBF")) return common::Utf8Decode(bytes.mid(3));
-  return common::AnsiText(bytes);
+  return common::ansi_text(bytes);
 }
 
 TemplatePreview template_preview(const workspace::Workspace& w, const QString& templateFolder, const QRect& area,

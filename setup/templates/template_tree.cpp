@@ -58,7 +58,7 @@ const TreeNode* TemplateTree::node(const QString& key) const {
 
 QString TemplateTree::node_path(const QString& key) const {
   if (!key.startsWith(rootKey_)) return QString();
-  QString path = key.mid(prefixLength() - 1);
+  QString path = key.mid(prefix_length() - 1);
   path.chop(1);
   return path;
 }

@@ -31,7 +31,7 @@ class TemplateTree {
 
   const QString& root_key() const { return rootKey_; }
   // The length of the root's key + 1, where a node's path starts.
-  int prefixLength() const { return rootKey_.size() + 1; }
+  int prefix_length() const { return rootKey_.size() + 1; }
 
   // Adds a child node; an existing key keeps its node. False when the
   // parent is unknown.

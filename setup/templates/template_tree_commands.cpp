@@ -40,7 +40,7 @@ void WizardTemplateTree::remove_empty_folders() {
 }
 
 QString WizardTemplateTree::ask_name(const QString& prompt, const QString& title, const QString& text) {
-  return common::TrimBlanks(context_.services.ask_text(prompt, title, text, kNameLength));
+  return common::trim_blanks(context_.services.ask_text(prompt, title, text, kNameLength));
 }
 
 void WizardTemplateTree::fill_template_tree(const QString& key) {

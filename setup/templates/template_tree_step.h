@@ -35,7 +35,7 @@ class WizardTemplateTree : private WizardStepBase {
   const QString& selected_node() const { return selectedNode_; }
   bool tree_enabled() const { return treeEnabled_; }
   const TreeMenu& menu() const { return menu_; }
-  const QString& listInfo() const { return listInfo_; }
+  const QString& list_info() const { return listInfo_; }
   const TemplatePreview& preview() const { return preview_; }
   // Where the preview is shown before a template is chosen.
   void set_preview_rect(const QRect& rect) { preview_.rect = rect; }

@@ -55,7 +55,7 @@ bool holds_unsaved_work(int step) {
 // True when the folder holds anything but its "programme.ini" stub.
 bool holds_more_than_the_stub(const QString& folder) {
   if (folder.isEmpty()) return false;
-  for (const QString& name : platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::Any)) {
+  for (const QString& name : platform::list_folder(folder, QStringLiteral("*"), platform::EntryKind::kAny)) {
     if (name.compare(workspace::kProgrammeFileName, Qt::CaseInsensitive) != 0) return true;
   }
   return false;

@@ -73,7 +73,7 @@ void WizardContext::set_progress(int percent) {
 }
 
 bool WizardContext::accept_graphic_name(QString& name, const QString& suffix, QString& fileName) {
-  if (common::TrimBlanks(name).isEmpty()) {
+  if (common::trim_blanks(name).isEmpty()) {
     wizard_box(owner, MSG(messages(), msg::kSupplyNameGraphicFile), msg::kCantAddGraphicFile, workspace::Buttons::kOk);
     name = common::GetBaseName(wizard_state().ChosenFile).toLower();
     return false;

@@ -15,7 +15,7 @@ namespace {
 
 QString existing_file(const QString& path) {
   const QString real = platform::resolve_case(path);
-  return !real.isEmpty() && platform::isFile(real) ? real : QString();
+  return !real.isEmpty() && platform::is_file(real) ? real : QString();
 }
 
 bool is_path(const QString& fontPath) { return fontPath.contains(QLatin1Char('\\')); }

@@ -53,7 +53,7 @@ bool WizardFonts::copy_into_template() {
   for (const QString& file : template_font_files(folder)) {
     if (!used.contains(file)) remove_in_folder(folder, file);
   }
-  if (fonts_.isEmpty()) return true;
+  if (fonts_.is_empty()) return true;
 
   for (TemplateFont& f : fonts_) {
     if (f.FontPath.isEmpty()) continue;

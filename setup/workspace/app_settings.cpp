@@ -210,10 +210,10 @@ void restore_special_settings_ini(StateOwner& owner, const QString& path) {
 namespace {
 
 // Appends "time text" and the line end to the log file of the workspace root.
-void append_log_entry(const Workspace& ws, const QString& fileName, const QString& text, const QString& line_end) {
+void append_log_entry(const Workspace& ws, const QString& fileName, const QString& text, const QString& lineEnd) {
   const QString root = ws.settings.RootFolder;
   if (root.isEmpty()) return;
-  const QString entry = common::TimeStamp(ws.env.now()) + QLatin1Char(' ') + text + line_end;
+  const QString entry = common::TimeStamp(ws.env.now()) + QLatin1Char(' ') + text + lineEnd;
   // A log line that cannot be written has nowhere else to go.
   (void)platform::append_to_file(root + fileName, common::AnsiBytes(entry));
 }

@@ -7,11 +7,11 @@
 
 namespace workspace {
 
-QStringList option_tokens(const QString& text) { return common::SplitOptions(text); }
+QStringList option_tokens(const QString& text) { return common::split_options(text); }
 
 CommandLineOptions read_command_line(const QString& text) {
   CommandLineOptions o;
-  for (const common::CommandSwitch& s : common::ParseSwitches(text)) {
+  for (const common::CommandSwitch& s : common::parse_switches(text)) {
     const QString& head = s.name;
     const QString& value = s.value;  // case kept: Linux file names are case-sensitive
     if (head == QLatin1String("a")) {
@@ -23,7 +23,7 @@ CommandLineOptions read_command_line(const QString& text) {
     } else if (head == QLatin1String("m:")) {
       o.MachinesFileRun = value;
     } else if (head == QLatin1String("c:")) {
-      o.ControlEnabledOverride = common::ClampLong(0, 1, common::RoundLong(common::LeadingNumber(value)));
+      o.ControlEnabledOverride = common::ClampLong(0, 1, common::round_long(common::leading_number(value)));
     } else if (head == QLatin1String("qu")) {
       o.QuilloMode = true;
     }

@@ -31,10 +31,10 @@ QString arguments_after_name() {
 
 }  // namespace
 
-Environment systemEnvironment() {
+Environment system_environment() {
   Environment env;
   env.now = [] { return QDateTime::currentDateTime(); };
-  env.programFolder = platform::programFolder();
+  env.programFolder = platform::program_folder();
   env.dataFolder = platform::data_folder_of(env.programFolder);
   env.variable = linux_variable;
   env.argumentText = arguments_after_name();

@@ -36,6 +36,6 @@ struct Environment {
 };
 
 // The machine's own clock, program and data folders and environment.
-Environment systemEnvironment();
+Environment system_environment();
 
 }  // namespace workspace

@@ -20,7 +20,7 @@ constexpr int kMaxTexts = 100;
 // A CR would end the line in the file: line breaks are kept as lone LFs,
 // which the reader takes as part of the value. A value ends at a NUL.
 QString one_line(const QString& value) {
-  QString text = common::TextBeforeNul(value);
+  QString text = common::text_before_nul(value);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return text;
@@ -36,19 +36,19 @@ FieldsFile read_fields_ini(const QString& folder) {
   set_screen_format(screen, out.ScreenWidth, out.ScreenHeight, out.ScreenFps);
 
   const QString path = folder.isEmpty() ? QString() : platform::resolve_case(folder + kFieldsFileName);
-  if (path.isEmpty() || !platform::isFile(path)) return out;
+  if (path.isEmpty() || !platform::is_file(path)) return out;
 
   int current = 0;
   int entries = 0;
   read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& line) {
     // A value ends at a NUL, as it does when it is saved.
-    const QString value = common::TextBeforeNul(line);
+    const QString value = common::text_before_nul(line);
     OverlayField& field = f.OverlayFields[current];
     if (key == QLatin1String("field") || key == QLatin1String("list")) {
       OverlayField* target = &field;
       if (!field.Field.isEmpty()) {
         f.OverlayFields.append(OverlayField());
-        current = f.OverlayFields.upperBound();
+        current = f.OverlayFields.upper_bound();
         entries = 0;
         target = &f.OverlayFields[current];
       }
@@ -83,9 +83,9 @@ FieldsFile read_fields_ini(const QString& folder) {
   // A text field whose selection lies past its texts shows its first text
   // in the field editor: that text is its value, so the frames show what
   // the operator sees. A list field so stored selects no choice.
-  for (int i = 1; i <= f.OverlayFields.upperBound(); ++i) {
+  for (int i = 1; i <= f.OverlayFields.upper_bound(); ++i) {
     OverlayField& field = f.OverlayFields[i];
-    if (field.Type != FieldType::kList && field.Texts.upperBound() > 0 && field.Selected > field.Texts.upperBound()) {
+    if (field.Type != FieldType::kList && field.Texts.upper_bound() > 0 && field.Selected > field.Texts.upper_bound()) {
       field.Selected = 1;
     }
   }
@@ -112,7 +112,7 @@ bool save_fields_ini(const Workspace& w, const QString& path) {
   if (!f.OverlayComment.isEmpty()) {
     lines << QString() << QStringLiteral("OverlayComment = ") + one_line(f.OverlayComment);
   }
-  for (int i = 1; i <= f.OverlayFields.upperBound(); ++i) {
+  for (int i = 1; i <= f.OverlayFields.upper_bound(); ++i) {
     const OverlayField& field = f.OverlayFields[i];
     if (field.Field.isEmpty()) continue;
     lines << QString();
@@ -120,9 +120,9 @@ bool save_fields_ini(const Workspace& w, const QString& path) {
                  one_line(field.Field);
     if (!field.Comment.isEmpty()) lines << QStringLiteral("Comment = ") + one_line(field.Comment);
     lines << QStringLiteral("Selected = %1").arg(field.Selected);
-    for (int j = 1; j <= field.Texts.upperBound(); ++j) {
+    for (int j = 1; j <= field.Texts.upper_bound(); ++j) {
       lines << QStringLiteral("Text = ") + one_line(field.Texts[j]);
-      if (j <= field.TextComments.upperBound() && !field.TextComments[j].isEmpty()) {
+      if (j <= field.TextComments.upper_bound() && !field.TextComments[j].isEmpty()) {
         lines << QStringLiteral("TextComment = ") + one_line(field.TextComments[j]);
       }
     }

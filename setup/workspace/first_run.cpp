@@ -45,7 +45,7 @@ bool first_run_would_replace(const Workspace& ws) {
   common::FolderTree t;
   t.scan(data, false, false);
   for (const QString& rel : t.TreeFilesRel) {
-    if (platform::isFile(platform::resolve_case(platform::join_path(root, rel)))) return true;
+    if (platform::is_file(platform::resolve_case(platform::join_path(root, rel)))) return true;
   }
   return false;
 }
@@ -53,12 +53,12 @@ bool first_run_would_replace(const Workspace& ws) {
 FirstRunDecision first_run_decision(const Workspace& ws) {
   common::FolderTree t;
   t.scan(ws.settings.TemplatesFolder, false, false);
-  const bool hasFiles = !t.TreeFiles.isEmpty();
-  const bool hasFolders = !t.TreeDirs.isEmpty();
-  if (hasFiles && hasFolders) return FirstRunDecision::Ask;
+  const bool hasFiles = !t.TreeFiles.is_empty();
+  const bool hasFolders = !t.TreeDirs.is_empty();
+  if (hasFiles && hasFolders) return FirstRunDecision::kAsk;
   // Overlays, playlists or settings of the operator that the installation
   // also carries are never replaced without a question.
-  return first_run_would_replace(ws) ? FirstRunDecision::Ask : FirstRunDecision::CopyAtOnce;
+  return first_run_would_replace(ws) ? FirstRunDecision::kAsk : FirstRunDecision::kCopyAtOnce;
 }
 
 FirstRunCopyResult first_run_copy(const Workspace& ws) {
@@ -78,28 +78,28 @@ FirstRunCopyResult first_run_copy(const Workspace& ws) {
 }
 
 FirstRunFlow::Stage FirstRunFlow::load() {
-  if (stage_ != Stage::NotLoaded) return stage_;
-  stage_ = first_run_decision(ws_) == FirstRunDecision::CopyAtOnce ? Stage::Armed : Stage::Question;
+  if (stage_ != Stage::kNotLoaded) return stage_;
+  stage_ = first_run_decision(ws_) == FirstRunDecision::kCopyAtOnce ? Stage::kArmed : Stage::kQuestion;
   return stage_;
 }
 
 FirstRunFlow::Stage FirstRunFlow::keep() {
-  if (stage_ == Stage::Question) stage_ = Stage::Closed;
+  if (stage_ == Stage::kQuestion) stage_ = Stage::kClosed;
   return stage_;
 }
 
 FirstRunFlow::Stage FirstRunFlow::refresh() {
-  if (stage_ == Stage::Question) stage_ = Stage::Armed;
+  if (stage_ == Stage::kQuestion) stage_ = Stage::kArmed;
   return stage_;
 }
 
 FirstRunFlow::Stage FirstRunFlow::timer(const std::function<void()>& beforeCopy) {
-  if (stage_ != Stage::Armed) return stage_;
-  stage_ = Stage::Copying;
+  if (stage_ != Stage::kArmed) return stage_;
+  stage_ = Stage::kCopying;
   if (beforeCopy) beforeCopy();
   result_ = first_run_copy(ws_);
   copied_ = result_.dataFound;
-  stage_ = Stage::Closed;
+  stage_ = Stage::kClosed;
   return stage_;
 }
 

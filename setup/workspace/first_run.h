@@ -20,8 +20,8 @@ QString first_run_data_folder(const Workspace& ws);
 QString first_run_logo_path(const Workspace& ws);
 
 enum class FirstRunDecision {
-  CopyAtOnce,  // a fresh workspace: copy without a question
-  Ask,         // the operator chooses between keeping and refreshing
+  kCopyAtOnce,  // a fresh workspace: copy without a question
+  kAsk,         // the operator chooses between keeping and refreshing
 };
 
 // Scans TemplatesFolder ("*.*", sub-folders included). Ask when it holds
@@ -54,11 +54,11 @@ class FirstRunFlow {
   explicit FirstRunFlow(const Workspace& ws) : ws_(ws) {}
 
   enum class Stage {
-    NotLoaded,
-    Question,  // frameFOUND shown, waiting for the operator
-    Armed,     // timerSTART running
-    Copying,
-    Closed,
+    kNotLoaded,
+    kQuestion,  // frameFOUND shown, waiting for the operator
+    kArmed,     // timerSTART running
+    kCopying,
+    kClosed,
   };
 
   Stage stage() const { return stage_; }
@@ -77,7 +77,7 @@ class FirstRunFlow {
 
  private:
   const Workspace& ws_;
-  Stage stage_ = Stage::NotLoaded;
+  Stage stage_ = Stage::kNotLoaded;
   bool copied_ = false;
   FirstRunCopyResult result_;
 };

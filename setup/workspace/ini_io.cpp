@@ -15,7 +15,7 @@ bool read_numbered_ini_lines(const QString& path, int mode,
   common::LineFile file;
   file.open_in(path, mode);
   if (!file.ok()) return false;
-  for (int line = 1; !file.atEnd() && file.ok(); ++line) {
+  for (int line = 1; !file.at_end() && file.ok(); ++line) {
     if (!file.read_ini_line()) continue;
     apply(file.IniKey.toLower(), file.IniLine, line);  // the key is trimmed of blanks, tabs stay
   }
@@ -26,8 +26,8 @@ bool read_text_lines(const QString& path, int mode, const std::function<bool(con
   common::LineFile file;
   file.open_in(path, mode);
   if (!file.ok()) return false;
-  while (!file.atEnd() && file.ok()) {
-    file.readLine();
+  while (!file.at_end() && file.ok()) {
+    file.read_line();
     if (!apply(file.IniLine)) break;
   }
   return true;
@@ -42,13 +42,13 @@ bool write_line_file(const QString& path, const QStringList& lines) {
 }
 
 QString one_line_value(const QString& value) {
-  QString v = common::TextBeforeNul(value);
+  QString v = common::text_before_nul(value);
   v.replace(QLatin1Char('\r'), QLatin1Char(' '));
   v.replace(QLatin1Char('\n'), QLatin1Char(' '));
   return v;
 }
 
-int32_t whole_number(const QString& value) { return common::RoundLong(common::LeadingNumber(value)); }
+int32_t whole_number(const QString& value) { return common::round_long(common::leading_number(value)); }
 
 int32_t clamped_number(const QString& value, int32_t low, int32_t high) {
   return common::ClampLong(low, high, whole_number(value));

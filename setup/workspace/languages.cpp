@@ -50,11 +50,11 @@ const LanguageEntry* find_entry(const LanguageState& language, const QString& ch
 void control_block(QStringList& out, LanguageControl& c) {
   const QString name = c.name();
   switch (c.kind()) {
-    case ControlKind::Label:
-    case ControlKind::Frame:
-    case ControlKind::CheckBox:
-    case ControlKind::CommandButton:
-    case ControlKind::OptionButton: {
+    case ControlKind::kLabel:
+    case ControlKind::kFrame:
+    case ControlKind::kCheckBox:
+    case ControlKind::kCommandButton:
+    case ControlKind::kOptionButton: {
       const QString tag = c.tag();
       if (tag == kEmptyTag) return;
       const QString caption = c.caption();
@@ -67,20 +67,20 @@ void control_block(QStringList& out, LanguageControl& c) {
       if (!tag.isEmpty()) out << QStringLiteral("Tag=") + plain_line(tag);
       return;
     }
-    case ControlKind::Picture:
-    case ControlKind::Image: {
+    case ControlKind::kPicture:
+    case ControlKind::kImage: {
       const QString tooltip = c.tooltip();
       if (tooltip.isEmpty() || c.tag() == kEmptyTag) return;
       out << QString() << QStringLiteral("Name=") + name << QStringLiteral("Tooltip=") + plain_line(tooltip);
       return;
     }
-    case ControlKind::Menu: {
+    case ControlKind::kMenu: {
       const QString caption = c.caption();
       if (caption.isEmpty() || caption == QLatin1String("-")) return;
       out << QString() << QStringLiteral("Name=") + name << QStringLiteral("Caption=") + caption_line(caption);
       return;
     }
-    case ControlKind::Other:
+    case ControlKind::kOther:
       return;
   }
 }
@@ -109,7 +109,7 @@ LanguageList read_language_list(const QString& folder) {
     const QString name = f.IniLine;
     if (key != QLatin1String("language")) continue;
     const QString code = file.mid(kFilePrefix.size(), file.size() - kFilePrefix.size() - kFileSuffix.size());
-    if (common::TrimBlanks(code).isEmpty()) continue;
+    if (common::trim_blanks(code).isEmpty()) continue;
     out.LanguageCodes.append(code.toUpper());
     out.LanguageNames.append(name);
   }
@@ -138,19 +138,19 @@ LanguageFile read_language_file(const QString& path) {
       QString rest = value;
       QString token;
       common::TakeToken(rest, token, QStringLiteral(" "));
-      e.Name = common::TrimBlanks(token);
-      e.Index = common::TrimBlanks(rest).isEmpty() ? -1 : whole_number(rest);
+      e.Name = common::trim_blanks(token);
+      e.Index = common::trim_blanks(rest).isEmpty() ? -1 : whole_number(rest);
       entries.append(e);
       messageMode = false;
     } else if (key == QLatin1String("caption")) {
       if (messageMode)
-        messages[messages.upperBound()].Text = with_line_breaks(value);
+        messages[messages.upper_bound()].Text = with_line_breaks(value);
       else
-        entries[entries.upperBound()].Caption = with_line_breaks(value);
+        entries[entries.upper_bound()].Caption = with_line_breaks(value);
     } else if (key == QLatin1String("tag")) {
-      entries[entries.upperBound()].Tag = value;
+      entries[entries.upper_bound()].Tag = value;
     } else if (key == QLatin1String("tooltip")) {
-      entries[entries.upperBound()].Tooltip = value;
+      entries[entries.upper_bound()].Tooltip = value;
     } else if (key == QLatin1String("message")) {
       LanguageMessage m;
       m.Key = value;
@@ -306,7 +306,7 @@ QString cmdTONGUE_Click(StateOwner& owner, const QStringList& windows,
 
 QStringList language_combo_entries(const LanguageState& l) {
   QStringList entries;
-  for (int i = 1; i <= l.LanguageCodes.upperBound(); ++i)
+  for (int i = 1; i <= l.LanguageCodes.upper_bound(); ++i)
     entries << l.LanguageCodes[i] + QLatin1Char(' ') + l.LanguageNames[i];
   return entries;
 }
@@ -314,14 +314,14 @@ QStringList language_combo_entries(const LanguageState& l) {
 int language_combo_selection(const Workspace& ws) {
   const LanguageState& l = ws.language;
   int selected = -1;
-  for (int i = 1; i <= l.LanguageCodes.upperBound(); ++i)
+  for (int i = 1; i <= l.LanguageCodes.upper_bound(); ++i)
     if (l.LanguageCodes[i] == ws.startup.Tongue) selected = i - 1;
   return selected;
 }
 
-void comboLANG_Click(StateOwner& owner, const QString& entry_text) {
-  const int blank = entry_text.indexOf(QLatin1Char(' '));
-  const QString tongue = (blank < 0 ? entry_text : entry_text.left(blank)).toUpper();
+void comboLANG_Click(StateOwner& owner, const QString& entryText) {
+  const int blank = entryText.indexOf(QLatin1Char(' '));
+  const QString tongue = (blank < 0 ? entryText : entryText.left(blank)).toUpper();
   owner.change(Aspect::kStartup, [&](Workspace& w) { w.startup.Tongue = tongue; });
 }
 

@@ -24,15 +24,15 @@ struct Workspace;
 
 // What kind of control a control is, as far as the template writer cares.
 enum class ControlKind {
-  Label,
-  Frame,
-  CheckBox,
-  CommandButton,
-  OptionButton,
-  Picture,
-  Image,
-  Menu,
-  Other,
+  kLabel,
+  kFrame,
+  kCheckBox,
+  kCommandButton,
+  kOptionButton,
+  kPicture,
+  kImage,
+  kMenu,
+  kOther,
 };
 
 // A named control of a window. A property the control lacks reads as "" and
@@ -140,6 +140,6 @@ QStringList language_combo_entries(const LanguageState& language);
 int language_combo_selection(const Workspace& ws);
 // Tongue = the chosen entry's text up to its first blank, upper-cased; takes
 // effect at the next start.
-void comboLANG_Click(StateOwner& owner, const QString& entry_text);
+void comboLANG_Click(StateOwner& owner, const QString& entryText);
 
 }  // namespace workspace

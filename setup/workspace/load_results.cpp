@@ -27,7 +27,7 @@ MachAddress parse_machine_address(const Workspace& ws, int index) {
   const List<KXmach>& machs = ws.machines.KXmachs;
   MachAddress a;
   a.Port = ws.settings.DevicePort;
-  if (index >= 1 && index <= machs.upperBound()) {
+  if (index >= 1 && index <= machs.upper_bound()) {
     const common::IpSettings s = common::read_ip_settings(machs[index].IPSettings, ws.settings.DevicePort);
     a.Tag = machs[index].Machine;
     a.Settings = machs[index].IPSettings;
@@ -44,12 +44,12 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
 
   const QString folder = overlay_work_folder(overlayFolder);
   const QStringList names = platform::list_folder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix,
-                                                   platform::EntryKind::Any);
+                                                   platform::EntryKind::kAny);
   for (const QString& name : names) {
     if (name.size() < kStatePrefix.size() + kEndSuffix.size()) continue;
     const QString tag = name.mid(kStatePrefix.size(), name.size() - kStatePrefix.size() - kEndSuffix.size()).toLower();
     int machine = 0;
-    for (int i = 1; i <= machs.upperBound(); ++i) {
+    for (int i = 1; i <= machs.upper_bound(); ++i) {
       if (machs[i].Machine.toLower() == tag) {
         machine = i;
         break;
@@ -62,10 +62,10 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
     r.ResultMachines.append(machine);
     r.ResultTimes.append(QFileInfo(path).lastModified());
     // A file that cannot be read is no proof of a good load.
-    r.ResultErrors.append(log.status == common::StateLog::Read ? load_error_codes(log.codes, log.done)
+    r.ResultErrors.append(log.status == common::StateLog::kRead ? load_error_codes(log.codes, log.done)
                                                                : kUnreadableStateCode);
     QStringList notes;
-    for (int n = 1; n <= log.done.upperBound(); ++n) notes << log.done[n];
+    for (int n = 1; n <= log.done.upper_bound(); ++n) notes << log.done[n];
     r.ResultNotes.append(notes.join(QStringLiteral("; ")));
   }
   return r;
@@ -84,7 +84,7 @@ QString load_failure_reason(const MessageTable& messages, const QString& codes) 
   const QString first = codes.section(QLatin1Char(' '), 0, 0);
   if (first == kPlaybackRefusedCode) return MSG(messages, msg::kPlaybackStartRefused);
   if (first == kNotLoadedByRunCode) return MSG(messages, msg::kNotLoaded);
-  switch (common::RoundLong(common::LeadingNumber(first))) {
+  switch (common::round_long(common::leading_number(first))) {
     case common::kLoadCancelled: return MSG(messages, msg::kLoadingCancelled);
     case common::kFlashError: return MSG(messages, msg::kHardwareMemoryFailure);
     default: return MSG(messages, msg::kCommunicationError);
@@ -97,11 +97,11 @@ namespace {
 // not loaded by it, for the run's reason.
 void mark_not_loaded(const RunFailure& run, const QString& folder, LoadResults& r) {
   if (run.Reason.isEmpty() || folder.isEmpty() || run.Folder != folder) return;
-  for (int i = 1; i <= r.ResultMachines.upperBound(); ++i) {
+  for (int i = 1; i <= r.ResultMachines.upper_bound(); ++i) {
     const bool ofTheRun = std::find(run.Machines.begin(), run.Machines.end(), r.ResultMachines[i]) != run.Machines.end();
     if (!ofTheRun || r.ResultTimes[i] >= run.Started) continue;
     r.ResultErrors[i] = kNotLoadedByRunCode;
-    if (i <= r.ResultNotes.upperBound()) r.ResultNotes[i] = run.Reason;
+    if (i <= r.ResultNotes.upper_bound()) r.ResultNotes[i] = run.Reason;
   }
 }
 
@@ -115,9 +115,9 @@ void restore_pellam_results(StateOwner& owner) {
 }
 
 int machine_loaded_ok(const LoadResults& r, int index) {
-  for (int i = 1; i <= r.ResultMachines.upperBound(); ++i) {
+  for (int i = 1; i <= r.ResultMachines.upper_bound(); ++i) {
     if (r.ResultMachines[i] != index) continue;
-    return i <= r.ResultErrors.upperBound() && r.ResultErrors[i].isEmpty() ? i : 0;
+    return i <= r.ResultErrors.upper_bound() && r.ResultErrors[i].isEmpty() ? i : 0;
   }
   return 0;
 }

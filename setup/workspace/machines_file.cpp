@@ -36,8 +36,8 @@ void apply_machine_line(List<KXmach>& machs, const QString& defaultIp, const QSt
     machs.append(m);
     return;
   }
-  if (machs.isEmpty()) return;  // before the first Machine line
-  KXmach& m = machs[machs.upperBound()];
+  if (machs.is_empty()) return;  // before the first Machine line
+  KXmach& m = machs[machs.upper_bound()];
   if (key == QLatin1String("comment")) {
     m.Comment = value;
   } else if (key == QLatin1String("ip settings")) {
@@ -111,7 +111,7 @@ LongList read_bind_ini(const QString& file, const List<KXmach>& machs) {
   if (file.isEmpty()) return bound;
   read_ini_lines(file, common::kTextDetect, [&](const QString& key, const QString& value) {
     if (key != QLatin1String("machine")) return;
-    for (int i = 1; i <= machs.upperBound(); ++i) {
+    for (int i = 1; i <= machs.upper_bound(); ++i) {
       if (machs[i].Machine == value) {
         common::AddLongUnique(bound, i);
         return;
@@ -136,7 +136,7 @@ bool save_bind_ini(const Workspace& ws) {
   lines << QStringLiteral("Product = ") + one_line_value(ws.overlay.OverlayName);
   lines << QString();
   for (const int32_t pos : ms.BoundMachines) {
-    if (pos < 1 || pos > ms.KXmachs.upperBound()) continue;  // stale position
+    if (pos < 1 || pos > ms.KXmachs.upper_bound()) continue;  // stale position
     lines << QStringLiteral("Machine = ") + one_line_value(ms.KXmachs[pos].Machine);
   }
   return write_line_file(file, lines);

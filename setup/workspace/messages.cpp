@@ -47,7 +47,7 @@ QString MSG(const MessageTable& table, const MessageText& text) {
   return text.empty() ? QString() : filled(MSG(table, text.number), text.args);
 }
 
-QString default_MSG(const MessageText& text) {
+QString default_msg(const MessageText& text) {
   if (text.empty()) return QString();
   return filled(default_text(text.number).replace(QLatin1Char('|'), QStringLiteral("\r\n")), text.args);
 }

@@ -40,7 +40,7 @@ QString MSG(const MessageTable& table, const MessageText& text);
 
 // The same from the English defaults: for a text needed before the
 // language file is read, and for tests.
-QString default_MSG(const MessageText& text);
+QString default_msg(const MessageText& text);
 
 // Fills the table from the defaults through set_MSG (the listed ones, then
 // the own ones), computes message 29 and turns every "|" into CR LF;

@@ -19,7 +19,7 @@
 namespace workspace {
 namespace {
 
-QDateTime file_time(const QString& real_path) { return QFileInfo(real_path).lastModified(); }
+QDateTime file_time(const QString& realPath) { return QFileInfo(realPath).lastModified(); }
 
 // The graphic's name without its final "times" (the dot stays).
 QString graphic_base(const QString& timesName) {
@@ -45,7 +45,7 @@ int32_t examine_graphic(const QString& overlayFolder, const QString& templateFol
 
   const common::FrameFiles frames = common::frame_file_names(overlayFolder, g);
   if (!frames.readable) return kRenderTimesMissing;
-  for (int n = 1; n <= frames.names.upperBound(); ++n) {
+  for (int n = 1; n <= frames.names.upper_bound(); ++n) {
     const QString frame = platform::existing_file(overlayFolder + frames.names[n]);
     if (frame.isEmpty()) return kRenderFrameMissing;
     if (file_time(frame) < sourceTime) return kRenderFrameOlder;
@@ -89,7 +89,7 @@ int32_t render_needed(const Workspace& ws) {
   const QString usedPath = platform::resolve_case(overlayFolder + common::kDescriptorUsedFile);
   if (!usedPath.isEmpty()) {
     QFile file(usedPath);
-    if (!platform::isFile(usedPath) || !file.open(QIODevice::ReadOnly)) return kRenderDescriptorChanged;
+    if (!platform::is_file(usedPath) || !file.open(QIODevice::ReadOnly)) return kRenderDescriptorChanged;
     usedDescriptor = file.readAll();
     if (file.error() != QFileDevice::NoError) return kRenderDescriptorChanged;
   }

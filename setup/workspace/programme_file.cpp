@@ -22,8 +22,8 @@ namespace {
 // point, an optional exponent); any other value ("", a word, "3abc")
 // leaves it.
 void set_number(int32_t& field, const QString& value, int32_t low, int32_t high) {
-  static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-  if (!number.match(common::TrimBlanks(value)).hasMatch()) return;
+  static const QRegularExpression kNumber(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+  if (!kNumber.match(common::trim_blanks(value)).hasMatch()) return;
   field = clamped_number(value, low, high);
 }
 
@@ -39,14 +39,14 @@ enum class Line { kApplied, kUnknown, kTooMany };
 // Applies one line to the programmes.
 Line apply_line(List<Programme>& programmes, bool& entrySeen, const QString& key, const QString& value) {
   if (key == QLatin1String("program")) {
-    if (entrySeen && programmes.upperBound() >= kMostProgrammes) return Line::kTooMany;
+    if (entrySeen && programmes.upper_bound() >= kMostProgrammes) return Line::kTooMany;
     if (entrySeen) programmes.append(Programme());
     Programme fresh;
     fresh.Program = value;
-    programmes[programmes.upperBound()] = fresh;
+    programmes[programmes.upper_bound()] = fresh;
     return Line::kApplied;
   }
-  Programme& p = programmes[programmes.upperBound()];
+  Programme& p = programmes[programmes.upper_bound()];
   if (key == QLatin1String("programid")) {
     set_number(p.ProgramID, value, 0, 255);
     return Line::kApplied;
@@ -63,13 +63,13 @@ Line apply_line(List<Programme>& programmes, bool& entrySeen, const QString& key
     return Line::kApplied;
   }
 
-  static const QStringList entryKeys = {
+  static const QStringList kEntryKeys = {
       QStringLiteral("delay"),  QStringLiteral("transparency"),     QStringLiteral("movefromprevious"),
       QStringLiteral("movefrompreviousdur"), QStringLiteral("repeat"), QStringLiteral("noanimationmove"),
       QStringLiteral("noanimation"), QStringLiteral("x"),           QStringLiteral("y")};
-  if (!entryKeys.contains(key)) return Line::kUnknown;
-  if (p.Entries.isEmpty()) return Line::kApplied;  // before the programme's first File line
-  ProgrammeEntry& e = p.Entries[p.Entries.upperBound()];
+  if (!kEntryKeys.contains(key)) return Line::kUnknown;
+  if (p.Entries.is_empty()) return Line::kApplied;  // before the programme's first File line
+  ProgrammeEntry& e = p.Entries[p.Entries.upper_bound()];
   if (key == QLatin1String("delay")) {
     set_number(e.Delay, value, 0, 2000000);
   } else if (key == QLatin1String("transparency")) {
@@ -107,7 +107,7 @@ ProgrammesFile read_programme_ini(const QString& folder) {
   out.Programmes.append(Programme());
   if (folder.isEmpty()) return out;
   const QString file = programme_ini_path(folder);
-  if (!platform::isFile(file)) return out;
+  if (!platform::is_file(file)) return out;
   bool entrySeen = false;
   bool ended = false;
   int unknown = 0;

@@ -51,7 +51,7 @@ QuilloSettings read_quillo_ini(const QString& path) {
     }
     if (key == QLatin1String("dvi_mode_reply")) {
       // Before any DVI_MODE line this lands in element 0.
-      q.DviModeReplies[q.DviModeReplies.upperBound()] = value;
+      q.DviModeReplies[q.DviModeReplies.upper_bound()] = value;
       return;
     }
     for (const auto& field : fields) {
@@ -77,9 +77,9 @@ bool save_quillo_ini(const Workspace& ws) {
   for (const auto& field : single_fields(q)) {
     lines << QLatin1String(field.first) + QLatin1Char('=') + one_line_value(*field.second);
   }
-  for (int i = 1; i <= q.DviModes.upperBound(); ++i) {
+  for (int i = 1; i <= q.DviModes.upper_bound(); ++i) {
     lines << QStringLiteral("DVI_MODE=") + one_line_value(q.DviModes[i]);
-    if (i <= q.DviModeReplies.upperBound())
+    if (i <= q.DviModeReplies.upper_bound())
       lines << QStringLiteral("DVI_MODE_reply=") + one_line_value(q.DviModeReplies[i]);
   }
   return write_line_file(path, lines);

@@ -34,7 +34,7 @@ QString read_private_file(const QString& path) {
   QFile file(path);
   if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return QString();
   // A torn store ends at its first NUL; the password never holds one.
-  return common::Utf8Decode(common::TextBeforeNul(file.readAll()));
+  return common::Utf8Decode(common::text_before_nul(file.readAll()));
 }
 
 // Writes the text as a file only the user can read; false (old file kept)
@@ -153,12 +153,12 @@ bool read_startup_file(StartupSettings& s, const QString& path) {
   common::LineFile f;
   f.open_in(path, common::kTextUtf8Bom);
   if (!f.ok()) return false;
-  bool present = !f.atEnd();
+  bool present = !f.at_end();
   if (present) {
-    f.readLine();
+    f.read_line();
     present = f.ok();
   }
-  for (int line = 2; present && line <= kLineCount && !f.atEnd(); ++line) {
+  for (int line = 2; present && line <= kLineCount && !f.at_end(); ++line) {
     if (!f.read_ini_line()) continue;
     apply_line(s, line, f.IniLine, path);
   }
@@ -179,9 +179,9 @@ QString free_kept_name(const QString& path) {
 // In the table's English defaults: the language file is not read yet.
 QString kept_text(const QString& path, const QString& kept, bool readable) {
   const QString file = platform::native_separators(path);
-  if (kept.isEmpty()) return default_MSG({msg::kStartupFileNotKept, {file}});
-  const QString rest = default_MSG(readable ? msg::kStartupFileOthersAtDefaults : msg::kStartupFileNoValueUsed);
-  return default_MSG({msg::kStartupFileKept, {file, platform::native_separators(kept), rest}});
+  if (kept.isEmpty()) return default_msg({msg::kStartupFileNotKept, {file}});
+  const QString rest = default_msg(readable ? msg::kStartupFileOthersAtDefaults : msg::kStartupFileNoValueUsed);
+  return default_msg({msg::kStartupFileKept, {file, platform::native_separators(kept), rest}});
 }
 
 }  // namespace
@@ -234,8 +234,8 @@ void set_screen_format(StartupSettings& s, int32_t width, int32_t height, int32_
     s.PreviewWidth = width;
     s.PreviewHeight = height;
   } else {
-    s.PreviewWidth = common::RoundLong(width / 2.0);
-    s.PreviewHeight = common::RoundLong(height / 2.0);
+    s.PreviewWidth = common::round_long(width / 2.0);
+    s.PreviewHeight = common::round_long(height / 2.0);
   }
 }
 

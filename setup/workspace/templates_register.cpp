@@ -68,7 +68,7 @@ void write_id_file(const Environment& env, const QString& folder, const Template
 
 int find_by_tid(const List<TemplateEntry>& list, const QString& tid) {
   if (tid.isEmpty()) return 0;
-  for (int i = 1; i <= list.upperBound(); ++i) {
+  for (int i = 1; i <= list.upper_bound(); ++i) {
     if (list[i].TID == tid) return i;
   }
   return 0;
@@ -95,7 +95,7 @@ TemplateScan scan_template_folders(const Environment& env, const QString& root, 
   // under more than one spelling); programme.ini of the root is no template.
   std::vector<FoundFolder> folders;
   QSet<QString> seen;
-  for (int i = 1; i <= tree.TreeFilesRel.upperBound() && i <= tree.TreeFiles.upperBound(); ++i) {
+  for (int i = 1; i <= tree.TreeFilesRel.upper_bound() && i <= tree.TreeFiles.upper_bound(); ++i) {
     const QString rel = clean_relative(platform::parent_folder(tree.TreeFilesRel[i]));
     if (rel.isEmpty() || seen.contains(rel)) continue;
     seen.insert(rel);
@@ -174,11 +174,11 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
   TemplateDiscovery d;
   if (!overlayFolder.isEmpty()) {
     const QString path = platform::resolve_case(overlayFolder + common::kDescriptorFile);
-    if (!path.isEmpty() && platform::isFile(path)) d.DescriptorText = common::DescriptorText::read(path);
+    if (!path.isEmpty() && platform::is_file(path)) d.DescriptorText = common::DescriptorText::read(path);
   }
-  const common::DescriptorText text = d.DescriptorText.withoutByteOrderMark();
+  const common::DescriptorText text = d.DescriptorText.without_byte_order_mark();
 
-  const int byTid = find_by_tid(list, text.rawValue(common::kTemplateIdKey));
+  const int byTid = find_by_tid(list, text.raw_value(common::kTemplateIdKey));
   if (byTid > 0) {
     set_template(d, templatesFolder, list[byTid].Folder);
     d.TemplateTID = list[byTid].TID;
@@ -214,7 +214,7 @@ TemplateDiscovery discover_template(const QString& overlayFolder, const QString&
     }
   }
 
-  if (d.TemplateFolder.isEmpty() || !platform::isFile(d.TemplateFolder + kProgrammeFileName)) {
+  if (d.TemplateFolder.isEmpty() || !platform::is_file(d.TemplateFolder + kProgrammeFileName)) {
     set_template(d, templatesFolder, QString());
     d.TemplateTID.clear();
   }

@@ -31,18 +31,18 @@ constexpr int kNoSignalMode = 100;
 void apply_line(VideoModes& v, const QString& key, const QString& value) {
   if (key == QLatin1String("resolution")) {
     v.TvResolutions.append(TvResolution{value, 0, 0});
-    if (value.contains(QLatin1Char('*'))) v.DefaultTvResolution = v.TvResolutions.upperBound();
+    if (value.contains(QLatin1Char('*'))) v.DefaultTvResolution = v.TvResolutions.upper_bound();
   } else if (key == QLatin1String("pixels")) {
     QString rest = value;
     const QString width = common::GetToken(rest, QStringLiteral(" "));
-    TvResolution& r = v.TvResolutions[v.TvResolutions.upperBound()];
+    TvResolution& r = v.TvResolutions[v.TvResolutions.upper_bound()];
     r.Width = clamped_number(width, 640, 4096);
     r.Height = clamped_number(rest, 480, 4096);
   } else if (key == QLatin1String("framerate")) {
     v.TvFrameRates.append(TvFrameRate{value, 60});
-    if (value.contains(QLatin1Char('*'))) v.DefaultTvFrameRate = v.TvFrameRates.upperBound();
+    if (value.contains(QLatin1Char('*'))) v.DefaultTvFrameRate = v.TvFrameRates.upper_bound();
   } else if (key == QLatin1String("fps")) {
-    v.TvFrameRates[v.TvFrameRates.upperBound()].Fps = clamped_number(value, 24, 60);
+    v.TvFrameRates[v.TvFrameRates.upper_bound()].Fps = clamped_number(value, 24, 60);
   }
 }
 
@@ -51,8 +51,8 @@ void apply_line(VideoModes& v, const QString& key, const QString& value) {
 VideoModes read_tv_resolutions_ini(const QString& path) {
   VideoModes v;
   read_ini_lines(path, common::kTextDetect, [&](const QString& key, const QString& value) { apply_line(v, key, value); });
-  if (v.DefaultTvResolution == 0 && !v.TvResolutions.isEmpty()) v.DefaultTvResolution = 1;
-  if (v.DefaultTvFrameRate == 0 && !v.TvFrameRates.isEmpty()) v.DefaultTvFrameRate = 1;
+  if (v.DefaultTvResolution == 0 && !v.TvResolutions.is_empty()) v.DefaultTvResolution = 1;
+  if (v.DefaultTvFrameRate == 0 && !v.TvFrameRates.is_empty()) v.DefaultTvFrameRate = 1;
   return v;
 }
 
@@ -82,7 +82,7 @@ void fill_input_resolutions(StateOwner& owner) {
 QString input_mode_name(const Workspace& ws, int mode) {
   if (mode == kNoSignalMode) return MSG(ws.messages, msg::kNoInputSignal);
   const StringList& names = ws.video.InputResolutions;
-  if (mode < 0 || mode + 1 > names.upperBound()) return QString();
+  if (mode < 0 || mode + 1 > names.upper_bound()) return QString();
   return names[mode + 1];
 }
 

@@ -18,7 +18,7 @@ namespace workspace {
 
 namespace {
 
-void makeFolder(const QString& folder) {
+void make_folder(const QString& folder) {
   if (folder.isEmpty()) return;
   // As before, a folder that cannot be made is not reported here.
   static_cast<void>(common::MakePath(folder));
@@ -61,10 +61,10 @@ QStringList kept_labels_files() {
 
 void prepare_workspace_folders(const StateOwner& owner) {
   const WorkspaceSettings& s = owner.state().settings;
-  makeFolder(s.LabelsFolder);
+  make_folder(s.LabelsFolder);
   if (!s.PreserveRootIni) remove_stray_files(s.LabelsFolder);
-  makeFolder(s.PlaylistsFolder);
-  makeFolder(s.TemplatesFolder);
+  make_folder(s.PlaylistsFolder);
+  make_folder(s.TemplatesFolder);
   if (!s.TempFolder.isEmpty()) renew_temp_folder(owner, s.TempFolder);
 }
 

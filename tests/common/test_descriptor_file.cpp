@@ -50,7 +50,7 @@ TEST(DescriptorFile, WrittenLinesAreReadBackByBothProgramsAlike) {
     EXPECT_EQ(back.fields.value(c.key), c.value) << c.key.toStdString();
   }
   // The stored bytes stay one character per byte where asked.
-  EXPECT_EQ(back.text.rawValue("TITLE"), QString::fromLatin1("K\xC3\xB6ln \xE2\x82\xAC 5"));
+  EXPECT_EQ(back.text.raw_value("TITLE"), QString::fromLatin1("K\xC3\xB6ln \xE2\x82\xAC 5"));
 }
 
 TEST(DescriptorFile, WriterFormsWithoutHeaderAndWithBlankLines) {
@@ -90,13 +90,13 @@ TEST(DescriptorFile, DamagedFilesReadAsFarAsTheyGo) {
     EXPECT_EQ(back.fields.value(common::kTemplateKey), c.pictorTemplate) << c.name;
   }
   // Without its byte-order mark the first line's key is found.
-  EXPECT_EQ(DescriptorText("\xEF\xBB\xBFTemplate = a\r\n").withoutByteOrderMark().value("template"), "a");
-  EXPECT_EQ(DescriptorText("Template = a\r\n").withoutByteOrderMark().bytes(), "Template = a\r\n");
+  EXPECT_EQ(DescriptorText("\xEF\xBB\xBFTemplate = a\r\n").without_byte_order_mark().value("template"), "a");
+  EXPECT_EQ(DescriptorText("Template = a\r\n").without_byte_order_mark().bytes(), "Template = a\r\n");
   // No file reads as an empty text and empty fields.
   DescriptorFields none;
   none.load(dir.filePath("missing.ini"));
-  EXPECT_TRUE(DescriptorText::read(dir.filePath("missing.ini")).isEmpty());
-  EXPECT_TRUE(none.isEmpty());
+  EXPECT_TRUE(DescriptorText::read(dir.filePath("missing.ini")).is_empty());
+  EXPECT_TRUE(none.is_empty());
 }
 
 TEST(DescriptorFile, RetargetedReplacesTheTemplateLinesOnly) {

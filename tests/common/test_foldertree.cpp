@@ -89,8 +89,8 @@ class FolderTree : public ::testing::Test {
   void TreeCopyListed(const QString& from, const QString& to, bool noSubfolders, bool doEventsOn) {
     tree_.copy_listed(from, to, noSubfolders, doEventsOn);
   }
-  int ErrNumber() const { return tree_.errorNumber(); }
-  void ClearErr() { tree_.clearError(); }
+  int ErrNumber() const { return tree_.error_number(); }
+  void ClearErr() { tree_.clear_error(); }
 
   static void make(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
@@ -127,8 +127,8 @@ TEST_F(FolderTree, ScanWithMaskAndWithoutSubfolders) {
   EXPECT_EQ(toList(tree().TreeFilesRel), QStringList({"a.png"}));
   EXPECT_EQ(toList(tree().TreeDirsRel), QStringList({"empty", "sub1", "sub2"}));
   TreeScan(base + "missing", false, false);
-  EXPECT_EQ(tree().TreeFiles.upperBound(), 0);
-  EXPECT_EQ(tree().TreeDirs.upperBound(), 0);
+  EXPECT_EQ(tree().TreeFiles.upper_bound(), 0);
+  EXPECT_EQ(tree().TreeDirs.upper_bound(), 0);
 }
 
 TEST_F(FolderTree, CopyMakesEveryFolderAndKeepsTimes) {
@@ -359,7 +359,7 @@ TEST_F(FolderTree, EventsRunDuringAWalkAndASecondWalkIsRefused) {
   EXPECT_GT(ticks, 0);
   EXPECT_EQ(nestedError, kErrTreeBusy);
   EXPECT_EQ(tree().TreeFilesRel[1], QStringLiteral("a.png"));
-  EXPECT_EQ(tree().TreeFiles.upperBound(), 55);
+  EXPECT_EQ(tree().TreeFiles.upper_bound(), 55);
 }
 
 // Trees of their own walk while another yields: the handler's scan and copy
@@ -384,7 +384,7 @@ TEST_F(FolderTree, AWalkOfItsOwnRunsWhileAnotherYields) {
     copy.TreeMask = QStringLiteral("*.png");
     copy.copy(other, base + "copied", false, false);
     nestedCopied = copy.TreeCopiedCount;
-    nestedErrors = scan.errorNumber() + copy.errorNumber();
+    nestedErrors = scan.error_number() + copy.error_number();
   });
   timer.start(0);
   common::FolderTree walker;
@@ -396,11 +396,11 @@ TEST_F(FolderTree, AWalkOfItsOwnRunsWhileAnotherYields) {
   EXPECT_EQ(nestedCopied, 2);
   EXPECT_EQ(nestedErrors, 0);
   EXPECT_TRUE(QFileInfo(base + "copied/sub/y.png").isFile());
-  EXPECT_EQ(walker.errorNumber(), 0);
-  EXPECT_EQ(walker.TreeFiles.upperBound(), 20);
+  EXPECT_EQ(walker.error_number(), 0);
+  EXPECT_EQ(walker.TreeFiles.upper_bound(), 20);
   EXPECT_EQ(walker.TreeFilesRel[1], QStringLiteral("many/f0.txt"));
   // The test's own tree saw none of it.
-  EXPECT_EQ(tree().TreeFiles.upperBound(), 0);
+  EXPECT_EQ(tree().TreeFiles.upper_bound(), 0);
 }
 
 TEST_F(FolderTree, MakePath) {

@@ -24,10 +24,10 @@ QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 QStringList read_lines(const QString& path, int mode, bool ini = false, QStringList* keys = nullptr) {
   NumberedLineFiles files;
   QStringList out;
-  const int f = files.FreeFile();
+  const int f = files.free_file();
   files.OpenTextIn(path, f, mode);
-  while (!files.TextEOF(f)) {
-    if (files.errorNumber() != 0) break;
+  while (!files.text_eof(f)) {
+    if (files.error_number() != 0) break;
     if (ini) {
       if (files.ReadIniLine(f)) {
         out << files.IniLine;
@@ -111,10 +111,10 @@ TEST_F(LineFiles, KeyValueLines) {
 
 TEST_F(LineFiles, MissingFileReadsAsEmpty) {
   EXPECT_TRUE(read_lines(dir.path() + "/missing.ini", 0, true).isEmpty());
-  const int f = files.FreeFile();
+  const int f = files.free_file();
   files.OpenTextIn(dir.path() + "/missing.ini", f, 0);
-  EXPECT_EQ(files.errorNumber(), -1);
-  EXPECT_TRUE(files.TextEOF(f));
+  EXPECT_EQ(files.error_number(), -1);
+  EXPECT_TRUE(files.text_eof(f));
   files.CloseText(f);
 }
 
@@ -127,14 +127,14 @@ TEST_F(LineFiles, WritingModes) {
   struct Case { int mode; QByteArray bytes; };
   for (const Case& c : {Case{1, "\xEF\xBB\xBFk=\xC3\xA9\r\nx\r\n"}, Case{0, "\xEF\xBB\xBFk=\xC3\xA9\r\nx\r\n"},
                         Case{2, "k=\xC3\xA9\r\nx\r\n"}, Case{3, "k=\xE9\r\nx\r\n"}}) {
-    const int f = files.FreeFile();
+    const int f = files.free_file();
     files.OpenTextOut(path, f, c.mode);
     files.WriteTextLine(f, QStringLiteral("k=\u00E9"));
     files.WriteTextLine(f, QStringLiteral("x"));
     files.CloseText(f);
     EXPECT_EQ(read_file(path), c.bytes) << "mode " << c.mode;
   }
-  const int f = files.FreeFile();
+  const int f = files.free_file();
   files.OpenTextOut(path, f, 1);
   files.CloseText(f);
   EXPECT_EQ(read_file(path).size(), 0);
@@ -143,7 +143,7 @@ TEST_F(LineFiles, WritingModes) {
 }
 
 TEST_F(LineFiles, AnsiWritesQuestionMarks) {
-  const int f = files.FreeFile();
+  const int f = files.free_file();
   files.OpenTextOut(path, f, 3);
   files.WriteTextLine(f, QStringLiteral("\u20AC\u0416\U0001F600"));
   files.CloseText(f);
@@ -153,7 +153,7 @@ TEST_F(LineFiles, AnsiWritesQuestionMarks) {
 TEST_F(LineFiles, FailedSaveKeepsThePreviousFile) {
   ASSERT_TRUE(write_file(path, "old=1\r\n"));
   // The file is replaced only when it is closed complete.
-  const int f = files.FreeFile();
+  const int f = files.free_file();
   files.OpenTextOut(path, f, 1);
   files.WriteTextLine(f, QStringLiteral("new=1"));
   EXPECT_EQ(read_file(path), QByteArray("old=1\r\n"));
@@ -163,13 +163,13 @@ TEST_F(LineFiles, FailedSaveKeepsThePreviousFile) {
   // A folder in the way of the new file: the old one stays, the error is left.
   const QString blocked = dir.path() + "/blocked.ini";
   ASSERT_TRUE(write_file(blocked, "keep\r\n"));
-  const int g = files.FreeFile();
+  const int g = files.free_file();
   files.OpenTextOut(dir.path() + "/nofolder/x.ini", g, 1);
   files.WriteTextLine(g, QStringLiteral("lost"));
   files.CloseText(g);
-  EXPECT_NE(files.errorNumber(), 0);
+  EXPECT_NE(files.error_number(), 0);
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nofolder"));
-  files.clearError();
+  files.clear_error();
   EXPECT_EQ(testsupport::entries(dir.path()), QStringList({"blocked.ini", "settings.ini"}));
 }
 
@@ -228,7 +228,7 @@ TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
   utf.open_in(path, kTextDetect);
   plain.open_in(ansi, kTextAnsi);
   QStringList read;
-  while (!utf.atEnd() || !plain.atEnd()) {
+  while (!utf.at_end() || !plain.at_end()) {
     ASSERT_TRUE(utf.ok() && plain.ok());
     ASSERT_TRUE(utf.read_ini_line());
     ASSERT_TRUE(plain.read_ini_line());
@@ -238,9 +238,9 @@ TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
 
   // The same with two numbered files: the ANSI file opened after the UTF-8
   // one does not change how the UTF-8 one is decoded.
-  const int u = files.FreeFile();
+  const int u = files.free_file();
   files.OpenTextIn(path, u, kTextDetect);
-  const int a = files.FreeFile();
+  const int a = files.free_file();
   files.OpenTextIn(ansi, a, kTextAnsi);
   ASSERT_NE(u, a);
   read.clear();
@@ -250,10 +250,10 @@ TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
     files.ReadIniLine(a);
     read << files.IniKey + "=" + files.IniLine;
   }
-  EXPECT_TRUE(files.TextEOF(u) && files.TextEOF(a));
+  EXPECT_TRUE(files.text_eof(u) && files.text_eof(a));
   files.CloseText(a);
   files.CloseText(u);
-  EXPECT_EQ(files.errorNumber(), 0);
+  EXPECT_EQ(files.error_number(), 0);
   EXPECT_EQ(read, wanted);
 }
 
@@ -272,20 +272,20 @@ TEST_F(LineFiles, AHandlerRunDuringAReadReadsItsOwnFile) {
     handlerNumbered = read_lines(other, kTextDetect, true);
     LineFile f;
     f.open_in(other, kTextDetect);
-    while (!f.atEnd() && f.ok()) {
+    while (!f.at_end() && f.ok()) {
       if (f.read_ini_line()) handlerOwn << f.IniKey + "=" + f.IniLine;
     }
     // Leaves an error in a file of its own, which the reader below does
     // not see.
     LineFile missing;
     missing.open_in(dir.path() + "/missing.ini", kTextDetect);
-    EXPECT_EQ(missing.errorNumber(), kErrFileMissing);
+    EXPECT_EQ(missing.error_number(), kErrFileMissing);
   });
 
   LineFile reader;
   reader.open_in(path, kTextAnsi);
   QStringList read;
-  while (!reader.atEnd() && reader.ok()) {
+  while (!reader.at_end() && reader.ok()) {
     if (!reader.read_ini_line()) continue;
     QCoreApplication::processEvents();  // the wait of a long read
     read << reader.IniKey + "=" + reader.IniLine;
@@ -300,16 +300,16 @@ TEST_F(LineFiles, AHandlerRunDuringAReadReadsItsOwnFile) {
 TEST_F(LineFiles, ReaderObjectErrorsAndUnclosedWrites) {
   LineFile missing;
   missing.open_in(dir.path() + "/missing.ini", kTextDetect);
-  EXPECT_EQ(missing.errorNumber(), kErrFileMissing);
-  EXPECT_TRUE(missing.atEnd());
-  EXPECT_EQ(missing.errorNumber(), kErrBadFileNumber);
+  EXPECT_EQ(missing.error_number(), kErrFileMissing);
+  EXPECT_TRUE(missing.at_end());
+  EXPECT_EQ(missing.error_number(), kErrBadFileNumber);
 
   ASSERT_TRUE(write_file(path, "old=1\r\n"));
   LineFile in;
   in.open_in(path, kTextDetect);
   in.open_in(path, kTextDetect);  // open already: stays open on its first line
-  EXPECT_EQ(in.errorNumber(), kErrFileAlreadyOpen);
-  in.clearError();
+  EXPECT_EQ(in.error_number(), kErrFileAlreadyOpen);
+  in.clear_error();
   ASSERT_TRUE(in.read_ini_line());
   EXPECT_EQ(in.IniKey, "old");
 
@@ -383,7 +383,7 @@ TEST(Utf8, UnsoundSequencesBecomeOneReplacementEach) {
 
 TEST_F(LineFiles, EmojiSurviveARoundTrip) {
   const QString text = QStringLiteral("Caf\u00E9 \U0001F600 \u20AC \U0001F1E9\U0001F1EA");
-  const int f = files.FreeFile();
+  const int f = files.free_file();
   files.OpenTextOut(path, f, 1);
   files.WriteTextLine(f, QStringLiteral("Text = ") + text);
   files.CloseText(f);
@@ -410,7 +410,7 @@ TEST_F(LineFiles, WholeFiles) {
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nofolder"));
   EXPECT_EQ(read_file(path).size(), 0);
   EXPECT_TRUE(QFileInfo(path).isFile());
-  EXPECT_EQ(AnsiText(ReadFileText(dir.path() + "/SETTINGS.ini")), QString());
+  EXPECT_EQ(ansi_text(ReadFileText(dir.path() + "/SETTINGS.ini")), QString());
 }
 
 TEST(GetKeyValue, Table) {

@@ -92,9 +92,9 @@ TEST_F(PathFiles, NewestFileDate) {
   touch("sub/d.png", newest);
   EXPECT_EQ(NewestFileDate(root, QStringLiteral("*.png"), false), newer);
   EXPECT_EQ(NewestFileDate(root, QStringLiteral("*.png"), true), newest);
-  EXPECT_EQ(NewestFileDate(root, QStringLiteral("*.gif"), true), NoFileDate());
-  EXPECT_EQ(NoFileDate().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")), QStringLiteral("01/01/1917 00:00:00"));
-  EXPECT_EQ(NewestFileDate(root + "missing", QStringLiteral("*.*"), true), NoFileDate());
+  EXPECT_EQ(NewestFileDate(root, QStringLiteral("*.gif"), true), no_file_date());
+  EXPECT_EQ(no_file_date().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")), QStringLiteral("01/01/1917 00:00:00"));
+  EXPECT_EQ(NewestFileDate(root + "missing", QStringLiteral("*.*"), true), no_file_date());
 }
 
 // A caller that walks the lists of its own scan may ask for a newest date on
@@ -121,14 +121,14 @@ TEST_F(PathFiles, ListFilesToArray) {
   StringList listed;
   list_files_to_array(root, QStringLiteral("/*.ttf"), listed);
   list_files_to_array(root, QStringLiteral("\\*.otf"), listed);
-  ASSERT_EQ(listed.upperBound(), 3);
+  ASSERT_EQ(listed.upper_bound(), 3);
   EXPECT_EQ(listed[1], QStringLiteral("A.TTF"));
   EXPECT_EQ(listed[2], QStringLiteral("b.ttf"));
   EXPECT_EQ(listed[3], QStringLiteral("c.otf"));
   // The listing itself leaves the caller's list alone.
   EXPECT_EQ(listed_files(root, QStringLiteral("/*.ttf")), QStringList({"A.TTF", "b.ttf"}));
   EXPECT_EQ(listed_files(root + "/missing", QStringLiteral("/*.ttf")), QStringList());
-  EXPECT_EQ(listed.upperBound(), 3);
+  EXPECT_EQ(listed.upper_bound(), 3);
 }
 
 TEST_F(PathFiles, ShortPathIsOnePlainWord) {

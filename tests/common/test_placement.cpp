@@ -31,7 +31,7 @@ TEST(Placement, PullsPositionsBackInsideTheScreen) {
        }) {
     int left = c.left;
     int top = c.top;
-    PlaceOnScreen(c.screen, c.width, c.height, left, top);
+    place_on_screen(c.screen, c.width, c.height, left, top);
     EXPECT_EQ(left, c.expectLeft) << c.left;
     EXPECT_EQ(top, c.expectTop) << c.top;
   }

@@ -38,10 +38,10 @@ TEST_F(StateFileTest, OneFileMovesThroughTheStagesAndCollectsTheLines) {
   ASSERT_TRUE(file.start("start", "head\r\n"));
   EXPECT_EQ(entries(folder), (QStringList{"job.log", "job.start.state", "job2.end.state"}));
   EXPECT_TRUE(file.append("one\r\n"));
-  EXPECT_TRUE(file.moveTo("050"));
-  EXPECT_FALSE(file.moveTo("050"));
+  EXPECT_TRUE(file.move_to("050"));
+  EXPECT_FALSE(file.move_to("050"));
   EXPECT_TRUE(file.append("two\r\n"));
-  EXPECT_TRUE(file.moveTo("end"));
+  EXPECT_TRUE(file.move_to("end"));
   EXPECT_EQ(file.path(), folder + "job.end.state");
   EXPECT_EQ(entries(folder), (QStringList{"job.end.state", "job.log", "job2.end.state"}));
   EXPECT_EQ(read_file(folder + "job.end.state"), "head\r\none\r\ntwo\r\n");
@@ -52,15 +52,15 @@ TEST_F(StateFileTest, FilesOfTheNewNameStopAMoveExceptTheEnd) {
   ASSERT_TRUE(file.start("start"));
   ASSERT_TRUE(write_file(folder + "JOB.010.STATE", "other"));
   ASSERT_TRUE(QFile::link(victim, folder + "job.020.state"));
-  EXPECT_FALSE(file.moveTo("010"));
-  EXPECT_FALSE(file.moveTo("020"));
+  EXPECT_FALSE(file.move_to("010"));
+  EXPECT_FALSE(file.move_to("020"));
   EXPECT_EQ(file.stage(), "start");
   EXPECT_TRUE(file.append("mine\r\n"));
   EXPECT_EQ(read_file(folder + "JOB.010.STATE"), "other");
   // An end file (or a link under its name) that is not this run's goes.
   ASSERT_TRUE(write_file(folder + "Job.End.State", "stale"));
   ASSERT_TRUE(QFile::link(victim, folder + "job.end.state"));
-  EXPECT_TRUE(file.moveTo("end"));
+  EXPECT_TRUE(file.move_to("end"));
   EXPECT_EQ(entries(folder), (QStringList{"JOB.010.STATE", "job.020.state", "job.end.state"}));
   EXPECT_EQ(read_file(folder + "job.end.state"), "mine\r\n");
   EXPECT_EQ(read_file(victim), "keep");
@@ -88,7 +88,7 @@ TEST_F(StateFileTest, LinksNeverLeadAWriteOutside) {
 TEST_F(StateFileTest, AMissingFolderChangesNothing) {
   StateFile file(folder + "missing/", "job");
   EXPECT_FALSE(file.start("start", "head"));
-  EXPECT_FALSE(file.moveTo("end"));
+  EXPECT_FALSE(file.move_to("end"));
   EXPECT_FALSE(file.append("x"));
   EXPECT_TRUE(entries(folder).isEmpty());
 }

@@ -47,7 +47,7 @@ TEST(StateLog, CodesAndTexts) {
   for (const Case& c : cases) {
     ASSERT_TRUE(testsupport::write_file(path, c.bytes));
     const common::StateLog log = common::read_state_log(path);
-    EXPECT_EQ(log.status, common::StateLog::Read) << c.what;
+    EXPECT_EQ(log.status, common::StateLog::kRead) << c.what;
     EXPECT_EQ(log.codes, c.codes) << c.what;
     EXPECT_EQ(texts(log.errors), c.errors) << c.what;
     EXPECT_EQ(texts(log.done), c.done) << c.what;
@@ -63,21 +63,21 @@ TEST(StateLog, FoundWithoutRegardToCase) {
 TEST(StateLog, MissingAndUnreadable) {
   QTemporaryDir tmp;
   const common::StateLog missing = common::read_state_log(tmp.path() + "/none.state");
-  EXPECT_EQ(missing.status, common::StateLog::Missing);
+  EXPECT_EQ(missing.status, common::StateLog::kMissing);
   EXPECT_EQ(missing.codes, "");
-  EXPECT_TRUE(missing.errors.isEmpty());
-  EXPECT_EQ(common::read_state_log(QString()).status, common::StateLog::Missing);
+  EXPECT_TRUE(missing.errors.is_empty());
+  EXPECT_EQ(common::read_state_log(QString()).status, common::StateLog::kMissing);
 
   QDir().mkpath(tmp.path() + "/dir.state");
   const common::StateLog folder = common::read_state_log(tmp.path() + "/dir.state");
-  EXPECT_EQ(folder.status, common::StateLog::Unreadable);
+  EXPECT_EQ(folder.status, common::StateLog::kUnreadable);
   EXPECT_EQ(folder.codes, "");
 
   const QString locked = tmp.path() + "/locked.state";
   ASSERT_TRUE(testsupport::write_file(locked, "ERROR:02 x\r\n"));
   ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
   if (::geteuid() != 0) {
-    EXPECT_EQ(common::read_state_log(locked).status, common::StateLog::Unreadable);
+    EXPECT_EQ(common::read_state_log(locked).status, common::StateLog::kUnreadable);
   }
 }
 

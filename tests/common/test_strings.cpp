@@ -31,12 +31,12 @@ TEST(Strings, LeadingNumber) {
   for (const Case& c : {Case{"42", 42}, Case{"  -3.5x", -3.5}, Case{"1 2 3", 123}, Case{"\t7\n", 7},
                         Case{"abc", 0}, Case{"", 0}, Case{".5", 0.5}, Case{"1e3", 1000}, Case{"2E-1", 0.2},
                         Case{"1e", 1}, Case{"+8", 8}, Case{"1.2.3", 1.2}, Case{"-", 0}, Case{"12px", 12}}) {
-    EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
+    EXPECT_DOUBLE_EQ(leading_number(QString::fromUtf8(c.text)), c.expected) << c.text;
   }
-  EXPECT_EQ(RoundLong(62.5), 62);
-  EXPECT_EQ(RoundLong(63.5), 64);
-  EXPECT_EQ(RoundLong(-0.5), 0);
-  EXPECT_EQ(RoundLong(1e12), 2147483647);
+  EXPECT_EQ(round_long(62.5), 62);
+  EXPECT_EQ(round_long(63.5), 64);
+  EXPECT_EQ(round_long(-0.5), 0);
+  EXPECT_EQ(round_long(1e12), 2147483647);
 }
 
 TEST(Strings, TakeToken) {
@@ -128,12 +128,12 @@ TEST(Strings, MatchWildcard) {
 
 TEST(Lists, NumberedFromOne) {
   StringList names;
-  EXPECT_EQ(names.upperBound(), 0);
+  EXPECT_EQ(names.upper_bound(), 0);
   AddString(names, QStringLiteral("a"));
   EXPECT_EQ(AddStringUnique(names, QStringLiteral("b")), 2);
   EXPECT_EQ(AddStringUnique(names, QStringLiteral("a")), 1);
   EXPECT_EQ(AddStringUnique(names, QStringLiteral("A")), 3);
-  EXPECT_EQ(names.upperBound(), 3);
+  EXPECT_EQ(names.upper_bound(), 3);
   EXPECT_EQ(names[1], QStringLiteral("a"));
   EXPECT_THROW(names[4], std::out_of_range);
 
@@ -142,7 +142,7 @@ TEST(Lists, NumberedFromOne) {
   AddLong(numbers, 3.5);
   AddLongUnique(numbers, 4.0);
   AddLongUnique(numbers, 2.0);
-  ASSERT_EQ(numbers.upperBound(), 2);  // 2.5 gives 2, 3.5 gives 4
+  ASSERT_EQ(numbers.upper_bound(), 2);  // 2.5 gives 2, 3.5 gives 4
   EXPECT_EQ(numbers[1], 2);
   EXPECT_EQ(numbers[2], 4);
   EXPECT_EQ(FindLong(numbers, 4), 2);
@@ -175,10 +175,10 @@ TEST(Switches, OneParserForEveryCommandLine) {
   };
   for (const Case& c : cases) {
     QStringList got;
-    for (const common::CommandSwitch& s : common::ParseSwitches(QString::fromUtf8(c.text))) {
+    for (const common::CommandSwitch& s : common::parse_switches(QString::fromUtf8(c.text))) {
       got << s.name + "|" + s.value;
     }
     EXPECT_EQ(got, c.switches) << c.text;
   }
-  EXPECT_EQ(common::SplitOptions("/a b/c /d"), QStringList({"", "a b/c ", "d"}));
+  EXPECT_EQ(common::split_options("/a b/c /d"), QStringList({"", "a b/c ", "d"}));
 }

@@ -79,8 +79,8 @@ TEST_F(TimesFileTest, AnimationGivesSizeFramesDelaysAndDuration) {
   EXPECT_EQ(f.width, 1920);
   EXPECT_EQ(f.height, 1080);
   ASSERT_EQ(f.count, 3);
-  ASSERT_EQ(f.names.upperBound(), 3);
-  ASSERT_EQ(f.delays.upperBound(), 3);
+  ASSERT_EQ(f.names.upper_bound(), 3);
+  ASSERT_EQ(f.delays.upper_bound(), 3);
   EXPECT_EQ(f.names[0], "");
   EXPECT_EQ(f.delays[0], 0);
   EXPECT_EQ(f.names[1], "Logo.0000.png");
@@ -123,8 +123,8 @@ TEST_F(TimesFileTest, DelayLines) {
     put("a.times", crlf(c.lines));
     const common::FrameFiles f = common::frame_file_names(folder, "a.times");
     ASSERT_EQ(f.count, c.count) << c.what;
-    ASSERT_EQ(f.delays.upperBound(), c.count) << c.what;
-    ASSERT_EQ(f.names.upperBound(), c.count) << c.what;
+    ASSERT_EQ(f.delays.upper_bound(), c.count) << c.what;
+    ASSERT_EQ(f.names.upper_bound(), c.count) << c.what;
     for (int i = 0; i < c.count; ++i) EXPECT_EQ(f.delays[i + 1], c.delays[i]) << c.what;
     EXPECT_EQ(f.names[1], "a.0000.png") << c.what;
     EXPECT_EQ(f.duration, c.duration) << c.what;
@@ -167,7 +167,7 @@ TEST_F(TimesFileTest, UnreadableGivesOneEmptyFrame) {
     EXPECT_EQ(f.width, 0);
     EXPECT_EQ(f.height, 0);
     EXPECT_EQ(f.duration, 0);
-    ASSERT_EQ(f.names.upperBound(), 1);
+    ASSERT_EQ(f.names.upper_bound(), 1);
     EXPECT_EQ(f.names[1], name.left(name.size() - 5) + "0000.png");
     EXPECT_EQ(f.delays[1], 0);
   }

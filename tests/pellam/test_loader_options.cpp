@@ -123,7 +123,7 @@ TEST(LoaderOptions, TagNeverLeavesTheFolderOrWidensAWildcard) {
 
 TEST(LoaderMessages, HelpTextAndTitle) {
   EXPECT_EQ(program_title_line(), "Pellam application v6.77");
-  const QStringList help = Msg(kMsgHelp).split("\r\n");
+  const QStringList help = msg(kMsgHelp).split("\r\n");
   ASSERT_EQ(help.size(), 21);
   EXPECT_EQ(help[0], "Command line options for Pellam application:");
   EXPECT_TRUE(help[1].isEmpty());
@@ -132,9 +132,9 @@ TEST(LoaderMessages, HelpTextAndTitle) {
   EXPECT_TRUE(help[14].endsWith(":5000 TCP (or UDP) for IP link"));
   EXPECT_EQ(help[20], "  /l - enable logging to pellam.log at the target file folder");
   EXPECT_EQ(messages().size(), 41);
-  EXPECT_EQ(Msg(kMsgCancelHangsMachine),
+  EXPECT_EQ(msg(kMsgCancelHangsMachine),
             "Cancelling will hang machine and leave the bank image undefined. Are you sure?");
-  EXPECT_TRUE(Msg(3).isEmpty());
+  EXPECT_TRUE(msg(3).isEmpty());
 }
 
 TEST(LoaderTexts, FormatSize) {

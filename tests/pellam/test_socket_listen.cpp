@@ -16,9 +16,9 @@ namespace {
 
 void listen_on_loopback(CSocketUnit& server) {
   server.Bind(0, "127.0.0.1");
-  ASSERT_EQ(server.State(), sckOpen);
+  ASSERT_EQ(server.State(), kSckOpen);
   server.Listen();
-  ASSERT_EQ(server.State(), sckListening);
+  ASSERT_EQ(server.State(), kSckListening);
   ASSERT_GT(server.LocalPort(), 0);
   ASSERT_EQ(server.LocalIP(), QStringLiteral("127.0.0.1"));
 }
@@ -46,11 +46,11 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
     server.events.ConnectionRequest = [&](int id) {
       ++requests;
       requestID = id;
-      EXPECT_EQ(server.State(), sckListening);
+      EXPECT_EQ(server.State(), kSckListening);
       const auto holder = socket_module().GetAcceptedSocketObject(id);
       ASSERT_NE(holder, nullptr);
       // While held, the connection collects what arrives (and the close).
-      pump_until([&] { return holder->BytesReceived() == 3 && (!peerCloses || holder->State() == sckClosing); });
+      pump_until([&] { return holder->BytesReceived() == 3 && (!peerCloses || holder->State() == kSckClosing); });
       EXPECT_EQ(server.RemoteHostIP(), QStringLiteral("127.0.0.1"));
       app.Accept(id);
     };
@@ -65,7 +65,7 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
       loopback::wait_closed(fd);
     });
 
-    ASSERT_TRUE(pump_until([&] { return app.State() == (peerCloses ? sckClosing : sckConnected); }));
+    ASSERT_TRUE(pump_until([&] { return app.State() == (peerCloses ? kSckClosing : kSckConnected); }));
     EXPECT_EQ(app.SocketHandle(), requestID);
     EXPECT_EQ(socket_module().socket_owner(requestID), &app);
     EXPECT_FALSE(socket_module().IsAcceptedSocketHeld(requestID));
@@ -76,7 +76,7 @@ TEST(SocketListen, AcceptedConnectionGetsWhatArrivedBeforeAccept) {
     // The listener keeps its own peer fields.
     EXPECT_EQ(server.RemotePort(), 0);
     EXPECT_EQ(server.RemoteHostIP(), QString());
-    EXPECT_EQ(server.State(), sckListening);
+    EXPECT_EQ(server.State(), kSckListening);
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(serverLog.entries().empty());
     EXPECT_EQ(appLog.entries(), peerCloses ? Log{"CloseSck@8"} : Log{});
@@ -106,7 +106,7 @@ TEST(SocketListen, ConnectionNobodyAcceptsIsClosed) {
   ASSERT_TRUE(pump_until([&] { return closed.load(); }));
   client.join();
   EXPECT_EQ(requests, 1);
-  EXPECT_EQ(server.State(), sckListening);
+  EXPECT_EQ(server.State(), kSckListening);
   EXPECT_EQ(server.RemotePort(), 0);
   EXPECT_EQ(server.RemoteHostIP(), QString());
   EXPECT_EQ(server.Tag(), QStringLiteral("listener"));
@@ -124,7 +124,7 @@ TEST(SocketListen, AcceptRefusesHandlesItWasNotOffered) {
   EXPECT_EQ(loopback::raised([&] { other.Accept(server.SocketHandle()); }), wrongState);
   EXPECT_EQ(loopback::raised([&] { other.Accept(0); }), wrongState);
   EXPECT_EQ(other.SocketHandle(), -1);
-  EXPECT_EQ(other.State(), sckClosed);
+  EXPECT_EQ(other.State(), kSckClosed);
   EXPECT_EQ(loopback::raised([&] { server.Accept(0); }),
             "40020|Invalid operation at current state|CSocketUnit.Accept");
   EXPECT_EQ(loopback::raised([&] { server.Listen(); }),

@@ -59,7 +59,7 @@ TEST(SocketModule, DestroyingObjectsDuringLookupsAndEventsIsSafe) {
   // A lookup still running when its object goes must never reach it.
   auto resolving = std::make_unique<CSocketUnit>();
   resolving->Connect("localhost", 9);
-  EXPECT_EQ(resolving->State(), sckResolvingHost);
+  EXPECT_EQ(resolving->State(), kSckResolvingHost);
   resolving.reset();
   loopback::pump_for(300);
 

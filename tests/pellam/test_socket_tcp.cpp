@@ -27,9 +27,9 @@ bool connect_to(CSocketUnit& socket, int port, const QString& host = QStringLite
   socket.set_remote_port(port);
   socket.set_remote_host(host);
   socket.set_local_port(0);
-  socket.set_protocol(sckTCPProtocol);
+  socket.set_protocol(kSckTcpProtocol);
   socket.Connect(host, QString::number(port));
-  return pump_until([&] { return socket.State() == sckConnected; });
+  return pump_until([&] { return socket.State() == kSckConnected; });
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ TEST(SocketTcp, ConnectsToDottedAddressAndCloses) {
   loopback::EventLog log;
   log.attach(socket);
   socket.Connect("127.0.0.1", QString::number(peer.port()));
-  EXPECT_EQ(socket.State(), sckConnecting);
-  ASSERT_TRUE(pump_until([&] { return socket.State() == sckConnected; }));
+  EXPECT_EQ(socket.State(), kSckConnecting);
+  ASSERT_TRUE(pump_until([&] { return socket.State() == kSckConnected; }));
   EXPECT_EQ(log.entries(), Log{"Connect@7"});
   EXPECT_EQ(socket.RemoteHostIP(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(socket.RemotePort(), peer.port());
@@ -62,7 +62,7 @@ TEST(SocketTcp, ConnectsToDottedAddressAndCloses) {
   EXPECT_EQ(socket.LocalPort(), clientPort.load());
 
   socket.CloseSck();
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
   EXPECT_EQ(socket.SocketHandle(), -1);
   EXPECT_EQ(socket_module().RawSocketHandle, -1);
   EXPECT_EQ(socket.RemoteHostIP(), QString());
@@ -71,7 +71,7 @@ TEST(SocketTcp, ConnectsToDottedAddressAndCloses) {
   loopback::pump_for(20);
   EXPECT_EQ(log.entries(), Log{"Connect@7"});  // CloseSck raises nothing
   socket.CloseSck();                            // no socket: nothing happens
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
 }
 
 TEST(SocketTcp, ConnectsToHostNameThroughLookup) {
@@ -81,8 +81,8 @@ TEST(SocketTcp, ConnectsToHostNameThroughLookup) {
   loopback::EventLog log;
   log.attach(socket);
   socket.Connect("localhost", peer.port());
-  EXPECT_EQ(socket.State(), sckResolvingHost);
-  ASSERT_TRUE(pump_until([&] { return socket.State() == sckConnected; }));
+  EXPECT_EQ(socket.State(), kSckResolvingHost);
+  ASSERT_TRUE(pump_until([&] { return socket.State() == kSckConnected; }));
   EXPECT_EQ(log.entries(), Log{"Connect@7"});
   EXPECT_EQ(socket.RemoteHostIP(), QStringLiteral("127.0.0.1"));
   socket.CloseSck();
@@ -93,13 +93,13 @@ TEST(SocketTcp, CloseDuringLookupCancelsIt) {
   loopback::EventLog log;
   log.attach(socket);
   socket.Connect("localhost", loopback::closed_port());
-  ASSERT_EQ(socket.State(), sckResolvingHost);
+  ASSERT_EQ(socket.State(), kSckResolvingHost);
   socket.CloseSck();
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
   EXPECT_EQ(socket.SocketHandle(), -1);
   loopback::pump_for(300);
   EXPECT_TRUE(log.entries().empty());
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
 }
 
 TEST(SocketTcp, HostThatDoesNotResolveEndsInError) {
@@ -107,7 +107,7 @@ TEST(SocketTcp, HostThatDoesNotResolveEndsInError) {
   loopback::EventLog log;
   log.attach(socket);
   socket.Connect("", loopback::closed_port());
-  ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == kSckError; }));
   EXPECT_EQ(log.entries(), Log{"Error(11001,Host not found.,CSocketUnit.ConnectToIP)@9"});
 }
 
@@ -116,7 +116,7 @@ TEST(SocketTcp, RefusedConnectionAndTheErrorState) {
   loopback::EventLog log;
   log.attach(socket);
   socket.Connect("127.0.0.1", loopback::closed_port());
-  ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == kSckError; }));
   EXPECT_EQ(log.entries(), Log{"Error(10061,Connection refused.,CSocketUnit.PostSocket)@9"});
 
   const std::string invalid = "40020|Invalid operation at current state|CSocketUnit.";
@@ -129,7 +129,7 @@ TEST(SocketTcp, RefusedConnectionAndTheErrorState) {
       {"Listen", [&] { socket.Listen(); }},
       {"Accept", [&] { socket.Accept(3); }},
       {"LocalPort", [&] { socket.set_local_port(0); }},
-      {"Protocol", [&] { socket.set_protocol(sckTCPProtocol); }},
+      {"Protocol", [&] { socket.set_protocol(kSckTcpProtocol); }},
       {"RemoteHost", [&] { socket.set_remote_host("x"); }},
       {"RemotePort", [&] { socket.set_remote_port(1); }},
   };
@@ -139,7 +139,7 @@ TEST(SocketTcp, RefusedConnectionAndTheErrorState) {
             "CSocketUnit.SendData");
 
   socket.CloseSck();
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
   loopback::TcpPeer peer;
   peer.start([](int fd) { loopback::wait_closed(fd); });
   EXPECT_TRUE(connect_to(socket, peer.port()));
@@ -173,7 +173,7 @@ TEST(SocketTcp, ArgumentAndStateFailures) {
       {[&] { socket.PeekData(data); }, wrongState + "CSocketUnit.PeekData"},
   };
   for (const auto& c : cases) EXPECT_EQ(loopback::raised(c.call), c.expected);
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
   EXPECT_EQ(socket.SocketHandle(), -1);
   EXPECT_EQ(socket.RemotePort(), 0);
 }
@@ -183,7 +183,7 @@ TEST(SocketTcp, BindsToAnyLocalAddressWhenNoneIsGiven) {
   // of the host can be reached.
   CSocketUnit socket;
   socket.Bind();
-  ASSERT_EQ(socket.State(), sckOpen);
+  ASSERT_EQ(socket.State(), kSckOpen);
   EXPECT_EQ(loopback::localAddress(socket.SocketHandle()), "0.0.0.0");
   EXPECT_GT(socket.LocalPort(), 0);
   EXPECT_FALSE(socket.LocalIP().isEmpty());
@@ -277,17 +277,17 @@ TEST(SocketTcp, TakingValuesOfEachKind) {
 
   // An untyped target takes the type asked for; a typed one tells its type.
   Variant small;
-  Variant asInt16{std::int32_t(vbInteger)};
+  Variant asInt16{std::int32_t(kVbInteger)};
   EXPECT_EQ(socket.GetData(small, &asInt16), 2);
   EXPECT_TRUE(small == Variant(std::int16_t(0x0201)));
   Variant typed{std::uint8_t(0)};
   EXPECT_EQ(socket.PeekData(typed, &type), 1);
-  EXPECT_TRUE(type == Variant(std::int32_t(vbByte)));
+  EXPECT_TRUE(type == Variant(std::int32_t(kVbByte)));
   EXPECT_TRUE(typed == Variant(std::uint8_t(3)));
 
-  Variant object = Variant::of_type(vbObject);
+  Variant object = Variant::of_type(kVbObject);
   EXPECT_EQ(loopback::raised([&] { socket.GetData(object); }), "40018|Unsupported variant type.|CSocketUnit.RecvData");
-  EXPECT_EQ(loopback::raised([&] { socket.SendData(Variant::of_type(vbObject)); }),
+  EXPECT_EQ(loopback::raised([&] { socket.SendData(Variant::of_type(kVbObject)); }),
             "40018|Unsupported variant type.|CSocketUnit.SendData");
 
   sendMore = true;
@@ -364,7 +364,7 @@ TEST(SocketTcp, PeerThatClosesRaisesCloseSck) {
   log.attach(socket);
   // Connection, data and close may all be waiting by the time the events run.
   socket.Connect("127.0.0.1", peer.port());
-  ASSERT_TRUE(pump_until([&] { return socket.State() == sckClosing; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == kSckClosing; }));
   EXPECT_EQ(log.entries(), (Log{"Connect@7", "DataArrival(3)@7", "CloseSck@8"}));
   // What arrived before the close can still be taken.
   QString text;
@@ -372,7 +372,7 @@ TEST(SocketTcp, PeerThatClosesRaisesCloseSck) {
   EXPECT_EQ(text, QStringLiteral("bye"));
   EXPECT_EQ(loopback::raised([&] { socket.SendData("x"); }).substr(0, 6), "40006|");
   socket.CloseSck();
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
 }
 
 TEST(SocketTcp, PeerThatResetsRaisesError) {
@@ -388,7 +388,7 @@ TEST(SocketTcp, PeerThatResetsRaisesError) {
   ASSERT_TRUE(connect_to(socket, peer.port()));
   connected = true;
   peer.join();
-  ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == kSckError; }));
   EXPECT_EQ(log.entries(), (Log{"Connect@7", "Error(10054,Connection reset by peer.,CSocketUnit.PostSocket)@9"}));
 }
 
@@ -403,18 +403,18 @@ TEST(SocketTcp, SendingToAClosedConnectionDoesNotEndTheProcess) {
   loopback::EventLog log;
   log.attach(socket);
   socket.Connect("127.0.0.1", peer.port());
-  ASSERT_TRUE(pump_until([&] { return socket.State() == sckConnected; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == kSckConnected; }));
   connected = true;
   peer.join();
   ::usleep(50 * 1000);
 
   // Without running the event loop the close is not seen yet: sends go on
   // until the system refuses them.
-  for (int i = 0; i < 300 && socket.State() == sckConnected; ++i) {
+  for (int i = 0; i < 300 && socket.State() == kSckConnected; ++i) {
     socket.SendData("data");
     ::usleep(10 * 1000);
   }
-  ASSERT_EQ(socket.State(), sckError);
+  ASSERT_EQ(socket.State(), kSckError);
   EXPECT_EQ(log.entries().back(), "Error(10054,Connection reset by peer.,CSocketUnit.SendBufferedData)@9");
 
   int sent = -1;
@@ -465,12 +465,12 @@ TEST(SocketTcp, OwnerThatDoesNotReadBoundsTheReceiveBuffer) {
   ASSERT_TRUE(pump_until(
       [&] {
         Variant bytes{QByteArray()};
-        if (socket.State() == sckConnected || socket.State() == sckClosing) socket.GetData(bytes);
+        if (socket.State() == kSckConnected || socket.State() == kSckClosing) socket.GetData(bytes);
         for (const char c : bytes.to_bytes()) {
           if (static_cast<unsigned char>(c) != taken % 251) inOrder = false;
           ++taken;
         }
-        return taken == sentTotal.load() && socket.State() == sckClosing;
+        return taken == sentTotal.load() && socket.State() == kSckClosing;
       },
       20000));
   EXPECT_TRUE(inOrder);
@@ -484,7 +484,7 @@ TEST(SocketTcp, FailedSocketCreationCanBeClosedAndRetried) {
   // A first failure runs the same paths while descriptors are plentiful (the
   // sanitizers need some for their own checks).
   socket.Connect("127.0.0.1", loopback::closed_port());
-  ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
+  ASSERT_TRUE(pump_until([&] { return socket.State() == kSckError; }));
   socket.CloseSck();
   log.clear();
 
@@ -499,11 +499,11 @@ TEST(SocketTcp, FailedSocketCreationCanBeClosedAndRetried) {
   socket.Connect("127.0.0.1", 9);
   ::setrlimit(RLIMIT_NOFILE, &saved);
 
-  EXPECT_EQ(socket.State(), sckError);
+  EXPECT_EQ(socket.State(), kSckError);
   EXPECT_EQ(socket.SocketHandle(), -1);
   EXPECT_EQ(log.entries(), Log{"Error(10024,Too many open files.,CSocketUnit.SocketExists)@9"});
   socket.CloseSck();
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
 
   loopback::TcpPeer peer;
   peer.start([](int fd) { loopback::wait_closed(fd); });
@@ -561,12 +561,12 @@ TEST(SocketTcp, ErrorHandlerMayAskForTheMessageBox) {
       if (show_box) cancelDisplay = false;
     };
     socket.Connect("127.0.0.1", loopback::closed_port());
-    ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
+    ASSERT_TRUE(pump_until([&] { return socket.State() == kSckError; }));
   }
   {
     CSocketUnit socket;  // no handler: no box
     socket.Connect("127.0.0.1", loopback::closed_port());
-    ASSERT_TRUE(pump_until([&] { return socket.State() == sckError; }));
+    ASSERT_TRUE(pump_until([&] { return socket.State() == kSckError; }));
   }
   socket_module().ShowMessageBox = nullptr;
   EXPECT_EQ(boxes, std::vector<std::string>{"CSocketUnit.PostSocket: Connection refused."});

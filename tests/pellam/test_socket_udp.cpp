@@ -76,9 +76,9 @@ TEST(SocketUdp, DatagramsBothWays) {
   peer.start({{QByteArray("pong")}, {QByteArray("truncate-me"), QByteArray("zero")}});
 
   CSocketUnit socket;
-  socket.set_protocol(sckUDPProtocol);
+  socket.set_protocol(kSckUdpProtocol);
   socket.Bind(0, "127.0.0.1");
-  ASSERT_EQ(socket.State(), sckOpen);
+  ASSERT_EQ(socket.State(), kSckOpen);
   socket.set_remote_host("127.0.0.1");
   socket.set_remote_port(peer.port());
 
@@ -100,8 +100,8 @@ TEST(SocketUdp, DatagramsBothWays) {
         maxLen = Variant(std::int32_t(0));
         break;
     }
-    const std::string outcome = loopback::raised([&] { socket.GetData(data, nullptr, maxLen.isEmpty() ? nullptr : &maxLen); });
-    note += " " + data.toText().toStdString() + " " + outcome + " from " + socket.RemoteHostIP().toStdString() +
+    const std::string outcome = loopback::raised([&] { socket.GetData(data, nullptr, maxLen.is_empty() ? nullptr : &maxLen); });
+    note += " " + data.to_text().toStdString() + " " + outcome + " from " + socket.RemoteHostIP().toStdString() +
             ":" + std::to_string(socket.RemotePort()) + " host '" + socket.RemoteHost().toStdString() + "'";
     seen.push_back(note);
   };
@@ -132,12 +132,12 @@ TEST(SocketUdp, DatagramsBothWays) {
   EXPECT_EQ(peer.senderPorts[0], socket.LocalPort());
   EXPECT_EQ(sendEvents, 0);
   socket.CloseSck();
-  EXPECT_EQ(socket.State(), sckClosed);
+  EXPECT_EQ(socket.State(), kSckClosed);
 }
 
 TEST(SocketUdp, WrongStateAndDestinationFailures) {
   CSocketUnit socket;
-  socket.set_protocol(sckUDPProtocol);
+  socket.set_protocol(kSckUdpProtocol);
   Variant data;
   EXPECT_EQ(loopback::raised([&] { socket.GetData(data); }),
             "40006|Wrong protocol or connection state for the requested transaction or request|CSocketUnit.GetData");
@@ -149,5 +149,5 @@ TEST(SocketUdp, WrongStateAndDestinationFailures) {
   socket.set_remote_host("127.0.0.1");
   socket.set_remote_port(loopback::closed_port());
   EXPECT_EQ(loopback::raised([&] { socket.SendData("x"); }), "none");
-  EXPECT_EQ(socket.State(), sckOpen);
+  EXPECT_EQ(socket.State(), kSckOpen);
 }

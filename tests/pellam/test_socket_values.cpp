@@ -92,9 +92,9 @@ TEST(SocketValues, BytesOfEachType) {
   }
   QByteArray out;
   EXPECT_FALSE(variant_to_bytes(Variant(), &out));
-  EXPECT_FALSE(variant_to_bytes(Variant::of_type(vbObject), &out));
-  EXPECT_EQ(fixed_size_of(vbObject), -1);
-  EXPECT_EQ(fixed_size_of(vbEmpty), -1);
+  EXPECT_FALSE(variant_to_bytes(Variant::of_type(kVbObject), &out));
+  EXPECT_EQ(fixed_size_of(kVbObject), -1);
+  EXPECT_EQ(fixed_size_of(kVbEmpty), -1);
 }
 
 TEST(SocketValues, NumericArguments) {
@@ -118,7 +118,7 @@ TEST(SocketValues, NumericArguments) {
   };
   for (const auto& c : cases) {
     double number = 0;
-    EXPECT_EQ(c.value.is_numeric(), c.numeric) << c.value.toText().toStdString();
+    EXPECT_EQ(c.value.is_numeric(), c.numeric) << c.value.to_text().toStdString();
     if (c.numeric) {
       ASSERT_TRUE(c.value.to_number(&number));
       EXPECT_DOUBLE_EQ(number, c.number);
@@ -135,5 +135,5 @@ TEST(SocketValues, ByteQueueKeepsOrderAcrossPartialRemoval) {
   EXPECT_EQ(queue.take(5), QByteArray("cdefg"));
   queue.append(QByteArray("ij"));
   EXPECT_EQ(queue.take(100), QByteArray("hij"));
-  EXPECT_TRUE(queue.isEmpty());
+  EXPECT_TRUE(queue.is_empty());
 }

@@ -97,7 +97,7 @@ TEST_F(KxPictorEditorFiles, LayerWithAVectorMaskAndAPixelMaskIsDrawn) {
     psdwriter::Document doc = canvas(16, 10);
     psdwriter::Layer layer = graded_layer("masked", 2, 1);
     psdwriter::add_vector_and_pixel_mask(layer, {1, 2, 7, 10}, {2, 4, 9, 14}, 255);
-    layer.maskData = psdwriter::maskData(psdwriter::vector_and_pixel_mask({1, 2, 7, 10}, {2, 4, 9, 14}, pixelFlags));
+    layer.maskData = psdwriter::mask_data(psdwriter::vector_and_pixel_mask({1, 2, 7, 10}, {2, 4, 9, 14}, pixelFlags));
     doc.layers = {layer};
     const QImage frame = render(doc);
     expect_graded_layer(frame, 2, 1, 255, 16, 10);

@@ -93,11 +93,11 @@ TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
     FramePlan shown(6);
     for (std::size_t k = 0; k < frames.size(); ++k) {
       const FramePlan& plan = frames[inOrder ? k : shuffled[k]];
-      pictor::drawFrame(kept, plan, &shown);
-      pictor::drawFrame(written, plan, &shown);
+      pictor::draw_frame(kept, plan, &shown);
+      pictor::draw_frame(written, plan, &shown);
       shown = plan;
       Magick::Image fresh = pictor::make_canvas(w, h);
-      pictor::drawFrame(fresh, plan, nullptr);
+      pictor::draw_frame(fresh, plan, nullptr);
       ASSERT_EQ(samples(kept), samples(fresh)) << inOrder << " frame " << k;
       ASSERT_EQ(pngtest::timeless_chunks(pictor::encode_png32(written)), pngtest::timeless_chunks(pictor::encode_png32(fresh)))
           << inOrder << " frame " << k;

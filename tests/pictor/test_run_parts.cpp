@@ -60,9 +60,9 @@ TEST(DescriptorSection, ReadsTheDataSection) {
 
   ASSERT_TRUE(testsupport::write_file(path, "[data]\r\nA = 1\r\n"));
   s.load(path);
-  EXPECT_TRUE(s.isEmpty());
+  EXPECT_TRUE(s.is_empty());
   s.load(dir.filePath("missing.ini"));
-  EXPECT_TRUE(s.isEmpty());
+  EXPECT_TRUE(s.is_empty());
 }
 
 TEST(VisibilityRules, Tokens) {
@@ -119,7 +119,7 @@ TEST(Progress, StagesReported) {
   for (const Case& c : cases) {
     std::vector<int> seen;
     pictor::ProgressMeter meter;
-    meter.setUp(c.units, [&](int p) { seen.push_back(p); });
+    meter.set_up(c.units, [&](int p) { seen.push_back(p); });
     for (int i = 0; i < c.ticks; ++i) meter.tick();
     EXPECT_EQ(seen, c.stages) << c.units;
   }
@@ -128,9 +128,9 @@ TEST(Progress, StagesReported) {
 }
 
 TEST(RunNames, TimesAndFrameFiles) {
-  EXPECT_EQ(pictor::baseName("label.psd"), "label");
-  EXPECT_EQ(pictor::baseName("a.b.psd"), "a.b");
-  EXPECT_EQ(pictor::baseName("noext"), "noext");
+  EXPECT_EQ(pictor::base_name("label.psd"), "label");
+  EXPECT_EQ(pictor::base_name("a.b.psd"), "a.b");
+  EXPECT_EQ(pictor::base_name("noext"), "noext");
   EXPECT_EQ(pictor::frame_file_name("label.psd", 3), "label.0003.png");
   EXPECT_EQ(pictor::frame_file_name("a.b.psd", 10000), "a.b.10000.png");
   EXPECT_EQ(pictor::template_folder_for("/root/", "gift box"), "/root/gift box");

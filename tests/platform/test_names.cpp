@@ -68,7 +68,7 @@ TEST_F(NamesFolder, ResolvesEachComponentWithoutRegardToCase) {
   EXPECT_EQ(resolve_case(root + "MY TEMPLATES/été vorlage/"), root + "My Templates/Été Vorlage/");
   EXPECT_EQ(resolve_case(root + "my templates/missing/layout.psd"), "");
   EXPECT_EQ(resolve_case(""), "");
-  EXPECT_TRUE(isFile(root + "my templates/été vorlage/LAYOUT.psd"));
+  EXPECT_TRUE(is_file(root + "my templates/été vorlage/LAYOUT.psd"));
   EXPECT_FALSE(is_folder(root + "my templates/été vorlage/LAYOUT.psd"));
   EXPECT_TRUE(is_folder(root + "SUB"));
   EXPECT_FALSE(path_exists(root + "nothing"));
@@ -151,7 +151,7 @@ TEST_F(NamesFolder, ListsByPatternInNameOrder) {
   EXPECT_EQ(list_folder(root + "my templates/été vorlage", "*.png"),
             (QStringList{"a.png", "b file.png", "C.png"}));
   EXPECT_EQ(list_matching(root + "MY TEMPLATES/ÉTÉ VORLAGE/*.psd"), (QStringList{"Layout.PSD"}));
-  EXPECT_EQ(list_folder(root, "*", EntryKind::Folders), (QStringList{"My Templates", "Sub"}));
+  EXPECT_EQ(list_folder(root, "*", EntryKind::kFolders), (QStringList{"My Templates", "Sub"}));
   EXPECT_TRUE(list_folder(root + "missing", "*").isEmpty());
 }
 

@@ -28,27 +28,27 @@ class ShortPathTest : public ::testing::Test {
 
 TEST_F(ShortPathTest, BlankFreeAsciiPathIsItself) {
   if (!is_blank_free_ascii(root)) GTEST_SKIP() << "temporary folder has blanks";
-  EXPECT_EQ(ShortPathIn(root + "plain", aliases), root + "plain");
-  EXPECT_EQ(ShortPathIn(root + "plain/", aliases), root + "plain/");
-  EXPECT_EQ(ShortPathIn(root + "PLAIN/", aliases), root + "plain/");
+  EXPECT_EQ(short_path_in(root + "plain", aliases), root + "plain");
+  EXPECT_EQ(short_path_in(root + "plain/", aliases), root + "plain/");
+  EXPECT_EQ(short_path_in(root + "PLAIN/", aliases), root + "plain/");
 }
 
 TEST_F(ShortPathTest, MissingPathIsEmpty) {
-  EXPECT_EQ(ShortPathIn(root + "missing thing", aliases), "");
-  EXPECT_EQ(ShortPathIn("", aliases), "");
+  EXPECT_EQ(short_path_in(root + "missing thing", aliases), "");
+  EXPECT_EQ(short_path_in("", aliases), "");
 }
 
 TEST_F(ShortPathTest, PathWithBlanksGetsAStableAlias) {
   const QString folder = root + "Tolsey ZEB Setup/";
-  const QString alias = ShortPathIn(folder, aliases);
+  const QString alias = short_path_in(folder, aliases);
   ASSERT_FALSE(alias.isEmpty());
   EXPECT_TRUE(is_blank_free_ascii(alias));
   EXPECT_TRUE(alias.endsWith('/'));
   EXPECT_TRUE(QFileInfo::exists(alias + "_Templates_"));
-  EXPECT_EQ(ShortPathIn(folder, aliases), alias);
-  EXPECT_EQ(ShortPathIn(root + "Tolsey ZEB Setup", aliases), without_trailing_separator(alias));
+  EXPECT_EQ(short_path_in(folder, aliases), alias);
+  EXPECT_EQ(short_path_in(root + "Tolsey ZEB Setup", aliases), without_trailing_separator(alias));
 
-  const QString file = ShortPathIn(folder + "Vorlage été.psd", aliases);
+  const QString file = short_path_in(folder + "Vorlage été.psd", aliases);
   ASSERT_FALSE(file.isEmpty());
   EXPECT_TRUE(is_blank_free_ascii(file));
   EXPECT_TRUE(file.endsWith(".psd"));
@@ -58,10 +58,10 @@ TEST_F(ShortPathTest, PathWithBlanksGetsAStableAlias) {
 
 TEST_F(ShortPathTest, StaleAliasIsRepointed) {
   const QString folder = root + "Tolsey ZEB Setup";
-  const QString alias = ShortPathIn(folder, aliases);
+  const QString alias = short_path_in(folder, aliases);
   ASSERT_FALSE(alias.isEmpty());
   ASSERT_TRUE(QFile::remove(alias));
   ASSERT_TRUE(QFile::link(root + "plain", alias));
-  EXPECT_EQ(ShortPathIn(folder, aliases), alias);
+  EXPECT_EQ(short_path_in(folder, aliases), alias);
   EXPECT_EQ(QFileInfo(alias).symLinkTarget(), folder);
 }

@@ -22,7 +22,7 @@ class FreshOwner : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo&) override {
     services_ = std::make_unique<testsupport::FakeServices>();
-    owner_ = std::make_unique<testsupport::CurrentStateOwner>(workspace::systemEnvironment(), *services_);
+    owner_ = std::make_unique<testsupport::CurrentStateOwner>(workspace::system_environment(), *services_);
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     owner_.reset();

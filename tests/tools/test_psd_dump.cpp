@@ -33,7 +33,7 @@ psdwriter::Document animated_grouped_template() {
   title.blocks.push_back(psdwriter::type_layer_block(type));
   psdwriter::Layer group = psdwriter::group_folder("Gruppe", 128);
   group.unicodeName = u"Gruppe \u00C4";
-  doc.layers = {back, psdwriter::boundingDivider(), logo, group, title};
+  doc.layers = {back, psdwriter::bounding_divider(), logo, group, title};
   doc.layers[0].unicodeName = u"Hintergrund \u00E9";
   return doc;
 }

@@ -21,7 +21,7 @@ constexpr int kStepLimit = 100000;
 // Internal commands of the command interpreter that the runner does not
 // carry out; a line starting with one of them is refused.
 const QStringList& other_internal_commands() {
-  static const QStringList names = {
+  static const QStringList kNames = {
       QStringLiteral("assoc"),  QStringLiteral("break"),   QStringLiteral("call"),   QStringLiteral("cd"),
       QStringLiteral("chdir"),  QStringLiteral("cls"),     QStringLiteral("color"),  QStringLiteral("date"),
       QStringLiteral("dir"),    QStringLiteral("endlocal"), QStringLiteral("exit"),  QStringLiteral("for"),
@@ -33,7 +33,7 @@ const QStringList& other_internal_commands() {
       QStringLiteral("title"),  QStringLiteral("type"),    QStringLiteral("ver"),    QStringLiteral("verify"),
       QStringLiteral("vol"),
   };
-  return names;
+  return kNames;
 }
 
 bool is_blank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
@@ -115,7 +115,7 @@ QStringList batch_lines(const QByteArray& bytes) {
 
 BatchRunner::BatchRunner(const QString& workFolder)
     : work_(workFolder.isEmpty() ? QDir::currentPath() : QFileInfo(workFolder).absoluteFilePath()),
-      programs_(platform::programFolder()),
+      programs_(platform::program_folder()),
       error_([](const QString& s) { std::fprintf(stderr, "%s\n", s.toLocal8Bit().constData()); }),
       output_([](const QString& s) {
         std::fprintf(stdout, "%s\n", s.toLocal8Bit().constData());
@@ -179,9 +179,9 @@ bool BatchRunner::allowed_program(const QString& program) const {
   // The outside tools, as the PATH finds them.
   QString bare = platform::last_component(program).toLower();
   if (bare.endsWith(QLatin1String(".exe"))) bare.chop(4);
-  static const QStringList tools = {QStringLiteral("pngquant"), QStringLiteral("7z"), QStringLiteral("7zz"),
+  static const QStringList kTools = {QStringLiteral("pngquant"), QStringLiteral("7z"), QStringLiteral("7zz"),
                                     QStringLiteral("7za")};
-  if (!tools.contains(bare)) return false;
+  if (!kTools.contains(bare)) return false;
   const QString onPath = QStandardPaths::findExecutable(platform::last_component(program));
   return !onPath.isEmpty() && QFileInfo(onPath).absoluteFilePath() == QFileInfo(program).absoluteFilePath();
 }
@@ -227,7 +227,7 @@ QStringList BatchRunner::matches(const QString& name) const {
   const QString realFolder = platform::resolve_case(folder);
   if (realFolder.isEmpty()) return {};
   QStringList out;
-  for (const QString& entry : platform::list_folder(realFolder, pattern, platform::EntryKind::Files)) {
+  for (const QString& entry : platform::list_folder(realFolder, pattern, platform::EntryKind::kFiles)) {
     if (!entry.startsWith(QLatin1Char('.')) || pattern.startsWith(QLatin1Char('.'))) {
       out << platform::join_path(realFolder, entry);
     }
@@ -238,7 +238,7 @@ QStringList BatchRunner::matches(const QString& name) const {
 bool BatchRunner::exists(const QString& name) const {
   const QString path = in_work_folder(name);
   if (!has_wildcard(platform::last_component(path))) return platform::path_exists(path);
-  return !platform::list_matching(path, platform::EntryKind::Any).isEmpty();
+  return !platform::list_matching(path, platform::EntryKind::kAny).isEmpty();
 }
 
 void BatchRunner::execute_line(const QStringList& lines, int index, Flow& flow) {

@@ -104,7 +104,7 @@ QByteArray readme_txt() {
 // The example's last frame as the preview shows it, 400 pixels wide: the
 // blue band, the bar slid in, the badge and the title line in the bar's
 // colour (the layers of the example template, scaled by 1.25).
-QImage samplePicture() {
+QImage sample_picture() {
   QImage image(400, 150, QImage::Format_RGB32);
   image.fill(QColor(24, 24, 28));
   QPainter p(&image);
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programme_ini()) &&
                   put(templ + "fields.ini", fields_ini()) &&
                   put(templ + "readme.txt", readme_txt()) &&
-                  installdata::write_gif(samplePicture(), templ + "sample.gif", "make-first-run-data") && put(overlay + common::kDescriptorFile, tv_descr_ini()) &&
+                  installdata::write_gif(sample_picture(), templ + "sample.gif", "make-first-run-data") && put(overlay + common::kDescriptorFile, tv_descr_ini()) &&
                   put(overlay + "programme.ini", programme_ini()) && put(overlay + "fields.ini", fields_ini()) &&
                   put(playlist + "Example.KXeve", example_event());
   if (!ok) {

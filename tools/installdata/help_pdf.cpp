@@ -186,9 +186,9 @@ HelpDocument::HelpDocument(const QString& markdown) : doc_(std::make_unique<QTex
 
 HelpDocument::~HelpDocument() = default;
 
-int HelpDocument::pageCount() const { return doc_->pageCount(); }
+int HelpDocument::page_count() const { return doc_->pageCount(); }
 
-QString HelpDocument::plainText() const { return doc_->toPlainText(); }
+QString HelpDocument::plain_text() const { return doc_->toPlainText(); }
 
 QByteArray HelpDocument::pdf() const {
   QByteArray bytes;
@@ -210,7 +210,7 @@ QByteArray HelpDocument::pdf() const {
   return bytes;
 }
 
-QImage HelpDocument::pageImage(int page) const {
+QImage HelpDocument::page_image(int page) const {
   const QSizeF size = page_dots();
   QImage image(qRound(size.width()), qRound(size.height()), QImage::Format_RGB32);
   image.setDotsPerMeterX(qRound(kDpi / 0.0254));

@@ -24,14 +24,14 @@ class HelpDocument {
   HelpDocument& operator=(const HelpDocument&) = delete;
 
   const QString& title() const { return title_; }
-  int pageCount() const;
+  int page_count() const;
   // The plain text of the laid-out document (what a reader of the PDF sees).
-  QString plainText() const;
+  QString plain_text() const;
 
   // The whole PDF file.
   QByteArray pdf() const;
   // One page (0-based) at the layout's 96 dots per inch.
-  QImage pageImage(int page) const;
+  QImage page_image(int page) const;
 
  private:
   std::unique_ptr<QTextDocument> doc_;

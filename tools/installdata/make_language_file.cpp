@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     qputenv(name, QFile::encodeName(home.path()));
   const auto app = installdata::start_offscreen_application<QApplication>(argc, argv);
 
-  workspace::Environment env = workspace::systemEnvironment();
+  workspace::Environment env = workspace::system_environment();
   env.programFolder = QDir(home.path()).absolutePath() + QLatin1Char('/');
   env.dataFolder = env.programFolder;
   env.argumentText.clear();

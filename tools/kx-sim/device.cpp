@@ -18,7 +18,7 @@ const std::string kRegister = kRegisterWord;
 const char* const kDefaultMonitor = "KX-MON 24,1920x1080";
 
 // "a,b,c" as whole numbers; false when a field is not one.
-bool Numbers(const std::string& text, std::vector<long>& out) {
+bool numbers(const std::string& text, std::vector<long>& out) {
   out.clear();
   size_t start = 0;
   while (true) {
@@ -34,14 +34,14 @@ bool Numbers(const std::string& text, std::vector<long>& out) {
   }
 }
 
-bool WholeNumber(const std::string& text, long& value) {
+bool whole_number(const std::string& text, long& value) {
   std::vector<long> v;
-  if (!Numbers(text, v) || v.size() != 1) return false;
+  if (!numbers(text, v) || v.size() != 1) return false;
   value = v[0];
   return true;
 }
 
-bool DottedAddress(const std::string& text) {
+bool dotted_address(const std::string& text) {
   std::vector<long> parts;
   size_t start = 0;
   int count = 0;
@@ -50,7 +50,7 @@ bool DottedAddress(const std::string& text) {
     const std::string part = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     long v = 0;
     if (part.empty() || part.size() > 3 || !std::all_of(part.begin(), part.end(), ::isdigit) ||
-        !WholeNumber(part, v) || v > 255)
+        !whole_number(part, v) || v > 255)
       return false;
     ++count;
     if (dot == std::string::npos) break;
@@ -61,7 +61,7 @@ bool DottedAddress(const std::string& text) {
 
 // The value range of a parameter ZEB-Setup or Pellam writes; false for a
 // parameter the machine does not take.
-bool WriteRange(int number, long& low, long& high) {
+bool write_range(int number, long& low, long& high) {
   switch (number) {
     case kParamPlayback: low = kPlaybackStop; high = kPlaybackPause; return true;
     case kParamPlaybackLimit1: case kParamPlaybackLimit2: low = 0; high = 2147483647; return true;
@@ -75,17 +75,17 @@ bool WriteRange(int number, long& low, long& high) {
   }
 }
 
-bool Readable(int number) {
+bool readable(int number) {
   long low = 0, high = 0;
-  return WriteRange(number, low, high) || number == kParamInputMode || number == kParamTestPattern ||
+  return write_range(number, low, high) || number == kParamInputMode || number == kParamTestPattern ||
          number == kParamInputHdcpSeen;
 }
 
 }  // namespace
 
-bool IsOutputParameter(int number) { return number == kParamOutputMode; }
+bool is_output_parameter(int number) { return number == kParamOutputMode; }
 
-std::string Refusal(const std::string& requestText) { return std::string(kRefusalMark) + " 003 " + requestText; }
+std::string refusal(const std::string& requestText) { return std::string(kRefusalMark) + " 003 " + requestText; }
 
 bool MachineProfile::set(const std::string& key, const std::string& value) {
   long n = 0;
@@ -97,22 +97,22 @@ bool MachineProfile::set(const std::string& key, const std::string& value) {
   else if (key == "mask") mask = value;
   else if (key == "gateway") gateway = value;
   else if (key == "dhcp") {
-    if (!WholeNumber(value, n)) return false;
+    if (!whole_number(value, n)) return false;
     dhcp = static_cast<int>(n);
   } else if (key == "outputs") {
-    if (!WholeNumber(value, n) || n < 1 || n > 16) return false;
+    if (!whole_number(value, n) || n < 1 || n > 16) return false;
     outputs = static_cast<int>(n);
   } else if (key.rfind("monitor", 0) == 0) {
     long o = 0;
-    if (!WholeNumber(key.substr(7), o) || o < 0 || o > 15) return false;
+    if (!whole_number(key.substr(7), o) || o < 0 || o > 15) return false;
     monitors[static_cast<int>(o)] = value;
   } else {
     const size_t dot = key.find('.');
     long number = 0, index = 0;
-    if (!WholeNumber(key.substr(0, dot), number) || !Readable(static_cast<int>(number))) return false;
-    if (dot != std::string::npos && (!WholeNumber(key.substr(dot + 1), index) || index < 0 || index > 15))
+    if (!whole_number(key.substr(0, dot), number) || !readable(static_cast<int>(number))) return false;
+    if (dot != std::string::npos && (!whole_number(key.substr(dot + 1), index) || index < 0 || index > 15))
       return false;
-    if (!WholeNumber(value, n)) return false;
+    if (!whole_number(value, n)) return false;
     params[key] = n;
   }
   return true;
@@ -125,7 +125,7 @@ Device::Device(const MachineProfile& profile, std::string address)
 }
 
 std::string Device::key(int number, long index) const {
-  if (is_channel_parameter(number) || IsOutputParameter(number))
+  if (is_channel_parameter(number) || is_output_parameter(number))
     return std::to_string(number) + "." + std::to_string(index);
   return std::to_string(number);
 }
@@ -151,7 +151,7 @@ Device::Answer Device::answer(const std::string& request) {
 Device::Answer Device::identity(const std::string& word, const std::string& args) {
   const std::string bare = word.substr(0, word.size() - (word.back() == kQueryMark ? 1 : 0));
   if (word == kSetAddressWord) {
-    if (!DottedAddress(args)) return {Refusal(word + " " + args)};
+    if (!dotted_address(args)) return {refusal(word + " " + args)};
     Answer a{std::string(kSetAddressWord) + " " + args};
     a.newAddress = args;
     return a;
@@ -168,7 +168,7 @@ Device::Answer Device::identity(const std::string& word, const std::string& args
 
 Device::Answer Device::monitor(const std::string& args) {
   long o = 0;
-  if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal(std::string(kMonitorTypeWord) + " " + args)};
+  if (!whole_number(args, o) || o < 0 || o >= profile_.outputs) return {refusal(std::string(kMonitorTypeWord) + " " + args)};
   const auto it = profile_.monitors.find(static_cast<int>(o));
   const std::string display = it == profile_.monitors.end() ? kDefaultMonitor : it->second;
   const std::string echo = std::string(kMonitorTypeWord, sizeof(kMonitorTypeWord) - 2) + " " + args;  // without '?'
@@ -178,7 +178,7 @@ Device::Answer Device::monitor(const std::string& args) {
 
 Device::Answer Device::copy_edid(const std::string& args) {
   long o = 0;
-  if (!WholeNumber(args, o) || o < 0 || o >= profile_.outputs) return {Refusal(std::string(kCopyEdidWord) + " " + args)};
+  if (!whole_number(args, o) || o < 0 || o >= profile_.outputs) return {refusal(std::string(kCopyEdidWord) + " " + args)};
   const auto it = profile_.monitors.find(static_cast<int>(o));
   const std::string echo = std::string(kCopyEdidWord) + " " + args + ",";
   if (it != profile_.monitors.end() && it->second.empty()) return {echo + kRefusalMark + " 005 no display"};
@@ -188,18 +188,18 @@ Device::Answer Device::copy_edid(const std::string& args) {
 
 Device::Answer Device::register_request(const std::string& args) {
   std::vector<long> v;
-  if (!Numbers(args, v) || v.size() < 2 || (v[0] != kRegisterWrite && v[0] != kRegisterRead))
-    return {Refusal(kRegister + " " + args)};
+  if (!numbers(args, v) || v.size() < 2 || (v[0] != kRegisterWrite && v[0] != kRegisterRead))
+    return {refusal(kRegister + " " + args)};
   const int number = static_cast<int>(v[1]);
   return v[0] == kRegisterRead ? answer_register_read(number, v, args) : answer_register_write(number, v, args);
 }
 
 Device::Answer Device::answer_register_read(int number, const std::vector<long>& v, const std::string& args) {
-  if (!Readable(number) || v.size() > 3) return {Refusal(kRegister + " " + args)};
+  if (!readable(number) || v.size() > 3) return {refusal(kRegister + " " + args)};
   const long index = v.size() > 2 ? v[2] : 0;
   if (index < 0 || (is_channel_parameter(number) && index >= kMaxChannels) ||
-      (IsOutputParameter(number) && index >= profile_.outputs))
-    return {Refusal(kRegister + " " + args)};
+      (is_output_parameter(number) && index >= profile_.outputs))
+    return {refusal(kRegister + " " + args)};
   std::string body = kRegister + " " + std::to_string(kRegisterRead) + "," + std::to_string(number) + "," +
                      std::to_string(param(number, static_cast<int>(index)));
   if (v.size() > 2) body += "," + std::to_string(index);
@@ -208,12 +208,12 @@ Device::Answer Device::answer_register_read(int number, const std::vector<long>&
 
 Device::Answer Device::answer_register_write(int number, const std::vector<long>& v, const std::string& args) {
   long low = 0, high = 0;
-  if (!WriteRange(number, low, high) || v.size() < 3 || v.size() > 4) return {Refusal(kRegister + " " + args)};
+  if (!write_range(number, low, high) || v.size() < 3 || v.size() > 4) return {refusal(kRegister + " " + args)};
   const long value = v[2];
   const long index = v.size() > 3 ? v[3] : 0;
   if (value < low || value > high || index < 0 || (is_channel_parameter(number) && index >= kMaxChannels) ||
-      (IsOutputParameter(number) && index >= profile_.outputs))
-    return {Refusal(kRegister + " " + args)};
+      (is_output_parameter(number) && index >= profile_.outputs))
+    return {refusal(kRegister + " " + args)};
   params_[key(number, index)] = value;
   if (number == kParamProgramNow) params_[key(kParamPlayback, index)] = kPlaybackPlay;  // a programme started now plays
   return {kRegister + " " + args};

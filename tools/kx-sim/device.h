@@ -37,7 +37,7 @@ struct MachineProfile {
 
 // Parameters whose index is the output (mode); those whose index is the
 // channel are is_channel_parameter's (the protocol's constants).
-bool IsOutputParameter(int number);
+bool is_output_parameter(int number);
 
 class Device {
  public:
@@ -79,6 +79,6 @@ class Device {
 
 // "~01@ERR 003 " + text: the machine's refusal of a request it cannot carry
 // out (the text is the request without "#").
-std::string Refusal(const std::string& requestText);
+std::string refusal(const std::string& requestText);
 
 }  // namespace kxsim

@@ -115,7 +115,7 @@ bool silent_step(Parse&, kxsim::MachineOptions& m, const std::string& v, std::st
   return false;
 }
 
-bool setValue(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
+bool set_value(Parse&, kxsim::MachineOptions& m, const std::string& v, std::string& error) {
   const size_t eq = v.find('=');
   if (eq == std::string::npos || !m.profile.set(v.substr(0, eq), v.substr(eq + 1))) {
     error = "unknown key or unfit value \"" + v + "\"";
@@ -147,7 +147,7 @@ const OptionRow kOptions[] = {
     {"--set", "KEY=VALUE", Scope::kMachine,
      "model, version, sn, mac, name, mask, gateway, dhcp, outputs, monitorN (\"\": no display), or a "
      "parameter P or P.INDEX",
-     setValue},
+     set_value},
     // Upload faults.
     {"--silent", "stop|start|probe|ack|final", Scope::kMachine, "no reply to that step (repeatable)",
      silent_step},

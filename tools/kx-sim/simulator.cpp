@@ -54,14 +54,14 @@ std::vector<long> numbers(const std::string& text) {
   return out;
 }
 
-bool isLoopback(const std::string& host, in_addr& address) {
+bool is_loopback(const std::string& host, in_addr& address) {
   return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 // A listening socket on a loopback address; -1 when it cannot be had.
 int listen_on(const std::string& host, int port, int& bound) {
   in_addr address{};
-  if (!isLoopback(host, address) || port < 0 || port > 65535) return -1;
+  if (!is_loopback(host, address) || port < 0 || port > 65535) return -1;
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   const int yes = 1;
@@ -310,7 +310,7 @@ struct Simulator::Session {
     }
     if (faults.deaf || file_exists(faults.muteFile) || matches(faults.noReply, bare)) return;
     if (matches(faults.refuse, bare)) {
-      reply(Refusal(bare));
+      reply(refusal(bare));
       return;
     }
     Device::Answer a;

@@ -72,7 +72,7 @@ bool parse_options(const QStringList& args, Options& options, QString& error) {
 
 std::vector<ListedFrame> parse_list(const QByteArray& whole) {
   // The list ends at its first NUL: a torn write leaves zeros behind it.
-  const QByteArray bytes = common::TextBeforeNul(whole);
+  const QByteArray bytes = common::text_before_nul(whole);
   const QString text = common::Utf8Decode(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
   std::vector<ListedFrame> frames;
   for (QString line : text.split(QLatin1Char('\n'))) {

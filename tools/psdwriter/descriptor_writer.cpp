@@ -108,28 +108,28 @@ EngineValue EngineValue::boolean(bool v) { return token(v ? "true" : "false"); }
 
 EngineValue EngineValue::string(const std::u16string& s) {
   EngineValue v;
-  v.kind = Kind::String;
+  v.kind = Kind::kString;
   v.text = engine_string(s);
   return v;
 }
 
 EngineValue EngineValue::token(std::string text) {
   EngineValue v;
-  v.kind = Kind::Token;
+  v.kind = Kind::kToken;
   v.text = std::move(text);
   return v;
 }
 
 EngineValue EngineValue::dict(std::vector<std::pair<std::string, EngineValue>> members) {
   EngineValue v;
-  v.kind = Kind::Dict;
+  v.kind = Kind::kDict;
   v.members = std::move(members);
   return v;
 }
 
 EngineValue EngineValue::array(std::vector<EngineValue> elements) {
   EngineValue v;
-  v.kind = Kind::Array;
+  v.kind = Kind::kArray;
   v.elements = std::move(elements);
   return v;
 }
@@ -173,7 +173,7 @@ void write_dict_body(std::string& out, const EngineMembers& members, int indent)
 
 bool holds_dict(const EngineValue& v) {
   for (const EngineValue& e : v.elements) {
-    if (e.kind == EngineValue::Kind::Dict) return true;
+    if (e.kind == EngineValue::Kind::kDict) return true;
   }
   return false;
 }
@@ -181,19 +181,19 @@ bool holds_dict(const EngineValue& v) {
 // A value that follows its name on the same line (or an array element).
 void write_inline(std::string& out, const EngineValue& v, int indent) {
   switch (v.kind) {
-    case EngineValue::Kind::Token:
-    case EngineValue::Kind::String:
+    case EngineValue::Kind::kToken:
+    case EngineValue::Kind::kString:
       out += v.text;
       return;
-    case EngineValue::Kind::Dict:
+    case EngineValue::Kind::kDict:
       out += "\n";
       write_dict_body(out, v.members, indent);
       return;
-    case EngineValue::Kind::Array:
+    case EngineValue::Kind::kArray:
       if (holds_dict(v)) {
         out += "[\n";
         for (const EngineValue& e : v.elements) {
-          if (e.kind == EngineValue::Kind::Dict) {
+          if (e.kind == EngineValue::Kind::kDict) {
             write_dict_body(out, e.members, indent);
           } else {
             out += tabs(indent);
@@ -217,7 +217,7 @@ void write_inline(std::string& out, const EngineValue& v, int indent) {
 void write_members(std::string& out, const EngineMembers& members, int indent) {
   for (const auto& [name, value] : members) {
     out += tabs(indent) + "/" + name;
-    if (value.kind != EngineValue::Kind::Dict) out += " ";
+    if (value.kind != EngineValue::Kind::kDict) out += " ";
     write_inline(out, value, indent);
     out += "\n";
   }

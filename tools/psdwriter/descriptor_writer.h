@@ -71,7 +71,7 @@ DescValue desc_raw(const std::string& typeCode, Bytes body = {});
 // Text-engine data.
 class EngineValue {
  public:
-  enum class Kind { Token, String, Dict, Array };
+  enum class Kind { kToken, kString, kDict, kArray };
 
   static EngineValue integer(std::int32_t v);
   static EngineValue real(double v);
@@ -83,7 +83,7 @@ class EngineValue {
   static EngineValue dict(std::vector<std::pair<std::string, EngineValue>> members);
   static EngineValue array(std::vector<EngineValue> elements);
 
-  Kind kind = Kind::Token;
+  Kind kind = Kind::kToken;
   std::string text;  // the token, or the string's written form
   std::vector<std::pair<std::string, EngineValue>> members;
   std::vector<EngineValue> elements;

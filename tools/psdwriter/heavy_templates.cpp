@@ -84,7 +84,7 @@ Document many_small_layers(int count) {
 Document nested_groups(int depth) {
   Document doc = without_composite(64, 64);
   doc.layers.reserve(static_cast<std::size_t>(depth) * 2 + 1);
-  for (int i = 0; i < depth; ++i) doc.layers.push_back(boundingDivider());
+  for (int i = 0; i < depth; ++i) doc.layers.push_back(bounding_divider());
   doc.layers.push_back(solid_layer("inside", 8, 8, 4, 4, 0, 0, 255));
   for (int i = depth - 1; i >= 0; --i) doc.layers.push_back(group_folder("group " + std::to_string(i)));
   return doc;

@@ -103,7 +103,7 @@ std::vector<Channel> empty_channels() {
 
 }  // namespace
 
-Layer boundingDivider(const std::string& name) {
+Layer bounding_divider(const std::string& name) {
   Layer layer;
   layer.channels = empty_channels();
   layer.name = name;
@@ -125,21 +125,21 @@ Layer group_folder(const std::string& name, std::uint8_t opacity, bool visible) 
 
 namespace {
 
-void maskRect(ByteWriter& w, const MaskRect& r) {
+void mask_rect(ByteWriter& w, const MaskRect& r) {
   for (const std::int32_t v : {r.top, r.left, r.bottom, r.right}) w.i32(v);
 }
 
 }  // namespace
 
-Bytes maskData(const LayerMask& mask) {
+Bytes mask_data(const LayerMask& mask) {
   ByteWriter w;
-  maskRect(w, mask.rect);
+  mask_rect(w, mask.rect);
   w.u8(mask.colour);
   w.u8(mask.flags);
   if (mask.realRect) {
     w.u8(mask.realFlags);
     w.u8(mask.realColour);
-    maskRect(w, *mask.realRect);
+    mask_rect(w, *mask.realRect);
   }
   if (mask.flags & 0x10) {
     w.u8(mask.parameters);
@@ -428,7 +428,7 @@ Channel filled_channel(std::int16_t id, const MaskRect& r, std::uint8_t value) {
 
 void add_vector_and_pixel_mask(Layer& layer, const MaskRect& vectorRect, const MaskRect& pixelRect,
                            std::uint8_t value) {
-  layer.maskData = maskData(vector_and_pixel_mask(vectorRect, pixelRect));
+  layer.maskData = mask_data(vector_and_pixel_mask(vectorRect, pixelRect));
   layer.channels.push_back(filled_channel(-2, vectorRect, value));
   layer.channels.push_back(filled_channel(-3, pixelRect, value));
   layer.blocks.push_back(rectangle_vector_mask());
@@ -465,7 +465,7 @@ void widen_to_16_bits(Layer& layer) {
 
 std::vector<Layer> in_group(const std::string& name, const std::vector<Layer>& inner, std::uint8_t opacity,
                             bool visible, const std::optional<MaskRect>& bounds) {
-  Layer below = boundingDivider();
+  Layer below = bounding_divider();
   Layer folder = group_folder(name, opacity, visible);
   if (bounds) {
     for (Layer* record : {&below, &folder}) {

@@ -79,7 +79,7 @@ struct LayerMask {
   std::uint8_t parameters = 0;  // written when flags has bit 4
 };
 
-Bytes maskData(const LayerMask& mask);
+Bytes mask_data(const LayerMask& mask);
 
 struct Layer {
   std::int32_t top = 0, left = 0, bottom = 0, right = 0;
@@ -133,7 +133,7 @@ InfoBlock section_block(std::int32_t type);
 
 // The record that closes a group from below, and the group's folder record
 // (stored above the group's layers), each with four empty channels.
-Layer boundingDivider(const std::string& name = "</Layer group>");
+Layer bounding_divider(const std::string& name = "</Layer group>");
 Layer group_folder(const std::string& name, std::uint8_t opacity = 255, bool visible = true);
 
 // A layer list: count, records, channel data; for "Lr16"/"Lr32" blocks.

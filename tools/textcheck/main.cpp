@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   Magick::InitializeMagick(argv[0]);
   textcheck::CheckSetup setup;
-  setup.systemFolder = count == 2 ? QString::fromLocal8Bit(argv[lead.first + 1]) : platform::programFolder();
+  setup.systemFolder = count == 2 ? QString::fromLocal8Bit(argv[lead.first + 1]) : platform::program_folder();
   setup.fontFolders = QStandardPaths::standardLocations(QStandardPaths::FontsLocation);
   textcheck::Report report(std::cout);
   for (const QString& name : platform::list_folder(folder, QStringLiteral("*.psd"))) {

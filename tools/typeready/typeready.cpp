@@ -87,7 +87,7 @@ std::map<std::string, std::string> fontconfig_entries() {
   return out;
 }
 
-std::string readAll(const std::string& path) {
+std::string read_all(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   if (folder.back() != '/') folder += '/';
   const std::string path = folder + "fonts-dic.ini";
 
-  const std::string before = readAll(path);
+  const std::string before = read_all(path);
   std::map<std::string, std::string> entries = existing_entries(before);
   for (const auto& [name, file] : fontconfig_entries()) entries[name] = file;
   FcFini();

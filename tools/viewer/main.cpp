@@ -84,7 +84,7 @@ class ImageView : public QWidget {
   explicit ImageView(bool checkered, QWidget* parent = nullptr) : QWidget(parent), checkered_(checkered) {
     setMinimumSize(160, 120);
   }
-  void setImage(const QImage& image, const QString& failure) {
+  void set_image(const QImage& image, const QString& failure) {
     image_ = image;
     failure_ = failure;
     update();
@@ -146,8 +146,8 @@ class ViewerWindow : public QMainWindow {
     show_frame(index_);
   }
 
-  QString currentFrame() const { return index_ >= 0 && index_ < frames_.size() ? frames_[index_] : QString(); }
-  int frameNumber() const { return index_ + 1; }
+  QString current_frame() const { return index_ >= 0 && index_ < frames_.size() ? frames_[index_] : QString(); }
+  int frame_number() const { return index_ + 1; }
   int frameCount() const { return frames_.size(); }
 
  protected:
@@ -180,14 +180,14 @@ class ViewerWindow : public QMainWindow {
   void show_frame(int i) {
     if (frames_.isEmpty()) {
       setWindowTitle(QStringLiteral("ImageGlass"));
-      view_->setImage(QImage(), QStringLiteral("No image"));
+      view_->set_image(QImage(), QStringLiteral("No image"));
       return;
     }
     index_ = qBound(0, i, frames_.size() - 1);
     const QString path = frames_[index_];
     const QImage image(path);
     const QString name = QFileInfo(path).fileName();
-    view_->setImage(image, QStringLiteral("Cannot open ") + name);
+    view_->set_image(image, QStringLiteral("Cannot open ") + name);
     setWindowTitle(QStringLiteral("%1 (%2/%3) - ImageGlass").arg(name).arg(index_ + 1).arg(frames_.size()));
   }
 
@@ -205,8 +205,8 @@ bool write_record(const QString& file, const QStringList& args, const ViewerWind
   lines << QStringLiteral("argc=%1").arg(args.size());
   for (const QString& arg : args) lines << QStringLiteral("arg=") + arg;
   lines << QStringLiteral("cwd=") + QDir::currentPath();
-  lines << QStringLiteral("frame=") + window.currentFrame();
-  lines << QStringLiteral("position=%1/%2").arg(window.frameNumber()).arg(window.frameCount());
+  lines << QStringLiteral("frame=") + window.current_frame();
+  lines << QStringLiteral("position=%1/%2").arg(window.frame_number()).arg(window.frameCount());
   lines << QStringLiteral("state=") + prefs.windowState;
   lines << QStringLiteral("toolbar=") + flag(prefs.toolBar);
   lines << QStringLiteral("checkered=") + flag(prefs.checkered);

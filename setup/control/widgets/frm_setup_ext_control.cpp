@@ -159,7 +159,7 @@ void frmSETUP_EXT_CONTROL::txtCONTROL_ALLOWED_Validate() {
 // missing document opens nothing.
 void frmSETUP_EXT_CONTROL::cmdCONTROL_PDF_Click() {
   const QString document = control_document_path(owner_.state());
-  if (!platform::isFile(document)) return;
+  if (!platform::is_file(document)) return;
   shellOpen_(document, owner_.state().env.dataFolder);
 }
 

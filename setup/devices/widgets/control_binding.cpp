@@ -36,7 +36,7 @@ bool control_text(const QWidget* w, QString& text) {
   return true;
 }
 
-void setText(QWidget* w, const QString& text) {
+void set_text(QWidget* w, const QString& text) {
   if (auto* l = qobject_cast<QLabel*>(w)) {
     if (!is_picture(w) && l->text() != text) l->setText(text);
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -119,7 +119,7 @@ void seed_list(const QListWidget* w, ListState& l) {
 
 void show_control(QWidget* w, const ControlState& s) {
   const QSignalBlocker block(w);
-  setText(w, s.text);
+  set_text(w, s.text);
   if (w->toolTip() != s.toolTip) w->setToolTip(s.toolTip);
   if (auto* b = qobject_cast<QAbstractButton*>(w)) {
     if (b->isCheckable() && b->isChecked() != s.checked) {

@@ -62,10 +62,10 @@ class ControlBinding : public NamedControls {
     add(QLatin1String(name), widget(QLatin1String(name)), nullptr, nullptr, field, field);
   }
   template <typename Element>
-  void array(const char* name, int first, int count, Element element_of) {
+  void array(const char* name, int first, int count, Element elementOf) {
     for (int i = first; i < first + count; ++i) {
       const QString key = element(QLatin1String(name), i);
-      entries_.push_back(Entry{key, widget(key), i, element_of, element_of, nullptr, nullptr});
+      entries_.push_back(Entry{key, widget(key), i, elementOf, elementOf, nullptr, nullptr});
     }
   }
 

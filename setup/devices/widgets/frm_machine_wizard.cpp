@@ -87,7 +87,7 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
 
 frmMACHINE_WIZARD::~frmMACHINE_WIZARD() = default;
 
-QGroupBox* frmMACHINE_WIZARD::addPage(int32_t step, const char* name, const QString& title, QVBoxLayout*& body) {
+QGroupBox* frmMACHINE_WIZARD::add_page(int32_t step, const char* name, const QString& title, QVBoxLayout*& body) {
   QGroupBox* page = make_frame(this, name, title);
   page->setProperty("step", step);
   body = new QVBoxLayout(page);

@@ -92,7 +92,7 @@ QLabel* mark(QWidget* parent, const char* name, bool good) {
   return l;
 }
 
-QPushButton* defaultButton(QWidget* parent, const char* name, const QString& tip = kRestoreDefault) {
+QPushButton* default_button(QWidget* parent, const char* name, const QString& tip = kRestoreDefault) {
   QPushButton* b = make_button(parent, name, QStringLiteral("Default"), tip);
   b->setMaximumWidth(90);
   return b;
@@ -104,7 +104,7 @@ QPushButton* defaultButton(QWidget* parent, const char* name, const QString& tip
 
 void frmMACHINE_WIZARD::build_machines_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = addPage(kStepMachines, "frameMACHINES", QString(), body);
+  QGroupBox* page = add_page(kStepMachines, "frameMACHINES", QString(), body);
   headings(page, body, kStepMachines, QStringLiteral("Welcome to Machine Wizard"), QString());
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
@@ -157,7 +157,7 @@ void frmMACHINE_WIZARD::build_machines_page() {
 
 void frmMACHINE_WIZARD::build_method_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = addPage(kStepSelectAdd, "frameSELECT_ADD", QString(), body);
+  QGroupBox* page = add_page(kStepSelectAdd, "frameSELECT_ADD", QString(), body);
   headings(page, body, kStepSelectAdd, QStringLiteral("Adding Machine"), QStringLiteral("Please select a method"));
   body->addWidget(caption_wide(make_option(page, "selADD", QStringLiteral("Automatic Detection and Adding of Machine(s) (static IP, or DHCP)"),
                               QStringLiteral("The application will try to find all supported Machines in your network."), 0)));
@@ -166,12 +166,12 @@ void frmMACHINE_WIZARD::build_method_page() {
   auto* grid = new QGridLayout(range);
   grid->addWidget(make_plain_label(range, "labLOOKUP1", QStringLiteral("Enter the IP Address to check:")), 0, 0, 1, 3);
   grid->addWidget(make_edit(range, "txtLOOKUP1"), 1, 0);
-  grid->addWidget(defaultButton(range, "cmdLOOKUP1_DEFAULT"), 1, 1);
+  grid->addWidget(default_button(range, "cmdLOOKUP1_DEFAULT"), 1, 1);
   grid->addWidget(make_warning(range, "labIP1_WRONG", QStringLiteral("Wrong address")), 1, 2);
   grid->addWidget(caption_wide(make_check(range, "chkLOOKUP2", QStringLiteral("Check all IP Addresses up to the following:"),
                              QStringLiteral("Enables scanning of the pool of the addresses in your network."))), 2, 0, 1, 3);
   grid->addWidget(make_edit(range, "txtLOOKUP2"), 3, 0);
-  grid->addWidget(defaultButton(range, "cmdLOOKUP2_DEFAULT", QStringLiteral("Restore the default upper bound for check.")), 3, 1);
+  grid->addWidget(default_button(range, "cmdLOOKUP2_DEFAULT", QStringLiteral("Restore the default upper bound for check.")), 3, 1);
   grid->addWidget(make_warning(range, "labIP2_WRONG", QStringLiteral("Wrong address")), 3, 2);
   grid->addWidget(make_warning(range, "labIP2_WRONG2", QStringLiteral("Must be higher than the start address")), 4, 0, 1, 3);
   grid->addWidget(make_warning(range, "labIP2_WRONG3", QStringLiteral("Must be in the same subnet as the start address is")),
@@ -192,7 +192,7 @@ void frmMACHINE_WIZARD::build_method_page() {
 
 void frmMACHINE_WIZARD::build_type_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = addPage(kStepType, "frameSELMACH", QString(), body);
+  QGroupBox* page = add_page(kStepType, "frameSELMACH", QString(), body);
   headings(page, body, kStepType, QStringLiteral("Welcome to Machine Add & Setup Wizard"),
            QStringLiteral("Select your Machine model:"));
   auto* columns = new QHBoxLayout;
@@ -216,7 +216,7 @@ void frmMACHINE_WIZARD::build_type_page() {
 
 void frmMACHINE_WIZARD::build_manual_method_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = addPage(kStepMethod, "frameMANUAL_METHOD", QString(), body);
+  QGroupBox* page = add_page(kStepMethod, "frameMANUAL_METHOD", QString(), body);
   headings(page, body, kStepMethod, QStringLiteral("Machine Add & Configure"),
            QStringLiteral("Select the installation method for your device"));
   body->addWidget(caption_wide(make_option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0)));
@@ -225,7 +225,7 @@ void frmMACHINE_WIZARD::build_manual_method_page() {
   grid->setContentsMargins(28, 0, 0, 0);
   grid->addWidget(make_plain_label(page, "labIP", QStringLiteral("Enter the correct device IP address:"), 37), 0, 0, 1, 3);
   grid->addWidget(make_edit(page, "txtSTEP0_IP"), 1, 0);
-  grid->addWidget(defaultButton(page, "cmdSTEP0_DEFAULT"), 1, 1);
+  grid->addWidget(default_button(page, "cmdSTEP0_DEFAULT"), 1, 1);
   grid->addWidget(make_warning(page, "labSTEP0_WRONG", QStringLiteral("Wrong address")), 1, 2);
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
@@ -236,7 +236,7 @@ void frmMACHINE_WIZARD::build_manual_method_page() {
 
 void frmMACHINE_WIZARD::build_default_address_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = addPage(kStepDefaultAddress, "frameDEFAULTIP", QString(), body);
+  QGroupBox* page = add_page(kStepDefaultAddress, "frameDEFAULTIP", QString(), body);
   headings(page, body, kStepDefaultAddress, QStringLiteral("Machine connection & default IP"),
            QStringLiteral("Please set the default IP address at your machine:"));
   body->addWidget(make_plain_label(page, "labRESET",
@@ -255,7 +255,7 @@ void frmMACHINE_WIZARD::build_default_address_page() {
 
 void frmMACHINE_WIZARD::build_dip_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = addPage(kStepDipAddress, "frameSETIP", QString(), body);
+  QGroupBox* page = add_page(kStepDipAddress, "frameSETIP", QString(), body);
   headings(page, body, kStepDipAddress, QStringLiteral("Machine connection & default IP"),
            QStringLiteral("Please set the lower number of IP address (1 to 254) at DIP switches:"));
   auto* entry = new QHBoxLayout;
@@ -297,7 +297,7 @@ void frmMACHINE_WIZARD::build_dip_page() {
 
 void frmMACHINE_WIZARD::build_high_part_pages() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* prepare = addPage(kStepHighPrepare, "frameSETIPHIGH1", QString(), body);
+  QGroupBox* prepare = add_page(kStepHighPrepare, "frameSETIPHIGH1", QString(), body);
   headings(prepare, body, kStepHighPrepare, QStringLiteral("Machine IP address"),
            QStringLiteral("Please prepare to set up the high part of IP address"));
   body->addWidget(make_plain_label(prepare, "labPREPARE",
@@ -310,13 +310,13 @@ void frmMACHINE_WIZARD::build_high_part_pages() {
   body->addLayout(grid);
   add_step_buttons(prepare, body, "cmdBACK4", "cmdNEXT4");
 
-  QGroupBox* high = addPage(kStepHighPart, "frameSETIPHIGH2", QString(), body);
+  QGroupBox* high = add_page(kStepHighPart, "frameSETIPHIGH2", QString(), body);
   headings(high, body, kStepHighPart, QStringLiteral("Set up the high part of IP address"), QString());
   auto* entry = new QHBoxLayout;
   entry->addWidget(make_edit(high, "txtSETIPHIGH"));
   entry->addWidget(value(high, "labDOT", QStringLiteral(".")));
   entry->addWidget(value(high, "labIPLOWSET2"));
-  entry->addWidget(defaultButton(high, "cmdDEFAULTIPHIGH"));
+  entry->addWidget(default_button(high, "cmdDEFAULTIPHIGH"));
   entry->addStretch(1);
   body->addLayout(entry);
   body->addWidget(make_warning(
@@ -337,7 +337,7 @@ void frmMACHINE_WIZARD::build_high_part_pages() {
 
 void frmMACHINE_WIZARD::build_test_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = addPage(kStepTest, "frameTEST", QString(), body);
+  QGroupBox* page = add_page(kStepTest, "frameTEST", QString(), body);
   headings(page, body, kStepTest, QStringLiteral("Try the connection"), QString());
   auto* grid = new QGridLayout;
   row(grid, 0, make_caption(page, "labTYPESELECTED_CAP", QStringLiteral("Selected machine type: ")), value(page, "txtTYPESELECTED"));
@@ -391,7 +391,7 @@ void frmMACHINE_WIZARD::build_test_page() {
 
 void frmMACHINE_WIZARD::build_finish_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = addPage(kStepFinish, "frameFINISH", QString(), body);
+  QGroupBox* page = add_page(kStepFinish, "frameFINISH", QString(), body);
   headings(page, body, kStepFinish, QStringLiteral("Machine Ready"),
            QStringLiteral("Finished Machine setup. Now adding the machine to the list."));
   auto* grid = new QGridLayout;
@@ -417,7 +417,7 @@ void frmMACHINE_WIZARD::build_finish_page() {
 
 void frmMACHINE_WIZARD::build_scan_pages() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* prepare = addPage(kStepScanPrepare, "frameSCAN_PREPARE", QString(), body);
+  QGroupBox* prepare = add_page(kStepScanPrepare, "frameSCAN_PREPARE", QString(), body);
   headings(prepare, body, kStepScanPrepare, QStringLiteral("Adding Machine: automatic"),
            QStringLiteral("Please prepare for scanning"));
   body->addWidget(make_plain_label(prepare, "labSCAN_LAN", QStringLiteral("Connect your Machine(s) and your computer to LAN")));
@@ -439,7 +439,7 @@ void frmMACHINE_WIZARD::build_scan_pages() {
                                              "sure."))));
   add_step_buttons(prepare, body, "cmdBACK20", "cmdNEXT20");
 
-  QGroupBox* scan = addPage(kStepScan, "frameSCAN", QString(), body);
+  QGroupBox* scan = add_page(kStepScan, "frameSCAN", QString(), body);
   headings(scan, body, kStepScan, QStringLiteral("Adding Machine: automatic"), QString());
   auto* status = new QHBoxLayout;
   status->addWidget(value(scan, "txtAUTO", QStringLiteral("Scanning...")), 1);

@@ -18,13 +18,13 @@ class QtRepeatTimer : public RepeatTimer {
   void start(int ms) override {
     if (timer_) timer_->start(ms);
   }
-  void setInterval(int ms) override {
+  void set_interval(int ms) override {
     if (timer_) timer_->setInterval(ms);
   }
   void stop() override {
     if (timer_) timer_->stop();
   }
-  bool isActive() const override { return timer_ && timer_->isActive(); }
+  bool is_active() const override { return timer_ && timer_->isActive(); }
   int interval() const override { return timer_ ? timer_->interval() : 0; }
 
  private:
@@ -67,10 +67,10 @@ void AutoRepeat::stop() {
 
 void AutoRepeat::tick() {
   run_step();
-  if (held_ && timer_->isActive()) timer_->setInterval(kRepeatNextMs);
+  if (held_ && timer_->is_active()) timer_->set_interval(kRepeatNextMs);
 }
 
-bool AutoRepeat::running() const { return timer_->isActive(); }
+bool AutoRepeat::running() const { return timer_->is_active(); }
 
 void AutoRepeat::run_step() {
   // A step that lets the message loop run (a message box) gets no second

@@ -30,9 +30,9 @@ class RepeatTimer {
   // Starts (or restarts) with this interval.
   virtual void start(int ms) = 0;
   // The interval of the next timeouts, counted from now when running.
-  virtual void setInterval(int ms) = 0;
+  virtual void set_interval(int ms) = 0;
   virtual void stop() = 0;
-  virtual bool isActive() const = 0;
+  virtual bool is_active() const = 0;
   virtual int interval() const = 0;
   // What a timeout runs (set by the repeat).
   std::function<void()> timeout;

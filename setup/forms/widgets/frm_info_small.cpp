@@ -15,7 +15,7 @@ namespace forms {
 
 namespace {
 
-void showText(QPlainTextEdit* box, const QString& text) {
+void show_text(QPlainTextEdit* box, const QString& text) {
   if (box->toPlainText() != text) box->setPlainText(text);
 }
 
@@ -59,7 +59,7 @@ frmINFO_SMALL::frmINFO_SMALL(QWidget* parent, InfoBoxArgs args)
 
 void frmINFO_SMALL::Form_Activate() {
   setWindowTitle(args_.caption);
-  showText(txtOTHER, args_.text);
+  show_text(txtOTHER, args_.text);
   count_.start(args_.seconds);
   if (count_.running())
     Timer1->start();
@@ -106,7 +106,7 @@ frmABOUT::frmABOUT(QWidget* parent, const workspace::LanguageState& language, Ab
 void frmABOUT::Form_Activate() {
   labTOP->setText(args_.top);
   labMID->setText(args_.middle);
-  showText(txtOTHER, args_.body);
+  show_text(txtOTHER, args_.body);
   count_.start(args_.seconds, true);
   Timer1->start();
   cmdOK->setText(about_ok_caption(count_));

@@ -43,7 +43,7 @@ void frmINPUTBOX::Form_Load(const workspace::Workspace& state) {
   workspace::translate_form(state.language, this);
   if (!args_.title.isEmpty()) setWindowTitle(args_.title);
   labHEAD->setText(args_.prompt);
-  txtINPUT->setText(input_box::initial_text(args_.text, args_.max_length));
+  txtINPUT->setText(input_box::initial_text(args_.text, args_.maxLength));
   txtINPUT->setCursorPosition(txtINPUT->text().size());
   txtINPUT->setFocus();
   txtINPUT_Change();
@@ -54,17 +54,17 @@ bool frmINPUTBOX::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtINPUT && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QString typed = key->text();
-    if (!typed.isEmpty() && !input_box::accepts(typed[0], txtINPUT->text().size(), args_.max_length)) return true;
+    if (!typed.isEmpty() && !input_box::accepts(typed[0], txtINPUT->text().size(), args_.maxLength)) return true;
   }
   return QDialog::eventFilter(watched, event);
 }
 
 void frmINPUTBOX::txtINPUT_Change() {
-  txtINFO->setText(input_box::hint(messages_, txtINPUT->text().size(), args_.max_length));
+  txtINFO->setText(input_box::hint(messages_, txtINPUT->text().size(), args_.maxLength));
 }
 
 void frmINPUTBOX::cmdOK_Click() {
-  text_ = input_box::result(txtINPUT->text(), args_.max_length);
+  text_ = input_box::result(txtINPUT->text(), args_.maxLength);
   QDialog::accept();
 }
 

@@ -40,13 +40,13 @@ QMessageBox::Icon icon_of(BoxIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-QString boxText(QString text) {
+QString box_text(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 Answer show_box(const QString& text, const QString& title, Buttons buttons, BoxIcon icon) {
-  QMessageBox box(icon_of(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, boxText(text),
+  QMessageBox box(icon_of(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, box_text(text),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setObjectName(QStringLiteral("messageBox"));
   const auto list = buttons_of(buttons);

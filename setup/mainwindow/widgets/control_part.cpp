@@ -78,7 +78,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   void run_load() override { parts_.load.cmdLOAD_Click(); }
   bool run_active() override { return parts_.load.run_active(); }
   bool stop_flag() override { return parts_.load.run_flags().stop_flag; }
-  int32_t progressPercent() override { return parts_.load.run_flags().progress_percent; }
+  int32_t progress_percent() override { return parts_.load.run_flags().progress_percent; }
   void set_progress_percent(int32_t percent) override { parts_.load.run_flags().progress_percent = percent; }
 
  private:

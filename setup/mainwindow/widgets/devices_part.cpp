@@ -224,8 +224,8 @@ void DevicesPart::cmdINFO_ONLINE_Click() {
 
 void DevicesPart::show_link_display() {
   const devices::LinkDisplay& d = link_->display();
-  static const LedPicture leds[] = {LedPicture::kGray, LedPicture::kYellow, LedPicture::kGreen};
-  ledONLINE->setPixmap(led_picture(leds[static_cast<int>(d.led)], 18));
+  static const LedPicture kLeds[] = {LedPicture::kGray, LedPicture::kYellow, LedPicture::kGreen};
+  ledONLINE->setPixmap(led_picture(kLeds[static_cast<int>(d.led)], 18));
   ledONLINE->setVisible(d.onlineShown);
   txtONLINE->setVisible(d.onlineShown);
   txtONLINE->setText(d.caption);

@@ -150,11 +150,11 @@ void FieldsPart::build_itemset_frame() {
   frameITEMSET =
       make_frame(window_.frameSELECT, "frameITEMSET", QStringLiteral("Overlay settings"), 4620, 0, 6780, 10560);
   auto* keys = new FieldKeys(*this);
-  const auto watch = [keys](QWidget* box, int row, bool text_box) {
+  const auto watch = [keys](QWidget* box, int row, bool textBox) {
     for (QObject* o : {static_cast<QObject*>(box), static_cast<QObject*>(static_cast<QComboBox*>(box)->lineEdit())}) {
       if (o == nullptr) continue;
       o->setProperty("index", row);
-      o->setProperty("text box", text_box);
+      o->setProperty("text box", textBox);
       o->installEventFilter(keys);
     }
   };

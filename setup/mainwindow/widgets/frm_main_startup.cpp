@@ -67,7 +67,7 @@ QPixmap read_picture(const QString& path) {
 // language is read yet).
 void frmMAIN::tell_the_running_program() {
   const bool shown = InstanceLock::ask_holder_to_show(kAskRunningProgramMs);
-  const QString text = workspace::default_MSG(shown ? workspace::msg::kAlreadyRunningShown : workspace::msg::kAlreadyRunning);
+  const QString text = workspace::default_msg(shown ? workspace::msg::kAlreadyRunningShown : workspace::msg::kAlreadyRunning);
   std::fprintf(stderr, "%s\n", qUtf8Printable(text));
 }
 

@@ -106,7 +106,7 @@ class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterSt
     p_.cmdLOAD->setText(renderCaption_);
     p_.cmdLOAD->setEnabled(p_.linkLoadEnabled_ || flags_.load_run_active);
   }
-  bool saveItems() override {
+  bool save_items() override {
     if (fields_.save_items()) return true;
     workspace::report_unwritten_files(p_.owner_, fields_.unwritten_files());
     return false;
@@ -125,7 +125,7 @@ class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterSt
   void start_device_link() override { devices_.start_online_link(); }
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return p_.window_.main_state().state().Mode == kModeOverlays; }
-  void showCurrentNode() override { tree_.show_current_node(); }
+  void show_current_node() override { tree_.show_current_node(); }
   bool settings_unsaved() override {
     fields_.commit_field_edit();
     return fields_.settings_unsaved();

@@ -92,14 +92,14 @@ QPixmap mode_picture(WorkMode mode, int size) {
 }
 
 QPixmap led_picture(LedPicture colour, int size) {
-  static const QColor colours[] = {QColor(150, 150, 150), QColor(240, 190, 0), QColor(40, 180, 60),
+  static const QColor kColours[] = {QColor(150, 150, 150), QColor(240, 190, 0), QColor(40, 180, 60),
                                    QColor(210, 40, 40)};
   QPixmap pixmap = blank(size);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   const double s = size;
   QRadialGradient light(QPointF(s * 0.38, s * 0.35), s * 0.5);
-  const QColor c = colours[static_cast<int>(colour)];
+  const QColor c = kColours[static_cast<int>(colour)];
   light.setColorAt(0, c.lighter(160));
   light.setColorAt(1, c.darker(110));
   p.setPen(QPen(kInk, s * 0.08));

@@ -72,7 +72,7 @@ class MainSchedulingHost : public schedule::SchedulingHost {
     TreeOps& tree = tree_;
     return tree.current_node_is_overlay() ? tree.current_node_path() : QString();
   }
-  bool open_tree_overlay(const QString& overlay_name) override { return tree_.select_tree_overlay(overlay_name); }
+  bool open_tree_overlay(const QString& overlayName) override { return tree_.select_tree_overlay(overlayName); }
   void select_tree_root() override { tree_.select_tree_node(QString()); }
   bool save_overlay_items() override { return fields_.save_items(); }
 

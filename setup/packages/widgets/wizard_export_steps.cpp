@@ -38,7 +38,7 @@ constexpr ExportStepDesign kExportSteps[] = {
 };
 
 // Sets the text unless the box is being typed in or shows it already.
-void showText(QLineEdit* box, const QString& text) {
+void show_text(QLineEdit* box, const QString& text) {
   if (!box->hasFocus() && box->text() != text) box->setText(text);
 }
 
@@ -170,11 +170,11 @@ void ExportStep::refresh_tree() {
 void ExportStep::refresh_fields() {
   const ExportStepsView& v = wizard_->export_view();
   filling_ = true;
-  showText(controls_.txtEXPORT_NAME[i_], v.nameText);
+  show_text(controls_.txtEXPORT_NAME[i_], v.nameText);
   controls_.labEXPORT_EXT[i_]->setText(v.extension);
   controls_.labEXPORT_NAME_ERROR[i_]->setText(v.errorText);
   controls_.labEXPORT_NAME_ERROR[i_]->setVisible(v.errorVisible);
-  showText(controls_.txtEXPORT_DIR[i_], wizard_->export_folder_text());
+  show_text(controls_.txtEXPORT_DIR[i_], wizard_->export_folder_text());
   controls_.cmdNEXT_SELECT[i_]->setEnabled(v.exportEnabled[i_]);
   if (info_ != nullptr) info_->setText(info_ == controls_.labINFO_OVL ? v.infoOverlay : v.infoPlaylist);
   if (bindings_ != nullptr) bindings_->setChecked(wizard_->include_bindings());

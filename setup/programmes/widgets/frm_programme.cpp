@@ -40,7 +40,7 @@ void frmPROGRAMME::build() {
   repeat_ = std::make_unique<forms::AutoRepeat>(this, Timer_autorepeat);
   // The arrows take no focus, so a text typed into their box is not yet
   // validated when one is pressed: the step starts from what the box shows.
-  const auto take_typed = [this](int code) {
+  const auto takeTyped = [this](int code) {
     const std::pair<QLineEdit*, QString EditorForm::*> boxes[] = {
         {txtTRANSP, &EditorForm::transpText},         {txtMOVEDUR, &EditorForm::moveDurText},
         {txtREPEAT, &EditorForm::repeatText},         {txtDELAY, &EditorForm::delayText},
@@ -55,8 +55,8 @@ void frmPROGRAMME::build() {
   for (QPushButton* b : findChildren<QPushButton*>()) {
     if (b->property("repeatCode").isValid()) {
       const int code = b->property("repeatCode").toInt();
-      repeat_->attach(b, [this, code, take_typed] {
-        if (!run_.writing()) take_typed(code);
+      repeat_->attach(b, [this, code, takeTyped] {
+        if (!run_.writing()) takeTyped(code);
         run_.run([this, code] { editor_.autorepeat_step(code); });
       });
     }

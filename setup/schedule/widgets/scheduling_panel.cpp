@@ -199,7 +199,7 @@ void SchedulingPanel::bind_log_area() {
   v.bind(log->cmdCLEAR_EVENT_LOG, m.cmdCLEAR_EVENT_LOG);
 }
 
-void SchedulingPanel::onClick(QWidget* button, std::function<void()> handler) {
+void SchedulingPanel::on_click(QWidget* button, std::function<void()> handler) {
   // A handler's dialogs and the tree it opens let the message loop run: a
   // click that arrives meanwhile is dropped rather than run inside it.
   connect(static_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this, [this, handler] {
@@ -221,22 +221,22 @@ void SchedulingPanel::on_validate(QLineEdit* box, std::function<void(const QStri
 void SchedulingPanel::connect_playlists() {
   PlaylistPanel& p = scheduling_->playlists();
   connect(lstPLAYLISTS, QOverload<int>::of(&QComboBox::activated), this, [&p](int i) { p.pick_playlist(i); });
-  onClick(cmdADD_PL, [&p] { p.cmdADD_PL_Click(); });
-  onClick(cmdDEL_PL, [&p] { p.cmdDEL_PL_Click(); });
-  onClick(cmdREN_PL, [&p] { p.cmdREN_PL_Click(); });
-  onClick(cmdDUP_PL, [&p] { p.cmdDUP_PL_Click(); });
+  on_click(cmdADD_PL, [&p] { p.cmdADD_PL_Click(); });
+  on_click(cmdDEL_PL, [&p] { p.cmdDEL_PL_Click(); });
+  on_click(cmdREN_PL, [&p] { p.cmdREN_PL_Click(); });
+  on_click(cmdDUP_PL, [&p] { p.cmdDUP_PL_Click(); });
   connect(chkGLOBAL_SCHEDULE_PL, &QCheckBox::clicked, this, [&p](bool on) { p.tick_scheduling(on); });
 }
 
 void SchedulingPanel::connect_events() {
   EventList& e = scheduling_->event_list();
   connect(frameEVENT->lstEVENTS, QOverload<int>::of(&QComboBox::activated), this, [&e](int i) { e.pick_event(i); });
-  onClick(frameEVENT->cmdADD_EV, [&e] { e.cmdADD_EV_Click(); });
-  onClick(frameEVENT->cmdDEL_EV, [&e] { e.cmdDEL_EV_Click(); });
-  onClick(frameEVENT->cmdREN_EV, [&e] { e.cmdREN_EV_Click(); });
-  onClick(frameEVENT->cmdDUP_EV, [&e] { e.cmdDUP_EV_Click(); });
+  on_click(frameEVENT->cmdADD_EV, [&e] { e.cmdADD_EV_Click(); });
+  on_click(frameEVENT->cmdDEL_EV, [&e] { e.cmdDEL_EV_Click(); });
+  on_click(frameEVENT->cmdREN_EV, [&e] { e.cmdREN_EV_Click(); });
+  on_click(frameEVENT->cmdDUP_EV, [&e] { e.cmdDUP_EV_Click(); });
   EventPropertiesFrame* prop = frameEVENT->frameEVENT_PROP;
-  onClick(prop->cmdEDIT_DESCR_EV, [&e] { e.cmdEDIT_DESCR_EV_Click(); });
+  on_click(prop->cmdEDIT_DESCR_EV, [&e] { e.cmdEDIT_DESCR_EV_Click(); });
   connect(prop->chkSCHEDULE_EV, &QCheckBox::clicked, this, [&e](bool on) { e.chkSCHEDULE_EV_Click(on); });
 }
 
@@ -250,16 +250,16 @@ void SchedulingPanel::connect_schedule() {
     connect(f->chkDAY[static_cast<size_t>(i)], &QCheckBox::clicked, this,
             [&e, i](bool on) { e.chkDAY_Click(i, on); });
   }
-  onClick(f->selONCE, [&e] { e.selONCE_Click(); });
-  onClick(f->selLOOP, [&e] { e.selLOOP_Click(); });
-  onClick(f->selLOOP_TILL, [&e] { e.selLOOP_TILL_Click(); });
+  on_click(f->selONCE, [&e] { e.selONCE_Click(); });
+  on_click(f->selLOOP, [&e] { e.selLOOP_Click(); });
+  on_click(f->selLOOP_TILL, [&e] { e.selLOOP_TILL_Click(); });
   on_validate(f->txtDATE_FROM, [&e](const QString& t) { e.txtDATE_FROM_Validate(t); });
   on_validate(f->txtDATE_TILL, [&e](const QString& t) { e.txtDATE_TILL_Validate(t); });
   on_validate(f->txtTIME_FROM, [&e](const QString& t) { e.txtTIME_FROM_Validate(t); });
   on_validate(f->txtTIME_TILL, [&e](const QString& t) { e.txtTIME_TILL_Validate(t); });
   on_validate(f->txtGAPS, [&e](const QString& t) { e.txtGAPS_Validate(t); });
-  onClick(f->cmdDATE_FROM, [&e] { e.cmdDATE_FROM_Click(); });
-  onClick(f->cmdDATE_TILL, [&e] { e.cmdDATE_TILL_Click(); });
+  on_click(f->cmdDATE_FROM, [&e] { e.cmdDATE_FROM_Click(); });
+  on_click(f->cmdDATE_TILL, [&e] { e.cmdDATE_TILL_Click(); });
   // Held down, the arrows repeat their step.
   auto* repeat = new forms::AutoRepeat(this);
   repeat->setObjectName(QStringLiteral("gapArrowsRepeat"));
@@ -300,18 +300,18 @@ void SchedulingPanel::use_auto_repeat(forms::AutoRepeat& repeat) {
 void SchedulingPanel::connect_overlays() {
   EventOverlaysPanel& o = scheduling_->overlays();
   EventPropertiesFrame* prop = frameEVENT->frameEVENT_PROP;
-  onClick(prop->cmdADD_OVERLAY_EV, [&o] { o.cmdADD_OVERLAY_EV_Click(); });
-  onClick(prop->cmdDEL_OVERLAY_EV, [&o] { o.cmdDEL_OVERLAY_EV_Click(); });
-  onClick(prop->cmdSAVE_EV, [&o] { o.cmdSAVE_EV_Click(); });
+  on_click(prop->cmdADD_OVERLAY_EV, [&o] { o.cmdADD_OVERLAY_EV_Click(); });
+  on_click(prop->cmdDEL_OVERLAY_EV, [&o] { o.cmdDEL_OVERLAY_EV_Click(); });
+  on_click(prop->cmdSAVE_EV, [&o] { o.cmdSAVE_EV_Click(); });
   connect(prop->lstOVERLAYS_EV, &QListWidget::currentRowChanged, this,
           [&o](int row) { o.lstOVERLAYS_EV_Click(row); });
 }
 
 void SchedulingPanel::connect_player() {
   EventPlayer& p = scheduling_->player();
-  onClick(log->cmdEVENT_PLAY, [&p] { p.cmdEVENT_PLAY_Click(); });
-  onClick(log->cmdINFO_EVENT, [&p] { p.cmdINFO_EVENT_Click(); });
-  onClick(log->cmdCLEAR_EVENT_LOG, [&p] { p.cmdCLEAR_EVENT_LOG_Click(); });
+  on_click(log->cmdEVENT_PLAY, [&p] { p.cmdEVENT_PLAY_Click(); });
+  on_click(log->cmdINFO_EVENT, [&p] { p.cmdINFO_EVENT_Click(); });
+  on_click(log->cmdCLEAR_EVENT_LOG, [&p] { p.cmdCLEAR_EVENT_LOG_Click(); });
   connect(log->lstEVENT_LOG, &QListWidget::currentRowChanged, this, [&p](int row) { p.lstEVENT_LOG_Click(row); });
 }
 

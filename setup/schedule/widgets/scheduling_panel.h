@@ -88,7 +88,7 @@ class SchedulingPanel : public QWidget {
   void connect_overlays();
   void connect_player();
   // A click of the named button runs the handler.
-  void onClick(QWidget* button, std::function<void()> handler);
+  void on_click(QWidget* button, std::function<void()> handler);
   // Leaving the text box, or Enter in it, runs its Validate handler with
   // its text.
   void on_validate(QLineEdit* box, std::function<void(const QString&)> handler);

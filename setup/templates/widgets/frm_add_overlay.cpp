@@ -35,9 +35,9 @@ QPushButton* push_button(QWidget* parent, const char* name, const QString& text,
 
 }  // namespace
 
-frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& target_folder,
-                               std::function<void()> open_wizard)
-    : QDialog(parent), dialog_(std::make_unique<AddOverlayDialog>(owner, target_folder, std::move(open_wizard))) {
+frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& targetFolder,
+                               std::function<void()> openWizard)
+    : QDialog(parent), dialog_(std::make_unique<AddOverlayDialog>(owner, targetFolder, std::move(openWizard))) {
   setObjectName(QStringLiteral("frmADD_OVERLAY"));
   setWindowTitle(QStringLiteral("Add new Overlay"));
   setModal(true);

@@ -23,8 +23,8 @@ class frmADD_OVERLAY : public QDialog {
  public:
   // On the state of `owner`, for a new overlay in `target_folder`;
   // `open_wizard` shows the template wizard for managing the templates.
-  frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& target_folder,
-                 std::function<void()> open_wizard);
+  frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, const QString& targetFolder,
+                 std::function<void()> openWizard);
   ~frmADD_OVERLAY() override;
 
   AddOverlayDialog& dialog() { return *dialog_; }

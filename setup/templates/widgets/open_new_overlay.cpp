@@ -8,8 +8,8 @@
 
 namespace templates {
 
-std::optional<AddedOverlay> WindowNewOverlayServices::add_overlay_dialog(const QString& target_folder) {
-  frmADD_OVERLAY dialog(parent_, owner_, target_folder, [this] {
+std::optional<AddedOverlay> WindowNewOverlayServices::add_overlay_dialog(const QString& targetFolder) {
+  frmADD_OVERLAY dialog(parent_, owner_, targetFolder, [this] {
     TemplateWizardRequest manage;
     manage.WizardMode = kWizardManage;
     template_wizard(manage);

@@ -24,7 +24,7 @@ class WindowNewOverlayServices : public NewOverlayServices {
       : parent_(parent), owner_(owner), wizardState_(wizardState), wizard_(wizard) {}
 
   // Its wizard button opens the wizard for managing the templates.
-  std::optional<AddedOverlay> add_overlay_dialog(const QString& target_folder) override;
+  std::optional<AddedOverlay> add_overlay_dialog(const QString& targetFolder) override;
   QString ask_text(const QString& prompt, const QString& title, const QString& text, int maxLength) override;
   TemplateWizardRequest template_wizard(const TemplateWizardRequest& request) override;
 

@@ -109,7 +109,7 @@ void FrameTimesPage::connect_controls() {
   for (const int direction : {1, 2}) {
     controls_.arrowRepeat->attach(
         direction == 1 ? controls_.cmdPNG_SEQ_TIME_UP : controls_.cmdPNG_SEQ_TIME_DN,
-        [this, &step, direction] { kit_.handle([&step, direction] { step.cmdPNG_SEQ_TIME_Step(direction); }); });
+        [this, &step, direction] { kit_.handle([&step, direction] { step.cmd_png_seq_time_step(direction); }); });
   }
 }
 

@@ -25,10 +25,10 @@ QWidget* WizardProgressDisplay::build(QWidget* parent, int index, const char* te
   row->setContentsMargins(0, 0, 0, 0);
   auto* lines = new QWidget(box);
   lines->setFixedSize(kProgressWidth, 10);
-  const QByteArray frame_name = "linePROGFRAME" + QByteArray::number(index);
+  const QByteArray frameName = "linePROGFRAME" + QByteArray::number(index);
   const QByteArray barName = "linePROGBAR" + QByteArray::number(index);
   const QByteArray percentName = "labPROG" + QByteArray::number(index);
-  QFrame* frame = make_shape(lines, frame_name.constData(), QStringLiteral("background: #9a9a9a;"));
+  QFrame* frame = make_shape(lines, frameName.constData(), QStringLiteral("background: #9a9a9a;"));
   frame->setGeometry(0, 4, kProgressWidth, 2);
   bar_ = make_shape(lines, barName.constData(), QStringLiteral("background: #1e50aa;"));
   bar_->setGeometry(0, 2, 0, 6);

@@ -37,7 +37,7 @@ TreeKey tree_key(const QKeyEvent* e) {
   }
 }
 
-QAction* menuAction(QMenu* menu, const char* name, const QString& text) {
+QAction* menu_action(QMenu* menu, const char* name, const QString& text) {
   auto* a = menu->addAction(text);
   a->setObjectName(QString::fromLatin1(name));
   return a;
@@ -94,17 +94,17 @@ TemplatesPage::TemplatesPage(TemplatesPageControls& controls, WizardPageKit& kit
 void TemplatesPage::build_menu() {
   controls_.mnuTEMPLATES = new QMenu(kit_.window());
   controls_.mnuTEMPLATES->setObjectName(QStringLiteral("mnuTEMPLATES"));
-  controls_.mnuCOPY = menuAction(controls_.mnuTEMPLATES, "mnuCOPY", QStringLiteral("Copy"));
-  controls_.mnuPASTE = menuAction(controls_.mnuTEMPLATES, "mnuPASTE", QStringLiteral("Paste"));
+  controls_.mnuCOPY = menu_action(controls_.mnuTEMPLATES, "mnuCOPY", QStringLiteral("Copy"));
+  controls_.mnuPASTE = menu_action(controls_.mnuTEMPLATES, "mnuPASTE", QStringLiteral("Paste"));
   controls_.mnuTEMPLATES->addSeparator();
-  controls_.mnuMKDIR = menuAction(controls_.mnuTEMPLATES, "mnuMKDIR", QStringLiteral("Create folder"));
-  controls_.mnuMKTEMPL = menuAction(controls_.mnuTEMPLATES, "mnuMKTEMPL", QStringLiteral("Create template here"));
+  controls_.mnuMKDIR = menu_action(controls_.mnuTEMPLATES, "mnuMKDIR", QStringLiteral("Create folder"));
+  controls_.mnuMKTEMPL = menu_action(controls_.mnuTEMPLATES, "mnuMKTEMPL", QStringLiteral("Create template here"));
   controls_.mnuTEMPLATES->addSeparator();
-  controls_.mnuEDITTEMPL = menuAction(controls_.mnuTEMPLATES, "mnuEDITTEMPL", QStringLiteral("Edit template"));
+  controls_.mnuEDITTEMPL = menu_action(controls_.mnuTEMPLATES, "mnuEDITTEMPL", QStringLiteral("Edit template"));
   controls_.mnuTEMPLATES->addSeparator();
-  controls_.mnuREN = menuAction(controls_.mnuTEMPLATES, "mnuREN", QStringLiteral("Rename"));
-  controls_.mnuDEL = menuAction(controls_.mnuTEMPLATES, "mnuDEL", QStringLiteral("Delete"));
-  controls_.mnuUNDO = menuAction(controls_.mnuTEMPLATES, "mnuUNDO", QStringLiteral("Undo"));
+  controls_.mnuREN = menu_action(controls_.mnuTEMPLATES, "mnuREN", QStringLiteral("Rename"));
+  controls_.mnuDEL = menu_action(controls_.mnuTEMPLATES, "mnuDEL", QStringLiteral("Delete"));
+  controls_.mnuUNDO = menu_action(controls_.mnuTEMPLATES, "mnuUNDO", QStringLiteral("Undo"));
   for (QAction* a : controls_.mnuTEMPLATES->actions()) {
     if (a->isSeparator()) continue;
     QObject::connect(a, &QAction::triggered, kit_.window(), [this, a] {
@@ -183,7 +183,7 @@ void TemplatesPage::refresh_tree_state() {
     controls_.TreeView1->scrollToItem(item);
   }
   controls_.TreeView1->setEnabled(tree.tree_enabled());
-  controls_.txtLISTINFO->setText(tree.listInfo());
+  controls_.txtLISTINFO->setText(tree.list_info());
   const TreeMenu& m = tree.menu();
   controls_.mnuCOPY->setEnabled(m.copy);
   controls_.mnuPASTE->setEnabled(m.paste);

@@ -87,7 +87,7 @@ std::optional<ImageSelection> WindowWizardServices::select_image(const common::L
 
 void WindowWizardServices::edit_programme(const QString& folder) { editProgramme_.open(dialog_parent(), folder); }
 
-void WindowWizardServices::edit_first_programme_next() { editProgramme_.start_at_first(); }
+void WindowWizardServices::edit_first_programme_next() { editProgramme_.startAtFirst(); }
 
 void WindowWizardServices::process_events() { QCoreApplication::processEvents(); }
 

@@ -24,7 +24,7 @@ namespace templates {
 // the first programme.
 struct TemplateProgrammeEditor {
   std::function<void(QWidget* parent, const QString& folder)> open;
-  std::function<void()> start_at_first;
+  std::function<void()> startAtFirst;
 };
 
 // The program's services of the template wizard, made once as a child of

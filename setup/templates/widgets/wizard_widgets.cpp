@@ -43,12 +43,12 @@ QIcon graphic_kind_icon(int kind) {
     QColor colour;
     bool animated;
   };
-  static const Look looks[] = {
+  static const Look kLooks[] = {
       {"PNG", QColor(40, 140, 60), false}, {"PNG", QColor(40, 140, 60), true},
       {"GIF", QColor(170, 80, 10), false}, {"GIF", QColor(170, 80, 10), true},
       {"PSD", QColor(30, 80, 170), false}, {"PSD", QColor(30, 80, 170), true},
   };
-  const Look& look = looks[kind >= 1 && kind <= 6 ? kind - 1 : 0];
+  const Look& look = kLooks[kind >= 1 && kind <= 6 ? kind - 1 : 0];
   QPixmap pixmap(48, 48);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);

@@ -34,7 +34,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text = QString()
 // missing or unreadable.
 QPixmap read_picture(const QString& path) {
   const QString existing = platform::resolve_case(path);
-  if (existing.isEmpty() || !platform::isFile(existing)) return QPixmap();
+  if (existing.isEmpty() || !platform::is_file(existing)) return QPixmap();
   QImageReader reader(existing);
   reader.setDecideFormatFromContent(true);
   return QPixmap::fromImage(reader.read());
@@ -106,7 +106,7 @@ void frmPREPARING::Form_Load() {
   translate_form(owner_.state().language, this);
   labINFO->setText(MSG(owner_.state().messages, msg::kVersion));
   imgBRAND1->setPixmap(read_picture(first_run_logo_path(owner_.state())));
-  if (flow_.load() == FirstRunFlow::Stage::Armed) {
+  if (flow_.load() == FirstRunFlow::Stage::kArmed) {
     startWhenDrawn_ = true;
   } else {
     frameFOUND->show();
@@ -130,11 +130,11 @@ void frmPREPARING::arm_copy_timer() {
 }
 
 void frmPREPARING::cmdUPDATE_Click() {
-  if (flow_.refresh() == FirstRunFlow::Stage::Armed) timerSTART->start();
+  if (flow_.refresh() == FirstRunFlow::Stage::kArmed) timerSTART->start();
 }
 
 void frmPREPARING::cmdCANCEL_Click() {
-  if (flow_.keep() == FirstRunFlow::Stage::Closed) QDialog::reject();
+  if (flow_.keep() == FirstRunFlow::Stage::kClosed) QDialog::reject();
 }
 
 void frmPREPARING::timerSTART_Timer() {
@@ -146,7 +146,7 @@ void frmPREPARING::timerSTART_Timer() {
     if (layout() != nullptr) layout()->activate();
     if (isVisible()) repaint();
   });
-  if (flow_.stage() != FirstRunFlow::Stage::Closed) return;
+  if (flow_.stage() != FirstRunFlow::Stage::kClosed) return;
   if (!flow_.result().ok() && owner_.state().options.Unattended == 0) {
     owner_.services().inform(MSG(owner_.state().messages, msg::kFirstRunFilesNotCopied), windowTitle());
   }
@@ -155,10 +155,10 @@ void frmPREPARING::timerSTART_Timer() {
 
 void frmPREPARING::reject() {
   switch (flow_.stage()) {
-    case FirstRunFlow::Stage::Question:
+    case FirstRunFlow::Stage::kQuestion:
       cmdCANCEL_Click();
       break;
-    case FirstRunFlow::Stage::Closed:
+    case FirstRunFlow::Stage::kClosed:
       QDialog::reject();
       break;
     default:

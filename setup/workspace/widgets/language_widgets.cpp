@@ -89,14 +89,14 @@ void collect(QObject* parent, std::vector<std::unique_ptr<LanguageControl>>& out
 
 ControlKind widget_control_kind(const QObject* object) {
   if (auto* l = qobject_cast<const QLabel*>(object)) {
-    return !l->pixmap(Qt::ReturnByValue).isNull() && l->text().isEmpty() ? ControlKind::Image : ControlKind::Label;
+    return !l->pixmap(Qt::ReturnByValue).isNull() && l->text().isEmpty() ? ControlKind::kImage : ControlKind::kLabel;
   }
-  if (qobject_cast<const QGroupBox*>(object)) return ControlKind::Frame;
-  if (qobject_cast<const QCheckBox*>(object)) return ControlKind::CheckBox;
-  if (qobject_cast<const QRadioButton*>(object)) return ControlKind::OptionButton;
-  if (qobject_cast<const QAbstractButton*>(object)) return ControlKind::CommandButton;
-  if (qobject_cast<const QMenu*>(object) || qobject_cast<const QAction*>(object)) return ControlKind::Menu;
-  return ControlKind::Other;
+  if (qobject_cast<const QGroupBox*>(object)) return ControlKind::kFrame;
+  if (qobject_cast<const QCheckBox*>(object)) return ControlKind::kCheckBox;
+  if (qobject_cast<const QRadioButton*>(object)) return ControlKind::kOptionButton;
+  if (qobject_cast<const QAbstractButton*>(object)) return ControlKind::kCommandButton;
+  if (qobject_cast<const QMenu*>(object) || qobject_cast<const QAction*>(object)) return ControlKind::kMenu;
+  return ControlKind::kOther;
 }
 
 WidgetLanguageWindow::WidgetLanguageWindow(QWidget* window) : window_(window) { collect(window_, controls_); }

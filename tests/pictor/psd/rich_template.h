@@ -40,7 +40,7 @@ inline Bytes rich_template() {
   type.runLengths = {3, 6};
   psdwriter::Layer text = psdwriter::solid_layer("text", 0, 0, 2, 1, 0, 0, 0);
   text.blocks.push_back(psdwriter::type_layer_block(type));
-  layout.layers = {raw, psdwriter::boundingDivider(), packed, zip, psdwriter::group_folder("G"), text};
+  layout.layers = {raw, psdwriter::bounding_divider(), packed, zip, psdwriter::group_folder("G"), text};
   layout.globalBlocks.push_back({"Lr16", psdwriter::write_layer_list({named("deep")}, 1, 8)});
   layout.globalBlocks.push_back({"Patt", Bytes(3, 0)});
   return psdwriter::write_psd(layout);

@@ -194,7 +194,7 @@ TEST(PsdChannels, RealUserMaskHasItsRectanglesSize) {
     form.parameters = c.parameters;
     Layer l = layer_with(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4}),
                                stored(-3, 0, Bytes{3, 2, 1, 0})});
-    l.maskData = psdwriter::maskData(form);
+    l.maskData = psdwriter::mask_data(form);
     ASSERT_EQ(l.maskData.size(), c.length);
     psdwriter::Document layout = canvas();
     layout.layers = {l, psdwriter::solid_layer("next", 1, 1, 2, 1, 9, 9, 9)};

@@ -80,7 +80,7 @@ TEST(Descriptor, ReadsEveryItemType) {
   EXPECT_EQ(d->unit("Unit")->value, 50.0);
   ASSERT_NE(d->text("Txt"), nullptr);
   EXPECT_EQ(d->text("Txt")->text, std::string("\0H\0i", 4));
-  EXPECT_EQ(d->doubleValue("Doub"), -1.25);
+  EXPECT_EQ(d->double_value("Doub"), -1.25);
   EXPECT_EQ(d->long_value("Long"), 7);
   EXPECT_EQ(d->bool_value("Bool"), true);
   ASSERT_NE(d->enumerated("Enum"), nullptr);
@@ -101,7 +101,7 @@ TEST(Descriptor, TypedAccessTreatsOtherClassesAsAbsent) {
   EXPECT_EQ(d->items.count("Null"), 1u);
   EXPECT_EQ(d->find("Null"), nullptr);
   EXPECT_EQ(d->text("Long"), nullptr);
-  EXPECT_EQ(d->doubleValue("Long"), std::nullopt);
+  EXPECT_EQ(d->double_value("Long"), std::nullopt);
   EXPECT_EQ(d->long_value("List"), std::nullopt);
   EXPECT_EQ(d->list("List")->get<Psd::DescObject>(0), nullptr);
   EXPECT_EQ(d->list("List")->get<Psd::DescLong>(1), nullptr);

@@ -166,7 +166,7 @@ TEST(PsdGlobalBlocks, DamagedLr16KeepsWhatWasRead) {
   psdwriter::Document layout = canvas();
   psdwriter::Layer second = named("B");
   second.blendMode = "norm";
-  Bytes list = psdwriter::write_layer_list({psdwriter::boundingDivider(), named("A"), second}, 3, 8);
+  Bytes list = psdwriter::write_layer_list({psdwriter::bounding_divider(), named("A"), second}, 3, 8);
   // break the third record's blend signature
   const std::string needle = "8BIMnorm";
   auto it = list.begin();

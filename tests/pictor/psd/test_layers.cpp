@@ -173,7 +173,7 @@ TEST(PsdLayers, PositionEndsAtTheRecordsEnd) {
 }
 
 TEST(PsdGroups, BoundingDividerAndFolderRecord) {
-  const Loaded r = load(with_layers({psdwriter::boundingDivider(), named("B"), named("A"), psdwriter::group_folder("G", 200, false)}));
+  const Loaded r = load(with_layers({psdwriter::bounding_divider(), named("B"), named("A"), psdwriter::group_folder("G", 200, false)}));
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(layer_names(*r.doc), (std::vector<std::string>{"B", "A"}));
   EXPECT_EQ(r.doc->layers[0]->groupLevel, 0);
@@ -187,8 +187,8 @@ TEST(PsdGroups, BoundingDividerAndFolderRecord) {
 }
 
 TEST(PsdGroups, NestedGroups) {
-  const Loaded r = load(with_layers({named("bottom"), psdwriter::boundingDivider(), named("o1"),
-                                    psdwriter::boundingDivider("</Layer set>"), named("i1"),
+  const Loaded r = load(with_layers({named("bottom"), psdwriter::bounding_divider(), named("o1"),
+                                    psdwriter::bounding_divider("</Layer set>"), named("i1"),
                                     psdwriter::group_folder("Inner"), named("o2"),
                                     psdwriter::group_folder("Outer"), named("top")}));
   ASSERT_EQ(r.rc, 0);
@@ -245,8 +245,8 @@ TEST(PsdGroups, DividerBlocksInFileOrder) {
 TEST(PsdGroups, BoundingDividerUnderAnotherName) {
   // A divider of type 3 closes a group whatever it is called, with or
   // without a Unicode name.
-  Layer localised = psdwriter::boundingDivider("</Ebenengruppe>");
-  Layer bare = psdwriter::boundingDivider("x");
+  Layer localised = psdwriter::bounding_divider("</Ebenengruppe>");
+  Layer bare = psdwriter::bounding_divider("x");
   bare.unicodeName.reset();
   for (const Layer& divider : {localised, bare}) {
     const Loaded r = load(with_layers({divider, named("A"), psdwriter::group_folder("G")}));

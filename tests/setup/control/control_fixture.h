@@ -68,7 +68,7 @@ class FakeHost : public control::ControlHost {
   void run_load() override { run(QStringLiteral("load")); }
   bool run_active() override { return active; }
   bool stop_flag() override { return stop; }
-  int32_t progressPercent() override { return progress; }
+  int32_t progress_percent() override { return progress; }
   void set_progress_percent(int32_t p) override { progress = p; }
 
  private:

@@ -136,7 +136,7 @@ TEST_F(ControlCommandsTest, AListReadFromItsFileTakesEveryChoiceItHolds) {
   ASSERT_TRUE(write(owner().state().overlay.OverlayFolder + "fields.ini",
                     workspace_test::crlf({"List =", "Text = red", "Text = blue", "List = COLOR"}, true)));
   workspace::restore_fields_ini(workspace::owner());
-  ASSERT_EQ(owner().state().fields.OverlayFields.upperBound(), 1);
+  ASSERT_EQ(owner().state().fields.OverlayFields.upper_bound(), 1);
   EXPECT_EQ(reply("ZEB-SETLIST 1,2"), "ZEB-SETSEL 1,2");
   EXPECT_EQ(owner().state().fields.OverlayFields[1].Selected, 2);
   EXPECT_EQ(reply("ZEB-SETLIST 1,3"), "ZEB-SETLIST ERR 3 - invalid parameter");

@@ -165,10 +165,10 @@ TEST(ReplyCollector, BoundsWhatADeviceCanPileUp) {
   ReplyCollector c;
   c.append(QByteArray(ReplyCollector::kMaxLine + 10, 'x'));
   c.append("\r\n~01@OK\r\n");
-  ASSERT_EQ(c.lineCount(), 1);
+  ASSERT_EQ(c.line_count(), 1);
   EXPECT_EQ(c.take_line(), "~01@OK");
   for (int i = 0; i < ReplyCollector::kMaxLines + 5; ++i) c.append(QByteArray::number(i) + "\n");
-  EXPECT_EQ(c.lineCount(), ReplyCollector::kMaxLines);
+  EXPECT_EQ(c.line_count(), ReplyCollector::kMaxLines);
   EXPECT_EQ(c.take_line(), "5");
 
   c.clear();

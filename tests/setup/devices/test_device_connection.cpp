@@ -116,7 +116,7 @@ TEST_F(DeviceConnectionTest, TheWizardsLinesEndAtCrOrBar) {
   sim->set_faults("127.0.0.2", f);
   EXPECT_EQ(wizard.query(identity_query("MODEL"), "~01@MODEL "), "");  // LF alone ends no line
   EXPECT_EQ(wizard.status(), kLinkNoReply);
-  EXPECT_EQ(wizard.wizardLines().line_buffer(), "~01@MODEL KX-200\n");
+  EXPECT_EQ(wizard.wizard_lines().line_buffer(), "~01@MODEL KX-200\n");
 }
 
 // The deadline is counted in whole seconds: a wait of n seconds ends once
@@ -134,7 +134,7 @@ TEST_F(DeviceConnectionTest, AWaitEndsInTheSecondAfterItsDeadline) {
   for (const Case& c : cases) {
     auto clockMs = std::make_shared<qint64>(c.start);
     link.set_clock([clockMs] { return *clockMs += 10; });
-    link.setStatus(kLinkOk);
+    link.set_status(kLinkOk);
     EXPECT_FALSE(link.wait_reply(c.seconds, "~01@MODEL"));
     EXPECT_EQ(link.status(), kLinkNoReply);
     EXPECT_GE(*clockMs, c.until) << c.seconds << " " << c.start;
@@ -150,7 +150,7 @@ TEST_F(DeviceConnectionTest, NoReplyWithinTheWait) {
   for (const int seconds : {0, 1}) {
     QElapsedTimer t;
     t.start();
-    link.setStatus(kLinkOk);
+    link.set_status(kLinkOk);
     link.send_command(identity_query("MODEL"));
     EXPECT_FALSE(link.wait_reply(seconds, "~01@MODEL"));
     EXPECT_EQ(link.status(), kLinkNoReply);
@@ -187,7 +187,7 @@ TEST_F(DeviceConnectionTest, AConnectionLostMidRunGivesNoReplyAtTheDeadline) {
   EXPECT_EQ(link.query(identity_query("MODEL"), "~01@MODEL"), "");
   EXPECT_EQ(link.status(), kLinkNoReply);
   EXPECT_GE(t.elapsed(), 200);  // the wait's 2 s on a clock ten times as fast
-  EXPECT_FALSE(link.isConnected());
+  EXPECT_FALSE(link.is_connected());
 }
 
 TEST_F(DeviceConnectionTest, AnAbortEndsTheWaitAtOnceAndKeepsLaterOnesShort) {

@@ -77,7 +77,7 @@ TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
   ASSERT_EQ(readout().OutputModes.count(), 4);
   EXPECT_EQ(readout().OutputModes[2], 3);
   EXPECT_EQ(readout().OutputModes[4], 0);
-  EXPECT_FALSE(wizard->link().isConnected());
+  EXPECT_FALSE(wizard->link().is_connected());
   EXPECT_EQ(received("127.0.0.2", "#Y 1,212"), 1);
   EXPECT_EQ(received("127.0.0.2", "#MON_TYPE? 3"), 1);
 }
@@ -242,7 +242,7 @@ TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
     EXPECT_EQ(state().test_origin, kFromManualPath);
     EXPECT_EQ(form().txtIPSELECTED.text, "127.0.1.250");
     EXPECT_FALSE(form().labSETUPBAD.visible);
-    EXPECT_FALSE(wizard->link().isConnected());
+    EXPECT_FALSE(wizard->link().is_connected());
     const std::vector<kxsim::Request> r = sim->requests("127.0.0.250");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].raw, std::string("# \r\n\0", 5));
@@ -272,7 +272,7 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
     EXPECT_EQ(state().current_step, kStepHighPart);
     EXPECT_TRUE(form().labSETUPBAD.visible);
     EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
-    EXPECT_EQ(wizard->link().isConnected(), c.leftOpen);
+    EXPECT_EQ(wizard->link().is_connected(), c.leftOpen);
     EXPECT_EQ(sim->requests().size(), c.listening ? 1u : 0u);  // the probe only
     sim->stop();
     wizard->link().close();
@@ -347,7 +347,7 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   const auto& table = workspace::owner().state().machines.KXmachs;
   const QString p = QString::number(workspace::owner().state().settings.DevicePort);
   for (int n = 1; n <= 4; ++n) {
-    const workspace::KXmach& m = table[table.upperBound() - 4 + n];
+    const workspace::KXmach& m = table[table.upper_bound() - 4 + n];
     EXPECT_EQ(m.Machine, QString("LOBBY0%1").arg(n));
     EXPECT_EQ(m.Comment, QString("out0%1 hall").arg(n));
     EXPECT_EQ(m.IPSettings, QString("127.0.0.7:%1 TCP %2").arg(p).arg(n - 1));
@@ -362,9 +362,9 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   form().txtRESULTIP.text = " 127.0.0.8 ";
   state().selected_type = 2;
   wizard->handle([&] { naming.cmdNEXT7_Click(); });
-  EXPECT_EQ(table[table.upperBound()].Comment, "out02 ");
-  EXPECT_EQ(table[table.upperBound()].IPSettings, QString("127.0.0.8:%1 TCP 1").arg(p));
-  EXPECT_EQ(table[table.upperBound()].Group, "KX-200_BAR20170305070409");
+  EXPECT_EQ(table[table.upper_bound()].Comment, "out02 ");
+  EXPECT_EQ(table[table.upper_bound()].IPSettings, QString("127.0.0.8:%1 TCP 1").arg(p));
+  EXPECT_EQ(table[table.upper_bound()].Group, "KX-200_BAR20170305070409");
 }
 
 TEST(DeviceNamingKeys, NameAndCommentFilters) {

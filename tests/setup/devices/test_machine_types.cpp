@@ -99,7 +99,7 @@ TEST_F(MachineTypesTest, MissingOrDamagedFilesLeaveWhatCouldBeRead) {
 // and then announces it once.
 TEST_F(MachineTypesTest, TheReaderReturnsTheTypesAndTheRestoreAnnouncesThem) {
   catalogue("KX-Machines-Setup.ini", {"machinename = One", "machinename = Two"});
-  const common::List<devices::KXmachType> read = read_KXmachs(catalogue_path(stateOwner->state()), stateOwner->state().settings);
+  const common::List<devices::KXmachType> read = read_k_xmachs(catalogue_path(stateOwner->state()), stateOwner->state().settings);
   ASSERT_EQ(read.count(), 2);
   EXPECT_EQ(read[2].machinename, "Two");
   EXPECT_EQ(types().count(), 0);
@@ -134,7 +134,7 @@ TEST_F(MachineTypesTest, TypesByModelAndByGroup) {
 TEST(InstalledCatalogue, DescribesTheTypesWithTheKeysTheReaderTakes) {
   const QString path = QStringLiteral(KX_BIN_DIR) + "/KX-Machines-Setup.ini";
   ASSERT_TRUE(QFile::exists(path));
-  workspace::Environment env = workspace::systemEnvironment();
+  workspace::Environment env = workspace::system_environment();
   env.programFolder = QStringLiteral(KX_BIN_DIR) + "/";
   env.dataFolder = env.programFolder;
   testsupport::FakeServices services;

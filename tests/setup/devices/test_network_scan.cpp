@@ -76,7 +76,7 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.2 (0%)"));
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.4 (29%)"));
   EXPECT_TRUE(progress.contains("Checking the IP address: 127.0.0.9 (100%)"));
-  EXPECT_FALSE(wizard->link().isConnected());
+  EXPECT_FALSE(wizard->link().is_connected());
 
   // Ticking the installed one does not enable adding; unticking the rest disables it.
   scan().lstFOUND_Click(0, false);
@@ -170,7 +170,7 @@ TEST_F(NetworkScanTest, ClosingTheWizardDuringAScanEndsItFirst) {
   run_scan();
   EXPECT_TRUE(ready);
   EXPECT_EQ(sim->connections("127.0.0.8"), 0);
-  EXPECT_FALSE(wizard->link().isConnected());
+  EXPECT_FALSE(wizard->link().is_connected());
 }
 
 TEST_F(NetworkScanTest, TheComputersOwnControlPortIsLeftOut) {

@@ -64,7 +64,7 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     m.IPSettings = settings;
     workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
       w.machines.KXmachs.append(m);
-      w.machines.BoundMachines.append(w.machines.KXmachs.upperBound());
+      w.machines.BoundMachines.append(w.machines.KXmachs.upper_bound());
     });
   }
   const workspace::KXmach& mach(int position) { return *bound_machine(stateOwner->state().machines, position); }

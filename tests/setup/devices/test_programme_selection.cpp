@@ -25,7 +25,7 @@ class ProgrammeSelectionTest : public devices_test::DevicesTest {
         workspace::KXmach m;
         m.Machine = name;
         w.machines.KXmachs.append(m);
-        w.machines.BoundMachines.append(w.machines.KXmachs.upperBound());
+        w.machines.BoundMachines.append(w.machines.KXmachs.upper_bound());
       }
     });
   }

@@ -207,7 +207,7 @@ TEST_F(SetupMachineTest, AModeForAnOutputBeyondTheReadValuesSendsNothing) {
     setup->lstOUT_TYPE_Click(1);
   });
   EXPECT_TRUE(sim->requests().empty());
-  EXPECT_TRUE(quillo().DviModes.isEmpty());
+  EXPECT_TRUE(quillo().DviModes.is_empty());
 }
 
 // The command's wait runs the message loop: a query that finds fewer outputs

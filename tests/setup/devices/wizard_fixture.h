@@ -73,7 +73,7 @@ class WizardTest : public DevicesTest {
   QStringList inputs() const {
     QStringList out;
     for (const forms::InputBoxArgs& a : dialogs.inputs)
-      out << QStringLiteral("%1|%2|%3|%4").arg(a.title, a.prompt, a.text).arg(a.max_length);
+      out << QStringLiteral("%1|%2|%3|%4").arg(a.title, a.prompt, a.text).arg(a.maxLength);
     return out;
   }
 

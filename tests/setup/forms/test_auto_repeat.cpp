@@ -24,12 +24,12 @@ class FakeTimer : public forms::RepeatTimer {
     active_ = true;
     due_ = now_ + ms;
   }
-  void setInterval(int ms) override {
+  void set_interval(int ms) override {
     interval_ = ms;
     if (active_) due_ = now_ + ms;
   }
   void stop() override { active_ = false; }
-  bool isActive() const override { return active_; }
+  bool is_active() const override { return active_; }
   int interval() const override { return interval_; }
 
   void advance_to(long ms) {

@@ -31,7 +31,7 @@ workspace::LanguageEntry entry(const char* chapter, const char* name, const char
 
 TEST(SharedDialogs, TheBoxesTakeTheLanguageAndTheHintOfTheStateTheyAreGiven) {
   testsupport::FakeServices services;
-  workspace::StateOwner given(workspace::systemEnvironment(), services);
+  workspace::StateOwner given(workspace::system_environment(), services);
   given.change(workspace::Aspect::kSettings, [](workspace::Workspace& w) {
     w.language.LanguageEntries.append(entry("frmINPUTBOX", "cmdCANCEL", "Abbrechen"));
     w.language.LanguageEntries.append(entry("frmCALENDAR", "cmdTODAY", "Heute"));
@@ -41,7 +41,7 @@ TEST(SharedDialogs, TheBoxesTakeTheLanguageAndTheHintOfTheStateTheyAreGiven) {
   // A newer owner with neither language nor messages: the current one from
   // here on, and not the one the boxes read.
   testsupport::FakeServices newerServices;
-  const workspace::StateOwner newer(workspace::systemEnvironment(), newerServices);
+  const workspace::StateOwner newer(workspace::system_environment(), newerServices);
 
   frmINPUTBOX box(nullptr, given.state(), {QString(), QStringLiteral("Name:"), QStringLiteral("abcdef"), 3});
   EXPECT_EQ(box.cmdCANCEL->text(), "Abbrechen");

@@ -130,7 +130,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
       EXPECT_EQ(t.LoadErrorLines, "Loading error (loading cancelled), device: CAM01, overlay: Shop A\r\n"
                                   "Loading error (loading cancelled), device: CAM02, overlay: Shop A\r\n");
       EXPECT_EQ(retried.Enabled, 0);
-      EXPECT_TRUE(retried.Overlays.isEmpty());
+      EXPECT_TRUE(retried.Overlays.is_empty());
     } else {
       EXPECT_NE(retried.Enabled, 0);
       ASSERT_EQ(retried.Overlays.count(), 1);
@@ -178,7 +178,7 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   EXPECT_EQ(t.RendersQueued, 1);
   EXPECT_EQ(t.RenderErrors + t.LoadsFinished + t.LoadErrors, 0);
   EXPECT_EQ(t.LoadErrorLines, QString());
-  EXPECT_TRUE(retry().Overlays.isEmpty());
+  EXPECT_TRUE(retry().Overlays.is_empty());
   EXPECT_TRUE(chain.busy()) << "the new run's render still runs";
 }
 

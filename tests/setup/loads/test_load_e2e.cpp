@@ -272,7 +272,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   EXPECT_EQ(t.LoadsFinished, 4);
   EXPECT_EQ(t.LoadErrors, 2);
   const workspace::LoadResults& lr = owner().state().results;
-  for (int i = 1; i <= lr.ResultMachines.upperBound(); ++i) {
+  for (int i = 1; i <= lr.ResultMachines.upper_bound(); ++i) {
     EXPECT_EQ(lr.ResultErrors[i].isEmpty(), owner().state().machines.KXmachs[lr.ResultMachines[i]].Machine != "BAR01");
   }
   EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
@@ -376,13 +376,13 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     load.prepare_raster();
     qunsetenv(c.knob);
     EXPECT_EQ(view.flags.stop_flag, c.message != 0) << c.knob << "=" << c.value;
-    EXPECT_TRUE(c.reason.isEmpty() ? view.flags.raster_failure.isEmpty() : view.flags.raster_failure.startsWith(c.reason))
-        << c.value << ": " << view.flags.raster_failure.toStdString();
-    EXPECT_EQ(view.flags.raster_failure.contains("free on its disk"), c.reason.endsWith("(")) << c.knob;
+    EXPECT_TRUE(c.reason.isEmpty() ? view.flags.rasterFailure.isEmpty() : view.flags.rasterFailure.startsWith(c.reason))
+        << c.value << ": " << view.flags.rasterFailure.toStdString();
+    EXPECT_EQ(view.flags.rasterFailure.contains("free on its disk"), c.reason.endsWith("(")) << c.knob;
     EXPECT_EQ(QFile::exists(shop + "temp/temp.markup"), c.message == 0) << c.value;
     // The step asks nothing: its box waits for the end of the render.
     EXPECT_TRUE(asked.empty()) << c.value;
-    EXPECT_EQ(view.flags.raster_notice, c.message) << c.value;
+    EXPECT_EQ(view.flags.rasterNotice, c.message) << c.value;
   }
 
   // A programme whose only entry is damaged gives PNG-to-KX nothing: the
@@ -393,7 +393,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   view.flags.stop_flag = false;
   load.prepare_raster();
   EXPECT_TRUE(view.flags.stop_flag);
-  EXPECT_EQ(view.flags.raster_failure, shop + "programme.ini is damaged at line 2, which was left out");
+  EXPECT_EQ(view.flags.rasterFailure, shop + "programme.ini is damaged at line 2, which was left out");
   ASSERT_TRUE(write(shop + "programme.ini", "Program=Main\r\nFile=label.times\r\n"));
   workspace::restore_programme_ini(*stateOwner, shop);
   workspace::Populate_Programme_from_Times(*stateOwner);
@@ -462,14 +462,14 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
     EXPECT_EQ(outcome, pipeline::RenderOutcome::kRendered);
     EXPECT_TRUE(view.flags.stop_flag);
     ASSERT_EQ(seen.size(), 1u);
-    const QString reason = view.flags.raster_failure;
+    const QString reason = view.flags.rasterFailure;
     EXPECT_TRUE(reason.startsWith("temp.image was not written (")) << reason.toStdString();
     EXPECT_EQ(seen[0].text, workspace::MSG(workspace::msg::kCannotRenderDataError) + "\r\n\r\n" + reason);
     EXPECT_EQ(seen[0].panelRefreshes, refreshes + 1) << "the panels were shown before the box";
     EXPECT_FALSE(seen[0].barShown);
     EXPECT_EQ(seen[0].failure, reason);
     EXPECT_EQ(view.panelRefreshes, refreshes + 1) << "the answer changes nothing";
-    EXPECT_EQ(view.flags.raster_notice, 0);
+    EXPECT_EQ(view.flags.rasterNotice, 0);
   }
   // Unattended, the failure is only recorded.
   seen.clear();

@@ -218,7 +218,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   ASSERT_GT(mainwindow::load_part(*window)->lstRENDERED->count(), 0);
   EXPECT_TRUE(mainwindow::load_part(*window)->lstRENDERED->item(0)->text().startsWith(
       common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime)));
-  EXPECT_TRUE(workspace::owner().state().pipeline.render.RenderErrors.isEmpty());
+  EXPECT_TRUE(workspace::owner().state().pipeline.render.RenderErrors.is_empty());
   const QString temp = labels() + "Example/temp/";
   for (const char* f : {"temp.image", "temp.bank", "temp.markup"}) EXPECT_TRUE(QFileInfo::exists(temp + f)) << f;
   EXPECT_FALSE(QFileInfo::exists(temp + "temp.ppcat"));  // one programme: no catalogue
@@ -383,7 +383,7 @@ TEST_F(WholeProgramTest, AFieldWithoutTextsLeftEmptyTakesTheEmptyText) {
   ASSERT_TRUE(testsupport::pump_until([&] { return panel.cmbITEM[1]->lineEdit()->hasFocus(); }, 5000));
   EXPECT_FALSE(panel.imgUPDATE_SETTINGS->isHidden());
   const workspace::OverlayField& subtitle = owner().state().fields.OverlayFields[3];
-  ASSERT_EQ(subtitle.Texts.upperBound(), 1);
+  ASSERT_EQ(subtitle.Texts.upper_bound(), 1);
   EXPECT_EQ(subtitle.Texts[1], "");
   EXPECT_EQ(subtitle.Selected, 1);
   EXPECT_EQ(owner().state().fields.OverlayFields[2].Selected, 1);  // the title keeps its text
@@ -429,7 +429,7 @@ TEST_F(WholeProgramTest, APickedTextIsChosenAndTheSameTextTypedIsAddedOnTop) {
   QTest::keyClick(title->lineEdit(), Qt::Key_Return);
   EXPECT_FALSE(panel.imgUPDATE_SETTINGS->isHidden());
   const workspace::OverlayField& field = owner().state().fields.OverlayFields[2];
-  ASSERT_EQ(field.Texts.upperBound(), 3);
+  ASSERT_EQ(field.Texts.upper_bound(), 3);
   EXPECT_EQ(field.Texts[1], "Morning");
   EXPECT_EQ(field.Texts[2], "Evening news");
   EXPECT_EQ(field.Texts[3], "Morning");

@@ -328,7 +328,7 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
     testsupport::FakeServices services;
-    const testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
+    const testsupport::CurrentStateOwner owner(workspace::system_environment(), services);  // a fresh state per case
     workspace::load_default_MSG(workspace::owner());
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
@@ -366,7 +366,7 @@ TEST_F(PanelLogicTest, TheOnlyMachineIsBoundInMemoryAndPolledInTheOverlaysModeOn
     ws.machines.BoundMachines.clear();
   });
   bind_only_machine();
-  EXPECT_TRUE(w.machines.BoundMachines.isEmpty());
+  EXPECT_TRUE(w.machines.BoundMachines.is_empty());
 }
 
 TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
@@ -477,7 +477,7 @@ TEST_F(PanelLogicTest, LoadSummary) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::FakeServices services;
-    const testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);  // a fresh state per case
+    const testsupport::CurrentStateOwner owner(workspace::system_environment(), services);  // a fresh state per case
     workspace::load_default_MSG(workspace::owner());
     machines(3);
     for (int b : c.bound) bind({b});

@@ -61,7 +61,7 @@ class WindowLoadView : public loads::LoadView {
   void hide_memory_use() override { v_.hide_memory_use(); }
   void enable_main_controls(bool enable) override { v_.enable_main_controls(enable); }
   void enable_render_button(bool enable) override { v_.enable_render_button(enable); }
-  bool saveItems() override { return v_.saveItems(); }
+  bool save_items() override { return v_.save_items(); }
   void show_overlay_panels() override { v_.show_overlay_panels(); }
   QString load_caption() override { return p_.cmdLOAD->text(); }
   void set_load_caption(const QString& caption) override { p_.cmdLOAD->setText(caption); }
@@ -69,7 +69,7 @@ class WindowLoadView : public loads::LoadView {
   void start_device_link() override { mainwindow::devices_part(window_)->online_link().start_online_link(); }
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
   bool overlays_mode_shown() override { return true; }
-  void showCurrentNode() override { mainwindow::tree_part(window_)->show_current_node(); }
+  void show_current_node() override { mainwindow::tree_part(window_)->show_current_node(); }
   bool settings_unsaved() override { return mainwindow::fields_part(window_)->settings_unsaved(); }
 
  private:

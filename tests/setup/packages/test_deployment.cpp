@@ -31,7 +31,7 @@ class DeploymentTest : public packages_test::PackageTest {
     packages::Deployment d;
     workspace::MessageText why;
     const bool ok = d.prepare(items, &why) && d.commit(nullptr, &why);
-    *error = workspace::default_MSG(why);
+    *error = workspace::default_msg(why);
     return ok;
   }
 };
@@ -173,7 +173,7 @@ TEST_F(DeploymentTest, NoStepGoesThroughALinkAndOnlyFoldersAreMovedAside) {
 
 TEST_F(DeploymentTest, UnpackedTreeCheckFindsLinksAndStrayEntries) {
   const QString u = temp_folder() + QStringLiteral("unpacked/");
-  const auto check = [&] { return workspace::default_MSG(packages::check_unpacked(u, packages::ArchiveLimits())); };
+  const auto check = [&] { return workspace::default_msg(packages::check_unpacked(u, packages::ArchiveLimits())); };
   write(u + QStringLiteral("overlays/1/fields.ini"), "x");
   write(u + QStringLiteral("templates/2/label.psd"), "y");
   EXPECT_EQ(check(), QString());

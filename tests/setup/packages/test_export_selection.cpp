@@ -98,7 +98,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Sub/Big One"});
   EXPECT_TRUE(model.view().exportEnabled[0]);
   choose(model, packages::kStepTemplate, "Sub");
-  EXPECT_TRUE(selection().SelTemplates.isEmpty());
+  EXPECT_TRUE(selection().SelTemplates.is_empty());
   EXPECT_FALSE(model.view().exportEnabled[0]);
   EXPECT_EQ(model.view().nameText, "Big_One");  // the name stays until an item is chosen
 
@@ -107,7 +107,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   choose(model, packages::kStepOverlay, "Orphan");
   EXPECT_FALSE(model.view().exportEnabled[1]);
   EXPECT_EQ(model.view().infoOverlay, workspace::MSG(stateOwner->state().messages, workspace::msg::kNoTemplateFoundOverlay));
-  EXPECT_TRUE(selection().SelOverlays.isEmpty());
+  EXPECT_TRUE(selection().SelOverlays.is_empty());
   choose(model, packages::kStepOverlay, "Sport/Scores");
   EXPECT_EQ(model.view().nameText, "Scores");
   EXPECT_EQ(entries(selection().SelOverlays), QStringList{"Sport/Scores"});
@@ -117,8 +117,8 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   // A folder node empties the lists while "EXPORT >" stays enabled: the
   // package then holds only its catalogue.
   choose(model, packages::kStepOverlay, "Sport");
-  EXPECT_TRUE(selection().SelOverlays.isEmpty());
-  EXPECT_TRUE(selection().SelTemplates.isEmpty());
+  EXPECT_TRUE(selection().SelOverlays.is_empty());
+  EXPECT_TRUE(selection().SelTemplates.is_empty());
   EXPECT_TRUE(model.view().exportEnabled[1]);
 }
 
@@ -193,8 +193,8 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   choose(model, packages::kStepPlaylist, "Promo/Morning");
   EXPECT_EQ(model.view().nameText, "");
   EXPECT_EQ(model.view().extension, "");
-  EXPECT_TRUE(selection().SelPlaylists.isEmpty());
-  EXPECT_TRUE(selection().SelOverlays.isEmpty());
+  EXPECT_TRUE(selection().SelPlaylists.is_empty());
+  EXPECT_TRUE(selection().SelOverlays.is_empty());
   EXPECT_FALSE(model.view().exportEnabled[2]);
 
   EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, keptOverlay.OverlayFolder);

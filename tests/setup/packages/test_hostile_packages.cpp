@@ -95,7 +95,7 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
     const QString why = refusal();
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.body << " -> " << why.toStdString();
     EXPECT_EQ(everything(), before) << c.body;
-    EXPECT_TRUE(workspace::owner().state().PackageCatalogue.isEmpty()) << c.body;
+    EXPECT_TRUE(workspace::owner().state().PackageCatalogue.is_empty()) << c.body;
   }
 }
 

@@ -19,7 +19,7 @@ using packages_test::PackageTest;
 
 // Why the listing refuses its package, in the English text.
 QString listing_refusal(const packages::ArchiveListing& listing, const packages::ArchiveLimits& limits) {
-  return workspace::default_MSG(packages::check_listing(listing, limits));
+  return workspace::default_msg(packages::check_listing(listing, limits));
 }
 
 TEST(ItemNames, ValidNamesBecomePathsOthersNever) {

@@ -330,7 +330,7 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
       workspace::KXmach machine;
       machine.IPSettings = settings;
       w.machines.KXmachs.append(machine);
-      w.machines.BoundMachines.append(w.machines.KXmachs.upperBound());
+      w.machines.BoundMachines.append(w.machines.KXmachs.upper_bound());
     }
   });
   workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {

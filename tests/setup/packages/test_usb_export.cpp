@@ -58,7 +58,7 @@ class UsbExportTest : public packages_test::PackageTest {
         machine.Machine = "M" + QString::number(m.KXmachs.count() + 1);
         machine.IPSettings = s;
         m.KXmachs.append(machine);
-        m.BoundMachines.append(m.KXmachs.upperBound());
+        m.BoundMachines.append(m.KXmachs.upper_bound());
       }
     });
   }

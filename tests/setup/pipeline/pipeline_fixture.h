@@ -39,7 +39,7 @@ class RecorderView : public loads::LoadView {
   void hide_memory_use() override { memoryHidden = true; }
   void enable_main_controls(bool enable) override { mainControls.push_back(enable); }
   void enable_render_button(bool enable) override { renderButton.push_back(enable); }
-  bool saveItems() override {
+  bool save_items() override {
     ++saves;
     return onSave ? onSave() : true;
   }
@@ -56,7 +56,7 @@ class RecorderView : public loads::LoadView {
   void start_device_link() override { links << "start"; }
   bool to_failed_only() override { return failedOnly; }
   bool overlays_mode_shown() override { return true; }
-  void showCurrentNode() override { ++nodeShown; }
+  void show_current_node() override { ++nodeShown; }
   bool settings_unsaved() override { return unsaved; }
 
   pipeline::RunFlags flags;

@@ -98,7 +98,7 @@ TEST_F(FreshnessTest, AnOverlayNeverRenderedLeavesTheResultEmpty) {
                             [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.append("old"); });
   pipeline::check_render_result(*stateOwner);
   EXPECT_TRUE(result().RenderTime.isNull());
-  EXPECT_TRUE(result().RenderErrors.isEmpty());
+  EXPECT_TRUE(result().RenderErrors.is_empty());
   const pipeline::RenderedPanel panel = pipeline::rendered_panel(workspace::owner().state().messages, result());
   EXPECT_EQ(panel.lines, QStringList({"Not rendered yet"}));
   EXPECT_FALSE(panel.memoryVisible);
@@ -192,15 +192,15 @@ TEST_F(FreshnessTest, AGoodRenderSaysWhichFieldsTheTemplateCannotShow) {
       "layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}.",
       "Used by the template's layers but defined by no field: {LIVE}. Those layers get no value."};
   EXPECT_EQ(list(result().FieldWarnings), warnings);
-  EXPECT_TRUE(result().RenderErrors.isEmpty());
-  EXPECT_TRUE(result().RenderWarnings.isEmpty());
+  EXPECT_TRUE(result().RenderErrors.is_empty());
+  EXPECT_TRUE(result().RenderWarnings.is_empty());
   const pipeline::RenderedPanel panel = pipeline::rendered_panel(workspace::owner().state().messages, result());
   EXPECT_EQ(panel.lines, warnings + QStringList({"2019-06-01 12:00:00 Images rendered:", "label.0000.png", "label.0001.png"}));
   EXPECT_TRUE(panel.exportEnabled);
 
   file(folder + "pictor1.end.state", kT0, "t ERROR: 2001 Psd open error\r\n");
   pipeline::check_render_result(*stateOwner);
-  EXPECT_TRUE(result().FieldWarnings.isEmpty());
+  EXPECT_TRUE(result().FieldWarnings.is_empty());
 }
 
 // Framesplit turns the template's preview picture "sample.gif" into frames

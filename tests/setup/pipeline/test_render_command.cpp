@@ -92,7 +92,7 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
   EXPECT_TRUE(std::find(view.progress.begin(), view.progress.end(), 80) != view.progress.end());
   EXPECT_TRUE(std::is_sorted(view.progress.begin(), view.progress.end() - 1));
   // The template's programme came over and names the rendered graphic.
-  ASSERT_EQ(owner().state().programmes.Programmes.upperBound(), 1);
+  ASSERT_EQ(owner().state().programmes.Programmes.upper_bound(), 1);
   EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].File, "fake.times");
   EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].frames.FrameCount, 1);
   EXPECT_FALSE(workspace::owner().state().pipeline.render.RenderTime.isNull());
@@ -209,7 +209,7 @@ TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason
       ++rasterSteps;
       if (!c.rasterFails) return;
       view.flags.stop_flag = true;
-      view.flags.raster_failure = "temp.image was not written";
+      view.flags.rasterFailure = "temp.image was not written";
     };
     view.onSave = [&] { return !c.saveFails && pipeline::save_overlay_settings(*stateOwner).ok(); };
     EXPECT_EQ(command->run(), c.outcome) << c.mode;

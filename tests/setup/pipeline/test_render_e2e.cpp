@@ -115,8 +115,8 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
   // The outcome and the panel.
   const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
   EXPECT_FALSE(r.RenderTime.isNull());
-  EXPECT_TRUE(r.RenderErrors.isEmpty()) << list(r.RenderErrors).join('|').toStdString();
-  EXPECT_TRUE(r.RenderWarnings.isEmpty());
+  EXPECT_TRUE(r.RenderErrors.is_empty()) << list(r.RenderErrors).join('|').toStdString();
+  EXPECT_TRUE(r.RenderWarnings.is_empty());
   EXPECT_EQ(r.MemoryUse, 6);
   const pipeline::RenderedPanel p = panel();
   // Under its heading the frames of each graphic, the graphics by name; the
@@ -128,7 +128,7 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
   EXPECT_EQ(p.memoryText, "images use 6% of memory");
   EXPECT_TRUE(p.exportEnabled);
   // The programme came from the template; its graphics have their frames.
-  ASSERT_EQ(owner().state().programmes.Programmes[1].Entries.upperBound(), 3);
+  ASSERT_EQ(owner().state().programmes.Programmes[1].Entries.upper_bound(), 3);
   EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].frames.FrameCount, 3);
   EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[2].frames.FrameCount, 2);
 
@@ -198,7 +198,7 @@ TEST_F(RenderEndToEnd, AnUnreadableFontFailsTheRender) {
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
   const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
-  ASSERT_EQ(r.RenderErrors.upperBound(), 1) << list(r.RenderErrors).join('|').toStdString();
+  ASSERT_EQ(r.RenderErrors.upper_bound(), 1) << list(r.RenderErrors).join('|').toStdString();
   EXPECT_TRUE(pipeline::is_font_error(r.RenderErrors[1])) << r.RenderErrors[1].toStdString();
   EXPECT_TRUE(r.RenderErrors[1].startsWith("3000 ")) << r.RenderErrors[1].toStdString();
   const pipeline::RenderedPanel p = panel();

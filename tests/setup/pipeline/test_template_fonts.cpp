@@ -21,7 +21,7 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
   ASSERT_TRUE(write(templ + "fonts-dic.used", used));
   pipeline::restore_template_fonts(pipelineState, templ + "FONTS-DIC.USED");
   const auto& fonts = pipelineState.state().TemplateFonts;
-  ASSERT_EQ(fonts.upperBound(), 3);
+  ASSERT_EQ(fonts.upper_bound(), 3);
   EXPECT_EQ(fonts[1].FontName, "ArialMT");
   EXPECT_EQ(fonts[1].FontPath, "C:\\Windows\\Fonts\\ArialBD.TTF");
   EXPECT_EQ(fonts[1].FontFile, "arialbd.ttf");
@@ -40,10 +40,10 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
 TEST_F(TemplateFontsTest, AnsiFilesAndMissingFiles) {
   ASSERT_TRUE(write(templ + "fonts-dic.used", ";x\r\nCaf\xE9=caf\xE9.ttf\r\n"));
   pipeline::restore_template_fonts(pipelineState, templ + "fonts-dic.used");
-  ASSERT_EQ(pipelineState.state().TemplateFonts.upperBound(), 1);
+  ASSERT_EQ(pipelineState.state().TemplateFonts.upper_bound(), 1);
   EXPECT_EQ(pipelineState.state().TemplateFonts[1].FontName, "Café");
   pipeline::restore_template_fonts(pipelineState, templ + "missing.used");
-  EXPECT_TRUE(pipelineState.state().TemplateFonts.isEmpty());
+  EXPECT_TRUE(pipelineState.state().TemplateFonts.is_empty());
 }
 
 TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {

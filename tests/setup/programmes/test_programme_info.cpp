@@ -170,7 +170,7 @@ TEST(ProgrammeChains, LimitedProgrammesHandOverToTheNext) {
 
 TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
   testsupport::FakeServices services;
-  testsupport::CurrentStateOwner owner(workspace::systemEnvironment(), services);
+  testsupport::CurrentStateOwner owner(workspace::system_environment(), services);
   workspace::load_default_MSG(owner);
   const workspace::MessageTable& messages = owner.state().messages;
   ProgrammeEntry a = animated(1000);
@@ -358,7 +358,7 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   dialog().cmdNEW_Click();
   EXPECT_EQ(dialog().lines().last(), "5. ");
   EXPECT_EQ(dialog().selected(), 4);
-  EXPECT_TRUE(programme(5).Entries.isEmpty());
+  EXPECT_TRUE(programme(5).Entries.is_empty());
   EXPECT_EQ(programme(5).ProgramRepeat, 0);
   EXPECT_EQ(ids(), (QList<int>{1, 2, 3, 0, 4}));
 

@@ -201,7 +201,7 @@ TEST_F(EventFileTest, MissingFileGivesTheDefaultsAndRestoreKeepsTheRunTimes) {
   EXPECT_FALSE(r.found);
   const ScheduleEvent& e = schedule_state().ScheduleEvents[1];
   EXPECT_EQ(e.Name, "Gone");
-  EXPECT_TRUE(e.Overlays.isEmpty());
+  EXPECT_TRUE(e.Overlays.is_empty());
   EXPECT_EQ(e.LastStart, last);
 }
 

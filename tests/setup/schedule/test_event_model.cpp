@@ -51,7 +51,7 @@ TEST_F(EventModelTest, TheTableStartsWithTheDisabledRetryEvent) {
   schedule::init_event_table(s);
   ASSERT_EQ(s.ScheduleEvents.size(), 1u);
   EXPECT_EQ(s.ScheduleEvents[0].Enabled, 0);
-  EXPECT_TRUE(s.ScheduleEvents[0].Overlays.isEmpty());
+  EXPECT_TRUE(s.ScheduleEvents[0].Overlays.is_empty());
   EXPECT_EQ(s.CurrentEvent, 0);
   EXPECT_EQ(schedule::event_count(s), 0);
 }
@@ -82,7 +82,7 @@ TEST_F(EventModelTest, ReadingThePlaylistAnewKeepsTheRetry) {
   });
   ASSERT_EQ(schedule_state().ScheduleEvents.size(), 1u);
   EXPECT_EQ(event(0).Enabled, 0);
-  EXPECT_TRUE(event(0).Overlays.isEmpty());
+  EXPECT_TRUE(event(0).Overlays.is_empty());
 }
 
 TEST_F(EventModelTest, OverlaysAreAddedAndRemovedInOrder) {
@@ -156,7 +156,7 @@ TEST_F(EventModelTest, TheRetryHoldsThePairsWhoseLastLoadFailed) {
   EXPECT_NE(retry.Enabled, 0);
   schedule::record_load_success(scheduleState, "A", 2);
   schedule::compact_retry_event(scheduleState);
-  EXPECT_TRUE(retry.Overlays.isEmpty());
+  EXPECT_TRUE(retry.Overlays.is_empty());
   EXPECT_EQ(retry.Enabled, 0);
 }
 

@@ -146,7 +146,7 @@ TEST_F(ScheduleEvaluatorTest, TheRetryLoadsOnlyWhatFailedAndIsStillFailing) {
   EXPECT_EQ(chain.loaded, QStringList{"B>M2"});
   EXPECT_EQ(log_texts().last(), "done, no errors");
   EXPECT_EQ(table()[0].Enabled, 0);
-  EXPECT_TRUE(table()[0].Overlays.isEmpty());
+  EXPECT_TRUE(table()[0].Overlays.is_empty());
 }
 
 TEST_F(ScheduleEvaluatorTest, ARetryEvaluatedTooLateIsDroppedAndLogged) {

@@ -634,7 +634,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   EXPECT_EQ(uploads("127.0.0.3", "bank0.ch0"), 2);
   EXPECT_EQ(uploads("127.0.0.3", "bank127.ch0"), 2);
   EXPECT_EQ(retryEvent().Enabled, 0);
-  EXPECT_TRUE(retryEvent().Overlays.isEmpty());
+  EXPECT_TRUE(retryEvent().Overlays.is_empty());
   ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());

@@ -58,8 +58,8 @@ class StepsTest : public GraphicsTest {
   }
   QStringList options(int field) {
     QStringList out;
-    for (int i = 1; i <= table()[field].Texts.upperBound(); ++i) {
-      const QString name = i <= table()[field].TextComments.upperBound() ? table()[field].TextComments[i] : QString();
+    for (int i = 1; i <= table()[field].Texts.upper_bound(); ++i) {
+      const QString name = i <= table()[field].TextComments.upper_bound() ? table()[field].TextComments[i] : QString();
       out << table()[field].Texts[i] + "|" + name;
     }
     return out;
@@ -223,7 +223,7 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
   answers = {Answer::kOk};
   w.fields().cmdPSD_FIELDS_DELETE_Click();
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kDeleteFieldTextSetting));
-  EXPECT_TRUE(table().isEmpty());
+  EXPECT_TRUE(table().is_empty());
   EXPECT_FALSE(fields().detailVisible);
   w.fields().cmdNEXT_EDIT10_Click();
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
@@ -249,7 +249,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
                          "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
                          "y = 0", ""}));
   EXPECT_FALSE(QFile::exists(work() + "stale.times"));
-  ASSERT_FALSE(workspace::owner().state().programmes.Programmes.isEmpty());
+  ASSERT_FALSE(workspace::owner().state().programmes.Programmes.is_empty());
   EXPECT_EQ(read(templateFolder() + "programme.ini"), own);
 
   // A scratch programme with entries is kept on the next entry.

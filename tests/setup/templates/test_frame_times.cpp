@@ -316,13 +316,13 @@ TEST_F(FrameTimesStepTest, ArrowsStepTheSelectedFrameWithinTheLimits) {
   w.frame_times().lstPNG_SEQ_Click(1);
   w.frame_times().txtPNG_SEQ_TIME_Change("32.76");
   w.frame_times().txtPNG_SEQ_TIME_Validate();
-  w.frame_times().cmdPNG_SEQ_TIME_Step(1);
+  w.frame_times().cmd_png_seq_time_step(1);
   EXPECT_EQ(w.frame_times().shown().time, "32.77");
-  w.frame_times().cmdPNG_SEQ_TIME_Step(1);
+  w.frame_times().cmd_png_seq_time_step(1);
   EXPECT_EQ(w.frame_times().shown().lines[0], "32.77 - Run.0000.png");
   w.frame_times().txtPNG_SEQ_TIME_Change("0.02");
   w.frame_times().txtPNG_SEQ_TIME_Validate();
-  w.frame_times().cmdPNG_SEQ_TIME_Step(2);
+  w.frame_times().cmd_png_seq_time_step(2);
   EXPECT_EQ(w.frame_times().shown().time, "0.01");
 }
 

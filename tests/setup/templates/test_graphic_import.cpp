@@ -372,7 +372,7 @@ TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_TRUE(QFile::exists(t + "title.psd"));
   EXPECT_FALSE(QFile::exists(t + "fonts-dic.ini"));
-  EXPECT_TRUE(savedFonts.isEmpty());
+  EXPECT_TRUE(savedFonts.is_empty());
 }
 
 TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {

@@ -26,7 +26,7 @@ QColor marked(int x, int y) { return QColor(20 + 60 * x, 30 + 80 * y, 90); }
 QColor pixel_at(const Bitmap& b, int x, int y) {
   RGBQUAD c;
   EXPECT_TRUE(FreeImage_GetPixelColor(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &c));
-  return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue, b.bitsPerPixel() == 32 ? c.rgbReserved : 255);
+  return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue, b.bits_per_pixel() == 32 ? c.rgbReserved : 255);
 }
 
 // The colour of a palette picture's pixel (rows from the top).
@@ -82,7 +82,7 @@ TEST_F(ImageEditTest, EachMirrorAndTurnShowsTheSourceAsExpected) {
     ASSERT_TRUE(b);
     const QSize shown = turned_size(QSize(4, 3), c.turns);
     ASSERT_EQ(QSize(b.width(), b.height()), shown);
-    EXPECT_EQ(b.bitsPerPixel(), 32);
+    EXPECT_EQ(b.bits_per_pixel(), 32);
     EXPECT_EQ(pixel_at(b, 0, 0), marked(c.topLeft.x(), c.topLeft.y()));
     EXPECT_EQ(pixel_at(b, shown.width() - 1, 0), marked(c.topRight.x(), c.topRight.y()));
     // The colour pick finds the pixel the picture shows, everywhere.
@@ -286,7 +286,7 @@ class CropTest : public ::testing::Test {
   // Drags a handle by `travel` window units with the given button held.
   void drag(CropHandle h, double travel, bool left = true) {
     frame.mouse_down(h, 6);
-    frame.mouseMove(h, left, 6 + travel);
+    frame.mouse_move(h, left, 6 + travel);
     frame.mouse_up(h, e);
   }
   QRect crop() const { return QRect(e.CropLeft, e.CropTop, e.CropWidth, e.CropHeight); }
@@ -530,7 +530,7 @@ TEST_F(ImageEditTest, ThePreviewAndTheSaveReportEachStage) {
     EXPECT_EQ(QSize(p.width, p.height), QSize(8, 16));
     const Bitmap gif = load_image(preview);
     ASSERT_TRUE(gif);
-    EXPECT_EQ(gif.bitsPerPixel(), 8);
+    EXPECT_EQ(gif.bits_per_pixel(), 8);
     EXPECT_EQ(FreeImage_IsTransparent(gif.get()) != 0, c.key);
     // Turned a quarter (the left side on top), then mirrored top to bottom:
     // the dark half is at the bottom, the opaque yellow above it.

@@ -214,7 +214,7 @@ TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
   EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Open");
   EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, labels + "Show/");
   EXPECT_EQ(workspace::owner().state().fields.OverlayComment, "open overlay");
-  EXPECT_TRUE(workspace::owner().state().fields.OverlayFields.isEmpty());
+  EXPECT_TRUE(workspace::owner().state().fields.OverlayFields.is_empty());
   EXPECT_EQ(workspace::owner().state().startup.ScreenWidth, 1024);
 }
 

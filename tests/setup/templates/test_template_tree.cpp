@@ -77,12 +77,12 @@ TEST_F(TreeTest, TheTreeShowsFoldersAndTemplatesButNotTheRecycleFolder) {
   EXPECT_FALSE(QDir(templatesFolder + "Empty").exists());
   EXPECT_EQ(wizard->tree_step().selected_node(), top());
   // The removal is reported at the next refill.
-  EXPECT_EQ(wizard->tree_step().listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
+  EXPECT_EQ(wizard->tree_step().list_info(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
   wizard->tree_step().fill_template_tree(QString());
-  EXPECT_EQ(wizard->tree_step().listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
+  EXPECT_EQ(wizard->tree_step().list_info(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
   EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "news:f", "Sport:t"}));
   wizard->tree_step().fill_template_tree(QString());
-  EXPECT_EQ(wizard->tree_step().listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
+  EXPECT_EQ(wizard->tree_step().list_info(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
 }
 
 TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
@@ -116,7 +116,7 @@ TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
   click(key("Sport"));
   wizard->tree_step().mnuCOPY_Click();
   EXPECT_EQ(clipboard, "Sport");
-  EXPECT_EQ(wizard->tree_step().listInfo(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nSport");
+  EXPECT_EQ(wizard->tree_step().list_info(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nSport");
   click(key("news"), 2);
   EXPECT_TRUE(wizard->tree_step().menu().paste);
   EXPECT_EQ(view.menus, 1);  // the right button shows the menu

@@ -44,7 +44,7 @@ TEST_F(AppSettingsTest, DefaultFoldersLieUnderTheDocumentsFolder) {
   EXPECT_TRUE(s().CopyTemplateProgramme);
   EXPECT_DOUBLE_EQ(s().RetryEventGap, 5.0 / 1440);
   EXPECT_DOUBLE_EQ(s().RetryEventPeriod, 2.0 / 1440);
-  EXPECT_EQ(stateOwner->state().video.InputResolutions.upperBound(), 61);
+  EXPECT_EQ(stateOwner->state().video.InputResolutions.upper_bound(), 61);
 }
 
 TEST_F(AppSettingsTest, TheDocumentsFolderFromTheRegistryAndItsFallbacks) {
@@ -84,7 +84,7 @@ TEST_F(AppSettingsTest, KeysExpansionsClampsAndRounding) {
   EXPECT_EQ(s().MaxProcesses, 1);
   EXPECT_EQ(s().MaxPellams, 8);
   EXPECT_EQ(s().Brand, 1);
-  ASSERT_EQ(s().ProductDescriptionFiles.upperBound(), 2);
+  ASSERT_EQ(s().ProductDescriptionFiles.upper_bound(), 2);
   EXPECT_EQ(s().ProductDescriptionFiles[1], "/data/work/list.txt");
   EXPECT_EQ(s().ProductDescriptionFiles[2], "/abs/x.txt");
   EXPECT_EQ(s().UniqueIndexName, "ean13");

@@ -94,10 +94,10 @@ TEST_F(CatalogueTest, UnicodeFileWithByteOrderMarkIsRead) {
 TEST_F(CatalogueTest, MissingFileEmptiesTheCatalogue) {
   workspace::add_catalogue_item(*stateOwner, workspace::CatalogueKind::kEvent, QStringLiteral("1,Old"), false);
   workspace::restore_catalogue_ini(*stateOwner, base + QStringLiteral("missing.ini"));
-  EXPECT_TRUE(stateOwner->state().PackageCatalogue.isEmpty());
+  EXPECT_TRUE(stateOwner->state().PackageCatalogue.is_empty());
   workspace::add_catalogue_item(*stateOwner, workspace::CatalogueKind::kEvent, QStringLiteral("1,Old"), false);
   workspace::restore_catalogue_ini(*stateOwner, QString());
-  EXPECT_TRUE(stateOwner->state().PackageCatalogue.isEmpty());
+  EXPECT_TRUE(stateOwner->state().PackageCatalogue.is_empty());
 }
 
 TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
@@ -111,10 +111,10 @@ TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
   workspace::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
   ASSERT_EQ(p.ProductFieldTable.size(), 1u);
   const workspace::ProductFieldEntry& keys = p.ProductFieldTable[0];
-  ASSERT_EQ(keys.Cells.upperBound(), 1);
+  ASSERT_EQ(keys.Cells.upper_bound(), 1);
   EXPECT_TRUE(keys.Cells[0].isEmpty());
   EXPECT_EQ(keys.Cells[1], QStringLiteral("barcode"));
-  EXPECT_EQ(keys.Indexes.upperBound(), 0);
+  EXPECT_EQ(keys.Indexes.upper_bound(), 0);
   EXPECT_EQ(p.ProductKeyCount, 1);
   EXPECT_EQ(p.CurrentProductEntry, 0);
 
@@ -135,9 +135,9 @@ TEST_F(CatalogueTest, ResetFieldEntryEmptiesAndGrows) {
   e.Indexes.append(7);
   e.Indexes[0] = 3;
   workspace::reset_field_entry(p, 2);
-  EXPECT_EQ(e.Cells.upperBound(), 1);
+  EXPECT_EQ(e.Cells.upper_bound(), 1);
   EXPECT_TRUE(e.Cells[0].isEmpty() && e.Cells[1].isEmpty());
-  ASSERT_EQ(e.Indexes.upperBound(), 0);
+  ASSERT_EQ(e.Indexes.upper_bound(), 0);
   EXPECT_EQ(e.Indexes[0], 0);
   EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("barcode"));  // other entries untouched
 

@@ -62,17 +62,17 @@ class FieldsTest : public WorkspaceTest {
 };
 
 void expect_same_tables(const List<OverlayField>& a, const List<OverlayField>& b) {
-  ASSERT_EQ(a.upperBound(), b.upperBound());
-  for (int i = 0; i <= a.upperBound(); ++i) {
+  ASSERT_EQ(a.upper_bound(), b.upper_bound());
+  for (int i = 0; i <= a.upper_bound(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(a[i].Field, b[i].Field);
     EXPECT_EQ(a[i].Comment, b[i].Comment);
     EXPECT_EQ(a[i].Type, b[i].Type);
     EXPECT_EQ(a[i].Selected, b[i].Selected);
     EXPECT_EQ(a[i].Count, b[i].Count);
-    ASSERT_EQ(a[i].Texts.upperBound(), b[i].Texts.upperBound());
-    ASSERT_EQ(a[i].TextComments.upperBound(), b[i].TextComments.upperBound());
-    for (int j = 0; j <= a[i].Texts.upperBound(); ++j) {
+    ASSERT_EQ(a[i].Texts.upper_bound(), b[i].Texts.upper_bound());
+    ASSERT_EQ(a[i].TextComments.upper_bound(), b[i].TextComments.upper_bound());
+    for (int j = 0; j <= a[i].Texts.upper_bound(); ++j) {
       EXPECT_EQ(a[i].Texts[j], b[i].Texts[j]);
       EXPECT_EQ(a[i].TextComments[j], b[i].TextComments[j]);
     }
@@ -115,7 +115,7 @@ TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
   EXPECT_EQ(owner().state().startup.PreviewWidth, 1280);
   EXPECT_EQ(owner().state().startup.PreviewHeight, 720);
   EXPECT_EQ(owner().state().startup.ScreenFps, 50);
-  ASSERT_EQ(table().upperBound(), 4);
+  ASSERT_EQ(table().upper_bound(), 4);
   EXPECT_EQ(table()[0].Field, "-");
   const OverlayField& title = table()[1];
   EXPECT_EQ(title.Field, "TITLE");
@@ -123,7 +123,7 @@ TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
   EXPECT_EQ(title.Type, workspace::FieldType::kText);
   EXPECT_EQ(title.Selected, 1);
   EXPECT_EQ(title.Count, 2);
-  ASSERT_EQ(title.Texts.upperBound(), 2);
+  ASSERT_EQ(title.Texts.upper_bound(), 2);
   EXPECT_EQ(title.Texts[0], "");
   EXPECT_EQ(title.Texts[2], "two");
   EXPECT_EQ(title.TextComments[1], "");
@@ -151,7 +151,7 @@ TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
     } else {
       restore_fields_ini(*stateOwner);
     }
-    EXPECT_EQ(table().upperBound(), 0);
+    EXPECT_EQ(table().upper_bound(), 0);
     EXPECT_EQ(table()[0].Field, "-");
     EXPECT_EQ(fields().OverlayComment, "");
     EXPECT_EQ(owner().state().startup.ScreenWidth, 1920);
@@ -166,7 +166,7 @@ TEST_F(FieldsTest, AMissingFileOrAHeaderOnlyGivesNoFieldsAndTheDefaultScreen) {
 TEST_F(FieldsTest, TheFileIsFoundWithoutRegardToCaseAndReadAsAnsiWithoutBom) {
   ASSERT_TRUE(write(folder + "FIELDS.INI", QByteArray("Field = Caf\xE9\r\nText = \x80\r\n")));
   restore_fields_ini(*stateOwner);
-  ASSERT_EQ(table().upperBound(), 1);
+  ASSERT_EQ(table().upper_bound(), 1);
   EXPECT_EQ(table()[1].Field, QString::fromUtf8("Caf\xC3\xA9"));
   EXPECT_EQ(table()[1].Texts[1], QString::fromUtf8("\xE2\x82\xAC"));
 }
@@ -217,12 +217,12 @@ TEST_F(FieldsTest, SelectedIsClampedAndATextFieldPastItsTextsUsesItsFirst) {
     for (int i = 1; i <= c.texts; ++i) lines << QStringLiteral("Text = t%1").arg(i);
     lines << "TextComment = last";
     load(lines);
-    ASSERT_EQ(table().upperBound(), 1);
+    ASSERT_EQ(table().upper_bound(), 1);
     const OverlayField& f = table()[1];
     EXPECT_EQ(f.Selected, c.expected);
     EXPECT_EQ(f.Count, std::min(c.texts, 100));
-    EXPECT_EQ(f.Texts.upperBound(), f.Count);
-    EXPECT_EQ(f.TextComments.upperBound(), f.Count);
+    EXPECT_EQ(f.Texts.upper_bound(), f.Count);
+    EXPECT_EQ(f.TextComments.upper_bound(), f.Count);
     if (c.texts > 100) {
       EXPECT_EQ(f.Texts[100], "t100");  // the 101st and later are dropped
       EXPECT_EQ(f.TextComments[100], "last");
@@ -237,7 +237,7 @@ TEST_F(FieldsTest, SelectedIsClampedAndATextFieldPastItsTextsUsesItsFirst) {
 
 TEST_F(FieldsTest, AFieldWithAnEmptyKeyIsReusedAndNotWritten) {
   load({"Field =", "Comment = lost", "Field = ", "Text = carried", "Field = NAME", "Text = own"});
-  ASSERT_EQ(table().upperBound(), 1);
+  ASSERT_EQ(table().upper_bound(), 1);
   const OverlayField& f = table()[1];
   EXPECT_EQ(f.Field, "NAME");
   EXPECT_EQ(f.Comment, "");
@@ -247,12 +247,12 @@ TEST_F(FieldsTest, AFieldWithAnEmptyKeyIsReusedAndNotWritten) {
 
   // The kept texts of a reused element count: a list names each of them.
   load({"List =", "Text = a", "Text = b", "List = COLOR"});
-  ASSERT_EQ(table().upperBound(), 1);
+  ASSERT_EQ(table().upper_bound(), 1);
   EXPECT_EQ(table()[1].Count, 2);
-  EXPECT_EQ(table()[1].Texts.upperBound(), 2);
+  EXPECT_EQ(table()[1].Texts.upper_bound(), 2);
 
   load({"Field = A", "Field =", "Text = orphan"});
-  ASSERT_EQ(table().upperBound(), 2);
+  ASSERT_EQ(table().upper_bound(), 2);
   EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "Field = A", "Selected = 1"}, true));
 }
 
@@ -268,7 +268,7 @@ TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
         "", "Field = EMPTY", "", "List = COLOR", "Selected = 2", "Text = red", "TextComment = Red background",
         "Text = blue"});
   List<OverlayField> first = table();
-  ASSERT_EQ(first.upperBound(), 3);
+  ASSERT_EQ(first.upper_bound(), 3);
   EXPECT_EQ(first[1].Selected, 1);  // past the texts of a text field: its first
   EXPECT_EQ(first[2].Selected, 1);  // no texts: the value read stays
   const QByteArray bytes = saved();
@@ -287,7 +287,7 @@ TEST_F(FieldsTest, LineBreaksInValuesDoNotMakeNewLines) {
   add_field(make_field("NOTE", workspace::FieldType::kText, 1, {"first\r\nField = INJECTED"}));
   ASSERT_TRUE(write(folder + "fields.ini", saved()));
   restore_fields_ini(*stateOwner);
-  ASSERT_EQ(table().upperBound(), 1);
+  ASSERT_EQ(table().upper_bound(), 1);
   EXPECT_EQ(table()[1].Texts[1], "first\nField = INJECTED");
 }
 
@@ -301,7 +301,7 @@ TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
   ASSERT_TRUE(write(folder + "fields.ini",
                     QByteArray("Field = TITLE\r\nText = one\0two\r\nField = NOTE\r\nComment = Note\0s\r\nText = x\r\n", 73)));
   restore_fields_ini(*stateOwner);
-  ASSERT_EQ(table().upperBound(), 2);
+  ASSERT_EQ(table().upper_bound(), 2);
   EXPECT_EQ(table()[1].Texts[1], "one");
   EXPECT_EQ(table()[2].Field, "NOTE");
   EXPECT_EQ(table()[2].Comment, "Note");

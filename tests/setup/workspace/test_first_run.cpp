@@ -94,16 +94,16 @@ TEST_F(FirstRunTest, DecisionAndWindowStateByWorkspace) {
     FirstRunDecision expected;
   };
   const Case cases[] = {
-      {"no workspace", {}, FirstRunDecision::CopyAtOnce},
-      {"empty templates folder", {"_Templates_/"}, FirstRunDecision::CopyAtOnce},
-      {"files only", {"_Templates_/notes.txt", "_Templates_/a.psd"}, FirstRunDecision::CopyAtOnce},
-      {"empty sub-folder", {"_Templates_/Empty/"}, FirstRunDecision::CopyAtOnce},
-      {"template sub-folder", {"_Templates_/Mine/programme.ini"}, FirstRunDecision::Ask},
-      {"nested template", {"_Templates_/Sports/Score/programme.ini"}, FirstRunDecision::Ask},
-      {"own overlay only", {"_Templates_/", "001/LABELS/Mine/tv_descr.ini"}, FirstRunDecision::CopyAtOnce},
+      {"no workspace", {}, FirstRunDecision::kCopyAtOnce},
+      {"empty templates folder", {"_Templates_/"}, FirstRunDecision::kCopyAtOnce},
+      {"files only", {"_Templates_/notes.txt", "_Templates_/a.psd"}, FirstRunDecision::kCopyAtOnce},
+      {"empty sub-folder", {"_Templates_/Empty/"}, FirstRunDecision::kCopyAtOnce},
+      {"template sub-folder", {"_Templates_/Mine/programme.ini"}, FirstRunDecision::kAsk},
+      {"nested template", {"_Templates_/Sports/Score/programme.ini"}, FirstRunDecision::kAsk},
+      {"own overlay only", {"_Templates_/", "001/LABELS/Mine/tv_descr.ini"}, FirstRunDecision::kCopyAtOnce},
       {"overlay the copy would replace", {"_Templates_/", "001/LABELS/Example/tv_descr.ini"},
-       FirstRunDecision::Ask},
-      {"same name in other case", {"001/labels/EXAMPLE/TV_DESCR.INI"}, FirstRunDecision::Ask},
+       FirstRunDecision::kAsk},
+      {"same name in other case", {"001/labels/EXAMPLE/TV_DESCR.INI"}, FirstRunDecision::kAsk},
   };
   writeData();
   for (const Case& c : cases) {
@@ -113,8 +113,8 @@ TEST_F(FirstRunTest, DecisionAndWindowStateByWorkspace) {
     EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), c.expected);
 
     frmPREPARING dlg(*stateOwner);
-    const bool ask = c.expected == FirstRunDecision::Ask;
-    EXPECT_EQ(dlg.flow().stage(), ask ? FirstRunFlow::Stage::Question : FirstRunFlow::Stage::Armed);
+    const bool ask = c.expected == FirstRunDecision::kAsk;
+    EXPECT_EQ(dlg.flow().stage(), ask ? FirstRunFlow::Stage::kQuestion : FirstRunFlow::Stage::kArmed);
     EXPECT_FALSE(control<QTimer>(dlg, "timerSTART")->isActive());  // a copy waits for the window on the screen
     EXPECT_EQ(control<QGroupBox>(dlg, "frameFOUND")->isHidden(), !ask);
     EXPECT_TRUE(control<QLabel>(dlg, "labWAIT")->isHidden());
@@ -137,7 +137,7 @@ TEST_F(FirstRunTest, KeepLeavesTheWorkspaceUntouched) {
       }
     });
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Closed);
+    EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kClosed);
     EXPECT_FALSE(dlg.flow().copied());
     EXPECT_EQ(listing(root()), before);
   }
@@ -148,7 +148,7 @@ TEST_F(FirstRunTest, RefreshReplacesSameNameFilesAndKeepsTheOthers) {
   make_workspace({"_Templates_/Example/example.psd", "_Templates_/Mine/programme.ini",
                  "001/LABELS/Example/tv_descr.ini", "001/LABELS/Example/fields.ini", "KX-Labels_startup.old"});
   frmPREPARING dlg(*stateOwner);
-  ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Question);
+  ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kQuestion);
   const int result = run_window(dlg, [&dlg] { control<QPushButton>(dlg, "cmdUPDATE")->click(); });
 
   EXPECT_EQ(result, QDialog::Accepted);
@@ -182,9 +182,9 @@ TEST_F(FirstRunTest, EmptyWorkspaceIsFilledWithoutAQuestion) {
 TEST_F(FirstRunTest, TheCopyWaitsUntilTheWindowIsOnTheScreen) {
   writeData();
   frmPREPARING dlg(*stateOwner);
-  ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Armed);
+  ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kArmed);
   testsupport::pump_for(600);
-  EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Armed);
+  EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kArmed);
   EXPECT_FALSE(QFileInfo::exists(root() + "001/LABELS/Example/programme.ini"));
   bool drawnBeforeCopy = false;
   EXPECT_EQ(run_window(dlg, [&] { drawnBeforeCopy = dlg.isVisible() && !dlg.flow().copied(); }), QDialog::Accepted);
@@ -197,7 +197,7 @@ TEST_F(FirstRunTest, TheCopyWaitsUntilTheWindowIsOnTheScreen) {
 TEST_F(FirstRunTest, MissingDataClosesWithNothingCopied) {
   frmPREPARING dlg(*stateOwner);
   EXPECT_EQ(run_window(dlg), QDialog::Accepted);
-  EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Closed);
+  EXPECT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kClosed);
   EXPECT_FALSE(dlg.flow().copied());
   EXPECT_FALSE(QFileInfo::exists(root()));
   EXPECT_TRUE(informed.isEmpty());
@@ -235,7 +235,7 @@ TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
     make_workspace({"001/LABELS/Example/tv_descr.ini/"});
     stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = unattended; });
     frmPREPARING dlg(*stateOwner);
-    ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::Armed);
+    ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kArmed);
     EXPECT_EQ(run_window(dlg), QDialog::Accepted);
     EXPECT_GT(dlg.flow().result().failed, 0);
     EXPECT_EQ(informed.size(), unattended == 0 ? 1 : 0);
@@ -247,23 +247,23 @@ TEST_F(FirstRunTest, FlowIgnoresStepsOutOfTurn) {
   writeData();
   make_workspace({"_Templates_/Mine/programme.ini"});
   FirstRunFlow flow(stateOwner->state());
-  EXPECT_EQ(flow.keep(), FirstRunFlow::Stage::NotLoaded);
-  EXPECT_EQ(flow.timer(), FirstRunFlow::Stage::NotLoaded);
-  EXPECT_EQ(flow.load(), FirstRunFlow::Stage::Question);
-  EXPECT_EQ(flow.timer(), FirstRunFlow::Stage::Question);  // no copy before the choice
-  EXPECT_EQ(flow.refresh(), FirstRunFlow::Stage::Armed);
-  EXPECT_EQ(flow.keep(), FirstRunFlow::Stage::Armed);
+  EXPECT_EQ(flow.keep(), FirstRunFlow::Stage::kNotLoaded);
+  EXPECT_EQ(flow.timer(), FirstRunFlow::Stage::kNotLoaded);
+  EXPECT_EQ(flow.load(), FirstRunFlow::Stage::kQuestion);
+  EXPECT_EQ(flow.timer(), FirstRunFlow::Stage::kQuestion);  // no copy before the choice
+  EXPECT_EQ(flow.refresh(), FirstRunFlow::Stage::kArmed);
+  EXPECT_EQ(flow.keep(), FirstRunFlow::Stage::kArmed);
   int shown = 0;
   EXPECT_EQ(flow.timer([&] {
     ++shown;
-    EXPECT_EQ(flow.stage(), FirstRunFlow::Stage::Copying);
+    EXPECT_EQ(flow.stage(), FirstRunFlow::Stage::kCopying);
     EXPECT_FALSE(QFileInfo::exists(root() + "001"));
   }),
-            FirstRunFlow::Stage::Closed);
+            FirstRunFlow::Stage::kClosed);
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(flow.copied());
-  EXPECT_EQ(flow.timer(), FirstRunFlow::Stage::Closed);  // fires once
-  EXPECT_EQ(flow.load(), FirstRunFlow::Stage::Closed);
+  EXPECT_EQ(flow.timer(), FirstRunFlow::Stage::kClosed);  // fires once
+  EXPECT_EQ(flow.load(), FirstRunFlow::Stage::kClosed);
 }
 
 TEST_F(FirstRunTest, WindowControlsAndTexts) {
@@ -379,7 +379,7 @@ TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
     w.env.programFolder = testsupport::bin_dir() + "/";
     w.env.dataFolder = w.env.programFolder;
   });
-  EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), FirstRunDecision::CopyAtOnce);
+  EXPECT_EQ(workspace::first_run_decision(stateOwner->state()), FirstRunDecision::kCopyAtOnce);
   EXPECT_TRUE(workspace::first_run_copy(stateOwner->state()).ok());
   EXPECT_EQ(listing(root()), listing(built));
 }

@@ -47,7 +47,7 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
   workspace::Populate_Programme_from_Times(*stateOwner);
 
   const auto& sets = stateOwner->state().FrameSets;
-  ASSERT_EQ(sets.upperBound(), 2);  // the sub-folder's file is not listed
+  ASSERT_EQ(sets.upper_bound(), 2);  // the sub-folder's file is not listed
   EXPECT_EQ(sets[0].TimesFile, "");
   EXPECT_EQ(sets[1].TimesFile, "logo.times");
   EXPECT_EQ(sets[2].TimesFile, "still.times");
@@ -56,7 +56,7 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
   EXPECT_EQ(logo.Height, 1080);
   EXPECT_EQ(logo.FrameCount, 3);
   EXPECT_EQ(logo.Duration, 280);
-  ASSERT_EQ(logo.FrameNames.upperBound(), 3);
+  ASSERT_EQ(logo.FrameNames.upper_bound(), 3);
   EXPECT_EQ(logo.FrameNames[1], "Logo.0000.png");
   EXPECT_EQ(logo.FrameNames[3], "Logo.0002.png");
   EXPECT_EQ(logo.FrameDelays[3], 200);
@@ -65,7 +65,7 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
   EXPECT_EQ(matched.Width, 1920);
   EXPECT_EQ(matched.FrameCount, 3);
   EXPECT_EQ(matched.Duration, 280);
-  ASSERT_EQ(matched.FrameNames.upperBound(), 3);
+  ASSERT_EQ(matched.FrameNames.upper_bound(), 3);
   EXPECT_EQ(matched.FrameNames[2], "Logo.0001.png");
   EXPECT_EQ(matched.FrameDelays[1], 40);
   EXPECT_EQ(stateOwner->state().programmes.Programmes[1].Entries[1].File, "LOGO.TIMES");  // kept as read
@@ -76,16 +76,16 @@ TEST_F(FrameListTest, ReadsTimesFilesAndCompletesEntries) {
   EXPECT_EQ(blank.Height, 0);
   EXPECT_EQ(blank.FrameCount, 0);
   EXPECT_EQ(blank.Duration, 0);
-  EXPECT_TRUE(blank.FrameNames.isEmpty());
-  EXPECT_TRUE(blank.FrameDelays.isEmpty());
+  EXPECT_TRUE(blank.FrameNames.is_empty());
+  EXPECT_TRUE(blank.FrameDelays.is_empty());
 
   const workspace::FrameData& none = entry(1, 3);
   EXPECT_EQ(none.Width, 0);
   EXPECT_EQ(none.Height, 0);
   EXPECT_EQ(none.FrameCount, 0);
   EXPECT_EQ(none.Duration, 0);
-  EXPECT_TRUE(none.FrameNames.isEmpty());
-  EXPECT_TRUE(none.FrameDelays.isEmpty());
+  EXPECT_TRUE(none.FrameNames.is_empty());
+  EXPECT_TRUE(none.FrameDelays.is_empty());
 
   const workspace::FrameData& still = entry(2, 1);
   EXPECT_EQ(still.Width, 640);
@@ -132,10 +132,10 @@ TEST_F(FrameListTest, RebuiltByEveryCall) {
   ASSERT_TRUE(write(folder + "a.times", workspace_test::crlf({"10 10", "40", "40"})));
   programme({"a.times"});
   workspace::Populate_Programme_from_Times(*stateOwner);
-  EXPECT_EQ(stateOwner->state().FrameSets.upperBound(), 1);
+  EXPECT_EQ(stateOwner->state().FrameSets.upper_bound(), 1);
   ASSERT_TRUE(QFile::remove(folder + "a.times"));
   workspace::Populate_Programme_from_Times(*stateOwner);
-  EXPECT_TRUE(stateOwner->state().FrameSets.isEmpty());
+  EXPECT_TRUE(stateOwner->state().FrameSets.is_empty());
   EXPECT_EQ(entry(1, 1).FrameCount, 0);
 }
 
@@ -143,7 +143,7 @@ TEST_F(FrameListTest, MissingFolderGivesEmptyListAndZeros) {
   stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = base + "Labels/Gone/"; });
   programme({"a.times"});
   workspace::Populate_Programme_from_Times(*stateOwner);
-  EXPECT_TRUE(stateOwner->state().FrameSets.isEmpty());
+  EXPECT_TRUE(stateOwner->state().FrameSets.is_empty());
   EXPECT_EQ(entry(1, 1).Width, 0);
   EXPECT_EQ(entry(1, 1).FrameCount, 0);
 }

@@ -101,10 +101,10 @@ TEST_F(LanguageWidgetsTest, KindsFollowTheWidgetClass) {
   QAction action(&w);
   QLineEdit edit(&w);
   const std::pair<const QObject*, ControlKind> cases[] = {
-      {&picture, ControlKind::Image},      {&text, ControlKind::Label},         {&box, ControlKind::Frame},
-      {&check, ControlKind::CheckBox},     {&radio, ControlKind::OptionButton}, {&push, ControlKind::CommandButton},
-      {&tool, ControlKind::CommandButton}, {&menu, ControlKind::Menu},          {&action, ControlKind::Menu},
-      {&edit, ControlKind::Other},
+      {&picture, ControlKind::kImage},      {&text, ControlKind::kLabel},         {&box, ControlKind::kFrame},
+      {&check, ControlKind::kCheckBox},     {&radio, ControlKind::kOptionButton}, {&push, ControlKind::kCommandButton},
+      {&tool, ControlKind::kCommandButton}, {&menu, ControlKind::kMenu},          {&action, ControlKind::kMenu},
+      {&edit, ControlKind::kOther},
   };
   for (const auto& [object, kind] : cases)
     EXPECT_EQ(workspace::widget_control_kind(object), kind) << object->metaObject()->className();

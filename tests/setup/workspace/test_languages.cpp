@@ -208,8 +208,8 @@ TEST_F(LanguagesTest, ReadsEntriesAndMessages) {
 
   // A second read replaces everything; a code naming another folder reads nothing.
   workspace::restore_language_file(*stateOwner, QStringLiteral("../bin/KX-Labels_DE"));
-  EXPECT_TRUE(l.LanguageEntries.isEmpty());
-  EXPECT_TRUE(l.LanguageMessages.isEmpty());
+  EXPECT_TRUE(l.LanguageEntries.is_empty());
+  EXPECT_TRUE(l.LanguageMessages.is_empty());
 }
 
 TEST_F(LanguagesTest, TranslatesFirstMatchingEntryExactly) {
@@ -246,8 +246,8 @@ TEST_F(LanguagesTest, TranslatesFirstMatchingEntryExactly) {
                            QStringLiteral("Caption=wrong chapter")});
     FakeWindow w(QStringLiteral("frmTEST"), QStringLiteral("Window"));
     for (int i = 1; i <= 3; ++i)
-      w.add(QStringLiteral("cmdX"), ControlKind::CommandButton, i).caption_ = QStringLiteral("x");
-    w.add(QStringLiteral("cmdOK"), ControlKind::CommandButton).caption_ = QStringLiteral("OK");
+      w.add(QStringLiteral("cmdX"), ControlKind::kCommandButton, i).caption_ = QStringLiteral("x");
+    w.add(QStringLiteral("cmdOK"), ControlKind::kCommandButton).caption_ = QStringLiteral("OK");
     workspace::translate_form(stateOwner->state().language, w);
     const QStringList got{w.controls_[0]->caption_, w.controls_[1]->caption_, w.controls_[2]->caption_,
                           w.controls_[3]->caption_, w.caption()};
@@ -259,7 +259,7 @@ TEST_F(LanguagesTest, CaptionBreaksLinesTooltipAndTagStayLiteral) {
   load_german({QStringLiteral("Chapter=frmTEST"), QStringLiteral("Tag=wt"), QStringLiteral("Name=lblA"),
               QStringLiteral("Caption=Eins|Zwei"), QStringLiteral("Tooltip=a|b"), QStringLiteral("Tag=c|d")});
   FakeWindow w(QStringLiteral("frmTEST"));
-  FakeControl& label = w.add(QStringLiteral("lblA"), ControlKind::Label);
+  FakeControl& label = w.add(QStringLiteral("lblA"), ControlKind::kLabel);
   workspace::translate_form(stateOwner->state().language, w);
   EXPECT_EQ(label.caption_, QStringLiteral("Eins\r\nZwei"));
   EXPECT_EQ(label.tooltip_, QStringLiteral("a|b"));
@@ -269,24 +269,24 @@ TEST_F(LanguagesTest, CaptionBreaksLinesTooltipAndTagStayLiteral) {
 
 TEST_F(LanguagesTest, TemplateOfAWindow) {
   FakeWindow w(QStringLiteral("frmTEST"), QStringLiteral("Test window"));
-  FakeControl& label = w.add(QStringLiteral("lblA"), ControlKind::Label);
+  FakeControl& label = w.add(QStringLiteral("lblA"), ControlKind::kLabel);
   label.caption_ = QStringLiteral("Line one\r\nLine two");
   label.tooltip_ = QStringLiteral("tip");
-  FakeControl& button = w.add(QStringLiteral("cmdX"), ControlKind::CommandButton, 2);
+  FakeControl& button = w.add(QStringLiteral("cmdX"), ControlKind::kCommandButton, 2);
   button.caption_ = QStringLiteral("Go");
   button.tag_ = QStringLiteral("t");
-  w.add(QStringLiteral("fraA"), ControlKind::Frame);
-  w.add(QStringLiteral("chkA"), ControlKind::CheckBox).tag_ = QStringLiteral("empty");
-  FakeControl& picture = w.add(QStringLiteral("picA"), ControlKind::Picture, 3);
+  w.add(QStringLiteral("fraA"), ControlKind::kFrame);
+  w.add(QStringLiteral("chkA"), ControlKind::kCheckBox).tag_ = QStringLiteral("empty");
+  FakeControl& picture = w.add(QStringLiteral("picA"), ControlKind::kPicture, 3);
   picture.tooltip_ = QStringLiteral("Preview");
   picture.caption_ = QStringLiteral("not written");
-  w.add(QStringLiteral("imgA"), ControlKind::Image).tag_ = QStringLiteral("no tooltip");
-  FakeControl& hidden = w.add(QStringLiteral("imgB"), ControlKind::Image);
+  w.add(QStringLiteral("imgA"), ControlKind::kImage).tag_ = QStringLiteral("no tooltip");
+  FakeControl& hidden = w.add(QStringLiteral("imgB"), ControlKind::kImage);
   hidden.tooltip_ = QStringLiteral("hidden");
   hidden.tag_ = QStringLiteral("empty");
-  w.add(QStringLiteral("mnuSEP"), ControlKind::Menu).caption_ = QStringLiteral("-");
-  w.add(QStringLiteral("mnuFILE"), ControlKind::Menu).caption_ = QStringLiteral("&File");
-  w.add(QStringLiteral("txtA"), ControlKind::Other).caption_ = QStringLiteral("other");
+  w.add(QStringLiteral("mnuSEP"), ControlKind::kMenu).caption_ = QStringLiteral("-");
+  w.add(QStringLiteral("mnuFILE"), ControlKind::kMenu).caption_ = QStringLiteral("&File");
+  w.add(QStringLiteral("txtA"), ControlKind::kOther).caption_ = QStringLiteral("other");
   FakeWindow untitled(QStringLiteral("frmEMPTY"), QStringLiteral("never"));
   untitled.tag_ = QStringLiteral("empty");
 

@@ -96,9 +96,9 @@ TEST_F(LoadResultsTest, OneEntryPerKnownStateFile) {
 
   const workspace::LoadResults& r = owner().state().results;
   EXPECT_EQ(r.ResultSummary, "");
-  ASSERT_EQ(r.ResultMachines.upperBound(), 2);
-  ASSERT_EQ(r.ResultTimes.upperBound(), 2);
-  ASSERT_EQ(r.ResultErrors.upperBound(), 2);
+  ASSERT_EQ(r.ResultMachines.upper_bound(), 2);
+  ASSERT_EQ(r.ResultTimes.upper_bound(), 2);
+  ASSERT_EQ(r.ResultErrors.upper_bound(), 2);
   // Name order of the listing, without regard to case: foyer, then hall-a.
   EXPECT_EQ(r.ResultMachines[1], 2);
   EXPECT_EQ(r.ResultTimes[1], t2);
@@ -124,7 +124,7 @@ TEST_F(LoadResultsTest, UnreadableStateFileIsNotAGoodLoad) {
   workspace::restore_pellam_results(*stateOwner);
 
   const workspace::LoadResults& r = owner().state().results;
-  ASSERT_EQ(r.ResultMachines.upperBound(), 2);
+  ASSERT_EQ(r.ResultMachines.upper_bound(), 2);
   EXPECT_EQ(r.ResultMachines[1], 2);
   EXPECT_EQ(r.ResultMachines[2], 1);
   EXPECT_EQ(r.ResultErrors[2], workspace::kUnreadableStateCode);
@@ -144,15 +144,15 @@ TEST_F(LoadResultsTest, NoTempFolderOrNoOverlayGivesNoResults) {
     w.results.ResultTimes.append(now);
   });
   workspace::restore_pellam_results(*stateOwner);
-  EXPECT_TRUE(owner().state().results.ResultMachines.isEmpty());
-  EXPECT_TRUE(owner().state().results.ResultErrors.isEmpty());
-  EXPECT_TRUE(owner().state().results.ResultTimes.isEmpty());
+  EXPECT_TRUE(owner().state().results.ResultMachines.is_empty());
+  EXPECT_TRUE(owner().state().results.ResultErrors.is_empty());
+  EXPECT_TRUE(owner().state().results.ResultTimes.is_empty());
   EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);
 
   state("pellamhall.end.state", "", now);
   owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder.clear(); });
   workspace::restore_pellam_results(*stateOwner);
-  EXPECT_TRUE(owner().state().results.ResultMachines.isEmpty());
+  EXPECT_TRUE(owner().state().results.ResultMachines.is_empty());
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ TEST_F(LoadResultsTest, DoneLinesAreKeptAsNotesOfAGoodLoad) {
   state("pellamhall.end.state", workspace_test::crlf({"loaded OK", "finished"}), t);
   workspace::restore_pellam_results(*stateOwner);
   const workspace::LoadResults& r = owner().state().results;
-  ASSERT_EQ(r.ResultNotes.upperBound(), 2);
+  ASSERT_EQ(r.ResultNotes.upper_bound(), 2);
   EXPECT_EQ(r.ResultMachines[2], 1);
   EXPECT_EQ(r.ResultNotes[2], "playback not started, no reply to the start request 2017-03-04 10:00:05");
   EXPECT_EQ(r.ResultNotes[1], "");
@@ -190,7 +190,7 @@ TEST_F(LoadResultsTest, ARefusedPlaybackStartIsAFailedLoad) {
         workspace_test::crlf({";Pellam state mark", "loaded OK 2017-03-04 10:00:00", "done: " + refused, "finished"}), t);
   workspace::restore_pellam_results(*stateOwner);
   const workspace::LoadResults& r = owner().state().results;
-  ASSERT_EQ(r.ResultErrors.upperBound(), 1);
+  ASSERT_EQ(r.ResultErrors.upper_bound(), 1);
   EXPECT_EQ(r.ResultErrors[1], workspace::kPlaybackRefusedCode);
   EXPECT_EQ(r.ResultNotes[1], refused);
   EXPECT_EQ(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);

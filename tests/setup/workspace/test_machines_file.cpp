@@ -79,7 +79,7 @@ TEST_F(MachinesFileTest, WritesAnEmptyListAndKeepsValuesOnOneLine) {
   add_machine(mach("A01", "two\r\nMachine=lines", "1.2.3.4:5000 TCP 0", "G"));
   ASSERT_TRUE(save_machines_ini(stateOwner->state()));
   restore_machines_ini(*stateOwner);
-  ASSERT_EQ(machs().upperBound(), 1);
+  ASSERT_EQ(machs().upper_bound(), 1);
   EXPECT_EQ(machs()[1].Comment, "two  Machine=lines");
 }
 
@@ -124,12 +124,12 @@ TEST_F(MachinesFileTest, RoundTripKeepsTheTable) {
 TEST_F(MachinesFileTest, MissingFileGivesAnEmptyList) {
   add_machine(mach("Old", "", "", ""));
   restore_machines_ini(*stateOwner);
-  EXPECT_TRUE(machs().isEmpty());
+  EXPECT_TRUE(machs().is_empty());
 
   add_machine(mach("Old", "", "", ""));
   owner().change(Aspect::kSettings, [&](Workspace& w) { w.settings.LabelsFolder.clear(); });
   restore_machines_ini(*stateOwner);
-  EXPECT_TRUE(machs().isEmpty());
+  EXPECT_TRUE(machs().is_empty());
   EXPECT_FALSE(save_machines_ini(stateOwner->state()));
 }
 
@@ -137,7 +137,7 @@ TEST_F(MachinesFileTest, NamedFileAndNameCase) {
   const QString other = base + "conv/List.INI";
   write(other, crlf({"Machine=X01"}));
   restore_machines_ini(*stateOwner, base + "conv/list.ini");
-  ASSERT_EQ(machs().upperBound(), 1);
+  ASSERT_EQ(machs().upper_bound(), 1);
   EXPECT_EQ(machs()[1].Machine, "X01");
   edit_machines([](MachinesState& s) { s.KXmachs[1].Machine = "Y01"; });
   ASSERT_TRUE(save_machines_ini(stateOwner->state(), base + "conv/list.ini"));
@@ -146,7 +146,7 @@ TEST_F(MachinesFileTest, NamedFileAndNameCase) {
 
   write(owner().state().settings.LabelsFolder + "Machines.INI", crlf({"Machine=Z01"}));
   restore_machines_ini(*stateOwner);
-  ASSERT_EQ(machs().upperBound(), 1);
+  ASSERT_EQ(machs().upper_bound(), 1);
   EXPECT_EQ(machs()[1].Machine, "Z01");
 }
 

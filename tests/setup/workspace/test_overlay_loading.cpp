@@ -220,17 +220,17 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   EXPECT_EQ(calls, (QStringList{templates, "Shop/Main", folder}));
   const workspace::Workspace& ws = stateOwner->state();
   EXPECT_EQ(ws.overlay.TemplateFolder, templ);
-  ASSERT_EQ(ws.programmes.Programmes.upperBound(), 1);
+  ASSERT_EQ(ws.programmes.Programmes.upper_bound(), 1);
   EXPECT_EQ(ws.programmes.Programmes[1].Program, "Show");
-  ASSERT_EQ(ws.programmes.Programmes[1].Entries.upperBound(), 1);
+  ASSERT_EQ(ws.programmes.Programmes[1].Entries.upper_bound(), 1);
   EXPECT_EQ(ws.programmes.Programmes[1].Entries[1].frames.FrameCount, 2);  // from the new times file
   EXPECT_EQ(ws.programmes.Programmes[1].Entries[1].frames.Duration, 100);
-  ASSERT_EQ(ws.FrameSets.upperBound(), 1);
-  ASSERT_EQ(ws.fields.OverlayFields.upperBound(), 1);
+  ASSERT_EQ(ws.FrameSets.upper_bound(), 1);
+  ASSERT_EQ(ws.fields.OverlayFields.upper_bound(), 1);
   EXPECT_EQ(ws.fields.OverlayFields[1].Field, "TITLE");
-  ASSERT_EQ(ws.machines.BoundMachines.upperBound(), 1);
+  ASSERT_EQ(ws.machines.BoundMachines.upper_bound(), 1);
   EXPECT_EQ(ws.machines.BoundMachines[1], 2);
-  ASSERT_EQ(ws.results.ResultMachines.upperBound(), 1);
+  ASSERT_EQ(ws.results.ResultMachines.upper_bound(), 1);
   EXPECT_EQ(ws.results.ResultMachines[1], 2);
   EXPECT_EQ(ws.results.ResultErrors[1], "2");
 
@@ -251,7 +251,7 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   EXPECT_EQ(stateOwner->state().overlay.TemplateName, loaded.overlay.TemplateName);
   EXPECT_EQ(stateOwner->state().programmes.Programmes[1].Entries[1].frames.FrameNames[2],
             loaded.programmes.Programmes[1].Entries[1].frames.FrameNames[2]);
-  EXPECT_EQ(stateOwner->state().fields.OverlayFields[1].Texts.upperBound(), loaded.fields.OverlayFields[1].Texts.upperBound());
+  EXPECT_EQ(stateOwner->state().fields.OverlayFields[1].Texts.upper_bound(), loaded.fields.OverlayFields[1].Texts.upper_bound());
   EXPECT_EQ(stateOwner->state().machines.BoundMachines[1], loaded.machines.BoundMachines[1]);
   EXPECT_EQ(stateOwner->state().results.ResultTimes[1], loaded.results.ResultTimes[1]);
 }
@@ -269,9 +269,9 @@ TEST_F(LoadOverlayTest, OverlayWithoutTemplateOrFiles) {
   workspace::load_overlay(*stateOwner, testsupport::fake_services());
   EXPECT_EQ(calls, (QStringList{stateOwner->state().settings.TemplatesFolder, "", folder}));
   EXPECT_EQ(stateOwner->state().overlay.TemplateFolder, "");
-  EXPECT_TRUE(stateOwner->state().FrameSets.isEmpty());
-  EXPECT_TRUE(stateOwner->state().machines.BoundMachines.isEmpty());
-  EXPECT_TRUE(stateOwner->state().results.ResultMachines.isEmpty());
+  EXPECT_TRUE(stateOwner->state().FrameSets.is_empty());
+  EXPECT_TRUE(stateOwner->state().machines.BoundMachines.is_empty());
+  EXPECT_TRUE(stateOwner->state().results.ResultMachines.is_empty());
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 

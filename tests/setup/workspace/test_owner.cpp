@@ -240,7 +240,7 @@ TEST_F(OwnerTest, LoadingAnOverlayAnnouncesTheOverlayLast) {
   ASSERT_TRUE(write(overlayFolder + "fields.ini", crlf({"Field=NAME"})));
   TestListener listener;
   listener.look = [] {
-    return owner().state().fields.OverlayFields.upperBound() > 0 ? owner().state().fields.OverlayFields[1].Field
+    return owner().state().fields.OverlayFields.upper_bound() > 0 ? owner().state().fields.OverlayFields[1].Field
                                                                  : QString();
   };
   workspace::load_overlay(*stateOwner, testsupport::fake_services());
@@ -265,25 +265,25 @@ TEST_F(OwnerTest, ReadersLeaveTheStateAlone) {
   TestListener listener;
 
   const workspace::List<workspace::KXmach> machs = workspace::read_machines_ini(settings().LabelsFolder + "machines.ini", settings());
-  ASSERT_EQ(machs.upperBound(), 2);
+  ASSERT_EQ(machs.upper_bound(), 2);
   EXPECT_EQ(workspace::read_bind_ini(overlayFolder + "bind.ini", machs)[1], 2);
   const workspace::FieldsFile fields = workspace::read_fields_ini(overlayFolder);
   EXPECT_EQ(fields.fields.OverlayFields[1].Texts[1], "a");
   EXPECT_EQ(fields.ScreenWidth, 1280);
   const workspace::ProgrammesFile programmes = workspace::read_programme_ini(overlayFolder);
   EXPECT_EQ(programmes.Programmes[1].Entries[1].File, "logo.times");
-  EXPECT_EQ(programmes.Programmes.upperBound(), 1);  // the line "odd" is passed over
+  EXPECT_EQ(programmes.Programmes.upper_bound(), 1);  // the line "odd" is passed over
   EXPECT_EQ(workspace::read_startup_ini(root() + "KX-Labels_startup.ini").Tongue, "DE");
   EXPECT_EQ(workspace::read_settings_ini(stateOwner->env(), programFolder() + "KX-Labels.ini").MaxProcesses, 9);
   EXPECT_EQ(workspace::read_command_line("/a /i:other.ini").SettingsFileOverride, "other.ini");
 
   EXPECT_TRUE(listener.heard.empty());
   const Workspace& w = owner().state();
-  EXPECT_TRUE(w.machines.KXmachs.isEmpty());
-  EXPECT_TRUE(w.machines.BoundMachines.isEmpty());
+  EXPECT_TRUE(w.machines.KXmachs.is_empty());
+  EXPECT_TRUE(w.machines.BoundMachines.is_empty());
   EXPECT_TRUE(w.fields.OverlayFields[0].Field.isEmpty());
   EXPECT_EQ(w.startup.ScreenWidth, 1920);
-  EXPECT_TRUE(w.programmes.Programmes.isEmpty());
+  EXPECT_TRUE(w.programmes.Programmes.is_empty());
   EXPECT_EQ(w.startup.Tongue, "EN");
   EXPECT_EQ(w.settings.MaxProcesses, 4);
   EXPECT_TRUE(w.options.SettingsFileOverride.isEmpty());

@@ -194,12 +194,12 @@ TEST_F(ProgrammeFileTest, AtMost2047ProgrammesAreRead) {
   QStringList lines;
   for (int i = 1; i <= 2100; ++i) lines << QStringLiteral("Program=p%1").arg(i) << "File=a.times";
   load(lines);
-  ASSERT_EQ(ps().Programmes.upperBound(), 2047);
+  ASSERT_EQ(ps().Programmes.upper_bound(), 2047);
   EXPECT_EQ(ps().Programmes[2047].Program, "p2047");
-  EXPECT_EQ(ps().Programmes[2047].Entries.upperBound(), 1);
+  EXPECT_EQ(ps().Programmes[2047].Entries.upper_bound(), 1);
   ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
   restore_programme_ini(*stateOwner, folder);
-  EXPECT_EQ(ps().Programmes.upperBound(), 2047);
+  EXPECT_EQ(ps().Programmes.upper_bound(), 2047);
 }
 
 TEST_F(ProgrammeFileTest, MissingFileGivesOneEmptyProgramme) {

@@ -49,7 +49,7 @@ class TemplatesTest : public WorkspaceTest {
 TEST_F(TemplatesTest, ANewTemplateGetsATimeIdAndItsIdFile) {
   make_template("Sports/Score");
   scan_templates(*stateOwner);
-  ASSERT_EQ(list().upperBound(), 1);
+  ASSERT_EQ(list().upper_bound(), 1);
   EXPECT_EQ(list()[1].Name, "Score");
   EXPECT_EQ(list()[1].Folder, "Sports/Score");
   EXPECT_EQ(list()[1].TID, "201703050704090001.tid");
@@ -68,7 +68,7 @@ TEST_F(TemplatesTest, AScanDuringAnotherWalkListsEveryTemplate) {
   int listed = -1;
   QTimer::singleShot(0, [&] {
     scan_templates(*stateOwner);
-    listed = list().upperBound();
+    listed = list().upper_bound();
   });
   common::FolderTree walk;
   walk.scan(stateOwner->state().settings.RootFolder, false, true);
@@ -82,7 +82,7 @@ TEST_F(TemplatesTest, ListingInNameOrderAndOnlyFoldersWithAProgrammeFile) {
   ASSERT_TRUE(write(templates + "Loose/old.tid", crlf({"id"})));
   ASSERT_TRUE(write(templates + "programme.ini", crlf({";root"})));  // not a template folder
   scan_templates(*stateOwner);
-  ASSERT_EQ(list().upperBound(), 3);
+  ASSERT_EQ(list().upper_bound(), 3);
   EXPECT_EQ(list()[1].Folder, "A");
   EXPECT_EQ(list()[1].TID, newId(1));
   EXPECT_EQ(list()[2].Folder, "b");
@@ -116,7 +116,7 @@ TEST_F(TemplatesTest, IdFilesOfAFolderAndOfCopies) {
     make_template("A", c.first);
     make_template("B", c.second);
     scan_templates(*stateOwner);
-    ASSERT_EQ(list().upperBound(), 2);
+    ASSERT_EQ(list().upper_bound(), 2);
     EXPECT_EQ(list()[1].TID, c.tidA);
     EXPECT_EQ(list()[2].TID, c.tidB);
     EXPECT_EQ(ids("A"), c.filesA);
@@ -132,7 +132,7 @@ TEST_F(TemplatesTest, ScansInTheSameSecondNeverRepeatAnId) {
   QDir(templates + "B").removeRecursively();
   make_template("C");
   scan_templates(*stateOwner);
-  ASSERT_EQ(list().upperBound(), 2);
+  ASSERT_EQ(list().upper_bound(), 2);
   EXPECT_EQ(list()[1].TID, newId(1));
   EXPECT_EQ(list()[2].TID, newId(3));  // B's id is not given out again
   EXPECT_EQ(find_template_by_tid(stateOwner->state(), newId(2)), 0);
@@ -140,7 +140,7 @@ TEST_F(TemplatesTest, ScansInTheSameSecondNeverRepeatAnId) {
   // A copy of C made within the same second gets an id of its own.
   make_template("D", {newId(3)});
   scan_templates(*stateOwner);
-  ASSERT_EQ(list().upperBound(), 3);
+  ASSERT_EQ(list().upper_bound(), 3);
   EXPECT_EQ(list()[2].TID, newId(3));
   EXPECT_EQ(list()[3].TID, newId(4));
 }
@@ -169,7 +169,7 @@ TEST_F(TemplatesTest, AnUnsetOrMissingTemplatesFolderGivesAnEmptyList) {
   for (const QString& folder : {QString(), base + "missing/"}) {
     stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.TemplatesFolder = folder; });
     scan_templates(*stateOwner);
-    EXPECT_TRUE(list().isEmpty());
+    EXPECT_TRUE(list().is_empty());
   }
 }
 

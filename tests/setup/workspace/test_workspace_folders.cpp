@@ -52,7 +52,7 @@ TEST_F(WorkspaceFoldersTest, StrayFilesOfTheLabelsFolderGoUnlessPreserved) {
   write(labels + "stray.txt", "x");
   stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.PreserveRootIni = true; });
   prepare_workspace_folders(*stateOwner);
-  EXPECT_TRUE(platform::isFile(labels + "stray.txt"));
+  EXPECT_TRUE(platform::is_file(labels + "stray.txt"));
 }
 
 // A labels setting that names the home folder (or the file system's root)
@@ -126,8 +126,8 @@ TEST_F(WorkspaceFoldersTest, FoldersThatAreNotSetArePassedOver) {
   stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.LabelsFolder.clear(); });
   stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.TempFolder.clear(); });
   prepare_workspace_folders(*stateOwner);
-  EXPECT_TRUE(platform::isFile(labels + "stray.txt"));
-  EXPECT_TRUE(platform::isFile(root() + "001/TEMP/raster.ini"));
+  EXPECT_TRUE(platform::is_file(labels + "stray.txt"));
+  EXPECT_TRUE(platform::is_file(root() + "001/TEMP/raster.ini"));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ QString reader_text(const char* name) {
   QString error;
   const QString text = helpdoc::read_help_source(source(name), error);
   EXPECT_FALSE(text.isEmpty()) << error.toStdString();
-  return helpdoc::HelpDocument(text).plainText();
+  return helpdoc::HelpDocument(text).plain_text();
 }
 
 int pdf_pages(const QByteArray& pdf) {
@@ -84,12 +84,12 @@ TEST(HelpDocuments, InstalledPdfsAreWholeDocumentsOfTheirTexts) {
     QString error;
     const helpdoc::HelpDocument doc(helpdoc::read_help_source(source(c.name), error));
     EXPECT_EQ(doc.title(), c.title);
-    EXPECT_GE(doc.pageCount(), c.leastPages);
-    EXPECT_EQ(pdf_pages(pdf), doc.pageCount());
+    EXPECT_GE(doc.page_count(), c.leastPages);
+    EXPECT_EQ(pdf_pages(pdf), doc.page_count());
     EXPECT_TRUE(pdf.contains(utf16_title(c.title)));
     EXPECT_EQ(doc.pdf().size(), pdf.size());  // made from the present text
-    for (int page = 0; page < doc.pageCount(); ++page) {
-      const QImage image = doc.pageImage(page);
+    for (int page = 0; page < doc.page_count(); ++page) {
+      const QImage image = doc.page_image(page);
       EXPECT_EQ(image.size(), QSize(794, 1123));
       EXPECT_TRUE(image.save(screenshots() + QStringLiteral("help_%1_page%2.png").arg(c.name).arg(page + 1)));
     }
