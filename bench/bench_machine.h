@@ -15,7 +15,8 @@ inline std::string machine_line() {
   std::string one, five, fifteen;
   in >> one >> five >> fifteen;
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::to_string(cores) + " cores, load " + (one.empty() ? std::string("unknown") : one + " " + five + " " + fifteen + " (1, 5 and 15 minutes)");
+  return std::to_string(cores) + " cores, load " +
+         (one.empty() ? std::string("unknown") : one + " " + five + " " + fifteen + " (1, 5 and 15 minutes)");
 }
 
 inline void print_machine() { std::printf("machine: %s\n", machine_line().c_str()); }

@@ -81,7 +81,9 @@ inline bool run_7z(const QString& program, const QStringList& args, const QStrin
 // says so).
 struct PackageBenchState {
   explicit PackageBenchState(const char* name)
-      : base(tmp.path() + '/'), bin(QCoreApplication::applicationDirPath() + '/'), env(environment(bin)),
+      : base(tmp.path() + '/'),
+        bin(QCoreApplication::applicationDirPath() + '/'),
+        env(environment(bin)),
         owner(env, services) {
     platform::set_batch_runner_path(bin + "cmdrun");
     workspace::load_default_MSG(owner);

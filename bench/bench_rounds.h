@@ -46,8 +46,8 @@ class Ratios {
     if (count() == 1) {
       std::snprintf(line, sizeof line, "%.*f (1 round", decimals, median());
     } else {
-      std::snprintf(line, sizeof line, "%.*f (median of %d rounds, %.*f to %.*f", decimals, median(), count(),
-                    decimals, low(), decimals, high());
+      std::snprintf(line, sizeof line, "%.*f (median of %d rounds, %.*f to %.*f", decimals, median(), count(), decimals,
+                    low(), decimals, high());
     }
     return line;
   }

@@ -12,14 +12,14 @@
 #include <memory>
 
 #include "platform/paths.h"
-#include "setup/pipeline/descriptor.h"
-#include "setup/loads/load_command.h"
 #include "platform/process.h"
+#include "setup/loads/load_command.h"
+#include "setup/pipeline/descriptor.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 
 namespace bench {
 
@@ -46,7 +46,8 @@ inline std::unique_ptr<workspace::StateOwner> set_up_workspace(const QString& ba
   });
   const workspace::WorkspaceSettings& s = owner->state().settings;
   for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
-  owner->change(workspace::Aspect::kOptions, [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+  owner->change(workspace::Aspect::kOptions,
+                [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   platform::set_batch_runner_path(env.programFolder + QStringLiteral("cmdrun"));
   return owner;
 }

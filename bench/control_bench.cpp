@@ -47,13 +47,11 @@ class BenchHost : public control::ControlHost {
   const devices::DeviceLinkState& device_link() override { return link_; }
   void run_render() override {
     active_ = true;
-    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
-      w.control.AppState = workspace::kAppBusyRenderLoad;
-    });
+    workspace::owner().change(workspace::Aspect::kAppState,
+                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppBusyRenderLoad; });
     if (duringRender) duringRender();
-    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
-      w.control.AppState = workspace::kAppReady;
-    });
+    workspace::owner().change(workspace::Aspect::kAppState,
+                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
     active_ = false;
   }
   void run_load() override {}
@@ -107,7 +105,8 @@ int main(int argc, char** argv) {
   workspace::load_default_MSG(owner);
   QTcpServer probe;
   probe.listen(QHostAddress::LocalHost, 0);
-  owner.change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlPort = probe.serverPort(); });
+  owner.change(workspace::Aspect::kStartup,
+               [&](workspace::Workspace& w) { w.startup.ControlPort = probe.serverPort(); });
   probe.close();
   owner.change(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = true; });
 
@@ -145,7 +144,8 @@ int main(int argc, char** argv) {
   double low = 1e18;
   double high = 0;
   for (int k = 0; k < kParts; ++k) {
-    const std::vector<double> fifth(idle.begin() + static_cast<long>(k * part), idle.begin() + static_cast<long>((k + 1) * part));
+    const std::vector<double> fifth(idle.begin() + static_cast<long>(k * part),
+                                    idle.begin() + static_cast<long>((k + 1) * part));
     const double ratio = figures(fifth).p99 / control::ControlServer::kStepMs;
     low = std::min(low, ratio);
     high = std::max(high, ratio);

@@ -62,13 +62,15 @@ bool make_package(const QString& sevenZip, const QString& folder, int items, con
     event += "overlay = " + name.toUtf8() + "\r\n";
   }
   catalogue += "Template=1,T\r\n";
-  if (!bench::put(folder + "templates/1/programme.ini", "Program=One\r\n") || !bench::put(folder + "playlists/1/All.KXeve", event) ||
+  if (!bench::put(folder + "templates/1/programme.ini", "Program=One\r\n") ||
+      !bench::put(folder + "playlists/1/All.KXeve", event) ||
       !bench::put(folder + packages::kCatalogueFile, catalogue)) {
     return false;
   }
   return bench::run_7z(sevenZip,
-                      {"a", "-tzip", "-mx=1", package, QString::fromLatin1(packages::kCatalogueFile), "overlays", "templates", "playlists"},
-                      folder);
+                       {"a", "-tzip", "-mx=1", package, QString::fromLatin1(packages::kCatalogueFile), "overlays",
+                        "templates", "playlists"},
+                       folder);
 }
 
 struct Timing {
@@ -78,7 +80,8 @@ struct Timing {
 
 bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& package,
                     Timing& t) {
-  owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
+  owner.change(workspace::Aspect::kStartup,
+               [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
   bench::QuietWorkerView view;
   packages::ImportSession session(owner, packages, view);
   QElapsedTimer clock;

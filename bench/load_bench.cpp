@@ -39,9 +39,9 @@
 #include "bench/bench_workspace.h"
 #include "common/processes.h"
 #include "platform/names.h"
-#include "setup/pipeline/bank_markup.h"
 #include "setup/loads/job_chain.h"
 #include "setup/loads/load_command.h"
+#include "setup/pipeline/bank_markup.h"
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/frame_list.h"
@@ -67,15 +67,17 @@ bool rendered_overlay(const QString& folder) {
   for (int n = 0; n < kFrames; ++n) {
     QImage frame(640, 360, QImage::Format_ARGB32);
     for (int y = 0; y < frame.height(); ++y) {
-      for (int x = 0; x < frame.width(); ++x) frame.setPixel(x, y, qRgba((x + n * 7) % 256, y % 256, (x * y) % 256, 255));
+      for (int x = 0; x < frame.width(); ++x)
+        frame.setPixel(x, y, qRgba((x + n * 7) % 256, y % 256, (x * y) % 256, 255));
     }
     if (!frame.save(folder + QStringLiteral("bench.%1.png").arg(n, 4, 10, QLatin1Char('0')))) return false;
   }
   QByteArray times = "640 360\r\n";
   for (int n = 0; n < kFrames; ++n) times += "40\r\n";
   return write_file(folder + QStringLiteral("bench.times"), times) &&
-         write_file(folder + QStringLiteral("programme.ini"),
-                   "Program=One\r\nProgramID=1\r\nFile=bench.times\r\nProgram=Two\r\nProgramID=2\r\nFile=bench.times\r\n");
+         write_file(
+             folder + QStringLiteral("programme.ini"),
+             "Program=One\r\nProgramID=1\r\nFile=bench.times\r\nProgram=Two\r\nProgramID=2\r\nFile=bench.times\r\n");
 }
 
 // When one load passed its steps, in ms from the start of its run (-1: not
@@ -167,22 +169,26 @@ class PhaseWatch {
 };
 
 void print_phases(const char* which, const Run& run) {
-  std::printf("phases of the fastest run of %s, ms from its start: load: started, Pellam's start state, sending, "
-              "sent, end state, taken by the lane\n", which);
+  std::printf(
+      "phases of the fastest run of %s, ms from its start: load: started, Pellam's start state, sending, "
+      "sent, end state, taken by the lane\n",
+      which);
   for (const auto& [i, p] : run.phases) {
-    std::printf("  %d: %6.0f %6.0f %6.0f %6.0f %6.0f %6.0f  (up %4.0f, to sending %4.0f, sending %4.0f, "
-                "to end %4.0f, to taken %3.0f)\n",
-                i, p.started, p.up, p.sending, p.sent, p.ended, p.taken, p.up - p.started, p.sending - p.up,
-                p.sent - p.sending, p.ended - p.sent, p.taken - p.ended);
+    std::printf(
+        "  %d: %6.0f %6.0f %6.0f %6.0f %6.0f %6.0f  (up %4.0f, to sending %4.0f, sending %4.0f, "
+        "to end %4.0f, to taken %3.0f)\n",
+        i, p.started, p.up, p.sending, p.sent, p.ended, p.taken, p.up - p.started, p.sending - p.up, p.sent - p.sending,
+        p.ended - p.sent, p.taken - p.ended);
   }
   const double loads = static_cast<double>(run.phases.size());
-  std::printf("  CPU per load: %.0f ms in this process (lanes, simulated machines), %.0f ms in the batch runners "
-              "and Pellams\n",
-              1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
+  std::printf(
+      "  CPU per load: %.0f ms in this process (lanes, simulated machines), %.0f ms in the batch runners "
+      "and Pellams\n",
+      1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
 }
 
-Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane,
-              int machines, bool withPhases) {
+Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane, int machines,
+              bool withPhases) {
   owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
     w.machines.BoundMachines.clear();
     for (int i = 1; i <= machines; ++i) w.machines.BoundMachines.append(i);
@@ -264,9 +270,8 @@ int main(int argc, char** argv) {
     workspace::KXmach mach;
     mach.Machine = QStringLiteral("KX%1").arg(i + 1);
     mach.IPSettings = QStringLiteral("127.0.0.%1:%2 TCP 0").arg(2 + i).arg(sim.port());
-    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-      w.machines.KXmachs.append(mach);
-    });
+    workspace::owner().change(workspace::Aspect::kMachines,
+                              [&](workspace::Workspace& w) { w.machines.KXmachs.append(mach); });
   }
 
   bench::QuietView view(*owner);
@@ -335,10 +340,11 @@ int main(int argc, char** argv) {
   }
   std::printf("1 machine: median %.0f ms, fastest %.0f ms; waiting for lane ticks in the fastest %.0f ms = %.1f%%\n",
               bench::median(times1), best1.ms, best1.waitMs, 100.0 * best1.waitMs / best1.ms);
-  std::printf("%d machines, %d slots: median %.0f ms, fastest %.0f ms; waiting for lane ticks in the fastest %.0f ms "
-              "over %d loads = %.1f%% of slot time\n",
-              kMachines, kSlots, bench::median(times8), best8.ms, best8.waitMs, kMachines,
-              100.0 * best8.waitMs / (best8.ms * kSlots));
+  std::printf(
+      "%d machines, %d slots: median %.0f ms, fastest %.0f ms; waiting for lane ticks in the fastest %.0f ms "
+      "over %d loads = %.1f%% of slot time\n",
+      kMachines, kSlots, bench::median(times8), best8.ms, best8.waitMs, kMachines,
+      100.0 * best8.waitMs / (best8.ms * kSlots));
   // Each load is a Pellam and the simulated machine's thread that answers it.
   std::printf("ratio: %s; up to %d loads at once, each a Pellam and a simulated machine's thread, on %u cores)\n",
               ratios.text(3).c_str(), kSlots, std::thread::hardware_concurrency());

@@ -9,9 +9,9 @@
 //   within-bound   the same with a 15000 x 15000 layer, 0.9 MB (1.7 GiB of
 //                  images counted, within the bound: rendered)
 
+#include <sys/stat.h>
 #include <iostream>
 #include <string>
-#include <sys/stat.h>
 
 #include "tools/psdwriter/heavy_templates.h"
 

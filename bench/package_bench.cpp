@@ -37,8 +37,8 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -75,11 +75,13 @@ bool make_workspace(const workspace::StateOwner& owner) {
     bool ok = bench::put(s.TemplatesFolder + t + "/programme.ini", crlf({";programme", "Program=One"}));
     ok = ok && bench::put(s.TemplatesFolder + t + "/label.psd", graphic(random));
     for (int f = 0; f + 1 < kFilesPerTemplate; ++f) {
-      ok = ok && bench::put(s.TemplatesFolder + t + QStringLiteral("/frame.%1.png").arg(f, 4, 10, QLatin1Char('0')), graphic(random));
+      ok = ok && bench::put(s.TemplatesFolder + t + QStringLiteral("/frame.%1.png").arg(f, 4, 10, QLatin1Char('0')),
+                            graphic(random));
     }
     ok = ok && bench::put(s.LabelsFolder + o + "/programme.ini", crlf({";programme", "Program=One"}));
     ok = ok && bench::put(s.LabelsFolder + o + "/fields.ini", crlf({";fields", "Field=TITLE"}));
-    ok = ok && bench::put(s.LabelsFolder + o + "/tv_descr.ini", crlf({";description", "[DATA]", "TITLE = " + o, "Template = " + t}));
+    ok = ok && bench::put(s.LabelsFolder + o + "/tv_descr.ini",
+                          crlf({";description", "[DATA]", "TITLE = " + o, "Template = " + t}));
     if (!ok) return false;
     event << "overlay = " + o;
   }
@@ -91,7 +93,8 @@ bool export_package(workspace::StateOwner& owner, packages::PackagesOwner& packa
   packages::ExportSelectionModel model(owner, packages);
   model.enter_step(packages::kStepPlaylist);
   model.choose_node(packages::kStepPlaylist, "Everything", 'f', false);
-  owner.change(workspace::Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
+  owner.change(workspace::Aspect::kStartup,
+               [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
   if (!model.prepare_export(packages::kStepPlaylist)) return false;
   bench::QuietWorkerView view;
   packages::ExportWorker worker(owner, packages, view);
@@ -102,7 +105,8 @@ bool export_package(workspace::StateOwner& owner, packages::PackagesOwner& packa
 }
 
 bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& package) {
-  owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
+  owner.change(workspace::Aspect::kStartup,
+               [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
   bench::QuietWorkerView view;
   packages::ImportSession session(owner, packages, view);
   if (!session.read_package_catalogue().ok) return false;
@@ -168,7 +172,8 @@ int main(int argc, char** argv) {
     // 7z alone: the same folders packed from the workspace, unpacked afresh.
     const QString alone = base + "alone" + r + ".zip";
     clock.restart();
-    if (!bench::run_7z(state.sevenZip, {"a", "-tzip", alone, "_Templates_", "001/LABELS", "001/PLAYLISTS"}, source)) return 1;
+    if (!bench::run_7z(state.sevenZip, {"a", "-tzip", alone, "_Templates_", "001/LABELS", "001/PLAYLISTS"}, source))
+      return 1;
     QDir().mkpath(base + "C" + r);
     if (!bench::run_7z(state.sevenZip, {"x", alone, "-o" + base + "C" + r, "-y"}, base)) return 1;
     const qint64 al = clock.elapsed();

@@ -271,10 +271,10 @@ PellamRun run_pellam(const QString& folder, int port) {
   pellam::ScriptedBoxes boxes;
   pellam::Loader loader(boxes, &view);
   loader.start_up(QStringLiteral("/x:%1 /i:%2:%3 TCP /a /e /s /p:%4 /f:bench.bin /b:0")
-                     .arg(folder)
-                     .arg(QString::fromLatin1(kPellamMachine))
-                     .arg(port)
-                     .arg(kPacketLength));
+                      .arg(folder)
+                      .arg(QString::fromLatin1(kPellamMachine))
+                      .arg(port)
+                      .arg(kPacketLength));
   const Clock::time_point runStart = Clock::now();
   const double cpuStart = thread_cpu_seconds();
   loader.run();
@@ -344,7 +344,8 @@ int main(int argc, char** argv) {
     });
     // The minimal client is under way before Pellam's transfer begins.
     const Clock::time_point waitStart = Clock::now();
-    while (client.replies() < 100 && seconds_since(waitStart) < 10) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (client.replies() < 100 && seconds_since(waitStart) < 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const PellamRun run = run_pellam(folder, sim.port());
     stop = true;
     minimal.join();
@@ -377,12 +378,14 @@ int main(int argc, char** argv) {
               kPacketLength, packets.size());
   std::printf("Pellam: median %.2f MiB/s; its fastest transfer %.3f s (%.3f s whole run)\n",
               bench::median(pellamSpeeds), fastest.transfer, fastest.whole);
-  std::printf("  its thread used %.3f s of processor time in that run; of its %d waits %d looked at the socket before "
-              "sleeping, %d of them found no reply\n",
-              fastest.cpu, fastest.waits, fastest.looks, fastest.missed);
-  std::printf("minimal client: median %.2f MiB/s over the same intervals; its thread used %.3f s of processor time per "
-              "MiB in that round\n",
-              bench::median(minimalSpeeds), minimalCpuPerMiB);
+  std::printf(
+      "  its thread used %.3f s of processor time in that run; of its %d waits %d looked at the socket before "
+      "sleeping, %d of them found no reply\n",
+      fastest.cpu, fastest.waits, fastest.looks, fastest.missed);
+  std::printf(
+      "minimal client: median %.2f MiB/s over the same intervals; its thread used %.3f s of processor time per "
+      "MiB in that round\n",
+      bench::median(minimalSpeeds), minimalCpuPerMiB);
   // Each side runs one client thread against the simulator's thread.
   std::printf("ratio: %s; each side on 2 of %u cores at the same time: one client thread, one simulated machine)\n",
               ratios.text(2).c_str(), std::thread::hardware_concurrency());

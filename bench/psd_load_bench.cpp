@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "pictor/psd/document.h"
-#include "tools/psdwriter/psd_writer.h"
 #include "bench/bench_cpu.h"
 #include "bench/bench_machine.h"
 #include "bench/bench_rounds.h"
 #include "bench/bench_template.h"
+#include "pictor/psd/document.h"
 #include "platform/work_pool.h"
+#include "tools/psdwriter/psd_writer.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   std::printf("imagemagick: median %.1f ms (%zu images)\n", magick, images);
   std::printf("processor time: ours %.1f ms per load, imagemagick %.1f ms per read (medians)\n",
               bench::median(oursCpus), bench::median(magickCpus));
-  std::printf("ratio: %s; ours on %d cores, ImageMagick on up to %llu)\n", ratios.text(2).c_str(), platform::machine_threads(),
-              static_cast<unsigned long long>(Magick::ResourceLimits::thread()));
+  std::printf("ratio: %s; ours on %d cores, ImageMagick on up to %llu)\n", ratios.text(2).c_str(),
+              platform::machine_threads(), static_cast<unsigned long long>(Magick::ResourceLimits::thread()));
   return 0;
 }

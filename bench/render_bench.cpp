@@ -61,7 +61,8 @@ double render_once(const QString& overlay) {
   QProcess pictor;
   pictor.setWorkingDirectory(overlay);
   pictor.start(QCoreApplication::applicationDirPath() + "/KX-Pictor", {"/c", "pictor.bin"});
-  if (!pictor.waitForFinished(600000) || pictor.exitCode() != 0 || !QFile::exists(overlay + "/bench.0029.png")) return -1;
+  if (!pictor.waitForFinished(600000) || pictor.exitCode() != 0 || !QFile::exists(overlay + "/bench.0029.png"))
+    return -1;
   return static_cast<double>(timer.elapsed());
 }
 
@@ -101,10 +102,10 @@ int main(int argc, char** argv) {
   const QString psd = templates + "/bench/bench.psd";
   if (!psdwriter::write_psd_file(renderTemplate(), QFile::encodeName(psd).toStdString()) ||
       !write_file(overlay + "/tv_descr.ini",
-                 "[DATA]\r\nTemplate = bench\r\nTITLE = Evening news\r\nNAME = Ada Lovelace\r\n"
-                 "ROLE = Analyst\r\nPRICE = 12.50\r\n") ||
+                  "[DATA]\r\nTemplate = bench\r\nTITLE = Evening news\r\nNAME = Ada Lovelace\r\n"
+                  "ROLE = Analyst\r\nPRICE = 12.50\r\n") ||
       !write_file(overlay + "/pictor.bin",
-                 QByteArray::fromStdString(entangle::scramble_bytes("/a /f:. /t:" + templates.toStdString() + "/")))) {
+                  QByteArray::fromStdString(entangle::scramble_bytes("/a /f:. /t:" + templates.toStdString() + "/")))) {
     std::cerr << "cannot write the benchmark's files\n";
     return 1;
   }

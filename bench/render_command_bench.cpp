@@ -62,9 +62,8 @@ void field(const QString& key, const QString& value) {
   f.Field = key;
   f.Texts.append(value);
   f.Count = 1;
-  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
-    w.fields.OverlayFields.append(f);
-  });
+  workspace::owner().change(workspace::Aspect::kFields,
+                            [&](workspace::Workspace& w) { w.fields.OverlayFields.append(f); });
 }
 
 bool write_file(const QString& path, const QByteArray& bytes) {
@@ -99,7 +98,8 @@ int main(int argc, char** argv) {
   const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");
   const QString alone = s.LabelsFolder + QStringLiteral("pictor alone/");
   for (const QString& f : {templ, folder, alone}) QDir().mkpath(f);
-  if (!psdwriter::write_psd_file(bench_template(), QFile::encodeName(templ + QStringLiteral("bench.psd")).toStdString()) ||
+  if (!psdwriter::write_psd_file(bench_template(),
+                                 QFile::encodeName(templ + QStringLiteral("bench.psd")).toStdString()) ||
       !write_file(templ + QStringLiteral("programme.ini"), "Program=Bench\r\nFile=bench.times\r\n")) {
     std::fprintf(stderr, "cannot write the benchmark's template\n");
     return 1;
@@ -198,9 +198,10 @@ int main(int argc, char** argv) {
   }
 
   for (int round = 0; round < rounds; ++round) {
-    std::printf("round %d: render command %.0f ms, KX-Pictor alone %.0f ms, ratio %.3f; processor time %.0f and %.0f ms\n",
-                round + 1, commands[round], alones[round], commands[round] / alones[round], commandCpus[round],
-                aloneCpus[round]);
+    std::printf(
+        "round %d: render command %.0f ms, KX-Pictor alone %.0f ms, ratio %.3f; processor time %.0f and %.0f ms\n",
+        round + 1, commands[round], alones[round], commands[round] / alones[round], commandCpus[round],
+        aloneCpus[round]);
   }
   const double command_ms = bench::median(commands);
   std::printf("render command: median %.0f ms (1920x1080, 10 pixel layers, 2 type layers, 25 frames, pngquant off)\n",

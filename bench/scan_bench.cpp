@@ -20,15 +20,15 @@
 
 #include "bench/bench_rounds.h"
 #include "setup/devices/machine_wizard.h"
-#include "setup/forms/dialogs.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
+#include "setup/forms/dialogs.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
 #include "tools/kx-sim/simulator.h"
-#include "tests/support/current_owner.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 
 #include "bench/bench_cpu.h"
 #include "bench/bench_rounds.h"
-#include "pictor/fonts.h"
 #include "common/descriptor_file.h"
+#include "pictor/fonts.h"
 #include "pictor/raster.h"
 #include "pictor/statelog.h"
 #include "pictor/text_layer.h"
@@ -42,7 +42,8 @@ std::string words(std::size_t bytes) {
   while (out.size() < bytes) {
     seed = seed * 1103515245u + 12345u;
     const std::size_t length = 2 + (seed >> 16) % 8;
-    for (std::size_t i = 0; i < length && out.size() < bytes; ++i) out += static_cast<char>('a' + (seed >> (i + 3)) % 26);
+    for (std::size_t i = 0; i < length && out.size() < bytes; ++i)
+      out += static_cast<char>('a' + (seed >> (i + 3)) % 26);
     if (out.size() < bytes) out += ' ';
   }
   return out;
@@ -120,7 +121,8 @@ int main(int argc, char** argv) {
     if (size == warmUp) continue;
     (size == large ? largePerByte : smallPerByte.emplace_back()) = ms / static_cast<double>(size);
     std::printf("%zu KiB: %.0f ms of processor time (%.0f ms passed), %.3f ms per KiB; peak memory %.1f MiB\n",
-                size / 1024, ms, passed, ms / static_cast<double>(size / 1024), static_cast<double>(peak_kib()) / 1024.0);
+                size / 1024, ms, passed, ms / static_cast<double>(size / 1024),
+                static_cast<double>(peak_kib()) / 1024.0);
   }
   bench::Ratios ratios;
   for (const double perByte : smallPerByte) ratios.add(largePerByte / perByte);

@@ -26,13 +26,13 @@
 #include "platform/files.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/tree_part.h"
-#include "setup/workspace/messages.h"
 #include "setup/program/program.h"
 #include "setup/program/program_services.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -85,9 +85,8 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
     std::printf("cannot write the labels folder\n");
     return t;
   }
-  workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
-    w.settings.LabelsFolder = labels;
-  });
+  workspace::owner().change(workspace::Aspect::kSettings,
+                            [&](workspace::Workspace& w) { w.settings.LabelsFolder = labels; });
   std::vector<double> fills;
   std::vector<double> walks;
   std::vector<double> fillWalls;
@@ -115,10 +114,11 @@ Times measure(mainwindow::frmMAIN& window, int folders) {
   t.fill = bench::median(fills);
   t.walk = bench::median(walks);
   t.nodes = nodes;
-  std::printf("%5d overlays in %3d folders: %6d nodes, %6d entries; processor time of the tree fill %8.2f ms, of the "
-              "bare walk %8.2f ms (passed: %.2f and %.2f ms)\n",
-              folders * kOverlaysPerFolder, folders, nodes, entries, t.fill, t.walk, bench::median(fillWalls),
-              bench::median(walkWalls));
+  std::printf(
+      "%5d overlays in %3d folders: %6d nodes, %6d entries; processor time of the tree fill %8.2f ms, of the "
+      "bare walk %8.2f ms (passed: %.2f and %.2f ms)\n",
+      folders * kOverlaysPerFolder, folders, nodes, entries, t.fill, t.walk, bench::median(fillWalls),
+      bench::median(walkWalls));
   return t;
 }
 

@@ -69,7 +69,9 @@ DescriptorText DescriptorText::retargeted(const QString& target) const {
 
 DescriptorWriter::DescriptorWriter() : text_(QLatin1Char('[') + kDescriptorSection + QLatin1Char(']') + kCrLf) {}
 
-DescriptorWriter::DescriptorWriter(const QString& headerLine) : DescriptorWriter() { text_.prepend(headerLine + kCrLf); }
+DescriptorWriter::DescriptorWriter(const QString& headerLine) : DescriptorWriter() {
+  text_.prepend(headerLine + kCrLf);
+}
 
 DescriptorWriter& DescriptorWriter::add(const QString& key, const QString& value) {
   text_ += key + QStringLiteral(" = ") + value + kCrLf;

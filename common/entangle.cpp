@@ -64,8 +64,7 @@ std::string scramble_bytes(const std::string& plain, const RandomByte& random) {
       if (i == 0) first = last;
       append_hex(out, last);
     }
-    const unsigned char data =
-        static_cast<unsigned char>((static_cast<unsigned char>(c) + first) ^ last);
+    const unsigned char data = static_cast<unsigned char>((static_cast<unsigned char>(c) + first) ^ last);
     append_hex(out, data);
     check = next_check(check, last, data);
     previous = data;
@@ -76,8 +75,7 @@ std::string scramble_bytes(const std::string& plain, const RandomByte& random) {
 
 std::string scramble_bytes(const std::string& plain) {
   std::random_device device;
-  const auto clock = static_cast<std::uint32_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  const auto clock = static_cast<std::uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   std::mt19937 generator(clock ^ device());
   return scramble_bytes(plain, [&generator] { return static_cast<unsigned char>(generator() & 0xFF); });
 }
@@ -109,8 +107,7 @@ std::optional<std::string> unscramble_bytes(const std::string& line) {
 
 QString EntangleText(const QString& plain) {
   const QByteArray ansi = platform::to_ansi(plain);
-  return QString::fromLatin1(QByteArray::fromStdString(
-      entangle::scramble_bytes(ansi.toStdString())));
+  return QString::fromLatin1(QByteArray::fromStdString(entangle::scramble_bytes(ansi.toStdString())));
 }
 
 QString UntangleText(const QString& line) {

@@ -31,8 +31,7 @@ QString TreeFileSystem::resolve(const QString& path) { return platform::resolve_
 std::vector<TreeEntry> TreeFileSystem::list(const QString& folder) {
   std::vector<TreeEntry> out;
   const QFileInfoList infos =
-      QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                 QDir::NoSort);
+      QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
   for (const QFileInfo& info : infos) {
     TreeEntry e;
     e.name = info.fileName();
@@ -57,17 +56,13 @@ int TreeFileSystem::remove_file(const QString& path) {
   return QFileInfo(path).isSymLink() || QFileInfo::exists(path) ? kErrPermissionDenied : kErrFileNotFound;
 }
 
-int TreeFileSystem::remove_folder(const QString& path) {
-  return QDir().rmdir(path) ? 0 : kErrPathFileAccess;
-}
+int TreeFileSystem::remove_folder(const QString& path) { return QDir().rmdir(path) ? 0 : kErrPathFileAccess; }
 
 int TreeFileSystem::copy_file(const QString& source, const QString& target) {
   return platform::copy_file_replacing(source, platform::resolve_for_write(target));
 }
 
-int TreeFileSystem::make_folders(const QString& path) {
-  return platform::make_folders(path) ? 0 : kErrPathNotFound;
-}
+int TreeFileSystem::make_folders(const QString& path) { return platform::make_folders(path) ? 0 : kErrPathNotFound; }
 
 TreeFileSystem* set_tree_file_system(TreeFileSystem* replacement) {
   TreeFileSystem* old = g_fs;
@@ -207,8 +202,8 @@ bool FolderTree::refuse_protected(const QString& root) {
 }
 
 // Runs one walk over `root`; refuses while another walk of this tree runs.
-void FolderTree::run(const QString& root, const QString& destination, Mode mode, bool noSubfolders,
-                     bool doEventsOn, bool clear) {
+void FolderTree::run(const QString& root, const QString& destination, Mode mode, bool noSubfolders, bool doEventsOn,
+                     bool clear) {
   if (refuse_busy()) return;
   walking_ = true;
   recurse_ = !noSubfolders;
@@ -263,7 +258,8 @@ bool FolderTree::renew(const QString& root, bool doEventsOn) {
   delete_tree(root, false, doEventsOn);
   if (*err_ == kErrTreeBusy || *err_ == kErrProtectedFolder) return false;
   *err_ = kNoError;
-  const QString folder = platform::resolve_for_write(platform::without_trailing_separator(platform::native_separators(root)));
+  const QString folder =
+      platform::resolve_for_write(platform::without_trailing_separator(platform::native_separators(root)));
   if (!platform::is_link(folder) && !QFileInfo::exists(folder) && fs().make_folders(folder) != 0) return false;
   return platform::is_real_folder(folder);
 }
@@ -275,8 +271,7 @@ void FolderTree::copy(const QString& source, const QString& destination, bool no
   run(source, destination, kCopy, noSubfolders, doEventsOn, true);
 }
 
-void FolderTree::copy_listed(const QString& source, const QString& destination, bool noSubfolders,
-                            bool doEventsOn) {
+void FolderTree::copy_listed(const QString& source, const QString& destination, bool noSubfolders, bool doEventsOn) {
   if (refuse_busy()) return;
   TreeCopiedCount = 0;
   TreeFailedCount = 0;

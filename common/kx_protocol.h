@@ -19,8 +19,8 @@ constexpr char kLineEnd[] = "\r\n";
 constexpr char kRegisterWord[] = "Y";
 constexpr int kRegisterWrite = 0;
 constexpr int kRegisterRead = 1;
-constexpr char kUploadImageWord[] = "LDIM";  // "#LDIM size,bank[,channel]"
-constexpr char kUploadAuxWord[] = "LDAUX";   // "#LDAUX size,bank"
+constexpr char kUploadImageWord[] = "LDIM";       // "#LDIM size,bank[,channel]"
+constexpr char kUploadAuxWord[] = "LDAUX";        // "#LDAUX size,bank"
 constexpr char kMonitorTypeWord[] = "MON_TYPE?";  // "#MON_TYPE? output"
 constexpr char kCopyEdidWord[] = "CPEDID";        // "#CPEDID output"
 constexpr char kSetAddressWord[] = "NET-IP";      // "#NET-IP address"
@@ -70,12 +70,12 @@ enum Parameter : int {
   kParamProgramNext = 155,     // per channel
   kParamInputHdcp = 105,       // index 0: 0 enabled, 1 disabled
   kParamEdidType = 201,
-  kParamOutputMode = 202,      // per output: 0-3
-  kParamStacking = 212,        // bit mask
-  kParamInputMode = 301,       // index 0: video mode at the input
-  kParamTestPattern = 334,     // index 0
-  kParamInputHdcpSeen = 335,   // index 0
-  kParamNoSignal = 343,        // 0-10
+  kParamOutputMode = 202,     // per output: 0-3
+  kParamStacking = 212,       // bit mask
+  kParamInputMode = 301,      // index 0: video mode at the input
+  kParamTestPattern = 334,    // index 0
+  kParamInputHdcpSeen = 335,  // index 0
+  kParamNoSignal = 343,       // 0-10
 };
 
 // Values written to kParamPlayback.

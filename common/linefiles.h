@@ -22,7 +22,7 @@ namespace common {
 
 // TextEncoding modes.
 enum TextEncodingMode : int {
-  kTextDetect = 0,   // read ANSI unless a byte-order mark starts the file; write as 1
+  kTextDetect = 0,  // read ANSI unless a byte-order mark starts the file; write as 1
   kTextUtf8Bom = 1,
   kTextUtf8 = 2,
   kTextAnsi = 3,

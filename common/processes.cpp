@@ -53,8 +53,7 @@ int32_t RunAndWait(const QString& application, const QString& commandLine, const
   return platform::kStartOk;
 }
 
-int32_t RunMinimizedAndWait(const QString& application, const QString& commandLine,
-                            const QString& workingFolder) {
+int32_t RunMinimizedAndWait(const QString& application, const QString& commandLine, const QString& workingFolder) {
   return RunAndWait(application, commandLine, workingFolder, STARTF_USESHOWWINDOW + STARTF_USEPOSITION,
                     SW_SHOWMINNOACTIVE, 100);
 }

@@ -27,8 +27,7 @@ int32_t RunAndWait(const QString& application, const QString& commandLine, const
                    int32_t startFlags, int32_t showValue, int32_t waitInterval);
 
 // RunAndWait with a background start and 100 ms steps.
-int32_t RunMinimizedAndWait(const QString& application, const QString& commandLine,
-                            const QString& workingFolder);
+int32_t RunMinimizedAndWait(const QString& application, const QString& commandLine, const QString& workingFolder);
 
 // Results of ShellOpen: above kShellLastError the file was handed over.
 enum ShellResult : int32_t {

@@ -20,8 +20,7 @@ int32_t CreateRegKey(uint32_t root, const QString& keyPath);
 // Stores a value in an existing key: REG_SZ as text, REG_DWORD as the 32-bit
 // number of the text's leading number; any other type stores nothing and
 // gives 0. The Windows error code (2 when the key is missing).
-int32_t SetRegValue(uint32_t root, const QString& keyPath, const QString& valueName, const QString& value,
-                    int type);
+int32_t SetRegValue(uint32_t root, const QString& keyPath, const QString& valueName, const QString& value, int type);
 
 // The value as text: REG_SZ and REG_EXPAND_SZ as stored (references such as
 // %USERPROFILE% unexpanded), REG_DWORD in decimal; empty when the key or the

@@ -10,14 +10,14 @@ namespace common {
 // Run-time error numbers that the routines leave in their error state.
 enum ErrorNumber : int {
   kNoError = 0,
-  kErrFileMissing = -1,     // OpenTextIn of a path that names no file
+  kErrFileMissing = -1,  // OpenTextIn of a path that names no file
   kErrBadFileNumber = 52,
   kErrFileNotFound = 53,
   kErrFileAlreadyOpen = 55,
   kErrPermissionDenied = 70,
   kErrPathFileAccess = 75,
   kErrPathNotFound = 76,
-  kErrTreeBusy = 10001,     // a walk was asked of a FolderTree while it walks
+  kErrTreeBusy = 10001,         // a walk was asked of a FolderTree while it walks
   kErrProtectedFolder = 10002,  // a tree delete of an empty, root or home folder
 };
 

@@ -33,9 +33,7 @@ int32_t ClampLong(int32_t low, int32_t high, int32_t value) {
 
 int32_t ToBool(int32_t value) { return value != 0 ? -1 : 0; }
 
-int64_t TimeToSeconds(double timeValue) {
-  return static_cast<int64_t>(std::nearbyint(timeValue * 86400.0));
-}
+int64_t TimeToSeconds(double timeValue) { return static_cast<int64_t>(std::nearbyint(timeValue * 86400.0)); }
 
 double leading_number(const QString& text) {
   std::string digits;

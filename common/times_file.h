@@ -69,13 +69,13 @@ QByteArray times_file_bytes(int width, int height, const std::vector<int32_t>& d
 // The frame list of a times file, as the overlay's frame sets, the programme
 // entries and the template wizard take it.
 struct FrameFiles {
-  int32_t count = 1;     // at least 1
-  int32_t width = 0;     // 0..32767
-  int32_t height = 0;    // 0..32767
-  int32_t duration = 0;  // sum of the delays (held to 32 bits); 0 for a still
-  StringList names;      // 1..count; element 0 empty
-  LongList delays;       // 1..count; element 0 is 0
-  bool readable = false; // the file could be opened and read
+  int32_t count = 1;      // at least 1
+  int32_t width = 0;      // 0..32767
+  int32_t height = 0;     // 0..32767
+  int32_t duration = 0;   // sum of the delays (held to 32 bits); 0 for a still
+  StringList names;       // 1..count; element 0 empty
+  LongList delays;        // 1..count; element 0 is 0
+  bool readable = false;  // the file could be opened and read
 };
 
 // Reads folder + timesName (found without regard to case). A line ends at

@@ -164,7 +164,8 @@ void Loader::start_up(const QString& commandLine) {
 QString Loader::info_line() const {
   QString line = options_.LinkAddress + QLatin1Char(' ');
   if (options_.Channel != 0) line += msg(kMsgChannel) + QLatin1Char(' ') + QString::number(options_.Channel);
-  if (options_.PacketLength != kLongestPacket) line += QStringLiteral("Packlength: ") + QString::number(options_.PacketLength);
+  if (options_.PacketLength != kLongestPacket)
+    line += QStringLiteral("Packlength: ") + QString::number(options_.PacketLength);
   return line;
 }
 

@@ -14,7 +14,7 @@ namespace {
 // A line of the state file or the log: the message, a blank and the time.
 QByteArray line_of(const QString& message) {
   return platform::to_ansi(message + QLatin1Char(' ') + common::TimeStamp(QDateTime::currentDateTime()) +
-                          QStringLiteral("\r\n"));
+                           QStringLiteral("\r\n"));
 }
 
 void append_line(const QString& path, const QString& message) {
@@ -36,9 +36,7 @@ QString error_text(int code) {
   }
 }
 
-QString state_header_line() {
-  return QStringLiteral(";Pellam state mark - this file was generated automatically");
-}
+QString state_header_line() { return QStringLiteral(";Pellam state mark - this file was generated automatically"); }
 
 StateFiles::StateFiles(const QString& folder, const QString& prefix, bool logEnabled)
     : folder_(folder), prefix_(prefix), logEnabled_(logEnabled), file_(folder, prefix) {}

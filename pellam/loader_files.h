@@ -9,14 +9,14 @@
 namespace pellam {
 
 // The run's error codes, kept with their readers in common/.
-using common::LoadErrorCode;
-using common::kNoLoadError;
-using common::kSocketError;
 using common::kCommunicationError;
-using common::kLoadCancelled;
 using common::kFlashError;
 using common::kInvalidFile;
+using common::kLoadCancelled;
+using common::kNoLoadError;
 using common::kSendFailed;
+using common::kSocketError;
+using common::LoadErrorCode;
 
 // "ERROR:0n ..." for an error code; codes other than 1 to 5 read as
 // kCommunicationError.

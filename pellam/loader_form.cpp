@@ -48,8 +48,7 @@ QLabel* Loader_Form::label(const char* name, const QString& text, int x, int y, 
   return l;
 }
 
-Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* parent)
-    : QWidget(parent), boxes_(boxes) {
+Loader_Form::Loader_Form(MessageBoxes& boxes, LoaderTiming timing, QWidget* parent) : QWidget(parent), boxes_(boxes) {
   setObjectName(QStringLiteral("Loader_Form"));
   setWindowTitle(QStringLiteral("Pellam"));
   // The places are measured for this font, whatever the desktop's is.

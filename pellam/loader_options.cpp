@@ -23,8 +23,7 @@ std::optional<int32_t> read_number(const QString& value) {
   const double number = value.trimmed().toDouble(&ok);
   if (!ok || !std::isfinite(number)) return std::nullopt;
   const double rounded = std::nearbyint(number);
-  if (rounded < std::numeric_limits<int32_t>::min() ||
-      rounded > std::numeric_limits<int32_t>::max())
+  if (rounded < std::numeric_limits<int32_t>::min() || rounded > std::numeric_limits<int32_t>::max())
     return std::nullopt;
   return static_cast<int32_t>(rounded);
 }

@@ -80,8 +80,7 @@ int accept_from(int socket, std::uint32_t* peerAddress, int* peerPort) {
   sockaddr_in peer;
   socklen_t length = sizeof peer;
   std::memset(&peer, 0, sizeof peer);
-  const int accepted =
-      ::accept4(socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  const int accepted = ::accept4(socket, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
   const int err = errno;
   socket_module().note_received(socket);
   if (accepted < 0) return fail(err);
@@ -102,7 +101,7 @@ int send_some(int socket, const char* data, int length) {
 int send_datagram(int socket, const char* data, int length, std::uint32_t address, int port) {
   const sockaddr_in where = socket_address(address, port);
   return fail_if_negative(::sendto(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL,
-                                 reinterpret_cast<const sockaddr*>(&where), sizeof where));
+                                   reinterpret_cast<const sockaddr*>(&where), sizeof where));
 }
 
 int receive(int socket, char* buffer, int length, bool peek) {
@@ -119,8 +118,8 @@ int receive_from(int socket, char* buffer, int length, bool peek, std::uint32_t*
   socklen_t fromLength = sizeof from;
   std::memset(&from, 0, sizeof from);
   const int flags = MSG_TRUNC | (peek ? MSG_PEEK : 0);
-  const ssize_t got = ::recvfrom(socket, buffer, static_cast<size_t>(length), flags,
-                                 reinterpret_cast<sockaddr*>(&from), &fromLength);
+  const ssize_t got =
+      ::recvfrom(socket, buffer, static_cast<size_t>(length), flags, reinterpret_cast<sockaddr*>(&from), &fromLength);
   const int err = errno;
   socket_module().note_received(socket);
   if (got < 0) return fail(err);
@@ -183,8 +182,8 @@ bool parse_address(const QString& text, std::uint32_t* address) {
   const QByteArray bytes = text.toLatin1();
   if (bytes.isEmpty()) return false;
   for (const char c : bytes) {
-    const bool allowed = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') ||
-                         c == 'x' || c == 'X' || c == '.';
+    const bool allowed =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == 'x' || c == 'X' || c == '.';
     if (!allowed) return false;
   }
   in_addr parsed;

@@ -33,20 +33,12 @@ bool Variant::to_number(double* out) const {
   switch (type_) {
     case kVbInteger:
     case kVbLong:
-    case kVbByte:
-      *out = static_cast<double>(int_);
-      return true;
-    case kVbBoolean:
-      *out = int_ != 0 ? -1.0 : 0.0;
-      return true;
-    case kVbCurrency:
-      *out = static_cast<double>(int_) / 10000.0;
-      return true;
+    case kVbByte: *out = static_cast<double>(int_); return true;
+    case kVbBoolean: *out = int_ != 0 ? -1.0 : 0.0; return true;
+    case kVbCurrency: *out = static_cast<double>(int_) / 10000.0; return true;
     case kVbSingle:
     case kVbDouble:
-    case kVbDate:
-      *out = real_;
-      return true;
+    case kVbDate: *out = real_; return true;
     case kVbString: {
       const QString trimmed = text_.trimmed();
       if (trimmed.isEmpty()) return false;
@@ -56,8 +48,7 @@ bool Variant::to_number(double* out) const {
       *out = value;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -101,67 +92,42 @@ std::uint64_t double_bits(double value) {
 
 bool variant_to_bytes(const Variant& value, QByteArray* out) {
   switch (value.type()) {
-    case kVbInteger:
-      *out = little_endian_bytes<std::int16_t>(static_cast<std::int16_t>(value.to_int64()));
-      return true;
-    case kVbLong:
-      *out = little_endian_bytes<std::int32_t>(static_cast<std::int32_t>(value.to_int64()));
-      return true;
+    case kVbInteger: *out = little_endian_bytes<std::int16_t>(static_cast<std::int16_t>(value.to_int64())); return true;
+    case kVbLong: *out = little_endian_bytes<std::int32_t>(static_cast<std::int32_t>(value.to_int64())); return true;
     case kVbSingle:
       *out = little_endian_bytes<std::uint32_t>(float_bits(static_cast<float>(value.to_real())));
       return true;
     case kVbDouble:
-    case kVbDate:
-      *out = little_endian_bytes<std::uint64_t>(double_bits(value.to_real()));
-      return true;
-    case kVbCurrency:
-      *out = little_endian_bytes<std::int64_t>(value.to_int64());
-      return true;
-    case kVbString:
-      *out = platform::to_ansi(value.to_text());
-      return true;
-    case kVbBoolean:
-      *out = little_endian_bytes<std::uint16_t>(value.to_bool() ? 0xFFFF : 0x0000);
-      return true;
-    case kVbByte:
-      *out = QByteArray(1, static_cast<char>(value.to_int64()));
-      return true;
-    case kVbByteArray:
-      *out = value.to_bytes();
-      return true;
-    default:
-      return false;
+    case kVbDate: *out = little_endian_bytes<std::uint64_t>(double_bits(value.to_real())); return true;
+    case kVbCurrency: *out = little_endian_bytes<std::int64_t>(value.to_int64()); return true;
+    case kVbString: *out = platform::to_ansi(value.to_text()); return true;
+    case kVbBoolean: *out = little_endian_bytes<std::uint16_t>(value.to_bool() ? 0xFFFF : 0x0000); return true;
+    case kVbByte: *out = QByteArray(1, static_cast<char>(value.to_int64())); return true;
+    case kVbByteArray: *out = value.to_bytes(); return true;
+    default: return false;
   }
 }
 
 int fixed_size_of(int type) {
   switch (type) {
-    case kVbByte:
-      return 1;
+    case kVbByte: return 1;
     case kVbInteger:
-    case kVbBoolean:
-      return 2;
+    case kVbBoolean: return 2;
     case kVbLong:
-    case kVbSingle:
-      return 4;
+    case kVbSingle: return 4;
     case kVbDouble:
     case kVbCurrency:
-    case kVbDate:
-      return 8;
+    case kVbDate: return 8;
     case kVbString:
-    case kVbByteArray:
-      return 0;
-    default:
-      return -1;
+    case kVbByteArray: return 0;
+    default: return -1;
   }
 }
 
 Variant variant_from_bytes(int type, const QByteArray& bytes) {
   switch (type) {
-    case kVbInteger:
-      return Variant(from_little_endian<std::int16_t>(bytes));
-    case kVbLong:
-      return Variant(from_little_endian<std::int32_t>(bytes));
+    case kVbInteger: return Variant(from_little_endian<std::int16_t>(bytes));
+    case kVbLong: return Variant(from_little_endian<std::int32_t>(bytes));
     case kVbSingle: {
       const std::uint32_t bits = from_little_endian<std::uint32_t>(bytes);
       float value = 0;
@@ -175,18 +141,12 @@ Variant variant_from_bytes(int type, const QByteArray& bytes) {
       std::memcpy(&value, &bits, sizeof value);
       return type == kVbDate ? Variant::date(value) : Variant(value);
     }
-    case kVbCurrency:
-      return Variant::currency(from_little_endian<std::int64_t>(bytes));
-    case kVbBoolean:
-      return Variant(from_little_endian<std::uint16_t>(bytes) != 0);
-    case kVbByte:
-      return Variant(static_cast<std::uint8_t>(bytes.at(0)));
-    case kVbString:
-      return Variant(platform::from_ansi(bytes));
-    case kVbByteArray:
-      return Variant(bytes);
-    default:
-      return Variant();
+    case kVbCurrency: return Variant::currency(from_little_endian<std::int64_t>(bytes));
+    case kVbBoolean: return Variant(from_little_endian<std::uint16_t>(bytes) != 0);
+    case kVbByte: return Variant(static_cast<std::uint8_t>(bytes.at(0)));
+    case kVbString: return Variant(platform::from_ansi(bytes));
+    case kVbByteArray: return Variant(bytes);
+    default: return Variant();
   }
 }
 

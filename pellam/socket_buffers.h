@@ -14,15 +14,15 @@ namespace pellam {
 enum VarType : int {
   kVbEmpty = 0,
   kVbNull = 1,
-  kVbInteger = 2,    // int16
-  kVbLong = 3,       // int32
-  kVbSingle = 4,     // float
-  kVbDouble = 5,     // double
-  kVbCurrency = 6,   // 64-bit integer, value times 10000
-  kVbDate = 7,       // the date's double
-  kVbString = 8,     // text, ANSI bytes on the wire
+  kVbInteger = 2,   // int16
+  kVbLong = 3,      // int32
+  kVbSingle = 4,    // float
+  kVbDouble = 5,    // double
+  kVbCurrency = 6,  // 64-bit integer, value times 10000
+  kVbDate = 7,      // the date's double
+  kVbString = 8,    // text, ANSI bytes on the wire
   kVbObject = 9,
-  kVbBoolean = 11,   // 16 bits: true FF FF, false 00 00
+  kVbBoolean = 11,  // 16 bits: true FF FF, false 00 00
   kVbVariant = 12,
   kVbByte = 17,
   kVbByteArray = 8209,

@@ -6,8 +6,7 @@
 
 namespace pellam {
 
-const char* const kTextWrongState =
-    "Wrong protocol or connection state for the requested transaction or request";
+const char* const kTextWrongState = "Wrong protocol or connection state for the requested transaction or request";
 const char* const kTextBadArgument =
     "The argument passed to a function was not in the correct format or in the specified range.";
 const char* const kTextInvalidArgument = "Invalid argument";
@@ -133,21 +132,14 @@ int wsa_from_errno(int err) {
 
 int wsa_from_resolver(int gaiResult) {
   switch (gaiResult) {
-    case 0:
-      return 0;
-    case EAI_NONAME:
-      return kWsaHostNotFound;
-    case EAI_AGAIN:
-      return kWsaTryAgain;
+    case 0: return 0;
+    case EAI_NONAME: return kWsaHostNotFound;
+    case EAI_AGAIN: return kWsaTryAgain;
     case EAI_NODATA:
-    case EAI_ADDRFAMILY:
-      return kWsaNoData;
-    case EAI_MEMORY:
-      return kWsaEnobufs;
-    case EAI_SYSTEM:
-      return wsa_from_errno(errno);
-    default:
-      return kWsaNoRecovery;
+    case EAI_ADDRFAMILY: return kWsaNoData;
+    case EAI_MEMORY: return kWsaEnobufs;
+    case EAI_SYSTEM: return wsa_from_errno(errno);
+    default: return kWsaNoRecovery;
   }
 }
 

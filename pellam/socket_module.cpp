@@ -387,8 +387,8 @@ void modSocketUnit::deliver(int socket, int event, int error) {
   auto it = sockets_.find(socket);
   if (it == sockets_.end() || !it->second->owner) return;
   CSocketUnit* owner = it->second->owner;
-  const int lParam = static_cast<int>((static_cast<std::uint32_t>(error & 0xFFFF) << 16) |
-                                      static_cast<std::uint32_t>(event & 0xFFFF));
+  const int lParam =
+      static_cast<int>((static_cast<std::uint32_t>(error & 0xFFFF) << 16) | static_cast<std::uint32_t>(event & 0xFFFF));
   dispatch(*owner, kSocketMessage, socket, lParam);
 }
 

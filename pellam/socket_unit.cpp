@@ -147,8 +147,7 @@ void CSocketUnit::PostSocket(int event, int error) {
         raise(events.CloseSck);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -605,8 +604,8 @@ void CSocketUnit::SendBufferedDataUDP() {
     fail(kErrBadArgument, kTextInvalidArgument, "SendBufferedDataUDP");
   }
   const QByteArray datagram = sendBuffer_.take(sendBuffer_.size());
-  if (sockapi::send_datagram(socket_, datagram.constData(), static_cast<int>(datagram.size()),
-                            destination.address, remotePort_) == -1) {
+  if (sockapi::send_datagram(socket_, datagram.constData(), static_cast<int>(datagram.size()), destination.address,
+                             remotePort_) == -1) {
     state_ = kSckError;
     raise_error(socket_module().LastError, "SendBufferedDataUDP");
   }

@@ -63,8 +63,8 @@ class CSocketUnit {
     // Raised with sCode 0, HelpFile empty, HelpContext 0 and CancelDisplay
     // true; a handler that sets CancelDisplay to false gets a message box with
     // the description as text and the source as title.
-    std::function<void(int Number, QString& Description, int sCode, const QString& Source,
-                       const QString& HelpFile, int HelpContext, bool& CancelDisplay)>
+    std::function<void(int Number, QString& Description, int sCode, const QString& Source, const QString& HelpFile,
+                       int HelpContext, bool& CancelDisplay)>
         Error;
     std::function<void()> SendComplete;
     std::function<void(int bytesSent, int bytesRemaining)> SendProgress;
@@ -106,11 +106,9 @@ class CSocketUnit {
 
   void CloseSck();
   // RemoteHost: name or dotted address; RemotePort: a number or numeric text.
-  void Connect(std::optional<Variant> remoteHost = std::nullopt,
-               std::optional<Variant> remotePort = std::nullopt);
+  void Connect(std::optional<Variant> remoteHost = std::nullopt, std::optional<Variant> remotePort = std::nullopt);
   // Without an address the socket is bound to any local address.
-  void Bind(std::optional<Variant> localPort = std::nullopt,
-            std::optional<Variant> localIP = std::nullopt);
+  void Bind(std::optional<Variant> localPort = std::nullopt, std::optional<Variant> localIP = std::nullopt);
   void SendData(const Variant& data);
   // Takes received bytes into `data`; see RecvData for the rules. Returns the
   // number of bytes taken.

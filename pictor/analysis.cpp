@@ -18,8 +18,8 @@ bool has_brace_pair(const std::string& t) {
 bool moved_or_faded(const Psd::Layer& layer, const Psd::Document& doc) {
   if (doc.frames.size() < 2) return false;
   for (const Psd::LayerFrameState& s : layer.frameStates) {
-    const bool ofAFrame = std::any_of(doc.frames.begin(), doc.frames.end(),
-                                      [&](const Psd::Frame& f) { return f.id == s.frameId; });
+    const bool ofAFrame =
+        std::any_of(doc.frames.begin(), doc.frames.end(), [&](const Psd::Frame& f) { return f.id == s.frameId; });
     if (ofAFrame && (s.x != layer.left || s.y != layer.top || s.opacity != layer.opacity)) return true;
   }
   return false;

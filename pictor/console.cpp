@@ -23,9 +23,7 @@ int next_byte() {
 
 }  // namespace
 
-ConsoleOutput::ConsoleOutput(std::ostream& target) : std::ostream(nullptr), buffer_(target.rdbuf()) {
-  rdbuf(&buffer_);
-}
+ConsoleOutput::ConsoleOutput(std::ostream& target) : std::ostream(nullptr), buffer_(target.rdbuf()) { rdbuf(&buffer_); }
 
 void ConsoleOutput::end_line() {
   if (buffer_.line_open()) *this << '\n';

@@ -12,9 +12,9 @@ namespace morvo {
 enum ErrorCode : int {
   kUnknownFailure = -1,  // an exception of no known kind
   kSuccess = 0,
-  kUncoded = 0,          // a failure without a code of its own
-  kLayerFailure = 1,     // a layer's pixels could not be made
-  kEmptyFrame = 1,       // a frame with visible layers came out fully transparent
+  kUncoded = 0,       // a failure without a code of its own
+  kLayerFailure = 1,  // a layer's pixels could not be made
+  kEmptyFrame = 1,    // a frame with visible layers came out fully transparent
   kUnknownPsdError = 2000,
   kPsdOpenError = 2001,
   kPsdNotOnFirstFrame = 2002,

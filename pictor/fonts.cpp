@@ -16,7 +16,7 @@ const char kBom[] = "\xEF\xBB\xBF";
 // Replaces the file (a name of another case included) through the atomic writer.
 bool write_lines_file(const QString& path, const std::string& text) {
   return platform::write_file_replacing(platform::resolve_for_write(path),
-                                      QByteArray(text.data(), static_cast<int>(text.size()))) == platform::kFileOk;
+                                        QByteArray(text.data(), static_cast<int>(text.size()))) == platform::kFileOk;
 }
 
 // The dictionary file of the folder, found without regard to case.
@@ -87,13 +87,15 @@ std::string FontDictionaries::lookup(const std::string& fontName) {
 }
 
 std::string used_fonts_text(const FontDictionary& used) {
-  std::string text = std::string(kBom) + ";fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n";
+  std::string text =
+      std::string(kBom) + ";fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n";
   for (const auto& [name, value] : used) text += name + "=" + value + "\r\n";
   return text;
 }
 
 std::string used_keys_text(const QStringList& keys) {
-  std::string text = std::string(kBom) + ";keys.used created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n";
+  std::string text =
+      std::string(kBom) + ";keys.used created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n";
   for (const QString& k : keys) text += k.toUtf8().toStdString() + "\r\n";
   return text;
 }

@@ -17,7 +17,9 @@ bool LayerDraw::shows_in(const Area& whole) const {
     for (int row = cut.top; row < cut.bottom; ++row) {
       const std::uint8_t* a = pixels->rgba.data() +
                               (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(pixels->width) +
-                               static_cast<std::size_t>(cut.left - x)) * 4 + 3;
+                               static_cast<std::size_t>(cut.left - x)) *
+                                  4 +
+                              3;
       for (int col = cut.left; col < cut.right; ++col, a += 4) {
         if (*a * opacity / 255 > 0) return true;
       }
@@ -29,7 +31,9 @@ bool LayerDraw::shows_in(const Area& whole) const {
   for (int row = cut.top; row < cut.bottom; ++row) {
     const std::uint16_t* a = text->rgba.data() +
                              (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(text->width) +
-                              static_cast<std::size_t>(cut.left - x)) * 4 + 3;
+                              static_cast<std::size_t>(cut.left - x)) *
+                                 4 +
+                             3;
     for (int col = cut.left; col < cut.right; ++col, a += 4) {
       if (*a > 0) return true;
     }

@@ -47,8 +47,7 @@ FrameWriter::~FrameWriter() {
 void FrameWriter::add(FramePlan plan, const QString& path) {
   // The library writes the time chunk for an image changed since it was
   // made: every frame but a first one on which nothing was drawn.
-  const bool timed =
-      added_++ > 0 || !changed_area(FramePlan(plan.size()), plan, Area{0, 0, width_, height_}).empty();
+  const bool timed = added_++ > 0 || !changed_area(FramePlan(plan.size()), plan, Area{0, 0, width_, height_}).empty();
   if (pending_ && pending_->plan == plan) {
     pending_->targets.push_back({path, timed});
     return;

@@ -53,8 +53,8 @@ std::string canvas_refusal(const Psd::Document& doc) {
   // the header's sides are unsigned: a value read as negative is 2^31 or more
   const auto stored = [](std::int32_t v) { return std::to_string(static_cast<std::uint32_t>(v)); };
   if (fits(doc.width) && fits(doc.height)) return std::string();
-  return ": its canvas of " + stored(doc.width) + " x " + stored(doc.height) + " pixels is no picture (each side 1 to " +
-         std::to_string(kMaxCanvasSide) + " pixels)";
+  return ": its canvas of " + stored(doc.width) + " x " + stored(doc.height) +
+         " pixels is no picture (each side 1 to " + std::to_string(kMaxCanvasSide) + " pixels)";
 }
 
 std::string refusal(const ImageNeed& need, std::int64_t budget) {

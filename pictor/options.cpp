@@ -23,9 +23,7 @@ std::string read_whole_file(const std::string& name) {
   return file.readAll().toStdString();
 }
 
-bool has_item(const QStringList& items, const char* option) {
-  return items.contains(QLatin1String(option));
-}
+bool has_item(const QStringList& items, const char* option) { return items.contains(QLatin1String(option)); }
 
 // The value of the first item that begins with a three-character option.
 std::optional<QString> value_item(const QStringList& items, const char* option) {
@@ -54,8 +52,7 @@ void apply_items(const QStringList& items, GeneratorOptions& options, std::ostre
   console << "Don't generate png: " << yes_no(options.analysis) << '\n';
 
   if (auto value = value_item(items, "/o:")) options.systemDictionaryFolder = *value;
-  console << "System font dictionary path: "
-          << options.systemDictionaryFolder.toLocal8Bit().constData() << '\n';
+  console << "System font dictionary path: " << options.systemDictionaryFolder.toLocal8Bit().constData() << '\n';
 }
 
 }  // namespace
@@ -67,9 +64,7 @@ const char kUsage[] =
     "  /t: template root, /o: font dictionary folder) into PNG frames and times files;\n"
     "  its progress in pictor.*.state. Exit code 22: no usable command file; 64: no template.\n";
 
-bool help_requested(const Arguments& args) {
-  return args.size() == 1 && (args[0] == "--help" || args[0] == "-h");
-}
+bool help_requested(const Arguments& args) { return args.size() == 1 && (args[0] == "--help" || args[0] == "-h"); }
 
 bool hasOption(const Arguments& args, const std::string& option) {
   for (const std::string& arg : args) {

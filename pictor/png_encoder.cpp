@@ -92,7 +92,7 @@ std::size_t filter_row(const std::uint8_t* row, const std::uint8_t* prior, std::
 }
 
 std::size_t filter_row(Filter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes,
-                      std::uint8_t* out) {
+                       std::uint8_t* out) {
   switch (filter) {
     case kNone: return filter_row<kNone>(row, prior, bytes, out);
     case kSub: return filter_row<kSub>(row, prior, bytes, out);
@@ -119,7 +119,7 @@ std::vector<Filter> filters_for(std::size_t width, std::size_t height) {
 // Each row with the filter whose output sums least (the first of equals),
 // into `out`.
 void filter_rows(const std::vector<std::uint8_t>& pixels, std::size_t width, std::size_t height,
-                std::vector<std::uint8_t>& out) {
+                 std::vector<std::uint8_t>& out) {
   const std::size_t bytes = width * kBytesPerPixel;
   const std::vector<Filter> filters = filters_for(width, height);
   out.resize((bytes + 1) * height);
@@ -170,9 +170,9 @@ std::string header(const MagickCore::Image* image, std::size_t width, std::size_
   append_png_chunk(out, "gAMA", fixed(image->gamma));
   const MagickCore::ChromaticityInfo& c = image->chromaticity;
   append_png_chunk(out, "cHRM",
-           fixed(c.white_point.x) + fixed(c.white_point.y) + fixed(c.red_primary.x) + fixed(c.red_primary.y) +
-               fixed(c.green_primary.x) + fixed(c.green_primary.y) + fixed(c.blue_primary.x) +
-               fixed(c.blue_primary.y));
+                   fixed(c.white_point.x) + fixed(c.white_point.y) + fixed(c.red_primary.x) + fixed(c.red_primary.y) +
+                       fixed(c.green_primary.x) + fixed(c.green_primary.y) + fixed(c.blue_primary.x) +
+                       fixed(c.blue_primary.y));
   append_png_chunk(out, "bKGD", std::string("\x00\xff\x00\xff\x00\xff", 6));
   return out;
 }

@@ -182,8 +182,9 @@ void composite_over(Magick::Image& canvas, const LayerPixels& layer, int x, int 
   constexpr float kQ = QuantumRange;
   for (int row = y0; row < y1; ++row) {
     const std::uint8_t* src =
-        layer.rgba.data() + (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(layer.width) +
-                             static_cast<std::size_t>(x0 - x)) * 4;
+        layer.rgba.data() +
+        (static_cast<std::size_t>(row - y) * static_cast<std::size_t>(layer.width) + static_cast<std::size_t>(x0 - x)) *
+            4;
     Magick::PixelPacket* dst = px + static_cast<std::size_t>(row - y0) * stride;
     for (std::size_t i = 0; i < w; ++i, src += 4, ++dst) {
       const auto a = static_cast<std::uint8_t>(src[3] * opacity / 255);

@@ -8,6 +8,10 @@
 #include <iostream>
 #include <memory>
 
+#include "common/descriptor_file.h"
+#include "common/pathnames.h"
+#include "common/state_file.h"
+#include "common/times_file.h"
 #include "pictor/analysis.h"
 #include "pictor/console.h"
 #include "pictor/errors.h"
@@ -16,15 +20,11 @@
 #include "pictor/frame_writer.h"
 #include "pictor/image_budget.h"
 #include "pictor/progress.h"
+#include "pictor/psd/document.h"
 #include "pictor/raster.h"
 #include "pictor/statelog.h"
 #include "pictor/text_layer.h"
 #include "pictor/visibility.h"
-#include "pictor/psd/document.h"
-#include "common/descriptor_file.h"
-#include "common/pathnames.h"
-#include "common/state_file.h"
-#include "common/times_file.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -73,8 +73,7 @@ struct NotStandard {};
 // channels are only checked). `canvasBudget` is what the bound leaves for
 // the frame canvases. A template that cannot be read, or that needs more
 // than the bound, throws its error.
-std::unique_ptr<Psd::Document> load_template(const std::string& loadPath, bool analysis,
-                                             std::int64_t& canvasBudget) {
+std::unique_ptr<Psd::Document> load_template(const std::string& loadPath, bool analysis, std::int64_t& canvasBudget) {
   const std::string path = QFile::encodeName(QString::fromStdString(loadPath)).toStdString();
   auto records = std::make_unique<Psd::Document>();
   records->decodesChannel = [](std::int16_t) { return false; };
@@ -108,8 +107,7 @@ class Run {
   int read_descriptor();
   void set_up_progress();
   void render_template(const QString& fileName);
-  void render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount,
-                     std::int64_t canvasBudget);
+  void render_frames(const Psd::Document& doc, const std::string& fileName, int frameCount, std::int64_t canvasBudget);
   FramePlan plan_frame(const Psd::Document& doc, int frame, int frameCount, const std::string& frameFile);
   LayerDraw plan_layer(const Psd::Layer& layer, int frame, int frameCount, const Psd::Document& doc, int& counter,
                        bool& leftOut);
@@ -237,7 +235,7 @@ void Run::render_template(const QString& fileName) {
     for (const Psd::Frame& f : doc->frames) delays.push_back(f.delay);
     const std::string name = utf8(fileName);
     write_whole_file(in_folder(options_.descriptorFolder, common::times_file_of(fileName)),
-                   common::times_file_bytes(doc->width, doc->height, delays, common::kGeneratorTimes).toStdString());
+                     common::times_file_bytes(doc->width, doc->height, delays, common::kGeneratorTimes).toStdString());
     if (options_.analysis) {
       collect_template(*doc, fonts_, keyList_);
     } else {
@@ -284,8 +282,7 @@ FramePlan Run::plan_frame(const Psd::Document& doc, int frame, int frameCount, c
   // because of them says so once more.
   const Area whole{0, 0, doc.width, doc.height};
   if (leftOut && std::none_of(plan.begin(), plan.end(), [&](const LayerDraw& d) { return d.shows_in(whole); })) {
-    warn(morvo::kEmptyFrame,
-         "frame " + frameFile + " is fully transparent although it has visible layers with pixels");
+    warn(morvo::kEmptyFrame, "frame " + frameFile + " is fully transparent although it has visible layers with pixels");
   }
   // drawn or not, every frame is written as an 8-bit RGBA PNG
   if (templateFiles_.size() <= 10 && frameCount > 1) progress_.tick();
@@ -323,7 +320,8 @@ LayerDraw Run::plan_layer(const Psd::Layer& layer, int frame, int frameCount, co
   const bool shows = opacity > 0 && area_at(x, y, layer.width, layer.height).meets({0, 0, doc.width, doc.height});
 
   if (layer.text) {
-    const TextLayerContext context{fields_, fonts_, options_.fontFolders, log_, doc.width, doc.height, &textImages_, &out_};
+    const TextLayerContext context{fields_,   fonts_,     options_.fontFolders, log_,
+                                   doc.width, doc.height, &textImages_,         &out_};
     if (const TextImage* text = text_image_for(layer, opacity, reRender, context)) {
       if (frameCount < 2) {
         if (templateFiles_.size() <= 10) progress_.tick();
@@ -395,8 +393,8 @@ bool Run::abort_requested() {
   if (platform::list_folder(QString(), kAbortRequest).isEmpty()) return false;
   cancelled_ = true;
   out_ << "\nAbort request found. Stopping" << std::endl;
-  log_.error(morvo::kErrorCancelled, std::string(morvo::code_text(morvo::kErrorCancelled)) + " by " +
-                                         kAbortRequest.toStdString());
+  log_.error(morvo::kErrorCancelled,
+             std::string(morvo::code_text(morvo::kErrorCancelled)) + " by " + kAbortRequest.toStdString());
   return true;
 }
 

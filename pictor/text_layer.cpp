@@ -134,7 +134,8 @@ bool fill_fields(typeset::StyledText& text, const common::DescriptorFields& fiel
     if (close == std::u16string::npos) break;
     const QString key = QString::fromUtf16(text.text.data() + open + 1, static_cast<int>(close - open - 1));
     const QString value = fields.value(key);
-    const std::u16string units(reinterpret_cast<const char16_t*>(value.utf16()), static_cast<std::size_t>(value.size()));
+    const std::u16string units(reinterpret_cast<const char16_t*>(value.utf16()),
+                               static_cast<std::size_t>(value.size()));
     text.replace(open, close - open + 1, units);
     replaced = true;
     open = text.text.find(u'{', open + units.size());
@@ -185,7 +186,7 @@ void composite_text(Magick::Image& canvas, const TextImage& image, int x, int y)
 }
 
 bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
-                   const TextLayerContext& context) {
+                     const TextLayerContext& context) {
   TextImageCache own;
   TextLayerContext withCache = context;
   if (!withCache.cache) withCache.cache = &own;

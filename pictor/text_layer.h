@@ -12,8 +12,8 @@
 #include <functional>
 #include <map>
 #include <ostream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pictor/font_files.h"
@@ -79,7 +79,7 @@ struct TextLayerContext {
 // pixels. Failures throw, except a glyph that cannot be drawn, which is
 // left out with a warning.
 bool draw_text_layer(const Psd::Layer& layer, int x, int y, int opacity, bool reRender, Magick::Image& canvas,
-                   const TextLayerContext& context);
+                     const TextLayerContext& context);
 
 // The first half of draw_text_layer: the text image the layer is drawn with
 // at this opacity, from the context's cache (made there on first use), or

@@ -7,15 +7,15 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/names.h"
 #include "platform/paths.h"

@@ -49,7 +49,7 @@ enum class Flush { kToDisk, kNone };
 // its permissions, unless `mode` (0600, say) is given: then the file gets
 // exactly that mode, and never holds the bytes under a wider one.
 [[nodiscard]] int write_file_replacing(const QString& path, const QByteArray& bytes, int mode = -1,
-                                     Flush flush = Flush::kToDisk);
+                                       Flush flush = Flush::kToDisk);
 
 // Appends the bytes to the file, creating it when missing; a link under the
 // name is never followed (the append fails). 0 or a FileError.

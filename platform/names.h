@@ -58,8 +58,7 @@ enum class EntryKind { kFiles = 1, kFolders = 2, kAny = 3 };
 // Names (not paths) of the entries of `folder` ("" = working folder) that
 // match `pattern`, sorted by name. The folder itself is resolved without
 // regard to case; a missing folder lists nothing.
-QStringList list_folder(const QString& folder, const QString& pattern,
-                       EntryKind kind = EntryKind::kFiles);
+QStringList list_folder(const QString& folder, const QString& pattern, EntryKind kind = EntryKind::kFiles);
 
 // Like list_folder for a path whose last component is the pattern
 // ("dir/pictor.*.state").

@@ -68,15 +68,14 @@ bool make_folders(const QString& folder) {
   return QDir().mkpath(folder);
 }
 
-QString program_folder() {
-  return with_trailing_separator(QCoreApplication::applicationDirPath());
-}
+QString program_folder() { return with_trailing_separator(QCoreApplication::applicationDirPath()); }
 
 QString data_folder_of(const QString& programFolder) {
   const QString programs = with_trailing_separator(programFolder);
   const QString installed = QStringLiteral("/" KX_INSTALLED_PROGRAM_DIR "/");
   if (!programs.endsWith(installed)) return programs;
-  const QString data = programs.left(programs.size() - installed.size()) + QStringLiteral("/" KX_INSTALLED_DATA_DIR "/");
+  const QString data =
+      programs.left(programs.size() - installed.size()) + QStringLiteral("/" KX_INSTALLED_DATA_DIR "/");
   return QFileInfo(data).isDir() ? data : programs;
 }
 

@@ -149,8 +149,8 @@ class SpawnSetup {
     sigset_t defaults;
     sigemptyset(&none);
     sigfillset(&defaults);
-    const short flags = static_cast<short>((ownSession ? POSIX_SPAWN_SETSID : 0) | POSIX_SPAWN_SETSIGMASK |
-                                           POSIX_SPAWN_SETSIGDEF);
+    const short flags =
+        static_cast<short>((ownSession ? POSIX_SPAWN_SETSID : 0) | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     return posix_spawnattr_setflags(&attributes_, flags) == 0 && posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
            posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
            (folder.isEmpty() || posix_spawn_file_actions_addchdir_np(&actions_, folder.constData()) == 0);

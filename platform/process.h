@@ -22,10 +22,10 @@ QString resolve_program(const QString& path);
 // Windows errors of a process start, by their stored numbers.
 enum StartError : int {
   kStartOk = 0,
-  kStartFileNotFound = 2,     // the program is missing
-  kStartPathNotFound = 3,     // the program's folder is missing
-  kStartAccessDenied = 5,     // not an executable file
-  kStartBadDirectory = 267,   // the working folder is missing
+  kStartFileNotFound = 2,    // the program is missing
+  kStartPathNotFound = 3,    // the program's folder is missing
+  kStartAccessDenied = 5,    // not an executable file
+  kStartBadDirectory = 267,  // the working folder is missing
 };
 
 // The Windows error of starting `program` in `workFolder` (a StartError).

@@ -17,22 +17,15 @@ QString& file_override() {
 
 QString root_id(uint32_t root) {
   switch (root) {
-    case kHkeyClassesRoot:
-      return QStringLiteral("hkcr");
-    case kHkeyCurrentUser:
-      return QStringLiteral("hkcu");
-    case kHkeyLocalMachine:
-      return QStringLiteral("hklm");
-    case kHkeyUsers:
-      return QStringLiteral("hku");
-    default:
-      return QString();
+    case kHkeyClassesRoot: return QStringLiteral("hkcr");
+    case kHkeyCurrentUser: return QStringLiteral("hkcu");
+    case kHkeyLocalMachine: return QStringLiteral("hklm");
+    case kHkeyUsers: return QStringLiteral("hku");
+    default: return QString();
   }
 }
 
-QString encoded(const QString& part) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(part.toLower()));
-}
+QString encoded(const QString& part) { return QString::fromLatin1(QUrl::toPercentEncoding(part.toLower())); }
 
 // The key's components, lower-cased; both separators accepted.
 QStringList key_parts(const QString& keyPath) {
@@ -63,7 +56,7 @@ int status_error(const QSettings& settings) {
 QString registry_file() {
   if (!file_override().isEmpty()) return file_override();
   return join_path(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                  QStringLiteral("tolsey-zeb/registry.ini"));
+                   QStringLiteral("tolsey-zeb/registry.ini"));
 }
 
 void set_registry_file(const QString& path) { file_override() = path; }
@@ -94,8 +87,7 @@ int reg_set_value(uint32_t root, const QString& keyPath, const QString& name, co
   if (rootId.isEmpty()) return kRegInvalidHandle;
   if (!reg_key_exists(root, keyPath)) return kRegNotFound;
   QSettings settings(registry_file(), QSettings::IniFormat);
-  settings.setValue(QStringLiteral("values/") + key_id(rootId, key_parts(keyPath)) + QLatin1Char('/') +
-                        encoded(name),
+  settings.setValue(QStringLiteral("values/") + key_id(rootId, key_parts(keyPath)) + QLatin1Char('/') + encoded(name),
                     QStringLiteral("%1:%2").arg(value.type).arg(value.data));
   settings.sync();
   return status_error(settings);
@@ -105,8 +97,8 @@ std::optional<RegValue> reg_value(uint32_t root, const QString& keyPath, const Q
   const QString rootId = root_id(root);
   if (rootId.isEmpty()) return std::nullopt;
   QSettings settings(registry_file(), QSettings::IniFormat);
-  const QVariant stored = settings.value(QStringLiteral("values/") + key_id(rootId, key_parts(keyPath)) +
-                                         QLatin1Char('/') + encoded(name));
+  const QVariant stored =
+      settings.value(QStringLiteral("values/") + key_id(rootId, key_parts(keyPath)) + QLatin1Char('/') + encoded(name));
   if (stored.isValid()) {
     const QString text = stored.toString();
     const int colon = text.indexOf(QLatin1Char(':'));

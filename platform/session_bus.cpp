@@ -24,9 +24,7 @@ bool user_bus_socket_exists() {
 
 }  // namespace
 
-bool session_bus_known() {
-  return !qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty() || user_bus_socket_exists();
-}
+bool session_bus_known() { return !qgetenv("DBUS_SESSION_BUS_ADDRESS").isEmpty() || user_bus_socket_exists(); }
 
 bool keep_session_bus_from_starting() {
   if (session_bus_known()) return false;

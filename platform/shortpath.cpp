@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "platform/names.h"
 #include "platform/paths.h"
@@ -19,8 +19,7 @@ namespace {
 constexpr int kMaxShortLength = 254;
 
 QString alias_name(const QString& absolute) {
-  const QByteArray digest =
-      QCryptographicHash::hash(QFile::encodeName(absolute), QCryptographicHash::Sha1).toHex();
+  const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(absolute), QCryptographicHash::Sha1).toHex();
   QString name = QString::fromLatin1(digest.left(16));
   const QString suffix = QFileInfo(absolute).suffix();
   if (!suffix.isEmpty() && is_blank_free_ascii(suffix)) name += QLatin1Char('.') + suffix;

@@ -17,8 +17,8 @@
 
 #include "common/descriptor_file.h"
 #include "common/entangle.h"
-#include "platform/paths.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/shortpath.h"
 #include "tools/psdwriter/example_template.h"
 #include "tools/psdwriter/psd_writer.h"
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
   }
   const QString options = "/a /m /f:. /t:" + platform::ShortPath(templates) + " /o:" + platform::ShortPath(root);
   const bool ok =
-      psdwriter::write_psd_file(psdwriter::example_lower_third(), QFile::encodeName(templates + "example/example.psd").toStdString()) &&
+      psdwriter::write_psd_file(psdwriter::example_lower_third(),
+                                QFile::encodeName(templates + "example/example.psd").toStdString()) &&
       write_file(overlay + common::kDescriptorFile, common::DescriptorWriter(common::kGeneratedDescriptorHeader)
                                                         .add(common::kTemplateKey, "example")
                                                         .add("BADGE", "new")

@@ -21,8 +21,7 @@ constexpr std::int64_t kMaxSide = 300000;
 constexpr std::int64_t kMaxPackBitsRatio = 64;
 constexpr std::int64_t kMaxZipRatio = 1100;
 
-void decode_pack_bits_row(const std::uint8_t* in, std::int64_t inLength, std::uint8_t* out,
-                       std::int64_t outLength) {
+void decode_pack_bits_row(const std::uint8_t* in, std::int64_t inLength, std::uint8_t* out, std::int64_t outLength) {
   std::int64_t i = 0;
   std::int64_t o = 0;
   while (i < inLength) {
@@ -102,7 +101,7 @@ void undo_prediction(Channel& ch, std::int32_t width, int depth) {
 }  // namespace
 
 int check_channel(std::uint16_t compression, const Reader& data, std::int32_t width, std::int32_t height, int depth,
-                 std::int64_t& size) {
+                  std::int64_t& size) {
   size = -1;
   if (compression > 3) return kUnsupportedCompression;
   if (width > kMaxSide || height > kMaxSide || depth <= 0 || depth > 32) return kDamagedLayerRecord;
@@ -115,13 +114,13 @@ int check_channel(std::uint16_t compression, const Reader& data, std::int32_t wi
     case 0: return rest.has(size) ? kLoaded : kDamagedLayerRecord;
     case 1:
       return read_row_counts(rest, height, rows) && size <= kMaxPackBitsRatio * rows.sum ? kLoaded
-                                                                                        : kDamagedLayerRecord;
+                                                                                         : kDamagedLayerRecord;
     default: return size <= kMaxZipRatio * rest.remaining() + 1024 ? kLoaded : kDamagedLayerRecord;
   }
 }
 
-int prepare_channel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width,
-                   std::int32_t height, int depth) {
+int prepare_channel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width, std::int32_t height,
+                    int depth) {
   std::int64_t size = -1;
   const int rc = check_channel(compression, data, width, height, depth, size);
   if (size >= 0) ch.size = static_cast<std::int32_t>(size);
@@ -131,16 +130,12 @@ int prepare_channel(Channel& ch, std::uint16_t compression, const Reader& data, 
   return kLoaded;
 }
 
-void fill_channel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width,
-                 std::int32_t height, int depth) {
+void fill_channel(Channel& ch, std::uint16_t compression, const Reader& data, std::int32_t width, std::int32_t height,
+                  int depth) {
   const std::int64_t rowBytes = (static_cast<std::int64_t>(width) * depth + 7) / 8;
   switch (compression) {
-    case 0:
-      std::memcpy(ch.data.data(), data.here(), ch.data.size());
-      return;
-    case 1:
-      decode_pack_bits(ch, data, height, rowBytes);
-      return;
+    case 0: std::memcpy(ch.data.data(), data.here(), ch.data.size()); return;
+    case 1: decode_pack_bits(ch, data, height, rowBytes); return;
     default:
       inflate_into(ch, data);
       if (compression == 3) undo_prediction(ch, width, depth);
@@ -148,8 +143,8 @@ void fill_channel(Channel& ch, std::uint16_t compression, const Reader& data, st
   }
 }
 
-int decodeChannel(Channel& ch, std::uint16_t compression, Reader& data, std::int32_t width,
-                  std::int32_t height, int depth) {
+int decodeChannel(Channel& ch, std::uint16_t compression, Reader& data, std::int32_t width, std::int32_t height,
+                  int depth) {
   const int rc = prepare_channel(ch, compression, data, width, height, depth);
   if (rc == kLoaded) fill_channel(ch, compression, data, width, height, depth);
   return rc;
@@ -241,12 +236,12 @@ int decode_all(std::vector<ChannelWork>& work, int threads) {
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return work[a].channel->size > work[b].channel->size; });
   platform::for_each_index(static_cast<int>(order.size()), threads,
-                         [&](int i) { work[order[static_cast<std::size_t>(i)]].fill(); });
+                           [&](int i) { work[order[static_cast<std::size_t>(i)]].fill(); });
   return rc;
 }
 
 int read_channel_data(const std::vector<Layer*>& layers, Reader& r, int depth, const ChannelFilter& decodes,
-                    int threads) {
+                      int threads) {
   std::vector<ChannelWork> work;
   int found = kLoaded;
   std::exception_ptr cutShort;

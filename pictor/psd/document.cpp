@@ -189,8 +189,8 @@ int Document::readLayers(Reader& r) {
   }
   std::vector<Layer*> read;
   for (std::size_t i = first; i < layers.size(); ++i) read.push_back(layers[i].get());
-  const int rc =
-      read_channel_data(read, r, depth, decodesChannel, decodeThreads > 0 ? decodeThreads : platform::machine_threads());
+  const int rc = read_channel_data(read, r, depth, decodesChannel,
+                                   decodeThreads > 0 ? decodeThreads : platform::machine_threads());
   if (rc != kLoaded) return rc;
   std::vector<std::unique_ptr<Layer>> kept;
   for (auto& layer : layers) {

@@ -27,8 +27,11 @@ std::unique_ptr<DescObject> find_layer_states(Reader& r) {
 
 void applyState(const Layer& layer, LayerFrameState& state, const DescObject& s) {
   if (const DescObject* offset = s.object("Ofst")) {
-    if (auto h = offset->long_value("Hrzn")) state.x = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{layer.left} + *h, INT32_MIN, INT32_MAX));
-    if (auto v = offset->long_value("Vrtc")) state.y = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{layer.top} + *v, INT32_MIN, INT32_MAX));
+    if (auto h = offset->long_value("Hrzn"))
+      state.x =
+          static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{layer.left} + *h, INT32_MIN, INT32_MAX));
+    if (auto v = offset->long_value("Vrtc"))
+      state.y = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{layer.top} + *v, INT32_MIN, INT32_MAX));
   }
   if (const DescObject* blend = s.object("blendOptions")) {
     if (const DescUnit* opacity = blend->unit("Opct")) {
@@ -52,7 +55,7 @@ bool matches(const DescObject& s, std::int32_t frameId) {
 }  // namespace
 
 std::vector<LayerFrameState> read_frame_states(const Layer& layer, const std::vector<Frame>& frames,
-                                             const std::vector<std::uint8_t>& block) {
+                                               const std::vector<std::uint8_t>& block) {
   Reader r(block);
   const std::unique_ptr<DescObject> descriptor = find_layer_states(r);
   const DescList* states = descriptor ? descriptor->list("LaSt") : nullptr;

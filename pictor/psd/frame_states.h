@@ -14,6 +14,6 @@ struct Frame;
 // data. Missing items leave the layer without states; damage throws
 // ReadError.
 std::vector<LayerFrameState> read_frame_states(const Layer& layer, const std::vector<Frame>& frames,
-                                             const std::vector<std::uint8_t>& block);
+                                               const std::vector<std::uint8_t>& block);
 
 }  // namespace Psd

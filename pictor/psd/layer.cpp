@@ -23,9 +23,7 @@ Rect read_rect(Reader& r) {
   return rect;
 }
 
-bool is_bounding_name(const std::string& name) {
-  return name == "</Layer group>" || name == "</Layer set>";
-}
+bool is_bounding_name(const std::string& name) { return name == "</Layer group>" || name == "</Layer set>"; }
 
 }  // namespace
 
@@ -144,8 +142,7 @@ void Layer::apply_block(const InfoBlock& block) {
   if (block.key == "lsct" || block.key == "lsdk") {
     // Type 0 is an ordinary layer, 1 and 2 a group's folder record, 3 the
     // divider that closes a group from below.
-    const std::int32_t type =
-        block.data.size() >= 4 ? Reader(block.data).i32() : -1;
+    const std::int32_t type = block.data.size() >= 4 ? Reader(block.data).i32() : -1;
     if (type == 0) {
       isDivider = false;
     } else if (type == 3) {

@@ -20,9 +20,7 @@ double number(const EngineDataValue& v) {
   return boost::get<double>(v);
 }
 
-const Dict* optional_dict(const Dict* d, const char* name) {
-  return d ? engine_optional<Dict>(*d, name) : nullptr;
-}
+const Dict* optional_dict(const Dict* d, const char* name) { return d ? engine_optional<Dict>(*d, name) : nullptr; }
 
 // The first element of an optional array that holds a dictionary.
 const Dict* first_dict(const Dict* d, const char* name) {
@@ -177,9 +175,9 @@ Sheets sheets_of(const Dict& resources) {
   Sheets s;
   s.resources = &resources;
   s.normalStyle = s.style_sheet(engine_optional<std::int32_t>(resources, "TheNormalStyleSheet"));
-  s.normalParagraph = optional_dict(
-      dict_at(resources, "ParagraphSheetSet", engine_optional<std::int32_t>(resources, "TheNormalParagraphSheet")),
-      "Properties");
+  s.normalParagraph = optional_dict(dict_at(resources, "ParagraphSheetSet",
+                                            engine_optional<std::int32_t>(resources, "TheNormalParagraphSheet")),
+                                    "Properties");
   return s;
 }
 

@@ -39,7 +39,7 @@ struct TextStyle {
   std::int32_t justification = 0;  // of the first paragraph run
   std::string fontName = "Arial";
   double fontSize = 10.0;
-  std::int32_t fontStyle = 0;  // bit 0 "-Italic", bit 1 "-Bold" in the font name
+  std::int32_t fontStyle = 0;            // bit 0 "-Italic", bit 1 "-Bold" in the font name
   std::uint32_t fillColor = 0xFF000000;  // ARGB
   std::uint32_t strokeColor = 0xFF000000;
   double outlineWidth = 0.0;
@@ -92,7 +92,7 @@ struct TextMetricsShares {
 };
 
 struct TextInfo {
-  std::string text;  // UTF-8, paragraph ends as line feeds, U+0003 for a line break
+  std::string text;                          // UTF-8, paragraph ends as line feeds, U+0003 for a line break
   double transform[6] = {0, 0, 0, 0, 0, 0};  // xx, xy, yx, yy, tx, ty
   double boxLeft = 0, boxTop = 0, boxRight = 0, boxBottom = 0;
   std::vector<TextStyle> styles;

@@ -19,7 +19,9 @@ namespace typeset {
 class UnreadableFont : public std::runtime_error {
  public:
   UnreadableFont(const std::string& path, const std::string& detail)
-      : std::runtime_error(path + (detail.empty() ? std::string() : " (" + detail + ")")), path_(path), detail_(detail) {}
+      : std::runtime_error(path + (detail.empty() ? std::string() : " (" + detail + ")")),
+        path_(path),
+        detail_(detail) {}
   const std::string& path() const { return path_; }
   const std::string& detail() const { return detail_; }
 

@@ -48,8 +48,11 @@ PointMap glyph_map(const RunStyle& s, double gx, double gy, const Transform& t) 
 class Canvas {
  public:
   Canvas(const PixelBox& box, bool antiAlias, int opacity)
-      : box_(box), width_(static_cast<int>(box.right - box.left)), height_(static_cast<int>(box.bottom - box.top)),
-        antiAlias_(antiAlias), opacity_(std::clamp(opacity, 0, 255)),
+      : box_(box),
+        width_(static_cast<int>(box.right - box.left)),
+        height_(static_cast<int>(box.bottom - box.top)),
+        antiAlias_(antiAlias),
+        opacity_(std::clamp(opacity, 0, 255)),
         samples_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0) {}
 
   int width() const { return width_; }
@@ -95,7 +98,9 @@ class Canvas {
         const std::uint32_t a = samples_[i + 3];
         for (int k = 0; k < 3; ++k) {
           out.rgba[o + static_cast<std::size_t>(k)] =
-              a == 0 ? 0 : static_cast<std::uint16_t>(std::min<std::uint32_t>(65535, (samples_[i + static_cast<std::size_t>(k)] * 65535u + a / 2) / a));
+              a == 0 ? 0
+                     : static_cast<std::uint16_t>(std::min<std::uint32_t>(
+                           65535, (samples_[i + static_cast<std::size_t>(k)] * 65535u + a / 2) / a));
         }
         out.rgba[o + 3] = static_cast<std::uint16_t>(a);
         o += 4;
@@ -184,7 +189,8 @@ PixelBox joined(const PixelBox& a, const PixelBox& b) {
 }
 
 PixelBox within(const PixelBox& a, const PixelBox& b) {
-  PixelBox out{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  PixelBox out{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
   if (out.empty()) return {};
   return out;
 }
@@ -227,12 +233,14 @@ class Painter {
 
   Drawn run() {
     PixelBox reach;
-    for (const PlacedGlyph& g : layout_.glyphs) reach = joined(reach, glyph_bounds(g, layout_.styles.at(g.style), options_.transform));
+    for (const PlacedGlyph& g : layout_.glyphs)
+      reach = joined(reach, glyph_bounds(g, layout_.styles.at(g.style), options_.transform));
     for (const Rule& r : layout_.rules) reach = joined(reach, rule_bounds(r));
     const PixelBox box = within(reach, options_.within);
     if (box.empty()) return {};
     if ((box.right - box.left) * (box.bottom - box.top) > kMaxDrawnPixels) {
-      throw std::runtime_error("the text's drawing would take more than " + std::to_string(kMaxDrawnPixels) + " pixels");
+      throw std::runtime_error("the text's drawing would take more than " + std::to_string(kMaxDrawnPixels) +
+                               " pixels");
     }
     Canvas canvas(box, options_.antiAlias, options_.opacity);
     for (const PlacedGlyph& g : layout_.glyphs) draw_glyph(canvas, g);
@@ -284,8 +292,8 @@ class Painter {
     if (FT_Stroker_New(library_, &raw) != 0) return;
     const std::unique_ptr<FT_StrokerRec_, StrokerRelease> stroker(raw);
     const double radius = s.strokeWidth / 2 / std::max(1e-9, s.glyphSize) * s.face->metrics().unitsPerEm;
-    FT_Stroker_Set(raw, static_cast<FT_Fixed>(std::lround(radius)), FT_STROKER_LINECAP_ROUND,
-                   FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Stroker_Set(raw, static_cast<FT_Fixed>(std::lround(radius)), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                   0);
     FT_Outline copy{};
     if (FT_Outline_New(library_, static_cast<FT_UInt>(source.n_points), source.n_contours, &copy) != 0) return;
     FT_Outline_Copy(&source, &copy);

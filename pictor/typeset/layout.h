@@ -20,9 +20,9 @@ constexpr double kFirstBaselineShare = 0.72;
 
 // Where the text is set.
 struct TextFrame {
-  bool paragraph = false;  // in a box; otherwise point text at the origin
+  bool paragraph = false;                           // in a box; otherwise point text at the origin
   double left = 0, top = 0, right = 0, bottom = 0;  // the box
-  double wrapWidth = 0;  // point text: lines wider than this are wrapped (0: never)
+  double wrapWidth = 0;                             // point text: lines wider than this are wrapped (0: never)
 };
 
 struct PlacedGlyph {

@@ -66,7 +66,8 @@ std::pair<std::size_t, std::size_t> ShapedText::glyphs_in(const ShapedPiece& pie
   const auto first = glyphs.begin() + static_cast<std::ptrdiff_t>(piece.firstGlyph);
   const auto last = glyphs.begin() + static_cast<std::ptrdiff_t>(piece.endGlyph);
   if (!piece.rightToLeft) {
-    const auto lo = std::lower_bound(first, last, begin, [](const ShapedGlyph& g, std::size_t u) { return g.unit < u; });
+    const auto lo =
+        std::lower_bound(first, last, begin, [](const ShapedGlyph& g, std::size_t u) { return g.unit < u; });
     const auto hi = std::lower_bound(lo, last, end, [](const ShapedGlyph& g, std::size_t u) { return g.unit < u; });
     return {static_cast<std::size_t>(lo - glyphs.begin()), static_cast<std::size_t>(hi - glyphs.begin())};
   }

@@ -16,7 +16,7 @@ struct ShapedGlyph {
   unsigned glyph = 0;
   std::uint32_t unit = 0;  // the first unit of its cluster
   double advance = 0;
-  double dx = 0, dy = 0;   // offsets from the pen (dy upwards)
+  double dx = 0, dy = 0;  // offsets from the pen (dy upwards)
 };
 
 // Units [begin, end) of one style; its glyphs [firstGlyph, endGlyph) in

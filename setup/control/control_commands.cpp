@@ -181,7 +181,8 @@ QString select_overlay(const ControlRequest& r, const Command& c) {
   const QString folder = unescape_control_text(from_utf8_wire(r.P1));
   if (!plain_relative_folder(folder)) return r.Word + kInvalidParameter;
   const QString onDisk = c.state().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (platform::existing_file(onDisk + QLatin1Char('/') + workspace::kProgrammeFileName).isEmpty()) return r.Word + kInvalidParameter;
+  if (platform::existing_file(onDisk + QLatin1Char('/') + workspace::kProgrammeFileName).isEmpty())
+    return r.Word + kInvalidParameter;
   if (!c.host.select_overlay_node(QString(folder).replace(QLatin1Char('/'), QLatin1Char('\\')))) {
     return r.Word + kInvalidParameter;
   }
@@ -294,13 +295,15 @@ CommandOutcome reply(const QString& text) { return {text, 0}; }
 
 // The requests that act only on a selected overlay.
 bool needs_overlay(const QString& word) {
-  static const QStringList kWords = {
-      QStringLiteral("ZEB-OVERLAY?"),      QStringLiteral("ZEB-BIND?"),       QStringLiteral("ZEB-RENDERED?"),
-      QStringLiteral("ZEB-LOADED?"),       QStringLiteral("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-PROGRAM?"),
-      QStringLiteral("ZEB-PROGRAMS?"),     QStringLiteral("ZEB-PROGRAM-DETAILS?"), QStringLiteral("ZEB-SETTEXT"),
-      QStringLiteral("ZEB-SETLIST"),       QStringLiteral("ZEB-SAVE-SETTINGS"), QStringLiteral("ZEB-BIND"),
-      QStringLiteral("ZEB-RENDER"),        QStringLiteral("ZEB-LOAD"),        QStringLiteral("ZEB-LOAD-PLAY"),
-      QStringLiteral("ZEB-PROGRAM"),       QStringLiteral("ZEB-PLAN-PROGRAM")};
+  static const QStringList kWords = {QStringLiteral("ZEB-OVERLAY?"),       QStringLiteral("ZEB-BIND?"),
+                                     QStringLiteral("ZEB-RENDERED?"),      QStringLiteral("ZEB-LOADED?"),
+                                     QStringLiteral("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-PROGRAM?"),
+                                     QStringLiteral("ZEB-PROGRAMS?"),      QStringLiteral("ZEB-PROGRAM-DETAILS?"),
+                                     QStringLiteral("ZEB-SETTEXT"),        QStringLiteral("ZEB-SETLIST"),
+                                     QStringLiteral("ZEB-SAVE-SETTINGS"),  QStringLiteral("ZEB-BIND"),
+                                     QStringLiteral("ZEB-RENDER"),         QStringLiteral("ZEB-LOAD"),
+                                     QStringLiteral("ZEB-LOAD-PLAY"),      QStringLiteral("ZEB-PROGRAM"),
+                                     QStringLiteral("ZEB-PLAN-PROGRAM")};
   return kWords.contains(word);
 }
 
@@ -309,9 +312,14 @@ const QHash<QString, Handler>& handlers() {
       {QString(), [](auto&, auto&) { return reply(QStringLiteral("OK")); }},
       {QStringLiteral("BUILD-DATE?"), [](auto&, auto&) { return reply(build_date()); }},
       {QStringLiteral("FACTORY"), [](auto&, auto&) { return reply(QStringLiteral("FACTORY OK")); }},
-      {QStringLiteral("HELP"), [](auto&, auto&) { return CommandOutcome{help_text(), 0, ReplyLines::kHelpText}; }},
+      {QStringLiteral("HELP"),
+       [](auto&, auto&) {
+         return CommandOutcome{help_text(), 0, ReplyLines::kHelpText};
+       }},
       {QStringLiteral("MODEL?"),
-       [](auto&, auto&) { return reply(QStringLiteral("MODEL ") + common::Quoted(QStringLiteral("Tolsey ZEB Setup Application"))); }},
+       [](auto&, auto&) {
+         return reply(QStringLiteral("MODEL ") + common::Quoted(QStringLiteral("Tolsey ZEB Setup Application")));
+       }},
       {QStringLiteral("PROT-VER?"), [](auto&, auto&) { return reply(QStringLiteral("PROT-VER 3000:02.10")); }},
       {QStringLiteral("RESET"), [](auto&, auto&) { return reply(QStringLiteral("RESET OK")); }},
       {QStringLiteral("SN?"),
@@ -323,14 +331,20 @@ const QHash<QString, Handler>& handlers() {
        }},
       {QStringLiteral("ZEB-APP-STATE?"), [](auto&, Command& c) { return reply(app_state(c)); }},
       {QStringLiteral("ZEB-OVERLAY?"),
-       [](auto&, Command& c) { return reply(QStringLiteral("ZEB-OVERLAY ") + escaped_utf8(relative_overlay_folder(c.state()))); }},
+       [](auto&, Command& c) {
+         return reply(QStringLiteral("ZEB-OVERLAY ") + escaped_utf8(relative_overlay_folder(c.state())));
+       }},
       {QStringLiteral("ZEB-BIND?"), [](auto&, Command& c) { return reply(bound_names(c.state().machines)); }},
       {QStringLiteral("ZEB-RENDERED?"), [](auto&, Command& c) { return reply(rendered(c.state())); }},
       {QStringLiteral("ZEB-LOADED?"), [](auto&, Command& c) { return reply(loaded(c.state())); }},
-      {QStringLiteral("ZEB-MACHINE-STATE?"), [](auto&, Command& c) { return reply(machine_state(c.host.device_link())); }},
-      {QStringLiteral("ZEB-PROGRAM?"), [](auto&, Command& c) { return reply(current_programme(c.state(), c.host.device_link())); }},
+      {QStringLiteral("ZEB-MACHINE-STATE?"),
+       [](auto&, Command& c) { return reply(machine_state(c.host.device_link())); }},
+      {QStringLiteral("ZEB-PROGRAM?"),
+       [](auto&, Command& c) { return reply(current_programme(c.state(), c.host.device_link())); }},
       {QStringLiteral("ZEB-PROGRAMS?"),
-       [](auto&, Command& c) { return reply(QStringLiteral("ZEB-PROGRAMS ") + n(c.state().programmes.Programmes.count())); }},
+       [](auto&, Command& c) {
+         return reply(QStringLiteral("ZEB-PROGRAMS ") + n(c.state().programmes.Programmes.count()));
+       }},
       {QStringLiteral("ZEB-PROGRAM-DETAILS?"),
        [](const ControlRequest& r, Command& c) { return reply(programme_details(c.state(), r)); }},
       {QStringLiteral("ZEB-OVERLAY"), [](const ControlRequest& r, Command& c) { return reply(select_overlay(r, c)); }},
@@ -343,7 +357,9 @@ const QHash<QString, Handler>& handlers() {
        }},
       {QStringLiteral("ZEB-BIND"), [](const ControlRequest& r, Command& c) { return reply(bind(r, c)); }},
       {QStringLiteral("ZEB-RENDER"),
-       [](auto&, auto&) { return CommandOutcome{QStringLiteral("ZEB-RENDER 1,STARTED"), workspace::kRenderRequested}; }},
+       [](auto&, auto&) {
+         return CommandOutcome{QStringLiteral("ZEB-RENDER 1,STARTED"), workspace::kRenderRequested};
+       }},
       {QStringLiteral("ZEB-LOAD"), [](const ControlRequest& r, Command& c) { return load(r, c); }},
       {QStringLiteral("ZEB-LOAD-PLAY"), [](const ControlRequest& r, Command& c) { return load(r, c); }},
       {QStringLiteral("ZEB-MACHINE-STOP"),
@@ -355,7 +371,8 @@ const QHash<QString, Handler>& handlers() {
        }},
       {QStringLiteral("ZEB-MACHINE-PAUSE"),
        [](const ControlRequest& r, Command& c) { return reply(playback(r, c, devices::queue_pause)); }},
-      {QStringLiteral("ZEB-PROGRAM"), [](const ControlRequest& r, Command& c) { return reply(programme(r, c, false)); }},
+      {QStringLiteral("ZEB-PROGRAM"),
+       [](const ControlRequest& r, Command& c) { return reply(programme(r, c, false)); }},
       {QStringLiteral("ZEB-PLAN-PROGRAM"),
        [](const ControlRequest& r, Command& c) { return reply(programme(r, c, true)); }},
   };

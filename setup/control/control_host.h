@@ -45,7 +45,7 @@ class ControlHost {
   virtual void run_render() = 0;
   virtual void run_load() = 0;
   virtual bool run_active() = 0;  // a render or load is under way
-  virtual bool stop_flag() = 0;  // stop_flag of the previous run
+  virtual bool stop_flag() = 0;   // stop_flag of the previous run
   virtual int32_t progress_percent() = 0;
   virtual void set_progress_percent(int32_t percent) = 0;
 };

@@ -28,9 +28,7 @@ bool take_request(QString& buffer, QString& request) {
   return true;
 }
 
-int unended_length(const QString& buffer) {
-  return buffer.size() - (buffer.lastIndexOf(QLatin1Char('|')) + 1);
-}
+int unended_length(const QString& buffer) { return buffer.size() - (buffer.lastIndexOf(QLatin1Char('|')) + 1); }
 
 namespace {
 
@@ -54,9 +52,7 @@ ControlRequest parse_control_request(const QString& request) {
   return r;
 }
 
-int32_t number_parameter(const QString& parameter) {
-  return common::round_long(common::leading_number(parameter));
-}
+int32_t number_parameter(const QString& parameter) { return common::round_long(common::leading_number(parameter)); }
 
 QString escape_control_text(const QString& text) {
   QString out = text;
@@ -72,7 +68,9 @@ QString unescape_control_text(const QString& text) {
   return out;
 }
 
-QString utf8_wire(const QString& text) { return QString::fromLatin1(common::text_before_nul(common::Utf8Encode(text))); }
+QString utf8_wire(const QString& text) {
+  return QString::fromLatin1(common::text_before_nul(common::Utf8Encode(text)));
+}
 QString ansi_wire(const QString& text) { return QString::fromLatin1(common::text_before_nul(common::AnsiBytes(text))); }
 QString from_utf8_wire(const QString& wire) { return common::Utf8Decode(wire.toLatin1()); }
 QString from_ansi_wire(const QString& wire) { return common::ansi_text(wire.toLatin1()); }
@@ -100,13 +98,24 @@ QByteArray reply_line(const QString& replyText, ReplyLines lines) {
 }
 
 bool is_query(const QString& word) {
-  static const QSet<QString> kQueries = {
-      QString(), QStringLiteral("BUILD-DATE?"), QStringLiteral("FACTORY"), QStringLiteral("HELP"),
-      QStringLiteral("MODEL?"), QStringLiteral("PROT-VER?"), QStringLiteral("RESET"), QStringLiteral("SN?"),
-      QStringLiteral("VERSION?"), QStringLiteral("ZEB-APP-STATE?"), QStringLiteral("ZEB-OVERLAY?"),
-      QStringLiteral("ZEB-BIND?"), QStringLiteral("ZEB-RENDERED?"), QStringLiteral("ZEB-LOADED?"),
-      QStringLiteral("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-PROGRAM?"), QStringLiteral("ZEB-PROGRAMS?"),
-      QStringLiteral("ZEB-PROGRAM-DETAILS?")};
+  static const QSet<QString> kQueries = {QString(),
+                                         QStringLiteral("BUILD-DATE?"),
+                                         QStringLiteral("FACTORY"),
+                                         QStringLiteral("HELP"),
+                                         QStringLiteral("MODEL?"),
+                                         QStringLiteral("PROT-VER?"),
+                                         QStringLiteral("RESET"),
+                                         QStringLiteral("SN?"),
+                                         QStringLiteral("VERSION?"),
+                                         QStringLiteral("ZEB-APP-STATE?"),
+                                         QStringLiteral("ZEB-OVERLAY?"),
+                                         QStringLiteral("ZEB-BIND?"),
+                                         QStringLiteral("ZEB-RENDERED?"),
+                                         QStringLiteral("ZEB-LOADED?"),
+                                         QStringLiteral("ZEB-MACHINE-STATE?"),
+                                         QStringLiteral("ZEB-PROGRAM?"),
+                                         QStringLiteral("ZEB-PROGRAMS?"),
+                                         QStringLiteral("ZEB-PROGRAM-DETAILS?")};
   return kQueries.contains(word);
 }
 

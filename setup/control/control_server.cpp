@@ -103,9 +103,8 @@ void ControlServer::open_listener() {
 
 // Logged once for each port and reason, however often it is tried again.
 void ControlServer::listen_failed(quint16 port) {
-  const QString text =
-      workspace::MSG(owner_.state().messages,
-                     {workspace::msg::kControllerPortNotOpened, {QString::number(port), listener_.errorString()}});
+  const QString text = workspace::MSG(owner_.state().messages, {workspace::msg::kControllerPortNotOpened,
+                                                                {QString::number(port), listener_.errorString()}});
   if (text != failure_) {
     workspace::debug_log(owner_.state(), text);
     failureLogged_ = true;
@@ -128,7 +127,8 @@ void ControlServer::show_status() {
     text.replace(QLatin1Char('^'), owner_.state().control.LastReply);
   }
   if (!refused_.isEmpty()) {
-    text += QStringLiteral("\r\n") + workspace::MSG(owner_.state().messages, {workspace::msg::kControllerRefused, {refused_}});
+    text += QStringLiteral("\r\n") +
+            workspace::MSG(owner_.state().messages, {workspace::msg::kControllerRefused, {refused_}});
   }
   set_status(text);
 }
@@ -166,7 +166,8 @@ void ControlServer::serve_one_request() {
   });
   if (!taken) return;
   ControlRequest parsed = parse_control_request(request);
-  if (!is_query(parsed.Word) && owner_.state().control.AppState != workspace::kAppReady) parsed.Word = QStringLiteral("CANT");
+  if (!is_query(parsed.Word) && owner_.state().control.AppState != workspace::kAppReady)
+    parsed.Word = QStringLiteral("CANT");
   const CommandOutcome outcome = handle_control_request(parsed, owner_, host_);
   if (outcome.Start != 0) accept_start(outcome.Start);
   send(outcome.Reply, outcome.Lines);

@@ -99,8 +99,8 @@ class ControlServer : public QObject {
   QTimer* step_ = &stepTimer_;
   QTimer* go_ = &goTimer_;
   QString status_;
-  QString refused_;  // the last peer refused since the listener opened
-  QString failure_;  // why the listener could not be opened, "" when it could
+  QString refused_;             // the last peer refused since the listener opened
+  QString failure_;             // why the listener could not be opened, "" when it could
   bool failureLogged_ = false;  // since the listener last opened
   bool inStep_ = false;
 };

@@ -77,7 +77,8 @@ bool identifier_key_accepted(QChar key, int length, bool selection) {
 QString control_document_path(const workspace::Workspace& w) {
   const QString tongue = w.startup.Tongue;
   const auto document = [&](const QString& code) {
-    return platform::join_path(w.env.dataFolder, QStringLiteral("ZEB-Setup-ExternalControl_") + code + QStringLiteral(".pdf"));
+    return platform::join_path(w.env.dataFolder,
+                               QStringLiteral("ZEB-Setup-ExternalControl_") + code + QStringLiteral(".pdf"));
   };
   const bool letters = !tongue.isEmpty() && QRegularExpression(QStringLiteral("^[A-Za-z]+$")).match(tongue).hasMatch();
   if (letters) {

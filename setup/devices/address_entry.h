@@ -25,11 +25,11 @@ QString parts_to_ip(const AddressParts& parts);
 // The hints of the scan range on the method page, and whether NEXT may be
 // used.
 struct RangeHints {
-  bool startWrong = false;    // labIP1_WRONG
-  bool endWrong = false;      // labIP2_WRONG
-  bool notHigher = false;     // labIP2_WRONG2 "Must be higher than the start address"
-  bool otherSubnet = false;   // labIP2_WRONG3 "Must be in the same subnet ..."
-  bool lastNumber = false;    // labIP2_WRONG4 "Allowed last number of IP address is 1 to 254 "
+  bool startWrong = false;   // labIP1_WRONG
+  bool endWrong = false;     // labIP2_WRONG
+  bool notHigher = false;    // labIP2_WRONG2 "Must be higher than the start address"
+  bool otherSubnet = false;  // labIP2_WRONG3 "Must be in the same subnet ..."
+  bool lastNumber = false;   // labIP2_WRONG4 "Allowed last number of IP address is 1 to 254 "
   bool nextEnabled = true;
 };
 

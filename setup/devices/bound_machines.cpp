@@ -51,7 +51,8 @@ void queue_pause(workspace::StateOwner& owner) { queue_for_all(owner, workspace:
 void queue_stop(workspace::StateOwner& owner) { queue_for_all(owner, workspace::PendingActionCode::kStop, 0); }
 
 void queue_programme(workspace::StateOwner& owner, int32_t programme, bool next) {
-  queue_for_all(owner, next ? workspace::PendingActionCode::kPlayNext : workspace::PendingActionCode::kPlayNow, programme);
+  queue_for_all(owner, next ? workspace::PendingActionCode::kPlayNext : workspace::PendingActionCode::kPlayNow,
+                programme);
 }
 
 }  // namespace devices

@@ -79,9 +79,7 @@ bool DeviceConnection::connect_to(const QString& host, int port, int tries) {
 
 bool DeviceConnection::is_connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
 
-bool DeviceConnection::has_failed() const {
-  return opened_ && socket_->state() == QAbstractSocket::UnconnectedState;
-}
+bool DeviceConnection::has_failed() const { return opened_ && socket_->state() == QAbstractSocket::UnconnectedState; }
 
 void DeviceConnection::close() {
   if (is_connected()) socket_->flush();

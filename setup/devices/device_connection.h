@@ -126,7 +126,9 @@ class DeviceConnection : public QObject {
   // Lets the message loop run for about `ms` milliseconds of the clock, or
   // until `done` holds (tested after each round). True when `done` held.
   bool pump_until(const std::function<bool()>& done, int ms);
-  void pause(int ms) { pump_until([] { return false; }, ms); }
+  void pause(int ms) {
+    pump_until([] { return false; }, ms);
+  }
 
   QTcpSocket& socket() { return *socket_; }
 

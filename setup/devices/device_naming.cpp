@@ -42,7 +42,8 @@ void DeviceNaming::cmdSETRECOMMENDED_Click() {
   ip_to_parts(state_.form.txtIPSELECTED.text, state_.address_parts);
   const QString base = QStringLiteral("%1").arg(state_.address_parts[3], 3, 10, QLatin1Char('0'));
   QString name = base;
-  for (int counter = 0; device_name_used(owner_.state().machines.KXmachs, name); ++counter) name = QString::number(counter) + base;
+  for (int counter = 0; device_name_used(owner_.state().machines.KXmachs, name); ++counter)
+    name = QString::number(counter) + base;
   txtLOGICALNAME_Change(name);
 }
 
@@ -76,7 +77,9 @@ void DeviceNaming::show_logical_names() {
   QString result = name + QStringLiteral("01");
   if (n > 1) result += QStringLiteral(" ... ") + name + two_digits(n);
   const bool taken = name_taken(name, n);
-  f.txtLOGICALNAMERESULT.text = taken ? result + QStringLiteral(" - ") + workspace::MSG(owner_.state().messages, workspace::msg::kNameAlreadyUse) : result;
+  f.txtLOGICALNAMERESULT.text =
+      taken ? result + QStringLiteral(" - ") + workspace::MSG(owner_.state().messages, workspace::msg::kNameAlreadyUse)
+            : result;
   f.cmdNEXT7.enabled = !taken;
 }
 
@@ -89,8 +92,8 @@ void DeviceNaming::cmdNEXT7_Click() {
   common::TakeToken(rest, first, QStringLiteral(";"));
   const QString typeKey = common::trim_blanks(first.toLower()).toUpper();
   const QString name = state_.logical_name;
-  const QString group = typeKey + QLatin1Char('_') + name +
-                        owner_.state().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+  const QString group =
+      typeKey + QLatin1Char('_') + name + owner_.state().env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
   const QString comment = state_.form.txtCOMMENT.text;
   // A known address typed with blanks around it is the address without them
   // (a leading blank would leave the record without an address).

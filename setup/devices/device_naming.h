@@ -17,7 +17,8 @@ namespace devices {
 
 class DeviceNaming {
  public:
-  DeviceNaming(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w) : owner_(owner), devices_(devices), state_(w) {}
+  DeviceNaming(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w)
+      : owner_(owner), devices_(devices), state_(w) {}
 
   // Entry of step 10 and "Set recommended name".
   void cmdSETRECOMMENDED_Click();

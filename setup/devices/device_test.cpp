@@ -64,7 +64,7 @@ void DeviceTest::show_test_step() {
   }
   f.txtIPTESTED.text = QStringLiteral("-");
   for (ControlState* hidden : {&f.cmdCONFIGURE, &f.imageSHOW_CONN_OK, &f.imageSHOW_CONN_BAD, &f.imageSHOW_OK,
-                                &f.imageSHOW_BAD, &f.lineTEST, &f.labMODE, &f.labSETTINGS})
+                               &f.imageSHOW_BAD, &f.lineTEST, &f.labMODE, &f.labSETTINGS})
     hidden->visible = false;
   f.cmdNEXT6.visible = state_.test_origin != kFromMachineList;
   f.labDEFAULT.visible = f.txtIPSELECTED.text == default_device_address(owner_.state().settings);
@@ -249,7 +249,9 @@ QString DeviceTest::read_settings(int type, bool& note, devices::DeviceReadout& 
     if (ask(read_register(kParamStacking), read_reply_prefix(kParamStacking), value)) {
       const int32_t n = number_value(value);
       r.Stacking = n & kind.output_stacking;
-      t += line(table, msg::kOutputStacking, MSG(table, r.Stacking != 0 ? msg::kInUse : msg::kNoneUsed) + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'));
+      t += line(table, msg::kOutputStacking,
+                MSG(table, r.Stacking != 0 ? msg::kInUse : msg::kNoneUsed) + QStringLiteral(" (") + QString::number(n) +
+                    QLatin1Char(')'));
     } else {
       note = true;
       r.Stacking = -1;
@@ -277,7 +279,8 @@ QString DeviceTest::read_settings(int type, bool& note, devices::DeviceReadout& 
   }
   if (ask(read_register(kParamNoSignal), read_reply_prefix(kParamNoSignal), value)) {
     r.NoSignalMode = number_value(value);
-    t += line(table, msg::kNoSignalMode, r.NoSignalMode != 0 ? QString::number(r.NoSignalMode) : MSG(table, msg::kDefault));
+    t += line(table, msg::kNoSignalMode,
+              r.NoSignalMode != 0 ? QString::number(r.NoSignalMode) : MSG(table, msg::kDefault));
   } else {
     note = true;
     r.NoSignalMode = -1;

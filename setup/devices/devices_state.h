@@ -35,7 +35,7 @@ struct KXmachType {
 struct DeviceReadout {
   QString Model;  // lower case
   QString Address;
-  int32_t TypeIndex = 0;  // into KXmachTypes
+  int32_t TypeIndex = 0;   // into KXmachTypes
   int32_t InputHdcp = -1;  // 0 enabled, 1 disabled
   int32_t Stacking = -1;
   int32_t EdidType = -1;
@@ -63,10 +63,10 @@ enum PlayStateCode : int32_t {
 // The main window's device link as the rest of the program reads it.
 struct DeviceLinkState {
   int32_t online_link_state = kLinkStopped;
-  bool online_reply_seen = false;  // a reply was recognised since the last (re)start
+  bool online_reply_seen = false;                // a reply was recognised since the last (re)start
   int32_t online_play_state = kPlayNotReported;  // common to all bound machines, else 0
-  int32_t online_program = 0;  // common programme counted from 1, else 0
-  QString OnlineStatusText;    // one block per bound machine, CR LF line ends
+  int32_t online_program = 0;                    // common programme counted from 1, else 0
+  QString OnlineStatusText;                      // one block per bound machine, CR LF line ends
 };
 
 struct DevicesState {

@@ -110,15 +110,14 @@ void MachineList::show_device(int d) {
   state_.form.txtIP_ADDR0.text = e.address;
   ListState& outputs = state_.form.lstOUT_NAMES;
   outputs.clear();
-  for (int k = 1; k <= e.comments.upper_bound(); ++k) outputs.add(QString::number(k) + QStringLiteral(".  ") + e.comments[k]);
+  for (int k = 1; k <= e.comments.upper_bound(); ++k)
+    outputs.add(QString::number(k) + QStringLiteral(".  ") + e.comments[k]);
   state_.form.txtSYNC_GROUP.text = QString::number(e.sync_group);
   state_.form.frameSELECTED_MACHINE.visible = true;
   state_.form.cmdMACHINE_DEL.visible = true;
 }
 
-DeviceEntry& MachineList::selected() {
-  return state_.device_list[state_.form.lstMACHINES.selected_data()];
-}
+DeviceEntry& MachineList::selected() { return state_.device_list[state_.form.lstMACHINES.selected_data()]; }
 
 void MachineList::cmdSYNC_GROUP_Click() {
   if (state_.form.lstMACHINES.selected < 0) return;
@@ -139,10 +138,11 @@ void MachineList::cmdCHANGE_OUT_NAME0_Click() {
   const int k = line + 1;
   if (k > e.comments.upper_bound()) return;
   const workspace::MessageTable& table = owner_.state().messages;
-  const QString typed = dialogs_
-                            .input_box({workspace::MSG(table, workspace::msg::kEnterCommentOutput),
-                                        workspace::MSG(table, workspace::msg::kEnterComment), e.comments[k], kCommentMaxLength})
-                            .value_or(QString());
+  const QString typed =
+      dialogs_
+          .input_box({workspace::MSG(table, workspace::msg::kEnterCommentOutput),
+                      workspace::MSG(table, workspace::msg::kEnterComment), e.comments[k], kCommentMaxLength})
+          .value_or(QString());
   if (common::trim_blanks(typed).isEmpty()) return;
   e.comments[k] = typed;
   owner_.change(workspace::Aspect::kMachines,
@@ -155,10 +155,12 @@ void MachineList::cmdMACHINE_DEL_Click() {
   if (state_.form.lstMACHINES.selected < 0) return;
   const DeviceEntry& e = selected();
   const workspace::MessageTable& table = owner_.state().messages;
-  if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kKillSelectedMachine), workspace::MSG(table, workspace::msg::kCrucialOperation))) return;
-  if (e.outputs.count() > 1 &&
-      !ask_ok_cancel(workspace::MSG(table, workspace::msg::kAlsoKillAllOutputs).replace(QLatin1Char('$'), QString::number(e.outputs.count())),
-                   workspace::MSG(table, workspace::msg::kCrucialOperation))) {
+  if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kKillSelectedMachine),
+                     workspace::MSG(table, workspace::msg::kCrucialOperation)))
+    return;
+  if (e.outputs.count() > 1 && !ask_ok_cancel(workspace::MSG(table, workspace::msg::kAlsoKillAllOutputs)
+                                                  .replace(QLatin1Char('$'), QString::number(e.outputs.count())),
+                                              workspace::MSG(table, workspace::msg::kCrucialOperation))) {
     return;
   }
   owner_.change(workspace::Aspect::kMachines, [&](workspace::Workspace& ws) {

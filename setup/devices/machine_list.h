@@ -6,8 +6,8 @@
 
 #include <QString>
 
-#include "setup/devices/machine_types.h"
 #include "setup/devices/devices_state.h"
+#include "setup/devices/machine_types.h"
 #include "setup/devices/wizard_state.h"
 #include "setup/forms/dialogs.h"
 

@@ -35,7 +35,7 @@ void apply_max_resolution(KXmachType& t, const QString& value) {
 }
 
 void apply_type_line(MachineTypes& types, const workspace::WorkspaceSettings& settings, const QString& key,
-                   const QString& value) {
+                     const QString& value) {
   if (key == QLatin1String("machinename")) {
     types.append(new_type(value, settings));
     return;
@@ -68,8 +68,7 @@ void apply_type_line(MachineTypes& types, const workspace::WorkspaceSettings& se
 QString catalogue_path(const workspace::Workspace& ws) {
   const QString folder = ws.env.dataFolder;
   const QString language = platform::resolve_case(
-      platform::join_path(folder, QStringLiteral("KX-Machines-Setup_") + ws.startup.Tongue +
-                                     QStringLiteral(".ini")));
+      platform::join_path(folder, QStringLiteral("KX-Machines-Setup_") + ws.startup.Tongue + QStringLiteral(".ini")));
   if (!language.isEmpty() && platform::is_file(language)) return language;
   const QString general = platform::join_path(folder, QStringLiteral("KX-Machines-Setup.ini"));
   const QString found = platform::resolve_case(general);

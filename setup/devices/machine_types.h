@@ -11,7 +11,7 @@ namespace workspace {
 class StateOwner;
 struct Workspace;
 struct WorkspaceSettings;
-}
+}  // namespace workspace
 
 namespace devices {
 

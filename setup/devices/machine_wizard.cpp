@@ -51,8 +51,8 @@ bool page_shown(const WizardForm& form, int32_t step) {
   return false;
 }
 
-MachineWizard::MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view, forms::Dialogs& dialogs,
-                             QObject* parent)
+MachineWizard::MachineWizard(workspace::StateOwner& owner, DevicesOwner& devices, WizardView& view,
+                             forms::Dialogs& dialogs, QObject* parent)
     : QObject(parent),
       owner_(owner),
       devices_(devices),
@@ -77,8 +77,9 @@ void MachineWizard::load() {
   const bool syncGroup = !ws.options.MachinesFileRun.isEmpty();
   for (ControlState* c : {&state_.form.labSYNC_GROUP, &state_.form.txtSYNC_GROUP, &state_.form.cmdSYNC_GROUP})
     c->visible = syncGroup;
-  state_.form.imgLOGO.text = platform::join_path(
-      ws.env.dataFolder, ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
+  state_.form.imgLOGO.text =
+      platform::join_path(ws.env.dataFolder,
+                          ws.settings.Brand == 1 ? QStringLiteral("vero-ZA97.zar") : QStringLiteral("logo-T97.gif"));
   restore_KXmachs(owner_, devices_);
   manual_->load();
   range_->load();

@@ -98,9 +98,9 @@ void ManualPath::lstTYPES_Click(int line) {
   f.lstTYPES.selected = line;
   state_.selected_type = line + 1;
   f.labDESCR.text = t->description;
-  const QString picture =
-      t->picture.isEmpty() ? QString()
-                           : platform::resolve_case(platform::join_path(owner_.state().env.dataFolder, t->picture));
+  const QString picture = t->picture.isEmpty()
+                              ? QString()
+                              : platform::resolve_case(platform::join_path(owner_.state().env.dataFolder, t->picture));
   f.pictPREVIEWT.text = !picture.isEmpty() && platform::is_file(picture) ? picture : QString();
   f.cmdNEXT1.enabled = true;
   f.txtTYPESELECTED.text = t->machinename;
@@ -219,7 +219,8 @@ void ManualPath::cmdNEXT3_Click() {
     return;
   }
   const int32_t d = state_.address_parts[3];
-  f.labIP_PCSET.text = default_address_prefix(owner_.state().settings) + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
+  f.labIP_PCSET.text =
+      default_address_prefix(owner_.state().settings) + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
   f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(d);
   state_.steps->show_wizard_step(kStepHighPrepare);
 }
@@ -255,7 +256,9 @@ void ManualPath::cmdNEXT5_Click() {
   forms::ReentryGuard guard(changing_);
   if (!guard || state_.closing || state_.link->waiting()) return;
   const workspace::MessageTable& table = owner_.state().messages;
-  if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kImmediatelyChangingIpAddress), workspace::MSG(table, workspace::msg::kChangingIpAddress))) return;
+  if (!ask_ok_cancel(workspace::MSG(table, workspace::msg::kImmediatelyChangingIpAddress),
+                     workspace::MSG(table, workspace::msg::kChangingIpAddress)))
+    return;
   WizardForm& f = state_.form;
   DeviceConnection& link = *state_.link;
   f.labSETUPBAD.visible = false;

@@ -18,7 +18,8 @@ namespace devices {
 
 class ManualPath {
  public:
-  ManualPath(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w) : owner_(owner), devices_(devices), state_(w) {}
+  ManualPath(workspace::StateOwner& owner, DevicesOwner& devices, WizardState& w)
+      : owner_(owner), devices_(devices), state_(w) {}
 
   // The fields as the window's load leaves them; the type list from the
   // catalogue.

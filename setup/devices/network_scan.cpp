@@ -18,7 +18,6 @@ namespace devices {
 
 namespace {
 
-
 int device_port(const workspace::Workspace& w) { return w.settings.DevicePort; }
 
 bool control_server_on(const workspace::Workspace& w) {
@@ -71,8 +70,9 @@ void NetworkScan::scan_machines() {
   do {
     state_.address_parts = parts;
     const QString ip = parts_to_ip(parts);
-    f.txtCHEKING_IP.text = workspace::MSG(table, workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip + QStringLiteral(" (") +
-                           QString::number(progress_percent(parts[3], s, e)) + QStringLiteral("%)");
+    f.txtCHEKING_IP.text = workspace::MSG(table, workspace::msg::kCheckingIpAddress) + QLatin1Char(' ') + ip +
+                           QStringLiteral(" (") + QString::number(progress_percent(parts[3], s, e)) +
+                           QStringLiteral("%)");
     f.txtIPSELECTED.text = ip;
     state_.view->show_form();
     QCoreApplication::processEvents();
@@ -141,8 +141,8 @@ void NetworkScan::list_device(const QString& ip, int type, const QString& model,
   if (found.dhcp != 0) {
     const int installed = installed_at(name);
     if (installed > 0) {
-      list.add(workspace::MSG(owner_.state().messages, workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + name + QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP): ") +
-                   machines_.device_display_name(installed),
+      list.add(workspace::MSG(owner_.state().messages, workspace::msg::kAlreadyInstalled) + QLatin1Char(' ') + name +
+                   QStringLiteral(" - ") + ip + QStringLiteral(" (DHCP): ") + machines_.device_display_name(installed),
                0, false);
       return;
     }
@@ -191,8 +191,8 @@ void NetworkScan::add_device(workspace::Workspace& ws, const FoundDevice& f, QSt
   const QString name = free_name(base, taken);
   taken << name;
   const QString model = common::trim_blanks(f.model);
-  const QString group = model + QLatin1Char('_') + name + QLatin1Char('_') +
-                        ws.env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
+  const QString group =
+      model + QLatin1Char('_') + name + QLatin1Char('_') + ws.env.now().toString(QStringLiteral("yyyyMMddHHmmss"));
   const devices::KXmachType* type = machine_type(devices_.state().KXmachTypes, f.type_index);
   const int outputs = type != nullptr ? type->noutputs : 1;
   for (int o = 1; o <= outputs; ++o) {

@@ -72,7 +72,9 @@ QString machine_block(const workspace::MessageTable& table, const KXmach& m, boo
   } else {
     block += workspace::MSG(table, workspace::msg::kOffline);
   }
-  if (program != 0) block += QStringLiteral(" - ") + workspace::MSG(table, workspace::msg::kProgram) + QStringLiteral(": ") + QString::number(program);
+  if (program != 0)
+    block += QStringLiteral(" - ") + workspace::MSG(table, workspace::msg::kProgram) + QStringLiteral(": ") +
+             QString::number(program);
   block += kCrLf;
   return block;
 }
@@ -220,7 +222,8 @@ void OnlineLink::next_machine() {
   }
   online_query_countdown = kQuerySteps;
   link_.replies().clear();
-  const workspace::MachAddress a = workspace::parse_machine_address(owner_.state(), work_.machines.BoundMachines[online_cursor]);
+  const workspace::MachAddress a =
+      workspace::parse_machine_address(owner_.state(), work_.machines.BoundMachines[online_cursor]);
   work_.address = a;  // the device last addressed
   work_.addressed = true;
   channel_ = a.Channel;
@@ -261,7 +264,7 @@ void OnlineLink::serve_machine(bool fromTimer) {
   // A connection alone does not make the machine online: a silent one
   // would show online for the whole of its turn. It counts once it answers.
   if (evaluate_lines()) work_.link.online_reply_seen = true;  // late replies of this turn
-  if (!fromTimer) return;  // an arrival neither counts down nor sends
+  if (!fromTimer) return;                                     // an arrival neither counts down nor sends
   if (send_pending_or_query()) work_.link.online_link_state = devices::kLinkReadReplies;
 }
 
@@ -292,8 +295,7 @@ bool OnlineLink::send_pending_or_query() {
 void OnlineLink::read_replies(bool fromTimer) {
   if (evaluate_lines()) {
     work_.link.online_reply_seen = true;
-    work_.link.online_link_state =
-        online_query_countdown < 1 ? devices::kLinkNextMachine : devices::kLinkServe;
+    work_.link.online_link_state = online_query_countdown < 1 ? devices::kLinkNextMachine : devices::kLinkServe;
     return;
   }
   if (!fromTimer) return;  // a piece of a reply, or a line not asked for: wait for the tick

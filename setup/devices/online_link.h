@@ -29,7 +29,7 @@
 namespace workspace {
 class StateOwner;
 struct Workspace;
-}
+}  // namespace workspace
 
 namespace devices {
 
@@ -38,16 +38,16 @@ enum class PlayPicture { kNone, kPlay, kStop, kPause };
 
 // What the link shows in the main window, by control:
 struct LinkDisplay {
-  bool onlineShown = false;   // txtONLINE and ledONLINE visible
-  LedColour led = LedColour::kGray;  // ledONLINE (picLEDGrayBase, ...)
-  QString caption;            // txtONLINE
-  QString toolTip;            // txtONLINE's tool tip
-  bool infoButtonsShown = false;  // cmdINFO_ONLINE and cmdINFO_LOADED
+  bool onlineShown = false;                  // txtONLINE and ledONLINE visible
+  LedColour led = LedColour::kGray;          // ledONLINE (picLEDGrayBase, ...)
+  QString caption;                           // txtONLINE
+  QString toolTip;                           // txtONLINE's tool tip
+  bool infoButtonsShown = false;             // cmdINFO_ONLINE and cmdINFO_LOADED
   PlayPicture picture = PlayPicture::kNone;  // imgSTATE_PLAY / _STOP / _PAUSE
-  bool playEnabled = false;   // cmdPLAY
-  bool stopEnabled = false;   // cmdSTOP
-  bool pauseEnabled = false;  // cmdPAUSE
-  bool loadEnabled = false;   // cmdLOAD
+  bool playEnabled = false;                  // cmdPLAY
+  bool stopEnabled = false;                  // cmdSTOP
+  bool pauseEnabled = false;                 // cmdPAUSE
+  bool loadEnabled = false;                  // cmdLOAD
 
   bool operator==(const LinkDisplay& o) const;
   bool operator!=(const LinkDisplay& o) const { return !(*this == o); }
@@ -78,8 +78,8 @@ class OnlineLink : public QObject {
   void timer_ONLINE_Timer() { step(true); }
 
   const LinkDisplay& display() const { return display_; }
-  QTimer& timer() { return timer_; }                   // timer_ONLINE
-  DeviceConnection& connection() { return link_; }     // Winsock1
+  QTimer& timer() { return timer_; }                // timer_ONLINE
+  DeviceConnection& connection() { return link_; }  // Winsock1
 
   // The link's own state, for tests and the status.
   int32_t cursor() const { return online_cursor; }
@@ -140,7 +140,7 @@ class OnlineLink : public QObject {
   int32_t online_query_countdown = 0;
   int32_t online_cursor = 0;
   QString online_last_address;
-  int32_t channel_ = 0;  // of the machine being served
+  int32_t channel_ = 0;      // of the machine being served
   std::vector<bool> tried_;  // by bound position, since start_online_link
 };
 

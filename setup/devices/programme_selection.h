@@ -19,7 +19,7 @@
 namespace workspace {
 class StateOwner;
 struct Workspace;
-}
+}  // namespace workspace
 
 namespace devices {
 

@@ -4,8 +4,8 @@
 #include "platform/paths.h"
 #include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
-#include "setup/workspace/quillo_file.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/quillo_file.h"
 #include "setup/workspace/state.h"
 
 namespace devices {

@@ -67,8 +67,8 @@ void ScanRangePage::chkLOOKUP2_Click(bool ticked) {
 
 void ScanRangePage::check_scan_range() {
   WizardForm& f = state_.form;
-  const RangeHints h = scan_range_hints(manual_chosen(), f.txtLOOKUP1.text, f.chkLOOKUP2.checked,
-                                              f.txtLOOKUP2.text, state_.address_parts);
+  const RangeHints h = scan_range_hints(manual_chosen(), f.txtLOOKUP1.text, f.chkLOOKUP2.checked, f.txtLOOKUP2.text,
+                                        state_.address_parts);
   if (!manual_chosen()) {
     f.labIP1_WRONG.visible = h.startWrong;
     f.labIP2_WRONG.visible = h.endWrong;

@@ -17,7 +17,8 @@ using workspace::MSG;
 using workspace::QuilloSettings;
 namespace msg = workspace::msg;
 
-const int kOutputModeMessages[] = {msg::kAutoHdmiDefault, msg::kAutoDvi, msg::kForcedHdmi, msg::kForcedDvi};  // each followed by its description
+const int kOutputModeMessages[] = {msg::kAutoHdmiDefault, msg::kAutoDvi, msg::kForcedHdmi,
+                                   msg::kForcedDvi};  // each followed by its description
 const int kNoSignalFirst = msg::kShowBlueScreen;
 const int kNoSignalChoices = 11;  // 0 to 10
 const char* const kFrames[] = {"FrameINHDCP", "FrameEDID", "FrameOUT", "FrameOUTSTACK"};
@@ -52,7 +53,12 @@ int stack_marker_colour(int output) {
 
 SetupMachine::SetupMachine(workspace::StateOwner& owner, DevicesOwner& devices, workspace::MessageBoxes& boxes,
                            QObject* parent)
-    : QObject(parent), owner_(owner), devices_(devices), boxes_(boxes), link_(this, ReplyRule::kFirstReply), timer1_(new QTimer(this)) {
+    : QObject(parent),
+      owner_(owner),
+      devices_(devices),
+      boxes_(boxes),
+      link_(this, ReplyRule::kFirstReply),
+      timer1_(new QTimer(this)) {
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(kSetupTickMs);
   connect(timer1_, &QTimer::timeout, this, &SetupMachine::Timer1_Timer);
@@ -83,7 +89,8 @@ void SetupMachine::load() {
   state_ = SetupState();
   state_.setup_error_caption = f.labERROR.text;
   f.txtQUILLO.visible = owner_.state().options.QuilloMode;
-  for (ControlState* hidden : std::initializer_list<ControlState*>{&f.lstEMITTED, &f.labOK, &f.labERROR, &f.FrameOUTSTACK})
+  for (ControlState* hidden :
+       std::initializer_list<ControlState*>{&f.lstEMITTED, &f.labOK, &f.labERROR, &f.FrameOUTSTACK})
     hidden->visible = false;
   f.cmdEDID_TYPE.enabled = false;
   fill_lists();
@@ -145,8 +152,7 @@ void SetupMachine::show_device_values() {
   state_.setup_suppress = true;
   f.selINHDCP_OFF.checked = r.InputHdcp > 0;
   f.selINHDCP_ON.checked = !(r.InputHdcp > 0);
-  f.lstOUT_NOSIGNAL.selected =
-      r.NoSignalMode < 0 ? -1 : common::ClampLong(0, kNoSignalChoices - 1, r.NoSignalMode);
+  f.lstOUT_NOSIGNAL.selected = r.NoSignalMode < 0 ? -1 : common::ClampLong(0, kNoSignalChoices - 1, r.NoSignalMode);
   const devices::KXmachType* t = type();
   if (t != nullptr && t->output_stacking != 0) {
     f.FrameOUTSTACK.visible = true;

@@ -33,7 +33,7 @@ class StateOwner;
 struct DeviceReadout;
 struct KXmachType;
 struct QuilloSettings;
-}
+}  // namespace workspace
 
 namespace devices {
 
@@ -57,10 +57,10 @@ enum ReplayStep : int32_t {
   kReplayFailed = 101,
 };
 
-inline constexpr int kSetupTickMs = 300;      // Timer1
-inline constexpr int kSetupReplySeconds = 14;  // each command's wait
-inline constexpr int kSetupLogMax = 100;       // lines of lstEMITTED
-inline constexpr int kSetupResetPauseMs = 300; // after each output's mode in a reset
+inline constexpr int kSetupTickMs = 300;        // Timer1
+inline constexpr int kSetupReplySeconds = 14;   // each command's wait
+inline constexpr int kSetupLogMax = 100;        // lines of lstEMITTED
+inline constexpr int kSetupResetPauseMs = 300;  // after each output's mode in a reset
 // The EDID type number that follows a copy of a display's EDID.
 inline constexpr int kEdidCopied = 255;
 

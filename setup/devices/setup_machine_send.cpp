@@ -51,8 +51,7 @@ bool SetupMachine::connect_setup_link() {
   if (!state_.setup_keep_open) {
     link_.close();
     link_.clear_abort();
-    if (closing_ ||
-        !link_.connect_to(readout().Address, owner_.state().settings.DevicePort, kDeviceTries)) {
+    if (closing_ || !link_.connect_to(readout().Address, owner_.state().settings.DevicePort, kDeviceTries)) {
       state_.setup_error = kSetupNoConnection;
     }
   }
@@ -61,7 +60,8 @@ bool SetupMachine::connect_setup_link() {
 }
 
 void SetupMachine::enable_setup_frames(bool enable) {
-  for (ControlState* c : {&form_.FrameINHDCP, &form_.FrameEDID, &form_.FrameOUT, &form_.FrameOUTSTACK, &form_.cmdDEFAULT, &form_.cmdOK})
+  for (ControlState* c :
+       {&form_.FrameINHDCP, &form_.FrameEDID, &form_.FrameOUT, &form_.FrameOUTSTACK, &form_.cmdDEFAULT, &form_.cmdOK})
     c->enabled = enable;
 }
 
@@ -188,7 +188,8 @@ void SetupMachine::end_replay(bool ok) {
   if (!ok) {
     show_error(state_.setup_last_reply);
     emit changed();
-    boxes_.ask(MSG(owner_.state().messages, msg::kErrorConfiguringDeviceCheck), MSG(owner_.state().messages, msg::kOperationFailure), workspace::Buttons::kOk,
+    boxes_.ask(MSG(owner_.state().messages, msg::kErrorConfiguringDeviceCheck),
+               MSG(owner_.state().messages, msg::kOperationFailure), workspace::Buttons::kOk,
                workspace::BoxIcon::kCritical);
   }
   emit closeNow();

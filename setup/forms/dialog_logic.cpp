@@ -18,7 +18,8 @@ bool accepts(QChar typed, int currentLength, int32_t maxLength) {
 
 QString hint(const workspace::MessageTable& table, int currentLength, int32_t maxLength) {
   if (currentLength < limit(maxLength)) return QString();
-  return workspace::MSG(table, workspace::msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(limit(maxLength)));
+  return workspace::MSG(table, workspace::msg::kMaximumCharactersAllowedText)
+      .replace(QLatin1Char('$'), QString::number(limit(maxLength)));
 }
 
 QString result(const QString& text, int32_t maxLength) { return common::trim_blanks(text.left(limit(maxLength))); }

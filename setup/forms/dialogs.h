@@ -14,9 +14,9 @@ namespace forms {
 
 // The input box frmINPUTBOX.
 struct InputBoxArgs {
-  QString title;           // window caption; empty keeps the window's own
-  QString prompt;          // the heading above the text box
-  QString text;            // the text the box starts with
+  QString title;          // window caption; empty keeps the window's own
+  QString prompt;         // the heading above the text box
+  QString text;           // the text the box starts with
   int32_t maxLength = 1;  // the most characters the result may have (at least 1)
 };
 

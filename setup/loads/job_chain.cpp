@@ -54,7 +54,9 @@ void count(schedule::ScheduleOwner& schedule, Count&& c) {
   schedule.change([&c](schedule::ScheduleState& s) { c(s.tally); });
 }
 
-QString overlay_folder(const workspace::Workspace& w) { return platform::with_trailing_separator(w.overlay.OverlayFolder); }
+QString overlay_folder(const workspace::Workspace& w) {
+  return platform::with_trailing_separator(w.overlay.OverlayFolder);
+}
 
 // The last folder name of the overlay folder of a task.
 QString overlay_name(const QString& taskFolder, bool inTemp) {
@@ -161,7 +163,8 @@ LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner
   const workspace::MachAddress a = workspace::parse_machine_address(owner.state(), machineIndex);
   devices.change([&a](devices::DevicesState& d) { d.LastAddressed = a; });
   const common::List<workspace::KXmach>& machines = owner.state().machines.KXmachs;
-  if (machineIndex < 1 || machineIndex > machines.upper_bound()) return {MSG(owner.state().messages, msg::kNoSuchMachine)};
+  if (machineIndex < 1 || machineIndex > machines.upper_bound())
+    return {MSG(owner.state().messages, msg::kNoSuchMachine)};
   const QString& settings = machines[machineIndex].IPSettings;
   if (!pipeline::machine_tag_usable(a.Tag) || !pipeline::ip_settings_usable(settings))
     return {MSG(owner.state().messages, msg::kMachineUnusableForLoad)};
@@ -173,8 +176,7 @@ LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner
   }
   delete_in_folder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
   delete_machine_states(owner.state(), lane3.state(), a.Tag);
-  lane3.lane_add_task(temp, workspace::load_cmd_name(a.Tag), QStringLiteral("pellam") + a.Tag,
-                      a.Address, QString());
+  lane3.lane_add_task(temp, workspace::load_cmd_name(a.Tag), QStringLiteral("pellam") + a.Tag, a.Address, QString());
   count(schedule, [](JobChainTally& t) { ++t.LoadsQueued; });
   return {};
 }
@@ -259,7 +261,8 @@ void PipelineJobChain::count_unqueued_render(const QString& folder, const QStrin
     ++t.RendersQueued;
     ++t.RendersFinished;
     ++t.RenderErrors;
-    t.RenderErrorLines += kLine(owner_.state().messages, msg::kRenderErrorOverlay, reason, QString(), overlay_name(folder, false));
+    t.RenderErrorLines +=
+        kLine(owner_.state().messages, msg::kRenderErrorOverlay, reason, QString(), overlay_name(folder, false));
   });
 }
 
@@ -307,7 +310,7 @@ void PipelineJobChain::queue_raster_job(int e, int o) {
       ++t.RastersFinished;
       ++t.RasterErrors;
       t.RasterErrorLines += kLine(owner_.state().messages, msg::kPrepareErrorOverlay, pipeline::kLaneNotStarted,
-                                 QString(), overlay_name(folder, false));
+                                  QString(), overlay_name(folder, false));
     });
     return;
   }
@@ -402,15 +405,23 @@ void PipelineJobChain::plan_stage(pipeline::JobLaneRunner& lane, const StageCoun
 }
 
 void PipelineJobChain::plan_lane1() {
-  const StageCounters c{&JobChainTally::RendersFinished, &JobChainTally::RenderErrors, &JobChainTally::RenderErrorLines,
-                        &JobChainTally::RenderOkLines,   msg::kRenderErrorOverlay,             msg::kRenderOkOverlay,
+  const StageCounters c{&JobChainTally::RendersFinished,
+                        &JobChainTally::RenderErrors,
+                        &JobChainTally::RenderErrorLines,
+                        &JobChainTally::RenderOkLines,
+                        msg::kRenderErrorOverlay,
+                        msg::kRenderOkOverlay,
                         false};
   plan_stage(lanes_.Parallel, c, &PipelineJobChain::queue_raster_job);
 }
 
 void PipelineJobChain::plan_lane2() {
-  const StageCounters c{&JobChainTally::RastersFinished, &JobChainTally::RasterErrors, &JobChainTally::RasterErrorLines,
-                        &JobChainTally::RasterOkLines,   msg::kPrepareErrorOverlay,            msg::kPrepareOkOverlay,
+  const StageCounters c{&JobChainTally::RastersFinished,
+                        &JobChainTally::RasterErrors,
+                        &JobChainTally::RasterErrorLines,
+                        &JobChainTally::RasterOkLines,
+                        msg::kPrepareErrorOverlay,
+                        msg::kPrepareOkOverlay,
                         true};
   plan_stage(lanes_.Parallel2, c, &PipelineJobChain::queue_load_preparation);
 }
@@ -430,7 +441,7 @@ void PipelineJobChain::plan_lane3() {
       ++t.LoadsFinished;
       if (failed) {
         t.LoadErrorLines += kLine(owner_.state().messages, msg::kLoadingErrorDeviceOverlay,
-                                 load_task_reason(owner_.state().messages, task.Result), tag, name);
+                                  load_task_reason(owner_.state().messages, task.Result), tag, name);
         ++t.LoadErrors;
       } else {
         t.LoadOkLines += kLine(owner_.state().messages, msg::kLoadingOkDeviceOverlay, QString(), tag, name);

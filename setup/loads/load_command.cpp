@@ -8,9 +8,9 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "platform/paths.h"
+#include "setup/loads/job_chain.h"
 #include "setup/pipeline/bank_markup.h"
 #include "setup/pipeline/freshness.h"
-#include "setup/loads/job_chain.h"
 #include "setup/pipeline/raster_files.h"
 #include "setup/pipeline/run_support.h"
 #include "setup/pipeline/state_wait.h"
@@ -42,8 +42,8 @@ int64_t size_of(const QString& path) {
 }
 
 // Why the raster wait's outcome gives no usable bank image.
-QString raster_failure_text(const workspace::Workspace& w, const pipeline::StateLines& lines, int32_t waitResult, int64_t imageSize,
-                            const QString& temp) {
+QString raster_failure_text(const workspace::Workspace& w, const pipeline::StateLines& lines, int32_t waitResult,
+                            int64_t imageSize, const QString& temp) {
   const workspace::MessageTable& m = w.messages;
   switch (waitResult) {
     case pipeline::kWaitTimedOut: return MSG(m, msg::kRasterTimedOut);
@@ -63,7 +63,8 @@ QString raster_failure_text(const workspace::Workspace& w, const pipeline::State
   const QString folder = w.overlay.OverlayFolder;
   const int damaged = workspace::read_programme_ini(folder).DamagedLine;
   if (damaged > 0) {
-    return MSG(m, {msg::kFileDamagedAtLine, {platform::native_separators(workspace::programme_ini_path(folder)), QString::number(damaged)}});
+    return MSG(m, {msg::kFileDamagedAtLine,
+                   {platform::native_separators(workspace::programme_ini_path(folder)), QString::number(damaged)}});
   }
   return MSG(m, {msg::kRasterImageEmpty, {QString::number(imageSize)}});
 }
@@ -79,8 +80,7 @@ void reload_programmes(workspace::StateOwner& owner) {
 
 LoadCommand::LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices,
                          schedule::ScheduleOwner& schedule, pipeline::PipelineOwner& pipelineState, LoadView& view,
-                         pipeline::RenderCommand& render,
-                         pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause)
+                         pipeline::RenderCommand& render, pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause)
     : owner_(owner),
       devices_(devices),
       schedule_(schedule),
@@ -92,15 +92,17 @@ LoadCommand::LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& de
 
 bool LoadCommand::ask_stop(int message) {
   const Answer a =
-      owner_.services().ask(MSG(owner_.state().messages, message), MSG(owner_.state().messages, msg::kLoadingMachines), Buttons::kOkCancel, BoxIcon::kQuestion);
+      owner_.services().ask(MSG(owner_.state().messages, message), MSG(owner_.state().messages, msg::kLoadingMachines),
+                            Buttons::kOkCancel, BoxIcon::kQuestion);
   if (a == Answer::kOk) view_.run_flags().stop_flag = true;
   return true;
 }
 
 void LoadCommand::ask_render_stop() {
   const workspace::MessageTable& m = owner_.state().messages;
-  const Answer a = owner_.services().ask(MSG(m, msg::kStopRendering) + QLatin1Char('?'),
-                                         MSG(m, msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel, BoxIcon::kQuestion);
+  const Answer a =
+      owner_.services().ask(MSG(m, msg::kStopRendering) + QLatin1Char('?'), MSG(m, msg::kBuildingOverlayImagesTemplate),
+                            Buttons::kOkCancel, BoxIcon::kQuestion);
   if (a == Answer::kOk) view_.run_flags().stop_flag = true;
 }
 
@@ -147,7 +149,8 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   }
   reload_programmes(owner_);
   const int32_t keptUnattended = owner_.state().options.Unattended;
-  owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+  owner_.change(workspace::Aspect::kAppState,
+                [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   flags.stop_flag = false;
   const QString keptCaption = view_.load_caption();
   view_.set_load_caption(MSG(owner_.state().messages, msg::kStopRendering));
@@ -209,7 +212,8 @@ QString LoadCommand::machines_not_loaded() const {
   const workspace::Workspace& w = owner_.state();
   QStringList failed;
   for (const int32_t m : meant_) {
-    const QString name = m >= 1 && m <= w.machines.KXmachs.upper_bound() ? w.machines.KXmachs[m].Machine : QString::number(m);
+    const QString name =
+        m >= 1 && m <= w.machines.KXmachs.upper_bound() ? w.machines.KXmachs[m].Machine : QString::number(m);
     int entry = 0;
     for (int i = 1; i <= w.results.ResultMachines.upper_bound(); ++i) {
       if (w.results.ResultMachines[i] == m) entry = i;
@@ -240,8 +244,7 @@ void LoadCommand::record(bool loadPhaseRan) {
   if (!failure_.isEmpty()) failure_ = MSG(owner_.state().messages, {msg::kLoadFailed, {failure_}});
   const QString folder = owner_.state().overlay.OverlayFolder;
   owner_.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
-    w.pipeline.loadFailure =
-        workspace::RunFailure{folder, QDateTime::currentDateTime(), failure_, started_, meant_};
+    w.pipeline.loadFailure = workspace::RunFailure{folder, QDateTime::currentDateTime(), failure_, started_, meant_};
   });
 }
 
@@ -290,9 +293,9 @@ void LoadCommand::prepare_raster() {
   // kept for after the wait.
   // The wait follows the batch: one that ended without its end state ends it.
   const int32_t result =
-      stopAsked
-          ? pipeline::drain_state_end(pipeline_, temp + pipeline::kRasterStatePrefix, waitSeconds_, hooks, group)
-          : pipeline::wait_state_end(pipeline_, temp + pipeline::kRasterStatePrefix, waitSeconds_, 100, 100, hooks, group);
+      stopAsked ? pipeline::drain_state_end(pipeline_, temp + pipeline::kRasterStatePrefix, waitSeconds_, hooks, group)
+                : pipeline::wait_state_end(pipeline_, temp + pipeline::kRasterStatePrefix, waitSeconds_, 100, 100,
+                                           hooks, group);
   pipeline::remove_abort_request(temp + pipeline::kRasterStatePrefix);
   if (flags.stop_flag) {
     // A stop asked for before or during the step ends it as stopped: its
@@ -305,12 +308,14 @@ void LoadCommand::prepare_raster() {
       !(result == pipeline::kWaitEnded && size_of(temp + workspace::kBankImageFile) > pipeline::kEmptyBankImageSize);
   if (flags.stop_flag) {
     flags.rasterNotice = msg::kCannotRenderDataError;
-    flags.rasterFailure = raster_failure_text(owner_.state(), pipeline_.state().stateLines, result, size_of(temp + workspace::kBankImageFile), temp);
+    flags.rasterFailure = raster_failure_text(owner_.state(), pipeline_.state().stateLines, result,
+                                              size_of(temp + workspace::kBankImageFile), temp);
     return;
   }
   if (size_of(temp + workspace::kBankImageFile) > pipeline::kBankImageLimit) {
     flags.rasterNotice = msg::kCannotRenderFilesProgramme;
-    flags.rasterFailure = MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
+    flags.rasterFailure =
+        MSG(owner_.state().messages, msg::kCannotRenderFilesProgramme).section(QLatin1Char('|'), 0, 0);
     flags.stop_flag = true;
     return;
   }
@@ -319,9 +324,10 @@ void LoadCommand::prepare_raster() {
   flags.stop_flag = !(markup >= 0 && markup < pipeline::kMarkupLimit);
   if (flags.stop_flag) {
     flags.rasterNotice = msg::kCannotLoadNotReady;
-    flags.rasterFailure = markup < 0 ? pipeline::with_free_space(
-                                            messages, pipeline::not_written(messages, workspace::kBankMarkupFile), temp)
-                                      : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
+    flags.rasterFailure =
+        markup < 0
+            ? pipeline::with_free_space(messages, pipeline::not_written(messages, workspace::kBankMarkupFile), temp)
+            : MSG(owner_.state().messages, msg::kCannotLoadNotReady);
   }
 }
 
@@ -338,7 +344,8 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
   const common::LongList bound = owner_.state().machines.BoundMachines;
   for (const int32_t m : bound) {
     if (failedOnly && workspace::machine_loaded_ok(owner_.state().results, m) != 0) continue;
-    const LoadJobQueued job = queue_load_job(owner_, devices_, schedule_, lane3_, m, owner_.state().startup.PlayAfterLoad);
+    const LoadJobQueued job =
+        queue_load_job(owner_, devices_, schedule_, lane3_, m, owner_.state().startup.PlayAfterLoad);
     if (job) {
       ++queued;
       continue;

@@ -16,10 +16,10 @@
 #include "setup/devices/devices_state.h"
 #include "setup/pipeline/job_lane.h"
 #include "setup/pipeline/pipeline_state.h"
-#include "setup/schedule/schedule_state.h"
 #include "setup/pipeline/pipeline_view.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/pipeline/show_rendered.h"
+#include "setup/schedule/schedule_state.h"
 #include "setup/workspace/owner.h"
 
 namespace loads {
@@ -51,11 +51,11 @@ inline constexpr int32_t kRasterWaitSeconds = 300;
 inline constexpr int32_t kLoadPollMs = 30;
 
 enum class LoadOutcome : int32_t {
-  kLoaded = 0,      // every queued load ran (each with its own result)
-  kStopAsked,       // a run was active: the stop question was asked
-  kNotConfirmed,    // the operator cancelled the question
-  kNotReady,        // render or raster failed, or nothing to load
-  kBusy,            // called while the command itself runs a step
+  kLoaded = 0,    // every queued load ran (each with its own result)
+  kStopAsked,     // a run was active: the stop question was asked
+  kNotConfirmed,  // the operator cancelled the question
+  kNotReady,      // render or raster failed, or nothing to load
+  kBusy,          // called while the command itself runs a step
 };
 
 class LoadCommand {
@@ -67,7 +67,8 @@ class LoadCommand {
   // phase (none owned). The render command's raster step is this command's
   // prepare_raster where the program is put together.
   LoadCommand(workspace::StateOwner& owner, devices::DevicesOwner& devices, schedule::ScheduleOwner& schedule,
-              pipeline::PipelineOwner& pipelineState, LoadView& view, pipeline::RenderCommand& render, pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause);
+              pipeline::PipelineOwner& pipelineState, LoadView& view, pipeline::RenderCommand& render,
+              pipeline::JobLaneRunner& lane3, pipeline::TurnPause& pause);
 
   void set_wait_seconds(int32_t seconds) { waitSeconds_ = seconds; }
 
@@ -110,8 +111,8 @@ class LoadCommand {
   bool loadPhaseRan_ = false;
   QString failure_;
   QDateTime started_;
-  common::LongList meant_;  // the machines the run is to load
-  QHash<int32_t, QString> notQueued_;  // machines whose load could not be queued, and why
+  common::LongList meant_;                           // the machines the run is to load
+  QHash<int32_t, QString> notQueued_;                // machines whose load could not be queued, and why
   QHash<QString, workspace::LaneTaskEnd> laneEnds_;  // per machine tag, how its load's task ended in lane 3
 };
 

@@ -45,7 +45,8 @@ BrandFiles brand_files(const workspace::Workspace& w) {
 }
 
 QString brand_web_address(int32_t brand) {
-  return brand == 1 ? QStringLiteral("https://kx-labels.example.org/") : QStringLiteral("https://zeb-setup.example.org/");
+  return brand == 1 ? QStringLiteral("https://kx-labels.example.org/")
+                    : QStringLiteral("https://zeb-setup.example.org/");
 }
 
 QString read_display_text(const QString& path) {
@@ -56,7 +57,9 @@ QString read_display_text(const QString& path) {
 
 QString app_file_description() { return QStringLiteral("Tolsey ZEB Setup"); }
 
-QString app_comments(const workspace::Workspace& ws) { return workspace::MSG(ws.messages, workspace::msg::kAppComments); }
+QString app_comments(const workspace::Workspace& ws) {
+  return workspace::MSG(ws.messages, workspace::msg::kAppComments);
+}
 
 QString folder_info_title(const workspace::Workspace& ws) {
   const workspace::AppVersion& v = ws.env.version;
@@ -66,11 +69,11 @@ QString folder_info_title(const workspace::Workspace& ws) {
 
 QString folder_info_body(const workspace::Workspace& ws) {
   const workspace::WorkspaceSettings& s = ws.settings;
-  return workspace::MSG(ws.messages, {workspace::msg::kFolderInformation,
-                                      {ws.env.programFolder, s.RootFolder, s.TempFolder, s.LabelsFolder,
-                                       s.PlaylistsFolder, s.TemplatesFolder, s.LabelsFolder,
-                                       QString::number(s.MaxProcesses), QString::number(s.MaxPellams),
-                                       s.UniqueIndexName}});
+  return workspace::MSG(ws.messages,
+                        {workspace::msg::kFolderInformation,
+                         {ws.env.programFolder, s.RootFolder, s.TempFolder, s.LabelsFolder, s.PlaylistsFolder,
+                          s.TemplatesFolder, s.LabelsFolder, QString::number(s.MaxProcesses),
+                          QString::number(s.MaxPellams), s.UniqueIndexName}});
 }
 
 }  // namespace mainwindow

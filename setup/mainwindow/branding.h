@@ -14,10 +14,10 @@ struct Workspace;
 namespace mainwindow {
 
 struct BrandFiles {
-  QString logo;       // full path ("" when the file is missing)
-  QString infoFile;   // full path of the information text (the fallback name when neither exists)
-  QString eulaFile;   // full path of the licence agreement (the same rule)
-  QString urlCaption; // labURL's caption ("" for every brand but 1)
+  QString logo;        // full path ("" when the file is missing)
+  QString infoFile;    // full path of the information text (the fallback name when neither exists)
+  QString eulaFile;    // full path of the licence agreement (the same rule)
+  QString urlCaption;  // labURL's caption ("" for every brand but 1)
 };
 
 // By the brand setting br and Tongue, files of the data folder:

@@ -245,8 +245,9 @@ LeaveOverlay ask_leave_overlay(workspace::StateOwner& owner, const QString& over
 bool edit_description(workspace::StateOwner& owner, FieldEditor& editor, FieldEditorServices& services) {
   if (!editor.overlay_open()) return false;
   const workspace::Workspace& w = owner.state();
-  const QString text = services.ask_text(MSG(w.messages, msg::kEnterComment), MSG(w.messages, msg::kEnterCommentOverlay),
-                                         w.fields.OverlayComment, kDescriptionLength);
+  const QString text =
+      services.ask_text(MSG(w.messages, msg::kEnterComment), MSG(w.messages, msg::kEnterCommentOverlay),
+                        w.fields.OverlayComment, kDescriptionLength);
   return editor.set_description(text);
 }
 

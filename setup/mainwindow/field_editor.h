@@ -25,7 +25,7 @@
 namespace workspace {
 class RenderService;
 class StateOwner;
-}
+}  // namespace workspace
 
 namespace mainwindow {
 
@@ -35,12 +35,12 @@ inline constexpr int kDescriptionLength = 60;
 // One row of the panel as build_field_panel fills it.
 struct FieldRow {
   bool visible = false;
-  int field = 0;           // the field's number
-  QString caption;         // labITEM: " n. " + comment (or the key)
-  bool list = false;       // lstITEM (list field) or cmbITEM (text field)
-  bool current = false;    // the highlight colour
+  int field = 0;         // the field's number
+  QString caption;       // labITEM: " n. " + comment (or the key)
+  bool list = false;     // lstITEM (list field) or cmbITEM (text field)
+  bool current = false;  // the highlight colour
   QStringList entries;
-  int position = -1;       // the entry selected; -1 none (an empty text part)
+  int position = -1;  // the entry selected; -1 none (an empty text part)
 };
 
 struct FieldPanel {

@@ -168,7 +168,7 @@ class SchedulingOps {
 class PipelineStartupOps {
  public:
   virtual ~PipelineStartupOps() = default;
-  virtual void init_field_table() = 0;  // the product tables
+  virtual void init_field_table() = 0;                        // the product tables
   virtual void run_typeready(const QString& rootFolder) = 0;  // the fonts
 };
 

@@ -2,8 +2,8 @@
 
 #include "common/strings.h"
 #include "platform/names.h"
-#include "setup/workspace/load_results.h"
 #include "setup/mainwindow/main_window_state.h"
+#include "setup/workspace/load_results.h"
 #include "setup/workspace/messages.h"
 
 namespace mainwindow {
@@ -80,7 +80,8 @@ OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode) {
   fill_bound(w, p);
   p.runLink = !w.machines.BoundMachines.is_empty() && mode == kModeOverlays;
   p.templateInfo = !w.overlay.TemplateFolder.isEmpty();
-  if (p.templateInfo) p.samplePicture = platform::existing_file(w.overlay.TemplateFolder + QStringLiteral("sample.gif"));
+  if (p.templateInfo)
+    p.samplePicture = platform::existing_file(w.overlay.TemplateFolder + QStringLiteral("sample.gif"));
   p.programmeSelection = w.programmes.Programmes.count() >= 2 && every_bound_machine_has_result(w);
   return p;
 }
@@ -128,7 +129,8 @@ LoadSummary load_summary(const workspace::Workspace& w) {
     const workspace::KXmach* m = machine(w, index);
     QString line = workspace::MSG(w.messages, workspace::msg::kMachineLine).replace(QLatin1Char('@'), outcome);
     line.replace(QLatin1Char('$'), m != nullptr ? m->Machine : QString());
-    if (entry != 0 && entry <= r.ResultTimes.upper_bound()) line += QStringLiteral(" - ") + common::TimeStamp(r.ResultTimes[entry]);
+    if (entry != 0 && entry <= r.ResultTimes.upper_bound())
+      line += QStringLiteral(" - ") + common::TimeStamp(r.ResultTimes[entry]);
     // Pellam's remark on the load, such as a playback that may not have
     // started, follows on a line of its own (with Pellam's time).
     const QString note = entry != 0 && entry <= r.ResultNotes.upper_bound() ? r.ResultNotes[entry] : QString();

@@ -22,15 +22,15 @@ struct BoundLabel {
 };
 
 struct OverlayPanel {
-  QString name;     // txtITEM_NAME
-  QString comment;  // txtCOMMENT_ITEM
-  QString templateName;      // txtTEMPLATE
-  QString notFound;          // txtTEMPLATE_NOTFOUND
+  QString name;          // txtITEM_NAME
+  QString comment;       // txtCOMMENT_ITEM
+  QString templateName;  // txtTEMPLATE
+  QString notFound;      // txtTEMPLATE_NOTFOUND
   QString notFoundToolTip;
   BoundLabel bound[kBoundLabelCount];
-  bool runLink = false;           // start the device link (else stop it)
-  bool templateInfo = false;      // cmdTEMPL_INFO enabled
-  QString samplePicture;          // the template's "sample.gif", "" when none
+  bool runLink = false;             // start the device link (else stop it)
+  bool templateInfo = false;        // cmdTEMPL_INFO enabled
+  QString samplePicture;            // the template's "sample.gif", "" when none
   bool programmeSelection = false;  // frameSELECT_PROGRAM shown
 };
 
@@ -48,9 +48,9 @@ OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode);
 QRect fit_preview(const QSize& picture, const QRect& area);
 
 struct LoadSummary {
-  QString text;          // the load summary text (ResultSummary), CR LF per machine; a
-                         // machine's line is followed by its load's note, if any
-  QString done;          // txtDONE
+  QString text;           // the load summary text (ResultSummary), CR LF per machine; a
+                          // machine's line is followed by its load's note, if any
+  QString done;           // txtDONE
   bool toFailed = false;  // chkTOFAILED shown (always unticked)
 };
 

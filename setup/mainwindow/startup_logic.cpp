@@ -37,9 +37,10 @@ void machine_list_run(workspace::StateOwner& owner, const std::function<void()>&
 bool confirm_close(workspace::StateOwner& owner, bool somethingUnsaved) {
   if (!somethingUnsaved) return true;
   const workspace::MessageTable& messages = owner.state().messages;
-  const workspace::Answer a = owner.services().ask(
-      workspace::MSG(messages, workspace::msg::kChangedButNotSaved), workspace::MSG(messages, workspace::msg::kDataNotSaved),
-      workspace::Buttons::kOkCancelDefaultCancel, workspace::BoxIcon::kExclamation);
+  const workspace::Answer a =
+      owner.services().ask(workspace::MSG(messages, workspace::msg::kChangedButNotSaved),
+                           workspace::MSG(messages, workspace::msg::kDataNotSaved),
+                           workspace::Buttons::kOkCancelDefaultCancel, workspace::BoxIcon::kExclamation);
   return a == workspace::Answer::kOk;
 }
 

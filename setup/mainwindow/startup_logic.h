@@ -10,7 +10,7 @@
 namespace workspace {
 class StateOwner;
 struct Workspace;
-}
+}  // namespace workspace
 
 namespace mainwindow {
 

@@ -98,11 +98,21 @@ void TreeCommands::run(TreeCommand command) {
 bool TreeCommands::shortcut(Shortcut key) {
   const TreeMenuStates s = menu_state(host_.current_node());
   switch (key) {
-    case Shortcut::kDelete: if (s.del) delete_item(); return true;
-    case Shortcut::kCopy: if (s.copy) copy_item(); return true;
-    case Shortcut::kPaste: if (s.paste) paste_item(); return true;
-    case Shortcut::kDuplicate: if (s.duplicate) duplicate_item(); return true;
-    case Shortcut::kRename: if (s.rename) rename_item(); return true;
+    case Shortcut::kDelete:
+      if (s.del) delete_item();
+      return true;
+    case Shortcut::kCopy:
+      if (s.copy) copy_item();
+      return true;
+    case Shortcut::kPaste:
+      if (s.paste) paste_item();
+      return true;
+    case Shortcut::kDuplicate:
+      if (s.duplicate) duplicate_item();
+      return true;
+    case Shortcut::kRename:
+      if (s.rename) rename_item();
+      return true;
   }
   return false;
 }
@@ -227,8 +237,9 @@ void TreeCommands::make_folder() {
   const workspace::MessageTable& messages = owner_.state().messages;
   QString typed;
   for (;;) {
-    const QString name = host_.ask_text(MSG(messages, msg::kCreateNewFolder), MSG(messages, msg::kEnterNameNewOverlayFolder),
-                                       typed, kNameLength)
+    const QString name = host_
+                             .ask_text(MSG(messages, msg::kCreateNewFolder),
+                                       MSG(messages, msg::kEnterNameNewOverlayFolder), typed, kNameLength)
                              .trimmed();
     if (name.isEmpty()) return;
     typed = name;

@@ -24,14 +24,14 @@
 namespace workspace {
 class StateOwner;
 struct MessageTable;
-}
+}  // namespace workspace
 
 namespace mainwindow {
 
 // A node of the tree as the commands see it.
 struct TreeNode {
-  QString path;   // relative to the labels folder; "" for the root
-  QString text;   // the folder's name (the root's caption for the root)
+  QString path;  // relative to the labels folder; "" for the root
+  QString text;  // the folder's name (the root's caption for the root)
   bool overlay = false;
   bool root = false;
   bool hasChildren = false;

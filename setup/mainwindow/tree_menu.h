@@ -52,12 +52,12 @@ inline constexpr TreeMenuEntry kTreeMenuEntries[] = {
 
 // What the open step knows of the current node.
 struct TreeMenuFacts {
-  bool overlay = false;          // the node's tag is "t"
-  bool root = false;             // the node has no parent
-  bool copied = false;           // CopiedNode is set and has a text
-  bool hasTemplate = false;      // the current overlay's template name is not empty
-  bool holdsOverlay = false;     // a folder: an overlay lies in it at some depth
-  QString recycled;              // a folder: the recycle folder's overlay ("" none)
+  bool overlay = false;       // the node's tag is "t"
+  bool root = false;          // the node has no parent
+  bool copied = false;        // CopiedNode is set and has a text
+  bool hasTemplate = false;   // the current overlay's template name is not empty
+  bool holdsOverlay = false;  // a folder: an overlay lies in it at some depth
+  QString recycled;           // a folder: the recycle folder's overlay ("" none)
 };
 
 struct TreeMenuStates {

@@ -7,10 +7,8 @@ namespace mainwindow {
 const ModeControls kModeControls[3] = {
     {kModeOverlays, "frameSELECT", "btnSELECT", "labSELECT", "Overlays",
      "Select an Overlay. Manage its settings to prepare the final image. Load to Machine."},
-    {kModeScheduling, "frameBATCH", "btnBATCH", "labBATCH", "Scheduling",
-     "Schedule loading to Machines."},
-    {kModeSetup, "frameSETUP", "btnSETUP", "labSETUP", "Setup && About",
-     "Application and Machines Settings."},
+    {kModeScheduling, "frameBATCH", "btnBATCH", "labBATCH", "Scheduling", "Schedule loading to Machines."},
+    {kModeSetup, "frameSETUP", "btnSETUP", "labSETUP", "Setup && About", "Application and Machines Settings."},
 };
 
 WorkMode initial_mode(const workspace::Workspace& w) {
@@ -33,14 +31,11 @@ bool main_control_enabled(const workspace::Workspace& w, const QString& name, bo
 }
 
 QStringList main_control_names() {
-  return {QStringLiteral("labSELECT"),        QStringLiteral("btnSELECT"),
-          QStringLiteral("labBATCH"),         QStringLiteral("btnBATCH"),
-          QStringLiteral("btnSETUP"),         QStringLiteral("labSETUP"),
-          QStringLiteral("framePROPERTIES"),  QStringLiteral("framePLAY"),
-          QStringLiteral("frameITEMSET"),     QStringLiteral("TreeView1"),
-          QStringLiteral("cmdADD_ITEM"),      QStringLiteral("cmdADD_ITEM_TEMPL"),
-          QStringLiteral("cmdINFO_ONLINE"),   QStringLiteral("cmdINFO_LOADED"),
-          QStringLiteral("frameQUILLO")};
+  return {QStringLiteral("labSELECT"),       QStringLiteral("btnSELECT"),      QStringLiteral("labBATCH"),
+          QStringLiteral("btnBATCH"),        QStringLiteral("btnSETUP"),       QStringLiteral("labSETUP"),
+          QStringLiteral("framePROPERTIES"), QStringLiteral("framePLAY"),      QStringLiteral("frameITEMSET"),
+          QStringLiteral("TreeView1"),       QStringLiteral("cmdADD_ITEM"),    QStringLiteral("cmdADD_ITEM_TEMPL"),
+          QStringLiteral("cmdINFO_ONLINE"),  QStringLiteral("cmdINFO_LOADED"), QStringLiteral("frameQUILLO")};
 }
 
 }  // namespace mainwindow

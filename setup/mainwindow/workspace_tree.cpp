@@ -57,7 +57,8 @@ bool WorkspaceTree::add(const QString& parentKey, const QString& text, char tag)
 
 void WorkspaceTree::remove(const QString& key) {
   if (!contains(key) || is_root(key)) return;
-  nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(), [&](const WorkspaceNode& n) { return n.key.startsWith(key); }),
+  nodes_.erase(std::remove_if(nodes_.begin(), nodes_.end(),
+                              [&](const WorkspaceNode& n) { return n.key.startsWith(key); }),
                nodes_.end());
   reindex();
 }

@@ -22,7 +22,6 @@ namespace msg = workspace::msg;
 
 namespace {
 
-
 constexpr int kListingWaitMs = 100;
 constexpr int kListingTimeoutMs = 120000;
 
@@ -90,7 +89,6 @@ bool link_attributes(const QString& attributes) {
   return false;
 }
 
-
 }  // namespace
 
 ArchiveListing parse_listing(const QByteArray& output, int exitCode) {
@@ -148,7 +146,8 @@ ArchiveListing list_archive(const QString& sevenZipProgram, const QString& archi
   env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
   process.setProcessEnvironment(env);
   process.setProgram(sevenZipProgram);
-  process.setArguments({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-sccUTF-8"), QStringLiteral("--"), archive});
+  process.setArguments(
+      {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-sccUTF-8"), QStringLiteral("--"), archive});
   process.setStandardInputFile(QProcess::nullDevice());
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.start();

@@ -36,13 +36,13 @@ struct ArchiveEntry {
   QString path;
   bool folder = false;
   qint64 size = 0;
-  bool link = false;       // a symbolic or hard link, by mode or property
+  bool link = false;  // a symbolic or hard link, by mode or property
   bool encrypted = false;
 };
 
 struct ArchiveListing {
-  bool ok = false;      // 7z listed the archive without error
-  QString type;         // "zip" for a package
+  bool ok = false;  // 7z listed the archive without error
+  QString type;     // "zip" for a package
   std::vector<ArchiveEntry> entries;
 };
 

@@ -17,8 +17,8 @@ namespace {
 constexpr int32_t kWaitInterval = 1000;
 
 QStringList with_error_branch(QStringList lines, const QString& batch, const QString& error) {
-  lines << QStringLiteral("GOTO END") << QStringLiteral(":ERR") << QStringLiteral("COPY ") + batch + QLatin1Char(' ') + error
-        << QStringLiteral(":END");
+  lines << QStringLiteral("GOTO END") << QStringLiteral(":ERR")
+        << QStringLiteral("COPY ") + batch + QLatin1Char(' ') + error << QStringLiteral(":END");
   return lines;
 }
 
@@ -65,7 +65,8 @@ QStringList unzip2_batch_lines(const QString& sevenZip, const std::vector<Unpack
       if (!playlists) patterns << kind_folder(part.kind) + QStringLiteral("/*");
       playlists = true;
     } else if (part.kind == workspace::CatalogueKind::kOverlay || part.kind == workspace::CatalogueKind::kTemplate) {
-      patterns << (part.number == 0 ? kind_folder(part.kind) + QLatin1Char('/') : numbered_folder(part.kind, part.number)) +
+      patterns << (part.number == 0 ? kind_folder(part.kind) + QLatin1Char('/')
+                                    : numbered_folder(part.kind, part.number)) +
                       QLatin1Char('*');
     }
   }
@@ -89,7 +90,8 @@ int32_t run_batch(const QString& folder, const QString& name, const QStringList&
   const QString path = platform::join_path(folder, name);
   // A batch file is written afresh for each run and read by it at once: it
   // need not wait for the disk.
-  if (platform::write_file_replacing(path, batch_bytes(lines), -1, platform::Flush::kNone) != platform::kFileOk) return 5;
+  if (platform::write_file_replacing(path, batch_bytes(lines), -1, platform::Flush::kNone) != platform::kFileOk)
+    return 5;
   return common::RunAndWait(path, QString(), folder, common::STARTF_USESHOWWINDOW, common::SW_SHOWMINNOACTIVE,
                             kWaitInterval);
 }

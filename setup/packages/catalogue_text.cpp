@@ -31,7 +31,8 @@ QString catalogue_header(const workspace::Environment& env) {
 
 QString catalogue_text(const workspace::Environment& env, const packages::ExportSelection& s) {
   QString text = catalogue_header(env) + kCrLf + kCrLf;
-  for (int i = 1; i <= s.SelPlaylists.upper_bound(); ++i) text += numbered(QStringLiteral("Playlist="), i, s.SelPlaylists[i]);
+  for (int i = 1; i <= s.SelPlaylists.upper_bound(); ++i)
+    text += numbered(QStringLiteral("Playlist="), i, s.SelPlaylists[i]);
   if (s.SelPlaylists.is_empty()) {
     for (int i = 1; i <= s.SelEvents.upper_bound(); ++i) {
       if (!s.SelEvents[i].isEmpty()) text += numbered(QStringLiteral("Event="), i, s.SelEvents[i]);
@@ -39,10 +40,11 @@ QString catalogue_text(const workspace::Environment& env, const packages::Export
   }
   for (int i = 1; i <= s.SelOverlays.upper_bound(); ++i) {
     const int k = i <= s.SelOverlayTemplates.upper_bound() ? s.SelOverlayTemplates[i] : 0;
-    text += QStringLiteral("Overlay=") + QString::number(i) + QLatin1Char(',') + QString::number(k) +
-            QLatin1Char(',') + s.SelOverlays[i] + kCrLf;
+    text += QStringLiteral("Overlay=") + QString::number(i) + QLatin1Char(',') + QString::number(k) + QLatin1Char(',') +
+            s.SelOverlays[i] + kCrLf;
   }
-  for (int i = 1; i <= s.SelTemplates.upper_bound(); ++i) text += numbered(QStringLiteral("Template="), i, s.SelTemplates[i]);
+  for (int i = 1; i <= s.SelTemplates.upper_bound(); ++i)
+    text += numbered(QStringLiteral("Template="), i, s.SelTemplates[i]);
   return text;
 }
 

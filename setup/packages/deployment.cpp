@@ -46,7 +46,8 @@ QString real_folder_below(const QString& root, const QString& relative) {
   if (base.isEmpty() || !platform::is_real_folder(base)) return QString();
   if (relative.isEmpty()) return base;
   const QString found = platform::resolve_case(platform::join_path(base, relative));
-  return !found.isEmpty() && platform::is_real_folder(found) && platform::no_link_below(base, found) ? found : QString();
+  return !found.isEmpty() && platform::is_real_folder(found) && platform::no_link_below(base, found) ? found
+                                                                                                     : QString();
 }
 
 // The folders on the way from `root` to `relative` that do not exist yet,
@@ -57,7 +58,8 @@ bool missing_folders(const QString& root, const QString& relative, QStringList* 
   missing->clear();
   QString at = platform::resolve_case(root);
   if (at.isEmpty() || !platform::is_real_folder(at)) return false;
-  for (const QString& part : platform::without_trailing_separator(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+  for (const QString& part :
+       platform::without_trailing_separator(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
     const QString next = platform::join_path(at, part);
     const QString found = missing->isEmpty() ? platform::resolve_case(next) : QString();
     if (!found.isEmpty() && !platform::is_real_folder(found)) return false;
@@ -302,12 +304,8 @@ void Deployment::rollback() {
     switch (it->kind) {
       case StepKind::kPlaced:
       case StepKind::kMovedFile:
-      case StepKind::kRecycled:
-        rename_path(it->to, it->from);
-        break;
-      case StepKind::kMadeFolder:
-        QDir().rmdir(it->from);
-        break;
+      case StepKind::kRecycled: rename_path(it->to, it->from); break;
+      case StepKind::kMadeFolder: QDir().rmdir(it->from); break;
     }
   }
   done_.clear();

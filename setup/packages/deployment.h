@@ -18,10 +18,10 @@
 namespace packages {
 
 struct DeployItem {
-  QString source;   // the unpacked folder; the files directly in it are deployed
-  QString root;     // the workspace root folder of the item's kind, ending with '/'
-  QString target;   // the item's path below the root, '/' separators
-  QString recycle;  // the recycle folder for what the item overwrites, ending with '/'
+  QString source;          // the unpacked folder; the files directly in it are deployed
+  QString root;            // the workspace root folder of the item's kind, ending with '/'
+  QString target;          // the item's path below the root, '/' separators
+  QString recycle;         // the recycle folder for what the item overwrites, ending with '/'
   bool overwrite = false;  // replace an existing folder; else add to a folder without files
 };
 

@@ -3,8 +3,8 @@
 #include <QDateTime>
 
 #include "setup/schedule/event_file.h"
-#include "setup/workspace/ini_io.h"
 #include "setup/workspace/environment.h"
+#include "setup/workspace/ini_io.h"
 
 namespace packages {
 
@@ -25,7 +25,7 @@ bool event_overlay_names(const workspace::Environment& env, const QString& path,
 }
 
 workspace::MessageText rename_event_overlays(const workspace::Environment& env, const QString& path,
-                              const std::function<QString(const QString&)>& rename) {
+                                             const std::function<QString(const QString&)>& rename) {
   schedule::EventFileRead read = read_event(env, path);
   if (!read.found || !read.readable) return {workspace::msg::kEventCannotBeRead, {}};
   bool changed = false;

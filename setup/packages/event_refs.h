@@ -30,6 +30,6 @@ bool event_overlay_names(const workspace::Environment& env, const QString& path,
 // holds a line whose value could not be taken (a rewrite would lose it), or
 // cannot be written; empty when done.
 [[nodiscard]] workspace::MessageText rename_event_overlays(const workspace::Environment& env, const QString& path,
-                                                            const std::function<QString(const QString&)>& rename);
+                                                           const std::function<QString(const QString&)>& rename);
 
 }  // namespace packages

@@ -19,7 +19,6 @@ namespace packages {
 
 namespace {
 
-
 bool holds_programme(const QString& folder) {
   const QString path = platform::resolve_case(platform::join_path(folder, workspace::kProgrammeFileName));
   return !path.isEmpty() && platform::is_file(path);
@@ -266,7 +265,8 @@ void ExportSelectionModel::show_selection_info() {
     view_.infoOverlay = workspace::MSG(table, workspace::msg::kNoTemplateFoundOverlay);
   } else {
     view_.exportEnabled[1] = true;
-    view_.infoOverlay = workspace::MSG(table, workspace::msg::kTemplateUsed) + QLatin1Char(' ') + template_.name + QStringLiteral("\r\n") + workspace::MSG(table, workspace::msg::kTemplateExportedAlongOverlay);
+    view_.infoOverlay = workspace::MSG(table, workspace::msg::kTemplateUsed) + QLatin1Char(' ') + template_.name +
+                        QStringLiteral("\r\n") + workspace::MSG(table, workspace::msg::kTemplateExportedAlongOverlay);
   }
 }
 

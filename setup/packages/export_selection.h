@@ -26,7 +26,7 @@ struct WizardNode {
   QString key;        // parent's key + component + "/"; the root's is its caption + "/"
   QString parentKey;  // empty for the root
   QString text;
-  QChar marker;       // 'f' folder or playlist, 't' an item that can be exported
+  QChar marker;  // 'f' folder or playlist, 't' an item that can be exported
 };
 
 struct WizardTree {
@@ -59,8 +59,8 @@ struct ExportStepsView {
   QString errorText;
   bool errorVisible = false;
   bool exportEnabled[3] = {false, false, false};  // steps 2, 3, 4
-  QString infoOverlay;   // step 3
-  QString infoPlaylist;  // step 4
+  QString infoOverlay;                            // step 3
+  QString infoPlaylist;                           // step 4
 };
 
 class ExportSelectionModel {

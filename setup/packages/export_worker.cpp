@@ -34,14 +34,17 @@ constexpr int kStagePause = 10;
 constexpr qint64 kMinimumPackageBytes = 10;
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool make_folder(const QString& path) { return common::MakePath(path) == common::kNoError && platform::is_folder(path); }
+bool make_folder(const QString& path) {
+  return common::MakePath(path) == common::kNoError && platform::is_folder(path);
+}
 
 // A file of the work folder shares the source's bytes where the file system
 // allows it (a hard link: 7z reads the same bytes, the work folder is only
 // ever removed, never written into); otherwise it is a copy. `target` is
 // spelt as the write finds it.
 int link_or_copy(const QString& source, const QString& target) {
-  if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) return platform::kFileOk;
+  if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+    return platform::kFileOk;
   return platform::copy_file_replacing(source, target, platform::Flush::kNone);
 }
 
@@ -52,7 +55,8 @@ QString name_among(const QStringList& placed, const QString& name) {
   if (placed.contains(name)) return name;
   QString found;
   for (const QString& p : placed) {
-    if (QString::compare(p, name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || platform::name_less(p, found))) found = p;
+    if (QString::compare(p, name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || platform::name_less(p, found)))
+      found = p;
   }
   return found.isEmpty() ? name : found;
 }
@@ -161,9 +165,7 @@ bool ExportWorker::tick() {
     case packages::kExportPreparing:
       set_state(prepare_data() ? packages::kExportPacking : packages::kExportFailed);
       break;
-    case packages::kExportPacking:
-      set_state(pack_data() ? packages::kExportWriting : packages::kExportFailed);
-      break;
+    case packages::kExportPacking: set_state(pack_data() ? packages::kExportWriting : packages::kExportFailed); break;
     case packages::kExportWriting:
       set_state(write_package() ? packages::kExportFinished : packages::kExportFailed);
       break;
@@ -271,7 +273,8 @@ bool ExportWorker::prepare_data() {
   const int written = platform::write_file_replacing(catalogue, catalogue_bytes(catalogue_text(owner_.state().env, s)),
                                                      -1, platform::Flush::kNone);
   if (written != platform::kFileOk) {
-    reason = {workspace::msg::kExportFileNotWritten, {platform::native_separators(catalogue), file_error_text(written)}};
+    reason = {workspace::msg::kExportFileNotWritten,
+              {platform::native_separators(catalogue), file_error_text(written)}};
     return fail();
   }
   view_.show_status(0, StatusPicture::kGood);
@@ -289,8 +292,8 @@ bool ExportWorker::pack_data() {
   const QString package = temp + s.PackageName;
   QFile::remove(scratch);
   QFile::remove(package);
-  const int32_t run = run_batch(temp, QLatin1String(kZipBatch),
-                                zip_batch_lines(seven_zip_batch_name(owner_.env().programFolder)));
+  const int32_t run =
+      run_batch(temp, QLatin1String(kZipBatch), zip_batch_lines(seven_zip_batch_name(owner_.env().programFolder)));
   const bool packed = run == 0 && platform::resolve_case(temp + QLatin1String(kZipError)).isEmpty() &&
                       QFileInfo(scratch).isFile() && QFile::rename(scratch, package) &&
                       QFileInfo(package).size() >= kMinimumPackageBytes;
@@ -316,7 +319,9 @@ bool ExportWorker::write_package() {
                         : platform::kPathNotFound;
   if (error != platform::kFileOk) {
     view_.show_status(2, StatusPicture::kBad);
-    view_.show_result(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) + kCrLf + file_error_text(error));
+    view_.show_result(workspace::MSG(owner_.state().messages, workspace::msg::kExportError) + kCrLf +
+                      workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) + kCrLf +
+                      file_error_text(error));
     return false;
   }
   view_.show_status(2, StatusPicture::kGood);

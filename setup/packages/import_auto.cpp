@@ -32,7 +32,10 @@ Clock parts(const QString& text) {
 }
 
 QString clock_text(const Clock& c) {
-  return QStringLiteral("%1:%2:%3").arg(c.hours).arg(c.minutes, 2, 10, QLatin1Char('0')).arg(c.seconds, 2, 10, QLatin1Char('0'));
+  return QStringLiteral("%1:%2:%3")
+      .arg(c.hours)
+      .arg(c.minutes, 2, 10, QLatin1Char('0'))
+      .arg(c.seconds, 2, 10, QLatin1Char('0'));
 }
 
 Clock limited(Clock c, int32_t maxHours) {
@@ -52,16 +55,15 @@ QString normalize_period(const QString& text) {
 
 QString normalize_daily_time(const QString& text) { return clock_text(limited(parts(text), 23)); }
 
-bool accepts_character(int length, bool hasSelection, bool period) {
-  return hasSelection || length < (period ? 9 : 8);
-}
+bool accepts_character(int length, bool hasSelection, bool period) { return hasSelection || length < (period ? 9 : 8); }
 
 QString import_auto_help_file(const QString& dataFolder, const QString& tongue) {
   const QString folder = platform::with_trailing_separator(dataFolder);
   for (const QString& code : {tongue, QStringLiteral("EN")}) {
     // A code is part of a file name: one that would name another folder is passed over.
     if (common::SafeFileName(code) != code || code.contains(QLatin1String(".."))) continue;
-    const QString path = platform::resolve_case(folder + QStringLiteral("ZEB-Setup-ImportAuto_") + code + QStringLiteral(".pdf"));
+    const QString path =
+        platform::resolve_case(folder + QStringLiteral("ZEB-Setup-ImportAuto_") + code + QStringLiteral(".pdf"));
     if (!path.isEmpty() && platform::is_file(path)) return path;
   }
   return QString();
@@ -99,7 +101,9 @@ QString import_auto_text(const workspace::Workspace& state, ImportAutoText field
   return text_value(state.startup, field);
 }
 
-bool import_auto_password_kept(const workspace::Workspace& state) { return !state.startup.ImportAutoFtpPassword.isEmpty(); }
+bool import_auto_password_kept(const workspace::Workspace& state) {
+  return !state.startup.ImportAutoFtpPassword.isEmpty();
+}
 
 void set_import_auto_schedule_type(workspace::StateOwner& owner, workspace::ImportSchedule type) {
   change_startup(owner, [type](workspace::StartupSettings& s) { s.ImportAutoScheduleType = type; });
@@ -133,9 +137,11 @@ QString validate_daily_time(workspace::StateOwner& owner, const QString& text) {
 
 QString choose_import_auto_file(workspace::StateOwner& owner, PackageServices& services) {
   const workspace::Workspace& ws = owner.state();
-  const QString start = workspace::file_dialog_start(ws.settings, {ws.startup.ImportAutoFile, ws.startup.LastImportFile});
-  const QString chosen = common::trim_blanks(
-      services.pick_file(workspace::MSG(ws.messages, workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), start));
+  const QString start =
+      workspace::file_dialog_start(ws.settings, {ws.startup.ImportAutoFile, ws.startup.LastImportFile});
+  const QString chosen =
+      common::trim_blanks(services.pick_file(workspace::MSG(ws.messages, workspace::msg::kSelectFileImport),
+                                             QStringLiteral("*.zeb|*.zeb"), start));
   if (!chosen.isEmpty()) set_import_auto_text(owner, ImportAutoText::kFile, chosen);
   return chosen;
 }

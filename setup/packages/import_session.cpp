@@ -154,7 +154,9 @@ QString free_copy_name(const QString& root, const QString& name, const platform:
     // A name directly in the root is found in its entries.
     const bool direct = rootEntries != nullptr && !realRoot.isEmpty() && !candidate.contains(QLatin1Char('/'));
     const QString hit = direct ? rootEntries->entry(candidate) : QString();
-    const QString existing = !direct ? entry_below(root, candidate) : hit.isEmpty() ? QString() : platform::join_path(realRoot, hit);
+    const QString existing = !direct         ? entry_below(root, candidate)
+                             : hit.isEmpty() ? QString()
+                                             : platform::join_path(realRoot, hit);
     if (existing.isEmpty()) return candidate;
     if (platform::is_real_folder(existing) &&
         platform::list_folder(existing, QStringLiteral("*"), platform::EntryKind::kFiles).isEmpty()) {
@@ -242,8 +244,8 @@ CatalogueRead ImportSession::read_package_catalogue() {
     }
     QFile readable(source);
     if (!readable.open(QIODevice::ReadOnly)) return refuse(message_text(msg::kPackageFileCannotBeRead));
-    return refuse(message_text(msg::kPackageCannotBeCopied)
-                      .arg(platform::native_separators(folder), file_error_text(copied)));
+    return refuse(
+        message_text(msg::kPackageCannotBeCopied).arg(platform::native_separators(folder), file_error_text(copied)));
   }
   const QString programFolder = owner_.env().programFolder;
   listing_ = list_archive(seven_zip_program(programFolder), copy, limits_);
@@ -259,14 +261,14 @@ CatalogueRead ImportSession::read_package_catalogue() {
   if (catalogueSize > kMaxCatalogueBytes) return refuse(refused(catalogue_too_large()));
   const QString noRoom = disk_full_text(owner_.state().messages, folder, catalogueSize, msg::kThePackageCatalogue);
   if (!noRoom.isEmpty()) return refuse(noRoom);
-  const int32_t run = run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
+  const int32_t run =
+      run_batch(folder, QLatin1String(kUnzip1Batch), unzip1_batch_lines(seven_zip_batch_name(programFolder)));
   const QString path = file_in(folder, QLatin1String(kCatalogueFile));
   const qint64 size = path.isEmpty() ? -1 : QFileInfo(path).size();
   if (run != 0 || path.isEmpty() || size > kMaxCatalogueBytes || (catalogueSize >= 0 && size != catalogueSize)) {
     // A catalogue cut short by a full disk would list fewer items.
-    const QString full =
-        disk_full_text(owner_.state().messages, folder, catalogueSize - std::max<qint64>(size, 0),
-                       msg::kThePackageCatalogue, false);
+    const QString full = disk_full_text(owner_.state().messages, folder, catalogueSize - std::max<qint64>(size, 0),
+                                        msg::kThePackageCatalogue, false);
     return refuse(!full.isEmpty() ? full : refused(catalogue_not_unpacked(run, size, catalogueSize)));
   }
 
@@ -350,7 +352,8 @@ ItemLineState ImportSession::click_line(int line) {
   state.showOptions = true;
   state.optionsEnabled = exists;
   if (!exists) {
-    owner_.change(workspace::Aspect::kCatalogue, [line](workspace::Workspace& w) { w.PackageCatalogue[line + 1].RenameOnConflict = 0; });
+    owner_.change(workspace::Aspect::kCatalogue,
+                  [line](workspace::Workspace& w) { w.PackageCatalogue[line + 1].RenameOnConflict = 0; });
   }
   state.rename = item.RenameOnConflict == 1;
   state.stateText = workspace::MSG(owner_.state().messages, exists ? message + 1 : message);
@@ -359,8 +362,9 @@ ItemLineState ImportSession::click_line(int line) {
 
 void ImportSession::set_rename(int line, bool rename) {
   if (line < 0 || line >= catalogue().count()) return;
-  owner_.change(workspace::Aspect::kCatalogue,
-                [line, rename](workspace::Workspace& w) { w.PackageCatalogue[line + 1].RenameOnConflict = rename ? 1 : 0; });
+  owner_.change(workspace::Aspect::kCatalogue, [line, rename](workspace::Workspace& w) {
+    w.PackageCatalogue[line + 1].RenameOnConflict = rename ? 1 : 0;
+  });
 }
 
 bool ImportSession::running() const {
@@ -388,12 +392,8 @@ bool ImportSession::tick() {
   bool goOn = true;
   int32_t next = packages_.state().ImportState;
   switch (next) {
-    case packages::kImportUnpacking:
-      next = unpack() ? packages::kImportDeploying : packages::kImportFailed;
-      break;
-    case packages::kImportDeploying:
-      next = deploy() ? packages::kImportFinished : packages::kImportFailed;
-      break;
+    case packages::kImportUnpacking: next = unpack() ? packages::kImportDeploying : packages::kImportFailed; break;
+    case packages::kImportDeploying: next = deploy() ? packages::kImportFinished : packages::kImportFailed; break;
     default:
       view_.enable_buttons(true);
       goOn = false;
@@ -414,7 +414,8 @@ bool ImportSession::tick() {
 
 void ImportSession::fail(int row, const QString& reason) {
   view_.show_status(row, StatusPicture::kBad);
-  QString text = workspace::MSG(owner_.state().messages, workspace::msg::kImportError) + kCrLf + workspace::MSG(owner_.state().messages, workspace::msg::kDiskFileReadWrite);
+  QString text = workspace::MSG(owner_.state().messages, workspace::msg::kImportError) + kCrLf +
+                 workspace::MSG(owner_.state().messages, workspace::msg::kDiskFileReadWrite);
   if (!reason.isEmpty()) text += kCrLf + reason;
   view_.show_result(text);
 }
@@ -477,7 +478,8 @@ QString ImportSession::unpack_shortfall(const std::vector<const ArchiveEntry*>& 
   for (const ArchiveEntry* e : entries) {
     const QFileInfo file(unpacked + e->path);
     if (!file.isFile()) return message_text(msg::kPackageUnpackedItemMissing).arg(e->path);
-    if (file.size() != e->size) return message_text(msg::kPackageUnpackedItemShort).arg(e->path).arg(file.size()).arg(e->size);
+    if (file.size() != e->size)
+      return message_text(msg::kPackageUnpackedItemShort).arg(e->path).arg(file.size()).arg(e->size);
   }
   return QString();
 }
@@ -549,7 +551,8 @@ QString ImportSession::rewrite_references() {
       templateNamed.insert(item_key(item.Name), &item);
     }
   }
-  const auto targetOf = [](const QHash<QString, const CatalogueItem*>& items, const QString& name) -> const CatalogueItem* {
+  const auto targetOf = [](const QHash<QString, const CatalogueItem*>& items,
+                           const QString& name) -> const CatalogueItem* {
     return items.value(item_key(name), nullptr);
   };
 
@@ -672,7 +675,8 @@ bool ImportSession::deploy() {
       if (!packed.isEmpty()) QFile::remove(packed);
       const QString kept = entry_below(d.root, d.target);
       const QString existing = platform::is_real_folder(kept) ? file_in(kept, workspace::kBindFileName) : QString();
-      if (!existing.isEmpty() && platform::copy_file_replacing(existing, d.source + workspace::kBindFileName) != platform::kFileOk) {
+      if (!existing.isEmpty() &&
+          platform::copy_file_replacing(existing, d.source + workspace::kBindFileName) != platform::kFileOk) {
         fail(1, message_text(msg::kPackageBindingNotKept).arg(d.target));
         return false;
       }
@@ -683,10 +687,14 @@ bool ImportSession::deploy() {
 
   Deployment deployment;
   workspace::MessageText error;
-  const bool ok = deployment.prepare(items, &error, [this](int) { step_done(); }) && deployment.commit([&](int index) {
-    view_.append_progress(kind_prefix(deployed[static_cast<size_t>(index)]->Kind) + deployed[static_cast<size_t>(index)]->TargetName);
-    step_done(index < kPausedItems ? kItemPause : 0);
-  }, &error);
+  const bool ok = deployment.prepare(items, &error, [this](int) { step_done(); }) &&
+                  deployment.commit(
+                      [&](int index) {
+                        view_.append_progress(kind_prefix(deployed[static_cast<size_t>(index)]->Kind) +
+                                              deployed[static_cast<size_t>(index)]->TargetName);
+                        step_done(index < kPausedItems ? kItemPause : 0);
+                      },
+                      &error);
   if (!ok) {
     fail(1, message_text(error));
     return false;

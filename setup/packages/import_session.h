@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/names.h"
 #include "setup/packages/archive_check.h"
 #include "setup/packages/batch_files.h"
-#include "platform/names.h"
 #include "setup/packages/packages_state.h"
 #include "setup/packages/worker_view.h"
 #include "setup/workspace/tables.h"
@@ -128,7 +128,7 @@ class ImportSession {
   std::vector<bool> ticked_;
   bool ignoreBindings_ = false;
   bool busy_ = false;
-  int stepsDone_ = 0;   // of the deployment stage
+  int stepsDone_ = 0;  // of the deployment stage
   int stepsTotal_ = 0;
 };
 

@@ -71,7 +71,8 @@ QString PackageWizard::import_refused_text() const {
   if (!v.leftOut.isEmpty()) {
     lines << workspace::MSG(m, workspace::msg::kImportLeftOut) << v.leftOut.mid(0, kShownLeftOut);
     if (v.leftOut.size() > kShownLeftOut) {
-      lines << workspace::MSG(m, {workspace::msg::kImportLeftOutMore, {QString::number(v.leftOut.size() - kShownLeftOut)}});
+      lines << workspace::MSG(m, {workspace::msg::kImportLeftOutMore,
+                                  {QString::number(v.leftOut.size() - kShownLeftOut)}});
     }
   }
   return lines.join(QLatin1Char('\n'));
@@ -85,9 +86,11 @@ void PackageWizard::import_file_edited(const QString& text) {
 
 void PackageWizard::cmdSELECT_IMPORT_FILE_Click() {
   const workspace::Workspace& ws = owner_.state();
-  const QString start = workspace::file_dialog_start(ws.settings, {ws.startup.LastImportFile, ws.startup.LastExportFolder});
-  const QString chosen = common::trim_blanks(
-      services_.pick_file(workspace::MSG(ws.messages, workspace::msg::kSelectFileImport), QStringLiteral("*.zeb|*.zeb"), start));
+  const QString start =
+      workspace::file_dialog_start(ws.settings, {ws.startup.LastImportFile, ws.startup.LastExportFolder});
+  const QString chosen =
+      common::trim_blanks(services_.pick_file(workspace::MSG(ws.messages, workspace::msg::kSelectFileImport),
+                                              QStringLiteral("*.zeb|*.zeb"), start));
   if (!chosen.isEmpty()) {
     owner_.change(Aspect::kStartup, [&chosen](workspace::Workspace& w) { w.startup.LastImportFile = chosen; });
   }
@@ -150,7 +153,8 @@ void PackageWizard::set_export_folder(const QString& text) {
 
 void PackageWizard::cmdEXPORT_DIR_Click() {
   const QString start = workspace::folder_dialog_start(owner_.state().settings, {export_folder()});
-  const QString chosen = services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectFolder), start);
+  const QString chosen =
+      services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectFolder), start);
   if (!chosen.isEmpty()) set_export_folder(chosen);
 }
 
@@ -167,8 +171,9 @@ void PackageWizard::cmdEXPORT_Click() {
   if (!platform::resolve_case(path).isEmpty()) {
     QString text = workspace::MSG(owner_.state().messages, workspace::msg::kFileAlreadyExistsOverwrite);
     text.replace(QLatin1Char('$'), path);
-    const workspace::Answer answer = owner_.services().ask(
-        text, workspace::MSG(owner_.state().messages, workspace::msg::kFileOverwrite), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
+    const workspace::Answer answer =
+        owner_.services().ask(text, workspace::MSG(owner_.state().messages, workspace::msg::kFileOverwrite),
+                              workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
     if (answer != workspace::Answer::kOk) return;
   }
   returnStep_ = step_;
@@ -259,9 +264,12 @@ void PackageWizard::next() {
 
 void PackageWizard::back() {
   if (worker_running()) return;
-  if (export_step(step_) || step_ == kStepSelectImport) show_step(kStepAction);
-  else if (step_ == kStepExportRun) show_step(returnStep_);
-  else if (step_ == kStepImportRun) show_step(kStepSelectImport);
+  if (export_step(step_) || step_ == kStepSelectImport)
+    show_step(kStepAction);
+  else if (step_ == kStepExportRun)
+    show_step(returnStep_);
+  else if (step_ == kStepImportRun)
+    show_step(kStepSelectImport);
 }
 
 void PackageWizard::done() {

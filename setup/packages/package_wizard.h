@@ -57,12 +57,12 @@ class PackageWizardView {
 
 // Step 6 as the window shows it.
 struct ImportListView {
-  bool nothingFound = false;  // labIMPORT_SELECT_NOTHING
-  QString refusal;            // why the package was refused, when it was
-  QStringList leftOut;        // the items left out of the list, each with why
+  bool nothingFound = false;     // labIMPORT_SELECT_NOTHING
+  QString refusal;               // why the package was refused, when it was
+  QStringList leftOut;           // the items left out of the list, each with why
   bool bindingsOffered = false;  // chkIGNORE_BINDINGS_IMP: the package holds an overlay
-  int currentLine = -1;       // none
-  ItemLineState option;       // the option frame of the current line
+  int currentLine = -1;          // none
+  ItemLineState option;          // the option frame of the current line
 };
 
 class PackageWizard {

@@ -16,13 +16,13 @@ namespace packages {
 // The items chosen in the export steps of the wizard. The index of an entry
 // in its list is its package number.
 struct ExportSelection {
-  common::StringList SelPlaylists;  // playlist names
-  common::StringList SelEvents;     // "playlist/event" (an event without overlays: "")
-  common::StringList SelOverlays;   // overlay paths below the labels folder
+  common::StringList SelPlaylists;       // playlist names
+  common::StringList SelEvents;          // "playlist/event" (an event without overlays: "")
+  common::StringList SelOverlays;        // overlay paths below the labels folder
   common::LongList SelOverlayTemplates;  // per overlay: its template's index in SelTemplates
-  common::StringList SelTemplates;  // template paths below the templates folder
-  QString PackageName;              // name + extension
-  QString PackagePath;              // LastExportFolder + PackageName
+  common::StringList SelTemplates;       // template paths below the templates folder
+  QString PackageName;                   // name + extension
+  QString PackagePath;                   // LastExportFolder + PackageName
   bool IncludeBindings = false;
 };
 

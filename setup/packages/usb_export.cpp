@@ -129,15 +129,18 @@ UsbExportResult export_usb_files(workspace::StateOwner& owner) {
   for (int i = 1; i <= state.machines.BoundMachines.count(); ++i) {
     const QString image = folder + usb_image_name(state, i);
     if (any_target_exists(state, folder, i)) {
-      const workspace::Answer answer = owner.services().ask(
-          workspace::MSG(state.messages, workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(state.messages, workspace::msg::kOverwritingFiles), workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
+      const workspace::Answer answer =
+          owner.services().ask(workspace::MSG(state.messages, workspace::msg::kFolderAlreadyComprisesFiles),
+                               workspace::MSG(state.messages, workspace::msg::kOverwritingFiles),
+                               workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion);
       if (answer != workspace::Answer::kOk) {
         result.outcome = UsbExportResult::kCancelled;
         return result;
       }
     }
     result.failedTarget = image;
-    if (!replace_file(bank_image_file(overlay), image) || !replace_file(bank_markup_file(overlay), folder + usb_markup_name(state, i))) {
+    if (!replace_file(bank_image_file(overlay), image) ||
+        !replace_file(bank_markup_file(overlay), folder + usb_markup_name(state, i))) {
       result.outcome = UsbExportResult::kFailed;
       return result;
     }
@@ -172,8 +175,9 @@ void UsbExportDialog::Form_Load() {
   view_.show_done(QString());
   view_.show_picture(UsbPicture::kNone);
   if (owner_.state().machines.BoundMachines.count() == 0) {
-    owner_.services().ask(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportFilesNo), workspace::MSG(owner_.state().messages, workspace::msg::kExportError), workspace::Buttons::kOk,
-                                        workspace::BoxIcon::kExclamation);
+    owner_.services().ask(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportFilesNo),
+                          workspace::MSG(owner_.state().messages, workspace::msg::kExportError),
+                          workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     view_.close_soon();
     return;
   }
@@ -182,7 +186,9 @@ void UsbExportDialog::Form_Load() {
 
 void UsbExportDialog::cmdFOLDER_Click() {
   if (busy_) return;
-  const QString chosen = services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectRootFolderUsb), usb_picker_start(owner_.state()));
+  const QString chosen =
+      services_.pick_folder(workspace::MSG(owner_.state().messages, workspace::msg::kSelectRootFolderUsb),
+                            usb_picker_start(owner_.state()));
   if (chosen.isEmpty()) return;
   set_usb_folder(owner_, chosen);
   view_.show_folder(common::ShortenPath(owner_.state().startup.LastUSBDrive, kShownFolderLength));
@@ -200,7 +206,8 @@ void UsbExportDialog::cmdEXPORT_Click() {
   view_.pump();
   const UsbExportResult result = export_usb_files(owner_);
   const auto failed = [this](const QString& text) {
-    owner_.services().ask(text, workspace::MSG(owner_.state().messages, workspace::msg::kExportError), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    owner_.services().ask(text, workspace::MSG(owner_.state().messages, workspace::msg::kExportError),
+                          workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
     view_.show_done(workspace::MSG(owner_.state().messages, workspace::msg::kExportError));
     view_.show_picture(UsbPicture::kBad);
   };
@@ -217,7 +224,8 @@ void UsbExportDialog::cmdEXPORT_Click() {
       failed(workspace::MSG(owner_.state().messages, workspace::msg::kSelectRootFolderUsb));
       break;
     case UsbExportResult::kFailed:
-      failed(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\n") + result.failedTarget);
+      failed(workspace::MSG(owner_.state().messages, workspace::msg::kCannotExportErrorWriting) +
+             QStringLiteral("\r\n") + result.failedTarget);
       break;
   }
   view_.enable_buttons(true);

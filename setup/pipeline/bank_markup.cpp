@@ -65,8 +65,8 @@ int64_t size_of(const QString& path) {
 
 void tell(workspace::StateOwner& owner, int text, const QString& detail, int title) {
   if (!interactive_run(owner.state())) return;
-  owner.services().ask(MSG(owner.state().messages, text) + detail, MSG(owner.state().messages, title), workspace::Buttons::kOk,
-                                      workspace::BoxIcon::kExclamation);
+  owner.services().ask(MSG(owner.state().messages, text) + detail, MSG(owner.state().messages, title),
+                       workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
 }
 
 std::vector<ListFrame> frame_list(const QString& folder, const QString& file, const Rates& rates) {
@@ -84,7 +84,7 @@ std::vector<ListFrame> frame_list(const QString& folder, const QString& file, co
 }
 
 void put_record(const common::List<BankFrame>& map, QByteArray& out, const QString& frame, int32_t x, int32_t y,
-               int32_t transparency, int32_t hold) {
+                int32_t transparency, int32_t hold) {
   const int32_t number = lookup_pair(map, frame);
   const uint32_t x12 = static_cast<uint32_t>(x) & 0xFFF;
   const uint32_t y12 = static_cast<uint32_t>(y) & 0xFFF;
@@ -272,7 +272,8 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, PipelineOwner& pipe
   }
   const QString missing = missing_markup_item(w, folder);
   if (!missing.isEmpty()) {
-    tell(owner, msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'), msg::kCantLoadImage);
+    tell(owner, msg::kIncompleteConfigurationLoadingImpossible, QStringLiteral(" (") + missing + QLatin1Char(')'),
+         msg::kCantLoadImage);
     return MarkupOutcome::kIncomplete;
   }
   if (size_of(temp + workspace::kBankImageFile) >= kOverflowSize) {
@@ -284,7 +285,8 @@ MarkupOutcome build_temp_files(workspace::StateOwner& owner, PipelineOwner& pipe
   const QByteArray markup = markup_bytes(w, pipeline.state().BankFrameMap, folder, screen, indexes);
   QStringList unwritten;
   const auto put = [&unwritten](const QString& path, const QByteArray& bytes) {
-    if (platform::write_file_replacing(platform::resolve_for_write(path), bytes) != platform::kFileOk) unwritten << path;
+    if (platform::write_file_replacing(platform::resolve_for_write(path), bytes) != platform::kFileOk)
+      unwritten << path;
   };
   put(temp + workspace::kBankMarkupFile, markup);
 

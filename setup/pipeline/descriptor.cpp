@@ -38,9 +38,8 @@ std::vector<KeyColumn> sorted_keys(const workspace::ProductFields& products) {
   for (int i = 1; i <= cells.upper_bound(); ++i) {
     if (cells[i].toLower() != QLatin1String("template")) keys.push_back({cells[i], i});
   }
-  std::stable_sort(keys.begin(), keys.end(), [](const KeyColumn& a, const KeyColumn& b) {
-    return a.key.toLower() < b.key.toLower();
-  });
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const KeyColumn& a, const KeyColumn& b) { return a.key.toLower() < b.key.toLower(); });
   return keys;
 }
 
@@ -55,7 +54,8 @@ QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const
   return newest;
 }
 
-QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName, const QString& tid) {
+QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName,
+                             const QString& tid) {
   common::DescriptorWriter text(kDescriptorHeader);
   const workspace::ProductFields& products = w.pipeline.products;
   for (const KeyColumn& k : sorted_keys(products)) {
@@ -71,7 +71,8 @@ QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const
 bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry, const QString& templateName,
                    const QString& tid) {
   const common::DescriptorText text(save_tv_descr_ini(owner.state(), entry, templateName, tid));
-  if (platform::write_file_replacing(platform::resolve_for_write(path), text.bytes()) != platform::kFileOk) return false;
+  if (platform::write_file_replacing(platform::resolve_for_write(path), text.bytes()) != platform::kFileOk)
+    return false;
   owner.change(workspace::Aspect::kOverlay, [&text](workspace::Workspace& w) { w.overlay.DescriptorText = text; });
   return true;
 }

@@ -29,13 +29,14 @@ QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const
 // template name in lower case and "TemplateTimeStamp = " + the newest
 // source's time stamp. Keys and values are kept on one line each (a line
 // break becomes a blank); values are trimmed of blanks.
-QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName, const QString& tid);
+QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName,
+                             const QString& tid);
 
 // Writes that text as the whole file at `path` (an old one is replaced only
 // by a complete new one) and keeps it as the overlay's DescriptorText. True
 // when it was written.
-[[nodiscard]] bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry, const QString& templateName,
-                                 const QString& tid);
+[[nodiscard]] bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry,
+                                 const QString& templateName, const QString& tid);
 
 // What a save of the overlay's settings could not write: the paths of its
 // files, "fields.ini" before "tv_descr.ini". Each file is tried, also after

@@ -21,10 +21,10 @@
 #include "setup/pipeline/state_wait.h"
 #include "setup/pipeline/template_keys.h"
 #include "setup/workspace/frame_list.h"
-#include "setup/workspace/overlay_work_folder.h"
-#include "setup/workspace/programme_file.h"
 #include "setup/workspace/messages.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
@@ -50,7 +50,8 @@ int32_t render_outdated(const QString& overlayFolder) {
   const QString folder = platform::with_trailing_separator(overlayFolder);
   const QDateTime frames = std::max(common::NewestFileDate(folder, common::kTimesPattern, false),
                                     common::NewestFileDate(folder, QStringLiteral("*.png"), false));
-  const QDateTime image = common::NewestFileDate(folder + workspace::kOverlayWorkFolderName, QStringLiteral("*.image"), false);
+  const QDateTime image =
+      common::NewestFileDate(folder + workspace::kOverlayWorkFolderName, QStringLiteral("*.image"), false);
   if (frames > image) return kBankImageOutdated;
   return markup_outdated(folder) ? kMarkupOutdated : kBankFilesCurrent;
 }
@@ -79,8 +80,9 @@ bool forget_render(const QString& overlayFolder) {
   // A missing folder holds no record (and never stands for the working folder).
   if (overlayFolder.isEmpty() || platform::resolve_case(overlayFolder).isEmpty()) return true;
   bool all = true;
-  for (const QString& pattern : {kPictorStatePrefix + QStringLiteral(".*.state"), kRenderStatePrefix + QStringLiteral(".*.state"),
-                                 QString(common::kDescriptorUsedFile)}) {
+  for (const QString& pattern :
+       {kPictorStatePrefix + QStringLiteral(".*.state"), kRenderStatePrefix + QStringLiteral(".*.state"),
+        QString(common::kDescriptorUsedFile)}) {
     all = delete_all(overlayFolder, pattern) && all;
   }
   return all;
@@ -171,7 +173,8 @@ QStringList rendered_images(const QString& overlayFolder, const QString& templat
 
 // The render result of the overlay folder (empty for none) from its
 // "pictor1.end.state" (its error lines) and "temp/temp.image".
-workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QString& overlayFolder, bool& endStateErrors) {
+workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QString& overlayFolder,
+                                         bool& endStateErrors) {
   endStateErrors = false;
   workspace::RenderResult r;
   const QString folder = platform::with_trailing_separator(overlayFolder);
@@ -197,7 +200,8 @@ workspace::RenderResult render_result_of(workspace::StateOwner& owner, const QSt
   }
   endStateErrors = !r.RenderErrors.is_empty();
   if (endStateErrors) return r;
-  if (!platform::existing_file(abort_request_path(workspace::overlay_work_folder(folder) + kRasterStatePrefix)).isEmpty()) {
+  if (!platform::existing_file(abort_request_path(workspace::overlay_work_folder(folder) + kRasterStatePrefix))
+           .isEmpty()) {
     r.RenderErrors.append(QLatin1String(kRenderCancelledText));
     endStateErrors = true;  // the stop tells it
     return r;

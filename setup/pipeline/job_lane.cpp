@@ -279,7 +279,8 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   QString name = current_state_file(prefix);
   // Looked at once a tick (the look lists the processes), from the look
   // after the start on (the child's group may still be forming).
-  if (ticking_ && !justStarted && !ended_stage(name) && task.ChildGroup > 0 && !platform::detached_group_alive(task.ChildGroup)) {
+  if (ticking_ && !justStarted && !ended_stage(name) && task.ChildGroup > 0 &&
+      !platform::detached_group_alive(task.ChildGroup)) {
     // The child is gone: an end state it wrote as it went is read; none
     // ends the task at once, not after its budget.
     name = current_state_file(prefix);

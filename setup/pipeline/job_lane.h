@@ -78,8 +78,8 @@ class JobLaneRunner : public QObject {
   // Empties the queue, frees the slots and stops the monitor. SlotCount
   // and TaskBudget stay.
   void lane_init();  // children still ending keep their keys busy
-  void lane_add_task(const QString& folder, const QString& batchFile, const QString& statePrefix,
-                     const QString& key, const QString& extra);
+  void lane_add_task(const QString& folder, const QString& batchFile, const QString& statePrefix, const QString& key,
+                     const QString& extra);
   // Starts the monitor; lane 3 keeps `abortRequests`.
   void lane_start(bool abortRequests = false);
   // No queued task starts any more: each ends as cancelled. Lane 3
@@ -139,8 +139,8 @@ class JobLaneRunner : public QObject {
   LaneHold held_;
   int64_t ticks_ = 0;
   int64_t refreshes_ = 0;
-  bool monitoring_ = false;  // a look runs (a handler may run a nested loop)
-  bool ticking_ = false;     // the look is a tick's
+  bool monitoring_ = false;     // a look runs (a handler may run a nested loop)
+  bool ticking_ = false;        // the look is a tick's
   QFileSystemWatcher watcher_;  // the folders of the running tasks
   QTimer refresh_;              // one look soon after a change, however many
   // Batches of timed-out tasks that were ended: their keys and groups.

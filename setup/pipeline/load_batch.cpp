@@ -29,7 +29,8 @@ bool machine_tag_usable(const QString& tag) { return tag.size() <= kMaxTagLength
 
 bool ip_settings_usable(const QString& ipSettings) { return words_of(ipSettings).usable(); }
 
-QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ipSettings, bool playAfterLoad, bool catalogue) {
+QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ipSettings,
+                      bool playAfterLoad, bool catalogue) {
   const common::IpSettings address = words_of(ipSettings);
   const int32_t channel = address.held_channel();
   QString line = program_path(env, QStringLiteral("Pellam.exe")) + QStringLiteral(" /x:.\\ /a /e ") +
@@ -46,13 +47,15 @@ QString load_cmd_line(const workspace::Environment& env, const QString& tag, con
   return line;
 }
 
-bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad) {
+bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag,
+                    const QString& ipSettings, bool playAfterLoad) {
   if (overlayFolder.isEmpty() || !machine_tag_usable(tag) || !ip_settings_usable(ipSettings)) return false;
   const QString temp = workspace::overlay_work_folder(overlayFolder);
   if (!platform::make_folders(temp)) return false;
   const bool catalogue = !platform::existing_file(temp + workspace::kProgrammeCatalogueFile).isEmpty();
   const QByteArray batch = common::AnsiBytes(load_cmd_line(env, tag, ipSettings, playAfterLoad, catalogue)) + "\r\n";
-  const QByteArray used = common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ipSettings) + "\r\n";
+  const QByteArray used =
+      common::AnsiBytes(QStringLiteral("Machine = ") + tag + QLatin1Char(' ') + ipSettings) + "\r\n";
   // Work files that every load writes afresh: they need not wait for the disk.
   return platform::write_file_replacing(platform::resolve_for_write(temp + workspace::load_cmd_name(tag)), batch, -1,
                                         platform::Flush::kNone) == platform::kFileOk &&

@@ -23,10 +23,12 @@ bool ip_settings_usable(const QString& ipSettings);
 
 // The batch line for the machine (catalogue: whether "temp/temp.ppcat" is
 // loaded too).
-QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ipSettings, bool playAfterLoad, bool catalogue);
+QString load_cmd_line(const workspace::Environment& env, const QString& tag, const QString& ipSettings,
+                      bool playAfterLoad, bool catalogue);
 
 // write_load_cmd: creates "temp" when missing and writes both files. False
 // (nothing written) for an unusable tag or address, or when writing fails.
-[[nodiscard]] bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag, const QString& ipSettings, bool playAfterLoad);
+[[nodiscard]] bool write_load_cmd(const workspace::Environment& env, const QString& overlayFolder, const QString& tag,
+                                  const QString& ipSettings, bool playAfterLoad);
 
 }  // namespace pipeline

@@ -12,7 +12,8 @@ namespace pipeline {
 ScreenValues overlay_screen(const QString& overlayFolder) {
   workspace::StartupSettings s;
   workspace::set_screen_format(s, 1920, 1080, 60);
-  const QString path = platform::existing_file(platform::with_trailing_separator(overlayFolder) + workspace::kFieldsFileName);
+  const QString path =
+      platform::existing_file(platform::with_trailing_separator(overlayFolder) + workspace::kFieldsFileName);
   if (!path.isEmpty()) {
     workspace::read_ini_lines(path, common::kTextDetect, [&s](const QString& key, const QString& value) {
       if (key == QLatin1String("screen")) workspace::read_screen_format(s, value);

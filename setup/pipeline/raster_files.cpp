@@ -64,7 +64,7 @@ QString rle_line(const workspace::Workspace& w, const QString& file, const Scree
 
 // The lines of one entry; the graphics listed go into `map`.
 void entry_lines(const workspace::Workspace& w, const QString& folder, const ProgrammeEntry& entry,
-                const ScreenValues& screen, QStringList& lines, int32_t& fileCount, common::List<BankFrame>& map) {
+                 const ScreenValues& screen, QStringList& lines, int32_t& fileCount, common::List<BankFrame>& map) {
   const QString& file = entry.File;
   const QString lower = file.toLower();
   if (entry.frames.Width < 1) {
@@ -100,18 +100,24 @@ bool overlay_folder_usable(const workspace::WorkspaceSettings& settings, const Q
 
 bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QString& overlayFolder) {
   if (!overlay_folder_usable(settings, overlayFolder)) return false;
-  return common::FolderTree().renew(platform::with_trailing_separator(overlayFolder) + workspace::kOverlayWorkFolderName, false);
+  return common::FolderTree().renew(
+      platform::with_trailing_separator(overlayFolder) + workspace::kOverlayWorkFolderName, false);
 }
 
 QStringList raster_cmd_lines(const workspace::Environment& env) {
   const QString stopped = QString::number(kRasterChildStoppedCode);
-  return {QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster start>raster.0.state"),
+  return {QStringLiteral("Del /q raster.*.state"),
+          QStringLiteral("Echo Raster start>raster.0.state"),
           program_path(env, QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i ") + workspace::kRasterListFile +
               QStringLiteral(" /o ") + workspace::kBankImageFile + QStringLiteral(" /s ") + workspace::kBankIndexFile,
           QStringLiteral("If errorlevel ") + stopped + QStringLiteral(" Goto stopped"),
-          QStringLiteral("Del /q raster.*.state"), QStringLiteral("Echo Raster end>") + kRasterEndStateName,
-          QStringLiteral("Goto done"), QStringLiteral(":stopped"), QStringLiteral("Del /q raster.*.state"),
-          QStringLiteral("Echo ERROR:") + stopped + QStringLiteral(" PNG-to-KX ended before it finished>") + kRasterEndStateName,
+          QStringLiteral("Del /q raster.*.state"),
+          QStringLiteral("Echo Raster end>") + kRasterEndStateName,
+          QStringLiteral("Goto done"),
+          QStringLiteral(":stopped"),
+          QStringLiteral("Del /q raster.*.state"),
+          QStringLiteral("Echo ERROR:") + stopped + QStringLiteral(" PNG-to-KX ended before it finished>") +
+              kRasterEndStateName,
           QStringLiteral(":done")};
 }
 

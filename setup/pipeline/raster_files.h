@@ -48,7 +48,8 @@ QStringList raster_ini_lines(const workspace::Workspace& w, PipelineOwner& pipel
 // write_raster_cmd: recreates "temp" and writes "raster.cmd" and
 // "raster.ini" there for the current overlay. Returns the number of "File="
 // lines, or -1 when nothing could be written.
-[[nodiscard]] int32_t write_raster_cmd(workspace::StateOwner& owner, PipelineOwner& pipeline, const ScreenValues& screen);
+[[nodiscard]] int32_t write_raster_cmd(workspace::StateOwner& owner, PipelineOwner& pipeline,
+                                       const ScreenValues& screen);
 
 // True unless an entry using the graphic leaves the preview on the left,
 // top or right, where it stands or where it moves from.

@@ -1,6 +1,5 @@
 #include "setup/pipeline/render_batch.h"
 
-
 #include "common/descriptor_file.h"
 #include "common/entangle.h"
 #include "common/linefiles.h"
@@ -19,12 +18,10 @@ namespace pipeline {
 
 namespace {
 
-
 // The short form of a folder without its final separator, for "folder/name".
 QString short_folder(const QString& folder) {
   return platform::without_trailing_separator(common::ShortPath(platform::with_trailing_separator(folder)));
 }
-
 
 // The batch line that publishes a stage of the render: KX-Pictor's final
 // state file, copied as the batch's state file of the stage.
@@ -64,11 +61,11 @@ bool folder_inside(const QString& folder, const QString& root) {
 }
 
 bool template_folder_usable(const workspace::WorkspaceSettings& settings, const QString& templateFolder) {
-  return folder_inside(templateFolder, settings.TemplatesFolder) &&
-         !common::ShortPath(templateFolder).isEmpty();
+  return folder_inside(templateFolder, settings.TemplatesFolder) && !common::ShortPath(templateFolder).isEmpty();
 }
 
-QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder) {
+QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templateFolder,
+                             const QString& overlayFolder) {
   const QString tpl = short_folder(templateFolder);
   const bool enchquality = w.settings.EnchQuality;
   QStringList lines{QStringLiteral("Del /q pictor.*.state"), QStringLiteral("Del /q pictor1.*.state")};
@@ -88,8 +85,8 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
   }
   lines << QStringLiteral("Del /q pictor1.*.state") << publish_stage(QStringLiteral("30"))
         << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.png .")
-        << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.times .")
-        << QStringLiteral("Del /q pictor1.*.state") << publish_stage(QStringLiteral("35"));
+        << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.times .") << QStringLiteral("Del /q pictor1.*.state")
+        << publish_stage(QStringLiteral("35"));
   if (enchquality) {
     lines << program_path(w.env, QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
   }

@@ -41,7 +41,8 @@ bool folder_inside(const QString& folder, const QString& root);
 bool template_folder_usable(const workspace::WorkspaceSettings& settings, const QString& templateFolder);
 
 // The lines of "pictor.cmd" for the folders as they stand now.
-QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templateFolder, const QString& overlayFolder);
+QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templateFolder,
+                             const QString& overlayFolder);
 
 // Cleans the overlay's rendered frames, then writes "pictor.bin" and
 // "pictor.cmd" into the overlay folder. Writes and cleans nothing, and

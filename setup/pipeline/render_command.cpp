@@ -31,7 +31,6 @@ using workspace::Buttons;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
-
 // The batch copies the descriptor it used to "tv_descr.used" right after its
 // end state: wait a few turns for that copy, so that the render-needed
 // check made right after the render compares with it.
@@ -63,9 +62,12 @@ RenderOutcome RenderCommand::run() {
   const QString templateFolder = o.TemplateFolder;
   const QString folder = platform::with_trailing_separator(o.OverlayFolder);
 
-  if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() || !template_folder_usable(owner_.state().settings, templateFolder)) {
+  if (templateFolder.isEmpty() || o.OverlayFolder.isEmpty() ||
+      !template_folder_usable(owner_.state().settings, templateFolder)) {
     if (interactive_run(owner_.state())) {
-      owner_.services().ask(MSG(owner_.state().messages, msg::kCantRenderOverlayImages), MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate), Buttons::kOk, BoxIcon::kExclamation);
+      owner_.services().ask(MSG(owner_.state().messages, msg::kCantRenderOverlayImages),
+                            MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate), Buttons::kOk,
+                            BoxIcon::kExclamation);
     }
     flags.stop_flag = true;
     record(folder, failure_text(RenderOutcome::kOrphan));
@@ -96,7 +98,9 @@ RenderOutcome RenderCommand::run() {
     flags.rasterFailure.clear();
     after_success(folder);
     // The render counts as failed when its bank files could not be made.
-    if (flags.stop_flag) failure = flags.rasterFailure.isEmpty() ? MSG(owner_.state().messages, msg::kCannotRenderDataError) : flags.rasterFailure;
+    if (flags.stop_flag)
+      failure = flags.rasterFailure.isEmpty() ? MSG(owner_.state().messages, msg::kCannotRenderDataError)
+                                              : flags.rasterFailure;
   } else {
     flags.stop_flag = true;
   }
@@ -129,14 +133,16 @@ QString RenderCommand::failure_text(RenderOutcome outcome) const {
     case RenderOutcome::kNotConfirmed: return MSG(messages, msg::kRenderNotConfirmed);
     case RenderOutcome::kOrphan: return MSG(messages, msg::kRenderWithoutTemplate);
     case RenderOutcome::kNotStarted:
-      return with_free_space(messages, MSG(messages, msg::kRenderBatchNotStarted), owner_.state().overlay.OverlayFolder);
+      return with_free_space(messages, MSG(messages, msg::kRenderBatchNotStarted),
+                             owner_.state().overlay.OverlayFolder);
     case RenderOutcome::kFailed: break;
     case RenderOutcome::kTimedOut: return MSG(messages, msg::kRenderTimedOut);
     case RenderOutcome::kStopped: break;
     case RenderOutcome::kBusy: return MSG(messages, msg::kRenderUnderWay);
     case RenderOutcome::kNotSaved: return MSG(messages, msg::kRunSettingsNotSaved);
     case RenderOutcome::kBatchEnded:
-      return with_free_space(messages, MSG(messages, msg::kRenderBatchEndedEarly), owner_.state().overlay.OverlayFolder);
+      return with_free_space(messages, MSG(messages, msg::kRenderBatchEndedEarly),
+                             owner_.state().overlay.OverlayFolder);
   }
   const common::StringList& errors = pipeline_.state().stateLines.StateErrors;
   for (const QString& e : errors) {
@@ -158,8 +164,9 @@ void RenderCommand::record(const QString& folder, const QString& failure) {
 
 bool RenderCommand::confirmed() {
   if (!interactive_run(owner_.state())) return true;
-  return owner_.services().ask(MSG(owner_.state().messages, msg::kRebuildingOverlayImagesTemplate), MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
-                                             BoxIcon::kQuestion) == Answer::kOk;
+  return owner_.services().ask(MSG(owner_.state().messages, msg::kRebuildingOverlayImagesTemplate),
+                               MSG(owner_.state().messages, msg::kBuildingOverlayImagesTemplate), Buttons::kOkCancel,
+                               BoxIcon::kQuestion) == Answer::kOk;
 }
 
 void RenderCommand::begin() {

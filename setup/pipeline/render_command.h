@@ -19,16 +19,16 @@ namespace pipeline {
 inline constexpr int32_t kRenderWaitSeconds = 300;
 
 enum class RenderOutcome : int32_t {
-  kRendered = 0,    // frames rendered (unreadable fonts only in a complete render)
-  kNotConfirmed,    // the operator cancelled the question
-  kOrphan,          // the overlay has no (usable) template folder
-  kNotStarted,      // the batch could not be written or started
-  kFailed,          // the end state holds errors
-  kTimedOut,        // a child did not reach its end in time
-  kStopped,         // a stop was requested during the render
-  kBusy,            // the command was called while it runs
-  kNotSaved,        // the overlay's settings could not be saved: nothing rendered
-  kBatchEnded,      // the batch ended without its end state
+  kRendered = 0,  // frames rendered (unreadable fonts only in a complete render)
+  kNotConfirmed,  // the operator cancelled the question
+  kOrphan,        // the overlay has no (usable) template folder
+  kNotStarted,    // the batch could not be written or started
+  kFailed,        // the end state holds errors
+  kTimedOut,      // a child did not reach its end in time
+  kStopped,       // a stop was requested during the render
+  kBusy,          // the command was called while it runs
+  kNotSaved,      // the overlay's settings could not be saved: nothing rendered
+  kBatchEnded,    // the batch ended without its end state
 };
 
 // The step that follows a successful render: the bank side's raster step

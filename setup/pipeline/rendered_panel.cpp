@@ -22,14 +22,16 @@ RenderedPanel rendered_panel(const workspace::MessageTable& table, const workspa
     // The share of memory only for a bank image that was measured: a
     // failed or stopped run has no figure to show.
     panel.memoryVisible = r.MemoryMeasured;
-    panel.memoryText = workspace::MSG(table, workspace::msg::kImagesUseMemory).replace(QLatin1Char('$'), QString::number(r.MemoryUse));
+    panel.memoryText =
+        workspace::MSG(table, workspace::msg::kImagesUseMemory).replace(QLatin1Char('$'), QString::number(r.MemoryUse));
     panel.memoryWarning = r.MemoryUse > kFullMemory;
     const QString stamp = common::TimeStamp(r.RenderTime) + QLatin1Char(' ');
     if (!r.RenderErrors.is_empty()) {
       panel.lines << stamp + workspace::MSG(table, workspace::msg::kRenderingFailed);
       for (const QString& e : r.RenderErrors) panel.lines << e;
     } else {
-      panel.lines << stamp + workspace::MSG(table, r.RenderWarnings.is_empty() ? workspace::msg::kImagesRendered : workspace::msg::kRenderedWithErrors);
+      panel.lines << stamp + workspace::MSG(table, r.RenderWarnings.is_empty() ? workspace::msg::kImagesRendered
+                                                                               : workspace::msg::kRenderedWithErrors);
       // Under its heading, what the render made.
       panel.lines << r.RenderedImages;
     }

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "setup/workspace/tables.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "setup/workspace/tables.h"
 
 namespace pipeline {
 

@@ -40,8 +40,8 @@ struct Range {
 bool end_stage(const QString& name) { return state_stage(name).toLower() == QLatin1String("end"); }
 
 // The turns of a wait, the stop shortcut left to the caller.
-int32_t follow(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, const Range& range,
-               WaitHooks& hooks, qint64 childGroup) {
+int32_t follow(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, const Range& range, WaitHooks& hooks,
+               qint64 childGroup) {
   int32_t turnsLeft = timeout * 5;
   if (turnsLeft < 1) turnsLeft = 50;
   QString endFile;

@@ -17,7 +17,7 @@ namespace pipeline {
 
 // Results of wait_state_end (stored numbers).
 enum WaitResult : int32_t {
-  kWaitEnded = 0,            // "end" reached, no "ERROR:" line
+  kWaitEnded = 0,  // "end" reached, no "ERROR:" line
   kWaitTimedOut = 1,
   kWaitStopped = 2,          // a stop was requested before the wait began
   kWaitEndedWithErrors = 3,  // "end" reached with at least one "ERROR:" line

@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "common/lists.h"
-#include "setup/workspace/owner.h"
 #include "setup/pipeline/pipeline_state.h"
+#include "setup/workspace/owner.h"
 
 namespace pipeline {
 

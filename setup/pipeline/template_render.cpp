@@ -62,10 +62,10 @@ void split_gifs(const workspace::Environment& env, const QString& templateFolder
 void analyse_psds(const workspace::Workspace& w, const QString& templateRoot, const QString& target) {
   if (!write_pictor_bin(target, pictor_options(w.settings, true, templateRoot))) return;
   remove_abort_request(target + kPictorStatePrefix);  // one left by a stopped render
-  common::RunMinimizedAndWait(
-      program_in(w.env, QStringLiteral("KX-Pictor.exe")),
-      quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c ") + workspace::kPictorOptionsFile,
-      target);
+  common::RunMinimizedAndWait(program_in(w.env, QStringLiteral("KX-Pictor.exe")),
+                              quoted_program(w.env, QStringLiteral("KX-Pictor.exe")) + QStringLiteral(" /c ") +
+                                  workspace::kPictorOptionsFile,
+                              target);
   const QString bin = platform::existing_file(target + workspace::kPictorOptionsFile);
   if (!bin.isEmpty()) QFile::remove(bin);
 }
@@ -142,8 +142,8 @@ bool png_size(const QString& path, int32_t& width, int32_t& height) {
   return true;
 }
 
-TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& templateRoot, const QString& templateName,
-                                  const QString& target) {
+TemplateRenderRun render_template(workspace::StateOwner& owner, const QString& templateRoot,
+                                  const QString& templateName, const QString& target) {
   TemplateRenderRun run;
   if (templateRoot.isEmpty() || templateName.isEmpty() || target.isEmpty() || !name_stays_in_root(templateName)) {
     return run;

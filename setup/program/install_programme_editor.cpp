@@ -6,7 +6,8 @@
 
 namespace program {
 
-templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& editor) {
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner,
+                                                             programmes::ProgrammeEditorOwner& editor) {
   return {[&owner, &editor](QWidget* parent, const QString&) {
             programmes::show_programme_editor(parent, owner, editor, programmes::kEditTemplateProgramme);
           },

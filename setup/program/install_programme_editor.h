@@ -9,6 +9,7 @@
 namespace program {
 
 // The editor over the state of `owner` and the editor's own, `editor`.
-templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& editor);
+templates::TemplateProgrammeEditor template_programme_editor(workspace::StateOwner& owner,
+                                                             programmes::ProgrammeEditorOwner& editor);
 
 }  // namespace program

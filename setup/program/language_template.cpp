@@ -167,7 +167,8 @@ void LanguageWindows::with_window(const QString& name, const std::function<void(
     use(&windows_->main);
     return;
   }
-  const std::unique_ptr<QWidget> window = make_window(name, windows_->main, windows_->owner, windows_->states, windows_->wizard, windows_->dialogs);
+  const std::unique_ptr<QWidget> window =
+      make_window(name, windows_->main, windows_->owner, windows_->states, windows_->wizard, windows_->dialogs);
   use(window.get());
 }
 

@@ -69,8 +69,8 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   // The parts that show the state follow its owner's announcements.
   workspace::StateOwner& owner = window.state_owner();
   MainParts parts;
-  auto* wizard = new templates::WindowWizardServices(
-      &window, owner, states.pipeline, program::template_programme_editor(owner, states.programmeEditor));
+  auto* wizard = new templates::WindowWizardServices(&window, owner, states.pipeline,
+                                                     program::template_programme_editor(owner, states.programmeEditor));
   parts.wizard = wizard;
   // The launchers of modal windows share the window's guard of them.
   auto* devices = new DevicesPart(window, owner, states.devices, window.dialog_busy());
@@ -79,11 +79,13 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   parts.tree = tree;
   auto* fields = new FieldsPart(window, owner, states.programmeEditor, window.render_service());
   parts.fields = fields;
-  auto* load = new LoadPart(window, states.devices, states.schedule, states.pipeline, *parts.devices, *parts.tree, *parts.fields, window.dialog_busy());
+  auto* load = new LoadPart(window, states.devices, states.schedule, states.pipeline, *parts.devices, *parts.tree,
+                            *parts.fields, window.dialog_busy());
   parts.load = load;
   parts.pipeline = load;
   follow_earlier_parts(*load, devices, tree);
-  auto* newOverlays = new NewOverlayPart(window, owner, states.templates, *parts.tree, *wizard, *parts.load, window.dialog_busy());
+  auto* newOverlays =
+      new NewOverlayPart(window, owner, states.templates, *parts.tree, *wizard, *parts.load, window.dialog_busy());
   auto* treeCommands = new TreeCommandsPart(window, owner, states.templates, *tree, *wizard, *newOverlays);
   parts.treeCommands = treeCommands;
   // What the field panel's buttons need of the window and the parts made
@@ -112,7 +114,7 @@ void connect_tree_part(TreePart& tree, frmMAIN& window, TreeCommandOps& commands
 }
 
 std::unique_ptr<frmMAIN> open_main_window(workspace::StateOwner& owner, SubsystemStates& states,
-                                         workspace::RenderService& render, const AssembleParts& assemble) {
+                                          workspace::RenderService& render, const AssembleParts& assemble) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   report_failures_through(owner);

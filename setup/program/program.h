@@ -45,7 +45,7 @@ void connect_tree_part(mainwindow::TreePart& tree, mainwindow::frmMAIN& window, 
 // runs).
 using AssembleParts = std::function<mainwindow::MainParts(mainwindow::frmMAIN&, SubsystemStates&)>;
 std::unique_ptr<mainwindow::frmMAIN> open_main_window(workspace::StateOwner& owner, SubsystemStates& states,
-                                         workspace::RenderService& render, const AssembleParts& assemble);
+                                                      workspace::RenderService& render, const AssembleParts& assemble);
 
 // The program's application: an exception that escapes an event handler
 // (a click, a timer, a socket) is caught where the event loop hands the

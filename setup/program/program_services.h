@@ -42,8 +42,7 @@ class ProgramRender final : public workspace::RenderService {
  public:
   explicit ProgramRender(workspace::StateOwner& owner) : owner_(owner) {}
 
-  int32_t render_template(const QString& templatesFolder, const QString& templatePath,
-                          const QString& target) override;
+  int32_t render_template(const QString& templatesFolder, const QString& templatePath, const QString& target) override;
 
  private:
   workspace::StateOwner& owner_;

@@ -1,6 +1,5 @@
 #include "setup/programmes/frame_preview.h"
 
-
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -50,15 +49,17 @@ FramePreview frame_preview(const workspace::MessageTable& table, const QString& 
   if (w <= 0) return p;
   p.shown = true;
   p.size = QString::number(w) + QStringLiteral(" x ") + QString::number(h);
-  p.info = set.frames.Duration > 0
-               ? workspace::MSG(table, {workspace::msg::kPreviewAnimation,
-                                        {one_decimal(set.frames.Duration / 1000.0), QString::number(set.frames.FrameCount)}})
-               : workspace::MSG(table, workspace::msg::kPreviewStaticImage);
+  p.info =
+      set.frames.Duration > 0
+          ? workspace::MSG(table, {workspace::msg::kPreviewAnimation,
+                                   {one_decimal(set.frames.Duration / 1000.0), QString::number(set.frames.FrameCount)}})
+          : workspace::MSG(table, workspace::msg::kPreviewStaticImage);
   p.pictureRect = box;
   const QString gif = preview_gif(folder, set);
   const bool loads = !gif.isEmpty() && QImageReader(gif).canRead();
   if (!loads || w > kLargestPicture || h > kLargestPicture) {
-    p.error = loads ? workspace::MSG(table, workspace::msg::kPictureSizeInvalid) : workspace::MSG(table, workspace::msg::kNoPreviewAvailableUse);
+    p.error = loads ? workspace::MSG(table, workspace::msg::kPictureSizeInvalid)
+                    : workspace::MSG(table, workspace::msg::kNoPreviewAvailableUse);
     return p;
   }
   p.picture = gif;

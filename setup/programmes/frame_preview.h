@@ -23,13 +23,13 @@ inline constexpr int kLargestPicture = 4096;
 QString preview_gif(const QString& folder, const workspace::FrameSet& set);
 
 struct FramePreview {
-  bool shown = false;        // labPREVIEW and the texts
-  QString picture;           // the file shown in pictPREVIEW; "" none
-  QRect pictureRect;         // where it is shown (form units)
-  QString error;             // labPICTUREERROR; "" hidden
-  QString size;              // labPARAM
-  QString info;              // labIMGINFO
-  bool fullView = false;     // cmdFULLVIEW shown and enabled
+  bool shown = false;     // labPREVIEW and the texts
+  QString picture;        // the file shown in pictPREVIEW; "" none
+  QRect pictureRect;      // where it is shown (form units)
+  QString error;          // labPICTUREERROR; "" hidden
+  QString size;           // labPARAM
+  QString info;           // labIMGINFO
+  bool fullView = false;  // cmdFULLVIEW shown and enabled
 };
 
 // The preview of the set in the folder within the box (nothing for a set

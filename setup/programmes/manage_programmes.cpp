@@ -64,9 +64,10 @@ int32_t free_programme_id(const common::List<Programme>& table, int32_t otherwis
 
 bool ManageProgrammes::duplicate(int n) {
   if (table().count() + 1 > kMaxProgrammes) {
-    owner_.services().ask(
-        workspace::MSG(messages(), workspace::msg::kCantAddTooMany).replace(QLatin1Char('#'), QString::number(kMaxProgrammes)), workspace::MSG(messages(), workspace::msg::kAddingProgram),
-        workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    owner_.services().ask(workspace::MSG(messages(), workspace::msg::kCantAddTooMany)
+                              .replace(QLatin1Char('#'), QString::number(kMaxProgrammes)),
+                          workspace::MSG(messages(), workspace::msg::kAddingProgram), workspace::Buttons::kOk,
+                          workspace::BoxIcon::kExclamation);
     return false;
   }
   // A copy of its name, repetitions and entries, with an id of its own.
@@ -103,12 +104,12 @@ void ManageProgrammes::cmdNEW_Click() {
 void ManageProgrammes::cmdRENAME_Click() {
   const int n = selected_ + 1;
   if (n < 1 || n > table().count()) return;
-  const QString name =
-      dialogs_
-          .input_box({workspace::MSG(messages(), workspace::msg::kRenamingProgram),
-                      workspace::MSG(messages(), workspace::msg::kEnterNewNameProgram).replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
-                      table()[n].Program, kMaxProgrammeName})
-          .value_or(QString());
+  const QString name = dialogs_
+                           .input_box({workspace::MSG(messages(), workspace::msg::kRenamingProgram),
+                                       workspace::MSG(messages(), workspace::msg::kEnterNewNameProgram)
+                                           .replace(QLatin1Char('#'), QString::number(kMaxProgrammeName)),
+                                       table()[n].Program, kMaxProgrammeName})
+                           .value_or(QString());
   if (name.isEmpty()) return;
   change_table([&](common::List<Programme>& t) { t[n].Program = name.left(kMaxProgrammeName); });
   list_programs();
@@ -120,11 +121,14 @@ void ManageProgrammes::cmdDELETE_Click() {
   if (n < 1 || n > table().count()) return;
   workspace::Services& s = owner_.services();
   if (table().count() == 1) {
-    s.ask(workspace::MSG(messages(), workspace::msg::kCantDeleteSingleProgram), workspace::MSG(messages(), workspace::msg::kDeletingProgram), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    s.ask(workspace::MSG(messages(), workspace::msg::kCantDeleteSingleProgram),
+          workspace::MSG(messages(), workspace::msg::kDeletingProgram), workspace::Buttons::kOk,
+          workspace::BoxIcon::kExclamation);
     return;
   }
-  if (s.ask(workspace::MSG(messages(), workspace::msg::kDeleteProgram), workspace::MSG(messages(), workspace::msg::kDeletingProgram), workspace::Buttons::kOkCancel, workspace::BoxIcon::kExclamation) !=
-      workspace::Answer::kOk) {
+  if (s.ask(workspace::MSG(messages(), workspace::msg::kDeleteProgram),
+            workspace::MSG(messages(), workspace::msg::kDeletingProgram), workspace::Buttons::kOkCancel,
+            workspace::BoxIcon::kExclamation) != workspace::Answer::kOk) {
     return;
   }
   change_table([&](common::List<Programme>& t) { remove_at(t, n); });

@@ -22,8 +22,8 @@ ProgrammeEditor::ProgrammeEditor(workspace::StateOwner& owner, ProgrammeEditorOw
 const workspace::Workspace& ProgrammeEditor::ws() const { return owner_.state(); }
 
 bool ProgrammeEditor::confirmed(int text, int title) const {
-  return owner_.services().ask(workspace::MSG(ws().messages, text), workspace::MSG(ws().messages, title), workspace::Buttons::kOkCancel,
-                               workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
+  return owner_.services().ask(workspace::MSG(ws().messages, text), workspace::MSG(ws().messages, title),
+                               workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) == workspace::Answer::kOk;
 }
 int32_t ProgrammeEditor::edited_index() const { return editor_.state().EditedProgramme; }
 QString ProgrammeEditor::programme_folder() const { return ws().overlay.OverlayFolder; }
@@ -45,9 +45,8 @@ const ProgrammeEntry* ProgrammeEditor::entry(int k) const {
 
 void ProgrammeEditor::change(const std::function<void(Programme&)>& edit) {
   const int32_t n = edited_index();
-  owner_.change(workspace::Aspect::kProgrammes, [&edit, n](workspace::Workspace& w) {
-    edit(w.programmes.Programmes[n]);
-  });
+  owner_.change(workspace::Aspect::kProgrammes,
+                [&edit, n](workspace::Workspace& w) { edit(w.programmes.Programmes[n]); });
 }
 
 // Load.
@@ -106,7 +105,8 @@ void ProgrammeEditor::show_programme() {
   const common::List<Programme>& all = ws().programmes.Programmes;
   if (edited_index() > all.count() || edited_index() < 1) set_edited_index(1);
   form_.programmeLines.clear();
-  for (int i = 1; i <= all.count(); ++i) form_.programmeLines << QString::number(i) + QStringLiteral(". ") + all[i].Program;
+  for (int i = 1; i <= all.count(); ++i)
+    form_.programmeLines << QString::number(i) + QStringLiteral(". ") + all[i].Program;
   form_.programmeIndex = edited_index() - 1;
   show_repeat_limit();
   form_.entryLines.clear();
@@ -158,9 +158,8 @@ void ProgrammeEditor::step_repeat_program(int step) {
 
 void ProgrammeEditor::mark_programme_dirty() {
   // The chain's figures keep the programmes' one-pass durations up to date.
-  owner_.change(workspace::Aspect::kProgrammes, [this](workspace::Workspace& w) {
-    form_.chain = chain_info(w.programmes.Programmes, edited_index());
-  });
+  owner_.change(workspace::Aspect::kProgrammes,
+                [this](workspace::Workspace& w) { form_.chain = chain_info(w.programmes.Programmes, edited_index()); });
   const workspace::ProgrammesState& ps = ws().programmes;
   form_.dirty = programmes_differ(ps.Programmes, ps.ProgrammesSaved);
 }

@@ -23,7 +23,7 @@
 namespace workspace {
 class StateOwner;
 struct Workspace;
-}
+}  // namespace workspace
 
 namespace programmes {
 
@@ -37,8 +37,20 @@ inline constexpr int32_t kMaxPosition = 2047;
 
 // The auto-repeat codes of the up/down buttons.
 enum RepeatCode : int {
-  kTranspUp = 1, kTranspDown, kDurUp, kDurDown, kReptUp, kReptDown, kDelayUp, kDelayDown,
-  kProgRepeatUp, kProgRepeatDown, kLeftUp, kLeftDown, kTopUp, kTopDown,
+  kTranspUp = 1,
+  kTranspDown,
+  kDurUp,
+  kDurDown,
+  kReptUp,
+  kReptDown,
+  kDelayUp,
+  kDelayDown,
+  kProgRepeatUp,
+  kProgRepeatDown,
+  kLeftUp,
+  kLeftDown,
+  kTopUp,
+  kTopDown,
 };
 
 // What the window shows.
@@ -52,12 +64,12 @@ struct EditorForm {
 
   QStringList programmeLines;  // lstPROGRAMS
   int programmeIndex = -1;
-  bool limitTicked = false;    // chkLIMIT_PROGRAM; the count box shown with it
-  QString repeatProgramText;   // txtREPEAT_PROGRAM
+  bool limitTicked = false;   // chkLIMIT_PROGRAM; the count box shown with it
+  QString repeatProgramText;  // txtREPEAT_PROGRAM
 
-  QStringList fileLines;       // lstFILES
+  QStringList fileLines;  // lstFILES
   int fileIndex = -1;
-  QStringList entryLines;      // lstPROGR
+  QStringList entryLines;  // lstPROGR
   int entryIndex = -1;
 
   bool paramFrameShown = false;  // framePROGPARAM1
@@ -69,14 +81,14 @@ struct EditorForm {
   QString topText = QStringLiteral("0");
   bool moveOn = false;
   bool repeatOn = false;
-  bool repeatEnabled = false;   // chkREPEAT
-  bool animChecksShown = false; // chkNOANIM, chkNOANIMMOVE
+  bool repeatEnabled = false;    // chkREPEAT
+  bool animChecksShown = false;  // chkNOANIM, chkNOANIMMOVE
   bool noAnimOn = false;
   bool noAnimMoveOn = false;
   bool noRepeatOffShown = false;     // labNOREPT_OFF
   bool noRepeatStaticShown = false;  // labNOREPT_STATIC
   QString delayLabel;
-  QString summary;                   // labPROGRINFO
+  QString summary;  // labPROGRINFO
 
   FramePreview preview;
   ChainInfo chain;

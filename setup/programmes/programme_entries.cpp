@@ -326,8 +326,8 @@ void ProgrammeEditor::autorepeat_step(int code) {
   switch (code) {
     case kTranspUp:
     case kTranspDown:
-      form_.transpText = QString::number(
-          common::ClampLong(0, 100, leading_whole(form_.transpText) + (code == kTranspUp ? 1 : -1)));
+      form_.transpText =
+          QString::number(common::ClampLong(0, 100, leading_whole(form_.transpText) + (code == kTranspUp ? 1 : -1)));
       txtTRANSP_Validate();
       break;
     case kDurUp:
@@ -344,9 +344,7 @@ void ProgrammeEditor::autorepeat_step(int code) {
       step_delay_like(form_.delayText, &ProgrammeEditor::txtDELAY_Validate, code == kDelayUp ? 0.1 : -0.1);
       break;
     case kProgRepeatUp:
-    case kProgRepeatDown:
-      step_repeat_program(code == kProgRepeatUp ? 1 : -1);
-      break;
+    case kProgRepeatDown: step_repeat_program(code == kProgRepeatUp ? 1 : -1); break;
     case kLeftUp:
     case kLeftDown:
       form_.leftText = QString::number(leading_whole(form_.leftText) + (code == kLeftUp ? 1 : -1));
@@ -357,8 +355,7 @@ void ProgrammeEditor::autorepeat_step(int code) {
       form_.topText = QString::number(leading_whole(form_.topText) + (code == kTopUp ? 1 : -1));
       txtTOP_Validate();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -84,9 +84,7 @@ QString format_duration(int64_t ms) {
 namespace {
 
 // The cache holds 32 bits; a longer pass is computed again when needed.
-int32_t cache_value(int64_t ms) {
-  return ms > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(ms);
-}
+int32_t cache_value(int64_t ms) { return ms > std::numeric_limits<int32_t>::max() ? 0 : static_cast<int32_t>(ms); }
 
 int64_t cached_pass(Programme& p) {
   if (pass_cache(p) != 0) return pass_cache(p);

@@ -31,15 +31,15 @@ QString format_duration(int64_t ms);
 
 // The programme and chain information of programme `edited` (1-based).
 struct ChainInfo {
-  int64_t pass = 0;            // one pass of the edited programme
-  bool limited = false;        // its ProgramRepeat is not 0
-  int64_t repetitions = 0;     // pass x ProgramRepeat
-  bool chained = false;        // it belongs to a chain of two or more
-  int32_t start = 0;           // first and last programme of the chain
+  int64_t pass = 0;         // one pass of the edited programme
+  bool limited = false;     // its ProgramRepeat is not 0
+  int64_t repetitions = 0;  // pass x ProgramRepeat
+  bool chained = false;     // it belongs to a chain of two or more
+  int32_t start = 0;        // first and last programme of the chain
   int32_t end = 0;
-  bool endless = false;        // the chain ends with a programme without limit
-  int64_t total = 0;           // the chain's length (when not endless)
-  int64_t thisStart = 0;       // where the edited programme starts in it
+  bool endless = false;   // the chain ends with a programme without limit
+  int64_t total = 0;      // the chain's length (when not endless)
+  int64_t thisStart = 0;  // where the edited programme starts in it
 };
 // Computes and keeps one-pass durations in the programmes' cache (work[0]):
 // the edited one always, the others while their cache is 0.

@@ -33,18 +33,16 @@ void ProgrammeEditor::listFRAMERATE_Click(int index) {
 
 void ProgrammeEditor::draw_preview_layout() {
   const int k = ws().programmes.Programmes.is_empty() ? 0 : selected_entry();
-  form_.layout = draw_layout(form_.layout.box, form_.design,
-                             k == 0 ? workspace::Programme() : edited(), k);
+  form_.layout = draw_layout(form_.layout.box, form_.design, k == 0 ? workspace::Programme() : edited(), k);
 }
 
 // Stores X (or Y) as typed, limited to the screen and the image.
 void ProgrammeEditor::store_position(bool horizontal) {
   const ProgrammeEditorState& e = editor_.state();
   QString& text = horizontal ? form_.leftText : form_.topText;
-  const int32_t v = common::ClampLong(
-      -kMaxPosition, kMaxPosition,
-      horizontal ? limit_position(text, e.CurrentImageWidth, form_.design.width)
-                 : limit_position(text, e.CurrentImageHeight, form_.design.height));
+  const int32_t v = common::ClampLong(-kMaxPosition, kMaxPosition,
+                                      horizontal ? limit_position(text, e.CurrentImageWidth, form_.design.width)
+                                                 : limit_position(text, e.CurrentImageHeight, form_.design.height));
   (horizontal ? currentX_ : currentY_) = v;
   text = QString::number(v);
   const int k = selected_entry();

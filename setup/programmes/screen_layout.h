@@ -36,8 +36,8 @@ bool resolution_of_line(const QString& line, int32_t& width, int32_t& height);
 
 // The screen box for a design size: full width for wider screens, full
 // height for narrower ones.
-QRect screen_box(const DesignSize& design, const QRect& designBox = QRect(kScreenBoxLeft, kScreenBoxTop,
-                                                                           kScreenBoxWidth, kScreenBoxHeight));
+QRect screen_box(const DesignSize& design,
+                 const QRect& designBox = QRect(kScreenBoxLeft, kScreenBoxTop, kScreenBoxWidth, kScreenBoxHeight));
 
 // The rectangle of an image of w by h at x, y on the box.
 QRect image_rect(const QRect& box, const DesignSize& design, int32_t x, int32_t y, int32_t w, int32_t h);

@@ -58,8 +58,7 @@ bool is_marker(const QString& marker, const QString& text) {
 
 // "h:m[:s]" with an optional AM/PM marker.
 QTime clock_time(const QString& text) {
-  static const QRegularExpression kClock(
-      QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*([^\\d\\s:]*)$"));
+  static const QRegularExpression kClock(QStringLiteral("^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*([^\\d\\s:]*)$"));
   const QRegularExpressionMatch m = kClock.match(text);
   if (!m.hasMatch()) return QTime();
   int h = m.captured(1).toInt();

@@ -11,7 +11,6 @@
 
 namespace schedule {
 
-
 namespace {
 
 bool shares_machine(const EventOverlay& a, const EventOverlay& b) {

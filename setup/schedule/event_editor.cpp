@@ -9,7 +9,6 @@
 
 namespace schedule {
 
-
 namespace {
 
 void valid_date(QString& field, const QDateTime& now) {
@@ -38,8 +37,7 @@ void show_till_mode(const ScheduleEvent& e, ScheduleDisplay& d) {
       d.tillTimeEnabled = true;
       d.gapsEnabled = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -72,7 +70,8 @@ ScheduleDisplay schedule_display(ScheduleEvent& e, const QDateTime& now) {
 }
 
 QString gaps_text(int32_t minutes) {
-  return QString::number(minutes / 60) + QLatin1Char(':') + QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+  return QString::number(minutes / 60) + QLatin1Char(':') +
+         QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 int32_t gaps_of_text(const QString& text) {
@@ -86,9 +85,7 @@ int32_t gaps_of_text(const QString& text) {
   return static_cast<int32_t>(std::min<int64_t>(kGapsEditorMax, std::max<int64_t>(1, total)));
 }
 
-int32_t step_gaps(int32_t minutes, int32_t delta) {
-  return common::ClampLong(1, kGapsEditorMax, minutes + delta);
-}
+int32_t step_gaps(int32_t minutes, int32_t delta) { return common::ClampLong(1, kGapsEditorMax, minutes + delta); }
 
 QString stored_date_of_text(const QString& text) {
   const QDate d = read_date(text);

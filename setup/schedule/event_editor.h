@@ -26,23 +26,23 @@ int32_t box_value(bool ticked);
 
 // The schedule controls of one event (frameSCHEDULE_PL).
 struct ScheduleDisplay {
-  bool fromTicked = false;            // chkDATE_FROM
-  bool fromDateBoxEnabled = false;    // chkDATE_FROM_ENABLE
+  bool fromTicked = false;          // chkDATE_FROM
+  bool fromDateBoxEnabled = false;  // chkDATE_FROM_ENABLE
   bool fromDateBoxTicked = false;
-  QString fromDate;                   // txtDATE_FROM
-  bool fromDateEnabled = false;       // txtDATE_FROM and cmdDATE_FROM
-  QString fromTime;                   // txtTIME_FROM
+  QString fromDate;              // txtDATE_FROM
+  bool fromDateEnabled = false;  // txtDATE_FROM and cmdDATE_FROM
+  QString fromTime;              // txtTIME_FROM
   bool fromTimeEnabled = false;
-  QString tillDate;                   // txtDATE_TILL
-  QString tillTime;                   // txtTIME_TILL
-  std::array<bool, 8> days{};         // chkDAY(0..7)
-  int option = -1;                    // ticked option: 0 selONCE, 1 selLOOP, 2 selLOOP_TILL
-  bool tillDateBoxEnabled = false;    // chkDATE_TILL_ENABLE
+  QString tillDate;                 // txtDATE_TILL
+  QString tillTime;                 // txtTIME_TILL
+  std::array<bool, 8> days{};       // chkDAY(0..7)
+  int option = -1;                  // ticked option: 0 selONCE, 1 selLOOP, 2 selLOOP_TILL
+  bool tillDateBoxEnabled = false;  // chkDATE_TILL_ENABLE
   bool tillDateBoxTicked = false;
-  bool tillDateEnabled = false;       // txtDATE_TILL and cmdDATE_TILL
-  bool tillTimeEnabled = false;       // txtTIME_TILL
-  bool gapsEnabled = false;           // txtGAPS, cmdGAP_UP, cmdGAP_DN
-  QString gaps;                       // txtGAPS
+  bool tillDateEnabled = false;  // txtDATE_TILL and cmdDATE_TILL
+  bool tillTimeEnabled = false;  // txtTIME_TILL
+  bool gapsEnabled = false;      // txtGAPS, cmdGAP_UP, cmdGAP_DN
+  QString gaps;                  // txtGAPS
 };
 
 // The display of the event's schedule. A date or time that is not a valid

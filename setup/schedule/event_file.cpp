@@ -20,7 +20,6 @@
 
 namespace schedule {
 
-
 namespace {
 
 const QByteArray kBom("\xEF\xBB\xBF", 3);
@@ -29,8 +28,7 @@ const QByteArray kBom("\xEF\xBB\xBF", 3);
 // beyond the 32-bit range.
 bool whole_value(const QString& value, int32_t& out) {
   const double r = std::nearbyint(common::leading_number(value));
-  if (!std::isfinite(r) || r > std::numeric_limits<int32_t>::max() ||
-      r < std::numeric_limits<int32_t>::min()) {
+  if (!std::isfinite(r) || r > std::numeric_limits<int32_t>::max() || r < std::numeric_limits<int32_t>::min()) {
     return false;
   }
   out = static_cast<int32_t>(r);
@@ -151,7 +149,9 @@ ScheduleEvent event_defaults(const QString& name, const QDateTime& now) {
   return e;
 }
 
-QString event_name_of(const QString& path) { return common::trim_blanks(common::GetBaseName(common::GetFileName(path))); }
+QString event_name_of(const QString& path) {
+  return common::trim_blanks(common::GetBaseName(common::GetFileName(path)));
+}
 
 EventFileRead read_event_file(const QString& path, const QDateTime& now) {
   EventFileRead result;
@@ -196,8 +196,7 @@ QStringList event_file_lines(const workspace::Environment& env, const ScheduleEv
   return lines;
 }
 
-EventFileRead restore_event_file(ScheduleOwner& schedule, const QDateTime& now, const QString& path,
-                                 int eventIndex) {
+EventFileRead restore_event_file(ScheduleOwner& schedule, const QDateTime& now, const QString& path, int eventIndex) {
   const ScheduleEvent* e = event_at(schedule.state(), eventIndex);
   if (e == nullptr) return EventFileRead();
   EventFileRead read = read_event_file(path, now);

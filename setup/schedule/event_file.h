@@ -33,8 +33,8 @@ struct BadEventLine {
 
 struct EventFileRead {
   schedule::ScheduleEvent event;
-  bool found = false;     // the file exists
-  bool readable = true;   // false: it exists but could not be read whole
+  bool found = false;    // the file exists
+  bool readable = true;  // false: it exists but could not be read whole
   QList<BadEventLine> badLines;
 };
 
@@ -55,8 +55,7 @@ QStringList event_file_lines(const workspace::Environment& env, const schedule::
 // Reads the file into entry `eventIndex` of the event table of `schedule`
 // (announcing it), at the moment `now`; its LastStart and NextStart stay.
 // Nothing happens for an index outside the table.
-EventFileRead restore_event_file(ScheduleOwner& schedule, const QDateTime& now, const QString& path,
-                                 int eventIndex);
+EventFileRead restore_event_file(ScheduleOwner& schedule, const QDateTime& now, const QString& path, int eventIndex);
 
 // Writes entry `eventIndex` of the event table of `schedule` to the file
 // (its header with the clock of `env`), replacing it only by a complete new

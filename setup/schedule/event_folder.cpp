@@ -53,8 +53,8 @@ ItemResult add_event_file(const QString& currentPlaylistFolder, const QString& n
   const ItemResult check = check_new_name(currentPlaylistFolder, name);
   if (check != kItemDone) return check;
   // As before, a stub that could not be written is not reported here.
-  static_cast<void>(
-      common::WriteFileText(new_path(currentPlaylistFolder, name), QString::fromLatin1(kEventStubLine) + QStringLiteral("\r\n")));
+  static_cast<void>(common::WriteFileText(new_path(currentPlaylistFolder, name),
+                                          QString::fromLatin1(kEventStubLine) + QStringLiteral("\r\n")));
   return kItemDone;
 }
 
@@ -65,14 +65,16 @@ ItemResult rename_event_file(const QString& currentPlaylistFolder, const QString
 }
 
 QString propose_event_copy(const QString& currentPlaylistFolder, const QString& name) {
-  return propose_item_name(name, [&](const QString& candidate) { return has_event_file(currentPlaylistFolder, candidate); });
+  return propose_item_name(name,
+                           [&](const QString& candidate) { return has_event_file(currentPlaylistFolder, candidate); });
 }
 
 ItemResult duplicate_event_file(const QString& currentPlaylistFolder, const QString& path, const QString& newName) {
   const ItemResult check = check_new_name(currentPlaylistFolder, newName);
   if (check != kItemDone) return check;
-  return platform::copy_file_replacing(path, new_path(currentPlaylistFolder, newName)) == platform::kFileOk ? kItemDone
-                                                                                                  : kItemDiskError;
+  return platform::copy_file_replacing(path, new_path(currentPlaylistFolder, newName)) == platform::kFileOk
+             ? kItemDone
+             : kItemDiskError;
 }
 
 bool delete_event_file(const QString& path) {

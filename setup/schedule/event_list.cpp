@@ -95,7 +95,8 @@ void EventList::refill(const QString& name, const Carried& carried) {
     }
     const auto kept = carried.find(scheduling_.schedule().ScheduleEvents[static_cast<size_t>(k)].Name.toLower());
     if (kept != carried.end()) {
-      scheduling_.edit_schedule([k, &kept](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(k)] = kept.value(); });
+      scheduling_.edit_schedule(
+          [k, &kept](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(k)] = kept.value(); });
     }
     const ScheduleEvent& e = scheduling_.schedule().ScheduleEvents[static_cast<size_t>(k)];
     list.add(e.Name);
@@ -382,7 +383,8 @@ void EventList::chkDAY_Click(int index, bool ticked) {
   Scheduling::Change change(scheduling_);
   if (index < 0 || index > 7) return;
   const size_t day = static_cast<size_t>(std::min(index + 1, 7));
-  store([day](ScheduleEvent& e) -> auto& { return e.Weekdays[day]; }, box_value(ticked));
+  store(
+      [day](ScheduleEvent & e) -> auto& { return e.Weekdays[day]; }, box_value(ticked));
 }
 
 void EventList::selONCE_Click() {

@@ -34,8 +34,8 @@ QString stage(const MessageTable& table, int heading, const QString& errors, con
 }  // namespace
 
 QString tally_summary(const MessageTable& table, const JobChainTally& t) {
-  const bool through = t.RendersQueued == t.RendersFinished && t.RastersQueued == t.RastersFinished &&
-                       t.LoadsQueued == t.LoadsFinished;
+  const bool through =
+      t.RendersQueued == t.RendersFinished && t.RastersQueued == t.RastersFinished && t.LoadsQueued == t.LoadsFinished;
   if (through) {
     // "Loaded 2, errors 1": the tasks that went through and those that
     // failed, never a failed one among the loaded.
@@ -43,12 +43,14 @@ QString tally_summary(const MessageTable& table, const JobChainTally& t) {
            filled(table, msg::kPreparedErrors, t.RastersQueued - t.RasterErrors, t.RasterErrors) + kCrLf +
            filled(table, msg::kLoadedErrors, t.LoadsQueued - t.LoadErrors, t.LoadErrors);
   }
-  return filled(table, msg::kRenderDone, t.RendersQueued, t.RendersFinished) + kCrLf + filled(table, msg::kPrepareDone, t.RastersQueued, t.RastersFinished) +
-         kCrLf + filled(table, msg::kLoadDone, t.LoadsQueued, t.LoadsFinished);
+  return filled(table, msg::kRenderDone, t.RendersQueued, t.RendersFinished) + kCrLf +
+         filled(table, msg::kPrepareDone, t.RastersQueued, t.RastersFinished) + kCrLf +
+         filled(table, msg::kLoadDone, t.LoadsQueued, t.LoadsFinished);
 }
 
 QString tally_details(const MessageTable& table, const JobChainTally& t) {
-  return stage(table, msg::kRenderingStage, t.RenderErrorLines, t.RenderOkLines) + stage(table, msg::kPreparingStage, t.RasterErrorLines, t.RasterOkLines) +
+  return stage(table, msg::kRenderingStage, t.RenderErrorLines, t.RenderOkLines) +
+         stage(table, msg::kPreparingStage, t.RasterErrorLines, t.RasterOkLines) +
          stage(table, msg::kLoadingStage, t.LoadErrorLines, t.LoadOkLines);
 }
 

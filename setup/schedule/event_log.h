@@ -9,8 +9,8 @@
 
 #include <array>
 
-#include "setup/schedule/scheduling_model.h"
 #include "setup/schedule/schedule_state.h"
+#include "setup/schedule/scheduling_model.h"
 
 namespace workspace {
 struct MessageTable;
@@ -35,7 +35,8 @@ QString tally_line(const workspace::MessageTable& table, int message, const QStr
                    const QString& overlay);
 // An overlay whose render never started because its settings could not be
 // saved: counted as a render queued, finished and failed, with its line.
-void count_unsaved_overlay(const workspace::MessageTable& table, schedule::JobChainTally& tally, const QString& overlay);
+void count_unsaved_overlay(const workspace::MessageTable& table, schedule::JobChainTally& tally,
+                           const QString& overlay);
 
 class EventLog {
  public:

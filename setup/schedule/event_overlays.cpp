@@ -68,8 +68,11 @@ void EventOverlaysPanel::cmdDEL_OVERLAY_EV_Click() {
   const ScheduleEvent* e = scheduling_.event_list().current();
   const int i = scheduling_.model().lstOVERLAYS_EV.selected_data();
   if (e == nullptr || i < 1 || i > e->Overlays.upper_bound()) return;
-  const QString question = MSG(scheduling_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
-  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  const QString question =
+      MSG(scheduling_.messages(), msg::kRemoveOverlayEventList) + QStringLiteral("\r\n\r\n") + e->Overlays[i].Name;
+  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kRemovingOverlay), workspace::Buttons::kOkCancel) ==
+      workspace::Answer::kCancel)
+    return;
   scheduling_.edit_schedule([i](ScheduleState& st) { remove_overlay_from_event(st, i); });
   show_event_overlays();
   scheduling_.event_list().edited();
@@ -102,8 +105,10 @@ void EventOverlaysPanel::cmdSAVE_EV_Click() {
   if (scheduling_.playlists().selected_playlist().isEmpty()) return;
   const int index = scheduling_.schedule().CurrentEvent;
   if (scheduling_.event_list().current() == nullptr) return;
-  if (!save_event_file(scheduling_.state().env, scheduling_.schedule(), scheduling_.event_list().event_file(index), index)) {
-    scheduling_.inform(MSG(scheduling_.messages(), msg::kDiskFileReadWrite), MSG(scheduling_.messages(), msg::kOperationCantDone));
+  if (!save_event_file(scheduling_.state().env, scheduling_.schedule(), scheduling_.event_list().event_file(index),
+                       index)) {
+    scheduling_.inform(MSG(scheduling_.messages(), msg::kDiskFileReadWrite),
+                       MSG(scheduling_.messages(), msg::kOperationCantDone));
     return;
   }
   scheduling_.event_list().edit_current([](ScheduleEvent& e) { e.Unsaved = false; });

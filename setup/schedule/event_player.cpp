@@ -88,7 +88,8 @@ void EventPlayer::queue_overlays(int eventIndex) {
     if (!scheduling_.host().save_overlay_items()) {
       // Not rendered from settings that are not on disk: an error of the run.
       const workspace::MessageTable& messages = scheduling_.messages();
-      scheduling_.edit_schedule([&messages, &name](ScheduleState& st) { count_unsaved_overlay(messages, st.tally, name); });
+      scheduling_.edit_schedule(
+          [&messages, &name](ScheduleState& st) { count_unsaved_overlay(messages, st.tally, name); });
       continue;
     }
     if (JobChain* chain = scheduling_.job_chain()) chain->queue_overlay(eventIndex, o);

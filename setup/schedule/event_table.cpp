@@ -2,7 +2,6 @@
 
 namespace schedule {
 
-
 void init_event_table(ScheduleState& s) {
   s.ScheduleEvents.assign(1, ScheduleEvent());
   s.CurrentEvent = 0;

@@ -10,7 +10,6 @@
 
 namespace schedule {
 
-
 namespace {
 
 const int64_t kDay = kOneDaySeconds;
@@ -40,9 +39,7 @@ bool time_of(const QString& time, int64_t& out) {
 
 // Not before now less the due window: a start that came at most that long
 // ago is still the answer, so the timer can start it.
-bool still_due(const QDateTime& start, const QDateTime& now) {
-  return start.secsTo(now) <= kDueWindowSeconds;
-}
+bool still_due(const QDateTime& start, const QDateTime& now) { return start.secsTo(now) <= kDueWindowSeconds; }
 
 QDateTime once_without_from(const ScheduleEvent& e, const QDateTime& now, const QDateTime& schedulingStart) {
   if (!ticked(e, now.date().dayOfWeek()) || !schedulingStart.isValid()) return QDateTime();
@@ -78,9 +75,9 @@ QDateTime once_a_day(const ScheduleEvent& e, const QDateTime& now) {
 }
 
 struct Series {
-  int64_t daily = 0;       // A: the time of day at which each day's series starts
-  WallSeconds first = 0;   // B: the earliest start
-  int64_t period = 60;     // p: seconds between two runs
+  int64_t daily = 0;      // A: the time of day at which each day's series starts
+  WallSeconds first = 0;  // B: the earliest start
+  int64_t period = 60;    // p: seconds between two runs
 };
 
 bool series_of(const ScheduleEvent& e, const QDateTime& schedulingStart, Series& s) {

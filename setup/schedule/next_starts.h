@@ -16,8 +16,7 @@ namespace schedule {
 
 // The next start of one event at the moment `now` (invalid: none), with
 // scheduled execution switched on at `schedulingStart`.
-QDateTime next_start(const schedule::ScheduleEvent& event, const QDateTime& now,
-                     const QDateTime& schedulingStart);
+QDateTime next_start(const schedule::ScheduleEvent& event, const QDateTime& now, const QDateTime& schedulingStart);
 
 // Sets NextStart of events 1 to n; entry 0 (the retry) is left alone.
 void compute_next_starts(std::vector<schedule::ScheduleEvent>& events, const QDateTime& now,

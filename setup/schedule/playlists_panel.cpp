@@ -86,8 +86,9 @@ void PlaylistPanel::cmdREN_PL_Click() {
   Scheduling::Change change(scheduling_);
   const QString old = selected_playlist();
   if (old.isEmpty() || !scheduling_.event_list().confirm_discard()) return;
-  const QString name = scheduling_.host().input_box(
-      MSG(scheduling_.messages(), msg::kRenaming), MSG(scheduling_.messages(), msg::kRenamePlaylist), old, kNameLength);
+  const QString name =
+      scheduling_.host().input_box(MSG(scheduling_.messages(), msg::kRenaming),
+                                   MSG(scheduling_.messages(), msg::kRenamePlaylist), old, kNameLength);
   if (name.isEmpty() || name.compare(old, Qt::CaseInsensitive) == 0) return;
   relist_after(rename_playlist(scheduling_.state().settings.PlaylistsFolder, old, name), name);
 }
@@ -113,7 +114,9 @@ void PlaylistPanel::cmdDEL_PL_Click() {
   if (name.isEmpty()) return;
   QString question = MSG(scheduling_.messages(), msg::kDeletePlaylistAllEvents);
   question.replace(QLatin1Char('$'), name);
-  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) == workspace::Answer::kCancel) return;
+  if (scheduling_.ask(question, MSG(scheduling_.messages(), msg::kCrucialOperation), workspace::Buttons::kOkCancel) ==
+      workspace::Answer::kCancel)
+    return;
   delete_playlist(scheduling_.state().settings.PlaylistsFolder, name);
   scheduling_.edit_schedule([](ScheduleState& st) {
     for (schedule::ScheduleEvent& e : st.ScheduleEvents) e.Unsaved = false;  // gone with their files
@@ -171,7 +174,9 @@ bool PlaylistPanel::switch_on() {
     lstPLAYLISTS_Click();
   }
   if (event_count(scheduling_.schedule()) == 0) {
-    if (!scheduling_.unattended()) scheduling_.inform(MSG(scheduling_.messages(), msg::kUseScheduledExecutionDefine), MSG(scheduling_.messages(), msg::kNothingPlannedNext));
+    if (!scheduling_.unattended())
+      scheduling_.inform(MSG(scheduling_.messages(), msg::kUseScheduledExecutionDefine),
+                         MSG(scheduling_.messages(), msg::kNothingPlannedNext));
     scheduling_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
     set_scheduling_enabled(false);
     return false;

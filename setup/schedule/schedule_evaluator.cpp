@@ -16,9 +16,8 @@ namespace msg = workspace::msg;
 
 namespace {
 
-const QString kDayCaptions[] = {QStringLiteral("Mo"), QStringLiteral("Tu"), QStringLiteral("We"),
-                                QStringLiteral("Th"), QStringLiteral("Fr"), QStringLiteral("Sa"),
-                                QStringLiteral("Su")};
+const QString kDayCaptions[] = {QStringLiteral("Mo"), QStringLiteral("Tu"), QStringLiteral("We"), QStringLiteral("Th"),
+                                QStringLiteral("Fr"), QStringLiteral("Sa"), QStringLiteral("Su")};
 
 // How late a start is at `now` in milliseconds (negative: still ahead).
 qint64 lateness(const QDateTime& start, const QDateTime& now) { return start.msecsTo(now); }
@@ -181,9 +180,11 @@ void ScheduleEvaluator::evaluate(const QDateTime& now) {
 }
 
 void ScheduleEvaluator::start_due(int index, const QDateTime& now) {
-  scheduling_.edit_schedule([index, &now](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
+  scheduling_.edit_schedule(
+      [index, &now](ScheduleState& st) { st.ScheduleEvents[static_cast<size_t>(index)].LastStart = now; });
   const QString name = scheduling_.schedule().ScheduleEvents[static_cast<size_t>(index)].Name;
-  scheduling_.player().log_event_line((index == 0 ? MSG(scheduling_.messages(), msg::kRetry) : MSG(scheduling_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
+  scheduling_.player().log_event_line((index == 0 ? MSG(scheduling_.messages(), msg::kRetry)
+                                                  : MSG(scheduling_.messages(), msg::kAuto) + QLatin1Char(' ') + name));
   scheduling_.model().txtSTATE_EV.text.clear();
   runFrom_ = now;
   ranIndex_ = index;
@@ -209,7 +210,8 @@ bool ScheduleEvaluator::select_in_list(int index, const QString& name) {
 QString ScheduleEvaluator::day_caption(int weekday) const {
   const int index = weekday - 1;
   const std::array<ControlState, 8>& days = scheduling_.model().chkDAY;
-  const QString caption = index >= 0 && index < static_cast<int>(days.size()) ? days[static_cast<size_t>(index)].text : QString();
+  const QString caption =
+      index >= 0 && index < static_cast<int>(days.size()) ? days[static_cast<size_t>(index)].text : QString();
   return caption.isEmpty() && index >= 0 && index < 7 ? kDayCaptions[index] : caption;
 }
 

@@ -36,7 +36,7 @@ inline constexpr int32_t kFlagClear = 0;
 
 // One overlay of an event.
 struct EventOverlay {
-  QString Name;             // folder path relative to the labels folder
+  QString Name;               // folder path relative to the labels folder
   common::LongList Machines;  // indexes into KXmachs
   int32_t State = kOverlayUsable;
 };
@@ -54,7 +54,7 @@ struct ScheduleEvent {
   QString TillDate;
   int32_t TillDateEnabled = 0;
   QString TillTime;
-  int32_t Gaps = 1;  // minutes between two runs of a loop
+  int32_t Gaps = 1;                   // minutes between two runs of a loop
   std::array<int32_t, 8> Weekdays{};  // 1 Monday .. 7 Sunday; 0 unused
   common::List<EventOverlay> Overlays;
   QDateTime LastStart;  // invalid: not started since scheduling was switched on

@@ -18,8 +18,8 @@ const int kPlanTickMs = 1000;
 // What the controls show before the first handler runs.
 void initial_model(SchedulingModel& m) {
   for (ControlState* hidden : {&m.labNOTE_SCHEDULED1, &m.labNOTE_SCHEDULED2, &m.imgSCHEDULED, &m.txtNEXT_EV,
-                                &m.frameEVENT, &m.frameEVENT_PROP, &m.frameSCHEDULE_PL, &m.imgUPDATE_EV,
-                                &m.labWARN_CONFLICT, &m.txtEVENT_PROP, &m.labPROG2, &m.linePROG2, &m.chkDAY[7]}) {
+                               &m.frameEVENT, &m.frameEVENT_PROP, &m.frameSCHEDULE_PL, &m.imgUPDATE_EV,
+                               &m.labWARN_CONFLICT, &m.txtEVENT_PROP, &m.labPROG2, &m.linePROG2, &m.chkDAY[7]}) {
     hidden->visible = false;
   }
   m.cmdINFO_EVENT.enabled = false;
@@ -95,8 +95,7 @@ void Scheduling::set_event_running(bool on) {
 }
 
 void Scheduling::set_app_state(int32_t state) {
-  owner_.change(workspace::Aspect::kAppState,
-                            [&](workspace::Workspace& w) { w.control.AppState = state; });
+  owner_.change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
 }
 
 bool Scheduling::unattended() const { return state().options.Unattended != workspace::kInteractive; }

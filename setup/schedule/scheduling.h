@@ -13,8 +13,8 @@
 #include <memory>
 #include <utility>
 
-#include "setup/schedule/scheduling_host.h"
 #include "setup/schedule/schedule_state.h"
+#include "setup/schedule/scheduling_host.h"
 #include "setup/schedule/scheduling_model.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/services.h"

@@ -43,8 +43,9 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
   const GraphicFormat& format = graphic_format(shown_.format);
   context_.change_templates([](templates::TemplatesState& s) { s.ChosenFile.clear(); });
   const workspace::Workspace& ws = context_.owner.state();
-  const QString chosen = context_.services.ask_open_file(MSG(context_.messages(), format.title), QString::fromLatin1(format.filter),
-                                                 workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
+  const QString chosen =
+      context_.services.ask_open_file(MSG(context_.messages(), format.title), QString::fromLatin1(format.filter),
+                                      workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
   context_.change_templates([&chosen](templates::TemplatesState& s) { s.ChosenFile = chosen; });
   if (t.ChosenFile.isEmpty()) {
     context_.show_step(kStepAddGraphic);
@@ -56,7 +57,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
   context_.services.process_events();
   const QString chosenFolder = common::AddSlash(common::GetFolder(t.ChosenFile));
   context_.owner.change(Aspect::kStartup,
-                  [&chosenFolder](workspace::Workspace& w) { w.startup.LastFolderTemplates = chosenFolder; });
+                        [&chosenFolder](workspace::Workspace& w) { w.startup.LastFolderTemplates = chosenFolder; });
 
   context_.change_templates([](templates::TemplatesState& s) {
     s.ImageWidth = 0;

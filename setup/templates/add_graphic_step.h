@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "setup/templates/wizard_context.h"
 #include "setup/templates/templates_state.h"
+#include "setup/templates/wizard_context.h"
 
 namespace templates {
 

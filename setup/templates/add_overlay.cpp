@@ -94,9 +94,8 @@ void AddOverlayDialog::TreeView1_NodeClick(const QString& key) {
   if (n->tag == QLatin1Char('t')) {
     workspace::debug_log(owner_.state(), QStringLiteral("node path ") + tree_.node_path(key));
     workspace::set_current_template(owner_, tree_.node_path(key));
-    owner_.change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {
-      w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder);
-    });
+    owner_.change(workspace::Aspect::kOverlay,
+                  [](workspace::Workspace& w) { w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder); });
     workspace::debug_log(owner_.state(), QStringLiteral("show_template_preview "));
     show_template_info();
     workspace::debug_log(owner_.state(), QStringLiteral("Generate_Unigue_Name "));
@@ -143,7 +142,9 @@ void AddOverlayDialog::generate_unique_name(const QString& name) {
 
 void AddOverlayDialog::show_length_hint(const QString& text) {
   info_.clear();
-  if (text.size() >= kOverlayTextLength) info_ = MSG(messages(), msg::kMaximumCharactersAllowedText).replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
+  if (text.size() >= kOverlayTextLength)
+    info_ = MSG(messages(), msg::kMaximumCharactersAllowedText)
+                .replace(QLatin1Char('$'), QString::number(kOverlayTextLength));
 }
 
 void AddOverlayDialog::txtNAME_Change(const QString& text) {
@@ -169,7 +170,9 @@ void AddOverlayDialog::cmdOK_Click() {
   }
   const QString safe = common::SafeFileName(name);
   if (safe != name) {
-    if (wizard_box(owner_, MSG(messages(), msg::kSomeCharactersNotAllowed) + QStringLiteral("\r\n") + safe, msg::kConfirmRejectChanges, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
+    if (wizard_box(owner_, MSG(messages(), msg::kSomeCharactersNotAllowed) + QStringLiteral("\r\n") + safe,
+                   msg::kConfirmRejectChanges, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk)
+      return;
     name = safe;
     name_ = safe;
   }
@@ -185,8 +188,12 @@ void AddOverlayDialog::cmdOK_Click() {
                     QDir(parent).mkdir(name);
   if (!made) {
     const int error = errno;
-    const QString reason = error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : MSG(messages(), msg::kNameNotValid);
-    wizard_box(owner_, MSG(messages(), msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + reason, msg::kCreateNewOverlay, Buttons::kOk);
+    const QString reason =
+        error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : MSG(messages(), msg::kNameNotValid);
+    wizard_box(owner_,
+               MSG(messages(), msg::kCantCreateOverlayNameErratic) + QStringLiteral("\r\n") + path +
+                   QStringLiteral("\r\n") + reason,
+               msg::kCreateNewOverlay, Buttons::kOk);
     return;
   }
   const QString description = common::trim_blanks(description_);

@@ -41,10 +41,10 @@ class AddOverlayDialog {
   const QString& selected_node() const { return selectedNode_; }
   const TemplatePreview& preview() const { return preview_; }
   const QString& target_folder() const { return targetFolder_; }
-  const QString& item_folder() const { return itemFolder_; }  // txtITEM_FOLDER
-  const QString& name() const { return name_; }              // txtNAME
+  const QString& item_folder() const { return itemFolder_; }   // txtITEM_FOLDER
+  const QString& name() const { return name_; }                // txtNAME
   const QString& description() const { return description_; }  // txtDESCR
-  const QString& info() const { return info_; }              // txtINFO
+  const QString& info() const { return info_; }                // txtINFO
   bool ok_enabled() const { return okEnabled_; }
   bool closed() const { return closed_; }
   // True once "OK" made the overlay's folder.

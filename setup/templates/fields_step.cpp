@@ -4,8 +4,8 @@
 
 #include "common/strings.h"
 #include "setup/pipeline/template_keys.h"
-#include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_boxes.h"
+#include "setup/templates/wizard_context.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/fields_file.h"
 #include "setup/workspace/owner.h"
@@ -21,7 +21,6 @@ namespace msg = workspace::msg;
 using workspace::OverlayField;
 
 namespace {
-
 
 using FieldTable = common::List<OverlayField>;
 
@@ -134,8 +133,9 @@ void WizardFields::txtPSD_OPTION_USERNAME_Change(const QString& text) {
 }
 
 void WizardFields::cmdPSD_FIELD_ADD_Click() {
-  const QString name = common::trim_blanks(context_.services.ask_plain_text(
-      MSG(context_.messages(), msg::kAddNewFieldNameText), MSG(context_.messages(), msg::kAddNewFieldName), QString()));
+  const QString name =
+      common::trim_blanks(context_.services.ask_plain_text(MSG(context_.messages(), msg::kAddNewFieldNameText),
+                                                           MSG(context_.messages(), msg::kAddNewFieldName), QString()));
   if (name.isEmpty()) return;
   OverlayField f;
   f.Field = name;
@@ -152,9 +152,10 @@ void WizardFields::cmdPSD_FIELD_ADD_Click() {
 void WizardFields::cmdPSD_FIELDS_RENAME_Click() {
   const int n = shown_.field;
   if (n < 1 || n > table(context_.owner).upper_bound()) return;
-  const QString name = common::trim_blanks(context_.services.ask_plain_text(
-      MSG(context_.messages(), msg::kRenameFieldTextSetting), MSG(context_.messages(), msg::kChangeFieldName),
-      table(context_.owner)[n].Field));
+  const QString name =
+      common::trim_blanks(context_.services.ask_plain_text(MSG(context_.messages(), msg::kRenameFieldTextSetting),
+                                                           MSG(context_.messages(), msg::kChangeFieldName),
+                                                           table(context_.owner)[n].Field));
   if (name.isEmpty()) return;
   change_table(context_.owner, [n, &name](FieldTable& t) { t[n].Field = name; });
   shown_.fields[n - 1] = name;
@@ -175,8 +176,9 @@ void WizardFields::cmdPSD_FIELDS_DELETE_Click() {
 void WizardFields::cmdPSD_OPTION_ADD_Click() {
   const int n = shown_.field;
   if (n < 1 || n > table(context_.owner).upper_bound()) return;
-  const QString name = common::trim_blanks(context_.services.ask_plain_text(
-      MSG(context_.messages(), msg::kAddNewOptionSelected), MSG(context_.messages(), msg::kAddNewOption), QString()));
+  const QString name =
+      common::trim_blanks(context_.services.ask_plain_text(MSG(context_.messages(), msg::kAddNewOptionSelected),
+                                                           MSG(context_.messages(), msg::kAddNewOption), QString()));
   if (name.isEmpty()) return;
   const int count = table(context_.owner)[n].Texts.upper_bound();
   const int position = shown_.option >= 1 && shown_.option <= count ? shown_.option + 1 : 1;
@@ -197,8 +199,9 @@ void WizardFields::cmdPSD_OPTION_RENAME_Click() {
   const OverlayField& f = table(context_.owner)[n];
   const int o = shown_.option;
   if (o < 1 || o > f.Texts.upper_bound()) return;
-  const QString name = common::trim_blanks(context_.services.ask_plain_text(
-      MSG(context_.messages(), msg::kChangeTextOption), MSG(context_.messages(), msg::kChangeOption), f.Texts[o]));
+  const QString name =
+      common::trim_blanks(context_.services.ask_plain_text(MSG(context_.messages(), msg::kChangeTextOption),
+                                                           MSG(context_.messages(), msg::kChangeOption), f.Texts[o]));
   if (name.isEmpty()) return;
   change_table(context_.owner, [n, o, &name](FieldTable& t) { t[n].Texts[o] = name; });
   shown_.options[o - 1] = name;

@@ -12,16 +12,16 @@ namespace templates {
 
 // Step 20. The table itself is the state's fields.OverlayFields.
 struct FieldsStep {
-  bool setupVisible = false;  // framePSD_FIELDS_SETUP (only with a PSD in the template)
-  QStringList fields;         // lstPSD_FIELDS: the field keys
-  int field = 0;              // the field selected (1-based), 0: none
-  bool detailVisible = false; // user name, kind, option list and buttons, framePSD_OPTIONS
-  QString userName;           // txtPSD_FIELD_USERNAME
-  bool list = false;          // "Settings List" shown, else "Text"
-  QStringList options;        // lstPSD_FIELD_OPTIONS: the option keys
-  int option = 0;             // the option selected (1-based), 0: none
+  bool setupVisible = false;   // framePSD_FIELDS_SETUP (only with a PSD in the template)
+  QStringList fields;          // lstPSD_FIELDS: the field keys
+  int field = 0;               // the field selected (1-based), 0: none
+  bool detailVisible = false;  // user name, kind, option list and buttons, framePSD_OPTIONS
+  QString userName;            // txtPSD_FIELD_USERNAME
+  bool list = false;           // "Settings List" shown, else "Text"
+  QStringList options;         // lstPSD_FIELD_OPTIONS: the option keys
+  int option = 0;              // the option selected (1-based), 0: none
   bool optionNameVisible = false;
-  QString optionName;         // txtPSD_OPTION_USERNAME
+  QString optionName;  // txtPSD_OPTION_USERNAME
   // labPSD_FIELDS_CHECK: the fields that no layer of the template's PSD
   // files holds and the tokens that no field defines, one text each.
   QStringList check;

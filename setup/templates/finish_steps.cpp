@@ -37,7 +37,8 @@ namespace msg = workspace::msg;
 namespace {
 
 bool write_readme(const QString& path, const QString& text) {
-  return platform::write_file_replacing(path, QByteArray("\xEF\xBB\xBF") + common::Utf8Encode(text)) == platform::kFileOk;
+  return platform::write_file_replacing(path, QByteArray("\xEF\xBB\xBF") + common::Utf8Encode(text)) ==
+         platform::kFileOk;
 }
 
 }  // namespace
@@ -154,7 +155,8 @@ bool WizardFinish::finish_template() {
   context_.treeRefreshDue = true;
   shown_.adding = false;
   context_.view.refresh(WizardPart::kFinish);
-  if (!failed) context_.change_templates([&description](templates::TemplatesState& t) { t.wizard.Description = description; });
+  if (!failed)
+    context_.change_templates([&description](templates::TemplatesState& t) { t.wizard.Description = description; });
   return !failed;
 }
 

@@ -26,7 +26,6 @@ double leading_digits(const QString& text, int count) {
   return common::leading_number((text + QString(count, QLatin1Char('0'))).left(count));
 }
 
-
 }  // namespace
 
 QString format_fps_text(double fps) {

@@ -10,8 +10,8 @@
 #include "setup/templates/graphic_import.h"
 #include "setup/templates/graphics_list.h"
 #include "setup/templates/template_names.h"
-#include "setup/templates/wizard_context.h"
 #include "setup/templates/wizard_boxes.h"
+#include "setup/templates/wizard_context.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -125,7 +125,8 @@ void WizardFrameTimes::save_frame_times(const QString& base) {
   context_.change_templates([this](TemplatesState& t) { t.FrameTimes = workTimes_; });
   const templates::TemplatesState& t = context_.wizard_state();
   const QString times = context_.owner.state().overlay.TemplateFolder + base + common::kTimesExtension;
-  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes)) workspace::report_unwritten_files(context_.owner, {times});
+  if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes))
+    workspace::report_unwritten_files(context_.owner, {times});
   context_.treeRefreshDue = true;
   context_.show_step(kStepGraphics);
 }

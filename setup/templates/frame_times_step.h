@@ -12,11 +12,11 @@ namespace templates {
 
 // Step 10.
 struct FrameTimesStep {
-  QStringList lines;     // lstPNG_SEQ: "s.ss - file name"
-  int selected = 0;      // the frame selected (1-based), 0: none
-  QString time;          // txtPNG_SEQ_TIME
+  QStringList lines;  // lstPNG_SEQ: "s.ss - file name"
+  int selected = 0;   // the frame selected (1-based), 0: none
+  QString time;       // txtPNG_SEQ_TIME
   bool timeEnabled = false;
-  QString allTime;       // txtPNG_SEQ_ALLTIME
+  QString allTime;  // txtPNG_SEQ_ALLTIME
 };
 
 class WizardFrameTimes : private WizardStepBase {

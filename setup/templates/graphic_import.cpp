@@ -4,8 +4,8 @@
 #include "common/strings.h"
 #include "platform/names.h"
 #include "setup/templates/graphics_list.h"
-#include "setup/workspace/messages.h"
 #include "setup/templates/templates_state.h"
+#include "setup/workspace/messages.h"
 
 namespace templates {
 
@@ -14,12 +14,13 @@ namespace msg = workspace::msg;
 
 const GraphicFormat kGraphicFormats[5] = {
     {templates::kAddPsd, "optPSD", "PSD - PhotoShop Document", "labPSD",
-     "PSD: Most versatile format. May contain editable fields and settings. Supports animation and transparency.", msg::kAddFilePsdPhotoshop,
-     "*.psd|*.psd"},
+     "PSD: Most versatile format. May contain editable fields and settings. Supports animation and transparency.",
+     msg::kAddFilePsdPhotoshop, "*.psd|*.psd"},
     {templates::kAddGif, "optGIF", "GIF - Graphic Interchange Format", "labGIF",
      "GIF: Supports animation and minimalistic transparency.", msg::kAddFileGifGraphic, "*.gif|*.gif"},
     {templates::kAddPng, "optPNG", "PNG - Portable Network Graphics - without animation (static)", "labPNG",
-     "PNG: Supports transparency. You will be allowed to Crop, Rotate, and Scale your image.", msg::kAddFilePngPortable, "*.png|*.png"},
+     "PNG: Supports transparency. You will be allowed to Crop, Rotate, and Scale your image.", msg::kAddFilePngPortable,
+     "*.png|*.png"},
     {templates::kAddPngSequence, "optPNG_A", "PNG Animation - animation sequence (several PNG files)", "labPNG_A",
      "PNG Animation: Supports frame-by-frame animation and transparency. You will need several PNG files for "
      "animation. Your first file must have name like FILENAME.0000.png, every next frame must be named sequentally "
@@ -69,8 +70,7 @@ SequenceFrames collect_png_sequence(const QString& firstFrame) {
   if (!frame_number(common::GetFileName(firstFrame), first, digits)) return s;
   const QString stem = common::CutRight(firstFrame, kPngSuffix + digits);
   for (int n = first + 1; s.count < kMostFrames; ++n) {
-    const QString found =
-        platform::resolve_case(stem + QStringLiteral("%1.png").arg(n, digits, 10, QLatin1Char('0')));
+    const QString found = platform::resolve_case(stem + QStringLiteral("%1.png").arg(n, digits, 10, QLatin1Char('0')));
     if (found.isEmpty() || !platform::is_file(found)) break;
     if (s.total == 0) {
       s.total = 100;
@@ -95,24 +95,24 @@ QString sequence_base(const QString& frameFile) {
 
 QString import_information(const workspace::MessageTable& table, int format, int frames, int width, int height,
                            int totalMs) {
-  const QString size = width > 0 && height > 0
-                           ? QStringLiteral("  -  ") + QString::number(width) + QStringLiteral(" x ") + QString::number(height)
-                           : QString();
+  const QString size = width > 0 && height > 0 ? QStringLiteral("  -  ") + QString::number(width) +
+                                                     QStringLiteral(" x ") + QString::number(height)
+                                               : QString();
   const QString crlf = QStringLiteral("\r\n");
   switch (format) {
     case templates::kAddGif:
       if (frames <= 1) return MSG(table, msg::kGifFileStatic) + size;
-      return MSG(table, msg::kGifFileAnimated) + size + crlf + animation_frames_text(table, frames) + crlf + animation_time_text(table, totalMs);
+      return MSG(table, msg::kGifFileAnimated) + size + crlf + animation_frames_text(table, frames) + crlf +
+             animation_time_text(table, totalMs);
     case templates::kAddPngSequence:
       if (frames <= 1) return MSG(table, msg::kPngFileStatic) + size;
       return MSG(table, msg::kPngFilesAnimatedSequence) + size + crlf + animation_frames_text(table, frames);
-    case templates::kAddPng:
-      return MSG(table, msg::kPngFileStatic) + size;
-    case templates::kAddJpg:
-      return MSG(table, msg::kJpegFileConvertedStatic) + size;
+    case templates::kAddPng: return MSG(table, msg::kPngFileStatic) + size;
+    case templates::kAddJpg: return MSG(table, msg::kJpegFileConvertedStatic) + size;
     default:
       if (frames <= 1) return MSG(table, msg::kPhotoshopDocumentStatic) + size;
-      return MSG(table, msg::kPhotoshopDocumentAnimated) + size + crlf + animation_frames_text(table, frames) + crlf + animation_time_text(table, totalMs);
+      return MSG(table, msg::kPhotoshopDocumentAnimated) + size + crlf + animation_frames_text(table, frames) + crlf +
+             animation_time_text(table, totalMs);
   }
 }
 

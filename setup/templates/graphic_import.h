@@ -18,12 +18,12 @@ namespace templates {
 
 struct GraphicFormat {
   FileTypeToAdd code;
-  const char* option;       // the option button
+  const char* option;  // the option button
   const char* caption;
-  const char* label;        // the description label
+  const char* label;  // the description label
   const char* description;
-  int title;                // MSG number of the file dialog's title
-  const char* filter;       // "description|pattern"
+  int title;           // MSG number of the file dialog's title
+  const char* filter;  // "description|pattern"
 };
 
 // The five formats in the order of their codes.

@@ -36,23 +36,25 @@ TemplateGraphic timed_graphic(const QString& file, const QString& base, const QS
 }
 
 void set_kind(const workspace::MessageTable& table, TemplateGraphic& g, int stillKind, int stillText, int animatedKind,
-             int animatedText) {
+              int animatedText) {
   const bool animated = g.Frames >= 2;
   g.Kind = animated ? animatedKind : stillKind;
   g.KindText = MSG(table, animated ? animatedText : stillText);
 }
 
 void list_psd_and_gif(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
-                   common::List<TemplateGraphic>& out) {
+                      common::List<TemplateGraphic>& out) {
   for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.psd"))) {
     TemplateGraphic g = timed_graphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    set_kind(table, g, templates::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, templates::kGraphicPsdAnimated, msg::kPhotoshopDocumentAnimated);
+    set_kind(table, g, templates::kGraphicPsdStatic, msg::kPhotoshopDocumentStatic, templates::kGraphicPsdAnimated,
+             msg::kPhotoshopDocumentAnimated);
     out.append(g);
   }
   for (const QString& name : platform::list_folder(templateFolder, QStringLiteral("*.gif"))) {
     if (name.toLower() == QLatin1String("sample.gif")) continue;
     TemplateGraphic g = timed_graphic(name, common::CutRight(name, 4).toLower(), timesFolder);
-    set_kind(table, g, templates::kGraphicGifStatic, msg::kGifFileStatic, templates::kGraphicGifAnimated, msg::kGifFileAnimated);
+    set_kind(table, g, templates::kGraphicGifStatic, msg::kGifFileStatic, templates::kGraphicGifAnimated,
+             msg::kGifFileAnimated);
     out.append(g);
   }
 }
@@ -61,11 +63,12 @@ void list_psd_and_gif(const workspace::MessageTable& table, const QString& templ
 // compared without regard to case, as the file system of the templates'
 // origin does).
 void list_png(const workspace::MessageTable& table, const QString& templateFolder, const QString& timesFolder,
-             common::List<TemplateGraphic>& out) {
+              common::List<TemplateGraphic>& out) {
   QSet<QString> frames;
   for (const QString& name : platform::list_folder(templateFolder, QLatin1Char('*') + common::kFirstFrameSuffix)) {
     TemplateGraphic g = timed_graphic(name, common::CutRight(name, kSequenceSuffix).toLower(), timesFolder);
-    set_kind(table, g, templates::kGraphicPngStatic, msg::kPngFileStatic, templates::kGraphicPngSequence, msg::kPngFilesAnimatedSequence);
+    set_kind(table, g, templates::kGraphicPngStatic, msg::kPngFileStatic, templates::kGraphicPngSequence,
+             msg::kPngFilesAnimatedSequence);
     if (g.Kind == templates::kGraphicPngSequence) {
       const common::FrameFiles f = common::frame_file_names(timesFolder, g.BaseName + common::kTimesExtension);
       for (const QString& frame : f.names) frames.insert(frame.toLower());

@@ -24,8 +24,8 @@ QString format_image_size(int width, int height);
 // once: a one-frame sequence is one kind-1 entry, its frame file no second
 // one.
 // The kind texts come from `table`.
-common::List<templates::TemplateGraphic> list_graphics(const workspace::MessageTable& table, const QString& templateFolder,
-                                                        const QString& timesFolder);
+common::List<templates::TemplateGraphic> list_graphics(const workspace::MessageTable& table,
+                                                       const QString& templateFolder, const QString& timesFolder);
 
 // The entry's tool tip: kind text, " - " and the size.
 QString graphic_tooltip(const templates::TemplateGraphic& graphic);

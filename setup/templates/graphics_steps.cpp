@@ -116,9 +116,12 @@ void WizardGraphics::cmdGRAPHIC_DEL_Click() {
   const templates::TemplatesState& t = context_.wizard_state();
   if (shown_.selected < 1 || shown_.selected > t.TemplateGraphics.upper_bound()) return;
   const templates::TemplateGraphic g = t.TemplateGraphics[shown_.selected];
-  const QString prompt = MSG(context_.messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName + kCrLf + g.KindText + kCrLf + kCrLf + MSG(context_.messages(), msg::kAreYouSure);
-  if (wizard_box(context_.owner, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk) return;
-  context_.change_templates([&g](templates::TemplatesState& s) { s.TimesFileName = g.BaseName + common::kTimesExtension; });
+  const QString prompt = MSG(context_.messages(), msg::kDeleteGraphicFileTemplate) + kCrLf + kCrLf + g.FileName +
+                         kCrLf + g.KindText + kCrLf + kCrLf + MSG(context_.messages(), msg::kAreYouSure);
+  if (wizard_box(context_.owner, prompt, msg::kCrucialOperation, Buttons::kOkCancel, BoxIcon::kQuestion) != Answer::kOk)
+    return;
+  context_.change_templates(
+      [&g](templates::TemplatesState& s) { s.TimesFileName = g.BaseName + common::kTimesExtension; });
   delete_graphic(context_.owner.state().overlay.TemplateFolder, g);
   enter();
 }
@@ -127,7 +130,9 @@ void WizardGraphics::cmdBACK_EDIT1_Click() { context_.show_step(kStepResolution)
 
 void WizardGraphics::cmdNEXT_EDIT1_Click() {
   if (context_.wizard_state().TemplateGraphics.is_empty()) {
-    context_.owner.services().ask(MSG(context_.messages(), msg::kAddLeastOneGraphical), MSG(context_.messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk, workspace::BoxIcon::kExclamation);
+    context_.owner.services().ask(MSG(context_.messages(), msg::kAddLeastOneGraphical),
+                                  MSG(context_.messages(), msg::kTemplateContainGraphics), workspace::Buttons::kOk,
+                                  workspace::BoxIcon::kExclamation);
     return;
   }
   context_.show_step(context_.template_holds_psd() ? kStepFields : kStepProgramme);

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "setup/templates/templates_state.h"
 #include "setup/templates/wizard_context.h"
 #include "setup/workspace/tables.h"
-#include "setup/templates/templates_state.h"
 
 namespace common {
 struct FrameFiles;
@@ -33,8 +33,8 @@ inline constexpr int kShortPath = 30;
 struct GraphicsStep {
   bool ready = true;
   QStringList fontLines;
-  QString info;       // txtGRAPHICINFO
-  int selected = 0;   // the entry clicked last (1-based), 0: none
+  QString info;      // txtGRAPHICINFO
+  int selected = 0;  // the entry clicked last (1-based), 0: none
 };
 
 class WizardGraphics : private WizardStepBase {

@@ -66,7 +66,8 @@ Bitmap load_image(const QString& path) { return load_image(image_file_type(path)
 bool quantise_with_mask(Bitmap& b, const std::vector<char>& transparent) {
   const int w = b.width();
   const int h = b.height();
-  if (!b || b.bits_per_pixel() != 24 || transparent.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
+  if (!b || b.bits_per_pixel() != 24 || transparent.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+    return false;
   if (!b.replace(FreeImage_ColorQuantizeEx(b.get(), FIQ_WUQUANT, 255, 0, nullptr))) return false;
   RGBQUAD* palette = FreeImage_GetPalette(b.get());
   if (palette == nullptr) return false;
@@ -132,7 +133,8 @@ QByteArray encode_image(int type, const Bitmap& bitmap) {
 
 bool save_image(int type, const Bitmap& bitmap, const QString& path) {
   const QByteArray bytes = encode_image(type, bitmap);
-  return !bytes.isEmpty() && platform::write_file_replacing(platform::resolve_for_write(path), bytes) == platform::kFileOk;
+  return !bytes.isEmpty() &&
+         platform::write_file_replacing(platform::resolve_for_write(path), bytes) == platform::kFileOk;
 }
 
 bool turn_clockwise(Bitmap& bitmap, int quarterTurns) {

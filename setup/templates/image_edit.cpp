@@ -15,7 +15,6 @@
 
 namespace templates {
 
-
 namespace {
 
 void report(const Progress& progress, int percent) {

@@ -17,7 +17,6 @@
 
 namespace templates {
 
-
 // The mirror after `mirror` as the Mirror button steps through them: none,
 // left-right, top-bottom, none again.
 Mirror next_mirror(Mirror mirror);
@@ -27,7 +26,7 @@ using Progress = std::function<void(int percent)>;
 
 // The channel bounds of the colour key: key ± KeyFuzz, held to 0 ... 255.
 struct ColourKey {
-  int low[3] = {0, 0, 0};   // red, green, blue
+  int low[3] = {0, 0, 0};  // red, green, blue
   int high[3] = {0, 0, 0};
   bool matches(int red, int green, int blue) const;
 };
@@ -51,8 +50,8 @@ QPoint source_pixel(const QPoint& shown, const QSize& source, Mirror mirror, int
 struct EditPreview {
   enum Outcome { kShown, kUnknownType, kFailed };
   Outcome outcome = kFailed;
-  bool jpeg = false;   // the colour key applies to the source
-  int width = 0;       // the picture as shown (after the turns)
+  bool jpeg = false;  // the colour key applies to the source
+  int width = 0;      // the picture as shown (after the turns)
   int height = 0;
 };
 EditPreview make_edit_preview(const QString& source, const templates::ImageEditSettings& e, const QString& previewFile,

@@ -16,8 +16,8 @@ class WizardResize;
 
 // Step 11 (the settings themselves are the state's templates.edit).
 struct ImageEditStep {
-  QString previewFile;   // pictPREVIEWJ
-  QRect preview;         // pictPREVIEWJ and the checkerboard under it
+  QString previewFile;  // pictPREVIEWJ
+  QRect preview;        // pictPREVIEWJ and the checkerboard under it
   bool previewVisible = false;
   bool keyGroupVisible = false;  // the colour key: JPEG sources only
   bool nextEnabled = false;

@@ -41,8 +41,10 @@ void ImageSelectionDialog::cmdCANCEL_Click() {
 void ImageSelectionDialog::cmdIMPORT_Click() {
   chosen_ = ImageSelection();
   const workspace::Workspace& ws = owner_.state();
-  const QString file = services_.ask_open_file(workspace::MSG(ws.messages, workspace::msg::kSelectGraphicFile), QStringLiteral("*.*|*.*"),
-                                               workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
+  const QString file =
+      services_.ask_open_file(workspace::MSG(ws.messages, workspace::msg::kSelectGraphicFile),
+                              QStringLiteral("*.*|*.*"),
+                              workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
   chosen_.ImportFile = file;
   if (file.isEmpty()) return;
   owner_.change(workspace::Aspect::kStartup, [&file](workspace::Workspace& w) {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "setup/templates/wizard_services.h"
 #include "setup/templates/templates_state.h"
+#include "setup/templates/wizard_services.h"
 
 namespace workspace {
 class StateOwner;

@@ -43,10 +43,11 @@ void WizardNameFonts::show_fonts() {
   for (const TemplateFont& f : fonts_.list()) {
     if (f.FontPath.isEmpty()) missing << f.FontName;
   }
-  shown_.wayOut = missing.isEmpty() ? QString()
-                                    : MSG(context_.messages(), workspace::MessageText(msg::kFontsMissingWayOut,
-                                                                                {missing.join(QStringLiteral(", ")),
-                                                                                 platform::user_font_folder()}));
+  shown_.wayOut = missing.isEmpty()
+                      ? QString()
+                      : MSG(context_.messages(),
+                            workspace::MessageText(msg::kFontsMissingWayOut,
+                                                   {missing.join(QStringLiteral(", ")), platform::user_font_folder()}));
 }
 
 void WizardNameFonts::lstEDIT3_FONTS_Click(int index) {
@@ -75,9 +76,10 @@ QString WizardNameFonts::font_wanting_file() const {
 void WizardNameFonts::cmdEDIT3_FONT_FILE_Click() {
   const QString font = font_wanting_file();
   if (!shown_.fontsVisible || font.isEmpty()) return;
-  const QString file = context_.services.ask_open_file(
-      MSG(context_.messages(), workspace::MessageText(msg::kFontFileFor, {font})), QString::fromLatin1(kFontFileFilter),
-      context_.owner.state().startup.LastFolderTemplates);
+  const QString file =
+      context_.services.ask_open_file(MSG(context_.messages(), workspace::MessageText(msg::kFontFileFor, {font})),
+                                      QString::fromLatin1(kFontFileFilter),
+                                      context_.owner.state().startup.LastFolderTemplates);
   if (file.isEmpty() || !scratch_.give_font_file(font, file)) return;
   show_fonts();
   context_.view.refresh(WizardPart::kNameFonts);
@@ -102,7 +104,6 @@ void WizardNameFonts::cmdNEXT_EDIT3_Click() {
   if (shown_.extension == QLatin1String(".psd")) fonts_.copy_into_template();
   context_.show_step(kStepGraphics);
 }
-
 
 void WizardNameFonts::cmdBACK_EDIT3_Click() { context_.leader.restart_import(); }
 

@@ -14,8 +14,8 @@ class WizardFonts;
 
 // Step 9.
 struct NameFontsStep {
-  QString name;        // txtEDIT3_CHOOSEN_RENAME
-  QString extension;   // txtEDIT3_CHOOSEN_RENAME_EXT
+  QString name;       // txtEDIT3_CHOOSEN_RENAME
+  QString extension;  // txtEDIT3_CHOOSEN_RENAME_EXT
   bool fontsVisible = false;
   QStringList fontLines;
   bool missing = false;  // a font without file: "ADD THIS FILE>" off, the alert shown

@@ -27,7 +27,9 @@ namespace msg = workspace::msg;
 
 namespace {
 
-QString labels_folder(const workspace::Workspace& w) { return platform::with_trailing_separator(w.settings.LabelsFolder); }
+QString labels_folder(const workspace::Workspace& w) {
+  return platform::with_trailing_separator(w.settings.LabelsFolder);
+}
 
 QString target_path(const workspace::Workspace& w, const QString& target) {
   return target.isEmpty() ? labels_folder(w)
@@ -36,16 +38,17 @@ QString target_path(const workspace::Workspace& w, const QString& target) {
 
 // A file the template has that could not be copied goes into `unwritten`.
 void copy_from_template(const QString& templateFolder, const QString& overlayFolder, const QString& file,
-                      QStringList& unwritten) {
+                        QStringList& unwritten) {
   const QString source = platform::existing_file(templateFolder + file);
   if (!source.isEmpty() && !copy_into_folder(source, overlayFolder, file)) unwritten << overlayFolder + file;
 }
 
-bool write_descriptor_stub(const workspace::Environment& env, const workspace::CurrentOverlay& o, const QString& folder) {
+bool write_descriptor_stub(const workspace::Environment& env, const workspace::CurrentOverlay& o,
+                           const QString& folder) {
   common::DescriptorWriter text(workspace::ini_header_line(env, QStringLiteral("Product description stub")));
   text.add(common::kTemplateIdKey, o.TemplateTID).add(common::kTemplateKey, o.TemplateName);
-  return platform::write_file_replacing(platform::resolve_for_write(folder + common::kDescriptorFile), text.text().bytes()) ==
-         platform::kFileOk;
+  return platform::write_file_replacing(platform::resolve_for_write(folder + common::kDescriptorFile),
+                                        text.text().bytes()) == platform::kFileOk;
 }
 
 }  // namespace
@@ -66,7 +69,8 @@ QString write_overlay_stubs(workspace::StateOwner& owner, const QString& targetF
   copy_from_template(o.TemplateFolder, folder, workspace::kFieldsFileName, unwritten);
   workspace::restore_fields_ini(owner);
   owner.change(workspace::Aspect::kFields, [&comment](workspace::Workspace& w) { w.fields.OverlayComment = comment; });
-  if (!workspace::save_fields_ini(owner.state(), folder + workspace::kFieldsFileName)) unwritten << folder + workspace::kFieldsFileName;
+  if (!workspace::save_fields_ini(owner.state(), folder + workspace::kFieldsFileName))
+    unwritten << folder + workspace::kFieldsFileName;
   if (!write_descriptor_stub(owner.env(), o, folder)) unwritten << folder + common::kDescriptorFile;
   // The overlay is there all the same; what it misses is said.
   workspace::report_unwritten_files(owner, unwritten);
@@ -89,14 +93,17 @@ QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& ta
                                  NewOverlayServices& services) {
   const workspace::MessageTable& messages = owner.state().messages;
   const QString shown = targetFolder.isEmpty() ? MSG(messages, msg::kAllOverlays) : targetFolder;
-  const QString typed = services.ask_text(MSG(messages, msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown,
-                                          MSG(messages, msg::kCreateNewOverlay), QString(), kOverlayTextLength);
+  const QString typed =
+      services.ask_text(MSG(messages, msg::kEnterNameNewOverlayCreated) + QStringLiteral("\r\n") + shown,
+                        MSG(messages, msg::kCreateNewOverlay), QString(), kOverlayTextLength);
   const QString name = common::trim_blanks(typed);
   if (name.isEmpty()) return QString();
   workspace::Services& ui = owner.services();
   // Never an existing folder: its files would be mixed with the new ones.
-  if (!acceptable_name(name) || common::SafeFileName(name) != name || !folder_is_free(target_path(owner.state(), targetFolder) + name)) {
-    ui.ask(MSG(messages, msg::kCantCreateFolderName), MSG(messages, msg::kOperationCantDone), Buttons::kOk, workspace::BoxIcon::kExclamation);
+  if (!acceptable_name(name) || common::SafeFileName(name) != name ||
+      !folder_is_free(target_path(owner.state(), targetFolder) + name)) {
+    ui.ask(MSG(messages, msg::kCantCreateFolderName), MSG(messages, msg::kOperationCantDone), Buttons::kOk,
+           workspace::BoxIcon::kExclamation);
     return QString();
   }
   const WorkspaceSnapshot before(owner.state());
@@ -108,12 +115,12 @@ QString add_overlay_from_scratch(workspace::StateOwner& owner, const QString& ta
   workspace::scan_templates(owner);
   if (r.TemplatePath.isEmpty()) {
     before.restore(owner);
-    ui.ask(MSG(messages, msg::kOverlayCreationCanceled), MSG(messages, msg::kCreateNewOverlay), Buttons::kOk, workspace::BoxIcon::kInformation);
+    ui.ask(MSG(messages, msg::kOverlayCreationCanceled), MSG(messages, msg::kCreateNewOverlay), Buttons::kOk,
+           workspace::BoxIcon::kInformation);
     return QString();
   }
-  owner.change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {
-    w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder);
-  });
+  owner.change(workspace::Aspect::kOverlay,
+               [](workspace::Workspace& w) { w.overlay.TemplateTID = first_template_id(w.overlay.TemplateFolder); });
   const QString description = r.Description.left(kOverlayTextLength);
   if (write_overlay_stubs(owner, targetFolder, name, description).isEmpty()) return QString();
   return name;

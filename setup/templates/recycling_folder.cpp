@@ -61,7 +61,8 @@ bool RecyclingFolder::changeable(const QString& folder) const {
 }
 
 bool RecyclingFolder::name_taken(const QString& parentRelative, const QString& name) const {
-  if (parentRelative.isEmpty() && name.compare(QLatin1String(kRecycleFolderName), Qt::CaseInsensitive) == 0) return true;
+  if (parentRelative.isEmpty() && name.compare(QLatin1String(kRecycleFolderName), Qt::CaseInsensitive) == 0)
+    return true;
   return !folder_is_free(platform::join_path(path(parentRelative), name));
 }
 
@@ -79,7 +80,7 @@ QString RecyclingFolder::make_free_folder(const QString& parentRelative, const Q
 }
 
 QString RecyclingFolder::copy_into(const QString& source, const QString& targetRelative, const QString& base,
-                                  bool noSubfolders) const {
+                                   bool noSubfolders) const {
   const QString name = make_free_folder(targetRelative, base);
   if (name.isEmpty()) return QString();
   const QString target = platform::join_path(existing(path(targetRelative)), name);
@@ -145,8 +146,7 @@ bool RecyclingFolder::rename(const QString& relative, const QString& name) const
   const QString target = platform::join_path(platform::parent_folder(source), name);
   const QString clash = platform::resolve_case(target);
   const bool sameFolder = !clash.isEmpty() && QDir(clash).canonicalPath() == QDir(source).canonicalPath();
-  if (!sameFolder && (!clash.isEmpty() || (parent_of(relative).isEmpty() && name_taken(QString(), name))))
-    return false;
+  if (!sameFolder && (!clash.isEmpty() || (parent_of(relative).isEmpty() && name_taken(QString(), name)))) return false;
   if (!changeable(target)) return false;
   return QDir().rename(source, target);
 }

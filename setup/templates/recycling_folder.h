@@ -68,8 +68,7 @@ class RecyclingFolder {
  private:
   bool changeable(const QString& folder) const;
   QString make_free_folder(const QString& parentRelative, const QString& base) const;
-  QString copy_into(const QString& source, const QString& targetRelative, const QString& base,
-                   bool noSubfolders) const;
+  QString copy_into(const QString& source, const QString& targetRelative, const QString& base, bool noSubfolders) const;
 
   QString root_;
 };

@@ -24,7 +24,9 @@ namespace msg = workspace::msg;
 
 namespace {
 
-QString size_text(int width, int height) { return QString::number(width) + QStringLiteral(" x ") + QString::number(height); }
+QString size_text(int width, int height) {
+  return QString::number(width) + QStringLiteral(" x ") + QString::number(height);
+}
 
 }  // namespace
 
@@ -34,11 +36,12 @@ void WizardResize::show() {
   const workspace::StartupSettings& s = context_.owner.state().startup;
   const QSize size = resized_size(e);
   const QSize box = context_.screenOutlineSize;
-  const int w = s.PreviewWidth > 0 ? common::round_long(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
+  const int w =
+      s.PreviewWidth > 0 ? common::round_long(static_cast<double>(box.width()) * size.width() / s.PreviewWidth) : 0;
   const int h =
       s.PreviewHeight > 0 ? common::round_long(static_cast<double>(box.height()) * size.height() / s.PreviewHeight) : 0;
-  shown_.image = QRect(common::round_long(box.width() / 2.0 - w / 2.0), common::round_long(box.height() / 2.0 - h / 2.0),
-                        w, h);
+  shown_.image =
+      QRect(common::round_long(box.width() / 2.0 - w / 2.0), common::round_long(box.height() / 2.0 - h / 2.0), w, h);
   shown_.factor = QString::number(e.ResizePercent) + QLatin1Char('%');
   shown_.imageText = 2 * e.ResizePercent <= shown_.maximum ? shown_.factor : QString();
   QString current = MSG(context_.messages(), msg::kScreenAndGraphicsSize);
@@ -90,7 +93,8 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
   {
     const WizardContext::Wait wait(context_);
     bool keyed = false;
-    picture = make_template_picture(t.ChosenFile, e, [this](int percent) { context_.set_progress(percent); }, keyed);
+    picture = make_template_picture(
+        t.ChosenFile, e, [this](int percent) { context_.set_progress(percent); }, keyed);
     context_.change_templates([keyed](templates::TemplatesState& s) { s.edit.UseTransparency = keyed ? 1 : 0; });
   }
   const QString folder = context_.owner.state().overlay.TemplateFolder;

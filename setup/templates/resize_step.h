@@ -11,13 +11,13 @@ namespace templates {
 
 // Step 12.
 struct ResizeStep {
-  int maximum = 200;     // scrollRESIZE's maximum
-  QRect image;           // labPREVIEWIMAGE, relative to boxPREVIEWSCREEN's corner
-  QString factor;        // txtRESIZE_FACTOR
-  QString imageText;     // labPREVIEWIMAGE
-  QString current;       // labEDITING6_CURRENT
-  QString name;          // txtEDIT6_CHOOSEN_RENAME
-  bool busy = false;     // the save runs: slider and "< BACK" off
+  int maximum = 200;  // scrollRESIZE's maximum
+  QRect image;        // labPREVIEWIMAGE, relative to boxPREVIEWSCREEN's corner
+  QString factor;     // txtRESIZE_FACTOR
+  QString imageText;  // labPREVIEWIMAGE
+  QString current;    // labEDITING6_CURRENT
+  QString name;       // txtEDIT6_CHOOSEN_RENAME
+  bool busy = false;  // the save runs: slider and "< BACK" off
 };
 
 class WizardResize : private WizardStepBase {

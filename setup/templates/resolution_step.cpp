@@ -3,8 +3,8 @@
 #include "common/strings.h"
 #include "setup/templates/wizard_context.h"
 #include "setup/workspace/fields_file.h"
-#include "setup/workspace/startup_settings.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/startup_settings.h"
 #include "setup/workspace/state.h"
 
 namespace templates {
@@ -93,7 +93,6 @@ void WizardResolution::enter() {
 void WizardResolution::listRESOLUTION_Click(int row) { shown_.resolution = row; }
 
 void WizardResolution::listFRAMERATE_Click(int row) { shown_.rate = row; }
-
 
 void WizardResolution::cmdNEXT_EDIT0_Click() {
   if (!store_screen_choice(context_.owner, shown_.resolution, shown_.rate)) return;

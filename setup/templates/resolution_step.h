@@ -14,7 +14,7 @@
 namespace workspace {
 class StateOwner;
 struct Workspace;
-}
+}  // namespace workspace
 
 namespace templates {
 

@@ -52,7 +52,7 @@ TemplateFontList with_font(TemplateFontList fonts, const QString& fontName, cons
 void ScratchFonts::analyse_again() {
   const WizardContext::Wait wait(context_);
   context_.render_template_preview(context_.owner.state().settings.TempFolder, QStringLiteral("test"),
-                                      wizard_work_folder(context_.owner.state().settings));
+                                   wizard_work_folder(context_.owner.state().settings));
 }
 
 void ScratchFonts::look_again() {
@@ -77,8 +77,8 @@ bool ScratchFonts::give_font_file(const QString& fontName, const QString& file) 
     workspace::report_unwritten_files(context_.owner, {scratch + name});
     return false;
   }
-  if (!context_.services.save_template_fonts(
-          dictionary, with_font(context_.services.read_template_fonts(dictionary), fontName, name))) {
+  if (!context_.services.save_template_fonts(dictionary, with_font(context_.services.read_template_fonts(dictionary),
+                                                                   fontName, name))) {
     workspace::report_unwritten_files(context_.owner, {dictionary});
     return false;
   }

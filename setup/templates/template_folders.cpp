@@ -11,7 +11,9 @@
 
 namespace templates {
 
-RecyclingFolder templates_tree(const workspace::WorkspaceSettings& settings) { return RecyclingFolder(settings.TemplatesFolder); }
+RecyclingFolder templates_tree(const workspace::WorkspaceSettings& settings) {
+  return RecyclingFolder(settings.TemplatesFolder);
+}
 
 QString templates_path(const workspace::WorkspaceSettings& settings, const QString& relative) {
   return templates_tree(settings).path(relative);

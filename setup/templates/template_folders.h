@@ -59,6 +59,7 @@ QString restore_recycled(const workspace::WorkspaceSettings& settings, const QSt
 
 // Renames the item at `relative` to `name` in the same folder. False when
 // the name is not acceptable or taken, or the rename failed.
-[[nodiscard]] bool rename_item(const workspace::WorkspaceSettings& settings, const QString& relative, const QString& name);
+[[nodiscard]] bool rename_item(const workspace::WorkspaceSettings& settings, const QString& relative,
+                               const QString& name);
 
 }  // namespace templates

@@ -59,7 +59,8 @@ QImage brand_logo(const workspace::Workspace& w, int maxHeight) {
 
 QString template_properties_text(const workspace::Workspace& w) {
   const workspace::StartupSettings& s = w.startup;
-  QString text = workspace::MSG(w.messages, workspace::msg::kOptimalScreen) + QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
+  QString text = workspace::MSG(w.messages, workspace::msg::kOptimalScreen) +
+                 QStringLiteral(" %1 x %2 /%3").arg(s.ScreenWidth).arg(s.ScreenHeight).arg(s.ScreenFps);
   const int fields = w.fields.OverlayFields.upper_bound();
   if (fields >= 1) {
     QString line = workspace::MSG(w.messages, workspace::msg::kUsereditableTextsSettings);
@@ -74,7 +75,9 @@ QString template_readme_path(const workspace::Workspace& w, const QString& templ
   const QString& chosen = w.startup.Tongue;
   const QString tongue = chosen.isEmpty() ? QStringLiteral("EN") : chosen;
   QString path;
-  if (plain_code(tongue)) path = platform::existing_file(platform::join_path(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
+  if (plain_code(tongue))
+    path = platform::existing_file(
+        platform::join_path(templateFolder, QStringLiteral("readme_") + tongue + QStringLiteral(".txt")));
   if (path.isEmpty()) path = platform::existing_file(platform::join_path(templateFolder, QStringLiteral("readme.txt")));
   return path;
 }

@@ -72,12 +72,14 @@ std::vector<const TreeNode*> TemplateTree::children(const QString& key) const {
   for (const TreeNode& n : nodes_) {
     if (n.parentKey == key && !key.isEmpty()) out.push_back(&n);
   }
-  std::sort(out.begin(), out.end(), [](const TreeNode* a, const TreeNode* b) { return platform::name_less(a->text, b->text); });
+  std::sort(out.begin(), out.end(),
+            [](const TreeNode* a, const TreeNode* b) { return platform::name_less(a->text, b->text); });
   return out;
 }
 
 bool TemplateTree::has_children(const QString& key) const {
-  return std::any_of(nodes_.begin(), nodes_.end(), [&](const TreeNode& n) { return n.parentKey == key && !key.isEmpty(); });
+  return std::any_of(nodes_.begin(), nodes_.end(),
+                     [&](const TreeNode& n) { return n.parentKey == key && !key.isEmpty(); });
 }
 
 }  // namespace templates

@@ -135,11 +135,21 @@ void WizardTemplateTree::TreeView1_KeyUp(const QString& selectedKey, TreeKey key
   selectedNode_ = selectedKey;
   TreeView1_MouseUp(1);
   switch (key) {
-    case TreeKey::kDelete: if (menu_.del) mnuDEL_Click(); break;
-    case TreeKey::kCtrlC: if (menu_.copy) mnuCOPY_Click(); break;
-    case TreeKey::kCtrlV: if (menu_.paste) mnuPASTE_Click(); break;
-    case TreeKey::kCtrlE: if (menu_.edit) mnuEDITTEMPL_Click(); break;
-    case TreeKey::kF2: if (menu_.rename) mnuREN_Click(); break;
+    case TreeKey::kDelete:
+      if (menu_.del) mnuDEL_Click();
+      break;
+    case TreeKey::kCtrlC:
+      if (menu_.copy) mnuCOPY_Click();
+      break;
+    case TreeKey::kCtrlV:
+      if (menu_.paste) mnuPASTE_Click();
+      break;
+    case TreeKey::kCtrlE:
+      if (menu_.edit) mnuEDITTEMPL_Click();
+      break;
+    case TreeKey::kF2:
+      if (menu_.rename) mnuREN_Click();
+      break;
     case TreeKey::kOther: break;
   }
 }

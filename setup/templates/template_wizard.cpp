@@ -31,7 +31,7 @@ namespace {
 int wizard_mode(const TemplatesState& t) {
   const int32_t mode = t.wizard.WizardMode;
   return mode == templates::kWizardNewForOverlay || mode == templates::kWizardEditTemplate ? mode
-                                                                                          : templates::kWizardManage;
+                                                                                           : templates::kWizardManage;
 }
 
 // The steps whose work is written only by a later step or by "TEMPLATE
@@ -45,10 +45,8 @@ bool holds_unsaved_work(int step) {
     case kStepResize:
     case kStepFields:
     case kStepProgramme:
-    case kStepFinish:
-      return true;
-    default:
-      return false;
+    case kStepFinish: return true;
+    default: return false;
   }
 }
 
@@ -245,16 +243,12 @@ void TemplateWizard::cmdCANCEL_Click() {
 // closes or the template tree is shown again.
 void TemplateWizard::back_before_template() {
   switch (wizard_mode(context_.wizard_state())) {
-    case templates::kWizardNewForOverlay:
-      cmdCANCEL_Click();
-      break;
+    case templates::kWizardNewForOverlay: cmdCANCEL_Click(); break;
     case templates::kWizardEditTemplate:
       clear_template_path();
       close();
       break;
-    default:
-      show_wizard_step(kStepTemplates);
-      break;
+    default: show_wizard_step(kStepTemplates); break;
   }
 }
 

@@ -35,7 +35,7 @@ namespace workspace {
 class StateOwner;
 struct MessageTable;
 struct Workspace;
-}
+}  // namespace workspace
 
 namespace templates {
 

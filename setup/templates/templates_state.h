@@ -20,9 +20,9 @@ namespace templates {
 // How the wizard was started (TemplateWizardRequest::WizardMode); any other
 // value behaves as kWizardManage.
 enum WizardModeCode : int32_t {
-  kWizardManage = 1,          // template management (add-overlay dialog)
-  kWizardNewForOverlay = 2,   // a new template for an overlay being made
-  kWizardEditTemplate = 3,    // edit the current overlay's template
+  kWizardManage = 1,         // template management (add-overlay dialog)
+  kWizardNewForOverlay = 2,  // a new template for an overlay being made
+  kWizardEditTemplate = 3,   // edit the current overlay's template
 };
 
 struct TemplateWizardRequest {
@@ -78,9 +78,9 @@ enum class Mirror : int32_t {
 struct ImageEditSettings {
   int32_t QuarterTurns = 0;  // clockwise, 0 to 3
   Mirror MirrorMode = Mirror::kNone;
-  int32_t ViewWidth = 0;     // the image in its displayed orientation
+  int32_t ViewWidth = 0;  // the image in its displayed orientation
   int32_t ViewHeight = 0;
-  int32_t CropLeft = 0;      // pixels of the displayed image
+  int32_t CropLeft = 0;  // pixels of the displayed image
   int32_t CropTop = 0;
   int32_t CropWidth = 0;
   int32_t CropHeight = 0;
@@ -88,7 +88,7 @@ struct ImageEditSettings {
   int32_t KeyRed = 0;
   int32_t KeyGreen = 0;
   int32_t KeyBlue = 0;
-  int32_t KeyFuzz = 25;       // channel levels
+  int32_t KeyFuzz = 25;  // channel levels
   int32_t ResizePercent = 100;
 };
 

@@ -11,7 +11,8 @@
 namespace templates {
 
 inline workspace::Answer wizard_box(const workspace::StateOwner& owner, const QString& text, int title,
-                                    workspace::Buttons buttons, workspace::BoxIcon icon = workspace::BoxIcon::kExclamation) {
+                                    workspace::Buttons buttons,
+                                    workspace::BoxIcon icon = workspace::BoxIcon::kExclamation) {
   return owner.services().ask(text, workspace::MSG(owner.state().messages, title), buttons, icon);
 }
 

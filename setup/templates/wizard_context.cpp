@@ -49,7 +49,8 @@ void WizardContext::render_template(const QString& root, const QString& name, co
 }
 
 void WizardContext::overlay_folder_is_template() {
-  owner.change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) { w.overlay.OverlayFolder = w.overlay.TemplateFolder; });
+  owner.change(workspace::Aspect::kOverlay,
+               [](workspace::Workspace& w) { w.overlay.OverlayFolder = w.overlay.TemplateFolder; });
 }
 
 void WizardContext::set_overlay_folder(const QString& folder) {
@@ -87,7 +88,9 @@ bool WizardContext::accept_graphic_name(QString& name, const QString& suffix, QS
   if (!platform::resolve_case(owner.state().overlay.TemplateFolder + fileName).isEmpty()) {
     QString question = MSG(messages(), msg::kFileAlreadyExistsOverwrite);
     question.replace(QLatin1Char('$'), fileName);
-    if (wizard_box(owner, question, msg::kFileOverwrite, workspace::Buttons::kOkCancel, workspace::BoxIcon::kQuestion) != workspace::Answer::kOk) return false;
+    if (wizard_box(owner, question, msg::kFileOverwrite, workspace::Buttons::kOkCancel,
+                   workspace::BoxIcon::kQuestion) != workspace::Answer::kOk)
+      return false;
   }
   return true;
 }

@@ -19,7 +19,7 @@ namespace workspace {
 class StateOwner;
 struct MessageTable;
 struct Workspace;
-}
+}  // namespace workspace
 
 namespace templates {
 

@@ -61,7 +61,8 @@ QStringList name_step_font_lines(const TemplateFontList& fonts, bool& missing) {
 QStringList template_font_files(const QString& templateFolder) {
   QStringList out;
   for (const char* pattern : {"*.ttf", "*.otf", "*.pfb"}) {
-    for (const QString& name : platform::list_folder(templateFolder, QString::fromLatin1(pattern))) out << name.toLower();
+    for (const QString& name : platform::list_folder(templateFolder, QString::fromLatin1(pattern)))
+      out << name.toLower();
   }
   return out;
 }

@@ -11,15 +11,15 @@
 #include <optional>
 
 #include "common/lists.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/pipeline/template_render.h"
 #include "setup/templates/fps_duration.h"
 #include "setup/templates/templates_state.h"
-#include "setup/pipeline/pipeline_state.h"
 
 namespace workspace {
 class StateOwner;
 struct Environment;
-}
+}  // namespace workspace
 
 namespace templates {
 

@@ -43,7 +43,8 @@ bool WizardFonts::copy_into_template() {
   remove_in_folder(folder, QStringLiteral("fonts-dic.ini"));
   {
     const WizardContext::Wait wait(context_);
-    context_.render_template_preview(context_.owner.state().settings.TemplatesFolder, o.TemplateName, wizard_work_folder(context_.owner.state().settings));
+    context_.render_template_preview(context_.owner.state().settings.TemplatesFolder, o.TemplateName,
+                                     wizard_work_folder(context_.owner.state().settings));
   }
   restore(folder + QStringLiteral("fonts-dic.used"));
   keep_fonts_of_template(fonts_, earlier, folder);

@@ -22,25 +22,25 @@ inline constexpr int kWizardSteps[] = {1, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22};
 
 // The parts of the models a view shows.
 enum class WizardPart {
-  kTree,          // the nodes changed (refill, added or removed nodes)
-  kTreeState,     // selection, enabled state, menu entries, information line
-  kPreview,       // the preview of step 1
-  kEditingName,   // "You are editing the template:" of steps 6 to 22
-  kResolution,    // the lists of step 6
-  kScreenOutline, // the screen outline of step 12
-  kGraphics,      // step 7: the graphics list, the fonts, the ready state
-  kGraphicInfo,   // step 7: the information line
-  kAddGraphic,    // step 8: the format, the analysis text, the hourglass
-  kChosenFile,    // the headers of steps 9 to 11
-  kNameFonts,     // step 9
-  kFrameTimesMode, // step 10: adding a new sequence or editing one
-  kFrameTimes,    // step 10: the frame list, the selected time, the duration
-  kImageEdit,     // step 11: the preview, the key group, the status pictures
-  kCropFrame,     // step 11: the handles and shapes
-  kProgress,      // steps 11 and 12: the progress display
-  kResize,        // step 12
-  kFields,        // step 20
-  kFinish,        // step 22
+  kTree,            // the nodes changed (refill, added or removed nodes)
+  kTreeState,       // selection, enabled state, menu entries, information line
+  kPreview,         // the preview of step 1
+  kEditingName,     // "You are editing the template:" of steps 6 to 22
+  kResolution,      // the lists of step 6
+  kScreenOutline,   // the screen outline of step 12
+  kGraphics,        // step 7: the graphics list, the fonts, the ready state
+  kGraphicInfo,     // step 7: the information line
+  kAddGraphic,      // step 8: the format, the analysis text, the hourglass
+  kChosenFile,      // the headers of steps 9 to 11
+  kNameFonts,       // step 9
+  kFrameTimesMode,  // step 10: adding a new sequence or editing one
+  kFrameTimes,      // step 10: the frame list, the selected time, the duration
+  kImageEdit,       // step 11: the preview, the key group, the status pictures
+  kCropFrame,       // step 11: the handles and shapes
+  kProgress,        // steps 11 and 12: the progress display
+  kResize,          // step 12
+  kFields,          // step 20
+  kFinish,          // step 22
 };
 
 class WizardView {

@@ -25,9 +25,7 @@ namespace {
 const QString kShellFolders =
     QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders");
 
-QString variable(const Environment& env, const QString& name) {
-  return env.variable ? env.variable(name) : QString();
-}
+QString variable(const Environment& env, const QString& name) { return env.variable ? env.variable(name) : QString(); }
 
 // A folder value as stored: '/' separators, no doubled ones, one final '/';
 // an empty value stays empty.
@@ -145,9 +143,9 @@ void apply_setting(WorkspaceSettings& s, const QString& key, const QString& valu
 }
 
 void read_settings_file(const Environment& env, const QString& path, WorkspaceSettings& s,
-                      const std::function<void(WorkspaceSettings&, const QString&, const QString&)>& apply) {
+                        const std::function<void(WorkspaceSettings&, const QString&, const QString&)>& apply) {
   read_ini_lines(path, common::kTextDetect,
-               [&](const QString& key, const QString& value) { apply(s, key, expand(value, s, env)); });
+                 [&](const QString& key, const QString& value) { apply(s, key, expand(value, s, env)); });
 }
 
 // Every field at its default: the folders below the user's Documents folder.

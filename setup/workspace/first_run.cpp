@@ -17,8 +17,7 @@ namespace {
 QString comparable(const QString& folder) {
   const QFileInfo info(folder);
   const QString canonical = info.canonicalFilePath();
-  return platform::with_trailing_separator(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
-                                                             : canonical);
+  return platform::with_trailing_separator(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical);
 }
 
 // The existing "_DATA" folder (any spelling), or "".

@@ -75,7 +75,8 @@ void attach_frame_sets(List<Programme>& programmes, const List<FrameSet>& sets) 
 }
 
 void Populate_Programme_from_Times(StateOwner& owner) {
-  const List<FrameSet> sets = read_frame_sets(owner.state().overlay.OverlayFolder, owner.state().overlay.TemplateFolder);
+  const List<FrameSet> sets =
+      read_frame_sets(owner.state().overlay.OverlayFolder, owner.state().overlay.TemplateFolder);
   owner.change(Aspect::kProgrammes, [&](Workspace& w) {
     w.FrameSets = sets;
     attach_frame_sets(w.programmes.Programmes, sets);

@@ -6,8 +6,9 @@
 namespace workspace {
 
 bool read_ini_lines(const QString& path, int mode,
-                  const std::function<void(const QString& key, const QString& value)>& apply) {
-  return read_numbered_ini_lines(path, mode, [&apply](const QString& key, const QString& value, int) { apply(key, value); });
+                    const std::function<void(const QString& key, const QString& value)>& apply) {
+  return read_numbered_ini_lines(path, mode,
+                                 [&apply](const QString& key, const QString& value, int) { apply(key, value); });
 }
 
 bool read_numbered_ini_lines(const QString& path, int mode,

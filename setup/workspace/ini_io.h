@@ -16,7 +16,7 @@ namespace workspace {
 // (common::LineFile::read_ini_line), in file order, until the end of the file
 // or an error. False when the file could not be opened (nothing is called).
 bool read_ini_lines(const QString& path, int mode,
-                  const std::function<void(const QString& key, const QString& value)>& apply);
+                    const std::function<void(const QString& key, const QString& value)>& apply);
 
 // The same, `apply` also given the line's number in the file (from 1).
 bool read_numbered_ini_lines(const QString& path, int mode,

@@ -40,8 +40,7 @@ QString in_folder(const QString& folder, const QString& name) {
   return found.isEmpty() ? path : found;
 }
 
-const LanguageEntry* find_entry(const LanguageState& language, const QString& chapter, const QString& name,
-                               int index) {
+const LanguageEntry* find_entry(const LanguageState& language, const QString& chapter, const QString& name, int index) {
   for (const LanguageEntry& e : language.LanguageEntries)
     if (e.Chapter == chapter && e.Name == name && (e.Index == -1 || e.Index == index)) return &e;
   return nullptr;
@@ -80,8 +79,7 @@ void control_block(QStringList& out, LanguageControl& c) {
       out << QString() << QStringLiteral("Name=") + name << QStringLiteral("Caption=") + caption_line(caption);
       return;
     }
-    case ControlKind::kOther:
-      return;
+    case ControlKind::kOther: return;
   }
 }
 

@@ -43,8 +43,8 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
   if (overlayFolder.isEmpty()) return r;
 
   const QString folder = overlay_work_folder(overlayFolder);
-  const QStringList names = platform::list_folder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix,
-                                                   platform::EntryKind::kAny);
+  const QStringList names =
+      platform::list_folder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix, platform::EntryKind::kAny);
   for (const QString& name : names) {
     if (name.size() < kStatePrefix.size() + kEndSuffix.size()) continue;
     const QString tag = name.mid(kStatePrefix.size(), name.size() - kStatePrefix.size() - kEndSuffix.size()).toLower();
@@ -63,7 +63,7 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
     r.ResultTimes.append(QFileInfo(path).lastModified());
     // A file that cannot be read is no proof of a good load.
     r.ResultErrors.append(log.status == common::StateLog::kRead ? load_error_codes(log.codes, log.done)
-                                                               : kUnreadableStateCode);
+                                                                : kUnreadableStateCode);
     QStringList notes;
     for (int n = 1; n <= log.done.upper_bound(); ++n) notes << log.done[n];
     r.ResultNotes.append(notes.join(QStringLiteral("; ")));
@@ -98,7 +98,8 @@ namespace {
 void mark_not_loaded(const RunFailure& run, const QString& folder, LoadResults& r) {
   if (run.Reason.isEmpty() || folder.isEmpty() || run.Folder != folder) return;
   for (int i = 1; i <= r.ResultMachines.upper_bound(); ++i) {
-    const bool ofTheRun = std::find(run.Machines.begin(), run.Machines.end(), r.ResultMachines[i]) != run.Machines.end();
+    const bool ofTheRun =
+        std::find(run.Machines.begin(), run.Machines.end(), r.ResultMachines[i]) != run.Machines.end();
     if (!ofTheRun || r.ResultTimes[i] >= run.Started) continue;
     r.ResultErrors[i] = kNotLoadedByRunCode;
     if (i <= r.ResultNotes.upper_bound()) r.ResultNotes[i] = run.Reason;

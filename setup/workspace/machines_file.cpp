@@ -79,7 +79,7 @@ List<KXmach> read_machines_ini(const QString& file, const WorkspaceSettings& set
   if (file.isEmpty()) return machs;
   const QString defaultIp = default_ip_settings(settings);
   read_ini_lines(file, common::kTextDetect,
-               [&](const QString& key, const QString& value) { apply_machine_line(machs, defaultIp, key, value); });
+                 [&](const QString& key, const QString& value) { apply_machine_line(machs, defaultIp, key, value); });
   return machs;
 }
 

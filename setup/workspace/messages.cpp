@@ -52,7 +52,6 @@ QString default_msg(const MessageText& text) {
   return filled(default_text(text.number).replace(QLatin1Char('|'), QStringLiteral("\r\n")), text.args);
 }
 
-
 QString version_message(const Workspace& ws) {
   const AppVersion& v = ws.env.version;
   const QString product = ws.settings.Brand == 1 ? QStringLiteral("KX-Labels v") : QStringLiteral("Tolsey ZEB Setup v");

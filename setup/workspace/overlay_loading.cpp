@@ -33,7 +33,8 @@ int32_t examine_graphic(const QString& overlayFolder, const QString& templateFol
 
   const QString base = graphic_base(g);
   QString source;
-  const QString candidates[] = {base + QStringLiteral("psd"), base + QStringLiteral("gif"), common::numbered_frame(base, 0)};
+  const QString candidates[] = {base + QStringLiteral("psd"), base + QStringLiteral("gif"),
+                                common::numbered_frame(base, 0)};
   for (const QString& candidate : candidates) {
     source = platform::existing_file(templateFolder + candidate);
     if (!source.isEmpty()) break;

@@ -19,12 +19,12 @@ void load_overlay(StateOwner& owner, RenderService& render);
 // Why the overlay must be rendered again (0: it need not be).
 enum RenderReason : int32_t {
   kRenderNotNeeded = 0,
-  kRenderNoSource = 1,         // a used graphic has no source in the template
-  kRenderFrameOlder = 2,       // a rendered frame is older than its source
-  kRenderFrameMissing = 3,     // a rendered frame is missing
+  kRenderNoSource = 1,           // a used graphic has no source in the template
+  kRenderFrameOlder = 2,         // a rendered frame is older than its source
+  kRenderFrameMissing = 3,       // a rendered frame is missing
   kRenderDescriptorChanged = 4,  // "tv_descr.ini" differs from "tv_descr.used"
-  kRenderTimesMissing = 5,     // a used graphic's times file is missing
-  kRenderTimesOlder = 6,       // a used graphic's times file is older than its source
+  kRenderTimesMissing = 5,       // a used graphic's times file is missing
+  kRenderTimesOlder = 6,         // a used graphic's times file is older than its source
 };
 
 // Examines every graphic that the programmes use, once each in order of

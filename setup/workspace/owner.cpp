@@ -4,9 +4,7 @@
 
 namespace workspace {
 
-StateOwner::StateOwner(Environment env, Services& services) : services_(services) {
-  state_.env = std::move(env);
-}
+StateOwner::StateOwner(Environment env, Services& services) : services_(services) { state_.env = std::move(env); }
 
 StateOwner::~StateOwner() = default;
 

@@ -7,8 +7,8 @@
 // (setup/pipeline/pipeline_state.h).
 
 #include <QDateTime>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -43,9 +43,9 @@ struct ProductFieldEntry {
 };
 struct ProductFields {
   std::vector<ProductFieldEntry> ProductFieldTable;
-  int32_t ProductKeyCount = 0;     // keys in entry 0
+  int32_t ProductKeyCount = 0;  // keys in entry 0
   int32_t CurrentProductEntry = 0;
-  int32_t UniqueKeyColumn = 1;     // the column of the unique key in entry 0
+  int32_t UniqueKeyColumn = 1;  // the column of the unique key in entry 0
   // The pair lists the parser runs on (entries from 1).
   common::StringList PairKeys;
   common::StringList PairValues;
@@ -57,7 +57,7 @@ struct ProductFields {
 
 // LaneTask::Status (stored numbers).
 enum LaneTaskStatus : int32_t {
-  kTaskEnded = 0,    // by its end state, a time-out or a cancel
+  kTaskEnded = 0,  // by its end state, a time-out or a cancel
   kTaskRunning = 1,
   kTaskQueued = 2,
 };
@@ -96,7 +96,7 @@ struct LaneTask {
   int32_t Status = kTaskQueued;
   int32_t Progress = 0;  // 0..100
   LaneResult Result;
-  int32_t Budget = 0;    // monitor ticks left before the task times out
+  int32_t Budget = 0;     // monitor ticks left before the task times out
   qint64 ChildGroup = 0;  // the process group of its running batch (0: unknown)
 };
 
@@ -127,9 +127,9 @@ struct JobLane {
 // How the main window's last render or load of an overlay ended. Kept in
 // memory: on a full disk the files that would tell it cannot be written.
 struct RunFailure {
-  QString Folder;   // the overlay folder of the run
-  QDateTime Time;   // when the run ended
-  QString Reason;   // why it failed; empty: the run went through
+  QString Folder;  // the overlay folder of the run
+  QDateTime Time;  // when the run ended
+  QString Reason;  // why it failed; empty: the run went through
   // A load run: when it started and the machines it was to load; a result
   // of one of them older than the start is not this run's.
   QDateTime Started;

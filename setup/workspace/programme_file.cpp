@@ -16,7 +16,6 @@ namespace workspace {
 
 namespace {
 
-
 // Sets the field to the value as a whole number within low..high when the
 // value is a number as a whole (a sign, digits with an optional decimal
 // point, an optional exponent); any other value ("", a word, "3abc")
@@ -63,10 +62,15 @@ Line apply_line(List<Programme>& programmes, bool& entrySeen, const QString& key
     return Line::kApplied;
   }
 
-  static const QStringList kEntryKeys = {
-      QStringLiteral("delay"),  QStringLiteral("transparency"),     QStringLiteral("movefromprevious"),
-      QStringLiteral("movefrompreviousdur"), QStringLiteral("repeat"), QStringLiteral("noanimationmove"),
-      QStringLiteral("noanimation"), QStringLiteral("x"),           QStringLiteral("y")};
+  static const QStringList kEntryKeys = {QStringLiteral("delay"),
+                                         QStringLiteral("transparency"),
+                                         QStringLiteral("movefromprevious"),
+                                         QStringLiteral("movefrompreviousdur"),
+                                         QStringLiteral("repeat"),
+                                         QStringLiteral("noanimationmove"),
+                                         QStringLiteral("noanimation"),
+                                         QStringLiteral("x"),
+                                         QStringLiteral("y")};
   if (!kEntryKeys.contains(key)) return Line::kUnknown;
   if (p.Entries.is_empty()) return Line::kApplied;  // before the programme's first File line
   ProgrammeEntry& e = p.Entries[p.Entries.upper_bound()];

@@ -141,7 +141,8 @@ bool settings_text(const QString& text) {
   for (QString& line : lines) {
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
   }
-  return !lines.isEmpty() && lines[0].startsWith(QLatin1Char(';')) && std::all_of(lines.begin(), lines.end(), settings_line);
+  return !lines.isEmpty() && lines[0].startsWith(QLatin1Char(';')) &&
+         std::all_of(lines.begin(), lines.end(), settings_line);
 }
 
 // Reads lines 2 to 29 by position; false when the file is missing or empty.

@@ -26,7 +26,7 @@ struct CommandLineOptions {
   // (1, 2, 11, 12 while it carries out remote requests).
   int32_t Unattended = 0;
   QString SettingsFileOverride;
-  QString MachinesFileRun;  // a machine-list file, or "stub"
+  QString MachinesFileRun;              // a machine-list file, or "stub"
   int32_t ControlEnabledOverride = -1;  // -1 none, else 0 or 1
   bool QuilloMode = false;
   bool QuilloBatchRunning = false;
@@ -80,8 +80,8 @@ struct WorkspaceSettings {
   bool EnchQuality = false;
   bool PreserveRootIni = false;
   bool StopOutdated = false;
-  int32_t MaxProcesses = 4;  // 1-30
-  int32_t MaxPellams = 5;    // 1-64
+  int32_t MaxProcesses = 4;                // 1-30
+  int32_t MaxPellams = 5;                  // 1-64
   double RetryEventGap = 5.0 / 1440.0;     // time of day (fraction of a day)
   double RetryEventPeriod = 2.0 / 1440.0;  // time of day
   bool CopyTemplateProgramme = true;

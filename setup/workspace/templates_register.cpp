@@ -62,8 +62,8 @@ void write_id_file(const Environment& env, const QString& folder, const Template
   // A new id file need not wait for the disk: the id is its name, and one
   // that a crash loses is made anew by the next scan (an imported template's
   // overlays name their template, not its id).
-  static_cast<void>(platform::write_file_replacing(platform::resolve_for_write(folder + e.TID), common::AnsiBytes(text), -1,
-                                                 platform::Flush::kNone));
+  static_cast<void>(platform::write_file_replacing(platform::resolve_for_write(folder + e.TID), common::AnsiBytes(text),
+                                                   -1, platform::Flush::kNone));
 }
 
 int find_by_tid(const List<TemplateEntry>& list, const QString& tid) {

@@ -18,7 +18,7 @@ struct Workspace;
 // What a scan of the template folders found.
 struct TemplateScan {
   List<TemplateEntry> TemplateList;  // in scan order
-  StringList KnownTemplateIds;        // the ids given, then the new ones
+  StringList KnownTemplateIds;       // the ids given, then the new ones
 };
 
 // Lists the templates below `root` and repairs their id files: the first id

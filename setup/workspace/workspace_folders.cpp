@@ -47,16 +47,20 @@ void remove_stray_files(const QString& labels) {
 void renew_temp_folder(const StateOwner& owner, const QString& temp) {
   if (common::FolderTree().renew(temp, false)) return;
   report_handler_failure(
-      owner,
-      MSG(owner.state().messages, msg::kWorkFolderNotRenewed).arg(platform::native_separators(temp)));
+      owner, MSG(owner.state().messages, msg::kWorkFolderNotRenewed).arg(platform::native_separators(temp)));
 }
 
 }  // namespace
 
 QStringList kept_labels_files() {
-  return {kMachinesFileName, QStringLiteral("quillo.ini"),       kBindFileName,
-          QStringLiteral("products.ini"), QStringLiteral("TV_signature.ini"), QStringLiteral("bind.old"),
-          QStringLiteral("products.old"), QStringLiteral("TV_signature.old")};
+  return {kMachinesFileName,
+          QStringLiteral("quillo.ini"),
+          kBindFileName,
+          QStringLiteral("products.ini"),
+          QStringLiteral("TV_signature.ini"),
+          QStringLiteral("bind.old"),
+          QStringLiteral("products.old"),
+          QStringLiteral("TV_signature.old")};
 }
 
 void prepare_workspace_folders(const StateOwner& owner) {

@@ -36,19 +36,19 @@ inline const std::vector<EntangleVector>& entangle_vectors() {
 // Lines that must unscramble to nothing.
 inline const std::vector<std::string>& damaged_lines() {
   static const std::vector<std::string> v = {
-      "",                     // empty
-      "K",                    // marker only
-      "K00",                  // no check character
-      "X0001EBQ",             // no marker
-      "k0001EBQ",             // marker in the wrong case
-      "K0001EB",              // last character removed
-      "K0001EBQQ",            // one character added
-      "K0001EBR",             // wrong check character
-      "K0001EBq",             // check character in the wrong case
-      "K0G01EBQ",             // a pair that is not hexadecimal
-      "K02FF10T",             // fillers cut short
-      "K02FF1020T",           // data pair missing
-      "K0001EBQ\r\n",         // a line end behind the check character
+      "",              // empty
+      "K",             // marker only
+      "K00",           // no check character
+      "X0001EBQ",      // no marker
+      "k0001EBQ",      // marker in the wrong case
+      "K0001EB",       // last character removed
+      "K0001EBQQ",     // one character added
+      "K0001EBR",      // wrong check character
+      "K0001EBq",      // check character in the wrong case
+      "K0G01EBQ",      // a pair that is not hexadecimal
+      "K02FF10T",      // fillers cut short
+      "K02FF1020T",    // data pair missing
+      "K0001EBQ\r\n",  // a line end behind the check character
       std::string("K00\0Q", 5),
   };
   return v;

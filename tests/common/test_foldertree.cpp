@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "common/foldertree.h"
-#include "common/strings.h"
 #include "common/state.h"
+#include "common/strings.h"
 #include "tests/support/test_support.h"
 
 // The fixture is named FolderTree as well: the names are taken one by one.
@@ -66,8 +66,8 @@ class FolderTree : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     base = dir.path() + "/";
     root = base + "root";
-    for (const char* f : {"a.png", "b.ini", "sub1/c.png", "sub1/deep/d.png", "sub2/e.ini", ".git/config",
-                          ".dotfile", "sub2/.hidden"}) {
+    for (const char* f :
+         {"a.png", "b.ini", "sub1/c.png", "sub1/deep/d.png", "sub2/e.ini", ".git/config", ".dotfile", "sub2/.hidden"}) {
       make(root + "/" + f);
     }
     QDir().mkpath(root + "/empty");
@@ -105,8 +105,7 @@ class FolderTree : public ::testing::Test {
 TEST_F(FolderTree, ScanListsFilesBeforeSubfoldersInNameOrder) {
   TreeScan(root + "/", false, false);
   const common::FolderTree& t = tree();
-  EXPECT_EQ(toList(t.TreeFilesRel),
-            QStringList({"a.png", "b.ini", "sub1/c.png", "sub1/deep/d.png", "sub2/e.ini"}));
+  EXPECT_EQ(toList(t.TreeFilesRel), QStringList({"a.png", "b.ini", "sub1/c.png", "sub1/deep/d.png", "sub2/e.ini"}));
   EXPECT_EQ(t.TreeFiles[1], root + "/a.png");
   EXPECT_EQ(toList(t.TreeDirsRel), QStringList({"empty", "sub1", "sub2", "sub1/deep"}));
   EXPECT_EQ(t.TreeDirs[1], root + "/empty");
@@ -174,10 +173,10 @@ TEST_F(FolderTree, CopyReplacesAndSkipsPermissionFailuresOnly) {
 TEST_F(FolderTree, CopyListedCopiesOnlyListedFiles) {
   TreeScan(root, false, false);
   StringList& files = tree().TreeFiles;
-  files[1] = QString();                      // leave a.png out
-  files[3] = files[3].toUpper();             // sub1/c.png, compared without regard to case
-  files[5] = QString();                      // sub2/e.ini
-  files[4] = QString();                      // sub1/deep/d.png
+  files[1] = QString();           // leave a.png out
+  files[3] = files[3].toUpper();  // sub1/c.png, compared without regard to case
+  files[5] = QString();           // sub2/e.ini
+  files[4] = QString();           // sub1/deep/d.png
   make(root + "/sub1/deep/more.png");
   AddString(files, root + "/sub1/deep/more.png");
   TreeCopyListed(root, base + "out", false, false);
@@ -219,13 +218,36 @@ TEST_F(FolderTree, ALinkAtTheRootIsRemovedNeverWalked) {
     std::function<bool(const QString&)> step;
     bool linkStays;
   } cases[] = {
-      {"delete", base + "outside", [this](const QString& r) { TreeDelete(r, false, false); return true; }, false},
-      {"delete, final separator", base + "outside",
-       [this](const QString& r) { TreeDelete(r + "/", false, false); return true; }, false},
-      {"delete, no target", base + "gone", [this](const QString& r) { TreeDelete(r, false, false); return true; }, false},
-      {"delete, link to /", QStringLiteral("/"), [this](const QString& r) { TreeDelete(r, false, false); return true; },
+      {"delete", base + "outside",
+       [this](const QString& r) {
+         TreeDelete(r, false, false);
+         return true;
+       },
        false},
-      {"kill files", base + "outside", [this](const QString& r) { TreeKillFiles(r, false, false); return true; }, true},
+      {"delete, final separator", base + "outside",
+       [this](const QString& r) {
+         TreeDelete(r + "/", false, false);
+         return true;
+       },
+       false},
+      {"delete, no target", base + "gone",
+       [this](const QString& r) {
+         TreeDelete(r, false, false);
+         return true;
+       },
+       false},
+      {"delete, link to /", QStringLiteral("/"),
+       [this](const QString& r) {
+         TreeDelete(r, false, false);
+         return true;
+       },
+       false},
+      {"kill files", base + "outside",
+       [this](const QString& r) {
+         TreeKillFiles(r, false, false);
+         return true;
+       },
+       true},
       {"renew", base + "outside", [](const QString& r) { return common::FolderTree().renew(r, false); }, false},
       {"renew, no target", base + "gone", [](const QString& r) { return common::FolderTree().renew(r + "/", false); },
        false},
@@ -329,8 +351,8 @@ TEST_F(FolderTree, ProtectedFoldersAreRefused) {
   nothingGoes.failAll = true;
   set_tree_file_system(&nothingGoes);
   const QString home = QDir::homePath();
-  for (const QString& target : {QString(), QStringLiteral("/"), home, home + "/", QFileInfo(home).path(),
-                                QStringLiteral("  ")}) {
+  for (const QString& target :
+       {QString(), QStringLiteral("/"), home, home + "/", QFileInfo(home).path(), QStringLiteral("  ")}) {
     ClearErr();
     TreeDelete(target, false, false);
     EXPECT_EQ(ErrNumber(), kErrProtectedFolder) << target.toStdString();

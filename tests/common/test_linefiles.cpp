@@ -2,8 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -58,16 +58,20 @@ class LineFiles : public ::testing::Test {
 TEST_F(LineFiles, ReadingModes) {
   const QByteArray bom("\xEF\xBB\xBF");
   const QByteArray body = "key=caf\xC3\xA9\r\nb=\xE9\r\n";
-  struct Case { QByteArray bytes; int mode; QString first; QString second; };
+  struct Case {
+    QByteArray bytes;
+    int mode;
+    QString first;
+    QString second;
+  };
   const QString utf = QStringLiteral("key=caf\u00E9");
   const QString ansi = QStringLiteral("key=caf\u00C3\u00A9");
-  for (const Case& c : {Case{body, 1, utf, QStringLiteral("b=\uFFFD")},
-                        Case{body, 0, ansi, QStringLiteral("b=\u00E9")},
-                        Case{bom + body, 0, utf, QStringLiteral("b=\uFFFD")},
-                        Case{bom + body, 1, utf, QStringLiteral("b=\uFFFD")},
-                        Case{bom + body, 2, QChar(0xFEFF) + utf, QStringLiteral("b=\uFFFD")},
-                        Case{bom + body, 3, QStringLiteral("\u00EF\u00BB\u00BF") + ansi, QStringLiteral("b=\u00E9")},
-                        Case{body, 7, ansi, QStringLiteral("b=\u00E9")}}) {
+  for (const Case& c :
+       {Case{body, 1, utf, QStringLiteral("b=\uFFFD")}, Case{body, 0, ansi, QStringLiteral("b=\u00E9")},
+        Case{bom + body, 0, utf, QStringLiteral("b=\uFFFD")}, Case{bom + body, 1, utf, QStringLiteral("b=\uFFFD")},
+        Case{bom + body, 2, QChar(0xFEFF) + utf, QStringLiteral("b=\uFFFD")},
+        Case{bom + body, 3, QStringLiteral("\u00EF\u00BB\u00BF") + ansi, QStringLiteral("b=\u00E9")},
+        Case{body, 7, ansi, QStringLiteral("b=\u00E9")}}) {
     ASSERT_TRUE(write_file(path, c.bytes));
     const QStringList lines = read_lines(path, c.mode);
     ASSERT_EQ(lines.size(), 2) << c.mode;
@@ -77,14 +81,19 @@ TEST_F(LineFiles, ReadingModes) {
 }
 
 TEST_F(LineFiles, ByteOrderMarkOnlyOnTheFirstLine) {
-  ASSERT_TRUE(write_file(path, "a\r\n\xEF\xBB\xBF" "b\r\n"));
+  ASSERT_TRUE(write_file(path,
+                         "a\r\n\xEF\xBB\xBF"
+                         "b\r\n"));
   const QStringList lines = read_lines(path, 0);
   ASSERT_EQ(lines.size(), 2);
   EXPECT_EQ(lines[1], QStringLiteral("\u00EF\u00BB\u00BFb"));
 }
 
 TEST_F(LineFiles, LineEnds) {
-  struct Case { QByteArray bytes; QStringList lines; };
+  struct Case {
+    QByteArray bytes;
+    QStringList lines;
+  };
   for (const Case& c : {Case{"a\r\nb\r\n", {"a", "b"}}, Case{"a\rb", {"a", "b"}}, Case{"a\nb\nc", {"a\nb\nc"}},
                         Case{"a\r\n\r\nb", {"a", "", "b"}}, Case{"", {}}, Case{"a\r\r\n", {"a", ""}}}) {
     ASSERT_TRUE(write_file(path, c.bytes));
@@ -94,15 +103,15 @@ TEST_F(LineFiles, LineEnds) {
 
 TEST_F(LineFiles, KeyValueLines) {
   ASSERT_TRUE(write_file(path,
-                        "=word\r\n"
-                        "single\r\n"
-                        "a = b = c\r\n"
-                        "  ;comment = x\r\n"
-                        "\r\n"
-                        "   \r\n"
-                        "\tKey\t = \tvalue\t \r\n"
-                        "[DATA]\r\n"
-                        "Name=  Padded  \r\n"));
+                         "=word\r\n"
+                         "single\r\n"
+                         "a = b = c\r\n"
+                         "  ;comment = x\r\n"
+                         "\r\n"
+                         "   \r\n"
+                         "\tKey\t = \tvalue\t \r\n"
+                         "[DATA]\r\n"
+                         "Name=  Padded  \r\n"));
   QStringList keys;
   const QStringList values = read_lines(path, 0, true, &keys);
   EXPECT_EQ(keys, QStringList({"word", "single", "a", "\tKey\t", "[DATA]", "Name"}));
@@ -124,7 +133,10 @@ TEST_F(LineFiles, NamesMatchWithoutRegardToCase) {
 }
 
 TEST_F(LineFiles, WritingModes) {
-  struct Case { int mode; QByteArray bytes; };
+  struct Case {
+    int mode;
+    QByteArray bytes;
+  };
   for (const Case& c : {Case{1, "\xEF\xBB\xBFk=\xC3\xA9\r\nx\r\n"}, Case{0, "\xEF\xBB\xBFk=\xC3\xA9\r\nx\r\n"},
                         Case{2, "k=\xC3\xA9\r\nx\r\n"}, Case{3, "k=\xE9\r\nx\r\n"}}) {
     const int f = files.free_file();
@@ -206,11 +218,14 @@ TEST_F(LineFiles, ALinkUnderASettingsFileOrItsTemporaryIsReplacedNotFollowed) {
 // The files read as UTF-8 (language files, the package catalogue, every
 // file behind a byte-order mark) decode through the one strict decoder.
 TEST_F(LineFiles, AUtf8FileReadsOverlongFormsAsNoCharacters) {
-  ASSERT_TRUE(write_file(path, "\xEF\xBB\xBFTemplate=1,a\xC0\xAF""b\r\nCaption=\xE0\x80\xAE\xED\xA0\x80\r\n"));
+  ASSERT_TRUE(write_file(path,
+                         "\xEF\xBB\xBFTemplate=1,a\xC0\xAF"
+                         "b\r\nCaption=\xE0\x80\xAE\xED\xA0\x80\r\n"));
   LineFile file;
   file.open_in(path, kTextDetect);
   ASSERT_TRUE(file.read_ini_line());
-  EXPECT_EQ(file.IniLine, QStringLiteral("1,a\uFFFD""b"));
+  EXPECT_EQ(file.IniLine, QStringLiteral("1,a\uFFFD"
+                                         "b"));
   ASSERT_TRUE(file.read_ini_line());
   EXPECT_EQ(file.IniLine, QStringLiteral("\uFFFD\uFFFD"));
 }
@@ -262,7 +277,7 @@ TEST_F(LineFiles, TwoFilesAreReadAtOnce) {
 // own, in another encoding: every read gets its own lines.
 TEST_F(LineFiles, AHandlerRunDuringAReadReadsItsOwnFile) {
   const QString other = dir.path() + "/other.ini";
-  ASSERT_TRUE(write_file(path, "a=\xE9\r\nb=2\r\nc=3\r\n"));                     // ANSI
+  ASSERT_TRUE(write_file(path, "a=\xE9\r\nb=2\r\nc=3\r\n"));                       // ANSI
   ASSERT_TRUE(write_file(other, "\xEF\xBB\xBFx=\xC3\xA9\r\ny=\xE2\x82\xAC\r\n"));  // UTF-8
   QStringList handlerNumbered;
   QStringList handlerOwn;
@@ -323,18 +338,23 @@ TEST_F(LineFiles, ReaderObjectErrorsAndUnclosedWrites) {
 }
 
 TEST(Utf8, EncodeTable) {
-  struct Case { QString text; const char* bytes; };
+  struct Case {
+    QString text;
+    const char* bytes;
+  };
   for (const Case& c : {Case{QStringLiteral("\u00E9\u20AC"), "c3a9e282ac"}, Case{QStringLiteral("A"), "41"},
                         Case{QStringLiteral("\u07FF\u0800\uFFFF"), "dfbfe0a080efbfbf"},
-                        Case{QStringLiteral("\U0001F600"), "f09f9880"},
-                        Case{QString(QChar(0xD83D)), "eda0bd"}}) {
+                        Case{QStringLiteral("\U0001F600"), "f09f9880"}, Case{QString(QChar(0xD83D)), "eda0bd"}}) {
     EXPECT_EQ(Utf8Encode(c.text), hex(c.bytes)) << c.bytes;
     EXPECT_EQ(Utf8Bytes(c.text), hex(c.bytes)) << c.bytes;
   }
 }
 
 TEST(Utf8, DecodeTable) {
-  struct Case { const char* bytes; QString text; };
+  struct Case {
+    const char* bytes;
+    QString text;
+  };
   for (const Case& c : {Case{"c3a9e282ac", QStringLiteral("\u00E9\u20AC")}, Case{"41", QStringLiteral("A")},
                         Case{"c280dfbfe0a080efbfbf", QStringLiteral("\u0080\u07FF\u0800\uFFFF")},
                         Case{"f09f9880", QStringLiteral("\U0001F600")}, Case{"f48fbfbf", QStringLiteral("\U0010FFFF")},
@@ -351,24 +371,24 @@ TEST(Utf8, DecodeTable) {
 // CR), no lone surrogate gets through.
 TEST(Utf8, UnsoundSequencesBecomeOneReplacementEach) {
   const char* bad[] = {
-      "c0af",        // "/" in two bytes
-      "e080af",      // "/" in three
-      "f08080af",    // "/" in four
-      "c0ae",        // "."
-      "c080",        // NUL
-      "c08d",        // CR
-      "c1bf",        // the last two-byte overlong form
-      "e09fbf",      // U+07FF in three bytes
-      "f08fbfbf",    // U+FFFF in four bytes
-      "eda080",      // a lone high surrogate
-      "edbfbf",      // a lone low surrogate
+      "c0af",          // "/" in two bytes
+      "e080af",        // "/" in three
+      "f08080af",      // "/" in four
+      "c0ae",          // "."
+      "c080",          // NUL
+      "c08d",          // CR
+      "c1bf",          // the last two-byte overlong form
+      "e09fbf",        // U+07FF in three bytes
+      "f08fbfbf",      // U+FFFF in four bytes
+      "eda080",        // a lone high surrogate
+      "edbfbf",        // a lone low surrogate
       "edb880eda0bd",  // a low before a high
-      "f4908080",    // above U+10FFFF
-      "f5808080",    // a lead byte no character has
-      "f8888080",    // five bytes
-      "80",          // a stray continuation byte
-      "c3a9a9",      // too long
-      "e282",        // cut short
+      "f4908080",      // above U+10FFFF
+      "f5808080",      // a lead byte no character has
+      "f8888080",      // five bytes
+      "80",            // a stray continuation byte
+      "c3a9a9",        // too long
+      "e282",          // cut short
       "ff",
   };
   for (const char* sequence : bad) {
@@ -414,9 +434,13 @@ TEST_F(LineFiles, WholeFiles) {
 }
 
 TEST(GetKeyValue, Table) {
-  const QString text = QStringLiteral("[DATA]\r\nTemplate = Shop A \r\nTemplateTID=x1.tid\r\n  Indented = no\r\n"
-                                      "Two  = no\r\nlast=end");
-  struct Case { const char* key; const char* value; };
+  const QString text = QStringLiteral(
+      "[DATA]\r\nTemplate = Shop A \r\nTemplateTID=x1.tid\r\n  Indented = no\r\n"
+      "Two  = no\r\nlast=end");
+  struct Case {
+    const char* key;
+    const char* value;
+  };
   for (const Case& c : {Case{"template", "Shop A"}, Case{"TEMPLATETID", "x1.tid"}, Case{"indented", ""},
                         Case{"two", ""}, Case{"last", "end"}, Case{"missing", ""}, Case{"[data]", ""}}) {
     EXPECT_EQ(GetKeyValue(text, QString::fromUtf8(c.key)), QString::fromUtf8(c.value)) << c.key;

@@ -12,7 +12,11 @@
 using namespace common;
 
 TEST(Pathnames, SplittingTable) {
-  struct Case { const char* path; const char* folder; const char* file; };
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* file;
+  };
   for (const Case& c : {Case{"/a/b.txt", "/a", "b.txt"}, Case{"/b.txt", "/", "b.txt"}, Case{"b.txt", "", "b.txt"},
                         Case{"a/b/", "a/b", ""}, Case{"C:\\a\\b.txt", "C:\\a", "b.txt"},
                         Case{"temp\\raster.cmd", "temp", "raster.cmd"}, Case{"12:30 show.png", "", "12:30 show.png"}}) {
@@ -29,7 +33,11 @@ TEST(Pathnames, SlashExtensionBaseName) {
   EXPECT_EQ(AddSlash(QStringLiteral("/a")), QStringLiteral("/a/"));
   EXPECT_EQ(AddSlash(QStringLiteral("/a/")), QStringLiteral("/a/"));
   EXPECT_EQ(AddSlash(QString()), QStringLiteral("/"));
-  struct Case { const char* path; const char* ext; const char* base; };
+  struct Case {
+    const char* path;
+    const char* ext;
+    const char* base;
+  };
   for (const Case& c : {Case{"/x/name.tar.gz", "gz", "name.tar"}, Case{"/a.b/file", "", "file"},
                         Case{".hidden", "hidden", ""}, Case{"a.", "", "a"}, Case{"plain", "", "plain"}}) {
     EXPECT_EQ(GetExt(QString::fromUtf8(c.path)), QString::fromUtf8(c.ext)) << c.path;
@@ -41,7 +49,8 @@ TEST(Pathnames, ShortenPath) {
   const QString p = QStringLiteral("C:/Users/x/Documents/Work/001/LABELS/shop/overlay1/programme.ini");
   EXPECT_EQ(ShortenPath(p, 40), QStringLiteral("C:/Users/x/.../overlay1/programme.ini"));
   EXPECT_EQ(ShortenPath(p, 200), p);
-  EXPECT_EQ(ShortenPath(QStringLiteral("/a/averyveryverylongfilename.png"), 20), QStringLiteral("...averyveryveryl..."));
+  EXPECT_EQ(ShortenPath(QStringLiteral("/a/averyveryverylongfilename.png"), 20),
+            QStringLiteral("...averyveryveryl..."));
   const QString home = QStringLiteral("/home/user/Documents/Tolsey ZEB Setup/LABELS/o1/programme.ini");
   const QString s = ShortenPath(home, 30);
   EXPECT_LE(s.size(), 30);

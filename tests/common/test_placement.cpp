@@ -20,9 +20,12 @@ TEST(Placement, PullsPositionsBackInsideTheScreen) {
   // Two monitors: a 1280x1024 one left of a 1920x1080 primary.
   const QRect twoScreens(-1280 * t, 0, 3200 * t, 1080 * t);
   const QRect one(0, 0, 1920 * t, 1080 * t);
-  struct Case { QRect screen; int width, height, left, top, expectLeft, expectTop; };
+  struct Case {
+    QRect screen;
+    int width, height, left, top, expectLeft, expectTop;
+  };
   for (const Case& c : {
-           Case{twoScreens, 800 * t, 600 * t, -10000, 300, -10000, 300},     // on the left monitor: stays
+           Case{twoScreens, 800 * t, 600 * t, -10000, 300, -10000, 300},       // on the left monitor: stays
            Case{one, 800 * t, 600 * t, 2500 * t, 900 * t, 1120 * t, 480 * t},  // monitor gone: right and bottom edge
            Case{one, 800 * t, 600 * t, -20000, -5, 0, 0},                      // left and top edges
            Case{one, 2500 * t, 600 * t, 100, 100, 0, 100},                     // wider than the screen: left edge

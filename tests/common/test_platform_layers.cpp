@@ -9,7 +9,10 @@
 #include "tests/support/test_support.h"
 
 TEST(CommandLine, SplitByWindowsRules) {
-  struct Case { const char* line; QStringList words; };
+  struct Case {
+    const char* line;
+    QStringList words;
+  };
   for (const Case& c : {Case{"a b\tc", {"a", "b", "c"}}, Case{"  a   b  ", {"a", "b"}}, Case{"\"a b\" c", {"a b", "c"}},
                         Case{"a\"b c\"d", {"ab cd"}}, Case{"\"\"", {""}}, Case{"a\\b\\c", {"a\\b\\c"}},
                         Case{"a\\\"b", {"a\"b"}}, Case{"a\\\\\"b c\"", {"a\\b c"}}, Case{"\"a\"\"b\"", {"a\"b"}},

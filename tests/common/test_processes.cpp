@@ -104,8 +104,9 @@ TEST_F(Processes, BatchFilesRunThroughTheRunner) {
   // folder of an installation.
   ASSERT_TRUE(QFile::copy(testsupport::bin_dir() + "/cmdrun", work + "cmdrun"));
   platform::set_batch_runner_path(work + "cmdrun");
-  ASSERT_TRUE(write_file(work + "zip.cmd", "KX-Pictor one\r\nIF ERRORLEVEL 1 GOTO ERR\r\nGOTO END\r\n:ERR\r\n"
-                                          "COPY zip.cmd zip.err\r\n:END\r\n"));
+  ASSERT_TRUE(write_file(work + "zip.cmd",
+                         "KX-Pictor one\r\nIF ERRORLEVEL 1 GOTO ERR\r\nGOTO END\r\n:ERR\r\n"
+                         "COPY zip.cmd zip.err\r\n:END\r\n"));
   ASSERT_TRUE(write_file(work + "KX-Pictor.exitcode", "3"));
   EXPECT_EQ(RunAndWait(work + "zip.cmd", "", work, 1, 7, 100), 0);
   EXPECT_EQ(log_lines(), QStringList({"KX-Pictor\tone"}));

@@ -46,7 +46,7 @@ TEST_F(Registry, ExpandableTextStaysUnexpanded) {
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   ASSERT_EQ(CreateRegKey(HKEY_CURRENT_USER, key), 0);
   ASSERT_EQ(platform::reg_set_value(HKEY_CURRENT_USER, key, "Personal",
-                                  {REG_EXPAND_SZ, QStringLiteral("%USERPROFILE%\\Documents")}),
+                                    {REG_EXPAND_SZ, QStringLiteral("%USERPROFILE%\\Documents")}),
             0);
   EXPECT_EQ(GetRegValue(HKEY_CURRENT_USER, key, "Personal"), QStringLiteral("%USERPROFILE%\\Documents"));
 }

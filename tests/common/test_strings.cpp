@@ -8,7 +8,9 @@
 using namespace common;
 
 TEST(Strings, ClampLong) {
-  struct Case { int32_t low, high, value, expected; };
+  struct Case {
+    int32_t low, high, value, expected;
+  };
   for (const Case& c : {Case{1, 30, 0, 1}, Case{1, 30, 31, 30}, Case{1, 30, 15, 15}, Case{5, 3, 4, 3},
                         Case{5, 3, 10, 3}, Case{5, 3, 2, 5}}) {
     EXPECT_EQ(ClampLong(c.low, c.high, c.value), c.expected) << c.low << " " << c.high << " " << c.value;
@@ -27,10 +29,13 @@ TEST(Strings, ToBoolAndTimeToSeconds) {
 }
 
 TEST(Strings, LeadingNumber) {
-  struct Case { const char* text; double expected; };
-  for (const Case& c : {Case{"42", 42}, Case{"  -3.5x", -3.5}, Case{"1 2 3", 123}, Case{"\t7\n", 7},
-                        Case{"abc", 0}, Case{"", 0}, Case{".5", 0.5}, Case{"1e3", 1000}, Case{"2E-1", 0.2},
-                        Case{"1e", 1}, Case{"+8", 8}, Case{"1.2.3", 1.2}, Case{"-", 0}, Case{"12px", 12}}) {
+  struct Case {
+    const char* text;
+    double expected;
+  };
+  for (const Case& c : {Case{"42", 42}, Case{"  -3.5x", -3.5}, Case{"1 2 3", 123}, Case{"\t7\n", 7}, Case{"abc", 0},
+                        Case{"", 0}, Case{".5", 0.5}, Case{"1e3", 1000}, Case{"2E-1", 0.2}, Case{"1e", 1},
+                        Case{"+8", 8}, Case{"1.2.3", 1.2}, Case{"-", 0}, Case{"12px", 12}}) {
     EXPECT_DOUBLE_EQ(leading_number(QString::fromUtf8(c.text)), c.expected) << c.text;
   }
   EXPECT_EQ(round_long(62.5), 62);
@@ -40,7 +45,12 @@ TEST(Strings, LeadingNumber) {
 }
 
 TEST(Strings, TakeToken) {
-  struct Case { const char* text; const char* delimiter; const char* token; const char* rest; };
+  struct Case {
+    const char* text;
+    const char* delimiter;
+    const char* token;
+    const char* rest;
+  };
   for (const Case& c : {Case{"/a:1/b", "/", "a:1", "b"}, Case{"abc", "/", "abc", ""}, Case{"1, 2", ",", "1", "2"},
                         Case{",x,y", ",", "x", "y"}, Case{"a=b=c", "=", "a", "b=c"}, Case{"a=", "=", "a", ""},
                         Case{"a;-b", ";-", "a", "-b"}, Case{"a, b", ", ", "a", "b"}, Case{"", ",", "", ""}}) {
@@ -116,7 +126,11 @@ TEST(Strings, FirstCharactersNeverCutAPair) {
 }
 
 TEST(Strings, MatchWildcard) {
-  struct Case { const char* pattern; const char* text; bool expected; };
+  struct Case {
+    const char* pattern;
+    const char* text;
+    bool expected;
+  };
   for (const Case& c : {Case{"*.tid", "a.tid", true}, Case{"*.tid", "a.TID", false}, Case{"*", "", true},
                         Case{"*", "anything", true}, Case{"a?c", "abc", true}, Case{"a?c", "ac", false},
                         Case{"a*bc", "a", false}, Case{"", "", true}, Case{"", "a", false}, Case{"abc", "abcd", false},
@@ -166,11 +180,11 @@ TEST(Switches, OneParserForEveryCommandLine) {
   };
   const Case cases[] = {
       {"/a /e", {"a|", "e|"}},
-      {"/f:/tmp/A b.bin /B:3", {"f:|/tmp/A b.bin", "b:|3"}},   // a "/" inside a value stays
-      {"lead /I:Some.INI", {"le|ad", "i:|Some.INI"}},          // text before the first switch
-      {"  /qu1  /c:1\t", {"qu|1", "c:|1\t"}},                  // tokens trimmed of blanks only
-      {"/a\t /e", {"a\t|", "e|"}},                             // "a" and a tab is no "/a"
-      {"/ / x/y", {"x/|y"}},                                   // empty switches left out
+      {"/f:/tmp/A b.bin /B:3", {"f:|/tmp/A b.bin", "b:|3"}},  // a "/" inside a value stays
+      {"lead /I:Some.INI", {"le|ad", "i:|Some.INI"}},         // text before the first switch
+      {"  /qu1  /c:1\t", {"qu|1", "c:|1\t"}},                 // tokens trimmed of blanks only
+      {"/a\t /e", {"a\t|", "e|"}},                            // "a" and a tab is no "/a"
+      {"/ / x/y", {"x/|y"}},                                  // empty switches left out
       {"", {}},
   };
   for (const Case& c : cases) {

@@ -65,9 +65,7 @@ TEST(TimesFileNames, FramesOfAGraphicAndOfATimesFile) {
 class TimesFileTest : public ::testing::Test {
  protected:
   void SetUp() override { folder = tmp.path() + QLatin1Char('/'); }
-  void put(const QString& name, const QByteArray& bytes) {
-    ASSERT_TRUE(testsupport::write_file(folder + name, bytes));
-  }
+  void put(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(testsupport::write_file(folder + name, bytes)); }
   QTemporaryDir tmp;
   QString folder;
 };

@@ -29,9 +29,9 @@ class Host : public control::ControlHost {
   bool select_overlay_node(const QString& folder) override {
     const QString path =
         owner().state().settings.LabelsFolder + QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    fuzz::require(
-        QDir::cleanPath(path).startsWith(QDir::cleanPath(owner().state().settings.LabelsFolder) + QLatin1Char('/')),
-        "an overlay lies inside the labels folder");
+    fuzz::require(QDir::cleanPath(path).startsWith(QDir::cleanPath(owner().state().settings.LabelsFolder) +
+                                                   QLatin1Char('/')),
+                  "an overlay lies inside the labels folder");
     if (!QFile::exists(path + QStringLiteral("/programme.ini"))) return false;
     owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
       w.overlay.OverlayFolder = path + QLatin1Char('/');

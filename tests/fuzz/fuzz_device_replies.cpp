@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(lines == lines_of(whole), "the same lines however the bytes were cut");
   for (const QString& line : lines) {
     fuzz::require(!line.isEmpty() && line.size() <= devices::ReplyCollector::kMaxLine, "a line is bounded");
-    fuzz::require(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')) &&
-                      !line.contains(QChar(0)),
+    fuzz::require(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')) && !line.contains(QChar(0)),
                   "a line holds no line end");
     parse(line);
   }

@@ -5,8 +5,8 @@
 #include "setup/devices/machine_types.h"
 #include "setup/workspace/owner.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 64 * 1024) return 0;

@@ -26,7 +26,9 @@ bool put(const QString& target, const QString& name, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-QByteArray crlf(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
+QByteArray crlf(const QStringList& lines) {
+  return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
 
 bool event_seeds() {
   schedule::ScheduleEvent e =
@@ -48,9 +50,12 @@ bool event_seeds() {
 }
 
 bool catalogue_seeds() {
-  const QStringList lines = {QStringLiteral("ZEB-Setup 3.237 exported data catalogue 2026/03/14 09:26:53"), QString(),
-                             QStringLiteral("Playlist=1,Weekdays"), QStringLiteral("Event=1,Morning"),
-                             QStringLiteral("Overlay=1,1,News\\Headline"), QStringLiteral("Overlay=2,1,Sport\\Scores"),
+  const QStringList lines = {QStringLiteral("ZEB-Setup 3.237 exported data catalogue 2026/03/14 09:26:53"),
+                             QString(),
+                             QStringLiteral("Playlist=1,Weekdays"),
+                             QStringLiteral("Event=1,Morning"),
+                             QStringLiteral("Overlay=1,1,News\\Headline"),
+                             QStringLiteral("Overlay=2,1,Sport\\Scores"),
                              QStringLiteral("Template=1,Lower third")};
   return put(QStringLiteral("package-catalogue"), QStringLiteral("ZEB-Setup_Exported.ini"), crlf(lines));
 }

@@ -44,8 +44,8 @@ bool send_all(int fd, const QByteArray& bytes, int timeoutMs) {
   int offset = 0;
   while (offset < bytes.size()) {
     if (!wait_ready(fd, POLLOUT, timeoutMs)) return false;
-    const ssize_t sent = ::send(fd, bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset),
-                                MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t sent =
+        ::send(fd, bytes.constData() + offset, static_cast<size_t>(bytes.size() - offset), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0) {
       if (errno == EAGAIN || errno == EINTR) continue;
       return false;
@@ -182,8 +182,7 @@ void EventLog::attach(pellam::CSocketUnit& socket) {
                               const QString& helpFile, int helpContext, bool& cancelDisplay) {
     std::string extra;
     if (sCode != 0 || !helpFile.isEmpty() || helpContext != 0 || !cancelDisplay) extra = ",odd";
-    add("Error(" + std::to_string(number) + "," + description.toStdString() + "," + source.toStdString() + extra +
-        ")");
+    add("Error(" + std::to_string(number) + "," + description.toStdString() + "," + source.toStdString() + extra + ")");
   };
   socket.events.SendComplete = [add] { add("SendComplete"); };
   socket.events.SendProgress = [add](int sent, int remaining) {

@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace pellam;
 using testsupport::entries;
@@ -37,10 +37,10 @@ QStringList lines_of(const QString& path) {
 
 TEST(LoaderFiles, ErrorTexts) {
   const std::pair<int, const char*> cases[] = {
-      {1, "ERROR:01 socket error"},         {2, "ERROR:02 communication error"},
-      {3, "ERROR:03 loading cancelled"},    {4, "ERROR:04 KX machine flash memory error"},
-      {5, "ERROR:05 invalid file"},         {6, "ERROR:02 communication error"},
-      {0, "ERROR:02 communication error"},  {9, "ERROR:02 communication error"},
+      {1, "ERROR:01 socket error"},        {2, "ERROR:02 communication error"},
+      {3, "ERROR:03 loading cancelled"},   {4, "ERROR:04 KX machine flash memory error"},
+      {5, "ERROR:05 invalid file"},        {6, "ERROR:02 communication error"},
+      {0, "ERROR:02 communication error"}, {9, "ERROR:02 communication error"},
   };
   for (const auto& c : cases) EXPECT_EQ(error_text(c.first), c.second) << c.first;
 }

@@ -11,11 +11,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QListWidget>
-#include <QLocale>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,9 +53,7 @@ struct FormRun {
   }
   QPushButton* button(const char* name) { return form->findChild<QPushButton*>(QString::fromLatin1(name)); }
   QStringList state_files() const { return QDir(folder).entryList({"*.state"}, QDir::Files); }
-  QString state() const {
-    return QString::fromLatin1(testsupport::read_file(folder + state_files().value(0)));
-  }
+  QString state() const { return QString::fromLatin1(testsupport::read_file(folder + state_files().value(0))); }
 };
 
 }  // namespace
@@ -72,9 +70,9 @@ TEST(LoaderForm, ControlsAndInteractiveRun) {
   EXPECT_EQ(text(*r.form, "txtMACHINE"), "tag");
   EXPECT_EQ(text(*r.form, "txtROOM"), "studio");
   EXPECT_EQ(text(*r.form, "txtOS_INFO"), "64-bit OS");  // the time-based transfer check
-  for (const char* name : {"txtJOB", "txtPROGRESS", "labFILE_READ", "txtFILE_READ", "labPACKETS", "txtPACKETS",
-                           "labCMD", "txtCMD", "labSPEED", "txtSPEED", "labREPORT", "labABOUT", "txtOS_INFO",
-                           "lab", "labnn", "lab1", "lab2", "labN"})
+  for (const char* name :
+       {"txtJOB", "txtPROGRESS", "labFILE_READ", "txtFILE_READ", "labPACKETS", "txtPACKETS", "labCMD", "txtCMD",
+        "labSPEED", "txtSPEED", "labREPORT", "labABOUT", "txtOS_INFO", "lab", "labnn", "lab1", "lab2", "labN"})
     EXPECT_NE(text(*r.form, name), "<missing>") << name;
 
   pump_for(700);  // without "/a" nothing starts by itself
@@ -155,7 +153,8 @@ TEST(LoaderForm, AnAutomaticRunStartsHalfASecondAfterTheWindowLoads) {
   EXPECT_EQ(start->interval(), 500);
   EXPECT_TRUE(start->isSingleShot());
   EXPECT_EQ(start->timerType(), Qt::PreciseTimer);
-  while (r.sim.connections() == 0 && sinceLoad.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  while (r.sim.connections() == 0 && sinceLoad.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
   ASSERT_GT(r.sim.connections(), 0);
   EXPECT_GE(sinceLoad.elapsed(), 600);
   while (!r.state().contains("loaded OK") && sinceLoad.elapsed() < 20000) pump_for(20);
@@ -245,7 +244,8 @@ TEST(LoaderForm, TheDebugCountAndListKeepTheirCourse) {
   sim.stop();
   QString countWhenTheLinkFailed;
   boxes.onInform = [&](const QString& text) {
-    if (text.startsWith("IP link failure")) countWhenTheLinkFailed = form.findChild<QLabel*>(QStringLiteral("labN"))->text();
+    if (text.startsWith("IP link failure"))
+      countWhenTheLinkFailed = form.findChild<QLabel*>(QStringLiteral("labN"))->text();
   };
   form.findChild<QPushButton*>(QStringLiteral("cmdLOAD"))->click();
   EXPECT_EQ(countWhenTheLinkFailed, "10001");

@@ -25,12 +25,19 @@ TEST(LoaderOptions, NumbersAreClampedAndRounded) {
     int channel, packet;
     std::vector<int32_t> banks;
   } cases[] = {
-      {"/p:1000", 0, 1000, {}}, {"/p:1022", 0, 1020, {}}, {"/p:145", 0, 144, {}},
-      {"/p:99", 0, 144, {}},    {"/p:5000", 0, 1024, {}}, {"/k:-3", 0, 1024, {}},
-      {"/k:40", 15, 1024, {}},  {"/k: 2.5 ", 2, 1024, {}}, {"/k:3.5", 4, 1024, {}},
+      {"/p:1000", 0, 1000, {}},
+      {"/p:1022", 0, 1020, {}},
+      {"/p:145", 0, 144, {}},
+      {"/p:99", 0, 144, {}},
+      {"/p:5000", 0, 1024, {}},
+      {"/k:-3", 0, 1024, {}},
+      {"/k:40", 15, 1024, {}},
+      {"/k: 2.5 ", 2, 1024, {}},
+      {"/k:3.5", 4, 1024, {}},
       {"/b:500 /b:1030 /b:1100 /b:-5", 0, 1024, {127, 1030, 1056, 0}},
       // A value that is not a number ends the reading; "/b:" has appended 0.
-      {"/k:x /a /p:200", 0, 1024, {}}, {"/b:1 /b:zz /b:3", 0, 1024, {1, 0}},
+      {"/k:x /a /p:200", 0, 1024, {}},
+      {"/b:1 /b:zz /b:3", 0, 1024, {1, 0}},
       {"/p:", 0, 1024, {}},
   };
   for (const Case& c : cases) {
@@ -139,9 +146,9 @@ TEST(LoaderMessages, HelpTextAndTitle) {
 
 TEST(LoaderTexts, FormatSize) {
   const std::pair<double, const char*> cases[] = {
-      {5000, "5000"},          {10239, "10239"},        {20000, "19.5 KB"},      {123456, "120 KB"},
-      {1023999, "999 KB"},     {1024000, "0.977 MB"},   {1048576, "1.00 MB"},    {52428800, "50.0 MB"},
-      {104857600, "100 MB"},   {1073741824, "1.00 GB"},
+      {5000, "5000"},        {10239, "10239"},        {20000, "19.5 KB"},   {123456, "120 KB"},
+      {1023999, "999 KB"},   {1024000, "0.977 MB"},   {1048576, "1.00 MB"}, {52428800, "50.0 MB"},
+      {104857600, "100 MB"}, {1073741824, "1.00 GB"},
   };
   for (const auto& c : cases) EXPECT_EQ(Loader::FormatSize(c.first), c.second) << c.first;
 }
@@ -153,9 +160,10 @@ TEST(LoaderTexts, RequestsAndHexDump) {
   EXPECT_EQ(Loader::upload_command(127, 0, 100), "#LDIM 100,127");
   EXPECT_EQ(Loader::upload_command(1027, 3, 2048), "#LDAUX 2048,3");
   const std::pair<const char*, const char*> commands[] = {
-      {"stop", "#Y 0,150,0"}, {"start", "#Y 0,150,1"}, {"play", ""},  {"resume", "#Y 0,150,2"},
-      {"pause", "#Y 0,150,3"}, {"limit1", "#Y 0,152,7"}, {"limit2", "#Y 0,153,7"}, {"prog", "#Y 0,154,7"},
-      {"planprog", "#Y 0,155,7"}, {"rewind", ""},
+      {"stop", "#Y 0,150,0"},   {"start", "#Y 0,150,1"}, {"play", ""},
+      {"resume", "#Y 0,150,2"}, {"pause", "#Y 0,150,3"}, {"limit1", "#Y 0,152,7"},
+      {"limit2", "#Y 0,153,7"}, {"prog", "#Y 0,154,7"},  {"planprog", "#Y 0,155,7"},
+      {"rewind", ""},
   };
   // "play", which the help text names, is no command: playback starts with "start".
   for (const auto& c : commands) EXPECT_EQ(Loader::command_request({c.first, 7}), c.second) << c.first;

@@ -111,16 +111,15 @@ TEST(LoaderRun, LoadsTwoBanksAndAnAuxChannel) {
   EXPECT_EQ(banks.at("bank127.ch3"), markup.toStdString());
   EXPECT_EQ(banks.at("aux3"), catalogue.toStdString());
   EXPECT_EQ(r.sim->transcript(),
-            (std::vector<std::string>{
-                "CONNECT", "REQ #Y 0,150,0,3 nul=1",
-                "REQ #  nul=1", "REQ #LDIM 2100,0,3 nul=1", "PKT 1 1026 1024 ok", "PKT 2 1026 1024 ok",
-                "PKT 3 54 52 ok", "DATA bank0.ch3 2100 complete",
-                "REQ #  nul=1", "REQ #LDIM 100,127,3 nul=1", "PKT 1 102 100 ok", "DATA bank127.ch3 100 complete",
-                "REQ #  nul=1", "REQ #LDAUX 2048,3 nul=1", "PKT 1 1026 1024 ok", "PKT 2 1026 1024 ok",
-                "DATA aux3 2048 complete", "REQ #Y 0,150,1,3 nul=1", "CLOSE client"}));
+            (std::vector<std::string>{"CONNECT", "REQ #Y 0,150,0,3 nul=1", "REQ #  nul=1", "REQ #LDIM 2100,0,3 nul=1",
+                                      "PKT 1 1026 1024 ok", "PKT 2 1026 1024 ok", "PKT 3 54 52 ok",
+                                      "DATA bank0.ch3 2100 complete", "REQ #  nul=1", "REQ #LDIM 100,127,3 nul=1",
+                                      "PKT 1 102 100 ok", "DATA bank127.ch3 100 complete", "REQ #  nul=1",
+                                      "REQ #LDAUX 2048,3 nul=1", "PKT 1 1026 1024 ok", "PKT 2 1026 1024 ok",
+                                      "DATA aux3 2048 complete", "REQ #Y 0,150,1,3 nul=1", "CLOSE client"}));
   EXPECT_EQ(r.state_name("pellamstage1"), "pellamstage1.end.state");
-  const QString launched = "launched ok, command_line: /x:" + r.folder + " /i:127.0.0.1:" +
-                           QString::number(r.sim->port()) + " TCP " + tail;
+  const QString launched =
+      "launched ok, command_line: /x:" + r.folder + " /i:127.0.0.1:" + QString::number(r.sim->port()) + " TCP " + tail;
   EXPECT_EQ(r.state("pellamstage1"),
             QStringList({";Pellam state mark - this file was generated automatically", launched,
                          "loading temp.image len 2100", "loaded OK", "loading temp.markup len 100", "loaded OK",
@@ -140,7 +139,12 @@ TEST(LoaderRun, PacketLengthsAndBoundarySizes) {
     int packet;
     qint64 size;
     int packets;
-  } cases[] = {{144, 144, 1},  {144, 145, 2}, {1024, 1024, 1}, {1024, 1025, 2}, {144, 1, 1}, {1024, 300000, 293},
+  } cases[] = {{144, 144, 1},
+               {144, 145, 2},
+               {1024, 1024, 1},
+               {1024, 1025, 2},
+               {144, 1, 1},
+               {1024, 300000, 293},
                {1000, 2 * 1024 * 1024 + 3000, 2101}};
   for (const Case& c : cases) {
     LoadRun r;
@@ -213,8 +217,7 @@ TEST(LoaderRun, PlaybackOptions) {
 
 TEST(LoaderRun, RepliesSplitJoinedOrSlowStillLoad) {
   const std::function<void(kxsim::Faults&)> setups[] = {
-      [](kxsim::Faults& f) { f.splitBytes = true; },
-      [](kxsim::Faults& f) { f.joined = true; },
+      [](kxsim::Faults& f) { f.splitBytes = true; }, [](kxsim::Faults& f) { f.joined = true; },
       [](kxsim::Faults& f) { f.replyDelayMs = 15; },
       [](kxsim::Faults& f) { f.ackDelayMs = kSecondMs * 12; },  // beyond 10 s, within the 20 s of the ack
   };
@@ -253,8 +256,8 @@ TEST(LoaderRun, FaultsEndInTheirErrorLine) {
     const char* name;
     std::function<void(kxsim::Faults&)> setup;
     const char* error;
-    int loaded;       // files loaded before the failure
-    bool preamble;    // "stopped at preamble commands"
+    int loaded;     // files loaded before the failure
+    bool preamble;  // "stopped at preamble commands"
   } cases[] = {
       {"silent stop", [](kxsim::Faults& f) { f.silentAt = {"stop"}; }, "ERROR:02 communication error", 0, true},
       {"silent probe", [](kxsim::Faults& f) { f.silentAt = {"probe"}; }, "ERROR:02 communication error", 0, false},
@@ -312,9 +315,8 @@ TEST(LoaderRun, NoListenerIsACommunicationError) {
   r.secondMs = kSecondMs;
   r.file("a.bin", pattern(10));
   r.go("/a /e /f:a.bin /b:0", false);
-  EXPECT_EQ(r.state(), QStringList({";Pellam state mark - this file was generated automatically",
-                                    r.state().value(1), "ERROR:02 communication error",
-                                    "stopped at preamble commands", "finished"}));
+  EXPECT_EQ(r.state(), QStringList({";Pellam state mark - this file was generated automatically", r.state().value(1),
+                                    "ERROR:02 communication error", "stopped at preamble commands", "finished"}));
   EXPECT_EQ(r.boxes.count, 0);
 }
 
@@ -330,7 +332,8 @@ TEST(LoaderRun, AUdpLinkNeverGetsPastTheStopRequest) {
   EXPECT_FALSE(r.loader->options().UseTcp);
   const QStringList lines = r.state().mid(2);
   ASSERT_EQ(lines.size(), 3);
-  EXPECT_TRUE(lines[0] == "ERROR:01 socket error" || lines[0] == "ERROR:02 communication error") << lines[0].toStdString();
+  EXPECT_TRUE(lines[0] == "ERROR:01 socket error" || lines[0] == "ERROR:02 communication error")
+      << lines[0].toStdString();
   EXPECT_EQ(lines.mid(1), QStringList({"stopped at preamble commands", "finished"}));
   EXPECT_TRUE(state_lines(r.folder + "pellam.log").contains("(sent15) 23 59 20 30 2C 31 35 30 2C 30 2C 30 0D 0A 00 "));
   EXPECT_EQ(r.boxes.count, 0);
@@ -520,8 +523,8 @@ TEST(LoaderRun, PacketsArriveWholeWhenTheSocketIsFull) {
   peer.start([&](int fd) {
     const auto reply = [fd] { loopback::send_all(fd, QByteArray("~01@P\r\n")); };
     const QByteArray nul(1, '\0');
-    for (const QByteArray& request : {QByteArray("#Y 0,150,0,0\r\n"), QByteArray("# \r\n"),
-                                      QByteArray("#LDIM 1048576,7\r\n")}) {
+    for (const QByteArray& request :
+         {QByteArray("#Y 0,150,0,0\r\n"), QByteArray("# \r\n"), QByteArray("#LDIM 1048576,7\r\n")}) {
       if (loopback::recv_exactly(fd, request.size() + 1) != request + nul) return;
       loopback::send_all(fd, QByteArray("~01@") + request.mid(1, request.size() - 3) + "\r\n");
     }
@@ -880,6 +883,7 @@ TEST(LoaderRun, TheWaitLineShowsItsTimesWithTheirSeconds) {
   ASSERT_FALSE(view.lines.isEmpty());
   const QStringList parts = view.lines.first().mid(3).split("  ");
   ASSERT_EQ(parts.size(), 3) << view.lines.first().toStdString();
-  for (int i : {0, 1}) EXPECT_TRUE(parts[i].contains(QRegularExpression("\\d:\\d\\d:\\d\\d"))) << parts[i].toStdString();
+  for (int i : {0, 1})
+    EXPECT_TRUE(parts[i].contains(QRegularExpression("\\d:\\d\\d:\\d\\d"))) << parts[i].toStdString();
   EXPECT_EQ(parts[2], "~01@X");
 }

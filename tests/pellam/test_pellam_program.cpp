@@ -29,9 +29,9 @@ class SimProcess {
   SimProcess(const QString& folder, const QStringList& faults) : folder_(folder) {
     QDir().mkpath(folder + "store");
     process_.setProgram(bin_dir() + "/kx-sim");
-    process_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--transcript", folder + "transcript.txt",
-                                      "--store", folder + "store"} +
-                          faults);
+    process_.setArguments(
+        QStringList{"--listen", "127.0.0.1:0", "--transcript", folder + "transcript.txt", "--store", folder + "store"} +
+        faults);
     process_.start();
     if (!process_.waitForStarted(5000)) return;
     QElapsedTimer t;
@@ -99,8 +99,9 @@ TEST(PellamProgram, LoadsThreeFilesAutomatically) {
   write_file(folder + "temp.ppcat", catalogue);
   SimProcess sim(folder, {});
   ASSERT_GT(sim.port(), 0);
-  const QString options = QStringLiteral("/x:.\\ /a /e /i:127.0.0.1:%1 TCP /k:3 /m:Stage1 /l /f:temp.image /b:0 "
-                                         "/f:temp.markup /b:127 /f:temp.ppcat /b:1027")
+  const QString options = QStringLiteral(
+                              "/x:.\\ /a /e /i:127.0.0.1:%1 TCP /k:3 /m:Stage1 /l /f:temp.image /b:0 "
+                              "/f:temp.markup /b:127 /f:temp.ppcat /b:1027")
                               .arg(sim.port());
   const ProgramRun run = run_pellam(folder, options);
   ASSERT_TRUE(run.finished);
@@ -118,9 +119,9 @@ TEST(PellamProgram, LoadsThreeFilesAutomatically) {
   EXPECT_EQ(sim.bank("bank127.ch3"), markup);
   EXPECT_EQ(sim.bank("aux3"), catalogue);
   const QStringList requests = sim.transcript().filter(QRegularExpression("^REQ "));
-  EXPECT_EQ(requests, QStringList({"REQ #Y 0,150,0,3 nul=1", "REQ #  nul=1", "REQ #LDIM 2100,0,3 nul=1",
-                                   "REQ #  nul=1", "REQ #LDIM 100,127,3 nul=1", "REQ #  nul=1",
-                                   "REQ #LDAUX 2048,3 nul=1", "REQ #Y 0,150,1,3 nul=1"}));
+  EXPECT_EQ(requests, QStringList({"REQ #Y 0,150,0,3 nul=1", "REQ #  nul=1", "REQ #LDIM 2100,0,3 nul=1", "REQ #  nul=1",
+                                   "REQ #LDIM 100,127,3 nul=1", "REQ #  nul=1", "REQ #LDAUX 2048,3 nul=1",
+                                   "REQ #Y 0,150,1,3 nul=1"}));
 }
 
 TEST(PellamProgram, FaultsAndAbortEndWithTheirErrorLine) {
@@ -141,9 +142,9 @@ TEST(PellamProgram, FaultsAndAbortEndWithTheirErrorLine) {
     write_file(folder + "temp.image", pattern(200 * 1024, 4));
     SimProcess sim(folder, c.faults);
     ASSERT_GT(sim.port(), 0);
-    const ProgramRun run = run_pellam(
-        folder, QStringLiteral("/x:.\\ /a /e /i:127.0.0.1:%1 TCP /m:M1 /f:temp.image /b:0").arg(sim.port()),
-        kSecondMs);
+    const ProgramRun run =
+        run_pellam(folder, QStringLiteral("/x:.\\ /a /e /i:127.0.0.1:%1 TCP /m:M1 /f:temp.image /b:0").arg(sim.port()),
+                   kSecondMs);
     ASSERT_TRUE(run.finished) << c.error.toStdString();
     EXPECT_EQ(run.exitCode, 0);
     const QStringList lines = state_lines(folder + "pellamm1.end.state");
@@ -165,7 +166,8 @@ TEST(PellamProgram, AMachineThatRefusesTheStartIsReported) {
   SimProcess sim(folder, {"--refuse", "*"});
   ASSERT_GT(sim.port(), 0);
   const ProgramRun run =
-      run_pellam(folder, QStringLiteral("/x:.\\ /a /e /l /i:127.0.0.1:%1 TCP /m:M1 /f:temp.image /b:0").arg(sim.port()));
+      run_pellam(folder,
+                 QStringLiteral("/x:.\\ /a /e /l /i:127.0.0.1:%1 TCP /m:M1 /f:temp.image /b:0").arg(sim.port()));
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(sim.bank("bank0.ch0"), image);
   const QString note = "playback not started, the machine refused the start request: ~01@ERR 003 Y 0,150,1,0";

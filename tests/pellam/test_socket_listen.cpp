@@ -125,8 +125,6 @@ TEST(SocketListen, AcceptRefusesHandlesItWasNotOffered) {
   EXPECT_EQ(loopback::raised([&] { other.Accept(0); }), wrongState);
   EXPECT_EQ(other.SocketHandle(), -1);
   EXPECT_EQ(other.State(), kSckClosed);
-  EXPECT_EQ(loopback::raised([&] { server.Accept(0); }),
-            "40020|Invalid operation at current state|CSocketUnit.Accept");
-  EXPECT_EQ(loopback::raised([&] { server.Listen(); }),
-            "40020|Invalid operation at current state|CSocketUnit.Listen");
+  EXPECT_EQ(loopback::raised([&] { server.Accept(0); }), "40020|Invalid operation at current state|CSocketUnit.Accept");
+  EXPECT_EQ(loopback::raised([&] { server.Listen(); }), "40020|Invalid operation at current state|CSocketUnit.Listen");
 }

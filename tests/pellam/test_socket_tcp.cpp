@@ -70,7 +70,7 @@ TEST(SocketTcp, ConnectsToDottedAddressAndCloses) {
   EXPECT_TRUE(sawClose);
   loopback::pump_for(20);
   EXPECT_EQ(log.entries(), Log{"Connect@7"});  // CloseSck raises nothing
-  socket.CloseSck();                            // no socket: nothing happens
+  socket.CloseSck();                           // no socket: nothing happens
   EXPECT_EQ(socket.State(), kSckClosed);
 }
 
@@ -151,8 +151,7 @@ TEST(SocketTcp, ArgumentAndStateFailures) {
   const std::string badArgument =
       "40014|The argument passed to a function was not in the correct format or in the specified range.|";
   const std::string badType = "40018|Unsupported variant type.|";
-  const std::string wrongState =
-      "40006|Wrong protocol or connection state for the requested transaction or request|";
+  const std::string wrongState = "40006|Wrong protocol or connection state for the requested transaction or request|";
   Variant data;
   const struct {
     std::function<void()> call;
@@ -218,7 +217,8 @@ TEST(SocketTcp, DataBothWaysWithEventCounts) {
 
   QString text;
   EXPECT_EQ(socket.GetData(text), 8);
-  EXPECT_EQ(text, QString::fromUtf8("h\xC3\xA9llo" "abc"));
+  EXPECT_EQ(text, QString::fromUtf8("h\xC3\xA9llo"
+                                    "abc"));
   text = QStringLiteral("stale");
   EXPECT_EQ(socket.GetData(text), 0);
   EXPECT_EQ(text, QString());
@@ -233,7 +233,8 @@ TEST(SocketTcp, DataBothWaysWithEventCounts) {
   EXPECT_EQ(log.count("SendComplete"), 2);
   socket.CloseSck();
   peer.join();
-  EXPECT_EQ(received, QByteArray("p\x80ng" "12"));
+  EXPECT_EQ(received, QByteArray("p\x80ng"
+                                 "12"));
 }
 
 TEST(SocketTcp, TakingValuesOfEachKind) {

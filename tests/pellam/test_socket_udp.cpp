@@ -91,18 +91,16 @@ TEST(SocketUdp, DatagramsBothWays) {
     Variant data{QString()};
     Variant maxLen;
     switch (seen.size()) {
-      case 0:
-        break;
+      case 0: break;
       case 1:
         maxLen = Variant(std::int32_t(4));  // shorter than the datagram
         break;
-      default:
-        maxLen = Variant(std::int32_t(0));
-        break;
+      default: maxLen = Variant(std::int32_t(0)); break;
     }
-    const std::string outcome = loopback::raised([&] { socket.GetData(data, nullptr, maxLen.is_empty() ? nullptr : &maxLen); });
-    note += " " + data.to_text().toStdString() + " " + outcome + " from " + socket.RemoteHostIP().toStdString() +
-            ":" + std::to_string(socket.RemotePort()) + " host '" + socket.RemoteHost().toStdString() + "'";
+    const std::string outcome =
+        loopback::raised([&] { socket.GetData(data, nullptr, maxLen.is_empty() ? nullptr : &maxLen); });
+    note += " " + data.to_text().toStdString() + " " + outcome + " from " + socket.RemoteHostIP().toStdString() + ":" +
+            std::to_string(socket.RemotePort()) + " host '" + socket.RemoteHost().toStdString() + "'";
     seen.push_back(note);
   };
 

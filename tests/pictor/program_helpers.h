@@ -74,9 +74,9 @@ class ProgramTest : public ::testing::Test {
   // its blank-free alias (option values cannot hold blanks).
   void write_render_options() { write_command_file("/a /f:. /t:" + platform::ShortPath(templates + "/")); }
   void write_descriptor(const QString& lines) {
-    ASSERT_TRUE(testsupport::write_file(QDir(overlay).filePath("tv_descr.ini"),
-                                       (";Product description for Tavrin - this file was generated automatically\r\n[DATA]\r\n" + lines)
-                                           .toUtf8()));
+    ASSERT_TRUE(testsupport::write_file(
+        QDir(overlay).filePath("tv_descr.ini"),
+        (";Product description for Tavrin - this file was generated automatically\r\n[DATA]\r\n" + lines).toUtf8()));
   }
   void write_template(const QString& folder, const QString& file, const psdwriter::Document& doc) {
     const QString path = QDir(templates).filePath(folder);

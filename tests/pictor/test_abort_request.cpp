@@ -28,7 +28,8 @@ TEST(KxPictorAbort, ARequestInAnyCaseStopsTheRun) {
     ASSERT_TRUE(psdwriter::write_psd_file(doc, QFile::encodeName(templates + "/shop/a.psd").toStdString()));
     ASSERT_TRUE(testsupport::write_file(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate = shop\r\n"));
     const std::string options = "/a /f:. /t:" + platform::ShortPath(templates + "/").toStdString();
-    ASSERT_TRUE(testsupport::write_file(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options))));
+    ASSERT_TRUE(
+        testsupport::write_file(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options))));
     ASSERT_TRUE(testsupport::write_file(overlay + "/" + request, "ZEB Setup: stop\r\n"));
 
     const auto r = testsupport::run_program("KX-Pictor", {"/c", "pictor.bin"}, overlay);

@@ -127,10 +127,12 @@ TEST_F(KxPictorEditorFiles, SixteenBitLayersInAnLr16Block) {
   const Form forms[] = {
       {"layer information of length 0", [](psdwriter::Document&) {}},
       {"layer information with a count of 0", [](psdwriter::Document& d) { d.layerCount = 0; }},
-      {"another block first", [](psdwriter::Document& d) {
+      {"another block first",
+       [](psdwriter::Document& d) {
          d.globalBlocks.insert(d.globalBlocks.begin(), psdwriter::InfoBlock{"Patt", {}});
        }},
-      {"a count of 0 padded to four, a block first", [](psdwriter::Document& d) {
+      {"a count of 0 padded to four, a block first",
+       [](psdwriter::Document& d) {
          d.layerCount = 0;
          d.layerInfoPad = 4;
          d.globalBlocks.insert(d.globalBlocks.begin(), psdwriter::InfoBlock{"Mt16", {}});
@@ -160,7 +162,8 @@ TEST_F(KxPictorEditorFiles, TransparencyIsChannelMinusOneWhereverItStands) {
       psdwriter::order_channels(layer, order);
       layer.opacity = 204;
       psdwriter::Document doc = canvas(16, 10);
-      doc.layers = psdwriter::in_group("outer", psdwriter::in_group("inner", {layer}, 128, true, bounds), 200, true, bounds);
+      doc.layers =
+          psdwriter::in_group("outer", psdwriter::in_group("inner", {layer}, 128, true, bounds), 200, true, bounds);
       expect_graded_layer(render(doc), 1, 1, 204, 16, 10);
       expect_no_warnings();
     }

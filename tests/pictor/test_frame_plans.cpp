@@ -27,7 +27,10 @@ pictor::LayerPixels pixels(int w, int h, std::mt19937& gen) {
   p.rgba.resize(static_cast<std::size_t>(w * h * 4));
   for (std::size_t i = 0; i < p.rgba.size(); ++i) {
     // alpha 0, 255 and in between, colours at random
-    p.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? (i / 4 % 3 == 0 ? 0 : i / 4 % 3 == 1 ? 255 : gen() % 256) : gen() % 256);
+    p.rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? (i / 4 % 3 == 0   ? 0
+                                                        : i / 4 % 3 == 1 ? 255
+                                                                         : gen() % 256)
+                                                     : gen() % 256);
   }
   return p;
 }
@@ -99,7 +102,8 @@ TEST(FramePlans, ACanvasDrawnAgainWhereFramesDifferShowsTheWholeFrame) {
       Magick::Image fresh = pictor::make_canvas(w, h);
       pictor::draw_frame(fresh, plan, nullptr);
       ASSERT_EQ(samples(kept), samples(fresh)) << inOrder << " frame " << k;
-      ASSERT_EQ(pngtest::timeless_chunks(pictor::encode_png32(written)), pngtest::timeless_chunks(pictor::encode_png32(fresh)))
+      ASSERT_EQ(pngtest::timeless_chunks(pictor::encode_png32(written)),
+                pngtest::timeless_chunks(pictor::encode_png32(fresh)))
           << inOrder << " frame " << k;
     }
   }
@@ -148,11 +152,13 @@ TEST(FramePlans, FrameThreadsTakeNoMoreCanvasesThanTheirBudget) {
     int made;
   };
   const Case cases[] = {
-      {8, 3 * kCanvas, 3}, {8, 3 * kCanvas - 1, 2}, {8, kCanvas / 2, 1}, {8, 0, 1},
+      {8, 3 * kCanvas, 3},   {8, 3 * kCanvas - 1, 2},
+      {8, kCanvas / 2, 1},   {8, 0, 1},
       {2, 100 * kCanvas, 2}, {200, std::int64_t{1} << 40, static_cast<int>((std::int64_t{1} << 30) / kCanvas)},
   };
   for (const Case& c : cases) {
-    const pictor::FrameWriter writer(c.threads, 1000, 1000, [](const QString&, const std::string&) {}, c.budget);
+    const pictor::FrameWriter writer(
+        c.threads, 1000, 1000, [](const QString&, const std::string&) {}, c.budget);
     EXPECT_EQ(writer.threads(), c.made) << c.threads << " " << c.budget;
   }
 }

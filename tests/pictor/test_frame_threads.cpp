@@ -17,9 +17,9 @@
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
+using pictortest::font_file;
 using testsupport::read_file;
 using testsupport::write_file;
-using pictortest::font_file;
 
 namespace {
 
@@ -112,7 +112,7 @@ struct Rendered {
   QStringList state;
   std::vector<std::vector<pngtest::Chunk>> frames;
   std::vector<std::string> chunkTypes;  // of each frame, the time chunk among them
-  QStringList pixelDigests;  // of each frame's decoded pixels
+  QStringList pixelDigests;             // of each frame's decoded pixels
 };
 
 class KxPictorThreads : public ::testing::Test {
@@ -125,9 +125,12 @@ class KxPictorThreads : public ::testing::Test {
     for (const QString& d : {overlay, templates + "/t", system}) ASSERT_TRUE(QDir().mkpath(d));
     const QString dejavu = font_file("DejaVu Sans");
     ASSERT_TRUE(dejavu.endsWith("DejaVuSans.ttf")) << dejavu.toStdString();
-    ASSERT_TRUE(write_file(system + "/fonts-dic.ini", "\xEF\xBB\xBF;system fonts\r\nDejaVuSans=" + dejavu.toUtf8() + "\r\n"));
-    const QString options = "/a /f:. /t:" + platform::ShortPath(templates + "/") + " /o:" + platform::ShortPath(system + "/");
-    ASSERT_TRUE(write_file(overlay + "/pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString()))));
+    ASSERT_TRUE(
+        write_file(system + "/fonts-dic.ini", "\xEF\xBB\xBF;system fonts\r\nDejaVuSans=" + dejavu.toUtf8() + "\r\n"));
+    const QString options =
+        "/a /f:. /t:" + platform::ShortPath(templates + "/") + " /o:" + platform::ShortPath(system + "/");
+    ASSERT_TRUE(write_file(overlay + "/pictor.bin",
+                           QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString()))));
     ASSERT_TRUE(write_file(overlay + "/tv_descr.ini", "[DATA]\r\nTemplate = t\r\nTITLE = Evening\r\n"));
   }
   void TearDown() override { qunsetenv("KX_THREADS"); }

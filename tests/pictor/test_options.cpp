@@ -25,7 +25,7 @@ TEST(Options, HasAndFindOption) {
       {{"/config.bin"}, "onfig.bin"},
       {{"/config.bin", "/c", "x.bin"}, "x.bin"},  // an exact match wins
       {{"/c"}, std::nullopt},
-      {{"/cx", "/c"}, std::nullopt},              // exact match as the last argument
+      {{"/cx", "/c"}, std::nullopt},  // exact match as the last argument
       {{"other"}, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -94,11 +94,11 @@ TEST_F(OptionText, OptionRules) {
   };
   const Case cases[] = {
       {"  /a   /m  /f:.", true, true, "."},
-      {"/F:x /A /M", false, false, ""},                      // case-sensitive
-      {"/f:a /f:b", false, false, "a"},                      // first match wins
-      {"/f:\"/My Folder\"", false, false, "\"/My Folder\""}, // quotes stay
+      {"/F:x /A /M", false, false, ""},                       // case-sensitive
+      {"/f:a /f:b", false, false, "a"},                       // first match wins
+      {"/f:\"/My Folder\"", false, false, "\"/My Folder\""},  // quotes stay
       {"/f:", false, false, ""},
-      {"/ab /mx", false, false, ""},                         // switches match whole items
+      {"/ab /mx", false, false, ""},  // switches match whole items
       {QString::fromUtf8("/f:/über/été"), false, false, QString::fromUtf8("/über/été")},
   };
   for (const Case& c : cases) {

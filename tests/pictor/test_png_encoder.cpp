@@ -28,7 +28,8 @@ pictor::LayerPixels layer(int w, int h, std::mt19937& gen) {
     for (int x = 0; x < w; ++x) {
       std::uint8_t* px = &p.rgba[static_cast<std::size_t>((y * w + x) * 4)];
       const bool flat = (y / 7) % 3 == 0;
-      for (int c = 0; c < 3; ++c) px[c] = static_cast<std::uint8_t>(flat ? 40 * c + y : (x * (c + 1) + gen() % 9) % 256);
+      for (int c = 0; c < 3; ++c)
+        px[c] = static_cast<std::uint8_t>(flat ? 40 * c + y : (x * (c + 1) + gen() % 9) % 256);
       px[3] = static_cast<std::uint8_t>(y % 5 == 0 ? 0 : y % 5 == 1 ? 255 : gen() % 256);
     }
   }

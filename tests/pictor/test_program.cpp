@@ -17,9 +17,9 @@
 #include "tools/psdwriter/heavy_templates.h"
 #include "tools/psdwriter/psd_blocks.h"
 
+using pictortest::state_lines;
 using testsupport::entries;
 using testsupport::read_file;
-using pictortest::state_lines;
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST_F(KxPictorProgram, DamagedOrMissingCommandFileExits22) {
   line[line.size() - 1] = line.back() == 'G' ? 'H' : 'G';
   ASSERT_TRUE(testsupport::write_file(at("damaged.bin"), line));
   ASSERT_TRUE(testsupport::write_file(at("pictor.end.state"), "earlier\r\n"));
-  for (const QStringList& args : {QStringList{"/c", "damaged.bin"}, QStringList{"/c", "missing.bin"}, QStringList{"/c"}}) {
+  for (const QStringList& args :
+       {QStringList{"/c", "damaged.bin"}, QStringList{"/c", "missing.bin"}, QStringList{"/c"}}) {
     const auto r = run(args);
     EXPECT_EQ(r.exitCode, 22) << args.join(' ').toStdString();
     EXPECT_EQ(r.out, kParseError);
@@ -100,7 +101,8 @@ TEST_F(KxPictorProgram, DefaultsAndDescriptorWithoutTemplate) {
 TEST_F(KxPictorProgram, TemplateOutsideTheRootIsRefused) {
   write_render_options();
   write_template("good", "t.psd", canvas());
-  for (const QString& value : {QString("../overlay"), QString("good/../../overlay"), QString("/etc"), QString("..\\x")}) {
+  for (const QString& value :
+       {QString("../overlay"), QString("good/../../overlay"), QString("/etc"), QString("..\\x")}) {
     write_descriptor("Template = " + value + "\r\n");
     const auto r = run();
     EXPECT_EQ(r.exitCode, 64) << value.toStdString();
@@ -132,8 +134,8 @@ TEST_F(KxPictorProgram, StillTemplate) {
   EXPECT_EQ(frame.pixelColor(1, 1), QColor(255, 0, 0, 255));
   EXPECT_EQ(frame.pixelColor(10, 10).alpha(), 128);  // 255 * 128 / 255
   EXPECT_EQ(frame.pixelColor(10, 10).blue(), 255);
-  EXPECT_EQ(frame.pixelColor(11, 10).alpha(), 0);    // 1 * 128 / 255
-  EXPECT_EQ(frame.pixelColor(21, 21).alpha(), 0);    // hidden: SHOW is empty
+  EXPECT_EQ(frame.pixelColor(11, 10).alpha(), 0);  // 1 * 128 / 255
+  EXPECT_EQ(frame.pixelColor(21, 21).alpha(), 0);  // hidden: SHOW is empty
   EXPECT_EQ(frame.pixelColor(100, 100).alpha(), 0);
   EXPECT_TRUE(r.out.contains("Layer #0 - copied.\nLayer #1 - copied.\nLayer #2"));
   const QStringList lines = state_lines(at("pictor.end.state"));

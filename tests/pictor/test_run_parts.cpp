@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pictor/errors.h"
 #include "common/descriptor_file.h"
+#include "pictor/errors.h"
 #include "pictor/image_budget.h"
 #include "pictor/progress.h"
 #include "pictor/run.h"
@@ -39,16 +39,17 @@ TEST(DescriptorSection, ReadsTheDataSection) {
   QTemporaryDir dir;
   const QString path = dir.filePath("tv_descr.ini");
   ASSERT_TRUE(testsupport::write_file(path,
-                                     "\xEF\xBB\xBF;comment\r\n"
-                                     "  [DATA]  \r\n"
-                                     "template = Gift Box\r\n"
-                                     "NAME = a=b\r\n"
-                                     "TEXT = 10; 20\r\n"
-                                     "PRICE = 1\r\n"
-                                     "PRICE = 2\r\n"
-                                     "Stra\xC3\x9F" "e = K\xC3\xB6ln\r\n"
-                                     "[OTHER]\r\n"
-                                     "LATER = x\r\n"));
+                                      "\xEF\xBB\xBF;comment\r\n"
+                                      "  [DATA]  \r\n"
+                                      "template = Gift Box\r\n"
+                                      "NAME = a=b\r\n"
+                                      "TEXT = 10; 20\r\n"
+                                      "PRICE = 1\r\n"
+                                      "PRICE = 2\r\n"
+                                      "Stra\xC3\x9F"
+                                      "e = K\xC3\xB6ln\r\n"
+                                      "[OTHER]\r\n"
+                                      "LATER = x\r\n"));
   common::DescriptorFields s;
   s.load(path);
   EXPECT_EQ(s.value("Template"), "Gift Box");

@@ -134,6 +134,7 @@ std::string name_of(const ::testing::TestParamInfo<int>& info) {
   return id;
 }
 
-INSTANTIATE_TEST_SUITE_P(TextCases, PhotoshopCase, ::testing::Range(0, static_cast<int>(textcases::load_cases().size())), name_of);
+INSTANTIATE_TEST_SUITE_P(TextCases, PhotoshopCase,
+                         ::testing::Range(0, static_cast<int>(textcases::load_cases().size())), name_of);
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
+#include "common/descriptor_file.h"
 #include "pictor/analysis.h"
 #include "pictor/fonts.h"
-#include "common/descriptor_file.h"
 #include "pictor/statelog.h"
 #include "pictor/text_layer.h"
 #include "tests/support/test_support.h"
@@ -31,9 +31,12 @@ TEST(ReplaceFields, Cases) {
     const char* out;
     bool replaced;
   } cases[] = {
-      {"Price {PRICE}", "Price 12345", true}, {"Price {price}", "Price 12345", true},
-      {"{MISSING}!", "!", true},              {"{A}{B}", "x{B}2", true},  // values are not searched again
-      {"no tokens {", "no tokens {", false},  {"{}", "", true},
+      {"Price {PRICE}", "Price 12345", true},
+      {"Price {price}", "Price 12345", true},
+      {"{MISSING}!", "!", true},
+      {"{A}{B}", "x{B}2", true},  // values are not searched again
+      {"no tokens {", "no tokens {", false},
+      {"{}", "", true},
   };
   for (const Case& c : cases) {
     bool replaced = false;
@@ -48,8 +51,8 @@ TEST(FontDictionaries, ReadAndLookUp) {
   QDir().mkpath(sys);
   QDir().mkpath(tpl);
   ASSERT_TRUE(write_file(sys + "/fonts-dic.ini",
-                        "\xEF\xBB\xBF;comment\r\nTitle=C:\\Fonts\\title.ttf\r\nBody=body.ttf ; note\r\n"
-                        "Two=a=b\r\nSpaced = x.ttf\r\nBody=later.ttf\r\n"));
+                         "\xEF\xBB\xBF;comment\r\nTitle=C:\\Fonts\\title.ttf\r\nBody=body.ttf ; note\r\n"
+                         "Two=a=b\r\nSpaced = x.ttf\r\nBody=later.ttf\r\n"));
   ASSERT_TRUE(write_file(tpl + "/fonts-dic.ini", "Local=local.ttf\r\nEmpty=\r\n"));
   pictor::FontDictionaries fonts;
   fonts.load(sys, tpl);
@@ -59,8 +62,12 @@ TEST(FontDictionaries, ReadAndLookUp) {
   EXPECT_EQ(fonts.lookup("Two"), "");
   EXPECT_EQ(fonts.lookup("Spaced"), "");
   EXPECT_EQ(fonts.lookup("Empty"), "");
-  const pictor::FontDictionary expected = {{"Body", "later.ttf"}, {"Empty", ""},       {"Local", "local.ttf"},
-                                           {"Spaced", ""},        {"Title", "C:\\Fonts\\title.ttf"}, {"Two", ""}};
+  const pictor::FontDictionary expected = {{"Body", "later.ttf"},
+                                           {"Empty", ""},
+                                           {"Local", "local.ttf"},
+                                           {"Spaced", ""},
+                                           {"Title", "C:\\Fonts\\title.ttf"},
+                                           {"Two", ""}};
   EXPECT_EQ(fonts.used(), expected);
   EXPECT_EQ(pictor::read_font_dictionary(sys + "/fonts-dic.ini").count("Spaced "), 1u);
   fonts.load(sys, tpl);
@@ -76,9 +83,8 @@ TEST(FontDictionaries, FoundInAnyCaseAndTheTemplatesNamesStayInItsFolder) {
   ASSERT_TRUE(write_file(tpl + "/sub/inner.ttf", "font"));
   ASSERT_TRUE(QFile::link(outside, tpl + "/linked.ttf"));
   ASSERT_TRUE(write_file(sys + "/FONTS-DIC.ini", "Up=..\\sys.ttf\r\nAbs=/sys/abs.ttf\r\nLink=/sys/link.ttf\r\n"));
-  ASSERT_TRUE(write_file(tpl + "/Fonts-Dic.INI",
-                        "Inner=sub/inner.ttf\r\nUp=../outside.ttf\r\nAbs=" + outside.toUtf8() +
-                            "\r\nLink=linked.ttf\r\nBack=sub\\..\\..\\outside.ttf\r\n"));
+  ASSERT_TRUE(write_file(tpl + "/Fonts-Dic.INI", "Inner=sub/inner.ttf\r\nUp=../outside.ttf\r\nAbs=" + outside.toUtf8() +
+                                                     "\r\nLink=linked.ttf\r\nBack=sub\\..\\..\\outside.ttf\r\n"));
   pictor::FontDictionaries fonts;
   fonts.load(sys, tpl);
   // A template value naming a file outside its folder counts as none: the
@@ -129,8 +135,8 @@ TEST(Analysis, UsedFilesReplaceOtherCasesAndLinks) {
 TEST(Analysis, TokensAsWritten) {
   QStringList keys;
   pictor::collect_tokens("Logo {A=b=c} {=x} {k} { sp = v }{open", "Name", keys);
-  EXPECT_EQ(keys, QStringList({"Field=A", "Scope=Name", "Value=b", "Field=k", "Scope=Name", "Value=",
-                               "Field= sp ", "Scope=Name", "Value= v "}));
+  EXPECT_EQ(keys, QStringList({"Field=A", "Scope=Name", "Value=b", "Field=k", "Scope=Name", "Value=", "Field= sp ",
+                               "Scope=Name", "Value= v "}));
 }
 
 TEST(Analysis, UsedFilesThatCannotBeWrittenAreReportedNotThrown) {
@@ -213,11 +219,15 @@ TEST(Analysis, LayerNamesAreReadInTheirCodePage) {
   // a layer name holds Windows-1252 bytes: "Größe €"
   Psd::Document doc;
   doc.layers.push_back(std::make_unique<Psd::Layer>(0));
-  doc.layers.back()->name = "Label {SIZE=Gr\xF6\xDF" "e \x80}";
+  doc.layers.back()->name =
+      "Label {SIZE=Gr\xF6\xDF"
+      "e \x80}";
   QTemporaryDir dir;
   pictor::FontDictionaries fonts;
   fonts.load(dir.path(), dir.path());
   QStringList keys;
   pictor::collect_template(doc, fonts, keys);
-  EXPECT_EQ(keys, QStringList({"Field=SIZE", "Scope=Name", QString::fromUtf8("Value=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC")}));
+  EXPECT_EQ(keys, QStringList({"Field=SIZE", "Scope=Name",
+                               QString::fromUtf8("Value=Gr\xC3\xB6\xC3\x9F"
+                                                 "e \xE2\x82\xAC")}));
 }

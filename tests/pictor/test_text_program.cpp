@@ -19,9 +19,9 @@
 #include "tests/support/test_support.h"
 #include "tools/psdwriter/psd_blocks.h"
 
+using pictortest::font_file;
 using testsupport::read_file;
 using testsupport::write_file;
-using pictortest::font_file;
 using namespace texttest;
 
 TEST_F(KxPictorText, FieldTokensAreFilledAndDrawnInTheLayersColour) {
@@ -102,7 +102,7 @@ TEST_F(KxPictorText, JustificationPlacesTheInk) {
     int justification;
     bool box;
   } cases[] = {
-      {"box left", 0, true},  {"box right", 1, true},  {"box centre", 2, true},
+      {"box left", 0, true},    {"box right", 1, true},    {"box centre", 2, true},
       {"point left", 0, false}, {"point right", 1, false}, {"point centre", 2, false},
   };
   int n = 0;
@@ -168,7 +168,7 @@ TEST_F(KxPictorText, AMovedOrFadedTypeLayerFollowsItsFrameStateAsItsPixelsWould)
     const Ink moved = ink_of(at(base + ".0001.png"));
     const Ink inPlace = ink_of(at(base + ".0002.png"));
     EXPECT_EQ(first.strongest, QColor(0, 0, 255));  // stored pixels
-    EXPECT_NEAR(moved.strongest.red(), 255, 1);       // drawn as text
+    EXPECT_NEAR(moved.strongest.red(), 255, 1);     // drawn as text
     EXPECT_NEAR(inPlace.strongest.red(), 255, 1);
     EXPECT_EQ(moved.top, inPlace.top + 15);
     EXPECT_EQ(moved.left, inPlace.left + 20);
@@ -181,7 +181,8 @@ TEST_F(KxPictorText, FieldValuesAreDrawnLiterally) {
   doc.layers.push_back(type_layer("t", 0, 0, 380, 40, box_type_layer(u"{V}", 380, 40)));
   write_template("v.psd", doc);
   write_options();
-  for (const QString& value : {QString("%h %w"), QString("@/etc/hostname"), QString("a\\nb"), QString::fromUtf8("Grüße €5")}) {
+  for (const QString& value :
+       {QString("%h %w"), QString("@/etc/hostname"), QString("a\\nb"), QString::fromUtf8("Grüße €5")}) {
     write_descriptor("V=" + value + "\r\n");
     run();
     const Ink ink = ink_of(at("v.0000.png"));
@@ -258,14 +259,16 @@ TEST_F(KxPictorText, AnalysisWritesKeysAndFontsAndNoFrames) {
   const QByteArray bom = "\xEF\xBB\xBF";
   EXPECT_EQ(read_file(QDir(folder()).filePath("keys.used")).toStdString(),
             (bom + ";keys.used created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"
-                  "Field=PRICE\r\nScope=Name\r\nValue=1\r\n"
-                  "Field=SUM\r\nScope=Text\r\nValue=\r\n"
-                  "Field=A\r\nScope=Text\r\nValue=b\r\n"
-                  "Field=HIDE\r\nScope=Name\r\nValue=\r\n")
+                   "Field=PRICE\r\nScope=Name\r\nValue=1\r\n"
+                   "Field=SUM\r\nScope=Text\r\nValue=\r\n"
+                   "Field=A\r\nScope=Text\r\nValue=b\r\n"
+                   "Field=HIDE\r\nScope=Name\r\nValue=\r\n")
                 .toStdString());
   EXPECT_EQ(read_file(QDir(folder()).filePath("fonts-dic.used")).toStdString(),
-            (bom + ";fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"
-                  "DejaVuSans=" + dejavu.toUtf8() + "\r\nTitle=title.ttf\r\n")
+            (bom +
+             ";fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"
+             "DejaVuSans=" +
+             dejavu.toUtf8() + "\r\nTitle=title.ttf\r\n")
                 .toStdString());
   const QStringList files = testsupport::entries(overlay);
   EXPECT_TRUE(files.filter(".png").isEmpty()) << files.join(' ').toStdString();
@@ -282,7 +285,8 @@ TEST_F(KxPictorText, AnEmptySystemDictionaryFolderIsNotTheWorkingFolder) {
   write_template("a.psd", doc);
   ASSERT_TRUE(write_file(at("fonts-dic.ini"), "DejaVuSans=" + dejavu.toUtf8() + "\r\n"));
   const QString text = "/n /a /f:. /t:" + platform::ShortPath(templates + "/") + " /o:";
-  ASSERT_TRUE(write_file(at("pictor.bin"), QByteArray::fromStdString(entangle::scramble_bytes(text.toUtf8().toStdString()))));
+  ASSERT_TRUE(
+      write_file(at("pictor.bin"), QByteArray::fromStdString(entangle::scramble_bytes(text.toUtf8().toStdString()))));
   write_descriptor("SUM=5\r\n");
   run();
   EXPECT_EQ(read_file(QDir(folder()).filePath("fonts-dic.used")).toStdString(),
@@ -299,9 +303,11 @@ TEST_F(KxPictorText, AnalysisOfATemplateWithoutTokensWritesHeadersOnly) {
   write_descriptor("");
   run();
   EXPECT_EQ(read_file(QDir(folder()).filePath("keys.used")).toStdString(),
-            std::string("\xEF\xBB\xBF;keys.used created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"));
+            std::string(
+                "\xEF\xBB\xBF;keys.used created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"));
   EXPECT_EQ(read_file(QDir(folder()).filePath("fonts-dic.used")).toStdString(),
-            std::string("\xEF\xBB\xBF;fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"));
+            std::string(
+                "\xEF\xBB\xBF;fonts-dic.ini created automatically from KX-Pictor utility. DON'T EDIT THIS FILE!\r\n"));
 }
 
 // The run's end state says which result of the analysis could not be
@@ -324,7 +330,7 @@ TEST_F(KxPictorText, AnAnalysisResultThatCannotBeWrittenIsInTheStateFile) {
 
 TEST_F(KxPictorText, QuotesAndTheArialMtEntry) {
   ASSERT_TRUE(write_file(QDir(system).filePath("fonts-dic.ini"),
-                        "DejaVuSans=" + dejavu.toUtf8() + "\r\nArialMT=" + dejavu.toUtf8() + "\r\n"));
+                         "DejaVuSans=" + dejavu.toUtf8() + "\r\nArialMT=" + dejavu.toUtf8() + "\r\n"));
   struct Case {
     const char* file;
     std::u16string text;
@@ -395,10 +401,8 @@ TEST_F(KxPictorText, DamagedTextGeometryFailsOnlyItsTemplate) {
     double xx;
     bool fails;
   } cases[] = {
-      {"1huge.psd", {0, 0, 1e12, 30}, 1, true},
-      {"2negative.psd", {0, 0, -50, -50}, 1, true},
-      {"3scale.psd", {0, 0, 99, 39}, 1e300, true},
-      {"4mirrored.psd", {0, 0, 99, 39}, -1, false},
+      {"1huge.psd", {0, 0, 1e12, 30}, 1, true},    {"2negative.psd", {0, 0, -50, -50}, 1, true},
+      {"3scale.psd", {0, 0, 99, 39}, 1e300, true}, {"4mirrored.psd", {0, 0, 99, 39}, -1, false},
       {"5good.psd", {0, 0, 99, 39}, 1, false},
   };
   for (const Case& c : cases) {
@@ -489,9 +493,8 @@ TEST_F(KxPictorText, TheLayersWholeTransformIsAppliedAboutItsOrigin) {
     double xx, xy, yx, yy;
   } cases[] = {
       {"1right.psd", 1, 1, 0, 0, 1},  // the unscaled reference
-      {"2right-double.psd", 1, 2, 0, 0, 2},
-      {"3right-mirrored.psd", 1, -1, 0, 0, 1},
-      {"4left-turned.psd", 0, 0, 1, -1, 0},  // a quarter turn clockwise: the text runs down
+      {"2right-double.psd", 1, 2, 0, 0, 2},   {"3right-mirrored.psd", 1, -1, 0, 0, 1},
+      {"4left-turned.psd", 0, 0, 1, -1, 0},    // a quarter turn clockwise: the text runs down
       {"5left-skewed.psd", 0, 1, 0, -0.5, 1},  // the tops lean right
       {"6left-wide.psd", 0, 2, 0, 0, 1},
   };

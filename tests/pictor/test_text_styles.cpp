@@ -285,7 +285,7 @@ TEST_F(KxPictorText, UnknownFontsFallBackInTheirWeightAndSlant) {
   ASSERT_TRUE(write_file(QDir(system).filePath("fonts-dic.ini"),
                          ("B=" + bold + "\r\nI=" + italic + "\r\nBI=" + both + "\r\nR=" + regular + "\r\n").toUtf8()));
   const std::pair<const char*, std::u16string> fonts[] = {
-      {"1B", u"B"}, {"2Arial-BoldMT", u"Arial-BoldMT"}, {"3I", u"I"}, {"4Foo-Italic", u"Foo-Italic"},
+      {"1B", u"B"},   {"2Arial-BoldMT", u"Arial-BoldMT"},   {"3I", u"I"}, {"4Foo-Italic", u"Foo-Italic"},
       {"5BI", u"BI"}, {"6FooBoldItalic", u"FooBoldItalic"}, {"7R", u"R"}, {"8Foo", u"Foo"},
   };
   for (const auto& [file, font] : fonts) {

@@ -24,13 +24,13 @@ enum class Kind { kInteger, kBoolean, kReal, kColour };
 // written as (the JSON does not tell 30.0 from 30).
 const std::map<std::string, Kind>& style_keys() {
   static const std::map<std::string, Kind> keys = {
-      {"Font", Kind::kInteger},          {"FontSize", Kind::kReal},       {"AutoLeading", Kind::kBoolean},
-      {"Leading", Kind::kReal},          {"Tracking", Kind::kInteger},    {"AutoKerning", Kind::kBoolean},
-      {"Kerning", Kind::kInteger},       {"FontCaps", Kind::kInteger},    {"BaselineShift", Kind::kReal},
+      {"Font", Kind::kInteger},          {"FontSize", Kind::kReal},        {"AutoLeading", Kind::kBoolean},
+      {"Leading", Kind::kReal},          {"Tracking", Kind::kInteger},     {"AutoKerning", Kind::kBoolean},
+      {"Kerning", Kind::kInteger},       {"FontCaps", Kind::kInteger},     {"BaselineShift", Kind::kReal},
       {"FontBaseline", Kind::kInteger},  {"HorizontalScale", Kind::kReal}, {"VerticalScale", Kind::kReal},
-      {"FauxBold", Kind::kBoolean},      {"FauxItalic", Kind::kBoolean},  {"Underline", Kind::kBoolean},
-      {"Strikethrough", Kind::kBoolean}, {"Ligatures", Kind::kBoolean},   {"FillFlag", Kind::kBoolean},
-      {"FillColor", Kind::kColour},      {"StrokeFlag", Kind::kBoolean},  {"StrokeColor", Kind::kColour},
+      {"FauxBold", Kind::kBoolean},      {"FauxItalic", Kind::kBoolean},   {"Underline", Kind::kBoolean},
+      {"Strikethrough", Kind::kBoolean}, {"Ligatures", Kind::kBoolean},    {"FillFlag", Kind::kBoolean},
+      {"FillColor", Kind::kColour},      {"StrokeFlag", Kind::kBoolean},   {"StrokeColor", Kind::kColour},
       {"OutlineWidth", Kind::kReal},     {"FillFirst", Kind::kBoolean},
   };
   return keys;
@@ -160,8 +160,8 @@ Written write_case(const QJsonObject& c, char16_t key) {
   type.runLengths.assign(lengths.begin(), lengths.end());
   // the files' justification 1 of t26-t39 disagrees with their pixels,
   // which are left-aligned (see the cases' notes)
-  const bool leftAfterAll = !c["notes"].toArray().isEmpty() &&
-                            c["notes"].toArray()[0].toString().contains("To reproduce these pixels, write Justification 0");
+  const bool leftAfterAll = !c["notes"].toArray().isEmpty() && c["notes"].toArray()[0].toString().contains(
+                                                                   "To reproduce these pixels, write Justification 0");
   for (int i = 0; i < paragraphRuns.size(); ++i) {
     const QJsonObject p = paragraphRuns[i].toObject();
     psdwriter::ParagraphRun run;

@@ -74,11 +74,13 @@ class KxPictorText : public ::testing::Test {
     liberation = font_file("Liberation Sans");
     ASSERT_TRUE(dejavu.endsWith("DejaVuSans.ttf")) << dejavu.toStdString();
     ASSERT_TRUE(write_file(QDir(system).filePath("fonts-dic.ini"),
-                          "\xEF\xBB\xBF;system fonts\r\nDejaVuSans=" + dejavu.toUtf8() + "\r\n"));
+                           "\xEF\xBB\xBF;system fonts\r\nDejaVuSans=" + dejavu.toUtf8() + "\r\n"));
   }
   void write_options(const QString& extra = "") {
-    const QString text = extra + "/a /f:. /t:" + platform::ShortPath(templates + "/") + " /o:" + platform::ShortPath(system + "/");
-    ASSERT_TRUE(write_file(at("pictor.bin"), QByteArray::fromStdString(entangle::scramble_bytes(text.toUtf8().toStdString()))));
+    const QString text =
+        extra + "/a /f:. /t:" + platform::ShortPath(templates + "/") + " /o:" + platform::ShortPath(system + "/");
+    ASSERT_TRUE(
+        write_file(at("pictor.bin"), QByteArray::fromStdString(entangle::scramble_bytes(text.toUtf8().toStdString()))));
   }
   void write_descriptor(const QString& fields) {
     ASSERT_TRUE(write_file(at("tv_descr.ini"), ("[DATA]\r\nTemplate=t\r\n" + fields).toUtf8()));
@@ -109,7 +111,7 @@ inline psdwriter::Document document(int w, int h) {
 
 // A type layer whose stored pixels are a blue block over its rectangle.
 inline psdwriter::Layer type_layer(const std::string& name, int left, int top, int w, int h,
-                           const psdwriter::TypeLayer& layout) {
+                                   const psdwriter::TypeLayer& layout) {
   psdwriter::Layer layer = psdwriter::solid_layer(name, left, top, w, h, 0, 0, 255);
   layer.blocks.push_back(psdwriter::type_layer_block(layout));
   return layer;
@@ -117,7 +119,7 @@ inline psdwriter::Layer type_layer(const std::string& name, int left, int top, i
 
 // Red DejaVu Sans text in a box at (10, 10).
 inline psdwriter::TypeLayer box_type_layer(const std::u16string& text, double width = 180, double height = 40,
-                                 int justification = 0) {
+                                           int justification = 0) {
   psdwriter::TypeLayer layout;
   layout.text = text;
   layout.fonts = {u"DejaVuSans"};

@@ -11,8 +11,8 @@
 namespace {
 
 TEST(BulkBytes, IsZeroWritableAndMovesItsBlock) {
-  for (const size_t size : {size_t{0}, size_t{1}, size_t{4096}, (size_t{2} << 20) - 1, size_t{2} << 20,
-                            (size_t{5} << 20) + 3}) {
+  for (const size_t size :
+       {size_t{0}, size_t{1}, size_t{4096}, (size_t{2} << 20) - 1, size_t{2} << 20, (size_t{5} << 20) + 3}) {
     platform::BulkBytes block(size);
     ASSERT_EQ(block.size(), size);
     EXPECT_TRUE(std::all_of(block.data(), block.data() + size, [](char c) { return c == 0; })) << size;

@@ -27,9 +27,9 @@ TEST(Links, ALinkIsSeenAsItselfAndNeverFollowed) {
     bool link;
     bool realFolder;
   } cases[] = {
-      {"real", false, true},    {"real/", false, true},    {"link", true, false}, {"link/", true, false},
-      {"link//", true, false},  {"dangling", true, false}, {"real/file", false, false},
-      {"missing", false, false}, {"link/sub", false, true},  // below a link: use no_link_below
+      {"real", false, true},     {"real/", false, true},    {"link", true, false},       {"link/", true, false},
+      {"link//", true, false},   {"dangling", true, false}, {"real/file", false, false}, {"missing", false, false},
+      {"link/sub", false, true},  // below a link: use no_link_below
   };
   for (const auto& c : cases) {
     EXPECT_EQ(is_link(b + c.path), c.link) << c.path;
@@ -42,9 +42,18 @@ TEST(Links, ALinkIsSeenAsItselfAndNeverFollowed) {
     const char* path;
     bool clear;
   } below[] = {
-      {"", true},           {"real", true},         {"real/sub/", true},    {"real/sub/not/yet", true},
-      {"link", false},      {"link/", false},       {"link/sub", false},    {"link/missing/x", false},
-      {"dangling", false},  {"real/file", false},   {"real/file/x", false}, {"real/../link", false},
+      {"", true},
+      {"real", true},
+      {"real/sub/", true},
+      {"real/sub/not/yet", true},
+      {"link", false},
+      {"link/", false},
+      {"link/sub", false},
+      {"link/missing/x", false},
+      {"dangling", false},
+      {"real/file", false},
+      {"real/file/x", false},
+      {"real/../link", false},
       {"real/./sub", false},
   };
   for (const auto& c : below) EXPECT_EQ(no_link_below(b, b + c.path), c.clear) << c.path;

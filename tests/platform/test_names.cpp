@@ -148,8 +148,7 @@ TEST_F(NamesFolder, ResolvesRelativePathsFromTheWorkingFolder) {
 
 TEST_F(NamesFolder, ListsByPatternInNameOrder) {
   EXPECT_EQ(list_folder(root, "*.txt"), (QStringList{"Alpha.txt", "beta.TXT", "zeta.txt"}));
-  EXPECT_EQ(list_folder(root + "my templates/été vorlage", "*.png"),
-            (QStringList{"a.png", "b file.png", "C.png"}));
+  EXPECT_EQ(list_folder(root + "my templates/été vorlage", "*.png"), (QStringList{"a.png", "b file.png", "C.png"}));
   EXPECT_EQ(list_matching(root + "MY TEMPLATES/ÉTÉ VORLAGE/*.psd"), (QStringList{"Layout.PSD"}));
   EXPECT_EQ(list_folder(root, "*", EntryKind::kFolders), (QStringList{"My Templates", "Sub"}));
   EXPECT_TRUE(list_folder(root + "missing", "*").isEmpty());

@@ -6,8 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -33,8 +33,8 @@ TEST(DetachedGroup, OnlyADetachedChildsOwnGroupCanBeEnded) {
 
   // A shell that starts a second process: both end with the group.
   qint64 pid = 0;
-  ASSERT_TRUE(QProcess::startDetached(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30 & sleep 30")},
-                                      QString(), &pid));
+  ASSERT_TRUE(QProcess::startDetached(QStringLiteral("sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("sleep 30 & sleep 30")}, QString(), &pid));
   const qint64 group = platform::detached_group(pid);
   ASSERT_GT(group, 1);
   EXPECT_TRUE(platform::detached_group_alive(group));
@@ -60,7 +60,8 @@ TEST(DetachedGroup, StartDetachedRunsInItsFolderAndIsReaped) {
   ASSERT_TRUE(folder.isValid());
   qint64 pid = 0;
   ASSERT_TRUE(platform::start_detached(QStringLiteral("sh"),
-                                       {QStringLiteral("-c"), QStringLiteral("pwd > here.txt; echo \"$1\" >> here.txt; sleep 0.3"),
+                                       {QStringLiteral("-c"),
+                                        QStringLiteral("pwd > here.txt; echo \"$1\" >> here.txt; sleep 0.3"),
                                         QStringLiteral("sh"), QStringLiteral("two words")},
                                        folder.path(), &pid));
   ASSERT_GT(pid, 1);
@@ -89,7 +90,8 @@ TEST(RunAndWait, GivesTheExitCodeAndRunsInOurGroupWithNothingToRead) {
   };
   const Case cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"exit 255", 255}, {"kill -9 $$", 255}, {"kill -TERM $$", 255}};
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::run_and_wait(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)}, QString()),
+    EXPECT_EQ(platform::run_and_wait(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)},
+                                     QString()),
               c.code)
         << c.script;
   }
@@ -102,8 +104,8 @@ TEST(RunAndWait, GivesTheExitCodeAndRunsInOurGroupWithNothingToRead) {
             0);
   QFile file(folder.filePath(QStringLiteral("out.txt")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromLocal8Bit(file.readAll()), QFileInfo(folder.path()).canonicalFilePath() +
-                                                        QStringLiteral("\ntwo words\n%1\neof\n").arg(::getpgrp()));
+  EXPECT_EQ(QString::fromLocal8Bit(file.readAll()),
+            QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("\ntwo words\n%1\neof\n").arg(::getpgrp()));
 
   EXPECT_EQ(platform::run_and_wait(folder.filePath(QStringLiteral("missing")), {}, QString()), -1);
   EXPECT_EQ(platform::run_and_wait(QStringLiteral("sh"), {}, folder.filePath(QStringLiteral("gone"))), -1);

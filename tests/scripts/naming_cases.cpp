@@ -6,7 +6,8 @@
 #define kx_bad_macro 1  // breaks
 
 namespace pipeline {
-namespace Detail {}  // breaks
+namespace Detail {  // breaks
+}  // namespace Detail
 
 bool g_windowOpen = false;
 bool windowOpen = false;  // breaks
@@ -32,7 +33,7 @@ class JobLaneRunner {
  public:
   virtual ~JobLaneRunner() = default;
   void queue_load_job(int laneIndex, int CancelDisplay);
-  void queueLoadJob();  // breaks
+  void queueLoadJob();        // breaks
   void wait(int lane_index);  // breaks
   void cmdLOAD_Click();
   void lstGRAPHIC_DblClick(int index);
@@ -55,7 +56,7 @@ class JobLaneRunner {
  private:
   int lanes_ = 0;
   int remotePort_ = 0;
-  int lanes = 0;  // breaks
+  int lanes = 0;        // breaks
   int reply_line_ = 0;  // breaks
   int cmdLOAD = 0;
   int Timer_PARALLEL = 0;

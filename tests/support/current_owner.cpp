@@ -36,8 +36,9 @@ namespace workspace {
 
 StateOwner& owner() {
   if (alive().empty())
-    qFatal("test: the workspace state was asked for, but no current StateOwner is alive "
-           "(the test program or the test makes one first)");
+    qFatal(
+        "test: the workspace state was asked for, but no current StateOwner is alive "
+        "(the test program or the test makes one first)");
   return *alive().back();
 }
 

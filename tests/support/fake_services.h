@@ -30,8 +30,7 @@ class FakeServices : public workspace::Services, public workspace::RenderService
     workspace::BoxIcon icon;
   };
 
-  int32_t render_template(const QString& templatesFolder, const QString& templatePath,
-                          const QString& target) override {
+  int32_t render_template(const QString& templatesFolder, const QString& templatePath, const QString& target) override {
     renders.push_back({templatesFolder, templatePath, target});
     return on_render ? on_render(templatesFolder, templatePath, target) : 0;
   }
@@ -68,8 +67,7 @@ class FakeServices : public workspace::Services, public workspace::RenderService
 
   // What the test says: the answers in turn, or a service of its own.
   std::deque<workspace::Answer> answers;
-  std::function<int32_t(const QString& templatesFolder, const QString& templatePath, const QString& target)>
-      on_render;
+  std::function<int32_t(const QString& templatesFolder, const QString& templatePath, const QString& target)> on_render;
   std::function<void(const QString& text, const QString& title)> on_inform;
   std::function<workspace::Answer(const QString& text, const QString& title, workspace::Buttons buttons,
                                   workspace::BoxIcon icon)>

@@ -62,7 +62,8 @@ inline QByteArray renamed_font(const QByteArray& font, const QString& family, co
   for (const auto& [id, text] : names) {
     QByteArray utf16;
     for (const QChar c : text) put16(utf16, c.unicode());
-    for (const int v : {3, 1, 0x409, id, static_cast<int>(utf16.size()), static_cast<int>(strings.size())}) put16(table, v);
+    for (const int v : {3, 1, 0x409, id, static_cast<int>(utf16.size()), static_cast<int>(strings.size())})
+      put16(table, v);
     strings += utf16;
   }
   table += strings;
@@ -81,7 +82,8 @@ inline QByteArray renamed_font(const QByteArray& font, const QString& family, co
 // An installed Liberation Sans renamed; empty when it is not installed.
 inline QByteArray font_no_computer_has(const QString& family, const QString& postscript) {
   const QString source = installed_font_file(QStringLiteral("LiberationSans-Regular.ttf"));
-  return source.isEmpty() ? QByteArray() : renamed_font(read_file(source), family, QStringLiteral("Regular"), postscript);
+  return source.isEmpty() ? QByteArray()
+                          : renamed_font(read_file(source), family, QStringLiteral("Regular"), postscript);
 }
 
 }  // namespace testsupport

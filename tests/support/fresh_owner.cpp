@@ -13,8 +13,8 @@
 
 #include "setup/workspace/environment.h"
 #include "setup/workspace/owner.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ struct GifFrame {
   size_t delay = 10;  // hundredths of a second
   int width = 48;     // the first frame is the canvas
   int height = 24;
-  int x = 0;          // place of a later frame on the canvas
+  int x = 0;  // place of a later frame on the canvas
   int y = 0;
   std::string colour = "green";
 };

@@ -25,8 +25,8 @@ TestHome::TestHome() : folder_(QDir::tempPath() + QStringLiteral("/kx-test-home-
     const char* folder;
     QFile::Permissions permissions;
   } folders[] = {
-      {"XDG_CONFIG_HOME", "/.config", open},       {"XDG_CACHE_HOME", "/.cache", open},
-      {"XDG_DATA_HOME", "/.local/share", open},    {"XDG_STATE_HOME", "/.local/state", open},
+      {"XDG_CONFIG_HOME", "/.config", open},    {"XDG_CACHE_HOME", "/.cache", open},
+      {"XDG_DATA_HOME", "/.local/share", open}, {"XDG_STATE_HOME", "/.local/state", open},
       {"XDG_RUNTIME_DIR", "/.runtime", own},
   };
   ok_ = folder_.isValid();

@@ -45,8 +45,7 @@ void pump_for(int ms) {
   }
 }
 
-RunResult run_program(const QString& program, const QStringList& args, const QString& workDir,
-                     int timeoutMs) {
+RunResult run_program(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs) {
   QProcess process;
   process.setWorkingDirectory(workDir);
   process.setStandardInputFile(QProcess::nullDevice());

@@ -32,7 +32,6 @@ bool pump_until(const std::function<bool()>& done, int timeoutMs);
 void pump_for(int ms);
 
 // Runs a built program in `workDir`, with no standard input, and waits.
-RunResult run_program(const QString& program, const QStringList& args, const QString& workDir,
-                     int timeoutMs = 60000);
+RunResult run_program(const QString& program, const QStringList& args, const QString& workDir, int timeoutMs = 60000);
 
 }  // namespace testsupport

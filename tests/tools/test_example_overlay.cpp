@@ -22,7 +22,8 @@ int title_pixels(const QImage& frame, const QRect& area) {
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
       const QColor c = frame.pixelColor(x, y);
-      if (c.alpha() > 200 && std::abs(c.red() - 230) < 8 && std::abs(c.green() - 180) < 8 && std::abs(c.blue() - 30) < 8) {
+      if (c.alpha() > 200 && std::abs(c.red() - 230) < 8 && std::abs(c.green() - 180) < 8 &&
+          std::abs(c.blue() - 30) < 8) {
         ++n;
       }
     }
@@ -68,12 +69,8 @@ TEST(ExampleOverlay, RefusesWhatItDoesNotKnow) {
     int exitCode;
     bool usageOnStdout;
   } cases[] = {
-      {{"--help"}, 0, true},
-      {{"-h"}, 0, true},
-      {{"--bogus"}, 2, false},
-      {{"-x", "folder"}, 2, false},
-      {{}, 2, false},
-      {{"one", "two"}, 2, false},
+      {{"--help"}, 0, true},        {{"-h"}, 0, true}, {{"--bogus"}, 2, false},
+      {{"-x", "folder"}, 2, false}, {{}, 2, false},    {{"one", "two"}, 2, false},
   };
   for (const Case& c : cases) {
     const std::string what = c.args.join(' ').toStdString();
@@ -81,8 +78,7 @@ TEST(ExampleOverlay, RefusesWhatItDoesNotKnow) {
     EXPECT_EQ(r.exitCode, c.exitCode) << what;
     EXPECT_TRUE((c.usageOnStdout ? r.out : r.err).contains("usage: make-example-overlay DIR")) << what;
     // nothing is made: no folder named after the option, no overlay
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
-        << what;
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty()) << what;
   }
   // a folder whose name begins with "-" is given after "--"
   const auto named = run_program("make-example-overlay", {"--", "-dash"}, dir.path());

@@ -54,8 +54,8 @@ TEST_F(FramesplitTest, EveryMatchingGifBecomesFramesAndTimes) {
   const auto r = run({"/i", in + "*.gif", "/o", "."});
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_EQ(testsupport::entries(out), QStringList({"Intro.0000.png", "Intro.0001.png", "Intro.0002.png",
-                                                    "Intro.times", "sample.0000.png", "sample.times"}));
+  EXPECT_EQ(testsupport::entries(out), QStringList({"Intro.0000.png", "Intro.0001.png", "Intro.0002.png", "Intro.times",
+                                                    "sample.0000.png", "sample.times"}));
   EXPECT_EQ(read(out + "Intro.times"), QByteArray("40 30\r\n200\r\n50\r\n100\r\n"));
   EXPECT_EQ(read(out + "sample.times"), QByteArray("40 30\r\n0\r\n"));
 
@@ -74,14 +74,14 @@ TEST_F(FramesplitTest, EveryMatchingGifBecomesFramesAndTimes) {
   EXPECT_GT(background.red(), 0.9);
   const QByteArray png = read(out + "Intro.0000.png");
   ASSERT_GT(png.size(), 26);
-  EXPECT_EQ(png[24], 8);   // bit depth
-  EXPECT_EQ(png[25], 6);   // colour type RGBA
+  EXPECT_EQ(png[24], 8);  // bit depth
+  EXPECT_EQ(png[25], 6);  // colour type RGBA
 }
 
 TEST_F(FramesplitTest, TimesFilesWithAndWithoutTheSwitch) {
   ASSERT_TRUE(testsupport::write_file(in + "a.gif", animation({3, 3})));
-  for (const QStringList& args : {QStringList{"/t", "/i", in + "*.GIF", "/o", "."},
-                                  QStringList{"/I", in + "A.gif", "/O", out}}) {
+  for (const QStringList& args :
+       {QStringList{"/t", "/i", in + "*.GIF", "/o", "."}, QStringList{"/I", in + "A.gif", "/O", out}}) {
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     const auto r = run(args);

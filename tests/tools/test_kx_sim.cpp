@@ -45,7 +45,9 @@ class Client {
   }
   ~Client() { ::close(fd_); }
   bool connected() const { return connected_; }
-  void send(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+  void send(const std::string& bytes) {
+    ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+  }
   // Everything that arrives until `lines` line ends (LF) came or `ms` passed;
   // each read is kept as it came.
   std::vector<std::string> reads(int lines, int ms = 2000) {
@@ -200,7 +202,8 @@ TEST(KxSimDevice, AnswersItsPeersRequestsInTheFormsTheyWaitFor) {
       {read_register(kParamPlayback, 3), read_reply_prefix(kParamPlayback), "1,3", false},
       {write_register(kParamPlaybackLimit1, 40), write_reply_prefix(kParamPlaybackLimit1), "40", false},
       {write_register(kParamNoSignal, 10), write_reply_prefix(kParamNoSignal), "10", false},
-      {write_register(kParamPlayback, kPlaybackPause + 1, 3), reply_prefix(QLatin1String(kRefusalMark)), " 003 Y 0,150,4,3", true},
+      {write_register(kParamPlayback, kPlaybackPause + 1, 3), reply_prefix(QLatin1String(kRefusalMark)),
+       " 003 Y 0,150,4,3", true},
       {read_register(kParamOutputMode, 4), reply_prefix(QLatin1String(kRefusalMark)), " 003 Y 1,202,4", true},
   };
   for (const Case& c : cases) {
@@ -235,8 +238,7 @@ TEST(KxSimDevice, MachinesOnSeveralAddressesShareAPortAndKeepTheirOwnState) {
   EXPECT_EQ(s.sim->connections("127.0.0.2"), 1);
   EXPECT_EQ(s.sim->connections("127.0.0.4"), 0);
   // The machine notes the close when it sees it; give it a bounded moment.
-  const std::vector<std::string> expected{"CONNECT", "REQ #MODEL? nul=0", "REQ #Y 1,150,0 nul=0",
-                                          "CLOSE client"};
+  const std::vector<std::string> expected{"CONNECT", "REQ #MODEL? nul=0", "REQ #Y 1,150,0 nul=0", "CLOSE client"};
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (s.sim->transcript("127.0.0.3") != expected && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -295,15 +297,21 @@ TEST(KxSimFaults, DeviceSideSwitches) {
          f.splitReply = true;
          f.splitAfter = {"~01@NAME ", "~01@MODEL "};
        },
-       "#MODEL?", {"~01@MODEL ", "KX-400\r\n"}},
+       "#MODEL?",
+       {"~01@MODEL ", "KX-400\r\n"}},
       {"wrong prefix", [](kxsim::Faults& f) { f.replyPrefix = "~02@"; }, "#MODEL?", {"~02@MODEL KX-400\r\n"}},
       {"wrong case", [](kxsim::Faults& f) { f.wrongCase = true; }, "#MODEL?", {"~01@model kx-400\r\n"}},
       {"lf only", [](kxsim::Faults& f) { f.lfOnly = true; }, "#MODEL?", {"~01@MODEL KX-400\n"}},
       {"refuse", [](kxsim::Faults& f) { f.refuse = {"Y 0,201"}; }, "#Y 0,201,3", {"~01@ERR 003 Y 0,201,3\r\n"}},
-      {"refuse with echo", [](kxsim::Faults& f) { f.refuseEcho = {"Y 0,201"}; }, "#Y 0,201,3",
+      {"refuse with echo",
+       [](kxsim::Faults& f) { f.refuseEcho = {"Y 0,201"}; },
+       "#Y 0,201,3",
        {"~01@Y 0,201,3,ERR 003\r\n"}},
-      {"two in one", [](kxsim::Faults& f) { f.pairReplies = true; }, "#MODEL?\r\n#NAME?",
-       {"~01@MODEL KX-400\r\n~01@NAME KX-DEVICE\r\n"}, 2},
+      {"two in one",
+       [](kxsim::Faults& f) { f.pairReplies = true; },
+       "#MODEL?\r\n#NAME?",
+       {"~01@MODEL KX-400\r\n~01@NAME KX-DEVICE\r\n"},
+       2},
   };
   for (const Case& k : cases) {
     kxsim::MachineOptions m = machine("127.0.0.2");
@@ -384,8 +392,8 @@ TEST(KxSimTranscript, RecordsEveryRequestsRawBytes) {
 TEST(KxSimProgram, ListensOnEveryAddressGivenWithItsOwnSettings) {
   QProcess p;
   p.setProgram(testsupport::bin_dir() + "/kx-sim");
-  p.setArguments({"--set", "outputs=2", "--listen", "127.0.0.2:0", "--set", "model=KX-200", "--listen",
-                  "127.0.0.3", "--deaf"});
+  p.setArguments(
+      {"--set", "outputs=2", "--listen", "127.0.0.2:0", "--set", "model=KX-200", "--listen", "127.0.0.3", "--deaf"});
   p.start();
   ASSERT_TRUE(p.waitForStarted(5000));
   QStringList lines;

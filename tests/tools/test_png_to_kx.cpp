@@ -17,10 +17,14 @@ TEST(PngToKxList, FramesAndTheirRleAsListedUpToTheFirstNul) {
   } cases[] = {
       {"whole list", list, {"..\\a.png", "..\\b.png"}, {true, false}},
       {"zeros behind the last line", list + QByteArray(4000, '\0'), {"..\\a.png", "..\\b.png"}, {true, false}},
-      {"zeros in the last name", list.left(list.indexOf("b.png") + 5) + QByteArray(100, '\0'), {"..\\a.png", "..\\b.png"},
+      {"zeros in the last name",
+       list.left(list.indexOf("b.png") + 5) + QByteArray(100, '\0'),
+       {"..\\a.png", "..\\b.png"},
        {true, false}},
-      {"zeros in the middle", list.left(list.indexOf("RLE=0")) + QByteArray(8, '\0') + "\r\nFile=c.png\r\n",
-       {"..\\a.png", "..\\b.png"}, {true, false}},
+      {"zeros in the middle",
+       list.left(list.indexOf("RLE=0")) + QByteArray(8, '\0') + "\r\nFile=c.png\r\n",
+       {"..\\a.png", "..\\b.png"},
+       {true, false}},
   };
   for (const auto& c : cases) {
     const std::vector<pngtokx::ListedFrame> frames = pngtokx::parse_list(c.bytes);

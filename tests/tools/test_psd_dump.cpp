@@ -104,8 +104,7 @@ TEST(PsdInspect, ListsLayersWithoutTheirPixels) {
   // the sizes its channels decode to, none decoded; an upside-down
   // rectangle is a damaged record.
   QTemporaryDir dir;
-  ASSERT_TRUE(psdwriter::write_psd_file(psdwriter::big_zip_layer(30000, 64),
-                                        dir.filePath("big.psd").toStdString()));
+  ASSERT_TRUE(psdwriter::write_psd_file(psdwriter::big_zip_layer(30000, 64), dir.filePath("big.psd").toStdString()));
   ASSERT_TRUE(psdwriter::write_psd_file(psdwriter::upside_down_layer(30000, 30000),
                                         dir.filePath("upside-down.psd").toStdString()));
   const auto big = run_program("psd-inspect", {"big.psd"}, dir.path());

@@ -35,8 +35,7 @@ std::uint32_t be32(const Bytes& b, size_t at) {
 
 TEST(PsdWriter, PackBitsRoundTrips) {
   const std::vector<Bytes> rows = {
-      {}, {7}, {1, 1}, {1, 2, 3}, {5, 5, 5, 5, 1, 2, 2, 3},
-      Bytes(300, 9), {1, 2, 3, 3, 3, 3, 4, 5, 5},
+      {}, {7}, {1, 1}, {1, 2, 3}, {5, 5, 5, 5, 1, 2, 2, 3}, Bytes(300, 9), {1, 2, 3, 3, 3, 3, 4, 5, 5},
   };
   for (const Bytes& row : rows) {
     EXPECT_EQ(unpack(psdwriter::pack_bits(row.data(), row.size())), row);

@@ -20,7 +20,8 @@ psdwriter::Layer frame_layer(const std::string& name, const QImage& frame, int d
   for (int y = 0; y < img.height(); ++y) {
     for (int x = 0; x < img.width(); ++x) {
       const QColor c = img.pixelColor(x, y);
-      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width()) + static_cast<std::size_t>(x);
+      const std::size_t at =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width()) + static_cast<std::size_t>(x);
       layer.channels[0].samples[at] = static_cast<std::uint8_t>(c.alpha());
       layer.channels[1].samples[at] = static_cast<std::uint8_t>(c.red());
       layer.channels[2].samples[at] = static_cast<std::uint8_t>(c.green());
@@ -104,5 +105,6 @@ TEST_F(TextCheck, ReportsEachTypeLayersDistanceFromItsPixelsAndASummary) {
   }
   const auto good = check();
   EXPECT_EQ(good.exitCode, 0);
-  EXPECT_TRUE(good.out.contains("1 type layer in 1 file: 1 within 2 px, 0 further, 0 not compared\n")) << good.out.toStdString();
+  EXPECT_TRUE(good.out.contains("1 type layer in 1 file: 1 within 2 px, 0 further, 0 not compared\n"))
+      << good.out.toStdString();
 }

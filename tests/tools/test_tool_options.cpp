@@ -13,8 +13,18 @@ namespace {
 // The tools under test; the PSD reader's JSON printer is the program of the
 // build whose name begins with "psd-" (benchmarks aside).
 QStringList tools() {
-  QStringList out{"Typeready", "kx-sim", "entangle", "make-first-run-data", "make-brand-logos", "screenshot",
-                  "ImageGlass/ImageGlass", "make-example-overlay", "Framesplit", "PNG-to-KX", "cmdrun", "text-check"};
+  QStringList out{"Typeready",
+                  "kx-sim",
+                  "entangle",
+                  "make-first-run-data",
+                  "make-brand-logos",
+                  "screenshot",
+                  "ImageGlass/ImageGlass",
+                  "make-example-overlay",
+                  "Framesplit",
+                  "PNG-to-KX",
+                  "cmdrun",
+                  "text-check"};
   for (const QString& name : QDir(testsupport::bin_dir()).entryList({"psd-*"}, QDir::Files | QDir::Executable))
     if (!name.endsWith("-bench")) out << name;
   return out;

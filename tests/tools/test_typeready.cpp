@@ -3,8 +3,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QMap>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -53,7 +53,8 @@ TEST(Typeready, WritesTheSystemFontDictionary) {
   EXPECT_EQ(entries.value("DejaVuSans"), font_file("DejaVu Sans"));
   EXPECT_EQ(entries.value("LiberationSans"), font_file("Liberation Sans"));
   EXPECT_EQ(entries.value("ArialMT"), font_file("Arial"));  // fontconfig's substitute, not the old entry
-  EXPECT_TRUE(entries.value("ArialMT").endsWith("LiberationSans-Regular.ttf")) << entries.value("ArialMT").toStdString();
+  EXPECT_TRUE(entries.value("ArialMT").endsWith("LiberationSans-Regular.ttf"))
+      << entries.value("ArialMT").toStdString();
   EXPECT_EQ(entries.value("Arial-BoldMT"), font_file("Arial:style=Bold"));
   EXPECT_EQ(entries.value("Custom"), "/fonts/custom.ttf");  // a user's entry stays
   for (const QString& file : entries) {

@@ -22,15 +22,15 @@ constexpr int kStepLimit = 100000;
 // carry out; a line starting with one of them is refused.
 const QStringList& other_internal_commands() {
   static const QStringList kNames = {
-      QStringLiteral("assoc"),  QStringLiteral("break"),   QStringLiteral("call"),   QStringLiteral("cd"),
-      QStringLiteral("chdir"),  QStringLiteral("cls"),     QStringLiteral("color"),  QStringLiteral("date"),
-      QStringLiteral("dir"),    QStringLiteral("endlocal"), QStringLiteral("exit"),  QStringLiteral("for"),
-      QStringLiteral("ftype"),  QStringLiteral("md"),      QStringLiteral("mkdir"),  QStringLiteral("mklink"),
-      QStringLiteral("move"),   QStringLiteral("path"),    QStringLiteral("pause"),  QStringLiteral("popd"),
-      QStringLiteral("prompt"), QStringLiteral("pushd"),   QStringLiteral("rd"),     QStringLiteral("rem"),
-      QStringLiteral("ren"),    QStringLiteral("rename"),  QStringLiteral("rmdir"),  QStringLiteral("set"),
-      QStringLiteral("setlocal"), QStringLiteral("shift"), QStringLiteral("start"),  QStringLiteral("time"),
-      QStringLiteral("title"),  QStringLiteral("type"),    QStringLiteral("ver"),    QStringLiteral("verify"),
+      QStringLiteral("assoc"),    QStringLiteral("break"),    QStringLiteral("call"),  QStringLiteral("cd"),
+      QStringLiteral("chdir"),    QStringLiteral("cls"),      QStringLiteral("color"), QStringLiteral("date"),
+      QStringLiteral("dir"),      QStringLiteral("endlocal"), QStringLiteral("exit"),  QStringLiteral("for"),
+      QStringLiteral("ftype"),    QStringLiteral("md"),       QStringLiteral("mkdir"), QStringLiteral("mklink"),
+      QStringLiteral("move"),     QStringLiteral("path"),     QStringLiteral("pause"), QStringLiteral("popd"),
+      QStringLiteral("prompt"),   QStringLiteral("pushd"),    QStringLiteral("rd"),    QStringLiteral("rem"),
+      QStringLiteral("ren"),      QStringLiteral("rename"),   QStringLiteral("rmdir"), QStringLiteral("set"),
+      QStringLiteral("setlocal"), QStringLiteral("shift"),    QStringLiteral("start"), QStringLiteral("time"),
+      QStringLiteral("title"),    QStringLiteral("type"),     QStringLiteral("ver"),   QStringLiteral("verify"),
       QStringLiteral("vol"),
   };
   return kNames;
@@ -79,9 +79,7 @@ QString label_of(const QString& line) {
   return first_word(t.mid(1));
 }
 
-bool has_wildcard(const QString& name) {
-  return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-}
+bool has_wildcard(const QString& name) { return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')); }
 
 bool is_switch(const QString& word) { return word.startsWith(QLatin1Char('/')) && word.size() == 2; }
 
@@ -167,7 +165,8 @@ bool BatchRunner::writes_inside(const QString& name) {
   // The folder that receives the entry, as it resolves; the entry itself
   // may be a link, which the write replaces and a delete removes.
   const QString folder = platform::parent_folder(path);
-  if (lies_inside_or_is(folder.isEmpty() ? work_ : folder, work_) && platform::last_component(path) != QLatin1String("..")) {
+  if (lies_inside_or_is(folder.isEmpty() ? work_ : folder, work_) &&
+      platform::last_component(path) != QLatin1String("..")) {
     return true;
   }
   refuse(QStringLiteral("%1 lies outside the batch's folder").arg(name));
@@ -180,7 +179,7 @@ bool BatchRunner::allowed_program(const QString& program) const {
   QString bare = platform::last_component(program).toLower();
   if (bare.endsWith(QLatin1String(".exe"))) bare.chop(4);
   static const QStringList kTools = {QStringLiteral("pngquant"), QStringLiteral("7z"), QStringLiteral("7zz"),
-                                    QStringLiteral("7za")};
+                                     QStringLiteral("7za")};
   if (!kTools.contains(bare)) return false;
   const QString onPath = QStandardPaths::findExecutable(platform::last_component(program));
   return !onPath.isEmpty() && QFileInfo(onPath).absoluteFilePath() == QFileInfo(program).absoluteFilePath();
@@ -207,8 +206,8 @@ bool BatchRunner::tool_writes_inside(const QString& program, const QStringList& 
       if (!a.startsWith(QLatin1Char('-'))) plain << a;
     }
     const QString command = plain.value(0).toLower();
-    const bool writesArchive = command == QLatin1String("a") || command == QLatin1String("u") ||
-                               command == QLatin1String("d");
+    const bool writesArchive =
+        command == QLatin1String("a") || command == QLatin1String("u") || command == QLatin1String("d");
     if (writesArchive && plain.size() > 1 && !writes_inside(plain[1])) return false;
   }
   return true;
@@ -451,9 +450,8 @@ void BatchRunner::run_program(const QString& line) {
         const QStringList found = matches(a);
         if (!found.isEmpty()) {
           for (const QString& f : found) {
-            expanded << (a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\'))
-                             ? f
-                             : platform::last_component(f));
+            expanded << (a.contains(QLatin1Char('/')) || a.contains(QLatin1Char('\\')) ? f
+                                                                                       : platform::last_component(f));
           }
           continue;
         }

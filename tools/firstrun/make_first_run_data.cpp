@@ -13,10 +13,10 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -55,10 +55,10 @@ QByteArray programme_ini() {
 }
 
 QByteArray fields_ini() {
-  return lines({header("fields configuration"), "", "Screen = 1920 1080 60", "",
-                "OverlayComment = Example lower third", "", "List = BADGE", "Comment = Badge", "Selected = 1",
-                "Text = new", "TextComment = Show the badge", "Text = none", "TextComment = No badge", "",
-                "Field = TITLE", "Comment = Title line", "Selected = 1", "Text = Evening news", "Text = Morning"},
+  return lines({header("fields configuration"), "", "Screen = 1920 1080 60", "", "OverlayComment = Example lower third",
+                "", "List = BADGE", "Comment = Badge", "Selected = 1", "Text = new", "TextComment = Show the badge",
+                "Text = none", "TextComment = No badge", "", "Field = TITLE", "Comment = Title line", "Selected = 1",
+                "Text = Evening news", "Text = Morning"},
                true);
 }
 
@@ -89,7 +89,8 @@ QByteArray example_event() {
                    "till_mode = 0",
                    "till_time = 18:00:00"};
   for (int day = 1; day <= 7; ++day) text << QString("do_weekday = %1,-1").arg(day);
-  text << "gaps = 1" << "overlay = Example";
+  text << "gaps = 1"
+       << "overlay = Example";
   return lines(text, true);
 }
 
@@ -140,9 +141,9 @@ int main(int argc, char** argv) {
   const psdwriter::Bytes psd = psdwriter::write_psd(psdwriter::example_lower_third());
   const QByteArray psdBytes(reinterpret_cast<const char*>(psd.data()), static_cast<int>(psd.size()));
   const bool ok = put(templ + "example.psd", psdBytes) && put(templ + "programme.ini", programme_ini()) &&
-                  put(templ + "fields.ini", fields_ini()) &&
-                  put(templ + "readme.txt", readme_txt()) &&
-                  installdata::write_gif(sample_picture(), templ + "sample.gif", "make-first-run-data") && put(overlay + common::kDescriptorFile, tv_descr_ini()) &&
+                  put(templ + "fields.ini", fields_ini()) && put(templ + "readme.txt", readme_txt()) &&
+                  installdata::write_gif(sample_picture(), templ + "sample.gif", "make-first-run-data") &&
+                  put(overlay + common::kDescriptorFile, tv_descr_ini()) &&
                   put(overlay + "programme.ini", programme_ini()) && put(overlay + "fields.ini", fields_ini()) &&
                   put(playlist + "Example.KXeve", example_event());
   if (!ok) {

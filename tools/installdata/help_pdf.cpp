@@ -176,7 +176,8 @@ QString document_title(const QString& markdown) {
   return QString();
 }
 
-HelpDocument::HelpDocument(const QString& markdown) : doc_(std::make_unique<QTextDocument>()), title_(document_title(markdown)) {
+HelpDocument::HelpDocument(const QString& markdown)
+    : doc_(std::make_unique<QTextDocument>()), title_(document_title(markdown)) {
   doc_->setDocumentMargin(0);
   doc_->setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
   dress_document(*doc_);

@@ -56,7 +56,8 @@ QImage draw_logo(const QString& badge, const QString& name, const QString& line,
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  draw_badge(p, QRectF(12, 14, 122, 122), badge, top, bottom, QFont(QStringLiteral("Liberation Sans"), 40, QFont::Bold));
+  draw_badge(p, QRectF(12, 14, 122, 122), badge, top, bottom,
+             QFont(QStringLiteral("Liberation Sans"), 40, QFont::Bold));
 
   p.setPen(QColor(30, 34, 40));
   p.setFont(QFont(QStringLiteral("Liberation Sans"), 25, QFont::Bold));
@@ -137,7 +138,8 @@ QString svg_path_data(const QPainterPath& path) {
 QByteArray icon_svg() {
   constexpr qreal kSize = 256;
   const IconShape shape = icon_shape(kSize);
-  const QString fillRule = shape.initials.fillRule() == Qt::WindingFill ? QStringLiteral("nonzero") : QStringLiteral("evenodd");
+  const QString fillRule =
+      shape.initials.fillRule() == Qt::WindingFill ? QStringLiteral("nonzero") : QStringLiteral("evenodd");
   const QString svg =
       QStringLiteral(
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -170,7 +172,8 @@ bool write_icons(const QString& dir) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!draw_icon(size).save(&buffer, "PNG")) return false;
-    if (!write_icon_file(dir + QStringLiteral("%1x%1/apps/").arg(size), name + QStringLiteral(".png"), png)) return false;
+    if (!write_icon_file(dir + QStringLiteral("%1x%1/apps/").arg(size), name + QStringLiteral(".png"), png))
+      return false;
   }
   return write_icon_file(dir + QStringLiteral("scalable/apps/"), name + QStringLiteral(".svg"), icon_svg());
 }
@@ -198,12 +201,11 @@ int main(int argc, char** argv) {
   if (lead.first > 1 && std::strcmp(argv[1], "--icons") == 0) return write_icons(dir) ? 0 : 1;
   Magick::InitializeMagick(argv[0]);
   QDir().mkpath(dir);
-  const bool ok =
-      installdata::write_gif(draw_logo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"), QStringLiteral("ZEB Setup"),
-                        kZebTop, kZebBottom),
-               dir + QStringLiteral("logo-T97.gif"), "make-brand-logos") &&
-      write_bitmap(draw_logo(QStringLiteral("KX"), QStringLiteral("KX-Labels"), QStringLiteral("overlay graphics"),
-                             QColor(230, 110, 20), QColor(170, 60, 0)),
-                   dir + QStringLiteral("vero-ZA97.zar"));
+  const bool ok = installdata::write_gif(draw_logo(QStringLiteral("ZEB"), QStringLiteral("Tolsey"),
+                                                   QStringLiteral("ZEB Setup"), kZebTop, kZebBottom),
+                                         dir + QStringLiteral("logo-T97.gif"), "make-brand-logos") &&
+                  write_bitmap(draw_logo(QStringLiteral("KX"), QStringLiteral("KX-Labels"),
+                                         QStringLiteral("overlay graphics"), QColor(230, 110, 20), QColor(170, 60, 0)),
+                               dir + QStringLiteral("vero-ZA97.zar"));
   return ok ? 0 : 1;
 }

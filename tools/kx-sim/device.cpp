@@ -63,14 +63,40 @@ bool dotted_address(const std::string& text) {
 // parameter the machine does not take.
 bool write_range(int number, long& low, long& high) {
   switch (number) {
-    case kParamPlayback: low = kPlaybackStop; high = kPlaybackPause; return true;
-    case kParamPlaybackLimit1: case kParamPlaybackLimit2: low = 0; high = 2147483647; return true;
-    case kParamProgramNow: case kParamProgramNext: low = 0; high = 255; return true;
-    case kParamInputHdcp: low = 0; high = 1; return true;   // 0 on, 1 off
-    case kParamEdidType: low = 0; high = 255; return true;
-    case kParamOutputMode: low = 0; high = 3; return true;
-    case kParamStacking: low = 0; high = 65535; return true;  // output mask
-    case kParamNoSignal: low = 0; high = 10; return true;
+    case kParamPlayback:
+      low = kPlaybackStop;
+      high = kPlaybackPause;
+      return true;
+    case kParamPlaybackLimit1:
+    case kParamPlaybackLimit2:
+      low = 0;
+      high = 2147483647;
+      return true;
+    case kParamProgramNow:
+    case kParamProgramNext:
+      low = 0;
+      high = 255;
+      return true;
+    case kParamInputHdcp:
+      low = 0;
+      high = 1;
+      return true;  // 0 on, 1 off
+    case kParamEdidType:
+      low = 0;
+      high = 255;
+      return true;
+    case kParamOutputMode:
+      low = 0;
+      high = 3;
+      return true;
+    case kParamStacking:
+      low = 0;
+      high = 65535;
+      return true;  // output mask
+    case kParamNoSignal:
+      low = 0;
+      high = 10;
+      return true;
     default: return false;
   }
 }
@@ -89,13 +115,20 @@ std::string refusal(const std::string& requestText) { return std::string(kRefusa
 
 bool MachineProfile::set(const std::string& key, const std::string& value) {
   long n = 0;
-  if (key == "model") model = value;
-  else if (key == "version") version = value;
-  else if (key == "sn") serial = value;
-  else if (key == "mac") mac = value;
-  else if (key == "name") name = value;
-  else if (key == "mask") mask = value;
-  else if (key == "gateway") gateway = value;
+  if (key == "model")
+    model = value;
+  else if (key == "version")
+    version = value;
+  else if (key == "sn")
+    serial = value;
+  else if (key == "mac")
+    mac = value;
+  else if (key == "name")
+    name = value;
+  else if (key == "mask")
+    mask = value;
+  else if (key == "gateway")
+    gateway = value;
   else if (key == "dhcp") {
     if (!whole_number(value, n)) return false;
     dhcp = static_cast<int>(n);
@@ -158,9 +191,11 @@ Device::Answer Device::identity(const std::string& word, const std::string& args
   }
   if (word.back() != kQueryMark || !args.empty()) return {std::string(kRefusalMark) + " 002 " + word};
   const std::map<std::string, std::string> values = {
-      {kModelWord, profile_.model},     {kVersionWord, profile_.version}, {kSerialWord, profile_.serial},
-      {kMacWord, profile_.mac},         {kNameWord, profile_.name},       {kMaskWord, profile_.mask},
-      {kGatewayWord, profile_.gateway}, {kDhcpWord, std::to_string(profile_.dhcp)}, {kSetAddressWord, address_}};
+      {kModelWord, profile_.model},     {kVersionWord, profile_.version},
+      {kSerialWord, profile_.serial},   {kMacWord, profile_.mac},
+      {kNameWord, profile_.name},       {kMaskWord, profile_.mask},
+      {kGatewayWord, profile_.gateway}, {kDhcpWord, std::to_string(profile_.dhcp)},
+      {kSetAddressWord, address_}};
   const auto it = values.find(bare);
   if (it == values.end()) return {std::string(kRefusalMark) + " 002 " + word};
   return {bare + " " + it->second};
@@ -168,7 +203,8 @@ Device::Answer Device::identity(const std::string& word, const std::string& args
 
 Device::Answer Device::monitor(const std::string& args) {
   long o = 0;
-  if (!whole_number(args, o) || o < 0 || o >= profile_.outputs) return {refusal(std::string(kMonitorTypeWord) + " " + args)};
+  if (!whole_number(args, o) || o < 0 || o >= profile_.outputs)
+    return {refusal(std::string(kMonitorTypeWord) + " " + args)};
   const auto it = profile_.monitors.find(static_cast<int>(o));
   const std::string display = it == profile_.monitors.end() ? kDefaultMonitor : it->second;
   const std::string echo = std::string(kMonitorTypeWord, sizeof(kMonitorTypeWord) - 2) + " " + args;  // without '?'
@@ -178,7 +214,8 @@ Device::Answer Device::monitor(const std::string& args) {
 
 Device::Answer Device::copy_edid(const std::string& args) {
   long o = 0;
-  if (!whole_number(args, o) || o < 0 || o >= profile_.outputs) return {refusal(std::string(kCopyEdidWord) + " " + args)};
+  if (!whole_number(args, o) || o < 0 || o >= profile_.outputs)
+    return {refusal(std::string(kCopyEdidWord) + " " + args)};
   const auto it = profile_.monitors.find(static_cast<int>(o));
   const std::string echo = std::string(kCopyEdidWord) + " " + args + ",";
   if (it != profile_.monitors.end() && it->second.empty()) return {echo + kRefusalMark + " 005 no display"};

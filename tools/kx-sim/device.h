@@ -47,7 +47,7 @@ class Device {
 
   struct Answer {
     Answer(std::string text = std::string()) : body(std::move(text)) {}  // NOLINT: replies read as texts
-    std::string body;        // the reply after "~01@"; "" with reply false
+    std::string body;                                                    // the reply after "~01@"; "" with reply false
     bool reply = true;
     std::string newAddress;  // "#NET-IP": the address to move to
   };

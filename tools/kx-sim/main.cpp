@@ -4,8 +4,8 @@
 // whole run; machine options apply to the machine of the last --listen, or,
 // before the first --listen, to every machine.
 
-#include "tools/kx-sim/simulator.h"
 #include "tools/kx-image/kx_image.h"
+#include "tools/kx-sim/simulator.h"
 
 #include <csignal>
 #include <cstdio>
@@ -149,15 +149,13 @@ const OptionRow kOptions[] = {
      "parameter P or P.INDEX",
      set_value},
     // Upload faults.
-    {"--silent", "stop|start|probe|ack|final", Scope::kMachine, "no reply to that step (repeatable)",
-     silent_step},
+    {"--silent", "stop|start|probe|ack|final", Scope::kMachine, "no reply to that step (repeatable)", silent_step},
     {"--silent-after-packet", "K", Scope::kMachine, "no reply to load packet K and later ones",
      int_to(&kxsim::Faults::silentAfterPacket)},
     {"--close-after-packet", "K", Scope::kMachine, "close the connection after load packet K",
      int_to(&kxsim::Faults::closeAfterPacket)},
     {"--ack-error", nullptr, Scope::kMachine, "ERROR in the upload acknowledgement", flag(&kxsim::Faults::ackError)},
-    {"--final-error", nullptr, Scope::kMachine, "ERROR in the final acknowledgement",
-     flag(&kxsim::Faults::finalError)},
+    {"--final-error", nullptr, Scope::kMachine, "ERROR in the final acknowledgement", flag(&kxsim::Faults::finalError)},
     {"--delay", "MS", Scope::kMachine, "every reply waits MS", int_to(&kxsim::Faults::replyDelayMs)},
     {"--ack-delay", "MS", Scope::kMachine, "the upload acknowledgement waits MS", int_to(&kxsim::Faults::ackDelayMs)},
     {"--split", nullptr, Scope::kMachine, "replies one byte per write", flag(&kxsim::Faults::splitBytes)},
@@ -172,8 +170,7 @@ const OptionRow kOptions[] = {
      text(&kxsim::Faults::abortFile)},
     {"--abort-after-packet", "K", Scope::kMachine, "see --abort-file", int_to(&kxsim::Faults::abortAfterPacket)},
     // Device faults (PREFIX: the request after its \"#\", \"*\" every request).
-    {"--no-reply", "PREFIX", Scope::kMachine, "no reply to these requests (repeatable)",
-     list(&kxsim::Faults::noReply)},
+    {"--no-reply", "PREFIX", Scope::kMachine, "no reply to these requests (repeatable)", list(&kxsim::Faults::noReply)},
     {"--late", "PREFIX=MS", Scope::kMachine, "the reply to these requests waits MS more (repeatable)", late},
     {"--refuse", "PREFIX", Scope::kMachine, "answer \"~01@ERR 003 <request>\" (repeatable)",
      list(&kxsim::Faults::refuse)},

@@ -92,10 +92,14 @@ std::string escaped(const std::string& raw) {
   std::string out;
   for (const char c : raw) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\0') out += "\\0";
-    else if (c == '\\') out += "\\\\";
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\0')
+      out += "\\0";
+    else if (c == '\\')
+      out += "\\\\";
     else if (u < 32 || u > 126) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", u);
@@ -115,8 +119,7 @@ bool file_exists(const std::string& path) {
 }  // namespace
 
 std::string Simulator::TargetName(bool aux, int number, int channel) {
-  return aux ? "aux" + std::to_string(number)
-             : "bank" + std::to_string(number) + ".ch" + std::to_string(channel);
+  return aux ? "aux" + std::to_string(number) : "bank" + std::to_string(number) + ".ch" + std::to_string(channel);
 }
 
 // One machine: its listener, its device state and its uploads.
@@ -388,8 +391,10 @@ struct Simulator::Session {
     line << "PKT " << seq << ' ' << lengthField << ' ' << n << (trailerOk ? " ok" : " bad-trailer");
     if (seq != expectedSeq) line << " bad-seq(" << expectedSeq << ")";
     if (n > remaining) line << " too-long";
-    if (firstLength < 0) firstLength = n;
-    else if (n != firstLength && n != remaining) line << " bad-length";
+    if (firstLength < 0)
+      firstLength = n;
+    else if (n != firstLength && n != remaining)
+      line << " bad-length";
     sim.record(machine, line.str());
     data.append(in, 4, static_cast<size_t>(std::min(n, remaining)));
     in.erase(0, static_cast<size_t>(4 + n + 2));
@@ -629,7 +634,7 @@ std::map<std::string, std::string> Simulator::banks(const std::string& machine) 
 }
 
 bool Simulator::bank_image(const std::string& machine, int channel, std::vector<kximage::Frame>& frames,
-                          std::string& error) const {
+                           std::string& error) const {
   const std::map<std::string, std::string> held = banks(machine);
   const auto it = held.find(TargetName(false, 0, channel));
   if (it == held.end()) {

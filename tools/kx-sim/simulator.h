@@ -31,38 +31,38 @@ struct Faults {
   // No reply to: "stop" (#Y 0,150,0), "start" (#Y 0,150,1), "probe" (# ),
   // "ack" (#LDIM/#LDAUX), "final" (the final acknowledgement).
   std::vector<std::string> silentAt;
-  int silentAfterPacket = 0;   // no reply to this packet and all later ones
-  int closeAfterPacket = 0;    // close the connection after this packet
-  bool ackError = false;       // "ERROR" in the upload acknowledgement
-  bool finalError = false;     // "ERROR" in the final acknowledgement
-  int replyDelayMs = 0;        // every reply waits this long
-  int ackDelayMs = 0;          // the upload acknowledgement waits this long
-  bool splitBytes = false;     // replies go out one byte per write
-  bool joined = false;         // the last packet's reply and the final ack in one write
+  int silentAfterPacket = 0;          // no reply to this packet and all later ones
+  int closeAfterPacket = 0;           // close the connection after this packet
+  bool ackError = false;              // "ERROR" in the upload acknowledgement
+  bool finalError = false;            // "ERROR" in the final acknowledgement
+  int replyDelayMs = 0;               // every reply waits this long
+  int ackDelayMs = 0;                 // the upload acknowledgement waits this long
+  bool splitBytes = false;            // replies go out one byte per write
+  bool joined = false;                // the last packet's reply and the final ack in one write
   bool packetReplyAckPrefix = false;  // per-packet replies begin like the ack
-  int chatterMs = 0;           // with a silent ack, "~01@BUSY" every chatterMs while it is held back
-  std::string abortFile;       // created after packet abortAfterPacket
+  int chatterMs = 0;                  // with a silent ack, "~01@BUSY" every chatterMs while it is held back
+  std::string abortFile;              // created after packet abortAfterPacket
   int abortAfterPacket = 0;
 
   // Device side.
   std::vector<std::string> noReply;                    // request prefixes answered with nothing
   std::vector<std::pair<std::string, int>> lateReply;  // prefix, extra wait in ms
-  std::vector<std::string> refuse;      // answered "~01@ERR 003 <request>"
-  std::vector<std::string> refuseEcho;  // answered with the normal reply + ",ERR 003"
-  bool splitReply = false;   // each reply in two writes, splitPauseMs apart
+  std::vector<std::string> refuse;                     // answered "~01@ERR 003 <request>"
+  std::vector<std::string> refuseEcho;                 // answered with the normal reply + ",ERR 003"
+  bool splitReply = false;                             // each reply in two writes, splitPauseMs apart
   int splitPauseMs = 30;
   // With splitReply: the first write ends right after the first of these
   // texts the reply holds ("~01@Y 1,150," cuts between the echo and the
   // value); a reply that holds none is cut in its middle.
   std::vector<std::string> splitAfter;
-  bool pairReplies = false;  // a reply waits for the next one; both go in one write
+  bool pairReplies = false;                        // a reply waits for the next one; both go in one write
   std::string replyPrefix = kxproto::kReplyStart;  // a wrong prefix for every reply
-  bool wrongCase = false;    // the reply after the prefix in small letters
-  bool lfOnly = false;       // replies end with LF only
-  std::string greeting;      // a line sent on every connect
-  bool deaf = false;         // accepts and never answers
-  int closeAfterRequests = 0;  // closes the connection on this request (no reply)
-  std::string muteFile;      // while this file exists nothing is answered
+  bool wrongCase = false;                          // the reply after the prefix in small letters
+  bool lfOnly = false;                             // replies end with LF only
+  std::string greeting;                            // a line sent on every connect
+  bool deaf = false;                               // accepts and never answers
+  int closeAfterRequests = 0;                      // closes the connection on this request (no reply)
+  std::string muteFile;                            // while this file exists nothing is answered
 };
 
 // One simulated machine: where it listens, what it is, how it misbehaves.
@@ -129,7 +129,7 @@ class Simulator {
   // (tools/kx-image/kx_image.h); false with a reason when there is none or
   // the bytes are not one.
   bool bank_image(const std::string& machine, int channel, std::vector<kximage::Frame>& frames,
-                 std::string& error) const;
+                  std::string& error) const;
   // Connections accepted, by all machines or by one.
   int connections() const { return connections_; }
   // Connections ended (by the client or by the simulator), of all machines.

@@ -53,10 +53,10 @@ QByteArray sized(QByteArray bytes) {
 bool parse_options(const QStringList& args, Options& options, QString& error) {
   for (int i = 0; i < args.size(); ++i) {
     const QString key = args[i].toLower();
-    QString* target = key == QLatin1String("/i") ? &options.list
+    QString* target = key == QLatin1String("/i")   ? &options.list
                       : key == QLatin1String("/o") ? &options.image
                       : key == QLatin1String("/s") ? &options.index
-                                                     : nullptr;
+                                                   : nullptr;
     if (target == nullptr || i + 1 >= args.size()) {
       error = QStringLiteral("unknown or incomplete option ") + args[i];
       return false;

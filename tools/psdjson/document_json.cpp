@@ -46,13 +46,13 @@ void write_style(std::ostringstream& out, const Psd::TextStyle& s) {
       << ", \"strokeColor\": " << argb(s.strokeColor) << ", \"outlineWidth\": " << s.outlineWidth
       << ", \"autoLeading\": " << bool_text(s.autoLeading) << ", \"leading\": " << s.leading
       << ", \"tracking\": " << s.tracking << ", \"autoKerning\": " << bool_text(s.autoKerning)
-      << ", \"kerning\": " << s.kerning << ", \"fontCaps\": " << s.fontCaps
-      << ", \"fontBaseline\": " << s.fontBaseline << ", \"baselineShift\": " << s.baselineShift
-      << ", \"horizontalScale\": " << s.horizontalScale << ", \"verticalScale\": " << s.verticalScale
-      << ", \"fauxBold\": " << bool_text(s.fauxBold) << ", \"fauxItalic\": " << bool_text(s.fauxItalic)
-      << ", \"underline\": " << bool_text(s.underlined) << ", \"strikethrough\": " << bool_text(s.strikethrough)
-      << ", \"ligatures\": " << bool_text(s.ligatures) << ", \"fillFlag\": " << bool_text(s.fillFlag)
-      << ", \"strokeFlag\": " << bool_text(s.strokeFlag) << ", \"fillFirst\": " << bool_text(s.fillFirst) << "}";
+      << ", \"kerning\": " << s.kerning << ", \"fontCaps\": " << s.fontCaps << ", \"fontBaseline\": " << s.fontBaseline
+      << ", \"baselineShift\": " << s.baselineShift << ", \"horizontalScale\": " << s.horizontalScale
+      << ", \"verticalScale\": " << s.verticalScale << ", \"fauxBold\": " << bool_text(s.fauxBold)
+      << ", \"fauxItalic\": " << bool_text(s.fauxItalic) << ", \"underline\": " << bool_text(s.underlined)
+      << ", \"strikethrough\": " << bool_text(s.strikethrough) << ", \"ligatures\": " << bool_text(s.ligatures)
+      << ", \"fillFlag\": " << bool_text(s.fillFlag) << ", \"strokeFlag\": " << bool_text(s.strokeFlag)
+      << ", \"fillFirst\": " << bool_text(s.fillFirst) << "}";
 }
 
 void write_paragraph(std::ostringstream& out, const Psd::ParagraphStyle& p) {
@@ -98,11 +98,10 @@ void write_text(std::ostringstream& out, const Psd::TextInfo& t) {
 
 void write_layer(std::ostringstream& out, const Psd::Layer& l) {
   out << "{\"name\": " << ansi_string(l.name) << ", \"left\": " << l.left << ", \"top\": " << l.top
-      << ", \"width\": " << l.width << ", \"height\": " << l.height
-      << ", \"opacity\": " << static_cast<int>(l.opacity) << ", \"clipping\": " << bool_text(l.clipping)
-      << ", \"flags\": " << static_cast<int>(l.flags) << ", \"visible\": " << bool_text(l.visible)
-      << ", \"groupLevel\": " << l.groupLevel << ", \"blendMode\": " << ansi_string(l.blendKey)
-      << ", \"channels\": [";
+      << ", \"width\": " << l.width << ", \"height\": " << l.height << ", \"opacity\": " << static_cast<int>(l.opacity)
+      << ", \"clipping\": " << bool_text(l.clipping) << ", \"flags\": " << static_cast<int>(l.flags)
+      << ", \"visible\": " << bool_text(l.visible) << ", \"groupLevel\": " << l.groupLevel
+      << ", \"blendMode\": " << ansi_string(l.blendKey) << ", \"channels\": [";
   for (std::size_t i = 0; i < l.channels.size(); ++i) {
     const Psd::Channel& c = l.channels[i];
     // the size it decodes to, decoded or not
@@ -132,10 +131,14 @@ std::size_t utf8_sequence(const std::string& s, std::size_t at) {
   const unsigned char b = byte(at);
   std::size_t length = 0;
   std::uint32_t cp = 0;
-  if (b >= 0xC2 && b <= 0xDF) length = 2, cp = b & 0x1Fu;
-  else if (b >= 0xE0 && b <= 0xEF) length = 3, cp = b & 0x0Fu;
-  else if (b >= 0xF0 && b <= 0xF4) length = 4, cp = b & 0x07u;
-  else return 0;
+  if (b >= 0xC2 && b <= 0xDF)
+    length = 2, cp = b & 0x1Fu;
+  else if (b >= 0xE0 && b <= 0xEF)
+    length = 3, cp = b & 0x0Fu;
+  else if (b >= 0xF0 && b <= 0xF4)
+    length = 4, cp = b & 0x07u;
+  else
+    return 0;
   if (at + length > s.size()) return 0;
   for (std::size_t i = 1; i < length; ++i) {
     if ((byte(at + i) & 0xC0) != 0x80) return 0;
@@ -190,13 +193,11 @@ std::string document_json(const Psd::Document& doc) {
   out << "{\n  \"width\": " << doc.width << ",\n  \"height\": " << doc.height
       << ",\n  \"channels\": " << doc.channelCount << ",\n  \"depth\": " << doc.depth
       << ",\n  \"colorMode\": " << doc.colorMode << ",\n  \"resources\": ";
-  write_list(out, doc.resources, "    ", [&](const Psd::ImageResource& r) {
-    out << "{\"id\": " << r.id << ", \"size\": " << r.size << "}";
-  });
+  write_list(out, doc.resources, "    ",
+             [&](const Psd::ImageResource& r) { out << "{\"id\": " << r.id << ", \"size\": " << r.size << "}"; });
   out << ",\n  \"frames\": ";
-  write_list(out, doc.frames, "    ", [&](const Psd::Frame& f) {
-    out << "{\"id\": " << f.id << ", \"delayMs\": " << f.delay << "}";
-  });
+  write_list(out, doc.frames, "    ",
+             [&](const Psd::Frame& f) { out << "{\"id\": " << f.id << ", \"delayMs\": " << f.delay << "}"; });
   out << ",\n  \"groups\": ";
   write_list(out, doc.groups, "    ", [&](const Psd::LayerGroup& g) {
     out << "{\"id\": " << g.id << ", \"name\": " << ansi_string(g.name)

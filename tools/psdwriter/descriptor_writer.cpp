@@ -32,8 +32,7 @@ Bytes descriptor(const DescKey& classId, const std::vector<DescMember>& items, c
   return w.take();
 }
 
-DescValue desc_object(const DescKey& classId, const std::vector<DescMember>& items,
-                     const std::u16string& name) {
+DescValue desc_object(const DescKey& classId, const std::vector<DescMember>& items, const std::u16string& name) {
   return {"Objc", descriptor(classId, items, name)};
 }
 
@@ -182,9 +181,7 @@ bool holds_dict(const EngineValue& v) {
 void write_inline(std::string& out, const EngineValue& v, int indent) {
   switch (v.kind) {
     case EngineValue::Kind::kToken:
-    case EngineValue::Kind::kString:
-      out += v.text;
-      return;
+    case EngineValue::Kind::kString: out += v.text; return;
     case EngineValue::Kind::kDict:
       out += "\n";
       write_dict_body(out, v.members, indent);

@@ -49,7 +49,7 @@ Bytes descriptor(const DescKey& classId, const std::vector<DescMember>& items,
                  const std::u16string& name = default_desc_name());
 
 DescValue desc_object(const DescKey& classId, const std::vector<DescMember>& items,
-                     const std::u16string& name = default_desc_name());
+                      const std::u16string& name = default_desc_name());
 DescValue desc_list(const std::vector<DescValue>& items);
 // A list whose count field says `count`, whatever follows.
 DescValue desc_list_with_count(std::int32_t count, const std::vector<DescValue>& items);

@@ -56,7 +56,8 @@ Bytes zip_of_zeros(std::int64_t count) {
   // The checksum at the end covers every byte, those repeated included:
   // for n zero bytes its sums are 1 and n (modulo 65521).
   const std::uint32_t adler = static_cast<std::uint32_t>(count % 65521) << 16 | 1;
-  for (int i = 0; i < 4; ++i) out[out.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(adler >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    out[out.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(adler >> (24 - 8 * i));
   return out;
 }
 

@@ -26,14 +26,16 @@ std::vector<EngineValue> paragraph_runs(const TypeLayer& layout, std::vector<Eng
   if (layout.paragraphs.empty()) {
     runs.push_back(EngineValue::dict(
         {{"ParagraphSheet",
-          EngineValue::dict({{"Properties", EngineValue::dict({{"Justification", EngineValue::integer(layout.justification)}})}})}}));
+          EngineValue::dict(
+              {{"Properties", EngineValue::dict({{"Justification", EngineValue::integer(layout.justification)}})}})}}));
     return runs;
   }
   for (const ParagraphRun& p : layout.paragraphs) {
     EngineMembers sheet;
     if (p.defaultStyleSheet) sheet.push_back({"DefaultStyleSheet", EngineValue::integer(*p.defaultStyleSheet)});
     sheet.push_back({"Properties", EngineValue::dict(p.properties)});
-    runs.push_back(EngineValue::dict({{"ParagraphSheet", EngineValue::dict(sheet)}, {"Adjustments", EngineValue::dict({})}}));
+    runs.push_back(
+        EngineValue::dict({{"ParagraphSheet", EngineValue::dict(sheet)}, {"Adjustments", EngineValue::dict({})}}));
     lengths.push_back(EngineValue::integer(p.length));
   }
   return runs;
@@ -46,15 +48,17 @@ EngineValue resource_dict(const TypeLayer& layout) {
   }
   EngineMembers members;
   if (layout.normalParagraphSheet) {
-    members.push_back({"ParagraphSheetSet",
-                       EngineValue::array({EngineValue::dict({{"Name", EngineValue::string(u"Normal RGB")},
-                                                              {"DefaultStyleSheet", EngineValue::integer(0)},
-                                                              {"Properties", EngineValue::dict(*layout.normalParagraphSheet)}})})});
+    members.push_back(
+        {"ParagraphSheetSet",
+         EngineValue::array({EngineValue::dict({{"Name", EngineValue::string(u"Normal RGB")},
+                                                {"DefaultStyleSheet", EngineValue::integer(0)},
+                                                {"Properties", EngineValue::dict(*layout.normalParagraphSheet)}})})});
   }
   if (layout.normalStyleSheet) {
-    members.push_back({"StyleSheetSet",
-                       EngineValue::array({EngineValue::dict({{"Name", EngineValue::string(u"Normal RGB")},
-                                                              {"StyleSheetData", EngineValue::dict(*layout.normalStyleSheet)}})})});
+    members.push_back(
+        {"StyleSheetSet",
+         EngineValue::array({EngineValue::dict({{"Name", EngineValue::string(u"Normal RGB")},
+                                                {"StyleSheetData", EngineValue::dict(*layout.normalStyleSheet)}})})});
   }
   members.push_back({"FontSet", EngineValue::array(fonts)});
   if (layout.normalStyleSheet) members.push_back({"TheNormalStyleSheet", EngineValue::integer(0)});
@@ -73,8 +77,7 @@ StyleRun style_run_of(EngineMembers keys) {
 }
 
 EngineValue engine_colour(double alpha, double red, double green, double blue) {
-  return EngineValue::dict({{"Type", EngineValue::integer(1)},
-                            {"Values", reals({alpha, red, green, blue})}});
+  return EngineValue::dict({{"Type", EngineValue::integer(1)}, {"Values", reals({alpha, red, green, blue})}});
 }
 
 Bytes animation_resource_data(const Bytes& descriptorBytes, const char* marker16) {
@@ -115,7 +118,8 @@ InfoBlock frame_state_block(const std::vector<LayerState>& states, const std::ve
       members.push_back({"Ofst", desc_object("Ofst", offset)});
     }
     if (s.opacityPercent) {
-      members.push_back({"blendOptions", desc_object("blendOptions", {{"Opct", desc_unit("#Prc", *s.opacityPercent)}})});
+      members.push_back(
+          {"blendOptions", desc_object("blendOptions", {{"Opct", desc_unit("#Prc", *s.opacityPercent)}})});
     }
     if (!s.frames.empty() || s.emptyFrameList) {
       std::vector<DescValue> ids;
@@ -169,12 +173,13 @@ std::string type_engine_text(const TypeLayer& layout) {
   } else {
     photoshop.push_back({"PointBase", reals({0, 0})});
   }
-  const EngineValue child = EngineValue::dict(
-      {{"ShapeType", EngineValue::integer(layout.box ? 1 : 0)},
-       {"Cookie", EngineValue::dict({{"Photoshop", EngineValue::dict(photoshop)}})}});
-  engine.push_back({"Rendered", EngineValue::dict({{"Shapes", EngineValue::dict({{"Children", EngineValue::array({child})}})}})});
+  const EngineValue child =
+      EngineValue::dict({{"ShapeType", EngineValue::integer(layout.box ? 1 : 0)},
+                         {"Cookie", EngineValue::dict({{"Photoshop", EngineValue::dict(photoshop)}})}});
+  engine.push_back(
+      {"Rendered", EngineValue::dict({{"Shapes", EngineValue::dict({{"Children", EngineValue::array({child})}})}})});
   return engine_data_text({{"EngineDict", EngineValue::dict(engine)},
-                         {layout.documentResources ? "DocumentResources" : "ResourceDict", resource_dict(layout)}});
+                           {layout.documentResources ? "DocumentResources" : "ResourceDict", resource_dict(layout)}});
 }
 
 InfoBlock type_layer_block(const TypeLayer& layout) { return type_layer_block(layout, type_engine_text(layout)); }
@@ -186,8 +191,8 @@ InfoBlock type_layer_block(const TypeLayer& layout, const std::string& engineTex
   w.u16(50);
   w.u32(16);
   std::vector<DescMember> items = {{"Txt ", desc_text(layout.text)},
-                                    {"textGridding", desc_enum("textGridding", "None")},
-                                    {"Ornt", desc_enum("Ornt", "Hrzn")}};
+                                   {"textGridding", desc_enum("textGridding", "None")},
+                                   {"Ornt", desc_enum("Ornt", "Hrzn")}};
   if (layout.antiAlias) items.push_back({"AntA", desc_enum("Annt", *layout.antiAlias)});
   items.push_back({"TextIndex", desc_long(0)});
   items.push_back({"EngineData", desc_data(engineText)});

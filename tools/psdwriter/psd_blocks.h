@@ -25,23 +25,23 @@ Resource animation_resource(const std::vector<FrameEntry>& frames, std::uint16_t
 Bytes animation_resource_data(const Bytes& descriptorBytes, const char* marker16 = "AnDs");
 
 struct LayerState {
-  std::vector<std::int32_t> frames;  // "FrLs"; empty: no list written
-  bool emptyFrameList = false;       // write "FrLs" as an empty list
-  std::optional<bool> enabled;       // "enab"
-  std::optional<std::int32_t> dx, dy;  // "Ofst" "Hrzn", "Vrtc"
+  std::vector<std::int32_t> frames;      // "FrLs"; empty: no list written
+  bool emptyFrameList = false;           // write "FrLs" as an empty list
+  std::optional<bool> enabled;           // "enab"
+  std::optional<std::int32_t> dx, dy;    // "Ofst" "Hrzn", "Vrtc"
   std::optional<double> opacityPercent;  // "blendOptions" "Opct"
 };
 
 // An "shmd" block whose "mlst" item holds the layer states, after any
 // decoy items.
 InfoBlock frame_state_block(const std::vector<LayerState>& states,
-                          const std::vector<std::string>& decoyKeys = {"cust"});
+                            const std::vector<std::string>& decoyKeys = {"cust"});
 
 struct StyleRun {
   std::optional<std::int32_t> font = 0;  // index into the font set
   std::optional<double> fontSize = 24.0;
   std::optional<std::vector<double>> fill;  // alpha, red, green, blue (0-1)
-  EngineMembers extra;  // further StyleSheetData keys
+  EngineMembers extra;                      // further StyleSheetData keys
 };
 
 // A style run that holds only the keys given, as a run of a real file that
@@ -66,10 +66,10 @@ struct TypeLayer {
   std::vector<std::u16string> fonts = {u"ArialMT"};
   std::int32_t justification = 0;
   std::vector<StyleRun> runs = {StyleRun{}};
-  std::vector<std::int32_t> runLengths;  // "RunLengthArray"; empty: none
-  std::vector<ParagraphRun> paragraphs;  // with their "RunLengthArray"
+  std::vector<std::int32_t> runLengths;    // "RunLengthArray"; empty: none
+  std::vector<ParagraphRun> paragraphs;    // with their "RunLengthArray"
   std::optional<std::vector<double>> box;  // "BoxBounds"; none: point text
-  bool documentResources = false;  // "DocumentResources" in place of "ResourceDict"
+  bool documentResources = false;          // "DocumentResources" in place of "ResourceDict"
   // The document's normal style sheet ("StyleSheetSet" element 0, named by
   // "TheNormalStyleSheet") and normal paragraph sheet; none: not written.
   std::optional<EngineMembers> normalStyleSheet;

@@ -68,8 +68,7 @@ Bytes pack_bits(const std::uint8_t* row, std::size_t length) {
       continue;
     }
     std::size_t lit = 1;
-    while (i + lit < length && lit < 128 &&
-           !(i + lit + 1 < length && row[i + lit] == row[i + lit + 1])) {
+    while (i + lit < length && lit < 128 && !(i + lit + 1 < length && row[i + lit] == row[i + lit + 1])) {
       ++lit;
     }
     out.push_back(static_cast<std::uint8_t>(lit - 1));
@@ -152,8 +151,8 @@ Bytes mask_data(const LayerMask& mask) {
   return w.take();
 }
 
-Layer solid_layer(const std::string& name, int left, int top, int width, int height,
-                 std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+Layer solid_layer(const std::string& name, int left, int top, int width, int height, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, std::uint8_t a) {
   Layer layer;
   layer.left = left;
   layer.top = top;
@@ -162,10 +161,8 @@ Layer solid_layer(const std::string& name, int left, int top, int width, int hei
   layer.name = name;
   layer.unicodeName = latin1(name);
   const auto n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  layer.channels = {{-1, 1, Bytes(n, a), {}},
-                    {0, 1, Bytes(n, r), {}},
-                    {1, 1, Bytes(n, g), {}},
-                    {2, 1, Bytes(n, b), {}}};
+  layer.channels = {
+      {-1, 1, Bytes(n, a), {}}, {0, 1, Bytes(n, r), {}}, {1, 1, Bytes(n, g), {}}, {2, 1, Bytes(n, b), {}}};
   return layer;
 }
 
@@ -305,8 +302,9 @@ void write_layer_section(ByteWriter& w, const Document& doc) {
   const std::size_t section = w.begin_length32();
   const std::size_t info = w.begin_length32();
   const auto count = static_cast<std::int16_t>(doc.layers.size());
-  const std::int16_t written =
-      doc.layerCount ? *doc.layerCount : doc.negativeLayerCount ? static_cast<std::int16_t>(-count) : count;
+  const std::int16_t written = doc.layerCount           ? *doc.layerCount
+                               : doc.negativeLayerCount ? static_cast<std::int16_t>(-count)
+                                                        : count;
   if (!doc.layers.empty() || doc.layerCount) write_layers(w, doc.layers, written, doc.depth);
   w.pad_to(doc.layerInfoPad);
   w.end_length32(info);
@@ -401,11 +399,11 @@ std::int32_t fixed(int fraction256) { return fraction256 << 16; }
 
 InfoBlock rectangle_vector_mask() {
   ByteWriter w;
-  w.u32(3);  // version
-  w.u32(0);  // flags: not inverted, linked, enabled
-  path_record(w, 6, {});    // path fill rule
-  path_record(w, 8, {});    // initial fill rule
-  w.u16(0);                 // closed subpath of four knots
+  w.u32(3);               // version
+  w.u32(0);               // flags: not inverted, linked, enabled
+  path_record(w, 6, {});  // path fill rule
+  path_record(w, 8, {});  // initial fill rule
+  w.u16(0);               // closed subpath of four knots
   w.u16(4);
   w.zeros(22);
   const int corners[4][2] = {{64, 64}, {64, 192}, {192, 192}, {192, 64}};
@@ -427,7 +425,7 @@ Channel filled_channel(std::int16_t id, const MaskRect& r, std::uint8_t value) {
 }  // namespace
 
 void add_vector_and_pixel_mask(Layer& layer, const MaskRect& vectorRect, const MaskRect& pixelRect,
-                           std::uint8_t value) {
+                               std::uint8_t value) {
   layer.maskData = mask_data(vector_and_pixel_mask(vectorRect, pixelRect));
   layer.channels.push_back(filled_channel(-2, vectorRect, value));
   layer.channels.push_back(filled_channel(-3, pixelRect, value));

@@ -83,13 +83,13 @@ Bytes mask_data(const LayerMask& mask);
 
 struct Layer {
   std::int32_t top = 0, left = 0, bottom = 0, right = 0;
-  std::string name;            // the record's Pascal name (bytes)
+  std::string name;                           // the record's Pascal name (bytes)
   std::optional<std::u16string> unicodeName;  // "luni" block
   std::string blendMode = "norm";
   std::uint8_t opacity = 255;
   std::uint8_t clipping = 0;
-  std::uint8_t flags = 0;      // bit 1: hidden
-  Bytes maskData;              // written with its length as it stands
+  std::uint8_t flags = 0;  // bit 1: hidden
+  Bytes maskData;          // written with its length as it stands
   std::vector<Channel> channels;
   std::vector<InfoBlock> blocks;
   int width() const { return right - left; }
@@ -110,11 +110,11 @@ struct Document {
   std::uint16_t depth = 8;
   std::uint16_t colourMode = 3;  // RGB
   std::vector<Resource> resources;
-  std::vector<Layer> layers;     // bottom layer first
+  std::vector<Layer> layers;  // bottom layer first
   bool negativeLayerCount = true;
   std::optional<std::int16_t> layerCount;  // written instead of the real count
   std::vector<InfoBlock> globalBlocks;
-  Bytes globalBytes;             // written as they stand after the global blocks
+  Bytes globalBytes;  // written as they stand after the global blocks
   // Editors end the layer-and-mask section differently: some write no
   // global layer-mask field (and no global blocks) at all, some pad the
   // layer information to a multiple of four instead of two.
@@ -143,8 +143,8 @@ Bytes write_layer_list(const std::vector<Layer>& layers, std::int16_t count, int
 Bytes pack_bits(const std::uint8_t* row, std::size_t length);
 
 // An RGBA pixel layer filled with one colour, transparency channel first.
-Layer solid_layer(const std::string& name, int left, int top, int width, int height,
-                 std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+Layer solid_layer(const std::string& name, int left, int top, int width, int height, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, std::uint8_t a = 255);
 
 // An opaque RGB pixel layer of pseudo-random colours from `seed`: its
 // frames do not compress (about 3 bytes a pixel in a PNG).
@@ -161,8 +161,7 @@ LayerMask vector_and_pixel_mask(const MaskRect& vectorRect, const MaskRect& pixe
 // Gives the layer that mask data and its two mask channels (-2 of the
 // first rectangle's size, -3 of the real rectangle's), every sample
 // `value`; a "vmsk" block holds the vector mask's path (a rectangle).
-void add_vector_and_pixel_mask(Layer& layer, const MaskRect& vectorRect, const MaskRect& pixelRect,
-                           std::uint8_t value);
+void add_vector_and_pixel_mask(Layer& layer, const MaskRect& vectorRect, const MaskRect& pixelRect, std::uint8_t value);
 
 // Stores the layer's channels in the order of `ids` (colour first and the
 // transparency last, say); ids the layer has not are left out.

@@ -6,7 +6,10 @@
 namespace textcheck {
 
 InkMask::InkMask(int left, int top, int width, int height)
-    : left_(left), top_(top), width_(std::max(0, width)), height_(std::max(0, height)),
+    : left_(left),
+      top_(top),
+      width_(std::max(0, width)),
+      height_(std::max(0, height)),
       ink_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
 void InkMask::mark(int x, int y) {
@@ -73,7 +76,8 @@ InkComparison compare_ink(const InkMask& stored, const InkMask& drawn) {
                       std::abs(c.stored.right - c.drawn.right), std::abs(c.stored.bottom - c.drawn.bottom)});
   }
   const long long all = stored.count() + drawn.count();
-  c.overlap = all > 0 ? static_cast<double>(covered(stored, drawn) + covered(drawn, stored)) / static_cast<double>(all) : 1;
+  c.overlap =
+      all > 0 ? static_cast<double>(covered(stored, drawn) + covered(drawn, stored)) / static_cast<double>(all) : 1;
   return c;
 }
 

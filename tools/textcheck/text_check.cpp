@@ -46,7 +46,8 @@ InkMask stored_ink(const Psd::Layer& layer, const Area& area) {
   InkMask mask(area.left, area.top, area.right - area.left, area.bottom - area.top);
   for (int y = 0; y < pixels.height; ++y) {
     for (int x = 0; x < pixels.width; ++x) {
-      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)) * 4;
+      const std::size_t at =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width) + static_cast<std::size_t>(x)) * 4;
       if (pixels.rgba[at + 3] >= 128) mask.mark(layer.left + x, layer.top + y);
     }
   }
@@ -59,7 +60,8 @@ InkMask drawn_ink(const pictor::TextImage& image, const Area& area) {
   if (image.empty) return mask;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
+      const std::size_t at =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4;
       if (image.rgba[at + 3] >= 32768) mask.mark(image.left + x, image.top + y);
     }
   }
@@ -101,8 +103,8 @@ class LayerChecker {
     fields.set(QStringLiteral("k"), value);
     morvo::StatelogFile log;  // never opened: the warnings are the image's
     pictor::TextImageCache cache;
-    const pictor::TextLayerContext context{fields, fonts_, setup_.fontFolders, log, doc_.width, doc_.height, &cache,
-                                           nullptr};
+    const pictor::TextLayerContext context{fields, fonts_, setup_.fontFolders, log, doc_.width, doc_.height,
+                                           &cache, nullptr};
     const pictor::TextImage* image = pictor::text_image_for(layer, 255, false, context);
     if (!image) throw std::runtime_error("the field token was not found");
     out.warnings = image->warnings;

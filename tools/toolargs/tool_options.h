@@ -26,7 +26,7 @@ inline const char* program_name(char** argv) {
 
 // `known` lists the tool's own options (none take a value here).
 inline Leading read_leading_options(int argc, char** argv, const char* usage,
-                                  std::initializer_list<const char*> known = {}) {
+                                    std::initializer_list<const char*> known = {}) {
   const char* tool = program_name(argv);
   Leading out;
   for (; out.first < argc; ++out.first) {

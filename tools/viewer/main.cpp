@@ -157,22 +157,13 @@ class ViewerWindow : public QMainWindow {
         if (prefs_.escQuits) close();
         return;
       case Qt::Key_Left:
-      case Qt::Key_PageUp:
-        show_frame(index_ - 1);
-        return;
+      case Qt::Key_PageUp: show_frame(index_ - 1); return;
       case Qt::Key_Right:
       case Qt::Key_PageDown:
-      case Qt::Key_Space:
-        show_frame(index_ + 1);
-        return;
-      case Qt::Key_Home:
-        show_frame(0);
-        return;
-      case Qt::Key_End:
-        show_frame(frames_.size() - 1);
-        return;
-      default:
-        QMainWindow::keyPressEvent(event);
+      case Qt::Key_Space: show_frame(index_ + 1); return;
+      case Qt::Key_Home: show_frame(0); return;
+      case Qt::Key_End: show_frame(frames_.size() - 1); return;
+      default: QMainWindow::keyPressEvent(event);
     }
   }
 
@@ -199,8 +190,7 @@ class ViewerWindow : public QMainWindow {
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
-bool write_record(const QString& file, const QStringList& args, const ViewerWindow& window,
-                 const Preferences& prefs) {
+bool write_record(const QString& file, const QStringList& args, const ViewerWindow& window, const Preferences& prefs) {
   QStringList lines;
   lines << QStringLiteral("argc=%1").arg(args.size());
   for (const QString& arg : args) lines << QStringLiteral("arg=") + arg;
@@ -228,8 +218,8 @@ int main(int argc, char** argv) {
   const toolargs::Leading lead = toolargs::read_leading_options(argc, argv, "usage: ImageGlass [IMAGE]\n");
   if (lead.exitCode >= 0) return lead.exitCode;
   const QString record = qEnvironmentVariable("KX_VIEWER_RECORD");
-  if (!record.isEmpty() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") &&
-      !qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+  if (!record.isEmpty() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+      !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   common::GuardedApplication app(argc, argv);

@@ -89,8 +89,9 @@ bool OtherWindows::above(xcb_window_t upper, xcb_window_t lower) {
 }
 
 xcb_atom_t OtherWindows::atom(const char* name) {
-  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-      connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  xcb_intern_atom_reply_t* r =
+      xcb_intern_atom_reply(connection_,
+                            xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
   const xcb_atom_t a = r != nullptr ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
   std::free(r);
   return a;
@@ -100,8 +101,8 @@ QString OtherWindows::text(xcb_window_t window, xcb_atom_t property, xcb_atom_t 
   xcb_get_property_reply_t* r =
       xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, property, type, 0, 256), nullptr);
   if (r == nullptr) return QString();
-  const QString value = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)),
-                                          xcb_get_property_value_length(r));
+  const QString value =
+      QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
   std::free(r);
   return value;
 }

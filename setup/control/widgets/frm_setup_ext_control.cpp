@@ -82,8 +82,9 @@ void frmSETUP_EXT_CONTROL::build_controls() {
   txtCONTROL_SN = box(this, "txtCONTROL_SN", QStringLiteral("Any text to identify the application (20 chars max)."));
   grid->addWidget(txtCONTROL_SN, 1, 1);
   grid->addWidget(label(this, "labCONTROL_ALLOWED", QStringLiteral("Controllers allowed to connect:")), 2, 0);
-  txtCONTROL_ALLOWED = box(this, "txtCONTROL_ALLOWED",
-                           QStringLiteral("Addresses or subnets, separated by blanks (127.0.0.0/8 ::1 = this PC only)."));
+  txtCONTROL_ALLOWED =
+      box(this, "txtCONTROL_ALLOWED",
+          QStringLiteral("Addresses or subnets, separated by blanks (127.0.0.0/8 ::1 = this PC only)."));
   grid->addWidget(txtCONTROL_ALLOWED, 2, 1);
   grid->addWidget(label(this, "labHELP", QStringLiteral("Help:")), 3, 0);
   QPushButton* pdf = button(this, "cmdCONTROL_PDF", QStringLiteral("Open ZEB-Setup-ExternalControl.pdf"));
@@ -129,9 +130,9 @@ bool frmSETUP_EXT_CONTROL::eventFilter(QObject* watched, QEvent* event) {
     edit->selectAll();
     return true;
   }
-  const bool accepted = edit == txtCONTROL_PORT
-                            ? port_key_accepted(typed, edit->text().size(), edit->hasSelectedText())
-                            : identifier_key_accepted(typed, common::character_count(edit->text()), edit->hasSelectedText());
+  const bool accepted = edit == txtCONTROL_PORT ? port_key_accepted(typed, edit->text().size(), edit->hasSelectedText())
+                                                : identifier_key_accepted(typed, common::character_count(edit->text()),
+                                                                          edit->hasSelectedText());
   return accepted ? QDialog::eventFilter(watched, event) : true;
 }
 

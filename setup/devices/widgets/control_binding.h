@@ -128,13 +128,12 @@ class ControlBinding : public NamedControls {
 // lambda names its reference type (decltype of the field as an expression),
 // so that every compiler turns it into the entry's function pointer, the
 // const one included.
-#define KX_BIND_CONTROL(name) \
-  binding.control(#name, [](auto& f, int) -> decltype((f.name)) { return f.name; });
+#define KX_BIND_CONTROL(name) binding.control(#name, [](auto& f, int) -> decltype((f.name)) { return f.name; });
 #define KX_BIND_LIST(name) binding.list(#name, [](auto& f) -> decltype((f.name)) { return f.name; });
 #define KX_BIND_ARRAY(name, first, count) \
   binding.array(#name, first, count, [](auto& f, int i) -> decltype((f.name[i])) { return f.name[i]; });
-#define KX_BIND_FORM(binding_object, controls)   \
-  do {                                            \
-    auto& binding = (binding_object);             \
+#define KX_BIND_FORM(binding_object, controls)             \
+  do {                                                     \
+    auto& binding = (binding_object);                      \
     controls(KX_BIND_CONTROL, KX_BIND_LIST, KX_BIND_ARRAY) \
   } while (false)

@@ -15,9 +15,9 @@
 
 #include "setup/devices/device_naming.h"
 #include "setup/devices/manual_path.h"
-#include "setup/forms/widgets/form_controls.h"
 #include "setup/devices/widgets/device_pictures.h"
 #include "setup/devices/widgets/frm_setup_machine.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
 namespace devices {
@@ -61,8 +61,8 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
   imgLOGO = make_picture(this, "imgLOGO");
   imgLOGO->setFixedSize(kLogoSize);
   imgLOGO->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  QPushButton* close = make_button(this, "cmdCLOSE", QStringLiteral("Close Wizard"),
-                                   QStringLiteral("Done with managing of Machines."));
+  QPushButton* close =
+      make_button(this, "cmdCLOSE", QStringLiteral("Close Wizard"), QStringLiteral("Done with managing of Machines."));
   auto* foot = new QHBoxLayout;
   foot->addWidget(imgLOGO);
   foot->addStretch(1);
@@ -76,7 +76,8 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
   binding_->seed(wizard_->form());
   connect(wizard_.get(), &MachineWizard::changed, this, &frmMACHINE_WIZARD::refresh);
   connect(wizard_.get(), &MachineWizard::closeReady, this, [this] { closeNow(QDialog::Rejected); });
-  click("cmdCLOSE", [this] { cmdCLOSE_Click(); }, true);
+  click(
+      "cmdCLOSE", [this] { cmdCLOSE_Click(); }, true);
   wire_machines_pages();
   wire_manual_pages();
   wire_test_pages();
@@ -96,9 +97,10 @@ QGroupBox* frmMACHINE_WIZARD::add_page(int32_t step, const char* name, const QSt
 }
 
 void frmMACHINE_WIZARD::add_step_buttons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
-                                       const QString& nextCaption) {
+                                         const QString& nextCaption) {
   auto* row = new QHBoxLayout;
-  if (back != nullptr) row->addWidget(make_button(page, back, QStringLiteral("< BACK"), QStringLiteral("Previous step")));
+  if (back != nullptr)
+    row->addWidget(make_button(page, back, QStringLiteral("< BACK"), QStringLiteral("Previous step")));
   row->addStretch(1);
   if (next != nullptr) {
     const bool plain = nextCaption == QLatin1String("NEXT >");
@@ -143,7 +145,8 @@ void frmMACHINE_WIZARD::keep_text(const char* name, ControlState WizardForm::*fi
   on_text(name, [this, field](const QString& text) { (wizard_->form().*field).text = text; });
 }
 
-void frmMACHINE_WIZARD::on_list(const char* name, ListState WizardForm::*field, const std::function<void(int)>& handler) {
+void frmMACHINE_WIZARD::on_list(const char* name, ListState WizardForm::*field,
+                                const std::function<void(int)>& handler) {
   auto* l = binding_->get<QListWidget>(QLatin1String(name));
   if (l == nullptr) return;
   connect(l, &QListWidget::currentRowChanged, this, [this, field, handler](int line) {

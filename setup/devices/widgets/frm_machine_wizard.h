@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "setup/devices/machine_wizard.h"
-#include "setup/devices/widgets/device_window.h"
 #include "setup/devices/widgets/control_binding.h"
+#include "setup/devices/widgets/device_window.h"
 
 class QGridLayout;
 class QGroupBox;
@@ -41,7 +41,7 @@ class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
   QGroupBox* add_page(int32_t step, const char* name, const QString& title, QVBoxLayout*& body);
   // "< BACK" and a NEXT button (the caption given) at the foot of a page.
   void add_step_buttons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
-                      const QString& nextCaption = QStringLiteral("NEXT >"));
+                        const QString& nextCaption = QStringLiteral("NEXT >"));
   void build_machines_page();
   void build_method_page();
   void build_type_page();

@@ -20,9 +20,9 @@
 #include "setup/devices/manual_path.h"
 #include "setup/devices/network_scan.h"
 #include "setup/devices/scan_range_page.h"
-#include "setup/forms/widgets/form_controls.h"
 #include "setup/devices/widgets/device_pictures.h"
 #include "setup/devices/widgets/frm_machine_wizard.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/owner.h"
 
 namespace devices {
@@ -112,9 +112,11 @@ void frmMACHINE_WIZARD::build_machines_page() {
   auto* listRow = new QHBoxLayout;
   QListWidget* machines = make_list(
       page, "lstMACHINES",
-      QStringLiteral("The hardware to display image overlays. You must have at least one Machine to use this software."));
+      QStringLiteral(
+          "The hardware to display image overlays. You must have at least one Machine to use this software."));
   listRow->addWidget(machines, 1);
-  QPushButton* del = make_button(page, "cmdMACHINE_DEL", QString(QChar(0x2014)), QStringLiteral("Delete this Machine."));
+  QPushButton* del =
+      make_button(page, "cmdMACHINE_DEL", QString(QChar(0x2014)), QStringLiteral("Delete this Machine."));
   del->setFixedWidth(40);
   del->hide();
   listRow->addWidget(del, 0, Qt::AlignTop);
@@ -159,8 +161,9 @@ void frmMACHINE_WIZARD::build_method_page() {
   QVBoxLayout* body = nullptr;
   QGroupBox* page = add_page(kStepSelectAdd, "frameSELECT_ADD", QString(), body);
   headings(page, body, kStepSelectAdd, QStringLiteral("Adding Machine"), QStringLiteral("Please select a method"));
-  body->addWidget(caption_wide(make_option(page, "selADD", QStringLiteral("Automatic Detection and Adding of Machine(s) (static IP, or DHCP)"),
-                              QStringLiteral("The application will try to find all supported Machines in your network."), 0)));
+  body->addWidget(caption_wide(
+      make_option(page, "selADD", QStringLiteral("Automatic Detection and Adding of Machine(s) (static IP, or DHCP)"),
+                  QStringLiteral("The application will try to find all supported Machines in your network."), 0)));
 
   QGroupBox* range = make_frame(page, "frameDETECT_RANGE", QString());
   auto* grid = new QGridLayout(range);
@@ -168,23 +171,30 @@ void frmMACHINE_WIZARD::build_method_page() {
   grid->addWidget(make_edit(range, "txtLOOKUP1"), 1, 0);
   grid->addWidget(default_button(range, "cmdLOOKUP1_DEFAULT"), 1, 1);
   grid->addWidget(make_warning(range, "labIP1_WRONG", QStringLiteral("Wrong address")), 1, 2);
-  grid->addWidget(caption_wide(make_check(range, "chkLOOKUP2", QStringLiteral("Check all IP Addresses up to the following:"),
-                             QStringLiteral("Enables scanning of the pool of the addresses in your network."))), 2, 0, 1, 3);
+  grid->addWidget(caption_wide(
+                      make_check(range, "chkLOOKUP2", QStringLiteral("Check all IP Addresses up to the following:"),
+                                 QStringLiteral("Enables scanning of the pool of the addresses in your network."))),
+                  2, 0, 1, 3);
   grid->addWidget(make_edit(range, "txtLOOKUP2"), 3, 0);
-  grid->addWidget(default_button(range, "cmdLOOKUP2_DEFAULT", QStringLiteral("Restore the default upper bound for check.")), 3, 1);
+  grid->addWidget(
+      default_button(range, "cmdLOOKUP2_DEFAULT", QStringLiteral("Restore the default upper bound for check.")), 3, 1);
   grid->addWidget(make_warning(range, "labIP2_WRONG", QStringLiteral("Wrong address")), 3, 2);
-  grid->addWidget(make_warning(range, "labIP2_WRONG2", QStringLiteral("Must be higher than the start address")), 4, 0, 1, 3);
-  grid->addWidget(make_warning(range, "labIP2_WRONG3", QStringLiteral("Must be in the same subnet as the start address is")),
+  grid->addWidget(make_warning(range, "labIP2_WRONG2", QStringLiteral("Must be higher than the start address")), 4, 0,
+                  1, 3);
+  grid->addWidget(make_warning(range, "labIP2_WRONG3",
+                               QStringLiteral("Must be in the same subnet as the start address is")),
                   5, 0, 1, 3);
-  grid->addWidget(make_warning(range, "labIP2_WRONG4", QStringLiteral("Allowed last number of IP address is 1 to 254 ")),
+  grid->addWidget(make_warning(range, "labIP2_WRONG4",
+                               QStringLiteral("Allowed last number of IP address is 1 to 254 ")),
                   6, 0, 1, 3);
   grid->setColumnStretch(2, 1);
   auto* indent = new QHBoxLayout;
   indent->addSpacing(28);
   indent->addWidget(range, 1);
   body->addLayout(indent);
-  body->addWidget(caption_wide(make_option(page, "selADD", QStringLiteral("Manual adding and configuring of a Machine (static IP address)"),
-                              QStringLiteral("Use manual step-by-step selection and configuring of a Machine."), 1)));
+  body->addWidget(caption_wide(
+      make_option(page, "selADD", QStringLiteral("Manual adding and configuring of a Machine (static IP address)"),
+                  QStringLiteral("Use manual step-by-step selection and configuring of a Machine."), 1)));
   add_step_buttons(page, body, "cmdBACK_ADD", "cmdNEXT_ADD");
 }
 
@@ -219,11 +229,14 @@ void frmMACHINE_WIZARD::build_manual_method_page() {
   QGroupBox* page = add_page(kStepMethod, "frameMANUAL_METHOD", QString(), body);
   headings(page, body, kStepMethod, QStringLiteral("Machine Add & Configure"),
            QStringLiteral("Select the installation method for your device"));
-  body->addWidget(caption_wide(make_option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0)));
-  body->addWidget(caption_wide(make_option(page, "selSTEP0", QStringLiteral("I already know the address of the device"), QString(), 1)));
+  body->addWidget(caption_wide(
+      make_option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0)));
+  body->addWidget(caption_wide(
+      make_option(page, "selSTEP0", QStringLiteral("I already know the address of the device"), QString(), 1)));
   auto* grid = new QGridLayout;
   grid->setContentsMargins(28, 0, 0, 0);
-  grid->addWidget(make_plain_label(page, "labIP", QStringLiteral("Enter the correct device IP address:"), 37), 0, 0, 1, 3);
+  grid->addWidget(make_plain_label(page, "labIP", QStringLiteral("Enter the correct device IP address:"), 37), 0, 0, 1,
+                  3);
   grid->addWidget(make_edit(page, "txtSTEP0_IP"), 1, 0);
   grid->addWidget(default_button(page, "cmdSTEP0_DEFAULT"), 1, 1);
   grid->addWidget(make_warning(page, "labSTEP0_WRONG", QStringLiteral("Wrong address")), 1, 2);
@@ -239,8 +252,9 @@ void frmMACHINE_WIZARD::build_default_address_page() {
   QGroupBox* page = add_page(kStepDefaultAddress, "frameDEFAULTIP", QString(), body);
   headings(page, body, kStepDefaultAddress, QStringLiteral("Machine connection & default IP"),
            QStringLiteral("Please set the default IP address at your machine:"));
-  body->addWidget(make_plain_label(page, "labRESET",
-                                   QStringLiteral("To reset this, power on the machine, then press RESET (or TEST) for 5 seconds")));
+  body->addWidget(make_plain_label(
+      page, "labRESET",
+      QStringLiteral("To reset this, power on the machine, then press RESET (or TEST) for 5 seconds")));
   auto* address = new QHBoxLayout;
   address->addWidget(make_caption(page, "labDEFAULT_IP_CAP", QStringLiteral("Default IP address:")));
   address->addWidget(value(page, "labDEFAULT_IP", default_device_address(owner_.state().settings)));
@@ -289,7 +303,8 @@ void frmMACHINE_WIZARD::build_dip_page() {
   body->addLayout(switches);
   body->addWidget(make_plain_label(page, "labDHCP_HINT", kDhcpHint));
   body->addSpacing(8);
-  body->addWidget(caption_wide(make_check(page, "chkWANTCHANGEIPHIGH", QStringLiteral("I want to change other part of IP address"))));
+  body->addWidget(caption_wide(
+      make_check(page, "chkWANTCHANGEIPHIGH", QStringLiteral("I want to change other part of IP address"))));
   add_step_buttons(page, body, "cmdBACK3", "cmdNEXT3");
 }
 
@@ -303,9 +318,12 @@ void frmMACHINE_WIZARD::build_high_part_pages() {
   body->addWidget(make_plain_label(prepare, "labPREPARE",
                                    QStringLiteral("In your network card TCP/IP properties, set the following:")));
   auto* grid = new QGridLayout;
-  row(grid, 0, make_caption(prepare, "labIP_PCSET_CAP", QStringLiteral("Use the following IP address")), value(prepare, "labIP_PCSET"));
-  row(grid, 1, make_caption(prepare, "labMASK_PCSET_CAP", QStringLiteral("Network mask")), value(prepare, "labMASK_PCSET", kMask));
-  row(grid, 2, make_caption(prepare, "labIPLOWSET_CAP", QStringLiteral("Lower number set at the DIP switches:")), value(prepare, "labIPLOWSET"));
+  row(grid, 0, make_caption(prepare, "labIP_PCSET_CAP", QStringLiteral("Use the following IP address")),
+      value(prepare, "labIP_PCSET"));
+  row(grid, 1, make_caption(prepare, "labMASK_PCSET_CAP", QStringLiteral("Network mask")),
+      value(prepare, "labMASK_PCSET", kMask));
+  row(grid, 2, make_caption(prepare, "labIPLOWSET_CAP", QStringLiteral("Lower number set at the DIP switches:")),
+      value(prepare, "labIPLOWSET"));
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
   add_step_buttons(prepare, body, "cmdBACK4", "cmdNEXT4");
@@ -319,17 +337,20 @@ void frmMACHINE_WIZARD::build_high_part_pages() {
   entry->addWidget(default_button(high, "cmdDEFAULTIPHIGH"));
   entry->addStretch(1);
   body->addLayout(entry);
-  body->addWidget(make_warning(
-      high, "labERR_IP_HIGH",
-      QStringLiteral("Wrong entry. Please enter three numbers in the form xxx.yyy.zzz (xxx is 1 to 255, yyy and zzz are 0 to 255)")));
+  body->addWidget(make_warning(high, "labERR_IP_HIGH",
+                               QStringLiteral("Wrong entry. Please enter three numbers in the form xxx.yyy.zzz (xxx is "
+                                              "1 to 255, yyy and zzz are 0 to 255)")));
   auto* moves = new QGridLayout;
-  row(moves, 0, make_caption(high, "labFROMIP_CAP", QStringLiteral("Machine will move from address:")), value(high, "txtFROMIP"));
-  row(moves, 1, make_caption(high, "labRESULTIP_CAP", QStringLiteral("To the resulting address:")), value(high, "txtRESULTIP"));
+  row(moves, 0, make_caption(high, "labFROMIP_CAP", QStringLiteral("Machine will move from address:")),
+      value(high, "txtFROMIP"));
+  row(moves, 1, make_caption(high, "labRESULTIP_CAP", QStringLiteral("To the resulting address:")),
+      value(high, "txtRESULTIP"));
   moves->setColumnStretch(2, 1);
   body->addLayout(moves);
   body->addWidget(make_warning(
       high, "labSETUPBAD",
-      QStringLiteral("The Machine didn't reply. Please repeat the previous steps to restore it to the default IP address.")));
+      QStringLiteral(
+          "The Machine didn't reply. Please repeat the previous steps to restore it to the default IP address.")));
   add_step_buttons(high, body, "cmdBACK5", "cmdNEXT5");
 }
 
@@ -340,7 +361,8 @@ void frmMACHINE_WIZARD::build_test_page() {
   QGroupBox* page = add_page(kStepTest, "frameTEST", QString(), body);
   headings(page, body, kStepTest, QStringLiteral("Try the connection"), QString());
   auto* grid = new QGridLayout;
-  row(grid, 0, make_caption(page, "labTYPESELECTED_CAP", QStringLiteral("Selected machine type: ")), value(page, "txtTYPESELECTED"));
+  row(grid, 0, make_caption(page, "labTYPESELECTED_CAP", QStringLiteral("Selected machine type: ")),
+      value(page, "txtTYPESELECTED"));
   auto* address = new QHBoxLayout;
   address->addWidget(value(page, "txtIPSELECTED"));
   address->addWidget(make_plain_label(page, "labDEFAULT", QStringLiteral("(default)")));
@@ -380,7 +402,8 @@ void frmMACHINE_WIZARD::build_test_page() {
 
   QGroupBox* pc = make_frame(page, "frameTEST_STEP2", QStringLiteral("Your computer's network card"));
   auto* pcGrid = new QGridLayout(pc);
-  row(pcGrid, 0, make_caption(pc, "labPC_ADR2_CAP", QStringLiteral("Use the following IP address")), value(pc, "txtPC_ADR2"));
+  row(pcGrid, 0, make_caption(pc, "labPC_ADR2_CAP", QStringLiteral("Use the following IP address")),
+      value(pc, "txtPC_ADR2"));
   row(pcGrid, 1, make_caption(pc, "labPC_MASK2_CAP", QStringLiteral("Network mask")), value(pc, "txtPC_MASK2", kMask));
   pcGrid->setColumnStretch(2, 1);
   body->addWidget(pc);
@@ -407,7 +430,8 @@ void frmMACHINE_WIZARD::build_finish_page() {
   grid->addWidget(make_caption(page, "labCOMMENT_CAP", QStringLiteral("Comment:")), 1, 0);
   grid->addWidget(comment, 1, 1, 1, 2);
   row(grid, 2, make_caption(page, "labRESULTTYPE_CAP", QStringLiteral("Machine model:")), value(page, "labRESULTTYPE"));
-  row(grid, 3, make_caption(page, "labLOGICALNAMERESULT_CAP", QStringLiteral("Machines to add:")), value(page, "txtLOGICALNAMERESULT"));
+  row(grid, 3, make_caption(page, "labLOGICALNAMERESULT_CAP", QStringLiteral("Machines to add:")),
+      value(page, "txtLOGICALNAMERESULT"));
   grid->setColumnStretch(3, 1);
   body->addLayout(grid);
   add_step_buttons(page, body, "cmdBACK7", "cmdNEXT7", QStringLiteral("FINISH. ADD MACHINE >"));
@@ -420,34 +444,41 @@ void frmMACHINE_WIZARD::build_scan_pages() {
   QGroupBox* prepare = add_page(kStepScanPrepare, "frameSCAN_PREPARE", QString(), body);
   headings(prepare, body, kStepScanPrepare, QStringLiteral("Adding Machine: automatic"),
            QStringLiteral("Please prepare for scanning"));
-  body->addWidget(make_plain_label(prepare, "labSCAN_LAN", QStringLiteral("Connect your Machine(s) and your computer to LAN")));
+  body->addWidget(
+      make_plain_label(prepare, "labSCAN_LAN", QStringLiteral("Connect your Machine(s) and your computer to LAN")));
   body->addWidget(make_plain_label(prepare, "labSCAN_CARD",
                                    QStringLiteral("In your network card TCP/IP properties, set the following:")));
   auto* grid = new QGridLayout;
   grid->setContentsMargins(28, 0, 0, 0);
-  row(grid, 0, make_caption(prepare, "labADD_AUTO_PC_IP_CAP", QStringLiteral("Use the following IP address")), value(prepare, "txtADD_AUTO_PC_IP"));
-  row(grid, 1, make_caption(prepare, "labPC_MASK_CAP", QStringLiteral("Network mask")), value(prepare, "txtPC_MASK", kMask));
+  row(grid, 0, make_caption(prepare, "labADD_AUTO_PC_IP_CAP", QStringLiteral("Use the following IP address")),
+      value(prepare, "txtADD_AUTO_PC_IP"));
+  row(grid, 1, make_caption(prepare, "labPC_MASK_CAP", QStringLiteral("Network mask")),
+      value(prepare, "txtPC_MASK", kMask));
   grid->setColumnStretch(2, 1);
   body->addLayout(grid);
   body->addWidget(make_plain_label(prepare, "labSCAN_DHCP", kDhcpHint));
   body->addSpacing(8);
-  body->addWidget(caption_wide(make_option(prepare, "selLAN_FAST", QStringLiteral("I have fast LAN connections"),
-                              QStringLiteral("Scanning will be quick, but for some slow networks some of the devices may be  "
-                                             "missed."))));
-  body->addWidget(caption_wide(make_option(prepare, "selLAN_SLOW", QStringLiteral("I have slow LAN connections (including Wi-Fi)"),
-                              QStringLiteral("Scanning will be slow, but the devices will be found at any type of network, for "
-                                             "sure."))));
+  body->addWidget(caption_wide(
+      make_option(prepare, "selLAN_FAST", QStringLiteral("I have fast LAN connections"),
+                  QStringLiteral("Scanning will be quick, but for some slow networks some of the devices may be  "
+                                 "missed."))));
+  body->addWidget(caption_wide(
+      make_option(prepare, "selLAN_SLOW", QStringLiteral("I have slow LAN connections (including Wi-Fi)"),
+                  QStringLiteral("Scanning will be slow, but the devices will be found at any type of network, for "
+                                 "sure."))));
   add_step_buttons(prepare, body, "cmdBACK20", "cmdNEXT20");
 
   QGroupBox* scan = add_page(kStepScan, "frameSCAN", QString(), body);
   headings(scan, body, kStepScan, QStringLiteral("Adding Machine: automatic"), QString());
   auto* status = new QHBoxLayout;
   status->addWidget(value(scan, "txtAUTO", QStringLiteral("Scanning...")), 1);
-  status->addWidget(make_button(scan, "cmdSTOP_SCAN", QStringLiteral("Stop scanning"), QStringLiteral("No need to scan further.")));
+  status->addWidget(
+      make_button(scan, "cmdSTOP_SCAN", QStringLiteral("Stop scanning"), QStringLiteral("No need to scan further.")));
   body->addLayout(status);
   body->addWidget(make_plain_label(scan, "txtCHEKING_IP"));
   body->addWidget(make_plain_label(scan, "labFOUND", QStringLiteral("Found the following Machines:")));
-  body->addWidget(make_list(scan, "lstFOUND", QStringLiteral("These Machines were found. Please check the needed ones."), true), 1);
+  body->addWidget(
+      make_list(scan, "lstFOUND", QStringLiteral("These Machines were found. Please check the needed ones."), true), 1);
   add_step_buttons(scan, body, "cmdBACK21", "cmdADD_FOUND", QStringLiteral("ADD THE CHECKED MACHINES >"));
 }
 
@@ -470,7 +501,8 @@ void frmMACHINE_WIZARD::wire_machines_pages() {
   click("cmdLOOKUP1_DEFAULT", [w] { w->range().cmdLOOKUP1_DEFAULT_Click(); });
   click("cmdLOOKUP2_DEFAULT", [w] { w->range().cmdLOOKUP2_DEFAULT_Click(); });
   if (auto* b = binding_->get<QAbstractButton>(QStringLiteral("chkLOOKUP2"))) {
-    connect(b, &QAbstractButton::clicked, this, [this, w](bool on) { run([w, on] { w->range().chkLOOKUP2_Click(on); }); });
+    connect(b, &QAbstractButton::clicked, this,
+            [this, w](bool on) { run([w, on] { w->range().chkLOOKUP2_Click(on); }); });
   }
   click("cmdBACK_ADD", [w] { w->cmdBACK_ADD_Click(); });
   click("cmdNEXT_ADD", [w] { w->range().cmdNEXT_ADD_Click(); });
@@ -490,7 +522,8 @@ void frmMACHINE_WIZARD::wire_manual_pages() {
   click("cmdBACK2", [w] { w->cmdBACK2_Click(); });
   click("cmdNEXT2", [w] { w->manual().cmdNEXT2_Click(); });
   if (auto* s = binding_->get<QScrollBar>(QStringLiteral("scrSETIP_DIP"))) {
-    connect(s, &QScrollBar::valueChanged, this, [this, w](int v) { run([w, v] { w->manual().scrSETIP_DIP_Change(v); }); });
+    connect(s, &QScrollBar::valueChanged, this,
+            [this, w](int v) { run([w, v] { w->manual().scrSETIP_DIP_Change(v); }); });
   }
   on_text("txtSETIP_DIP", [w](const QString& t) { w->manual().txtSETIP_DIP_Change(t); });
   click("cmdSETIPDEFAULT", [w] { w->manual().cmdSETIPDEFAULT_Click(); });
@@ -524,7 +557,8 @@ void frmMACHINE_WIZARD::wire_scan_pages() {
   keep_checked("selLAN_SLOW", &WizardForm::selLAN_SLOW);
   click("cmdBACK20", [w] { w->cmdBACK20_Click(); });
   click("cmdNEXT20", [w] { w->cmdNEXT20_Click(); });
-  click("cmdSTOP_SCAN", [w] { w->scan().cmdSTOP_SCAN_Click(); }, true);
+  click(
+      "cmdSTOP_SCAN", [w] { w->scan().cmdSTOP_SCAN_Click(); }, true);
   if (auto* found = binding_->get<QListWidget>(QStringLiteral("lstFOUND"))) {
     // A tick set by the operator, also while the scan goes on.
     connect(found, &QListWidget::itemChanged, this, [this, w, found](QListWidgetItem* item) {

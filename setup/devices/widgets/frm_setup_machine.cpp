@@ -162,7 +162,8 @@ void frmSETUP_MACHINE::wire() {
   on_list("lstEDID_TYPE", [s](int line) { s->lstEDID_TYPE_Click(line); });
   for (int i = 1; i <= kStackOutputs; ++i) {
     if (auto* b = binding_->get<QAbstractButton>(element(QStringLiteral("chkOUTSTACK"), i))) {
-      connect(b, &QAbstractButton::clicked, this, [this, s, i](bool on) { run([s, i, on] { s->chkOUTSTACK_Click(i, on); }); });
+      connect(b, &QAbstractButton::clicked, this,
+              [this, s, i](bool on) { run([s, i, on] { s->chkOUTSTACK_Click(i, on); }); });
     }
   }
   click("cmdEDID_TYPE", [s] { s->cmdEDID_TYPE_Click(); });
@@ -199,9 +200,7 @@ void frmSETUP_MACHINE::refresh() {
 
 bool frmSETUP_MACHINE::request_close() { return setup_->request_close(); }
 
-int frmSETUP_MACHINE::close_result() const {
-  return setup_->confirmed() ? QDialog::Accepted : QDialog::Rejected;
-}
+int frmSETUP_MACHINE::close_result() const { return setup_->confirmed() ? QDialog::Accepted : QDialog::Rejected; }
 
 void frmSETUP_MACHINE::finish() {
   setup_->timer().stop();

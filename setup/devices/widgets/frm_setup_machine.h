@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "setup/devices/setup_machine.h"
-#include "setup/devices/widgets/device_window.h"
 #include "setup/devices/widgets/control_binding.h"
+#include "setup/devices/widgets/device_window.h"
 
 class QGroupBox;
 
@@ -21,7 +21,8 @@ class frmSETUP_MACHINE : public DeviceWindow {
   // Builds the controls and runs the window's load (Timer1 starts), on the
   // state of `owner` and the device side's `devices`; questions go to
   // `boxes`.
-  frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices, workspace::MessageBoxes& boxes);
+  frmSETUP_MACHINE(QWidget* parent, workspace::StateOwner& owner, DevicesOwner& devices,
+                   workspace::MessageBoxes& boxes);
   ~frmSETUP_MACHINE() override;
 
   SetupMachine& setup() { return *setup_; }

@@ -55,8 +55,8 @@ QLineEdit* make_text_box(QWidget* parent, const char* name, const QString& text,
   return t;
 }
 
-QRadioButton* make_free_option(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                               int width, int height) {
+QRadioButton* make_free_option(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                               int height) {
   auto* o = named(new QRadioButton(caption, parent), name, left, top, width, height);
   o->setAutoExclusive(false);
   return o;

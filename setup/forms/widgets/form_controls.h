@@ -51,8 +51,7 @@ W* named(W* widget, const char* name, int index = -1) {
 // ---- Placed controls (form units) ----
 
 // A word-wrapping label, its text at the top left of its box.
-QLabel* make_label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
-                   int height);
+QLabel* make_label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width, int height);
 QPushButton* make_button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                          int height);
 QCheckBox* make_check(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
@@ -65,8 +64,8 @@ QLineEdit* make_text_box(QWidget* parent, const char* name, const QString& text,
                          int width, int height);
 // An option that does not untick the others: the view model decides which
 // option is ticked.
-QRadioButton* make_free_option(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                               int width, int height);
+QRadioButton* make_free_option(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                               int height);
 // A picture acting as a button.
 QToolButton* make_picture_button(QWidget* parent, const char* name, int left, int top, int width, int height);
 // A drop-down list without typing.

@@ -21,8 +21,7 @@ void show_text(QPlainTextEdit* box, const QString& text) {
 
 }  // namespace
 
-CountDownBox::CountDownBox(QWidget* parent, const char* name, int width, int height, const QRect& text,
-                           const QRect& ok)
+CountDownBox::CountDownBox(QWidget* parent, const char* name, int width, int height, const QRect& text, const QRect& ok)
     : QDialog(parent) {
   setObjectName(QString::fromLatin1(name));
   setModal(true);

@@ -20,7 +20,8 @@ std::vector<std::pair<QMessageBox::StandardButton, Answer>> buttons_of(Buttons b
   switch (buttons) {
     case Buttons::kOk: return {{QMessageBox::Ok, Answer::kOk}};
     case Buttons::kOkCancel:
-    case Buttons::kOkCancelDefaultCancel: return {{QMessageBox::Ok, Answer::kOk}, {QMessageBox::Cancel, Answer::kCancel}};
+    case Buttons::kOkCancelDefaultCancel:
+      return {{QMessageBox::Ok, Answer::kOk}, {QMessageBox::Cancel, Answer::kCancel}};
     case Buttons::kYesNo: return {{QMessageBox::Yes, Answer::kYes}, {QMessageBox::No, Answer::kNo}};
     case Buttons::kYesNoCancel:
       return {{QMessageBox::Yes, Answer::kYes}, {QMessageBox::No, Answer::kNo}, {QMessageBox::Cancel, Answer::kCancel}};

@@ -31,7 +31,9 @@ bool show_about(QWidget* parent, const workspace::LanguageState& language, const
   return about.closed();
 }
 
-std::optional<QString> WidgetDialogs::input_box(const InputBoxArgs& args) { return show_input_box(parent_, state_, args); }
+std::optional<QString> WidgetDialogs::input_box(const InputBoxArgs& args) {
+  return show_input_box(parent_, state_, args);
+}
 
 std::optional<QDate> WidgetDialogs::pick_date(const QDate& start, const QDate& today) {
   return forms::pick_date(parent_, state_.language, start, today);

@@ -69,7 +69,7 @@ class ControlPart::MainControlHost : public control::ControlHost {
   // chkPLAYAFTER follows the owner's kStartup.
   void set_play_after_load(bool on) override {
     window_.state_owner().change(workspace::Aspect::kStartup,
-                            [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
+                                 [on](workspace::Workspace& s) { s.startup.PlayAfterLoad = on; });
   }
   bool programme_request(int32_t n, bool next) override { return parts_.devices.controller_programme(n, next); }
   const devices::DeviceLinkState& device_link() override { return parts_.devices.link_state(); }

@@ -219,7 +219,7 @@ void DevicesPart::cmdINFO_ONLINE_Click() {
   ReentryGuard guard(dialogBusy_);
   if (guard)
     show_info_small(&window_, {workspace::MSG(owner_.state().messages, workspace::msg::kOnlineDeviceStatus),
-                          devices_.state().link.OnlineStatusText, kInfoSeconds});
+                               devices_.state().link.OnlineStatusText, kInfoSeconds});
 }
 
 void DevicesPart::show_link_display() {

@@ -16,17 +16,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "setup/mainwindow/field_editor.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/forms/widgets/shared_dialogs.h"
+#include "setup/mainwindow/field_editor.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/frm_bind_overlay.h"
 #include "setup/mainwindow/widgets/frm_main.h"
-#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/templates/widgets/open_template_wizard.h"
 #include "setup/workspace/failure_report.h"
-#include "setup/workspace/state.h"
 #include "setup/workspace/owner.h"
+#include "setup/workspace/state.h"
 
 namespace mainwindow {
 
@@ -120,9 +120,7 @@ class FieldsPart::FieldKeys : public QObject {
     if (!index.isValid()) return false;
     const int row = index.toInt();
     switch (event->type()) {
-      case QEvent::FocusIn:
-        part_.field_row_focused(row);
-        break;
+      case QEvent::FocusIn: part_.field_row_focused(row); break;
       case QEvent::FocusOut:
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
             watched->property("text box").toBool()) {
@@ -136,8 +134,7 @@ class FieldsPart::FieldKeys : public QObject {
           return true;
         }
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }
@@ -209,15 +206,15 @@ void FieldsPart::build_itemset_frame() {
   imgUPDATE_SETTINGS->setPixmap(unsaved_picture(22));
   imgUPDATE_SETTINGS->setToolTip(QStringLiteral("Something changed. Click to save."));
   imgUPDATE_SETTINGS->hide();
-  cmdSAVEITEMS = make_button(frameITEMSET, "cmdSAVEITEMS", QStringLiteral("&Save Overlay settings"), 660, bottom, 2940,
-                             450);
+  cmdSAVEITEMS =
+      make_button(frameITEMSET, "cmdSAVEITEMS", QStringLiteral("&Save Overlay settings"), 660, bottom, 2940, 450);
   set_bold(cmdSAVEITEMS);
-  cmdMOVEMENT = make_button(frameITEMSET, "cmdMOVEMENT", QStringLiteral("Movement && Trasparency"), 3720, bottom,
-                            2880, 450);
-  labCOMMENT_ITEM = make_label(frameITEMSET, "labCOMMENT_ITEM", QStringLiteral("My description for this Overlay:"),
-                               180, bottom + 660, 4500, 300);
-  cmdEDIT_DESRC_ITEM = make_button(frameITEMSET, "cmdEDIT_DESRC_ITEM", QStringLiteral("Edit"), 4800, bottom + 600,
-                                   1800, 420);
+  cmdMOVEMENT =
+      make_button(frameITEMSET, "cmdMOVEMENT", QStringLiteral("Movement && Trasparency"), 3720, bottom, 2880, 450);
+  labCOMMENT_ITEM = make_label(frameITEMSET, "labCOMMENT_ITEM", QStringLiteral("My description for this Overlay:"), 180,
+                               bottom + 660, 4500, 300);
+  cmdEDIT_DESRC_ITEM =
+      make_button(frameITEMSET, "cmdEDIT_DESRC_ITEM", QStringLiteral("Edit"), 4800, bottom + 600, 1800, 420);
   cmdBIND = make_button(frameITEMSET, "cmdBIND", QStringLiteral("Bind"), 4800, bottom + 1140, 1800, 420);
   cmdBIND->setToolTip(QStringLiteral("Bind this Overlay to outputs of ZEB devices"));
   for (QPushButton* b : {cmdSAVEITEMS, cmdMOVEMENT, cmdEDIT_DESRC_ITEM, cmdBIND}) b->setEnabled(false);

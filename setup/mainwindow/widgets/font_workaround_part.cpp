@@ -4,8 +4,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/widgets/font_workaround_part.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/template_fonts.h"

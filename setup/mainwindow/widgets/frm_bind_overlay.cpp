@@ -136,7 +136,8 @@ bool bind_current_overlay(QWidget* parent, workspace::StateOwner& owner, MainWin
     dialog.exec();
     binding = dialog.binding();
   }
-  if (binding) owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = *binding; });
+  if (binding)
+    owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines = *binding; });
   // A binding that could not be written is said and not taken: the overlay
   // keeps the binding it had, as its file does (as a controller's ZEB-BIND).
   if (!workspace::save_bind_ini(owner.state())) {

@@ -17,11 +17,11 @@
 
 #include <stdexcept>
 
-#include "setup/mainwindow/branding.h"
-#include "setup/mainwindow/clock_texts.h"
 #include "setup/forms/reentry.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/shared_dialogs.h"
+#include "setup/mainwindow/branding.h"
+#include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/failure_report.h"
 #include "setup/workspace/languages.h"
@@ -85,8 +85,7 @@ void frmMAIN::bring_to_front() {
 
 void frmMAIN::set_parts(const MainParts& parts) {
   const QString missing = parts.missing();
-  if (!missing.isEmpty())
-    throw std::invalid_argument("ZEB-Setup's main window lacks parts: " + missing.toStdString());
+  if (!missing.isEmpty()) throw std::invalid_argument("ZEB-Setup's main window lacks parts: " + missing.toStdString());
   if (parts_.missing().isEmpty()) throw std::logic_error("ZEB-Setup's main window has its parts already");
   parts_ = parts;
   connect_timer_ticks();
@@ -134,11 +133,8 @@ void frmMAIN::set_mode(int32_t mode) {
       parts_.scheduling->schedule_switch_click();
       parts_.devices->stop_online_link();
       break;
-    case kModeSetup:
-      parts_.devices->stop_online_link();
-      break;
-    default:
-      break;
+    case kModeSetup: parts_.devices->stop_online_link(); break;
+    default: break;
   }
   // Every switch while an overlay is open saves its settings.
   if (parts_.fields->save_items_enabled() && !parts_.fields->save_items())
@@ -213,9 +209,7 @@ void frmMAIN::machine_list_tick() {
 
 // ---- Branding ----
 
-void frmMAIN::labURL_Click() {
-  QDesktopServices::openUrl(QUrl(brand_web_address(owner_.state().settings.Brand)));
-}
+void frmMAIN::labURL_Click() { QDesktopServices::openUrl(QUrl(brand_web_address(owner_.state().settings.Brand))); }
 
 void frmMAIN::imgBRAND1_Click() {
   ReentryGuard guard(dialogBusy_);
@@ -227,9 +221,8 @@ void frmMAIN::imgBRAND1_Click() {
 // ---- Setup & About ----
 
 void frmMAIN::chkIMPORT_AUTO_ENABLE_Click() {
-  owner_.change(workspace::Aspect::kStartup, [this](workspace::Workspace& w) {
-    w.startup.ImportAutoEnabled = chkIMPORT_AUTO_ENABLE->isChecked();
-  });
+  owner_.change(workspace::Aspect::kStartup,
+                [this](workspace::Workspace& w) { w.startup.ImportAutoEnabled = chkIMPORT_AUTO_ENABLE->isChecked(); });
 }
 
 void frmMAIN::comboLANG_Click() {
@@ -243,7 +236,7 @@ bool frmMAIN::Form_Unload() {
   // A text still in its box counts as typed.
   parts_.fields->commit_field_edit();
   if (!confirm_close(owner_, parts_.fields->settings_unsaved() || parts_.scheduling->event_unsaved() ||
-                                main_.state().MachineListUnsaved)) {
+                                 main_.state().MachineListUnsaved)) {
     return false;
   }
   const QPoint topLeft = frameGeometry().topLeft();
@@ -252,7 +245,8 @@ bool frmMAIN::Form_Unload() {
     w.startup.MainY = topLeft.y() * kTwipsPerPixel;
   });
   // The program ends all the same: a box says what was not kept.
-  if (!workspace::save_startup_ini(owner_)) workspace::report_unwritten_files(owner_, {workspace::startup_ini_path(owner_.state().settings)});
+  if (!workspace::save_startup_ini(owner_))
+    workspace::report_unwritten_files(owner_, {workspace::startup_ini_path(owner_.state().settings)});
   return true;
 }
 

@@ -10,14 +10,14 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "setup/mainwindow/main_timers.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/mode_pictures.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/workspace/languages.h"
-#include "setup/forms/widgets/auto_repeat.h"
 
 namespace mainwindow {
 
@@ -56,8 +56,7 @@ QPlainTextEdit* read_only_text(QWidget* parent, const char* name, int left, int 
 
 }  // namespace
 
-frmMAIN::frmMAIN(workspace::StateOwner& owner, MainWindowOwner& main, workspace::RenderService& render,
-                 QWidget* parent)
+frmMAIN::frmMAIN(workspace::StateOwner& owner, MainWindowOwner& main, workspace::RenderService& render, QWidget* parent)
     : QWidget(parent), owner_(owner), main_(main), renderService_(render) {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(QStringLiteral("Tolsey ZEB Setup"));
@@ -73,7 +72,6 @@ frmMAIN::frmMAIN(workspace::StateOwner& owner, MainWindowOwner& main, workspace:
   build_timers();
   connect_handlers();
 }
-
 
 void frmMAIN::build_mode_buttons() {
   const int lefts[3] = {180, 3660, 7140};
@@ -133,8 +131,8 @@ void frmMAIN::build_setup_frame() {
 
   frameSETUP_MACHINES =
       make_frame(frameSETUP, "frameSETUP_MACHINES", QStringLiteral("Machines and data"), 180, 0, 6120, 2040);
-  cmdMANAG_MACH = make_button(frameSETUP_MACHINES, "cmdMANAG_MACH", QStringLiteral("Manage Machines..."), 240, 420,
-                              3900, 480);
+  cmdMANAG_MACH =
+      make_button(frameSETUP_MACHINES, "cmdMANAG_MACH", QStringLiteral("Manage Machines..."), 240, 420, 3900, 480);
   cmdMANAG_MACH->setToolTip(
       QStringLiteral("Manage (create, duplicate, rename, delete, etc) Machines available for your setup."));
   // cmdEXPORT_IMPORT (the packages part's) goes here.
@@ -153,7 +151,8 @@ void frmMAIN::build_setup_frame() {
       "The application will poll a ZEB file, and automatically import it to update the data at your workspace."));
   // cmdIMPORT_AUTO (the packages part's) goes here.
 
-  frameSETUP_LANGUAGE = make_frame(frameSETUP, "frameSETUP_LANGUAGE", QStringLiteral("Language"), 180, 7140, 6120, 1920);
+  frameSETUP_LANGUAGE =
+      make_frame(frameSETUP, "frameSETUP_LANGUAGE", QStringLiteral("Language"), 180, 7140, 6120, 1920);
   comboLANG = new QComboBox(frameSETUP_LANGUAGE);
   comboLANG->setObjectName(QStringLiteral("comboLANG"));
   place(comboLANG, 240, 420, 3900, 390);
@@ -185,8 +184,8 @@ void frmMAIN::build_about_frame() {
 }
 
 void frmMAIN::build_timers() {
-  QTimer** timers[kMainTimerCount] = {&Timer_time,      &timer_CONTROL,   &timer_CONTROL_GO,    &timer_ONLINE,
-                                      &timerSCHEDULE,   &Timer_PARALLEL,  &Timer_PARALLEL2,     &Timer_PARALLEL3,
+  QTimer** timers[kMainTimerCount] = {&Timer_time,          &timer_CONTROL,   &timer_CONTROL_GO, &timer_ONLINE,
+                                      &timerSCHEDULE,       &Timer_PARALLEL,  &Timer_PARALLEL2,  &Timer_PARALLEL3,
                                       &Timer_PARALLEL_PLAN, &Timer_autorepeat};
   for (int i = 0; i < kMainTimerCount; ++i) {
     auto* t = new QTimer(this);

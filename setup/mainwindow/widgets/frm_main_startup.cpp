@@ -15,9 +15,9 @@
 
 #include "common/placement.h"
 #include "platform/paths.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/main_timers.h"
-#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/quillo_part.h"
 #include "setup/mainwindow/work_modes.h"
@@ -67,7 +67,8 @@ QPixmap read_picture(const QString& path) {
 // language is read yet).
 void frmMAIN::tell_the_running_program() {
   const bool shown = InstanceLock::ask_holder_to_show(kAskRunningProgramMs);
-  const QString text = workspace::default_msg(shown ? workspace::msg::kAlreadyRunningShown : workspace::msg::kAlreadyRunning);
+  const QString text =
+      workspace::default_msg(shown ? workspace::msg::kAlreadyRunningShown : workspace::msg::kAlreadyRunning);
   std::fprintf(stderr, "%s\n", qUtf8Printable(text));
 }
 
@@ -100,8 +101,8 @@ bool frmMAIN::Form_Load() {
   if (!owner_.state().options.ImportAutoAllowed) chkIMPORT_AUTO_ENABLE->hide();
   step([this] { workspace::restore_settings_ini(owner_); });
   step([this] {
-    workspace::restore_special_settings_ini(owner_, 
-        platform::join_path(owner_.state().env.programFolder, QStringLiteral("special_settings.ini")));
+    workspace::restore_special_settings_ini(owner_, platform::join_path(owner_.state().env.programFolder,
+                                                                        QStringLiteral("special_settings.ini")));
   });
   // A start-up file that is not the program's own is kept aside before the
   // shutdown saves over it.

@@ -53,9 +53,7 @@ constexpr uint32_t kOkTextRgb = 0x202020;       // labOK_TEXT
 constexpr uint32_t kWarningTextRgb = 0xC62828;  // labWARNING_TEXT
 constexpr int kInfoSeconds = 30;
 
-QString rgb_style(uint32_t rgb) {
-  return QStringLiteral("color: #%1;").arg(rgb, 6, 16, QLatin1Char('0'));
-}
+QString rgb_style(uint32_t rgb) { return QStringLiteral("color: #%1;").arg(rgb, 6, 16, QLatin1Char('0')); }
 
 }  // namespace
 
@@ -142,18 +140,20 @@ class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterSt
 };
 
 LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule::ScheduleOwner& schedule,
-                   pipeline::PipelineOwner& pipelineState, DeviceOps& devices, TreeOps& tree, FieldOps& fields, bool& dialogBusy)
+                   pipeline::PipelineOwner& pipelineState, DeviceOps& devices, TreeOps& tree, FieldOps& fields,
+                   bool& dialogBusy)
     : QObject(&window),
       window_(window),
       owner_(window.state_owner()),
       dialogBusy_(dialogBusy),
       view_(std::make_unique<MainLoadView>(*this, devices, tree, fields)),
-      render_(std::make_unique<pipeline::RenderCommand>(owner_, pipelineState, *view_, *view_, pipeline::event_loop_pause())),
+      render_(std::make_unique<pipeline::RenderCommand>(owner_, pipelineState, *view_, *view_,
+                                                        pipeline::event_loop_pause())),
       // The lanes skip their ticks while the planning steps of an event run.
       lanes_(owner_, [&schedule] { return schedule.state().PlanningActive; }),
       chain_(owner_, deviceState, schedule, pipelineState, lanes_),
       command_(std::make_unique<loads::LoadCommand>(owner_, deviceState, schedule, pipelineState, *view_, *render_,
-                                                       lanes_.Parallel3, pipeline::event_loop_pause())) {
+                                                    lanes_.Parallel3, pipeline::event_loop_pause())) {
   setObjectName(QStringLiteral("LoadPart"));
   build_load_frame();
   // The frame's place in stacking and tab order: the last of the overlay
@@ -335,7 +335,7 @@ void LoadPart::cmdINFO_LOADED_Click() {
   ReentryGuard guard(dialogBusy_);
   if (guard)
     show_info_small(&window_, {workspace::MSG(owner_.state().messages, workspace::msg::kLoadedDeviceStatus),
-                          owner_.state().results.ResultSummary, kInfoSeconds});
+                               owner_.state().results.ResultSummary, kInfoSeconds});
 }
 
 void LoadPart::show_link_display(const devices::LinkDisplay& display) {

@@ -59,8 +59,8 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
 
  public:
   LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule::ScheduleOwner& schedule,
-           pipeline::PipelineOwner& pipelineState, DeviceOps& devices,
-           TreeOps& tree, FieldOps& fields, bool& dialogBusy);
+           pipeline::PipelineOwner& pipelineState, DeviceOps& devices, TreeOps& tree, FieldOps& fields,
+           bool& dialogBusy);
   ~LoadPart() override;
 
   pipeline::JobLanes& lanes() { return lanes_; }

@@ -36,8 +36,8 @@ void draw_calendar(QPainter& p, double s) {
   p.setBrush(kInk);
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 4; ++col)
-      p.drawRect(QRectF(page.left() + s * (0.08 + col * 0.14), page.top() + s * (0.24 + row * 0.12), s * 0.08,
-                        s * 0.07));
+      p.drawRect(
+          QRectF(page.left() + s * (0.08 + col * 0.14), page.top() + s * (0.24 + row * 0.12), s * 0.08, s * 0.07));
   p.setPen(QPen(kInk, s * 0.06, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(s * 0.32, s * 0.1), QPointF(s * 0.32, s * 0.24));
   p.drawLine(QPointF(s * 0.68, s * 0.1), QPointF(s * 0.68, s * 0.24));
@@ -93,7 +93,7 @@ QPixmap mode_picture(WorkMode mode, int size) {
 
 QPixmap led_picture(LedPicture colour, int size) {
   static const QColor kColours[] = {QColor(150, 150, 150), QColor(240, 190, 0), QColor(40, 180, 60),
-                                   QColor(210, 40, 40)};
+                                    QColor(210, 40, 40)};
   QPixmap pixmap = blank(size);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);

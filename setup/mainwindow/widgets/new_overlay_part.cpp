@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "setup/forms/reentry.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/part_widgets.h"
-#include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/new_overlays.h"
 #include "setup/templates/widgets/open_new_overlay.h"
 #include "setup/workspace/owner.h"

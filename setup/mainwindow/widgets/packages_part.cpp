@@ -21,8 +21,8 @@
 
 namespace mainwindow {
 
-using forms::ReentryGuard;
 using forms::make_button;
+using forms::ReentryGuard;
 
 PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, packages::PackagesOwner& packages,
                            TreeOps& tree, LoadPart& load, bool& dialogBusy)

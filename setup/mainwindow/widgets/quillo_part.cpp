@@ -35,12 +35,9 @@ constexpr int kLedSize = 18;  // pixels
 
 LedPicture led_colour(devices::QuilloLight light) {
   switch (light) {
-    case devices::QuilloLight::kYellow:
-      return LedPicture::kYellow;
-    case devices::QuilloLight::kGreen:
-      return LedPicture::kGreen;
-    case devices::QuilloLight::kRed:
-      break;
+    case devices::QuilloLight::kYellow: return LedPicture::kYellow;
+    case devices::QuilloLight::kGreen: return LedPicture::kGreen;
+    case devices::QuilloLight::kRed: break;
   }
   return LedPicture::kRed;
 }

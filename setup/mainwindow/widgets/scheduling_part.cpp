@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "setup/forms/reentry.h"
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/scheduling_part.h"
-#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/schedule/event_player.h"
 #include "setup/schedule/event_table.h"
 #include "setup/schedule/schedule_evaluator.h"

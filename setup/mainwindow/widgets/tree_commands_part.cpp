@@ -8,10 +8,10 @@
 #include <QObject>
 #include <QTreeWidget>
 
+#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/mainwindow/tree_commands.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
-#include "setup/forms/widgets/shared_dialogs.h"
 #include "setup/mainwindow/widgets/tree_commands_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/mainwindow/workspace_tree.h"

@@ -56,7 +56,8 @@ void TreePart::place_widgets() {
     place_before(next, {TreeView1, txtLISTINFO, labANALYSING});
     place_chain_before(txtLISTINFO, inner);
   }
-  if (QWidget* next = first_frame(frame, {"framePLAY", "frameLOAD"})) place_before(next, {framePROPERTIES, labMACHINEPROPERTIES});
+  if (QWidget* next = first_frame(frame, {"framePLAY", "frameLOAD"}))
+    place_before(next, {framePROPERTIES, labMACHINEPROPERTIES});
 }
 
 bool TreePart::select_path(const QString& path, bool overlayOnly) {

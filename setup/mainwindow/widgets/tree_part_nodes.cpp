@@ -45,9 +45,7 @@ constexpr int kTagRole = Qt::UserRole + 1;
 class TreeItem : public QTreeWidgetItem {
  public:
   using QTreeWidgetItem::QTreeWidgetItem;
-  bool operator<(const QTreeWidgetItem& other) const override {
-    return platform::name_less(text(0), other.text(0));
-  }
+  bool operator<(const QTreeWidgetItem& other) const override { return platform::name_less(text(0), other.text(0)); }
 };
 
 // The tree's image list: 1 a folder, 2 an overlay.
@@ -71,7 +69,9 @@ QIcon tree_picture(char tag) {
   return QIcon(pixmap);
 }
 
-QString item_key(const QTreeWidgetItem* item) { return item == nullptr ? QString() : item->data(0, kKeyRole).toString(); }
+QString item_key(const QTreeWidgetItem* item) {
+  return item == nullptr ? QString() : item->data(0, kKeyRole).toString();
+}
 
 }  // namespace
 
@@ -88,8 +88,8 @@ class TreePart::Events : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    if (watched == viewport_ && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-                                 type == QEvent::MouseButtonDblClick))
+    if (watched == viewport_ &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick))
       return mouse(type, static_cast<QMouseEvent*>(event));
     if (watched == tree_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease)) {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -157,8 +157,8 @@ void TreePart::build_tree() {
 
   mnuITEMS = new QMenu(&window_);
   mnuITEMS->setObjectName(QStringLiteral("mnuITEMS"));
-  QAction** actions[] = {&mnuCOPY, &mnuPASTE, &mnuMKDIR, &mnuMKITEM, &mnuMKITEM_TEMPL,
-                         &mnuDUP,  &mnuEDITTEMPL, &mnuREN, &mnuDEL, &mnuUNDO};
+  QAction** actions[] = {&mnuCOPY, &mnuPASTE,     &mnuMKDIR, &mnuMKITEM, &mnuMKITEM_TEMPL,
+                         &mnuDUP,  &mnuEDITTEMPL, &mnuREN,   &mnuDEL,    &mnuUNDO};
   int next = 0;
   for (const TreeMenuEntry& entry : kTreeMenuEntries) {
     if (entry.command == TreeCommand::kNone) {

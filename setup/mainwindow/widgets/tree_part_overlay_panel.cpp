@@ -8,8 +8,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "setup/mainwindow/overlay_panels.h"
 #include "setup/forms/widgets/form_controls.h"
+#include "setup/mainwindow/overlay_panels.h"
 #include "setup/mainwindow/widgets/frm_main.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/workspace/owner.h"

@@ -70,7 +70,8 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
 
   steps_ = new forms::StepPages(this);
   for (const FrameDesign& f : kFrames) add_frame(f.step, f.name, QString::fromLatin1(f.title));
-  cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
+  cmdCANCEL =
+      make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
   action_ = std::make_unique<ActionStep>(*this, step_frame(kStepAction));
   for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) {
     export_[static_cast<size_t>(step - kStepTemplate)] = std::make_unique<ExportStep>(*this, step, step_frame(step));

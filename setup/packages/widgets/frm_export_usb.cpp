@@ -52,15 +52,18 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, Pack
   resize(620, 470);
 
   QLabel* labFORMAT = make_label(
-      this, "labFORMAT", QStringLiteral("Format your USB Drive to FAT32. Any extra files or folders are allowed, this will not mess the ZEB."));
+      this, "labFORMAT",
+      QStringLiteral(
+          "Format your USB Drive to FAT32. Any extra files or folders are allowed, this will not mess the ZEB."));
   QLabel* labUSB_A = make_label(this, "labUSB_A", QStringLiteral("KX-400, KX-1600: Use ordinary USB Drive (USB-A)"));
-  QLabel* labUSB_MICRO = make_label(
-      this, "labUSB_MICRO",
-      QStringLiteral("KX-100, KX-200: Use USB Drive with MicroUSB (for OTG), or use an adapter (USB-A to MicroUSB) for ordinary drives"));
+  QLabel* labUSB_MICRO = make_label(this, "labUSB_MICRO",
+                                    QStringLiteral("KX-100, KX-200: Use USB Drive with MicroUSB (for OTG), or use an "
+                                                   "adapter (USB-A to MicroUSB) for ordinary drives"));
   QLabel* labFOLDER = make_label(
       this, "labFOLDER",
-      QStringLiteral("Select the root of your USB Drive. You may save the ZEB files to any folder, for later transfer to the USB "
-                     "Drive with any method."));
+      QStringLiteral(
+          "Select the root of your USB Drive. You may save the ZEB files to any folder, for later transfer to the USB "
+          "Drive with any method."));
   // The folder is chosen with "Select" only: the box shows it (shortened)
   // on the window's colour and with the arrow, so that it does not look
   // like a box to type a folder into.
@@ -75,8 +78,9 @@ frmEXPORT_USB::frmEXPORT_USB(QWidget* parent, workspace::StateOwner& owner, Pack
   cmdFOLDER = make_button(this, "cmdFOLDER", QStringLiteral("Select"));
   QLabel* labFILES = make_label(
       this, "labFILES",
-      QStringLiteral("Export files: *.image, *.markup, *.ppcat. The files are named to get loaded to particular ZEB device (with "
-                     "its IP address), and particular output."));
+      QStringLiteral(
+          "Export files: *.image, *.markup, *.ppcat. The files are named to get loaded to particular ZEB device (with "
+          "its IP address), and particular output."));
   txtFILES = new QPlainTextEdit(this);
   txtFILES->setObjectName(QStringLiteral("txtFILES"));
   txtFILES->setReadOnly(true);

@@ -110,10 +110,12 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
   ftpForm->addRow(named(new QLabel(QStringLiteral("FTP Server:"), frameFTP), "labFTP_SERVER"), txtFTP_SERVER);
   ftpForm->addRow(named(new QLabel(QStringLiteral("Login:"), frameFTP), "labFTP_LOGIN"), txtFTP_LOGIN);
   ftpForm->addRow(named(new QLabel(QStringLiteral("Password:"), frameFTP), "labFTP_PASSWORD"), txtFTP_PASSWORD);
-  ftpForm->addRow(named(new QLabel(QStringLiteral("/path/filename for a ZEB file:"), frameFTP), "labFTP_PATHFILE"), txtFTP_PATHFILE);
+  ftpForm->addRow(named(new QLabel(QStringLiteral("/path/filename for a ZEB file:"), frameFTP), "labFTP_PATHFILE"),
+                  txtFTP_PATHFILE);
   ftpColumn->addLayout(ftpForm);
 
-  cmdIMPORTAUTO_PDF = make_button(this, "cmdIMPORTAUTO_PDF", QStringLiteral("Help"), QStringLiteral("Open ZEB-Setup-ImportAuto.pdf"));
+  cmdIMPORTAUTO_PDF =
+      make_button(this, "cmdIMPORTAUTO_PDF", QStringLiteral("Help"), QStringLiteral("Open ZEB-Setup-ImportAuto.pdf"));
   cmdOK = named(new QPushButton(QStringLiteral("OK"), this), "cmdOK");
   cmdOK->setDefault(true);
 
@@ -129,10 +131,12 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
   buttons->addWidget(cmdOK);
   outer->addLayout(buttons);
 
-  const std::pair<QLineEdit*, ImportAutoText> texts[] = {
-      {txtFILE, ImportAutoText::kFile},           {txtHTTP, ImportAutoText::kHttp},
-      {txtFTP_SERVER, ImportAutoText::kFtpServer}, {txtFTP_LOGIN, ImportAutoText::kFtpLogin},
-      {txtFTP_PASSWORD, ImportAutoText::kFtpPassword}, {txtFTP_PATHFILE, ImportAutoText::kFtpPathFile}};
+  const std::pair<QLineEdit*, ImportAutoText> texts[] = {{txtFILE, ImportAutoText::kFile},
+                                                         {txtHTTP, ImportAutoText::kHttp},
+                                                         {txtFTP_SERVER, ImportAutoText::kFtpServer},
+                                                         {txtFTP_LOGIN, ImportAutoText::kFtpLogin},
+                                                         {txtFTP_PASSWORD, ImportAutoText::kFtpPassword},
+                                                         {txtFTP_PATHFILE, ImportAutoText::kFtpPathFile}};
   for (const auto& [box, value] : texts) {
     const ImportAutoText which = value;
     connect(box, &QLineEdit::textEdited, this, [this, which](const QString& t) {
@@ -151,8 +155,9 @@ frmSETUP_IMPORT_AUTO::frmSETUP_IMPORT_AUTO(QWidget* parent, workspace::StateOwne
       show_schedule_type();
     });
   }
-  const std::pair<QRadioButton*, ImportSource> kinds[] = {
-      {selFILE, ImportSource::kFile}, {selHTTP, ImportSource::kHttp}, {selFTP, ImportSource::kFtp}};
+  const std::pair<QRadioButton*, ImportSource> kinds[] = {{selFILE, ImportSource::kFile},
+                                                          {selHTTP, ImportSource::kHttp},
+                                                          {selFTP, ImportSource::kFtp}};
   for (const auto& [b, type] : kinds) {
     const ImportSource t = type;
     connect(b, &QRadioButton::toggled, this, [this, t](bool on) {
@@ -213,7 +218,8 @@ void frmSETUP_IMPORT_AUTO::show_source_type() {
 }
 
 void frmSETUP_IMPORT_AUTO::validate_time(QLineEdit* box) {
-  const QString value = box == txtPERIOD ? validate_period(owner_, box->text()) : validate_daily_time(owner_, box->text());
+  const QString value =
+      box == txtPERIOD ? validate_period(owner_, box->text()) : validate_daily_time(owner_, box->text());
   if (box->text() != value) box->setText(value);
 }
 

@@ -15,7 +15,8 @@ namespace packages {
 
 namespace {
 
-QString pick_folder_dialog(QWidget* window, const workspace::Workspace& state, const QString& title, const QString& start) {
+QString pick_folder_dialog(QWidget* window, const workspace::Workspace& state, const QString& title,
+                           const QString& start) {
   QFileDialog dialog(window, title, start);
   dialog.setObjectName(QStringLiteral("DPDlg1"));
   dialog.setFileMode(QFileDialog::Directory);

@@ -54,8 +54,7 @@ QPixmap status_pixmap(StatusPicture picture, int size) {
         p.drawLine(QPointF(6.5, 6.5), QPointF(13.5, 13.5));
         p.drawLine(QPointF(13.5, 6.5), QPointF(6.5, 13.5));
       });
-    case StatusPicture::kNone:
-      break;
+    case StatusPicture::kNone: break;
   }
   return QPixmap();
 }

@@ -24,8 +24,9 @@ ActionStep::ActionStep(ActionStepControls& controls, QGroupBox* frame) : control
   controls_.selE_TEMPL = make_option(frame, "selE_TEMPL", QStringLiteral("Export template"), exportTip);
   controls_.selE_OVL_TEMPL =
       make_option(frame, "selE_OVL_TEMPL", QStringLiteral("Export overlay and its template"), exportTip);
-  controls_.selE_PL_EVENT_OVL_TEMPL = make_option(frame, "selE_PL_EVENT_OVL_TEMPL",
-                                           QStringLiteral("Export playlist, its events, overlays, and templates"), exportTip);
+  controls_.selE_PL_EVENT_OVL_TEMPL =
+      make_option(frame, "selE_PL_EVENT_OVL_TEMPL",
+                  QStringLiteral("Export playlist, its events, overlays, and templates"), exportTip);
   controls_.selI = make_option(frame, "selI",
                                QStringLiteral("Import (templates, overlays, events, playlists - automatic detection)"),
                                QStringLiteral("Import from a ZEB file."));
@@ -58,11 +59,11 @@ ActionStep::ActionStep(ActionStepControls& controls, QGroupBox* frame) : control
 
 void ActionStep::attach(PackageWizard& wizard) {
   wizard_ = &wizard;
-  const std::pair<QRadioButton*, WizardAction> actions[] = {
-      {controls_.selE_TEMPL, WizardAction::kExportTemplate},
-      {controls_.selE_OVL_TEMPL, WizardAction::kExportOverlay},
-      {controls_.selE_PL_EVENT_OVL_TEMPL, WizardAction::kExportPlaylist},
-      {controls_.selI, WizardAction::kImport}};
+  const std::pair<QRadioButton*, WizardAction> actions[] = {{controls_.selE_TEMPL, WizardAction::kExportTemplate},
+                                                            {controls_.selE_OVL_TEMPL, WizardAction::kExportOverlay},
+                                                            {controls_.selE_PL_EVENT_OVL_TEMPL,
+                                                             WizardAction::kExportPlaylist},
+                                                            {controls_.selI, WizardAction::kImport}};
   for (const auto& [b, action] : actions) {
     const WizardAction chosen = action;
     QObject::connect(b, &QRadioButton::toggled, frame_, [this, chosen](bool on) {

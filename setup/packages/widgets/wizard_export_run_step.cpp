@@ -12,7 +12,8 @@ namespace packages {
 ExportRunStep::ExportRunStep(ExportRunControls& c, QGroupBox* frame, const WizardRows::Pictures& pictures,
                              QPushButton* cancel)
     : RunStep(frame, pictures, "labEXPORT_TITLE", QStringLiteral("Exporting...")) {
-  add_row(c.imgEXPORT_PREPARE0, "imgEXPORT_PREPARE0", c.labEXPORT_0, "labEXPORT_0", QStringLiteral("Preparing the data"));
+  add_row(c.imgEXPORT_PREPARE0, "imgEXPORT_PREPARE0", c.labEXPORT_0, "labEXPORT_0",
+          QStringLiteral("Preparing the data"));
   add_row(c.imgEXPORT_PREPARE1, "imgEXPORT_PREPARE1", c.labEXPORT_1, "labEXPORT_1",
           QStringLiteral("Preparing the output file"));
   add_row(c.imgEXPORT_WRITE, "imgEXPORT_WRITE", c.labEXPORT_2, "labEXPORT_2",

@@ -95,14 +95,16 @@ ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame
       controls_.labINFO_OVL = info_;
       controls_.chkINCLUDE_BINDINGS_OVL = bindings_;
       bindings_->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_OVL"));
-      bindings_->setToolTip(QStringLiteral("Current bindings to ZEB devices. If included, the bindings will later be "
-                                           "restored with import (replacing any other bindings)."));
+      bindings_->setToolTip(
+          QStringLiteral("Current bindings to ZEB devices. If included, the bindings will later be "
+                         "restored with import (replacing any other bindings)."));
     } else {
       controls_.labINFO_EVPL = info_;
       controls_.chkINCLUDE_BINDINGS_PL = bindings_;
       bindings_->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_PL"));
-      bindings_->setToolTip(QStringLiteral("Current bindings of overlays to ZEB devices. If included, the bindings will "
-                                           "later be restored with import (replacing any other bindings)."));
+      bindings_->setToolTip(
+          QStringLiteral("Current bindings of overlays to ZEB devices. If included, the bindings will "
+                         "later be restored with import (replacing any other bindings)."));
     }
     right->addWidget(info_);
     right->addWidget(bindings_);

@@ -41,11 +41,13 @@ void frmPROGRAMME::build() {
   // The arrows take no focus, so a text typed into their box is not yet
   // validated when one is pressed: the step starts from what the box shows.
   const auto takeTyped = [this](int code) {
-    const std::pair<QLineEdit*, QString EditorForm::*> boxes[] = {
-        {txtTRANSP, &EditorForm::transpText},         {txtMOVEDUR, &EditorForm::moveDurText},
-        {txtREPEAT, &EditorForm::repeatText},         {txtDELAY, &EditorForm::delayText},
-        {txtREPEAT_PROGRAM, &EditorForm::repeatProgramText}, {txtLEFT, &EditorForm::leftText},
-        {txtTOP, &EditorForm::topText}};
+    const std::pair<QLineEdit*, QString EditorForm::*> boxes[] = {{txtTRANSP, &EditorForm::transpText},
+                                                                  {txtMOVEDUR, &EditorForm::moveDurText},
+                                                                  {txtREPEAT, &EditorForm::repeatText},
+                                                                  {txtDELAY, &EditorForm::delayText},
+                                                                  {txtREPEAT_PROGRAM, &EditorForm::repeatProgramText},
+                                                                  {txtLEFT, &EditorForm::leftText},
+                                                                  {txtTOP, &EditorForm::topText}};
     if (code < kTranspUp || code > kTopDown) return;
     const auto& [box, text] = boxes[(code - 1) / 2];
     if (!box->isModified()) return;

@@ -17,7 +17,8 @@ using forms::set_tooltip;
 ProgrammeCommandsPart::ProgrammeCommandsPart(ProgrammeCommandsControls& c, QDialog* window, FormRun& run)
     : controls_(c) {
   const int top = 10020;
-  c.cmdRESTOREPROG = make_button(window, "cmdRESTOREPROG", QStringLiteral("Restore from template"), 120, top, 2100, 420);
+  c.cmdRESTOREPROG =
+      make_button(window, "cmdRESTOREPROG", QStringLiteral("Restore from template"), 120, top, 2100, 420);
   set_tooltip(c.cmdRESTOREPROG,
               QStringLiteral("Got entangled with changes? Restore the original programme from the template."));
   c.cmdUNDO = make_button(window, "cmdUNDO", QStringLiteral("Undo changes"), 2340, top, 1500, 420);
@@ -28,12 +29,14 @@ ProgrammeCommandsPart::ProgrammeCommandsPart(ProgrammeCommandsControls& c, QDial
   set_tooltip(c.imgUPDATE_PROG, QStringLiteral("Something changed. Click to save."));
   c.cmdSAVEPROGR = make_button(window, "cmdSAVEPROGR", QStringLiteral("&Save"), right + 6540, top, 1400, 420);
   set_tooltip(c.cmdSAVEPROGR, QStringLiteral("After any changes, make sure your programme is safe."));
-  c.cmdSAVEPROGR_EXIT = make_button(window, "cmdSAVEPROGR_EXIT", QStringLiteral("Save && E&xit"), right + 8040, top, 1700, 420);
+  c.cmdSAVEPROGR_EXIT =
+      make_button(window, "cmdSAVEPROGR_EXIT", QStringLiteral("Save && E&xit"), right + 8040, top, 1700, 420);
   set_tooltip(c.cmdSAVEPROGR_EXIT, QStringLiteral("Done with programme, accept the changes."));
   c.cmdEXIT = make_button(window, "cmdEXIT", QStringLiteral("Cancel"), right + 9840, top, 1800, 420);
   set_tooltip(c.cmdEXIT, QStringLiteral("Omit any changes since last Save."));
   // The buttons' pictures: a click on one is the button's.
-  const auto icon = [](QPushButton* on, const char* name, const QString& glyph, const char* colour, const QString& tip) {
+  const auto icon = [](QPushButton* on, const char* name, const QString& glyph, const char* colour,
+                       const QString& tip) {
     QLabel* l = make_label(on, name, glyph, 45, 60, 300, 300);
     l->setAlignment(Qt::AlignCenter);
     l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(QLatin1String(colour)));

@@ -48,9 +48,9 @@ ProgrammeEntriesPart::ProgrammeEntriesPart(ProgrammeEntriesControls& c, QWidget*
   set_tooltip(c.cmdREMOVE, QStringLiteral("This programme entry is not needed anymore."));
   // The delay's caption on a line of its own: it reads "Show blank for"
   // for a blank entry.
-  c.labDELAY = make_label(f, "labDELAY",
-                          workspace::MSG(owner.state().messages, workspace::msg::kDelayAfterPlaybackSeconds), 120,
-                          3840, 3160, 240);
+  c.labDELAY =
+      make_label(f, "labDELAY", workspace::MSG(owner.state().messages, workspace::msg::kDelayAfterPlaybackSeconds), 120,
+                 3840, 3160, 240);
   set_tooltip(c.labDELAY, QStringLiteral("Stay at this position additional time, showing the first frame of the image "
                                          "(or nothing for blank)."));
   c.txtDELAY = make_box(f, "txtDELAY", 8, 120, 4110, 700);

@@ -33,8 +33,7 @@ struct ProgrammeEntriesControls {
 class ProgrammeEntriesPart {
  public:
   // Builds the controls into `controls` on `window` and connects them.
-  ProgrammeEntriesPart(ProgrammeEntriesControls& controls, QWidget* window, FormRun& run,
-                       workspace::StateOwner& owner);
+  ProgrammeEntriesPart(ProgrammeEntriesControls& controls, QWidget* window, FormRun& run, workspace::StateOwner& owner);
   void refresh(const EditorForm& f);
 
  private:

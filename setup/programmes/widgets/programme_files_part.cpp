@@ -29,22 +29,21 @@ ProgrammeFilesPart::ProgrammeFilesPart(ProgrammeFilesControls& c, QWidget* windo
   c.lstFILES = forms::named(new QListWidget(w), "lstFILES", 120, 1680, 3400, 1260);
   set_tooltip(c.lstFILES, QStringLiteral("Click to pre-view a graphical file."));
 
-  c.labPREVIEW = make_label(w, "labPREVIEW", QStringLiteral("Preview image:"), kPreviewBoxLeft, kPreviewBoxTop - 270,
-                            2000, 240);
-  c.pictPREVIEW = make_label(w, "pictPREVIEW", QString(), kPreviewBoxLeft, kPreviewBoxTop, kPreviewBoxWidth,
-                             kPreviewBoxHeight);
+  c.labPREVIEW =
+      make_label(w, "labPREVIEW", QStringLiteral("Preview image:"), kPreviewBoxLeft, kPreviewBoxTop - 270, 2000, 240);
+  c.pictPREVIEW =
+      make_label(w, "pictPREVIEW", QString(), kPreviewBoxLeft, kPreviewBoxTop, kPreviewBoxWidth, kPreviewBoxHeight);
   c.pictPREVIEW->setScaledContents(true);
-  c.labPICTUREERROR = make_label(w, "labPICTUREERROR", QString(), kPreviewBoxLeft, kPreviewBoxTop + 600,
-                                 kPreviewBoxWidth, 1200);
+  c.labPICTUREERROR =
+      make_label(w, "labPICTUREERROR", QString(), kPreviewBoxLeft, kPreviewBoxTop + 600, kPreviewBoxWidth, 1200);
   c.labPICTUREERROR->setWordWrap(true);
   c.labPICTUREERROR->setAlignment(Qt::AlignCenter);
-  c.labPARAM = make_label(w, "labPARAM", QString(), kPreviewBoxLeft, kPreviewBoxTop + kPreviewBoxHeight + 60, 1700,
-                          240);
-  c.labIMGINFO = make_label(w, "labIMGINFO", QString(), kPreviewBoxLeft, kPreviewBoxTop + kPreviewBoxHeight + 300,
-                            2300, 480);
-  c.cmdFULLVIEW = make_button(w, "cmdFULLVIEW", QStringLiteral("Full view"),
-                              kPreviewBoxLeft + kPreviewBoxWidth - 1100, kPreviewBoxTop + kPreviewBoxHeight + 60, 1100,
-                              345);
+  c.labPARAM =
+      make_label(w, "labPARAM", QString(), kPreviewBoxLeft, kPreviewBoxTop + kPreviewBoxHeight + 60, 1700, 240);
+  c.labIMGINFO =
+      make_label(w, "labIMGINFO", QString(), kPreviewBoxLeft, kPreviewBoxTop + kPreviewBoxHeight + 300, 2300, 480);
+  c.cmdFULLVIEW = make_button(w, "cmdFULLVIEW", QStringLiteral("Full view"), kPreviewBoxLeft + kPreviewBoxWidth - 1100,
+                              kPreviewBoxTop + kPreviewBoxHeight + 60, 1100, 345);
   set_tooltip(c.cmdFULLVIEW, QStringLiteral("View larger image, or print it"));
 
   // A click previews the frame set, and so does a line chosen by the keys.

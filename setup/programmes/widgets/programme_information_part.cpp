@@ -29,11 +29,11 @@ ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls&
   c.txtPROG_DURATION = pair("labPROG_DURATION", QStringLiteral("duration:"), "txtPROG_DURATION", 0, 0);
   c.txtPROG_REPEAT_DURATION =
       pair("labPROG_REPEAT_DURATION", QStringLiteral("after repetitions:"), "txtPROG_REPEAT_DURATION", 0, 270);
-  c.labPROG_INDEFINITELY = make_label(window, "labPROG_INDEFINITELY", QStringLiteral("repeats indefinetely"), left,
-                                    top + 270, 2700, 240);
+  c.labPROG_INDEFINITELY =
+      make_label(window, "labPROG_INDEFINITELY", QStringLiteral("repeats indefinetely"), left, top + 270, 2700, 240);
   information_ << c.labPROG_INDEFINITELY;
-  c.labPROG_CHAIN_TOP = make_label(window, "labPROG_CHAIN_TOP", QStringLiteral("Chain infortmation:"), left + 3780,
-                                 top - 270, 3000, 240);
+  c.labPROG_CHAIN_TOP =
+      make_label(window, "labPROG_CHAIN_TOP", QStringLiteral("Chain infortmation:"), left + 3780, top - 270, 3000, 240);
   forms::set_bold(c.labPROG_CHAIN_TOP);
   information_ << c.labPROG_CHAIN_TOP;
   c.txtPROG_CHAIN_START = pair("labPROG_CHAIN_START", QStringLiteral("chain start:"), "txtPROG_CHAIN_START", 3780, 0);
@@ -41,7 +41,7 @@ ProgrammeInformationPart::ProgrammeInformationPart(ProgrammeInformationControls&
   c.txtPROG_CHAIN_DURATION =
       pair("labPROG_CHAIN_DURATION", QStringLiteral("chain duration:"), "txtPROG_CHAIN_DURATION", 3780, 540);
   c.labPROG_CHAIN_NOLIMIT = make_label(window, "labPROG_CHAIN_NOLIMIT", QStringLiteral("chain duration not limited"),
-                                     left + 3780, top + 540, 2700, 240);
+                                       left + 3780, top + 540, 2700, 240);
   information_ << c.labPROG_CHAIN_NOLIMIT;
   c.txtPROG_CHAIN_THIS_START =
       pair("labPROG_CHAIN_THIS_START", QStringLiteral("this prog. start:"), "txtPROG_CHAIN_THIS_START", 3780, 810);

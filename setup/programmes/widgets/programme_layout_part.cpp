@@ -117,9 +117,7 @@ void ProgrammeLayoutPart::refresh_drawing(const EditorForm& f) {
 bool ProgrammeLayoutPart::eventFilter(QObject* watched, QEvent* event) {
   if (watched != controls_.labPREVIEWIMAGE) return QObject::eventFilter(watched, event);
   switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      grab_ = static_cast<QMouseEvent*>(event)->pos();
-      return true;
+    case QEvent::MouseButtonPress: grab_ = static_cast<QMouseEvent*>(event)->pos(); return true;
     case QEvent::MouseMove: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->buttons() == Qt::LeftButton && !run_.writing()) {
@@ -132,8 +130,7 @@ bool ProgrammeLayoutPart::eventFilter(QObject* watched, QEvent* event) {
       run_.run([this, at] { run_.editor().image_dropped(QPoint(twips(at.x()), twips(at.y()))); });
       return true;
     }
-    default:
-      return QObject::eventFilter(watched, event);
+    default: return QObject::eventFilter(watched, event);
   }
 }
 

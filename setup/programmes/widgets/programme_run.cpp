@@ -28,7 +28,8 @@ void FormRun::clicks(QObject* context,
   }
 }
 
-void FormRun::ticks(QObject* context, const std::vector<std::pair<QCheckBox*, void (ProgrammeEditor::*)(bool)>>& boxes) {
+void FormRun::ticks(QObject* context,
+                    const std::vector<std::pair<QCheckBox*, void (ProgrammeEditor::*)(bool)>>& boxes) {
   for (const auto& [box, handler] : boxes) {
     QObject::connect(box, &QCheckBox::clicked, context,
                      [this, h = handler](bool on) { run([this, h, on] { (editor_.*h)(on); }); });

@@ -64,8 +64,9 @@ void ProgrammeValuesPart::build_movement(QWidget* f) {
   controls_.txtMOVEDUR = make_box(f, "txtMOVEDUR", 8, 3120, 2040, 700);
   controls_.cmdDUR_UP = arrow(f, "cmdDUR_UP", true, 3830, 2040, kDurUp);
   controls_.cmdDUR_DN = arrow(f, "cmdDUR_DN", false, 3830, 2205, kDurDown);
-  controls_.chkNOANIMMOVE = make_check(
-      f, "chkNOANIMMOVE", QStringLiteral("No animation while moving (for animated only)"), 360, 2400, 4860, 285);
+  controls_.chkNOANIMMOVE =
+      make_check(f, "chkNOANIMMOVE", QStringLiteral("No animation while moving (for animated only)"), 360, 2400, 4860,
+                 285);
   set_tooltip(controls_.chkNOANIMMOVE,
               QStringLiteral("Turn this on to show only first frame of the image while it is moving."));
 }

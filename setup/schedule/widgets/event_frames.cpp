@@ -39,11 +39,15 @@ const uint32_t kBoxRgb = 0xFFFFFF;
 const int kPictureSize = 18;
 
 const ItemRowDesign kEventRow = {
-    "lstEVENTS", "cmdADD_EV", "cmdDEL_EV", "cmdREN_EV", "cmdDUP_EV",
+    "lstEVENTS",
+    "cmdADD_EV",
+    "cmdDEL_EV",
+    "cmdREN_EV",
+    "cmdDUP_EV",
     {"Add a new Event.", "Delete this Event.", "Rename this Event.", "Duplicate this Event with a new name."}};
 
 const char* const kDayCaptions[8] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su", "Su"};
-const char* const kDayNames[8] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+const char* const kDayNames[8] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                   "Friday", "Saturday", "Sunday",    "Sunday"};
 
 QToolButton* calendar_button(QWidget* parent, const char* name, int left, int top) {
@@ -83,7 +87,7 @@ struct DateRow {
 };
 
 DateRow date_row(QWidget* parent, const char* dateSwitch, const char* date, const char* calendar, const char* time,
-                int top) {
+                 int top) {
   DateRow row{};
   row.dateSwitch = make_check(parent, dateSwitch, QString(), 1680, top + 15, 300, 330);
   row.dateSwitch->setToolTip(
@@ -159,7 +163,8 @@ void EventPropertiesFrame::build_description() {
   imgUPDATE_EV = make_picture(this, "imgUPDATE_EV", 6900, 180, 390, 390);
   imgUPDATE_EV->setPixmap(unsaved_picture(kPictureSize + 4));
   imgUPDATE_EV->setToolTip(QStringLiteral("Something changed. Click to save."));
-  labCOMMENT_EV = make_label(this, "labCOMMENT_EV", QStringLiteral("My description for this event:"), 120, 660, 4800, 300);
+  labCOMMENT_EV =
+      make_label(this, "labCOMMENT_EV", QStringLiteral("My description for this event:"), 120, 660, 4800, 300);
   labCOMMENT_EV->setToolTip(QStringLiteral("Any description of you choice, for your convenience."));
   cmdEDIT_DESCR_EV = make_button(this, "cmdEDIT_DESCR_EV", QStringLiteral("Edit"), 6240, 585, 1050, 390);
   cmdEDIT_DESCR_EV->setToolTip(QStringLiteral("Edit your description."));
@@ -174,8 +179,7 @@ void EventPropertiesFrame::build_overlays() {
   labOVERLAYS_EV =
       make_label(this, "labOVERLAYS_EV", QStringLiteral("Overlays to be loaded in this event:"), 120, 5040, 5400, 330);
   set_bold(labOVERLAYS_EV);
-  labOVERLAYS_EV->setToolTip(
-      QStringLiteral("Firing of an Event will include any number of Overlays to be loaded."));
+  labOVERLAYS_EV->setToolTip(QStringLiteral("Firing of an Event will include any number of Overlays to be loaded."));
   cmdADD_OVERLAY_EV = make_button(this, "cmdADD_OVERLAY_EV", QStringLiteral("+"), 6270, 4980, 480, 390);
   cmdADD_OVERLAY_EV->setToolTip(
       QStringLiteral("First, select an Overlay in My Overlays. Click here to add it to Event."));

@@ -90,8 +90,8 @@ QPixmap calendar_picture(int size) {
     p.setBrush(kInk);
     for (int row = 0; row < 2; ++row)
       for (int col = 0; col < 3; ++col)
-        p.drawRect(QRectF(page.left() + s * (0.1 + col * 0.22), page.top() + s * (0.28 + row * 0.18), s * 0.12,
-                          s * 0.1));
+        p.drawRect(
+            QRectF(page.left() + s * (0.1 + col * 0.22), page.top() + s * (0.28 + row * 0.18), s * 0.12, s * 0.1));
   });
 }
 

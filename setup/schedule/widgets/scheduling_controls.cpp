@@ -76,7 +76,9 @@ void set_text_of(QWidget* w, const QString& text) {
 
 void SchedulingControls::bind(QWidget* control, const ControlState& state) { add({control, &state, nullptr, false}); }
 
-void SchedulingControls::bind_text(QWidget* control, const ControlState& state) { add({control, &state, nullptr, true}); }
+void SchedulingControls::bind_text(QWidget* control, const ControlState& state) {
+  add({control, &state, nullptr, true});
+}
 
 void SchedulingControls::bind_list(QWidget* control, const ListState& list) { add({control, &list, &list, false}); }
 
@@ -107,7 +109,8 @@ void SchedulingControls::show_control(const Control& c) {
   if (w->isHidden() == state.visible) w->setVisible(state.visible);
   // Its own enabled state; a disabled frame disables it as well.
   if (w->testAttribute(Qt::WA_ForceDisabled) == state.enabled) w->setEnabled(state.enabled);
-  if (auto* b = qobject_cast<QAbstractButton*>(w); b != nullptr && b->isCheckable() && b->isChecked() != state.checked) {
+  if (auto* b = qobject_cast<QAbstractButton*>(w);
+      b != nullptr && b->isCheckable() && b->isChecked() != state.checked) {
     const QSignalBlocker block(b);
     b->setChecked(state.checked);
   }

@@ -10,16 +10,16 @@
 #include <QToolButton>
 
 #include "setup/forms/reentry.h"
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/schedule/event_list.h"
 #include "setup/schedule/event_overlays.h"
 #include "setup/schedule/event_player.h"
 #include "setup/schedule/playlists_panel.h"
 #include "setup/schedule/scheduling.h"
-#include "setup/schedule/widgets/scheduling_controls.h"
 #include "setup/schedule/widgets/schedule_pictures.h"
+#include "setup/schedule/widgets/scheduling_controls.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
-#include "setup/forms/widgets/auto_repeat.h"
 
 namespace schedule {
 
@@ -44,10 +44,13 @@ constexpr int kScheduledPictureSize = 64;
 // txtNEXT_EV).
 constexpr uint32_t kOldLineRgb = 0xFFF3C4;
 
-const ItemRowDesign kPlaylistRow = {
-    "lstPLAYLISTS", "cmdADD_PL", "cmdDEL_PL", "cmdREN_PL", "cmdDUP_PL",
-    {"Add a new Playlist.", "Delete this Playlist.", "Rename this Playlist.",
-     "Duplicate this Playlist with a new name."}};
+const ItemRowDesign kPlaylistRow = {"lstPLAYLISTS",
+                                    "cmdADD_PL",
+                                    "cmdDEL_PL",
+                                    "cmdREN_PL",
+                                    "cmdDUP_PL",
+                                    {"Add a new Playlist.", "Delete this Playlist.", "Rename this Playlist.",
+                                     "Duplicate this Playlist with a new name."}};
 
 }  // namespace
 
@@ -97,8 +100,8 @@ void SchedulingPanel::build_playlist_row() {
 void SchedulingPanel::build_notes() {
   imgSCHEDULED = make_picture(this, "imgSCHEDULED", 240, 1320, 1080, 1080);
   imgSCHEDULED->setPixmap(scheduled_picture(kScheduledPictureSize));
-  labNOTE_SCHEDULED1 = make_label(this, "labNOTE_SCHEDULED1", QStringLiteral("Scheduled execution of Playlist"),
-                                  1500, 1320, 6120, 450);
+  labNOTE_SCHEDULED1 =
+      make_label(this, "labNOTE_SCHEDULED1", QStringLiteral("Scheduled execution of Playlist"), 1500, 1320, 6120, 450);
   set_bold(labNOTE_SCHEDULED1, 12);
   labNOTE_SCHEDULED2 = make_label(
       this, "labNOTE_SCHEDULED2",
@@ -247,8 +250,7 @@ void SchedulingPanel::connect_schedule() {
   connect(f->chkDATE_FROM_ENABLE, &QCheckBox::clicked, this, [&e](bool on) { e.chkDATE_FROM_ENABLE_Click(on); });
   connect(f->chkDATE_TILL_ENABLE, &QCheckBox::clicked, this, [&e](bool on) { e.chkDATE_TILL_ENABLE_Click(on); });
   for (int i = 0; i < 8; ++i) {
-    connect(f->chkDAY[static_cast<size_t>(i)], &QCheckBox::clicked, this,
-            [&e, i](bool on) { e.chkDAY_Click(i, on); });
+    connect(f->chkDAY[static_cast<size_t>(i)], &QCheckBox::clicked, this, [&e, i](bool on) { e.chkDAY_Click(i, on); });
   }
   on_click(f->selONCE, [&e] { e.selONCE_Click(); });
   on_click(f->selLOOP, [&e] { e.selLOOP_Click(); });
@@ -303,8 +305,7 @@ void SchedulingPanel::connect_overlays() {
   on_click(prop->cmdADD_OVERLAY_EV, [&o] { o.cmdADD_OVERLAY_EV_Click(); });
   on_click(prop->cmdDEL_OVERLAY_EV, [&o] { o.cmdDEL_OVERLAY_EV_Click(); });
   on_click(prop->cmdSAVE_EV, [&o] { o.cmdSAVE_EV_Click(); });
-  connect(prop->lstOVERLAYS_EV, &QListWidget::currentRowChanged, this,
-          [&o](int row) { o.lstOVERLAYS_EV_Click(row); });
+  connect(prop->lstOVERLAYS_EV, &QListWidget::currentRowChanged, this, [&o](int row) { o.lstOVERLAYS_EV_Click(row); });
 }
 
 void SchedulingPanel::connect_player() {

@@ -97,8 +97,8 @@ class SchedulingPanel : public QWidget {
 
   std::unique_ptr<Scheduling> scheduling_;
   std::unique_ptr<SchedulingControls> view_;
-  QPointer<forms::AutoRepeat> repeat_;      // the gap arrows' repeat
-  bool ownRepeat_ = false;                  // the panel made it
+  QPointer<forms::AutoRepeat> repeat_;  // the gap arrows' repeat
+  bool ownRepeat_ = false;              // the panel made it
   bool showing_ = false;
   bool clickBusy_ = false;
   int shownLed_ = -1;

@@ -73,9 +73,10 @@ frmADD_OVERLAY::frmADD_OVERLAY(QWidget* parent, workspace::StateOwner& owner, co
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
   cmdOK = push_button(this, "cmdOK", QStringLiteral("CREATE"), QStringLiteral("Finished; add this new Overlay."));
   cmdOK->setDefault(true);
-  cmdCANCEL = push_button(this, "cmdCANCEL", QStringLiteral("Cancel"), QStringLiteral("No, no need for this new Overlay."));
+  cmdCANCEL =
+      push_button(this, "cmdCANCEL", QStringLiteral("Cancel"), QStringLiteral("No, no need for this new Overlay."));
   cmdWIZARD = push_button(this, "cmdWIZARD", QStringLiteral("Launch Templates Wizard"),
-                         QStringLiteral("Manage available templates: create, delete, import from the web or folder"));
+                          QStringLiteral("Manage available templates: create, delete, import from the web or folder"));
   cmdCANCEL->setAutoDefault(false);
   cmdWIZARD->setAutoDefault(false);
 
@@ -165,7 +166,8 @@ bool frmADD_OVERLAY::eventFilter(QObject* watched, QEvent* event) {
     if (typed.size() == 1 && !AddOverlayDialog::accepts_key(box->text(), typed.front())) return true;
   }
   if (event->type() == QEvent::KeyRelease && watched == TreeView1) {
-    if (QTreeWidgetItem* item = TreeView1->currentItem()) dialog_->TreeView1_KeyUp(item->data(0, kTreeKeyRole).toString());
+    if (QTreeWidgetItem* item = TreeView1->currentItem())
+      dialog_->TreeView1_KeyUp(item->data(0, kTreeKeyRole).toString());
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "setup/forms/widgets/form_controls.h"
 #include "setup/forms/widgets/auto_repeat.h"
+#include "setup/forms/widgets/form_controls.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/language_widgets.h"
 
@@ -38,7 +38,8 @@ frmFPS_DURATION::frmFPS_DURATION(QWidget* parent, const workspace::StateOwner& o
   setModal(true);
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-  txtFPS = make_edit(this, "txtFPS", QStringLiteral("Enter the rate of exposition of the frames. It may not exceed 30."));
+  txtFPS =
+      make_edit(this, "txtFPS", QStringLiteral("Enter the rate of exposition of the frames. It may not exceed 30."));
   txtDURATION = make_edit(this, "txtDURATION", QStringLiteral("Animation duration, in seconds, in the form MM:SS.ss"));
   txtMODE = value(this, "txtMODE");
   txtFRAMES = value(this, "txtFRAMES");
@@ -151,8 +152,8 @@ void frmFPS_DURATION::finish(void (FpsDuration::*handler)()) {
 
 void frmFPS_DURATION::reject() { finish(&FpsDuration::cmdCANCEL_Click); }
 
-std::optional<FpsDurationResult> open_fps_duration(QWidget* parent, const workspace::StateOwner& owner,
-                                                   int frameCount, const common::LongList& frameTimes) {
+std::optional<FpsDurationResult> open_fps_duration(QWidget* parent, const workspace::StateOwner& owner, int frameCount,
+                                                   const common::LongList& frameTimes) {
   frmFPS_DURATION dialog(parent, owner, frameCount, frameTimes);
   dialog.exec();
   return dialog.dialog().result();

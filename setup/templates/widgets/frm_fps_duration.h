@@ -53,7 +53,7 @@ class frmFPS_DURATION : public QDialog {
 
 // Shows the dialog modally for `frameCount` frames of `frameTimes`; the value
 // confirmed last after OK, nothing after Cancel.
-std::optional<FpsDurationResult> open_fps_duration(QWidget* parent, const workspace::StateOwner& owner,
-                                                   int frameCount, const common::LongList& frameTimes);
+std::optional<FpsDurationResult> open_fps_duration(QWidget* parent, const workspace::StateOwner& owner, int frameCount,
+                                                   const common::LongList& frameTimes);
 
 }  // namespace templates

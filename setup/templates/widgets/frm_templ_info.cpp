@@ -9,9 +9,9 @@
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/templates/template_preview.h"
 #include "setup/templates/widgets/wizard_widgets.h"
+#include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
-#include "setup/workspace/owner.h"
 
 namespace templates {
 
@@ -69,12 +69,11 @@ void frmTEMPL_INFO::Form_Load() {
   set_result(templates::kTemplateInfoOk);
 }
 
-void frmTEMPL_INFO::set_result(int32_t result) {
-  result_ = result;
-}
+void frmTEMPL_INFO::set_result(int32_t result) { result_ = result; }
 
 void frmTEMPL_INFO::show_template_info_text() {
-  const TemplatePreview p = template_preview(owner_.state(), owner_.state().overlay.TemplateFolder, area_, FitAlign::kCentred);
+  const TemplatePreview p =
+      template_preview(owner_.state(), owner_.state().overlay.TemplateFolder, area_, FitAlign::kCentred);
   show_picture(pictPREVIEWT, p.picture, p.rect);
   txtTEMPLPROPERTIES->setText(p.properties);
   txtTEMPLDESCR->setPlainText(p.description);

@@ -89,7 +89,8 @@ void frmTEMPL_WIZARD::build_pages() {
 void frmTEMPL_WIZARD::build_bottom_row() {
   imgBRAND1 = new QLabel(this);
   imgBRAND1->setObjectName(QStringLiteral("imgBRAND1"));
-  cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with managing of Templates."));
+  cmdCANCEL = make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"),
+                          QStringLiteral("Done with managing of Templates."));
   cmdCANCEL->setAutoDefault(false);
 
   auto* bottom = new QHBoxLayout;

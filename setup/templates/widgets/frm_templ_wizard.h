@@ -56,8 +56,7 @@ class frmTEMPL_WIZARD : public QDialog,
   // Builds the controls and runs Form_Load; the wizard works on the state
   // of `owner` and its own `wizardState` with `services` (the program's are
   // wizard_widget_services.h).
-  frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, TemplatesOwner& wizardState,
-                  WizardServices& services);
+  frmTEMPL_WIZARD(QWidget* parent, workspace::StateOwner& owner, TemplatesOwner& wizardState, WizardServices& services);
   ~frmTEMPL_WIZARD() override;
 
   TemplateWizard& wizard() { return *wizard_; }

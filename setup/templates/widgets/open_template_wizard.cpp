@@ -14,9 +14,9 @@ bool g_wizardOpen = false;
 
 }  // namespace
 
-templates::TemplateWizardRequest open_template_wizard(const templates::TemplateWizardRequest& request,
-                                                      QWidget* parent, workspace::StateOwner& owner,
-                                                      TemplatesOwner& wizardState, WizardServices& services) {
+templates::TemplateWizardRequest open_template_wizard(const templates::TemplateWizardRequest& request, QWidget* parent,
+                                                      workspace::StateOwner& owner, TemplatesOwner& wizardState,
+                                                      WizardServices& services) {
   if (g_wizardOpen) {
     templates::TemplateWizardRequest refused = request;
     refused.TemplatePath.clear();

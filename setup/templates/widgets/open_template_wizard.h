@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "setup/templates/wizard_services.h"
 #include "setup/templates/templates_state.h"
+#include "setup/templates/wizard_services.h"
 
 class QWidget;
 
@@ -26,9 +26,9 @@ namespace templates {
 // the wizard is open the app state is "user is active". A call while a
 // wizard is open returns at once with TemplatePath empty. The wizard works
 // with `services`.
-templates::TemplateWizardRequest open_template_wizard(const templates::TemplateWizardRequest& request,
-                                                      QWidget* parent, workspace::StateOwner& owner,
-                                                      TemplatesOwner& wizardState, WizardServices& services);
+templates::TemplateWizardRequest open_template_wizard(const templates::TemplateWizardRequest& request, QWidget* parent,
+                                                      workspace::StateOwner& owner, TemplatesOwner& wizardState,
+                                                      WizardServices& services);
 
 // Shows the template information dialog for the current template and
 // returns its result (kTemplateInfoOk, or kTemplateInfoEdit for "Edit this

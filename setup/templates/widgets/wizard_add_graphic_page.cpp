@@ -41,8 +41,8 @@ QPixmap hourglass() {
 AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
   QGroupBox* frame = kit.frame(kStepAddGraphic);
   auto* column = new QVBoxLayout(frame);
-  column->addWidget(make_label(frame, "labEDIT2_CHOOSE",
-                               QStringLiteral("You may choose one of the following file formats to add:")));
+  column->addWidget(
+      make_label(frame, "labEDIT2_CHOOSE", QStringLiteral("You may choose one of the following file formats to add:")));
   controls_.formatGroup = new QButtonGroup(kit.window());
   QRadioButton** options[] = {&controls_.optPSD, &controls_.optGIF, &controls_.optPNG, &controls_.optPNG_A,
                               &controls_.optJPG};
@@ -58,7 +58,7 @@ AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& 
     buttons->addWidget(option);
     controls_.formatLabels[i] = make_label(frame, f.label, QString::fromLatin1(f.description));
     controls_.formatLabels[i]->setToolTip(f.code == templates::kAddJpg ? QStringLiteral("Graphic format description.")
-                                                                : QStringLiteral("Graphic format description"));
+                                                                       : QStringLiteral("Graphic format description"));
     descriptions->addWidget(controls_.formatLabels[i]);
   }
   buttons->addStretch(1);

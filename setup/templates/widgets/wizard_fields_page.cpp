@@ -71,8 +71,8 @@ void FieldsPage::build_fields(QGroupBox* frame) {
   auto* grid = new QGridLayout(setup);
   grid->addWidget(make_label(setup, "labPSD_FIELDS", QStringLiteral("Select a text field or setting to edit. ")), 0, 0,
                   1, 4);
-  grid->addWidget(
-      make_label(setup, "labPSD_FIELDS_NAME", QStringLiteral("Field name (as it appears in PSD file):")), 1, 0, 1, 4);
+  grid->addWidget(make_label(setup, "labPSD_FIELDS_NAME", QStringLiteral("Field name (as it appears in PSD file):")), 1,
+                  0, 1, 4);
   controls_.lstPSD_FIELDS = drop_down(setup, "lstPSD_FIELDS");
   controls_.cmdPSD_FIELD_ADD = make_button(setup, "cmdPSD_FIELD_ADD", QStringLiteral("Add field"));
   controls_.cmdPSD_FIELDS_RENAME = make_button(setup, "cmdPSD_FIELDS_RENAME", QStringLiteral("Rename"));

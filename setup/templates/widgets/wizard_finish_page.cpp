@@ -48,7 +48,8 @@ FinishPage::FinishPage(FinishPageControls& controls, WizardPageKit& kit) : contr
   controls_.labEDIT12_ADDING->hide();
   column->addWidget(controls_.labEDIT12_ADDING);
   QPushButton* back = make_button(frame, "cmdBACK_EDIT12", QStringLiteral("< BACK"), QStringLiteral("Previous step"));
-  QPushButton* next = make_button(frame, "cmdNEXT_EDIT12", QStringLiteral("TEMPLATE DONE"), QStringLiteral("Next step"));
+  QPushButton* next =
+      make_button(frame, "cmdNEXT_EDIT12", QStringLiteral("TEMPLATE DONE"), QStringLiteral("Next step"));
   kit.add_step_footer(column, frame, 12, {back, next});
   connect_controls(back, next);
 }

@@ -67,8 +67,8 @@ FrameTimesPage::FrameTimesPage(FrameTimesPageControls& controls, WizardChosenCon
 // duration with the frame-rate dialog, in a column.
 QGridLayout* FrameTimesPage::lay_out_times(QWidget* frame) {
   auto* grid = new QGridLayout;
-  grid->addWidget(
-      make_label(frame, "labPNG_SEQ_TIME", QStringLiteral("Selected frame is shown for (seconds):")), 0, 0, 1, 2);
+  grid->addWidget(make_label(frame, "labPNG_SEQ_TIME", QStringLiteral("Selected frame is shown for (seconds):")), 0, 0,
+                  1, 2);
   auto* arrows = new QVBoxLayout;
   arrows->setSpacing(0);
   arrows->addWidget(controls_.cmdPNG_SEQ_TIME_UP);
@@ -77,8 +77,8 @@ QGridLayout* FrameTimesPage::lay_out_times(QWidget* frame) {
   grid->addLayout(arrows, 1, 1, Qt::AlignLeft);
   grid->addWidget(controls_.cmdEDIT_THIS_FRAME, 2, 0, 1, 2, Qt::AlignLeft);
   grid->setRowMinimumHeight(3, 16);
-  grid->addWidget(
-      make_label(frame, "labPNG_SEQ_ALLTIME", QStringLiteral("Overall animation duration (seconds):")), 4, 0, 1, 2);
+  grid->addWidget(make_label(frame, "labPNG_SEQ_ALLTIME", QStringLiteral("Overall animation duration (seconds):")), 4,
+                  0, 1, 2);
   grid->addWidget(controls_.txtPNG_SEQ_ALLTIME, 5, 0);
   grid->addWidget(controls_.cmdFPS, 6, 0, 1, 2, Qt::AlignLeft);
   grid->setRowStretch(7, 1);
@@ -107,9 +107,10 @@ void FrameTimesPage::connect_controls() {
     });
   });
   for (const int direction : {1, 2}) {
-    controls_.arrowRepeat->attach(
-        direction == 1 ? controls_.cmdPNG_SEQ_TIME_UP : controls_.cmdPNG_SEQ_TIME_DN,
-        [this, &step, direction] { kit_.handle([&step, direction] { step.cmd_png_seq_time_step(direction); }); });
+    controls_.arrowRepeat->attach(direction == 1 ? controls_.cmdPNG_SEQ_TIME_UP : controls_.cmdPNG_SEQ_TIME_DN,
+                                  [this, &step, direction] {
+                                    kit_.handle([&step, direction] { step.cmd_png_seq_time_step(direction); });
+                                  });
   }
 }
 

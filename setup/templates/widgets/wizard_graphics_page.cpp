@@ -32,13 +32,15 @@ GraphicsPage::GraphicsPage(GraphicsPageControls& controls, WizardPageKit& kit) :
   column->addWidget(controls_.labANALYSING_GRAPHIC);
 
   controls_.cmdGRAPHIC_ADD = make_button(frame, "cmdGRAPHIC_ADD", QStringLiteral("+"),
-                                  QStringLiteral("Add PSD, GIF, JPG, PNG, or PNG animation file"));
-  controls_.cmdGRAPHIC_EDIT = make_button(frame, "cmdGRAPHIC_EDIT", QStringLiteral("Edit"),
-                                   QStringLiteral("Launch the external graphic editor installed in your system."));
+                                         QStringLiteral("Add PSD, GIF, JPG, PNG, or PNG animation file"));
+  controls_.cmdGRAPHIC_EDIT =
+      make_button(frame, "cmdGRAPHIC_EDIT", QStringLiteral("Edit"),
+                  QStringLiteral("Launch the external graphic editor installed in your system."));
   controls_.cmdGRAPHIC_DEL =
       make_button(frame, "cmdGRAPHIC_DEL", QStringLiteral("-"), QStringLiteral("Delete this graphic file."));
-  controls_.cmdREFRESH = make_button(frame, "cmdREFRESH", QStringLiteral("Refresh"),
-                              QStringLiteral("Refresh current file list (click after using the external editor)"));
+  controls_.cmdREFRESH =
+      make_button(frame, "cmdREFRESH", QStringLiteral("Refresh"),
+                  QStringLiteral("Refresh current file list (click after using the external editor)"));
   for (QPushButton* b : {controls_.cmdGRAPHIC_ADD, controls_.cmdGRAPHIC_DEL}) b->setFixedWidth(40);
   controls_.txtGRAPHICINFO = make_label(frame, "txtGRAPHICINFO");
   auto* tools = new QHBoxLayout;

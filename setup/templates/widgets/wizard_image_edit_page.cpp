@@ -133,7 +133,7 @@ void ImageEditPage::build_tools(QWidget* frame) {
   controls_.cmdEDIT_IMG_ROT =
       make_button(frame, "cmdEDIT_IMG_ROT", QStringLiteral("Rotate"), QStringLiteral("Rotate the image clockwise."));
   controls_.cmdEDIT_IMG_MIRROR = make_button(frame, "cmdEDIT_IMG_MIRROR", QStringLiteral("Mirror"),
-                                      QStringLiteral("Flip the image, horizontally or vertically."));
+                                             QStringLiteral("Flip the image, horizontally or vertically."));
   controls_.imgROT = new QLabel(frame);
   controls_.imgROT->setObjectName(QStringLiteral("imgROT"));
   controls_.imgMIRROR = new QLabel(frame);
@@ -154,7 +154,7 @@ void ImageEditPage::build_tools(QWidget* frame) {
   controls_.scrollTRANSP_FUZZ->setTracking(false);
   controls_.txtTRANSP_FUZZ = make_label(frame, "txtTRANSP_FUZZ", QStringLiteral("0%"));
   controls_.cmdNO_CROP = make_button(frame, "cmdNO_CROP", QStringLiteral("Reset"),
-                              QStringLiteral("Select no cropping for your image (show the full image)"));
+                                     QStringLiteral("Select no cropping for your image (show the full image)"));
 }
 
 void ImageEditPage::connect_controls() {
@@ -167,9 +167,8 @@ void ImageEditPage::connect_controls() {
   QObject::connect(controls_.chkUSE_TRANSP, &QCheckBox::toggled, kit_.window(), [this, &step](bool checked) {
     kit_.handle([&step, checked] { step.chkUSE_TRANSP_Click(checked); });
   });
-  QObject::connect(controls_.scrollTRANSP_FUZZ, &QSlider::valueChanged, kit_.window(), [this, &step](int value) {
-    kit_.handle([&step, value] { step.scrollTRANSP_FUZZ_Change(value); });
-  });
+  QObject::connect(controls_.scrollTRANSP_FUZZ, &QSlider::valueChanged, kit_.window(),
+                   [this, &step](int value) { kit_.handle([&step, value] { step.scrollTRANSP_FUZZ_Change(value); }); });
 }
 
 void ImageEditPage::refresh() {
@@ -186,9 +185,9 @@ void ImageEditPage::refresh() {
     w->setVisible(s.keyGroupVisible);
   }
   controls_.boxTRANSP_COLOR->setStyleSheet(QStringLiteral("background: rgb(%1, %2, %3); border: 1px solid #606060;")
-                                        .arg(e.KeyRed)
-                                        .arg(e.KeyGreen)
-                                        .arg(e.KeyBlue));
+                                               .arg(e.KeyRed)
+                                               .arg(e.KeyGreen)
+                                               .arg(e.KeyBlue));
   {
     const QSignalBlocker a(controls_.chkUSE_TRANSP);
     const QSignalBlocker b(controls_.scrollTRANSP_FUZZ);

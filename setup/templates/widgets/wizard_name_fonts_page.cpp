@@ -73,9 +73,9 @@ NameFontsPage::NameFontsPage(NameFontsPageControls& controls, WizardChosenContro
 void NameFontsPage::build_way_out(QWidget* frame, QVBoxLayout* column) {
   controls_.labEDIT3_FONTS_WAY_OUT = forms::make_plain_label(frame, "labEDIT3_FONTS_WAY_OUT");
   controls_.cmdEDIT3_FONTS_AGAIN = make_button(frame, "cmdEDIT3_FONTS_AGAIN", QStringLiteral("Look again"),
-                                        QStringLiteral("Find the fonts installed since"));
+                                               QStringLiteral("Find the fonts installed since"));
   controls_.cmdEDIT3_FONT_FILE = make_button(frame, "cmdEDIT3_FONT_FILE", QStringLiteral("Use a font file..."),
-                                      QStringLiteral("Give the selected font a font file for this template"));
+                                             QStringLiteral("Give the selected font a font file for this template"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(controls_.cmdEDIT3_FONTS_AGAIN);
   buttons->addWidget(controls_.cmdEDIT3_FONT_FILE);

@@ -21,9 +21,9 @@ struct NameFontsPageControls {
   QLabel* labEDIT3_FONTS = nullptr;
   QListWidget* lstEDIT3_FONTS = nullptr;
   QLabel* labEDIT3_FONTS_ALERT = nullptr;
-  QLabel* labEDIT3_FONTS_WAY_OUT = nullptr;       // what is missing and what to do
-  QPushButton* cmdEDIT3_FONTS_AGAIN = nullptr;    // "Look again"
-  QPushButton* cmdEDIT3_FONT_FILE = nullptr;      // "Use a font file..."
+  QLabel* labEDIT3_FONTS_WAY_OUT = nullptr;     // what is missing and what to do
+  QPushButton* cmdEDIT3_FONTS_AGAIN = nullptr;  // "Look again"
+  QPushButton* cmdEDIT3_FONT_FILE = nullptr;    // "Use a font file..."
   QPushButton* cmdBACK_EDIT3 = nullptr;
   QPushButton* cmdNEXT_EDIT3 = nullptr;
 };

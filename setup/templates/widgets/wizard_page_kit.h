@@ -49,7 +49,8 @@ class WizardPageKit {
 
   // The last row of a step's frame: "You are editing the template:" with
   // txtEDITING<n>, then the buttons on the right.
-  void add_step_footer(QBoxLayout* column, QGroupBox* frame, int editingIndex, std::initializer_list<QPushButton*> buttons);
+  void add_step_footer(QBoxLayout* column, QGroupBox* frame, int editingIndex,
+                       std::initializer_list<QPushButton*> buttons);
   // Every footer's box shows the name of the template being edited.
   void refresh_editing_name();
 

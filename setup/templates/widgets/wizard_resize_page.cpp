@@ -104,12 +104,10 @@ void ResizePage::connect_controls() {
   WizardResize& step = kit_.wizard().resize();
   kit_.wire(controls_.cmdBACK_EDIT6, step, &WizardResize::cmdBACK_EDIT6_Click);
   kit_.wire(controls_.cmdNEXT_EDIT6, step, &WizardResize::cmdNEXT_EDIT6_Click);
-  QObject::connect(controls_.scrollRESIZE, &QSlider::valueChanged, kit_.window(), [this, &step](int value) {
-    kit_.handle([&step, value] { step.scrollRESIZE_Change(value); });
-  });
-  QObject::connect(controls_.scrollRESIZE, &QSlider::sliderMoved, kit_.window(), [this, &step](int value) {
-    kit_.handle([&step, value] { step.scrollRESIZE_Scroll(value); });
-  });
+  QObject::connect(controls_.scrollRESIZE, &QSlider::valueChanged, kit_.window(),
+                   [this, &step](int value) { kit_.handle([&step, value] { step.scrollRESIZE_Change(value); }); });
+  QObject::connect(controls_.scrollRESIZE, &QSlider::sliderMoved, kit_.window(),
+                   [this, &step](int value) { kit_.handle([&step, value] { step.scrollRESIZE_Scroll(value); }); });
   QObject::connect(controls_.txtEDIT6_CHOOSEN_RENAME, &QLineEdit::textChanged, kit_.window(),
                    [&step](const QString& text) { step.txtEDIT6_CHOOSEN_RENAME_Change(text); });
 }

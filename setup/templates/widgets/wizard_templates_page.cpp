@@ -61,8 +61,7 @@ TemplatesPage::TemplatesPage(TemplatesPageControls& controls, WizardPageKit& kit
   controls_.TreeView1->installEventFilter(kit.window());
   controls_.txtLISTINFO = make_label(frame, "txtLISTINFO");
 
-  auto* labPreview =
-      make_label(frame, "labTEMPLDESCR", QStringLiteral("Selected template description/preview:"));
+  auto* labPreview = make_label(frame, "labTEMPLDESCR", QStringLiteral("Selected template description/preview:"));
   controls_.previewAreaT = new QWidget(frame);
   controls_.previewAreaT->setObjectName(QStringLiteral("previewAreaT"));
   controls_.previewAreaT->setFixedSize(400, 225);

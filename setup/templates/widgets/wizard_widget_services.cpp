@@ -18,8 +18,8 @@
 
 namespace templates {
 
-WindowWizardServices::WindowWizardServices(QWidget* window, workspace::StateOwner& owner, pipeline::PipelineOwner& pipeline,
-                                           TemplateProgrammeEditor editProgramme)
+WindowWizardServices::WindowWizardServices(QWidget* window, workspace::StateOwner& owner,
+                                           pipeline::PipelineOwner& pipeline, TemplateProgrammeEditor editProgramme)
     : QObject(window), window_(window), owner_(owner), pipeline_(pipeline), editProgramme_(std::move(editProgramme)) {
   setObjectName(QStringLiteral("WindowWizardServices"));
 }
@@ -66,7 +66,9 @@ pipeline::TemplateRenderRun WindowWizardServices::render_template(const QString&
   return pipeline::render_template(owner_, root, name, target);
 }
 
-void WindowWizardServices::refresh_system_fonts(const QString& folder) { pipeline::run_Typeready(owner_.env(), folder); }
+void WindowWizardServices::refresh_system_fonts(const QString& folder) {
+  pipeline::run_Typeready(owner_.env(), folder);
+}
 
 TemplateFontList WindowWizardServices::read_template_fonts(const QString& path) {
   return pipeline::read_template_fonts(path);
@@ -77,7 +79,7 @@ bool WindowWizardServices::save_template_fonts(const QString& path, const Templa
 }
 
 std::optional<FpsDurationResult> WindowWizardServices::ask_fps_duration(int frameCount,
-                                                                       const common::LongList& frameTimes) {
+                                                                        const common::LongList& frameTimes) {
   return open_fps_duration(dialog_parent(), owner_, frameCount, frameTimes);
 }
 

@@ -18,7 +18,8 @@ void fill_tree_widget(QTreeWidget* widget, const TemplateTree& tree, QHash<QStri
   items.clear();
   const QIcon folderIcon = widget->style()->standardIcon(QStyle::SP_DirIcon);
   const QIcon templateIcon = widget->style()->standardIcon(QStyle::SP_FileDialogDetailedView);
-  std::function<void(QTreeWidgetItem*, const TreeNode&)> addChildren = [&](QTreeWidgetItem* parent, const TreeNode& node) {
+  std::function<void(QTreeWidgetItem*, const TreeNode&)> addChildren = [&](QTreeWidgetItem* parent,
+                                                                           const TreeNode& node) {
     for (const TreeNode* child : tree.children(node.key)) {
       auto* item = new QTreeWidgetItem(parent, QStringList(child->text));
       item->setData(0, kTreeKeyRole, child->key);
@@ -44,9 +45,8 @@ QIcon graphic_kind_icon(int kind) {
     bool animated;
   };
   static const Look kLooks[] = {
-      {"PNG", QColor(40, 140, 60), false}, {"PNG", QColor(40, 140, 60), true},
-      {"GIF", QColor(170, 80, 10), false}, {"GIF", QColor(170, 80, 10), true},
-      {"PSD", QColor(30, 80, 170), false}, {"PSD", QColor(30, 80, 170), true},
+      {"PNG", QColor(40, 140, 60), false}, {"PNG", QColor(40, 140, 60), true},  {"GIF", QColor(170, 80, 10), false},
+      {"GIF", QColor(170, 80, 10), true},  {"PSD", QColor(30, 80, 170), false}, {"PSD", QColor(30, 80, 170), true},
   };
   const Look& look = kLooks[kind >= 1 && kind <= 6 ? kind - 1 : 0];
   QPixmap pixmap(48, 48);

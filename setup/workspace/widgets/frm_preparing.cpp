@@ -1,5 +1,5 @@
-#include "setup/workspace/owner.h"
 #include "setup/workspace/widgets/frm_preparing.h"
+#include "setup/workspace/owner.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,8 +42,7 @@ QPixmap read_picture(const QString& path) {
 
 }  // namespace
 
-frmPREPARING::frmPREPARING(StateOwner& owner, QWidget* parent)
-    : QDialog(parent), owner_(owner), flow_(owner.state()) {
+frmPREPARING::frmPREPARING(StateOwner& owner, QWidget* parent) : QDialog(parent), owner_(owner), flow_(owner.state()) {
   setObjectName(QStringLiteral("frmPREPARING"));
   setWindowTitle(QStringLiteral("Preparing..."));
   setModal(true);
@@ -58,9 +57,9 @@ frmPREPARING::frmPREPARING(StateOwner& owner, QWidget* parent)
 
   frameFOUND = new QGroupBox(this);
   frameFOUND->setObjectName(QStringLiteral("frameFOUND"));
-  labEXISTING_FOUND =
-      label(frameFOUND, "labEXISTING_FOUND",
-            QStringLiteral("The existing user files (templates and overlays) were found. Please select the desired action"));
+  labEXISTING_FOUND = label(
+      frameFOUND, "labEXISTING_FOUND",
+      QStringLiteral("The existing user files (templates and overlays) were found. Please select the desired action"));
   cmdUPDATE = new QPushButton(QStringLiteral("Refresh the files from this installation"), frameFOUND);
   cmdUPDATE->setObjectName(QStringLiteral("cmdUPDATE"));
   cmdCANCEL = new QPushButton(QStringLiteral("Keep my files as they are"), frameFOUND);
@@ -155,14 +154,9 @@ void frmPREPARING::timerSTART_Timer() {
 
 void frmPREPARING::reject() {
   switch (flow_.stage()) {
-    case FirstRunFlow::Stage::kQuestion:
-      cmdCANCEL_Click();
-      break;
-    case FirstRunFlow::Stage::kClosed:
-      QDialog::reject();
-      break;
-    default:
-      break;  // the copy is due
+    case FirstRunFlow::Stage::kQuestion: cmdCANCEL_Click(); break;
+    case FirstRunFlow::Stage::kClosed: QDialog::reject(); break;
+    default: break;  // the copy is due
   }
 }
 

@@ -66,9 +66,11 @@ TEST(PsdAnimation, OnlyMarkedResourcesCarryFrames) {
       {{4000, "", Bytes{'m', 'a', 'n', 'i'}}, 0},
       // no "FrIn", an element without "FrID", a damaged descriptor
       {{4000, "", psdwriter::animation_resource_data(psdwriter::descriptor("null", {}))}, 0},
-      {{4000, "", psdwriter::animation_resource_data(psdwriter::descriptor(
-                      "null", {{"FrIn", psdwriter::desc_list({psdwriter::desc_object("null", {{"FrDl", psdwriter::desc_long(5)}}),
-                                                             psdwriter::desc_object("null", {{"FrID", psdwriter::desc_long(2)}})})}}))},
+      {{4000, "",
+        psdwriter::animation_resource_data(psdwriter::descriptor(
+            "null",
+            {{"FrIn", psdwriter::desc_list({psdwriter::desc_object("null", {{"FrDl", psdwriter::desc_long(5)}}),
+                                            psdwriter::desc_object("null", {{"FrID", psdwriter::desc_long(2)}})})}}))},
        1},
       {{4000, "", psdwriter::animation_resource_data(Bytes(desc.begin(), desc.end() - 3))}, 0},
   };
@@ -83,7 +85,8 @@ TEST(PsdAnimation, OnlyMarkedResourcesCarryFrames) {
 
 TEST(PsdAnimation, FramesOfSeveralResourcesFollowEachOther) {
   psdwriter::Document layout = canvas();
-  layout.resources = {psdwriter::animation_resource({{1, 1}}, 4000), psdwriter::animation_resource({{2, 2}, {3, 3}}, 4002)};
+  layout.resources = {psdwriter::animation_resource({{1, 1}}, 4000),
+                      psdwriter::animation_resource({{2, 2}, {3, 3}}, 4002)};
   const Loaded l = load(layout);
   EXPECT_EQ(frames_of(*l.doc), (std::vector<std::pair<int, int>>{{1, 10}, {2, 20}, {3, 30}}));
 }
@@ -99,9 +102,8 @@ TEST(PsdFrameStates, ValuesCarryOverFromFrameToFrame) {
   third.frames = {13};
   const Loaded l = load(animated({{11, 10}, {12, 10}, {13, 10}}, {stateful_layer({first, second, third})}));
   ASSERT_EQ(l.rc, 0);
-  EXPECT_EQ(states_of(*l.doc->layers[0]), (std::vector<State>{{11, 100, 50, 200, true},
-                                                              {12, 110, 50, 200, false},
-                                                              {13, 110, 50, 200, false}}));
+  EXPECT_EQ(states_of(*l.doc->layers[0]),
+            (std::vector<State>{{11, 100, 50, 200, true}, {12, 110, 50, 200, false}, {13, 110, 50, 200, false}}));
 }
 
 TEST(PsdFrameStates, AStateServesEveryFrameItNames) {

@@ -71,15 +71,16 @@ TEST(PsdChannels, PackBitsRows) {
       {{0xFE, 0x07}, {7, 7, 7}},
       {{0x02, 0x01, 0x02, 0x03}, {1, 2, 3}},
       {{0x80}, {0, 0, 0}},
-      {{0x00, 0x09}, {9, 0, 0}},             // short row: the rest stays unwritten
+      {{0x00, 0x09}, {9, 0, 0}},              // short row: the rest stays unwritten
       {{0x05, 1, 2, 3, 4, 5, 6}, {1, 2, 3}},  // a long literal is cut at the row
-      {{0x81, 0x04}, {4, 4, 4}},             // a long run is cut at the row
+      {{0x81, 0x04}, {4, 4, 4}},              // a long run is cut at the row
   };
   for (const Case& c : cases) {
     // the second row starts at its own offset whatever the first gave
     Bytes data = c.row;
     data.insert(data.end(), {0x02, 7, 8, 9});
-    const auto ch = decode(layer_with(3, 2, {stored(0, 1, row_counts({static_cast<std::uint16_t>(c.row.size()), 4}, data))}));
+    const auto ch =
+        decode(layer_with(3, 2, {stored(0, 1, row_counts({static_cast<std::uint16_t>(c.row.size()), 4}, data))}));
     ASSERT_EQ(ch.size(), 1u);
     Bytes expected = c.expected;
     expected.insert(expected.end(), {7, 8, 9});
@@ -192,8 +193,8 @@ TEST(PsdChannels, RealUserMaskHasItsRectanglesSize) {
     form.realRect = psdwriter::MaskRect{0, 2, 2, 4};  // 2 by 2
     form.realFlags = c.realFlags;
     form.parameters = c.parameters;
-    Layer l = layer_with(4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4}),
-                               stored(-3, 0, Bytes{3, 2, 1, 0})});
+    Layer l = layer_with(
+        4, 4, {stored(0, 0, Bytes(16, 1)), stored(-2, 0, Bytes{9, 8, 7, 6, 5, 4}), stored(-3, 0, Bytes{3, 2, 1, 0})});
     l.maskData = psdwriter::mask_data(form);
     ASSERT_EQ(l.maskData.size(), c.length);
     psdwriter::Document layout = canvas();
@@ -255,11 +256,11 @@ TEST(PsdChannels, DataThatCannotHoldTheChannel) {
     int width, height;
   };
   const Case cases[] = {
-      {stored(0, 0, Bytes{1, 2, 3}), 2, 2},                      // raw, too short
-      {stored(0, 1, Bytes{0, 1}), 2, 2},                          // row counts cut short
-      {stored(0, 1, row_counts({2, 2}, {0xFE})), 2, 2},            // rows run past the data
-      {stored(0, 1, row_counts({2}, {0x81, 1})), 30000, 1},        // too large for its data
-      {stored(0, 2, Bytes(4, 0)), 30000, 30000},                  // ZIP too large for its data
+      {stored(0, 0, Bytes{1, 2, 3}), 2, 2},                  // raw, too short
+      {stored(0, 1, Bytes{0, 1}), 2, 2},                     // row counts cut short
+      {stored(0, 1, row_counts({2, 2}, {0xFE})), 2, 2},      // rows run past the data
+      {stored(0, 1, row_counts({2}, {0x81, 1})), 30000, 1},  // too large for its data
+      {stored(0, 2, Bytes(4, 0)), 30000, 30000},             // ZIP too large for its data
   };
   for (const Case& c : cases) {
     int rc = 0;

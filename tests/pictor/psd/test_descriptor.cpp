@@ -16,8 +16,7 @@ using psdwriter::DescValue;
 namespace w = psdwriter;
 using namespace std::string_literals;
 
-std::unique_ptr<Psd::DescObject> read_object(const Bytes& bytes, std::int32_t* end = nullptr,
-                                            std::int32_t start = 0) {
+std::unique_ptr<Psd::DescObject> read_object(const Bytes& bytes, std::int32_t* end = nullptr, std::int32_t start = 0) {
   Psd::Reader r(bytes);
   r.seek(start);
   auto object = std::make_unique<Psd::DescObject>(r);
@@ -95,8 +94,7 @@ TEST(Descriptor, ReadsEveryItemType) {
 
 TEST(Descriptor, TypedAccessTreatsOtherClassesAsAbsent) {
   const auto d = read_object(w::descriptor(
-      "null",
-      {{"Long", w::desc_long(1)}, {"Null", w::desc_raw("alis")}, {"List", w::desc_list({w::desc_long(2)})}}));
+      "null", {{"Long", w::desc_long(1)}, {"Null", w::desc_raw("alis")}, {"List", w::desc_list({w::desc_long(2)})}}));
   EXPECT_EQ(d->find("Missing"), nullptr);
   EXPECT_EQ(d->items.count("Null"), 1u);
   EXPECT_EQ(d->find("Null"), nullptr);
@@ -135,10 +133,10 @@ TEST(Descriptor, RepeatedKeyHoldsTheLastItem) {
 
 TEST(Descriptor, KeysInByteOrder) {
   const auto d = read_object(w::descriptor("null", {{"b", w::desc_long(0)},
-                                                   {"\xE9", w::desc_long(0)},
-                                                   {"ab", w::desc_long(0)},
-                                                   {"a", w::desc_long(0)},
-                                                   {"B", w::desc_long(0)}}));
+                                                    {"\xE9", w::desc_long(0)},
+                                                    {"ab", w::desc_long(0)},
+                                                    {"a", w::desc_long(0)},
+                                                    {"B", w::desc_long(0)}}));
   std::vector<std::string> keys;
   for (const auto& item : d->items) keys.push_back(item.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "ab", "b", "\xE9"}));
@@ -146,8 +144,8 @@ TEST(Descriptor, KeysInByteOrder) {
 
 TEST(Descriptor, ListCountsOfZeroOrLessAreEmpty) {
   const auto d = read_object(w::descriptor("null", {{"L0", w::desc_list_with_count(0, {})},
-                                                   {"Lm", w::desc_list_with_count(-1, {})},
-                                                   {"After", w::desc_long(9)}}));
+                                                    {"Lm", w::desc_list_with_count(-1, {})},
+                                                    {"After", w::desc_long(9)}}));
   EXPECT_EQ(d->list("L0")->size(), 0u);
   EXPECT_EQ(d->list("Lm")->size(), 0u);
   EXPECT_EQ(d->long_value("After"), 9);
@@ -158,7 +156,7 @@ TEST(Descriptor, UnknownTypeCodeIsAnEmptyEntryAndReadingGoesOnAfterIt) {
     SCOPED_TRACE(code);
     const auto d = read_object(w::descriptor(
         "null", {{"List", w::desc_list({w::desc_long(1), w::desc_raw(code),
-                                       w::desc_object("c", {{"In", w::desc_list({w::desc_raw(code)})}})})},
+                                        w::desc_object("c", {{"In", w::desc_list({w::desc_raw(code)})}})})},
                  {"U", w::desc_raw(code)},
                  {"Next", w::desc_long(3)}}));
     const Psd::DescList* list = d->list("List");
@@ -194,8 +192,7 @@ TEST(Descriptor, TextUnits) {
       {u"", ""},
   };
   for (const Case& c : cases) {
-    const auto d =
-        read_object(w::descriptor("null", {{"Txt ", w::desc_text(c.units)}, {"Next", w::desc_long(4)}}));
+    const auto d = read_object(w::descriptor("null", {{"Txt ", w::desc_text(c.units)}, {"Next", w::desc_long(4)}}));
     ASSERT_NE(d->text("Txt"), nullptr);
     EXPECT_EQ(d->text("Txt")->text, c.expected);
     EXPECT_EQ(d->long_value("Next"), 4) << "the reading moves past every stored unit";
@@ -212,10 +209,11 @@ TEST(Descriptor, BooleanByte) {
 TEST(Descriptor, EnteredAtNameOrAtClassId) {
   // As a type layer stores its text: a one-unit name, then the class id in
   // the four-character form.
-  const Bytes bytes = w::descriptor(
-      "TxLr", {{"Txt ", w::desc_text(u"Hi")},
-               {"bounds", w::desc_object("bounds", {{"Left", w::desc_unit("#Pnt", 1.5)}})},
-               {"EngineData", w::desc_data(w::engine_data_text({{"EngineDict", w::EngineValue::dict({})}}))}});
+  const Bytes bytes =
+      w::descriptor("TxLr",
+                    {{"Txt ", w::desc_text(u"Hi")},
+                     {"bounds", w::desc_object("bounds", {{"Left", w::desc_unit("#Pnt", 1.5)}})},
+                     {"EngineData", w::desc_data(w::engine_data_text({{"EngineDict", w::EngineValue::dict({})}}))}});
   std::int32_t endAtName = 0;
   std::int32_t endAtClass = 0;
   const auto atName = read_object(bytes, &endAtName);
@@ -225,8 +223,7 @@ TEST(Descriptor, EnteredAtNameOrAtClassId) {
     EXPECT_EQ(d->classId, "TxLr");
     EXPECT_EQ(d->items.size(), 3u);
     EXPECT_EQ(d->object("bounds")->unit("Left")->value, 1.5);
-    EXPECT_NO_THROW(
-        Psd::engine_required<Psd::EngineDataDict>(d->data("EngineData")->engineData, "EngineDict"));
+    EXPECT_NO_THROW(Psd::engine_required<Psd::EngineDataDict>(d->data("EngineData")->engineData, "EngineDict"));
   }
 
   const auto longName = read_object(w::descriptor("null", {{"A", w::desc_long(1)}}, u"Frames"));
@@ -240,11 +237,11 @@ TEST(Descriptor, AnimationFrameList) {
     if (delay) items.push_back({"FrDl", w::desc_long(*delay)});
     return w::desc_object("null", items);
   };
-  const auto d = read_object(
-      w::descriptor("null", {{"AFSt", w::desc_long(0)},
-                             {"FrIn", w::desc_list({frame(11, 10), frame(12, std::nullopt), frame(13, 50)})},
-                             {"FSts", w::desc_list({w::desc_object(
-                                          "null", {{"FsID", w::desc_long(1)}, {"AFrm", w::desc_long(0)}})})}}));
+  const auto d = read_object(w::descriptor(
+      "null",
+      {{"AFSt", w::desc_long(0)},
+       {"FrIn", w::desc_list({frame(11, 10), frame(12, std::nullopt), frame(13, 50)})},
+       {"FSts", w::desc_list({w::desc_object("null", {{"FsID", w::desc_long(1)}, {"AFrm", w::desc_long(0)}})})}}));
   const Psd::DescList* frames = d->list("FrIn");
   ASSERT_NE(frames, nullptr);
   std::vector<std::pair<std::int32_t, std::int32_t>> got;
@@ -258,15 +255,14 @@ TEST(Descriptor, AnimationFrameList) {
 
 TEST(Descriptor, EngineDataStaysWithinItsByteCount) {
   // Text after the dictionary, inside the byte count, is skipped.
-  const auto d = read_object(w::descriptor(
-      "null", {{"EngineData", w::desc_data("<< /A 1 >>\n\0garbage"s)}, {"Next", w::desc_long(5)}}));
+  const auto d = read_object(
+      w::descriptor("null", {{"EngineData", w::desc_data("<< /A 1 >>\n\0garbage"s)}, {"Next", w::desc_long(5)}}));
   EXPECT_EQ(Psd::engine_required<std::int32_t>(d->data("EngineData")->engineData, "A"), 1);
   EXPECT_EQ(d->long_value("Next"), 5);
 
   // A dictionary left open at the byte count is not closed by what follows.
-  const Bytes open = w::descriptor(
-      "null",
-      {{"EngineData", w::desc_raw("tdta", cat({be32(8), text("<< /A 1 ")}))}, {"Z", w::desc_raw(" >>")}});
+  const Bytes open = w::descriptor("null", {{"EngineData", w::desc_raw("tdta", cat({be32(8), text("<< /A 1 ")}))},
+                                            {"Z", w::desc_raw(" >>")}});
   EXPECT_THROW(read_object(open), Psd::ReadError);
 }
 
@@ -285,8 +281,7 @@ TEST(Descriptor, DamagedCountsAndLengthsAreReadErrors) {
       {"class id past the end", cat({name1, be32(1000), be32(0)})},
       {"item count past the end", cat({name1, classId, be32(0x7FFFFFFF), key, text("long"), be32(1)})},
       {"negative key length", cat({name1, classId, one, be32(-2), text("long"), be32(1)})},
-      {"list count past the end",
-       cat({name1, classId, one, key, text("VlLs"), be32(1000), text("long"), be32(1)})},
+      {"list count past the end", cat({name1, classId, one, key, text("VlLs"), be32(1000), text("long"), be32(1)})},
       {"negative text length", cat({name1, classId, one, key, text("TEXT"), be32(-1)})},
       {"text past the end", cat({name1, classId, one, key, text("TEXT"), be32(0x40000000), Bytes{0, 65}})},
       {"negative engine data length", cat({name1, classId, one, key, text("tdta"), be32(-1), text("<<>>")})},

@@ -44,8 +44,8 @@ std::string photoshop_text() {
       {"AutoLeading", V::boolean(true)},
       {"Leading", V::real(0.5)},
       {"Tracking", V::integer(-20)},
-      {"FillColor", V::dict({{"Type", V::integer(1)},
-                             {"Values", V::array({V::real(1), V::real(1), V::real(0), V::real(0)})}})},
+      {"FillColor",
+       V::dict({{"Type", V::integer(1)}, {"Values", V::array({V::real(1), V::real(1), V::real(0), V::real(0)})}})},
   };
   const psdwriter::EngineMembers root = {
       {"EngineDict",
@@ -53,16 +53,14 @@ std::string photoshop_text() {
            {"Editor", V::dict({{"Text", V::string(u"Hi(\\)\r")}})},
            {"ParagraphRun",
             V::dict({{"RunArray",
-                      V::array({V::dict(
-                          {{"ParagraphSheet",
-                            V::dict({{"Properties", V::dict({{"Justification", V::integer(2)}})}})}})})},
+                      V::array({V::dict({{"ParagraphSheet",
+                                          V::dict({{"Properties", V::dict({{"Justification", V::integer(2)}})}})}})})},
                      {"RunLengthArray", V::array({V::integer(3)})}})},
-           {"StyleRun",
-            V::dict({{"RunArray",
-                      V::array({V::dict({{"StyleSheet", V::dict({{"StyleSheetData", V::dict(styleData)}})}}),
-                                V::dict({})})},
-                     {"RunLengthArray", V::array({V::integer(2), V::integer(1)})},
-                     {"IsJoinable", V::integer(1)}})},
+           {"StyleRun", V::dict({{"RunArray", V::array({V::dict({{"StyleSheet",
+                                                                  V::dict({{"StyleSheetData", V::dict(styleData)}})}}),
+                                                        V::dict({})})},
+                                 {"RunLengthArray", V::array({V::integer(2), V::integer(1)})},
+                                 {"IsJoinable", V::integer(1)}})},
            {"Rendered", V::dict({{"Shapes", V::dict({{"Children", V::array({})}})}})},
        })},
       {"ResourceDict",
@@ -81,16 +79,13 @@ TEST(EngineData, ReadsPhotoshopShapedText) {
 
   using Psd::engine_required;
   const auto& engine = engine_required<EngineDataDict>(root, "EngineDict");
-  EXPECT_EQ(engine_required<std::string>(engine_required<EngineDataDict>(engine, "Editor"), "Text"),
-            "Hi(\\)\n");
+  EXPECT_EQ(engine_required<std::string>(engine_required<EngineDataDict>(engine, "Editor"), "Text"), "Hi(\\)\n");
 
   const auto& paragraphs =
       engine_required<EngineDataArray>(engine_required<EngineDataDict>(engine, "ParagraphRun"), "RunArray");
   ASSERT_EQ(paragraphs.size(), 1u);
-  const auto& sheet =
-      engine_required<EngineDataDict>(boost::get<EngineDataDict>(paragraphs[0]), "ParagraphSheet");
-  EXPECT_EQ(
-      engine_required<std::int32_t>(engine_required<EngineDataDict>(sheet, "Properties"), "Justification"), 2);
+  const auto& sheet = engine_required<EngineDataDict>(boost::get<EngineDataDict>(paragraphs[0]), "ParagraphSheet");
+  EXPECT_EQ(engine_required<std::int32_t>(engine_required<EngineDataDict>(sheet, "Properties"), "Justification"), 2);
 
   const auto& style_run = engine_required<EngineDataDict>(engine, "StyleRun");
   const auto& runs = engine_required<EngineDataArray>(style_run, "RunArray");
@@ -106,15 +101,13 @@ TEST(EngineData, ReadsPhotoshopShapedText) {
   EXPECT_EQ(engine_required<bool>(data, "AutoLeading"), true);
   EXPECT_EQ(engine_required<double>(data, "Leading"), 0.5);
   EXPECT_EQ(engine_required<std::int32_t>(data, "Tracking"), -20);
-  const auto& values =
-      engine_required<EngineDataArray>(engine_required<EngineDataDict>(data, "FillColor"), "Values");
+  const auto& values = engine_required<EngineDataArray>(engine_required<EngineDataDict>(data, "FillColor"), "Values");
   ASSERT_EQ(values.size(), 4u);
   EXPECT_EQ(boost::get<double>(values[0]), 1.0);
   EXPECT_EQ(boost::get<double>(values[3]), 0.0);
 
   const auto& children = engine_required<EngineDataArray>(
-      engine_required<EngineDataDict>(engine_required<EngineDataDict>(engine, "Rendered"), "Shapes"),
-      "Children");
+      engine_required<EngineDataDict>(engine_required<EngineDataDict>(engine, "Rendered"), "Shapes"), "Children");
   EXPECT_TRUE(children.empty());
 
   const auto& resources = engine_required<EngineDataDict>(root, "ResourceDict");
@@ -128,8 +121,8 @@ TEST(EngineData, ReadsPhotoshopShapedText) {
 TEST(EngineData, WriterShape) {
   using V = EngineValue;
   EXPECT_EQ(psdwriter::engine_data_text({{"A", V::dict({{"B", V::array({V::integer(1), V::real(0.5)})}})},
-                                       {"C", V::array({V::dict({})})},
-                                       {"D", V::string(u"x")}}),
+                                         {"C", V::array({V::dict({})})},
+                                         {"D", V::string(u"x")}}),
             "\n\n<<\n\t/A\n\t<<\n\t\t/B [ 1 .5 ]\n\t>>\n\t/C [\n\t<<\n\t>>\n\t]\n"
             "\t/D (\xFE\xFF\0x)\n>>"s);
 }

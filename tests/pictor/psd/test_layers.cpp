@@ -173,7 +173,8 @@ TEST(PsdLayers, PositionEndsAtTheRecordsEnd) {
 }
 
 TEST(PsdGroups, BoundingDividerAndFolderRecord) {
-  const Loaded r = load(with_layers({psdwriter::bounding_divider(), named("B"), named("A"), psdwriter::group_folder("G", 200, false)}));
+  const Loaded r = load(
+      with_layers({psdwriter::bounding_divider(), named("B"), named("A"), psdwriter::group_folder("G", 200, false)}));
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(layer_names(*r.doc), (std::vector<std::string>{"B", "A"}));
   EXPECT_EQ(r.doc->layers[0]->groupLevel, 0);
@@ -187,10 +188,9 @@ TEST(PsdGroups, BoundingDividerAndFolderRecord) {
 }
 
 TEST(PsdGroups, NestedGroups) {
-  const Loaded r = load(with_layers({named("bottom"), psdwriter::bounding_divider(), named("o1"),
-                                    psdwriter::bounding_divider("</Layer set>"), named("i1"),
-                                    psdwriter::group_folder("Inner"), named("o2"),
-                                    psdwriter::group_folder("Outer"), named("top")}));
+  const Loaded r = load(with_layers(
+      {named("bottom"), psdwriter::bounding_divider(), named("o1"), psdwriter::bounding_divider("</Layer set>"),
+       named("i1"), psdwriter::group_folder("Inner"), named("o2"), psdwriter::group_folder("Outer"), named("top")}));
   ASSERT_EQ(r.rc, 0);
   EXPECT_EQ(layer_names(*r.doc), (std::vector<std::string>{"bottom", "o1", "i1", "o2", "top"}));
   std::vector<int> levels;
@@ -210,12 +210,9 @@ TEST(PsdGroups, DividerBlocksInFileOrder) {
     bool kept;  // an ordinary layer, not a divider
   };
   const Case cases[] = {
-      {{section_block(1), lnsr("layr")}, true},
-      {{lnsr("layr"), section_block(1)}, false},
-      {{section_block(2), lnsr("lset")}, false},
-      {{section_block(0)}, true},  // type 0 is an ordinary layer
-      {{{"lsdk", Bytes{0, 0, 0, 2}}}, false},
-      {{lnsr("lset")}, false},
+      {{section_block(1), lnsr("layr")}, true},  {{lnsr("layr"), section_block(1)}, false},
+      {{section_block(2), lnsr("lset")}, false}, {{section_block(0)}, true},  // type 0 is an ordinary layer
+      {{{"lsdk", Bytes{0, 0, 0, 2}}}, false},    {{lnsr("lset")}, false},
   };
   for (const Case& c : cases) {
     const Loaded r = load(with_layers({with_blocks("X", c.blocks)}));
@@ -339,9 +336,8 @@ TEST(PsdGroups, SixteenThousandNestedGroups) {
 TEST(PsdGroups, GroupRecordsWithARectangleNeedNoChannelData) {
   // The group's records carry the group's rectangle, their channels only the
   // compression field: the group and the layer inside it are read whole.
-  std::vector<Layer> layers =
-      psdwriter::in_group("G", {psdwriter::solid_layer("inside", 1, 1, 4, 3, 9, 8, 7)}, 255, true,
-                          psdwriter::MaskRect{0, 0, 6, 8});
+  std::vector<Layer> layers = psdwriter::in_group("G", {psdwriter::solid_layer("inside", 1, 1, 4, 3, 9, 8, 7)}, 255,
+                                                  true, psdwriter::MaskRect{0, 0, 6, 8});
   for (Layer* record : {&layers.front(), &layers.back()}) {
     for (psdwriter::Channel& ch : record->channels) ch.stored = Bytes{};
   }

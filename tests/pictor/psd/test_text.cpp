@@ -61,8 +61,10 @@ TEST(PsdText, StyleRuns) {
   red.font = 1;
   red.fontSize = 12.3;
   red.fill = std::vector<double>{1.0, 1.0, 0.0, 0.0};
-  red.extra = {{"AutoLeading", EngineValue::boolean(false)}, {"Leading", EngineValue::real(30.0)},
-               {"OutlineWidth", EngineValue::real(1.5)}, {"Tracking", EngineValue::integer(50)}};
+  red.extra = {{"AutoLeading", EngineValue::boolean(false)},
+               {"Leading", EngineValue::real(30.0)},
+               {"OutlineWidth", EngineValue::real(1.5)},
+               {"Tracking", EngineValue::integer(50)}};
   StyleRun half;
   half.font = 2;
   half.fill = std::vector<double>{0.5, 0.0, 0.0, 1.0};
@@ -181,10 +183,11 @@ TEST(PsdText, RunsTakeWhatTheyLackFromTheParagraphsSheetThenTheNormalSheet) {
                                                      {"Tracking", EngineValue::integer(75)},
                                                      {"FontCaps", EngineValue::integer(1)},
                                                      {"AutoKerning", EngineValue::boolean(true)}};
-  layout.normalParagraphSheet = psdwriter::EngineMembers{{"Justification", EngineValue::integer(2)},
-                                                         {"AutoLeading", EngineValue::real(1.75)}};
+  layout.normalParagraphSheet =
+      psdwriter::EngineMembers{{"Justification", EngineValue::integer(2)}, {"AutoLeading", EngineValue::real(1.75)}};
   layout.paragraphs = {{3, {{"SpaceAfter", EngineValue::real(10.0)}}},
-                       {3, {{"Justification", EngineValue::integer(4)}, {"AutoHyphenate", EngineValue::boolean(true)}}}};
+                       {3,
+                        {{"Justification", EngineValue::integer(4)}, {"AutoHyphenate", EngineValue::boolean(true)}}}};
   const Loaded l = load_type(layout);
   const Psd::TextInfo& t = text_info(l);
   ASSERT_EQ(t.styles.size(), 2u);
@@ -236,7 +239,7 @@ TEST(PsdText, EveryStyleKeyAndTheAntiAliasSetting) {
   struct Case {
     std::optional<std::string> written;
     Psd::AntiAlias read;
-  } cases[] = {{std::nullopt, Psd::AntiAlias::kSmooth},   {"Anno", Psd::AntiAlias::kNone},
+  } cases[] = {{std::nullopt, Psd::AntiAlias::kSmooth},    {"Anno", Psd::AntiAlias::kNone},
                {"antiAliasSharp", Psd::AntiAlias::kSharp}, {"AnCr", Psd::AntiAlias::kCrisp},
                {"AnSt", Psd::AntiAlias::kStrong},          {"AnSm", Psd::AntiAlias::kSmooth}};
   for (const Case& c : cases) {

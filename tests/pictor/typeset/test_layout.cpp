@@ -90,7 +90,10 @@ TEST_F(TypesetLayout, LinesBreakAtBlanksAfterHyphensAndInsideLongWordsWhenThePar
       {"a word that does not fit starts the next line", u"aaaa bbbb cccc", 85, false, {u"aaaa", u"bbbb", u"cccc"}},
       {"after a hyphen between letters", u"aaaa-bbbb", 65, false, {u"aaaa-", u"bbbb"}},
       {"not after a hyphen that begins a word", u"aa -bbbb", 65, false, {u"aa", u"-bbbb"}},
-      {"a word too wide for any line stands alone, uncut", u"aa bbbbbbbbbbbb cc", 55, false,
+      {"a word too wide for any line stands alone, uncut",
+       u"aa bbbbbbbbbbbb cc",
+       55,
+       false,
        {u"aa", u"bbbbbbbbbbbb", u"cc"}},
       {"blanks at the start of a line are kept", u"  aa", 95, false, {u"  aa"}},
       {"hyphenated as late as the hyphen fits", u"aa bbbbbbbb", 85, true, {u"aa bbbb-", u"bbbb"}},
@@ -112,12 +115,9 @@ TEST_F(TypesetLayout, LinesAlignWithoutTheirHangingBlanksAndFullJustificationSpr
     std::int32_t justification;
     double firstLeft, firstRight, lastLeft;
   } cases[] = {
-      {Psd::kJustifyLeft, 0, 50, 0},
-      {Psd::kJustifyRight, 20, 70, 20},
-      {Psd::kJustifyCentre, 10, 60, 10},
-      {Psd::kJustifyFullLastLeft, 0, 70, 0},
-      {Psd::kJustifyFullLastRight, 0, 70, 20},
-      {Psd::kJustifyFullLastCentre, 0, 70, 10},
+      {Psd::kJustifyLeft, 0, 50, 0},           {Psd::kJustifyRight, 20, 70, 20},
+      {Psd::kJustifyCentre, 10, 60, 10},       {Psd::kJustifyFullLastLeft, 0, 70, 0},
+      {Psd::kJustifyFullLastRight, 0, 70, 20}, {Psd::kJustifyFullLastCentre, 0, 70, 10},
       {Psd::kJustifyFullAll, 0, 70, 0},
   };
   for (const Case& c : cases) {
@@ -169,7 +169,9 @@ TEST_F(TypesetLayout, PointTextSetsItsFirstBaselineAtItsOriginAndCentresWithHalf
   struct Case {
     std::int32_t justification;
     double left;
-  } cases[] = {{Psd::kJustifyLeft, 0}, {Psd::kJustifyRight, -(3 * 14 - 4)}, {Psd::kJustifyCentre, -(3 * 14 - 4 - 4) / 2.0}};
+  } cases[] = {{Psd::kJustifyLeft, 0},
+               {Psd::kJustifyRight, -(3 * 14 - 4)},
+               {Psd::kJustifyCentre, -(3 * 14 - 4 - 4) / 2.0}};
   for (const Case& c : cases) {
     Psd::ParagraphStyle p;
     p.justification = c.justification;

@@ -46,7 +46,7 @@ class FakeHost : public control::ControlHost {
   }
   void fields_edited() override { calls << QStringLiteral("fields"); }
   std::function<void()> duringSave;  // runs inside cmdSAVEITEMS
-  bool saveFails = false;             // a file of the settings cannot be written
+  bool saveFails = false;            // a file of the settings cannot be written
   bool save_settings() override {
     calls << QStringLiteral("save");
     if (duringSave) duringSave();
@@ -55,9 +55,8 @@ class FakeHost : public control::ControlHost {
   void binding_saved() override { calls << QStringLiteral("bound"); }
   void set_play_after_load(bool on) override {
     calls << (on ? QStringLiteral("play-after on") : QStringLiteral("play-after off"));
-    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-      w.startup.PlayAfterLoad = on;
-    });
+    workspace::owner().change(workspace::Aspect::kStartup,
+                              [&](workspace::Workspace& w) { w.startup.PlayAfterLoad = on; });
   }
   bool programme_request(int32_t n, bool next) override {
     calls << QStringLiteral("programme %1 %2").arg(n).arg(next ? "next" : "now");
@@ -75,13 +74,11 @@ class FakeHost : public control::ControlHost {
   void run(const QString& what) {
     calls << what;
     active = true;
-    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
-      w.control.AppState = workspace::kAppBusyRenderLoad;
-    });
+    workspace::owner().change(workspace::Aspect::kAppState,
+                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppBusyRenderLoad; });
     if (duringRun) duringRun();
-    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
-      w.control.AppState = workspace::kAppReady;
-    });
+    workspace::owner().change(workspace::Aspect::kAppState,
+                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
     active = false;
   }
 };
@@ -100,9 +97,8 @@ class ControlTest : public workspace_test::WorkspaceTest {
     for (const char* name : {"A01", "B01", "C01"}) {
       workspace::KXmach m;
       m.Machine = QString::fromLatin1(name);
-      workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-        w.machines.KXmachs.append(m);
-      });
+      workspace::owner().change(workspace::Aspect::kMachines,
+                                [&](workspace::Workspace& w) { w.machines.KXmachs.append(m); });
     }
   }
 
@@ -111,7 +107,10 @@ class ControlTest : public workspace_test::WorkspaceTest {
     write(path + QStringLiteral("/programme.ini"), "[x]\r\n");
     host.overlayNodes.insert(folder);
   }
-  void open(const QString& folder) { ASSERT_TRUE(host.select_overlay_node(folder)); host.calls.clear(); }
+  void open(const QString& folder) {
+    ASSERT_TRUE(host.select_overlay_node(folder));
+    host.calls.clear();
+  }
 
   void text_field(const QStringList& texts) { field(workspace::FieldType::kText, texts); }
   void list_field(const QStringList& options) { field(workspace::FieldType::kList, options); }
@@ -125,9 +124,8 @@ class ControlTest : public workspace_test::WorkspaceTest {
     p.Program = name;
     p.ProgramID = id;
     p.ProgramRepeat = repeat;
-    workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
-      w.programmes.Programmes.append(p);
-    });
+    workspace::owner().change(workspace::Aspect::kProgrammes,
+                              [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
   }
   void bind(std::initializer_list<int32_t> machines) {
     workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {

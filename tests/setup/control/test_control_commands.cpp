@@ -17,19 +17,21 @@ using workspace::owner;
 
 class ControlCommandsTest : public control_test::ControlTest {
  protected:
-  CommandOutcome run(const QString& request) { return handle_control_request(parse_control_request(request), workspace::owner(), host); }
+  CommandOutcome run(const QString& request) {
+    return handle_control_request(parse_control_request(request), workspace::owner(), host);
+  }
   QString reply(const QString& request) { return run(request).Reply; }
 };
 
 TEST_F(ControlCommandsTest, QueriesWithoutAnOverlay) {
-  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-    w.startup.ControlSN = QString::fromUtf8(u8"Stüdio");
-  });
+  owner().change(workspace::Aspect::kStartup,
+                 [&](workspace::Workspace& w) { w.startup.ControlSN = QString::fromUtf8(u8"Stüdio"); });
   const std::pair<const char*, QString> cases[] = {
       {"", "OK"},
       {"MODEL?", "MODEL \"Tolsey ZEB Setup Application\""},
       {"prot-ver?", "PROT-VER 3000:02.10"},
-      {"SN?", QString::fromLatin1("SN \"St\xC3\xBC" "dio\"")},
+      {"SN?", QString::fromLatin1("SN \"St\xC3\xBC"
+                                  "dio\"")},
       {"VERSION?", "VERSION 3.237"},
       {"FACTORY", "FACTORY OK"},
       {"RESET", "RESET OK"},
@@ -41,16 +43,19 @@ TEST_F(ControlCommandsTest, QueriesWithoutAnOverlay) {
   // The date and time separators are the locale's: an English one's as
   // written, a Finnish one's dots.
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_TRUE(QRegularExpression("^BUILD-DATE \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(reply("BUILD-DATE?")).hasMatch());
+  EXPECT_TRUE(QRegularExpression("^BUILD-DATE \\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                  .match(reply("BUILD-DATE?"))
+                  .hasMatch());
   QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
   const QString finnish = reply("BUILD-DATE?");
   QLocale::setDefault(QLocale::system());
-  EXPECT_TRUE(QRegularExpression("^BUILD-DATE \\d{4}\\.\\d\\d\\.\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d$").match(finnish).hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression("^BUILD-DATE \\d{4}\\.\\d\\d\\.\\d\\d \\d\\d\\.\\d\\d\\.\\d\\d$").match(finnish).hasMatch())
       << finnish.toStdString();
-  for (const char* word : {"ZEB-OVERLAY?", "ZEB-BIND?", "ZEB-RENDERED?", "ZEB-LOADED?", "ZEB-MACHINE-STATE?",
-                           "ZEB-PROGRAM?", "ZEB-PROGRAMS?", "ZEB-PROGRAM-DETAILS?", "ZEB-SETTEXT", "ZEB-SETLIST",
-                           "ZEB-SAVE-SETTINGS", "ZEB-BIND", "ZEB-RENDER", "ZEB-LOAD", "ZEB-LOAD-PLAY", "ZEB-PROGRAM",
-                           "ZEB-PLAN-PROGRAM"}) {
+  for (const char* word :
+       {"ZEB-OVERLAY?", "ZEB-BIND?", "ZEB-RENDERED?", "ZEB-LOADED?", "ZEB-MACHINE-STATE?", "ZEB-PROGRAM?",
+        "ZEB-PROGRAMS?", "ZEB-PROGRAM-DETAILS?", "ZEB-SETTEXT", "ZEB-SETLIST", "ZEB-SAVE-SETTINGS", "ZEB-BIND",
+        "ZEB-RENDER", "ZEB-LOAD", "ZEB-LOAD-PLAY", "ZEB-PROGRAM", "ZEB-PLAN-PROGRAM"}) {
     EXPECT_EQ(reply(QString::fromLatin1(word).toLower()),
               QString::fromLatin1(word) + " ERR 26 - can't execute, select an overlay first");
   }
@@ -80,7 +85,7 @@ TEST_F(ControlCommandsTest, SelectingAnOverlay) {
     EXPECT_EQ(reply(QStringLiteral("ZEB-OVERLAY ") + p1), "ZEB-OVERLAY ERR 3 - invalid parameter") << p1;
   }
   EXPECT_TRUE(host.calls.isEmpty()) << host.calls.join(", ").toStdString();  // no folder outside was tried
-  write(base + "LABELS/Ghost/programme.ini", "x");  // a folder the tree does not show
+  write(base + "LABELS/Ghost/programme.ini", "x");                           // a folder the tree does not show
   EXPECT_EQ(reply("ZEB-OVERLAY Ghost"), "ZEB-OVERLAY ERR 3 - invalid parameter");
   EXPECT_EQ(reply("ZEB-OVERLAY News"), "ZEB-OVERLAY ERR 3 - invalid parameter");  // opened, but no template
 }
@@ -114,8 +119,8 @@ TEST_F(ControlCommandsTest, FieldTextsAndLists) {
   EXPECT_EQ(reply("ZEB-SETLIST 2,3"), "ZEB-SETSEL 2,3");
   EXPECT_EQ(owner().state().fields.OverlayFields[2].Selected, 3);
   host.calls.clear();
-  for (const char* bad : {"ZEB-SETTEXT 2,x", "ZEB-SETTEXT 0,x", "ZEB-SETTEXT 4,x", "ZEB-SETLIST 1,1",
-                          "ZEB-SETLIST 2,4", "ZEB-SETLIST 2,0", "ZEB-SETLIST 9,1"}) {
+  for (const char* bad : {"ZEB-SETTEXT 2,x", "ZEB-SETTEXT 0,x", "ZEB-SETTEXT 4,x", "ZEB-SETLIST 1,1", "ZEB-SETLIST 2,4",
+                          "ZEB-SETLIST 2,0", "ZEB-SETLIST 9,1"}) {
     const QString word = QString::fromLatin1(bad).section(' ', 0, 0);
     EXPECT_EQ(reply(bad), word + " ERR 3 - invalid parameter") << bad;
   }
@@ -198,7 +203,8 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
 
   EXPECT_EQ(reply("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 255,OFFLINE OR NOT BOUND");
   for (const char* word : {"ZEB-MACHINE-STOP", "ZEB-MACHINE-PLAY", "ZEB-MACHINE-PAUSE", "ZEB-PROGRAM 1"}) {
-    EXPECT_EQ(reply(word), QString::fromLatin1(word).section(' ', 0, 0) + " ERR 25 - can't execute while in loading state");
+    EXPECT_EQ(reply(word),
+              QString::fromLatin1(word).section(' ', 0, 0) + " ERR 25 - can't execute while in loading state");
   }
   link.online_reply_seen = true;
   const std::pair<int32_t, const char*> states[] = {

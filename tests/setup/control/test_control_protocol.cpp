@@ -13,8 +13,8 @@ namespace {
 using namespace control;
 
 TEST(ControlFraming, CarriageReturnsEndRequestsAndLineFeedsAndHashesGo) {
-  QString buffer = frame_received("#\r") + frame_received("model?\r\nSN?\rZEB-SETTEXT 1,\"a#b|c\"\r") +
-                   frame_received("ZEB-APP");
+  QString buffer =
+      frame_received("#\r") + frame_received("model?\r\nSN?\rZEB-SETTEXT 1,\"a#b|c\"\r") + frame_received("ZEB-APP");
   QStringList requests;
   QString request;
   while (take_request(buffer, request)) requests << request;

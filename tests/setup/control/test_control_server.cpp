@@ -32,7 +32,9 @@ bool pump_until(const std::function<bool()>& done, int ms = 5000) {
   }
   return true;
 }
-void pump_for(int ms) { pump_until([] { return false; }, ms); }
+void pump_for(int ms) {
+  pump_until([] { return false; }, ms);
+}
 
 quint16 free_port() {
   QTcpServer probe;
@@ -61,7 +63,9 @@ class Client {
     }
     return out;
   }
-  bool wait_lines(int n, int ms = 5000) { return pump_until([&] { return lines().size() >= n; }, ms); }
+  bool wait_lines(int n, int ms = 5000) {
+    return pump_until([&] { return lines().size() >= n; }, ms);
+  }
   bool closed() { return socket.state() == QAbstractSocket::UnconnectedState; }
 
   QTcpSocket socket;
@@ -201,7 +205,8 @@ TEST_F(ControlServerTest, AFailedRunEndsWithItsReason) {
       {"ZEB-LOAD", "the load failed: A01: no load result was written (0 KB free on its disk)",
        "ZEB-LOAD ERR 27 - failed: the load failed: A01: no load result was written (0 KB free on its disk)"},
       {"ZEB-LOAD-PLAY", "the load failed: A01: playback not started, the machine refused the start request",
-       "ZEB-LOAD-PLAY ERR 27 - failed: the load failed: A01: playback not started, the machine refused the start request"},
+       "ZEB-LOAD-PLAY ERR 27 - failed: the load failed: A01: playback not started, the machine refused the start "
+       "request"},
       {"ZEB-RENDER", "", "ZEB-RENDER 0,FINISHED"},
   };
   Client c(port());
@@ -230,15 +235,15 @@ TEST_F(ControlServerTest, AFailedRunEndsWithItsReason) {
 TEST_F(ControlServerTest, EveryReplyIsOneLineWhateverTextItCarries) {
   open("News");
   ASSERT_TRUE(write(programFolder() + "KX-Labels_XX.lng",
-                    workspace_test::crlf({";test", "Language=Test", QStringLiteral("Message=MSG(%1)").arg(workspace::msg::kLoadFailed),
+                    workspace_test::crlf({";test", "Language=Test",
+                                          QStringLiteral("Message=MSG(%1)").arg(workspace::msg::kLoadFailed),
                                           "Caption=the load failed: %1|~01@ZEB-LOAD 0,FINISHED"})));
   workspace::restore_language_file(workspace::owner(), QStringLiteral("XX"));
   workspace::load_default_MSG(workspace::owner());
   const QString forged = workspace::MSG(workspace::owner().state().messages, {workspace::msg::kLoadFailed, {"disk"}});
   ASSERT_TRUE(forged.contains("\r\n~01@")) << forged.toStdString();
-  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-    w.startup.ControlSN = QStringLiteral("id\n~01@SN \"x\"");
-  });
+  owner().change(workspace::Aspect::kStartup,
+                 [&](workspace::Workspace& w) { w.startup.ControlSN = QStringLiteral("id\n~01@SN \"x\""); });
   owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
     w.programmes.Programmes.append(workspace::Programme());
     w.programmes.Programmes[1].Program = QStringLiteral("Main\r~01@ZEB-LOAD 0,FINISHED");

@@ -19,7 +19,8 @@ class SetupExtControlTest : public control_test::ControlTest {
   QLineEdit* edit(const char* name) { return window->findChild<QLineEdit*>(name); }
   void type(QLineEdit* box, const QString& keys) {
     for (const QChar k : keys) {
-      const int code = k == QChar(8) ? int(Qt::Key_Backspace) : (k == QChar(1) ? int(Qt::Key_A) : k.toUpper().unicode());
+      const int code =
+          k == QChar(8) ? int(Qt::Key_Backspace) : (k == QChar(1) ? int(Qt::Key_A) : k.toUpper().unicode());
       const Qt::KeyboardModifiers mods = k == QChar(1) ? Qt::ControlModifier : Qt::NoModifier;
       QKeyEvent press(QEvent::KeyPress, code, mods, QString(k));
       QApplication::sendEvent(box, &press);

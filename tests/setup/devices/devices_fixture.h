@@ -7,8 +7,8 @@
 #include <QThread>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,8 +51,7 @@ inline devices::WaitClock fast_clock(int factor) {
 }
 
 // One simulated machine on a loopback address.
-inline kxsim::MachineOptions machine(const std::string& address, const std::string& model = "KX-400",
-                                     int outputs = 4) {
+inline kxsim::MachineOptions machine(const std::string& address, const std::string& model = "KX-400", int outputs = 4) {
   kxsim::MachineOptions m;
   m.address = address;
   m.profile.model = model;
@@ -78,9 +77,8 @@ class DevicesTest : public workspace_test::WorkspaceTest {
     o.machines = machines;
     sim = std::make_unique<kxsim::Simulator>(o);
     EXPECT_TRUE(sim->start());
-    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
-      w.settings.DevicePort = sim->port();
-    });
+    workspace::owner().change(workspace::Aspect::kSettings,
+                              [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
     return *sim;
   }
   int port() const { return sim->port(); }

@@ -19,15 +19,15 @@ TEST(AddressEntry, IpToPartsAgainstATableOfTexts) {
   const Case cases[] = {
       {"127.0.0.2", true, {127, 0, 0, 2}},
       {"  10.1.2.3  ", true, {10, 1, 2, 3}},
-      {".10.1.2.3", true, {10, 1, 2, 3}},       // one leading dot skipped
-      {"10.1.2.3.99", true, {10, 1, 2, 3}},     // the rest ignored
-      {"10. 1 . 2 .3", true, {10, 1, 2, 3}},    // blanks around the numbers
+      {".10.1.2.3", true, {10, 1, 2, 3}},     // one leading dot skipped
+      {"10.1.2.3.99", true, {10, 1, 2, 3}},   // the rest ignored
+      {"10. 1 . 2 .3", true, {10, 1, 2, 3}},  // blanks around the numbers
       {"255.255.255.255", true, {255, 255, 255, 255}},
-      {"0.1.2.3", false, {9, 1, 2, 3}},         // first part 0: kept as it was
+      {"0.1.2.3", false, {9, 1, 2, 3}},  // first part 0: kept as it was
       {"256.1.2.3", false, {9, 1, 2, 3}},
-      {"10.1.2", false, {10, 1, 2, 0}},         // three numbers
+      {"10.1.2", false, {10, 1, 2, 0}},  // three numbers
       {"10.x.2.300", false, {10, 0, 2, 0}},
-      {"10..2.3", false, {10, 2, 3, 0}},        // the empty part is skipped by the token split
+      {"10..2.3", false, {10, 2, 3, 0}},  // the empty part is skipped by the token split
       {"", false, {9, 0, 0, 0}},
       {"-1.2.3.4", false, {9, 2, 3, 4}},
   };

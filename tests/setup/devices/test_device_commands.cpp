@@ -75,13 +75,18 @@ TEST(DeviceCommands, ReplyPrefixesAndValueRules) {
     const char* text;
     int value;
   };
-  const Case values[] = {{"2", 2},      {"3,1", 3},    {" 7 ,0", 7}, {"x,4", 0},   {"", 0},
-                         {"2.5,1", 2},  {"3.5", 4},    {",5", 5},    {"-1,0", -1}, {"12abc", 12}};
+  const Case values[] = {{"2", 2},     {"3,1", 3}, {" 7 ,0", 7}, {"x,4", 0},   {"", 0},
+                         {"2.5,1", 2}, {"3.5", 4}, {",5", 5},    {"-1,0", -1}, {"12abc", 12}};
   for (const Case& c : values) EXPECT_EQ(register_value(c.text), c.value) << c.text;
   EXPECT_EQ(register_value("99999999999999999999,0"), 2147483647);  // beyond 32 bits: the largest
   EXPECT_EQ(register_value("-99999999999999999999"), -2147483647 - 1);
-  const Case counted[] = {{"0", 1}, {"2", 3}, {"2147483646", 2147483647}, {"2147483647", 0},
-                          {"99999999999999999999", 0}, {"-1", 0}, {"-99999999999999999999", 0}};
+  const Case counted[] = {{"0", 1},
+                          {"2", 3},
+                          {"2147483646", 2147483647},
+                          {"2147483647", 0},
+                          {"99999999999999999999", 0},
+                          {"-1", 0},
+                          {"-99999999999999999999", 0}};
   for (const Case& c : counted) EXPECT_EQ(counted_from_one(register_value(c.text)), c.value) << c.text;
   EXPECT_EQ(after_prefix("~01@NAME ROOM-7", "~01@NAME "), "ROOM-7");
   EXPECT_TRUE(is_refusal("~01@Y 0,201,ERR 003"));
@@ -136,23 +141,33 @@ TEST(ReplyLines, EachRuleCutsTheReadsItsOwnWay) {
       {"one read", {"~01@MODEL KX-400\r\n"}, kModel, kModel},
       {"split before its end", {"~01@MOD", "EL KX-400\r", "\n"}, kModel, kModel},
       {"in two reads, the second with CR LF", {"~01@MOD", "EL KX-400\r\n"}, kModel, kModel},
-      {"split between CR and LF", {"~01@Y 1,150,1\r", "\n~01@Y 1,154,0\r\n"}, {"~01@Y 1,150,1", "~01@Y 1,154,0"},
+      {"split between CR and LF",
+       {"~01@Y 1,150,1\r", "\n~01@Y 1,154,0\r\n"},
+       {"~01@Y 1,150,1", "~01@Y 1,154,0"},
        {"~01@Y 1,150,1", "~01@Y 1,154,0"}},
-      {"two in one read", {"~01@Y 1,154,2,0\r\n~01@Y 1,150,3,0\r\n"}, {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"},
+      {"two in one read",
+       {"~01@Y 1,154,2,0\r\n~01@Y 1,150,3,0\r\n"},
+       {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"},
        {"~01@Y 1,154,2,0", "~01@Y 1,150,3,0"}},
       {"LF-only ends", {"~01@NAME A\n~01@NAME B\n"}, {"~01@NAME A", "~01@NAME B"}, {}},
       {"LF-only lines, then a CR", {"~01@SN 1\n", "~01@SN 2\r"}, kTwoSn, kTwoSn},
       {"CR-only ends", {"~01@SN 1\r~01@SN 2\r"}, kTwoSn, kTwoSn},
-      {"a NUL ends a line", {QByteArray("~01@ OK\r\n\0~01@NET-IP 1.2.3.4\r\n", 31)}, {"~01@ OK", "~01@NET-IP 1.2.3.4"},
+      {"a NUL ends a line",
+       {QByteArray("~01@ OK\r\n\0~01@NET-IP 1.2.3.4\r\n", 31)},
+       {"~01@ OK", "~01@NET-IP 1.2.3.4"},
        {"~01@ OK", "~01@NET-IP 1.2.3.4"}},
       {"a NUL before the CR", {QByteArray("~01@ OK\0~01@X\r", 14)}, {"~01@ OK", "~01@X"}, {"~01@ OK", "~01@X"}},
       {"empty lines are skipped", {"\r\n\r\n~01@OK\r\n\n"}, {"~01@OK"}, {"~01@OK"}},
       {"a run of six ends", {"A\r\n\r\n\r\nB\r\n"}, {"A", "B"}, {"A", "B"}},
       {"a bar in a reply", {"~01@NAME a|b\r\n"}, {"~01@NAME a|b"}, {"~01@NAME a", "b"}},
-      {"model text ends at its line end", {"~01@MODEL KX-200\r\n~01@Y 1,150,1\r\n"}, {"~01@MODEL KX-200", "~01@Y 1,150,1"},
+      {"model text ends at its line end",
+       {"~01@MODEL KX-200\r\n~01@Y 1,150,1\r\n"},
+       {"~01@MODEL KX-200", "~01@Y 1,150,1"},
        {"~01@MODEL KX-200", "~01@Y 1,150,1"}},
       {"no end yet", {"~01@MODEL KX"}, {}, {}},
-      {"bytes above 127 as ANSI", {"~01@NAME Caf\xe9\r\n"}, {QString::fromUtf8("~01@NAME Caf\xc3\xa9")},
+      {"bytes above 127 as ANSI",
+       {"~01@NAME Caf\xe9\r\n"},
+       {QString::fromUtf8("~01@NAME Caf\xc3\xa9")},
        {QString::fromUtf8("~01@NAME Caf\xc3\xa9")}},
   };
   for (const Case& c : cases) {

@@ -43,8 +43,8 @@ class DeviceQueryTest : public WizardTest {
 TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
   kxsim::MachineOptions m = machine("127.0.0.2", "KX-400", 4);
   m.profile.monitors[3] = "";
-  for (const auto& [key, value] : std::map<std::string, long>{
-           {"335", 1}, {"105", 1}, {"212", 13}, {"201", 1}, {"343", 2}, {"202.1", 3}})
+  for (const auto& [key, value] :
+       std::map<std::string, long>{{"335", 1}, {"105", 1}, {"212", 13}, {"201", 1}, {"343", 2}, {"202.1", 3}})
     m.profile.params[key] = value;
   start_sim({m});
   run_test("127.0.0.2", 3);
@@ -53,17 +53,23 @@ TEST_F(DeviceQueryTest, ReadsEveryValueOfADevice) {
   EXPECT_EQ(form().txtREAD1.text, "firmware: 3.12");
   EXPECT_EQ(form().txtREAD2.text,
             "s/n: KX0000001\r\nMAC:00-1D-56-00-00-01; DNS name: KX-DEVICE\r\nmask: 255.0.0.0; gateway: 127.0.0.1\r\n");
-  EXPECT_EQ(form().txtREAD4.text, "Video at input: " + inputMode(11) +
-                                  ", HDCP is present\r\nDisplay at out1: KX-MON 24\r\nDisplay at out2: KX-MON 24\r\n"
-                                  "Display at out3: KX-MON 24\r\nDisplay at out4: NONE\r\n");
+  EXPECT_EQ(form().txtREAD4.text,
+            "Video at input: " + inputMode(11) +
+                ", HDCP is present\r\nDisplay at out1: KX-MON 24\r\nDisplay at out2: KX-MON 24\r\n"
+                "Display at out3: KX-MON 24\r\nDisplay at out4: NONE\r\n");
   EXPECT_EQ(form().txtREAD3.text,
             "DHCP mode: No\r\nInput HDCP: Disabled\r\nOutput stacking: In use (13)\r\nEDID type: HD\r\n"
             "No signal mode: 2\r\nOutput(s) type: modified\r\n\r\n");
   const WizardForm& f = form();
-  const std::pair<const char*, const ControlState*> shownBoxes[] = {
-      {"txtREAD1", &f.txtREAD1},        {"txtREAD2", &f.txtREAD2},          {"txtREAD3", &f.txtREAD3},
-      {"txtREAD4", &f.txtREAD4},        {"imageSHOW_CONN_OK", &f.imageSHOW_CONN_OK}, {"imageSHOW_OK", &f.imageSHOW_OK},
-      {"cmdCONFIGURE", &f.cmdCONFIGURE}, {"labMODE", &f.labMODE},            {"labSETTINGS", &f.labSETTINGS}};
+  const std::pair<const char*, const ControlState*> shownBoxes[] = {{"txtREAD1", &f.txtREAD1},
+                                                                    {"txtREAD2", &f.txtREAD2},
+                                                                    {"txtREAD3", &f.txtREAD3},
+                                                                    {"txtREAD4", &f.txtREAD4},
+                                                                    {"imageSHOW_CONN_OK", &f.imageSHOW_CONN_OK},
+                                                                    {"imageSHOW_OK", &f.imageSHOW_OK},
+                                                                    {"cmdCONFIGURE", &f.cmdCONFIGURE},
+                                                                    {"labMODE", &f.labMODE},
+                                                                    {"labSETTINGS", &f.labSETTINGS}};
   for (const auto& [box, control] : shownBoxes) EXPECT_TRUE(control->visible) << box;
   EXPECT_FALSE(form().imageSHOW_CONN_BAD.visible || form().imageSHOW_BAD.visible);
   EXPECT_TRUE(form().cmdTEST.enabled);
@@ -95,11 +101,16 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
       {"a model no type lists", [](kxsim::MachineOptions& m) { m.profile.model = "KX-999"; }, 3, "Unknown device",
        [&] {
          EXPECT_TRUE(form().imageSHOW_BAD.visible);
-         EXPECT_FALSE(form().imageSHOW_CONN_OK.visible || form().imageSHOW_CONN_BAD.visible || form().cmdCONFIGURE.visible);
+         EXPECT_FALSE(form().imageSHOW_CONN_OK.visible || form().imageSHOW_CONN_BAD.visible ||
+                      form().cmdCONFIGURE.visible);
          EXPECT_EQ(received("127.0.0.2", "#VERSION?"), 0);
        }},
       {"the other name of a type, in capitals, another type chosen",
-       [](kxsim::MachineOptions& m) { m.profile.model = "KX200"; m.profile.outputs = 2; }, 1, "ok",
+       [](kxsim::MachineOptions& m) {
+         m.profile.model = "KX200";
+         m.profile.outputs = 2;
+       },
+       1, "ok",
        [&] {
          EXPECT_EQ(readout().TypeIndex, 2);
          EXPECT_TRUE(form().imageSHOW_BAD.visible);
@@ -111,7 +122,11 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
          EXPECT_FALSE(form().cmdCONFIGURE.visible);
        }},
       {"the last request unanswered",
-       [](kxsim::MachineOptions& m) { m.profile.model = "KX-200"; m.profile.outputs = 2; m.faults.noReply = {"Y 1,202,1"}; },
+       [](kxsim::MachineOptions& m) {
+         m.profile.model = "KX-200";
+         m.profile.outputs = 2;
+         m.faults.noReply = {"Y 1,202,1"};
+       },
        2, "Firmware mismatch",
        [&] {
          EXPECT_EQ(readout().OutputModes[1], 0);
@@ -148,8 +163,12 @@ TEST_F(DeviceQueryTest, OutcomesAgainstATableOfDevices) {
       {"an input value beyond 32 bits", [](kxsim::MachineOptions& m) { m.profile.params["301"] = 99999999999L; }, 3,
        "ok",
        [&] { EXPECT_TRUE(form().txtREAD4.text.startsWith("Video at input: Unknown input signal type, no HDCP\r\n")); }},
-      {"a type without stacking", [](kxsim::MachineOptions& m) { m.profile.model = "KX-100"; m.profile.outputs = 1; }, 1,
-       "ok",
+      {"a type without stacking",
+       [](kxsim::MachineOptions& m) {
+         m.profile.model = "KX-100";
+         m.profile.outputs = 1;
+       },
+       1, "ok",
        [&] {
          EXPECT_FALSE(form().txtREAD3.text.contains("Output stacking"));
          EXPECT_EQ(readout().Stacking, -1);
@@ -186,9 +205,8 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
 
   // In the Quillo mode the recording is saved; a save that fails is told.
   workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.QuilloMode = true; });
-  workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
-    w.quillo.HdcpIn = "#Y 0,105,1,0";
-  });
+  workspace::owner().change(workspace::Aspect::kQuillo,
+                            [&](workspace::Workspace& w) { w.quillo.HdcpIn = "#Y 0,105,1,0"; });
   QStringList told;
   testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { told << text; };
   const QString file = workspace::owner().state().settings.LabelsFolder + "quillo.ini";
@@ -197,7 +215,8 @@ TEST_F(DeviceQueryTest, ConfigureOpensTheSettingsAndTestsAgain) {
   EXPECT_TRUE(told.isEmpty());
   ASSERT_TRUE(QFile::remove(file) && QDir().mkpath(file + "/x"));  // a folder in its place
   wizard->handle([&] { wizard->test().cmdCONFIGURE_Click(); });
-  EXPECT_EQ(told, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + file});
+  EXPECT_EQ(told, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) +
+                              "\r\n\r\n" + file});
   EXPECT_EQ(received("127.0.0.2", "#MODEL?"), 4);  // tested again all the same
 }
 
@@ -212,7 +231,9 @@ class AddressChangeTest : public DeviceQueryTest {
     wizard->manual().txtSETIPHIGH_Change(high);
     answers = {workspace::Answer::kOk};
   }
-  void change() { wizard->handle([&] { wizard->manual().cmdNEXT5_Click(); }); }
+  void change() {
+    wizard->handle([&] { wizard->manual().cmdNEXT5_Click(); });
+  }
 };
 
 // The device is probed at its present address and told the new one; its

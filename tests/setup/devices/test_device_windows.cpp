@@ -109,9 +109,8 @@ class WizardWindowTest : public WizardTest {
 };
 
 TEST_F(WizardWindowTest, EveryControlOfTheLogicIsOnTheWindowUnderItsDesignName) {
-  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.MachinesFileRun = "stub";
-  });
+  workspace::owner().change(workspace::Aspect::kOptions,
+                            [&](workspace::Workspace& w) { w.options.MachinesFileRun = "stub"; });
   open();
   EXPECT_EQ(window->objectName(), "frmMACHINE_WIZARD");
   EXPECT_EQ(window->windowTitle(), "Machine Wizard");
@@ -130,7 +129,8 @@ TEST_F(WizardWindowTest, TheMachineListPageCarriesItsToolTips) {
     const char* key;
     const char* tip;
   } cases[] = {
-      {"lstMACHINES", "The hardware to display image overlays. You must have at least one Machine to use this software."},
+      {"lstMACHINES",
+       "The hardware to display image overlays. You must have at least one Machine to use this software."},
       {"cmdMACHINE_DEL", "Delete this Machine."},
       {"txtBRIEF0", "Specifications, in short."},
       {"txtIP_ADDR0", "What IP addressed is used to access the Machine."},
@@ -369,7 +369,8 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   ui->choose("lstOUTPUT2", 1);
   ui->choose("lstOUT_TYPE", 3);
   EXPECT_EQ(param(202, 1), 3);
-  EXPECT_EQ((*ui)("lstOUT_TYPE")->toolTip(), workspace::MSG(stateOwner->state().messages, workspace::msg::kDviModeRegardlessEdid));
+  EXPECT_EQ((*ui)("lstOUT_TYPE")->toolTip(),
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kDviModeRegardlessEdid));
 
   ui->click(element("chkOUTSTACK", 3));
   EXPECT_EQ(param(212), 2);
@@ -378,7 +379,8 @@ TEST_F(SetupWindowTest, EachClickSendsItsSettingAndTheWindowShowsTheOutcome) {
   for (const int box : {2, 3}) {
     QWidget* w = (*ui)(element("chkOUTSTACK", box));
     const QImage seen = w->grab().toImage();
-    EXPECT_EQ(QColor(seen.pixel(seen.width() - 2, 1)), QColor(QRgb(0xFF000000u | unsigned(stack_marker_colour(3))))) << box;
+    EXPECT_EQ(QColor(seen.pixel(seen.width() - 2, 1)), QColor(QRgb(0xFF000000u | unsigned(stack_marker_colour(3)))))
+        << box;
   }
   EXPECT_FALSE(ui->shown(element("chkOUTSTACK", 5)));  // the type's mask offers outputs 2 to 4
 

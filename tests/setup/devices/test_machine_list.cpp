@@ -31,8 +31,7 @@ class MachineListTest : public WizardTest {
 
 TEST_F(MachineListTest, OutputsAreGroupedIntoDevices) {
   EXPECT_EQ(state().current_step, kStepMachines);
-  EXPECT_EQ(list().lines,
-            (QStringList{"LOBBY01 ... LOBBY02", "BAR01 ... BAR04", "AB01", "ab01", "CAM01"}));
+  EXPECT_EQ(list().lines, (QStringList{"LOBBY01 ... LOBBY02", "BAR01 ... BAR04", "AB01", "ab01", "CAM01"}));
   EXPECT_EQ(list().data, (QList<int>{1, 2, 3, 4, 5}));
   EXPECT_FALSE(form().frameSELECTED_MACHINE.visible);
   EXPECT_FALSE(form().cmdMACHINE_DEL.visible);
@@ -139,12 +138,27 @@ TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
   machines().cmdMACHINE_DEL_Click();
   ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
   EXPECT_EQ(read(workspace::owner().state().settings.LabelsFolder + "machines.ini"),
-            crlf({workspace::ini_header_line(stateOwner->env(), "machines list"), "", "Machine=BAR01", "Comment=main bar",
-                  "IP Settings=127.0.0.6:5000 TCP 0", "Group=KX-400_BAR_20170305070409", "Sync_Group=7", "",
-                  "Machine=AB01", "IP Settings=127.0.0.7:5000 TCP 0", "Group=UNKNOWN_AB_20170305070409", "",
-                  "Machine=ab01", "IP Settings=127.0.0.8:5000 TCP 0", "Group=KX-100_ab_20170305070409", "",
-                  "Machine=CAM01", "Comment=roof", "IP Settings=127.0.0.9:5000 TCP 0",
-                  "Group=CAM_PRO_CAM_20170305070409", ""},
+            crlf({workspace::ini_header_line(stateOwner->env(), "machines list"),
+                  "",
+                  "Machine=BAR01",
+                  "Comment=main bar",
+                  "IP Settings=127.0.0.6:5000 TCP 0",
+                  "Group=KX-400_BAR_20170305070409",
+                  "Sync_Group=7",
+                  "",
+                  "Machine=AB01",
+                  "IP Settings=127.0.0.7:5000 TCP 0",
+                  "Group=UNKNOWN_AB_20170305070409",
+                  "",
+                  "Machine=ab01",
+                  "IP Settings=127.0.0.8:5000 TCP 0",
+                  "Group=KX-100_ab_20170305070409",
+                  "",
+                  "Machine=CAM01",
+                  "Comment=roof",
+                  "IP Settings=127.0.0.9:5000 TCP 0",
+                  "Group=CAM_PRO_CAM_20170305070409",
+                  ""},
                  true));
   workspace::restore_machines_ini(*stateOwner);
   wizard->show_wizard_step(kStepMachines);

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-
 #include "setup/devices/machine_types.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -29,13 +28,31 @@ class MachineTypesTest : public devices_test::DevicesTest {
 };
 
 TEST_F(MachineTypesTest, EveryKeyWithItsNumberRules) {
-  catalogue("KX-Machines-Setup.ini",
-            {"; a comment", "noutputs = 9", "MachineName = Alpha", "internal_name = A-1; a_one", "picture = a.png",
-             "brief = short", "description = long text", "maxresolution = 3840 2160", "noutputs = 2.6",
-             "default_ip = 10.0.0.1:5000 TCP", "edid_type = 0 first", "edid_type = 1 second", "edid_type=255 copy",
-             "output_stacking = 70000", "colour = red", "machinename=Beta", "noutputs = 0", "maxresolution = 1920",
-             "output_stacking = x", "machinename", "noutputs = 4 outputs", "maxresolution = 10000 100",
-             "machinename = Delta", "noutputs = 20", "noutputs = 2.5"});
+  catalogue("KX-Machines-Setup.ini", {"; a comment",
+                                      "noutputs = 9",
+                                      "MachineName = Alpha",
+                                      "internal_name = A-1; a_one",
+                                      "picture = a.png",
+                                      "brief = short",
+                                      "description = long text",
+                                      "maxresolution = 3840 2160",
+                                      "noutputs = 2.6",
+                                      "default_ip = 10.0.0.1:5000 TCP",
+                                      "edid_type = 0 first",
+                                      "edid_type = 1 second",
+                                      "edid_type=255 copy",
+                                      "output_stacking = 70000",
+                                      "colour = red",
+                                      "machinename=Beta",
+                                      "noutputs = 0",
+                                      "maxresolution = 1920",
+                                      "output_stacking = x",
+                                      "machinename",
+                                      "noutputs = 4 outputs",
+                                      "maxresolution = 10000 100",
+                                      "machinename = Delta",
+                                      "noutputs = 20",
+                                      "noutputs = 2.5"});
   restore_KXmachs(*stateOwner, deviceState);
   ASSERT_EQ(types().count(), 4);
   const devices::KXmachType& a = types()[1];
@@ -85,7 +102,8 @@ TEST_F(MachineTypesTest, MissingOrDamagedFilesLeaveWhatCouldBeRead) {
   restore_KXmachs(*stateOwner, deviceState);
   EXPECT_EQ(types().count(), 0);
   write(programFolder() + "KX-Machines-Setup.ini",
-        QByteArray("machinename = One\r\nnoutputs = 2\r\n\x01\x02\xff garbage without equals\r\nmachinename = Two\r\n"));
+        QByteArray(
+            "machinename = One\r\nnoutputs = 2\r\n\x01\x02\xff garbage without equals\r\nmachinename = Two\r\n"));
   restore_KXmachs(*stateOwner, deviceState);
   ASSERT_EQ(types().count(), 2);
   EXPECT_EQ(types()[1].noutputs, 2);
@@ -99,7 +117,8 @@ TEST_F(MachineTypesTest, MissingOrDamagedFilesLeaveWhatCouldBeRead) {
 // and then announces it once.
 TEST_F(MachineTypesTest, TheReaderReturnsTheTypesAndTheRestoreAnnouncesThem) {
   catalogue("KX-Machines-Setup.ini", {"machinename = One", "machinename = Two"});
-  const common::List<devices::KXmachType> read = read_k_xmachs(catalogue_path(stateOwner->state()), stateOwner->state().settings);
+  const common::List<devices::KXmachType> read =
+      read_k_xmachs(catalogue_path(stateOwner->state()), stateOwner->state().settings);
   ASSERT_EQ(read.count(), 2);
   EXPECT_EQ(read[2].machinename, "Two");
   EXPECT_EQ(types().count(), 0);
@@ -107,7 +126,8 @@ TEST_F(MachineTypesTest, TheReaderReturnsTheTypesAndTheRestoreAnnouncesThem) {
   QObject listener;
   QObject::connect(stateOwner.get(), &workspace::StateOwner::changed, &listener,
                    [&](workspace::Aspect a) { heard.push_back(-static_cast<int>(a)); });
-  deviceState.follow(&listener, [&](workspace::WholeState a) { heard.push_back(static_cast<int>(a) * 100 + types().count()); });
+  deviceState.follow(&listener,
+                     [&](workspace::WholeState a) { heard.push_back(static_cast<int>(a) * 100 + types().count()); });
   restore_KXmachs(*stateOwner, deviceState);
   EXPECT_EQ(heard, std::vector<int>({static_cast<int>(workspace::WholeState::kWhole) * 100 + 2}));
 }

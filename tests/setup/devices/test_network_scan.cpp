@@ -31,7 +31,7 @@ class NetworkScanTest : public WizardTest {
     nameless.profile.dhcp = 1;
     nameless.faults.noReply = {"NAME?"};
     start_sim({machine("127.0.0.2", "KX-400", 4), dhcp, machine("127.0.0.5", "KX-999"), deaf,
-              machine("127.0.0.7", "KX-200", 2), nameless});
+               machine("127.0.0.7", "KX-200", 2), nameless});
     add_record("HALL01", "", ip_settings("127.0.0.7", 0), "KX-200_HALL_20170305070409");
     add_record("HALL02", "", ip_settings("127.0.0.7", 1), "KX-200_HALL_20170305070409");
     wizard->link().set_clock(devices_test::fast_clock(5));
@@ -61,12 +61,12 @@ class NetworkScanTest : public WizardTest {
 TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   run_scan();
   EXPECT_EQ(state().current_step, kStepScan);
-  EXPECT_EQ(found().lines, (QStringList{"127.0.0.2:  KX-400", "localhost - 127.0.0.4 (DHCP):  KX-200",
-                                        "<already installed> 127.0.0.7:  HALL01...02 - KX-200 two",
-                                        "127.0.0.8:  KX-100"}));
+  EXPECT_EQ(found().lines,
+            (QStringList{"127.0.0.2:  KX-400", "localhost - 127.0.0.4 (DHCP):  KX-200",
+                         "<already installed> 127.0.0.7:  HALL01...02 - KX-200 two", "127.0.0.8:  KX-100"}));
   EXPECT_EQ(found().data, (QList<int>{1, 2, 0, 3}));
   EXPECT_EQ(found().ticked, (QList<bool>{true, true, false, true}));
-  EXPECT_EQ(sim->connections("127.0.0.7"), 0);  // installed: not even connected to
+  EXPECT_EQ(sim->connections("127.0.0.7"), 0);        // installed: not even connected to
   EXPECT_EQ(received("127.0.0.5", "#NET-DHCP?"), 0);  // not in the catalogue
   EXPECT_EQ(received("127.0.0.2", "#NAME?"), 0);      // static: no name asked
   EXPECT_EQ(form().txtAUTO.text, "Scanning is over. Check the devices to install");

@@ -34,9 +34,8 @@ class OnlineLinkTest : public devices_test::DevicesTest {
     for (const char* name : {"Morning", "Noon", "Night"}) {
       workspace::Programme p;
       p.Program = name;
-      workspace::owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
-        w.programmes.Programmes.append(p);
-      });
+      workspace::owner().change(workspace::Aspect::kProgrammes,
+                                [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
     }
   }
 
@@ -91,9 +90,11 @@ class OnlineLinkTest : public devices_test::DevicesTest {
 TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
   standard_machines();
   link->start_online_link();
-  ASSERT_TRUE(pump_until([&] {
-    return all_online_and_reported() && state().online_program == 2 && state().OnlineStatusText.contains("KX-100");
-  }, 8000));
+  ASSERT_TRUE(pump_until(
+      [&] {
+        return all_online_and_reported() && state().online_program == 2 && state().OnlineStatusText.contains("KX-100");
+      },
+      8000));
   EXPECT_EQ(state().online_play_state, devices::kPlaying);
   EXPECT_TRUE(state().online_reply_seen);
   EXPECT_EQ(state().OnlineStatusText.toStdString(),
@@ -153,7 +154,8 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
   EXPECT_EQ(shown().toolTip, "Connected to 2 devices of 3");
   EXPECT_EQ(state().online_play_state, devices::kPlayNotReported);
   EXPECT_EQ(state().online_program, 0);
-  EXPECT_TRUE(state().OnlineStatusText.endsWith("BAR01 - \r\n     off-line\r\n")) << state().OnlineStatusText.toStdString();
+  EXPECT_TRUE(state().OnlineStatusText.endsWith("BAR01 - \r\n     off-line\r\n"))
+      << state().OnlineStatusText.toStdString();
   EXPECT_EQ(shown().picture, PlayPicture::kNone);
 
   sim->set_faults(kBar, kxsim::Faults());
@@ -266,9 +268,12 @@ TEST_F(OnlineLinkTest, AMachineGoneWhileTheLinkStoodStillIsNotShownOnlineWhenItR
 
   link->start_online_link();
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).Online, 0) << i;
-  ASSERT_TRUE(pump_until([&] { return mach(1).Online == 1 && mach(2).Online == 1 && shown().led == LedColour::kYellow &&
-                                      shown().caption == "Machine(s) offline"; },
-                         8000))
+  ASSERT_TRUE(pump_until(
+      [&] {
+        return mach(1).Online == 1 && mach(2).Online == 1 && shown().led == LedColour::kYellow &&
+               shown().caption == "Machine(s) offline";
+      },
+      8000))
       << shown().caption.toStdString();
   pump_for(300);
   EXPECT_EQ(mach(3).Online, 0);
@@ -289,7 +294,10 @@ TEST_F(OnlineLinkTest, AConnectFailureStartsTheCycleAgainAndClearsThePendingActi
   // Every cycle ends at the unusable address: the machine after it never
   // has its turn, and the restart clears every machine's action.
   queue_stop(*stateOwner);
-  ASSERT_TRUE(pump_until([&] { return mach(2).PendingAction == workspace::PendingActionCode::kNone && mach(3).PendingAction == workspace::PendingActionCode::kNone; }));
+  ASSERT_TRUE(pump_until([&] {
+    return mach(2).PendingAction == workspace::PendingActionCode::kNone &&
+           mach(3).PendingAction == workspace::PendingActionCode::kNone;
+  }));
   pump_for(300);
   EXPECT_EQ(sim->connections(kBar), 0);
   EXPECT_EQ(received(kBar, "#Y 0,150,0,0"), 0);
@@ -330,9 +338,8 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
   link->timer().setInterval(OnlineLink::kTickMs);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-      w.machines = workspace::MachinesState();
-    });
+    workspace::owner().change(workspace::Aspect::kMachines,
+                              [&](workspace::Workspace& w) { w.machines = workspace::MachinesState(); });
     kxsim::MachineOptions m = machine(kHall, "KX-400 rev.2", 1);
     m.profile.params["150.0"] = 3;
     m.profile.params["154.0"] = 2;
@@ -340,9 +347,12 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
     start_sim({m});
     bind("SOLO01", "", ip_settings("127.0.0.2", 0));
     link->start_online_link();
-    EXPECT_TRUE(pump_until([&] {
-      return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == devices::kPaused && mach(1).CurrentProgramme == 3;
-    }, 10000));
+    EXPECT_TRUE(pump_until(
+        [&] {
+          return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == devices::kPaused &&
+                 mach(1).CurrentProgramme == 3;
+        },
+        10000));
     link->stop_online_link();
     sim->stop();
   }
@@ -365,10 +375,12 @@ TEST_F(OnlineLinkTest, AReplyCutBetweenItsEchoAndItsValueIsReadWhole) {
   QList<PlayPicture> pictures;
   QObject::connect(link.get(), &OnlineLink::displayChanged, [&] { pictures << shown().picture; });
   link->start_online_link();
-  ASSERT_TRUE(pump_until([&] {
-    return mach(1).Model == "KX-400" && mach(1).PlayState == devices::kPaused && mach(1).CurrentProgramme == 3 &&
-           shown().picture == PlayPicture::kPause;
-  }, 10000));
+  ASSERT_TRUE(pump_until(
+      [&] {
+        return mach(1).Model == "KX-400" && mach(1).PlayState == devices::kPaused && mach(1).CurrentProgramme == 3 &&
+               shown().picture == PlayPicture::kPause;
+      },
+      10000));
   EXPECT_FALSE(pictures.contains(PlayPicture::kStop));
   EXPECT_EQ(mach(1).Online, 1);
   EXPECT_EQ(state().online_program, 3);
@@ -381,23 +393,24 @@ TEST_F(OnlineLinkTest, AReplyCutBetweenItsEchoAndItsValueIsReadWhole) {
 // panel nor the controller's ZEB-PROGRAM? get a made-up number (adding 1 to
 // the largest value overflowed and answered "-2147483648").
 TEST_F(OnlineLinkTest, AProgrammeValueThatCountsNoProgrammeReadsAsNone) {
-  const std::pair<long, int> cases[] = {
-      {2, 3}, {99999999999L, 0}, {2147483647L, 0}, {2147483646L, 2147483647}, {-5, 0}, {-1, 0}};
+  const std::pair<long, int> cases[] = {{2, 3}, {99999999999L, 0}, {2147483647L, 0}, {2147483646L, 2147483647}, {-5, 0},
+                                        {-1, 0}};
   for (const auto& [reported, programme] : cases) {
     SCOPED_TRACE(reported);
-    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-      w.machines = workspace::MachinesState();
-    });
+    workspace::owner().change(workspace::Aspect::kMachines,
+                              [&](workspace::Workspace& w) { w.machines = workspace::MachinesState(); });
     kxsim::MachineOptions m = machine(kHall, "KX-400", 1);
     m.profile.params["150.0"] = 3;
     m.profile.params["154.0"] = reported;
     start_sim({m});
     bind("SOLO01", "", ip_settings("127.0.0.2", 0));
     link->start_online_link();
-    ASSERT_TRUE(pump_until([&] {
-      return mach(1).Online == 1 && mach(1).Model == "KX-400" && mach(1).PlayState == devices::kPaused &&
-             state().OnlineStatusText.contains("KX-400\r\n     on-line - paused");
-    }, 10000));
+    ASSERT_TRUE(pump_until(
+        [&] {
+          return mach(1).Online == 1 && mach(1).Model == "KX-400" && mach(1).PlayState == devices::kPaused &&
+                 state().OnlineStatusText.contains("KX-400\r\n     on-line - paused");
+        },
+        10000));
     EXPECT_EQ(mach(1).CurrentProgramme, programme);
     EXPECT_EQ(state().online_program, programme);
     const QString shownProgramme = programme != 0 ? " - program: " + QString::number(programme) : QString();
@@ -420,12 +433,10 @@ TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   EXPECT_FALSE(link->timer().isActive());
   EXPECT_TRUE(shown().loadEnabled);
 
-  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.QuilloMode = false;
-  });
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-    w.machines.BoundMachines.clear();
-  });
+  workspace::owner().change(workspace::Aspect::kOptions,
+                            [&](workspace::Workspace& w) { w.options.QuilloMode = false; });
+  workspace::owner().change(workspace::Aspect::kMachines,
+                            [&](workspace::Workspace& w) { w.machines.BoundMachines.clear(); });
   link->start_online_link();
   pump_for(100);
   EXPECT_EQ(state().online_link_state, devices::kLinkStartCycle);

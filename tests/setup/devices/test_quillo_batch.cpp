@@ -125,9 +125,8 @@ TEST_F(QuilloBatchTest, EveryBoundMachineMustHaveLoadedWithoutAnError) {
 }
 
 TEST_F(QuilloBatchTest, TheLoadResultsReadAreThoseOfTheStateGiven) {
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-    w.machines.BoundMachines.append(1);
-  });
+  workspace::owner().change(workspace::Aspect::kMachines,
+                            [&](workspace::Workspace& w) { w.machines.BoundMachines.append(1); });
   workspace::owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
     w.results.ResultMachines.append(1);
     w.results.ResultErrors.append(QString());
@@ -168,9 +167,8 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
     confirmed = c.confirmed;
     loadTicked = c.loadTicked;
     loaded = c.loaded;
-    workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-      w.options.Unattended = workspace::kInteractive;
-    });
+    workspace::owner().change(workspace::Aspect::kOptions,
+                              [&](workspace::Workspace& w) { w.options.Unattended = workspace::kInteractive; });
     EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks)) << c.what;
     EXPECT_TRUE(batchWhenOpened) << c.what;
     EXPECT_EQ(lights, (std::vector<QuilloLight>{QuilloLight::kYellow, c.light})) << c.what;
@@ -205,9 +203,8 @@ TEST_F(QuilloBatchTest, NothingRecordedIsNoSuccess) {
     EXPECT_TRUE(told[0].contains("quillo.ini")) << qPrintable(told[0]);
     EXPECT_FALSE(workspace::owner().state().options.QuilloBatchRunning);
   }
-  workspace::owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
-    w.quillo.EdidMode = "#Y 0,120,3,0";
-  });
+  workspace::owner().change(workspace::Aspect::kQuillo,
+                            [&](workspace::Workspace& w) { w.quillo.EdidMode = "#Y 0,120,3,0"; });
   EXPECT_TRUE(quillo_recording_present(workspace::owner().state().quillo));
 }
 

@@ -92,9 +92,11 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
             (QStringList{"Auto(HDMI)(Default)", "Auto(DVI)", "Forced HDMI", "Forced DVI"}));
   EXPECT_EQ(setup->form().lstOUT_NOSIGNAL.count(), 11);
   const SetupMachineForm& f = setup->form();
-  const std::pair<const char*, const ControlState*> hidden[] = {
-      {"lstEMITTED", &f.lstEMITTED}, {"labOK", &f.labOK}, {"labERROR", &f.labERROR},
-      {"FrameOUTSTACK", &f.FrameOUTSTACK}, {"txtQUILLO", &f.txtQUILLO}};
+  const std::pair<const char*, const ControlState*> hidden[] = {{"lstEMITTED", &f.lstEMITTED},
+                                                                {"labOK", &f.labOK},
+                                                                {"labERROR", &f.labERROR},
+                                                                {"FrameOUTSTACK", &f.FrameOUTSTACK},
+                                                                {"txtQUILLO", &f.txtQUILLO}};
   for (const auto& [name, control] : hidden) EXPECT_FALSE(control->visible) << name;
 
   setup->Timer1_Timer();  // the first tick shows the values and stops
@@ -103,8 +105,7 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
   EXPECT_EQ(setup->form().lstOUT_NOSIGNAL.selected, 10);
   EXPECT_TRUE(setup->form().FrameOUTSTACK.visible);
   // Mask 7: boxes 2 to 4 (and output 1 beside them); box 3 ticked joins 2 and 3.
-  for (int i = 1; i <= kStackOutputs; ++i)
-    EXPECT_EQ(setup->form().chkOUTSTACK[i].visible, i <= 4) << i;
+  for (int i = 1; i <= kStackOutputs; ++i) EXPECT_EQ(setup->form().chkOUTSTACK[i].visible, i <= 4) << i;
   EXPECT_TRUE(setup->form().chkOUTSTACK[3].checked);
   EXPECT_TRUE(setup->form().boxSTACK[3].visible);
   EXPECT_FALSE(setup->form().boxSTACK[2].visible);
@@ -114,7 +115,8 @@ TEST_F(SetupMachineTest, ShowsTheQueriedValuesWithoutSending) {
 
   run([&] { setup->lstOUTPUT2_Click(1); });  // output 2 shows its mode
   EXPECT_EQ(setup->form().lstOUT_TYPE.selected, 3);
-  EXPECT_EQ(setup->form().lstOUT_TYPE.toolTip, workspace::MSG(stateOwner->state().messages, workspace::msg::kDviModeRegardlessEdid));
+  EXPECT_EQ(setup->form().lstOUT_TYPE.toolTip,
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kDviModeRegardlessEdid));
   EXPECT_TRUE(sim->requests().empty());
   EXPECT_EQ(sim->connections(), 0);
 }
@@ -163,8 +165,7 @@ TEST_F(SetupMachineTest, EachSettingReachesTheMachineAndIsRecorded) {
          setup->lstOUTPUT_Click(1);
          setup->cmdEDID_READ_Click();
        },
-       "#CPEDID 1",
-       [&] { return param(201); }, 255, [&] { return quillo().CpEdid; }, "~01@CPEDID 1,"},
+       "#CPEDID 1", [&] { return param(201); }, 255, [&] { return quillo().CpEdid; }, "~01@CPEDID 1,"},
   };
   int connections = sim->connections();
   int recordings = 0;
@@ -240,7 +241,11 @@ TEST_F(SetupMachineTest, RepliesAreTakenWhateverWayTheyArrive) {
   };
   const std::vector<Case> cases = {
       {"split", [](kxsim::Faults& f) { f.splitReply = true; }, "~01@Y 0,343,3"},
-      {"late", [](kxsim::Faults& f) { f.lateReply = {{"Y 0,343", 150}}; }, "~01@Y 0,343,3"},
+      {"late",
+       [](kxsim::Faults& f) {
+         f.lateReply = {{"Y 0,343", 150}};
+       },
+       "~01@Y 0,343,3"},
       {"lf only", [](kxsim::Faults& f) { f.lfOnly = true; }, "~01@Y 0,343,3"},
       // The prefix decides, whatever follows it.
       {"a refusal behind the prefix", [](kxsim::Faults& f) { f.refuseEcho = {"Y 0,343"}; }, "~01@Y 0,343,3,ERR 003"},
@@ -434,9 +439,8 @@ TEST_F(ReplayTest, ReplaysEveryRecordedSettingInOrderOverOneConnection) {
   start_replay();
   replay();
   EXPECT_TRUE(closed);
-  EXPECT_EQ(requests("127.0.0.21"),
-            (std::vector<std::string>{"#Y 0,105,1,0", "#CPEDID 0", "#Y 0,201,1", "#Y 0,212,3", "#Y 0,343,2",
-                                      "#Y 0,202,1,0", "#Y 0,202,3,2"}));
+  EXPECT_EQ(requests("127.0.0.21"), (std::vector<std::string>{"#Y 0,105,1,0", "#CPEDID 0", "#Y 0,201,1", "#Y 0,212,3",
+                                                              "#Y 0,343,2", "#Y 0,202,1,0", "#Y 0,202,3,2"}));
   EXPECT_EQ(sim->connections(), 1);
   EXPECT_EQ(param(343), 2);
   EXPECT_EQ(param(202, 2), 3);
@@ -463,8 +467,11 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
       {"nothing recorded, device there", false, "127.0.0.21", [](kxsim::MachineOptions&) {}, true, {}},
       {"nothing recorded, no device", false, "127.0.0.99", [](kxsim::MachineOptions&) {}, false, {}},
       {"no device", true, "127.0.0.99", [](kxsim::MachineOptions&) {}, false, {}},
-      {"refused on the way", true, "127.0.0.21",
-       [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,201"}; }, false,
+      {"refused on the way",
+       true,
+       "127.0.0.21",
+       [](kxsim::MachineOptions& m) { m.faults.refuse = {"Y 0,201"}; },
+       false,
        {"#Y 0,105,1,0", "#CPEDID 0", "#Y 0,201,1"}},
   };
   for (const Case& c : cases) {
@@ -488,7 +495,10 @@ TEST_F(ReplayTest, OutcomesOfAReplay) {
     EXPECT_EQ(s.confirmed(), c.confirmed) << c.what;
     EXPECT_EQ(requests("127.0.0.21"), c.sent) << c.what;
     if (!c.confirmed) {
-      EXPECT_EQ(questions, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kOperationFailure) + ": " + workspace::MSG(stateOwner->state().messages, workspace::msg::kErrorConfiguringDeviceCheck)}) << c.what;
+      EXPECT_EQ(questions,
+                QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kOperationFailure) + ": " +
+                            workspace::MSG(stateOwner->state().messages, workspace::msg::kErrorConfiguringDeviceCheck)})
+          << c.what;
       EXPECT_TRUE(s.form().labERROR.visible) << c.what;
     } else {
       EXPECT_TRUE(questions.isEmpty()) << c.what;

@@ -50,9 +50,8 @@ TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
   EXPECT_FALSE(form().labSYNC_GROUP.visible);
   EXPECT_TRUE(wizard->request_close());  // nothing runs: closes at once
 
-  workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.MachinesFileRun = "stub";
-  });
+  workspace::owner().change(workspace::Aspect::kOptions,
+                            [&](workspace::Workspace& w) { w.options.MachinesFileRun = "stub"; });
   workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.Brand = 1; });
   wizard->load();
   EXPECT_TRUE(form().labSYNC_GROUP.visible && form().txtSYNC_GROUP.visible && form().cmdSYNC_GROUP.visible);

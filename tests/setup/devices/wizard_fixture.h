@@ -28,15 +28,29 @@ class WizardTest : public DevicesTest {
     workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
       w.settings.DefaultDeviceAddress = QStringLiteral("127.0.0.250");
     });
-    write(programFolder() + "KX-Machines-Setup.ini",
-          workspace_test::crlf({"machinename = KX-100 one", "internal_name = KX-100", "brief = one output",
-                                "noutputs = 1", "edid_type = 0 Full HD", "machinename = KX-200 two",
-                                "internal_name = KX-200; kx200", "brief = two outputs", "noutputs = 2",
-                                "output_stacking = 1", "edid_type = 0 Full HD", "edid_type = 255 Copied",
-                                "machinename = KX-400 four", "internal_name = KX-400", "brief = four outputs",
-                                "noutputs = 4", "output_stacking = 7", "edid_type = 0 Full HD", "edid_type = 1 HD",
-                                "edid_type = 255 Copied", "machinename = Camera", "internal_name = CAM_PRO",
-                                "noutputs = 1"}));
+    write(programFolder() + "KX-Machines-Setup.ini", workspace_test::crlf({"machinename = KX-100 one",
+                                                                           "internal_name = KX-100",
+                                                                           "brief = one output",
+                                                                           "noutputs = 1",
+                                                                           "edid_type = 0 Full HD",
+                                                                           "machinename = KX-200 two",
+                                                                           "internal_name = KX-200; kx200",
+                                                                           "brief = two outputs",
+                                                                           "noutputs = 2",
+                                                                           "output_stacking = 1",
+                                                                           "edid_type = 0 Full HD",
+                                                                           "edid_type = 255 Copied",
+                                                                           "machinename = KX-400 four",
+                                                                           "internal_name = KX-400",
+                                                                           "brief = four outputs",
+                                                                           "noutputs = 4",
+                                                                           "output_stacking = 7",
+                                                                           "edid_type = 0 Full HD",
+                                                                           "edid_type = 1 HD",
+                                                                           "edid_type = 255 Copied",
+                                                                           "machinename = Camera",
+                                                                           "internal_name = CAM_PRO",
+                                                                           "noutputs = 1"}));
     testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons,
                                                  workspace::BoxIcon) {
       questions << title + ": " + text;
@@ -49,16 +63,15 @@ class WizardTest : public DevicesTest {
   }
 
   void add_record(const QString& name, const QString& comment, const QString& settings, const QString& group,
-                 int sync = 0) {
+                  int sync = 0) {
     workspace::KXmach m;
     m.Machine = name;
     m.Comment = comment;
     m.IPSettings = settings;
     m.Group = group;
     m.Sync_Group = sync;
-    workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-      w.machines.KXmachs.append(m);
-    });
+    workspace::owner().change(workspace::Aspect::kMachines,
+                              [&](workspace::Workspace& w) { w.machines.KXmachs.append(m); });
   }
   QStringList machine_names() const {
     QStringList names;

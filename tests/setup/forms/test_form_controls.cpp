@@ -73,7 +73,8 @@ TEST(FormControlsTest, ElementsOfAControlArrayCarryTheirIndex) {
 
 TEST(FormControlsTest, LaidOutOptionsUntickEachOtherPlacedOnesDoNot) {
   QWidget form;
-  QRadioButton* laid[] = {make_option(&form, "selA", QStringLiteral("A")), make_option(&form, "selB", QStringLiteral("B"))};
+  QRadioButton* laid[] = {make_option(&form, "selA", QStringLiteral("A")),
+                          make_option(&form, "selB", QStringLiteral("B"))};
   QRadioButton* placed[] = {make_free_option(&form, "selC", QStringLiteral("C"), 0, 0, 600, 300),
                             make_free_option(&form, "selD", QStringLiteral("D"), 0, 300, 600, 300)};
   for (QRadioButton* b : {laid[0], laid[1], placed[0], placed[1]}) b->click();

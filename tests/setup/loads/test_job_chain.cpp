@@ -59,7 +59,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
 
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
-  devices::DevicesOwner deviceState;  // the device last addressed
+  devices::DevicesOwner deviceState;      // the device last addressed
   schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
   const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
   const schedule::ScheduleEvent& retry() const { return scheduleState.state().ScheduleEvents[0]; }
@@ -111,7 +111,7 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     lane3.lane_add_task(temp, "loadCAM01.cmd", "pellamCAM01", "127.0.0.2", QString());
     lane3.lane_add_task(temp, "loadCAM02.cmd", "pellamCAM02", "127.0.0.3", QString());
     loads::PipelineJobChain chain(*stateOwner, deviceState, scheduleState, pipelineState, lanes());
-    chain.plan_lane3();   // starts the lane
+    chain.plan_lane3();    // starts the lane
     lane3.lane_monitor();  // the first load runs, the second waits for the slot
     if (stopped) chain.cancel();
     ASSERT_TRUE(write(temp + "pellamcam01.end.state", stopped ? "ERROR:03 loading cancelled\r\n" : "ERROR:02 x\r\n"));
@@ -127,8 +127,9 @@ TEST_F(JobChainTest, LoadsOfAStoppedRunCountAsErrorsAndPlanNoRetry) {
     const schedule::ScheduleEvent& retried = retry();
     if (stopped) {
       // The load that never started is a cancelled one, not a loaded one.
-      EXPECT_EQ(t.LoadErrorLines, "Loading error (loading cancelled), device: CAM01, overlay: Shop A\r\n"
-                                  "Loading error (loading cancelled), device: CAM02, overlay: Shop A\r\n");
+      EXPECT_EQ(t.LoadErrorLines,
+                "Loading error (loading cancelled), device: CAM01, overlay: Shop A\r\n"
+                "Loading error (loading cancelled), device: CAM02, overlay: Shop A\r\n");
       EXPECT_EQ(retried.Enabled, 0);
       EXPECT_TRUE(retried.Overlays.is_empty());
     } else {
@@ -247,7 +248,8 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
   EXPECT_EQ(t.RendersQueued, 1);
   EXPECT_EQ(t.RendersFinished, 1);
   EXPECT_EQ(t.RenderErrors, 1);
-  EXPECT_EQ(t.RenderErrorLines, "Render error (the overlay folder lies outside the labels folder), overlay: outside\r\n");
+  EXPECT_EQ(t.RenderErrorLines,
+            "Render error (the overlay folder lies outside the labels folder), overlay: outside\r\n");
 }
 
 // A load queued for a machine removes that machine's state files of earlier
@@ -255,7 +257,8 @@ TEST_F(JobChainTest, AnOverlayFolderOutsideTheLabelsIsNotTouched) {
 // with it any more; a load of the machine still running keeps its own.
 TEST_F(JobChainTest, AQueuedLoadRemovesTheMachinesEarlierStatesButARunningOnes) {
   const QString labels = owner().state().settings.LabelsFolder;
-  for (const char* overlay : {"Shop B/temp", "Group/Shop C/temp", "Shop D/temp"}) ASSERT_TRUE(QDir().mkpath(labels + overlay));
+  for (const char* overlay : {"Shop B/temp", "Group/Shop C/temp", "Shop D/temp"})
+    ASSERT_TRUE(QDir().mkpath(labels + overlay));
   ASSERT_TRUE(write(labels + "Shop B/temp/pellamcam01.end.state", "done: loaded\r\n"));
   ASSERT_TRUE(write(labels + "Group/Shop C/temp/PellamCAM01.end.state", "done: loaded\r\n"));
   ASSERT_TRUE(write(labels + "Shop B/temp/pellamcam02.end.state", "done: loaded\r\n"));

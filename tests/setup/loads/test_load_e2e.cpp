@@ -59,7 +59,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
                       "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\nX=20\r\nY=30\r\n"
                       "Program=Second\r\nProgramID=2\r\nFile=label.times\r\n"));
     ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(120, 48, 3),
-                                        QFile::encodeName(templ + "label.psd").toStdString()));
+                                          QFile::encodeName(templ + "label.psd").toStdString()));
     workspace::scan_templates(workspace::owner());
     open_test_overlay("Shop A", 25);
   }
@@ -108,10 +108,10 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
       workspace::MachinesState& m = w.machines;
       m.KXmachs.clear();
-      for (const auto& [tag, ip] : std::vector<std::pair<QString, QString>>{
-               {"CAM01", "127.0.0.2:" + port + " TCP 0"},
-               {"CAM02", "127.0.0.2:" + port + " TCP 1"},
-               {"BAR01", "127.0.0.3:" + port + " TCP 0"}}) {
+      for (const auto& [tag, ip] :
+           std::vector<std::pair<QString, QString>>{{"CAM01", "127.0.0.2:" + port + " TCP 0"},
+                                                    {"CAM02", "127.0.0.2:" + port + " TCP 1"},
+                                                    {"BAR01", "127.0.0.3:" + port + " TCP 0"}}) {
         workspace::KXmach mach;
         mach.Machine = tag;
         mach.IPSettings = ip;
@@ -145,7 +145,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
   std::unique_ptr<kxsim::Simulator> sim;
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
-  devices::DevicesOwner deviceState;  // the device last addressed
+  devices::DevicesOwner deviceState;      // the device last addressed
   schedule::ScheduleOwner scheduleState;  // the event, the tally, the retry
   bool planning = false;                  // the planning steps of an event run
   const schedule::JobChainTally& tally() const { return scheduleState.state().tally; }
@@ -154,7 +154,8 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
 TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
-  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3,
+                          turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.MaxPellams = 4; });
   view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
@@ -164,9 +165,10 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 
   const QString shop = owner().state().overlay.OverlayFolder;
   const QStringList files = testsupport::entries(shop + "temp");
-  for (const char* f : {"raster.ini", "raster.cmd", "raster.end.state", "temp.image", "temp.bank", "temp.markup",
-                        "temp.ppcat", "programme.used", "loadCAM01.cmd", "loadCAM02.cmd", "loadBAR01.cmd",
-                        "machineCAM01.used", "pellamcam01.end.state", "pellamcam02.end.state", "pellambar01.end.state"}) {
+  for (const char* f :
+       {"raster.ini", "raster.cmd", "raster.end.state", "temp.image", "temp.bank", "temp.markup", "temp.ppcat",
+        "programme.used", "loadCAM01.cmd", "loadCAM02.cmd", "loadBAR01.cmd", "machineCAM01.used",
+        "pellamcam01.end.state", "pellamcam02.end.state", "pellambar01.end.state"}) {
     EXPECT_TRUE(files.contains(f)) << f << "\n" << files.join(' ').toStdString();
   }
   EXPECT_EQ(temp("temp.ppcat").size(), 73);
@@ -208,9 +210,8 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   const QDateTime rendered = QFileInfo(shop + "pictor.cmd").lastModified();
   const QDateTime rastered = QFileInfo(shop + "temp/temp.image").lastModified();
   const int connections = sim->connections();
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   EXPECT_EQ(QFileInfo(shop + "pictor.cmd").lastModified(), rendered);
   EXPECT_EQ(QFileInfo(shop + "temp/temp.image").lastModified(), rastered);
@@ -224,13 +225,13 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
 TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   start_machines();
   pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
-  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3,
+                          turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   std::vector<bool> atLinkStop;
   view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(render.last_outcome(), pipeline::RenderOutcome::kRendered);
   ASSERT_GE(view.mainControls.size(), 2u);
@@ -258,11 +259,11 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
     w.machines.BoundMachines.append(4);
   });
   pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
-  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3,
+                          turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   const QStringList r = results();
   ASSERT_EQ(r.size(), 3);
@@ -280,10 +281,12 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   const QString failed = workspace::owner().state().pipeline.loadFailure.Reason;
   // In words, as the panel says it: the machine's error, not its code.
   const QString code = r.filter(QRegularExpression(".")).value(0);
-  EXPECT_TRUE(failed.startsWith("the load failed: BAR01: " + workspace::load_failure_reason(stateOwner->state().messages, code) + ";"))
+  EXPECT_TRUE(failed.startsWith(
+      "the load failed: BAR01: " + workspace::load_failure_reason(stateOwner->state().messages, code) + ";"))
       << failed.toStdString();
   EXPECT_FALSE(failed.contains("ERROR") || failed.contains("CAM0")) << failed.toStdString();
-  EXPECT_TRUE(failed.endsWith("; BAD01: the machine's name or address cannot be used for a load")) << failed.toStdString();
+  EXPECT_TRUE(failed.endsWith("; BAD01: the machine's name or address cannot be used for a load"))
+      << failed.toStdString();
 
   // Slow machines; the stop question during the load phase.
   sim->stop();
@@ -312,7 +315,8 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   for (const QString& e : results()) EXPECT_EQ(e, "3");
   EXPECT_EQ(tally().LoadErrors, 3);
   const QString cancelled = workspace::owner().state().pipeline.loadFailure.Reason;
-  for (const char* machine : {"CAM01: ", "CAM02: ", "BAR01: "}) EXPECT_TRUE(cancelled.contains(machine)) << cancelled.toStdString();
+  for (const char* machine : {"CAM01: ", "CAM02: ", "BAR01: "})
+    EXPECT_TRUE(cancelled.contains(machine)) << cancelled.toStdString();
 }
 
 // A Pellam killed in the middle of its load leaves no result: the run says
@@ -322,11 +326,11 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   silent.silentAfterPacket = 2;  // BAR01's Pellam waits for a reply that never comes
   start_machines(silent);
   pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
-  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3,
+                          turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   bool killed = false;
   turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
@@ -353,12 +357,13 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
   workspace::restore_programme_ini(*stateOwner, shop);
   workspace::Populate_Programme_from_Times(*stateOwner);
   pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
-  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3,
+                          turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Case {
     const char* knob;
     const char* value;
-    int message;  // 0: none, the step succeeds
+    int message;     // 0: none, the step succeeds
     QString reason;  // the beginning of the step's reason
   } cases[] = {
       {"PNGTOKX_FAIL", "1", 31, "temp.image was not written ("},
@@ -435,7 +440,8 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
 // bar, and says why; the answer changes nothing.
 TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
-  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3,
+                          turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   struct Seen {
     QString text;
@@ -444,7 +450,8 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
     QString failure;  // the render's recorded reason
   };
   std::vector<Seen> seen;
-  testsupport::fake_services().on_ask = [&](const QString& text, const QString& title, workspace::Buttons, workspace::BoxIcon) {
+  testsupport::fake_services().on_ask = [&](const QString& text, const QString& title, workspace::Buttons,
+                                            workspace::BoxIcon) {
     if (title == workspace::MSG(workspace::msg::kRenderingNotDone)) {
       seen.push_back({text, view.panelRefreshes, !view.progressVisible.empty() && view.progressVisible.back(),
                       workspace::owner().state().pipeline.renderFailure.Reason});
@@ -473,9 +480,8 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   }
   // Unattended, the failure is only recorded.
   seen.clear();
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   qputenv("PNGTOKX_FAIL", "1");
   render.run();
   qunsetenv("PNGTOKX_FAIL");
@@ -491,8 +497,8 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.env.now = [start] { return start; }; });
   schedule::ScheduleEvent event;
   event.Name = "Evening";
-  for (const auto& [name, machines] : std::vector<std::pair<QString, std::vector<int>>>{{"Shop A", {1, 2, 3}},
-                                                                                        {"Shop B", {1}}}) {
+  for (const auto& [name, machines] :
+       std::vector<std::pair<QString, std::vector<int>>>{{"Shop A", {1, 2, 3}}, {"Shop B", {1}}}) {
     schedule::EventOverlay o;
     o.Name = name;
     for (int m : machines) o.Machines.append(m);
@@ -535,7 +541,8 @@ TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {
   EXPECT_EQ(t.RasterOkLines.count("Prepare OK, overlay: "), 2);
   EXPECT_TRUE(t.LoadErrorLines.startsWith("Loading error (")) << t.LoadErrorLines.toStdString();
   EXPECT_TRUE(t.LoadErrorLines.endsWith("), device: BAR01, overlay: Shop A\r\n")) << t.LoadErrorLines.toStdString();
-  for (const char* ok : {"device: CAM01, overlay: Shop A", "device: CAM02, overlay: Shop A", "device: CAM01, overlay: Shop B"}) {
+  for (const char* ok :
+       {"device: CAM01, overlay: Shop A", "device: CAM02, overlay: Shop A", "device: CAM01, overlay: Shop B"}) {
     EXPECT_TRUE(t.LoadOkLines.contains(QString("Loading OK, ") + ok + "\r\n")) << ok;
   }
   EXPECT_TRUE(one_at_a_time(kFirst));

@@ -100,7 +100,8 @@ class FakeParts : public mainwindow::TreeOps,
   std::function<void()> scheduleSwitchClick = [this] {
     const bool on = scheduleSwitch_;
     // As the Scheduling mode: the switch, then the app state.
-    workspace::owner().change(workspace::Aspect::kStartup, [on](workspace::Workspace& w) { w.startup.SchedulingEnabled = on; });
+    workspace::owner().change(workspace::Aspect::kStartup,
+                              [on](workspace::Workspace& w) { w.startup.SchedulingEnabled = on; });
     workspace::owner().change(workspace::Aspect::kAppState, [on](workspace::Workspace& w) {
       w.control.AppState = on ? workspace::kAppBusyScheduling : workspace::kAppReady;
     });

@@ -30,8 +30,8 @@ namespace mainwindow_test {
 // window, if any. It is the window's load part too when `used`.
 inline mainwindow::LoadPart* add_load_part(mainwindow::frmMAIN& w, program::SubsystemStates& states,
                                            mainwindow::MainParts& parts, bool used = true) {
-  auto* load = new mainwindow::LoadPart(w, states.devices, states.schedule, states.pipeline, *parts.devices, *parts.tree, *parts.fields,
-                                        w.dialog_busy());
+  auto* load = new mainwindow::LoadPart(w, states.devices, states.schedule, states.pipeline, *parts.devices,
+                                        *parts.tree, *parts.fields, w.dialog_busy());
   mainwindow::follow_earlier_parts(*load, mainwindow::devices_part(w), mainwindow::tree_part(w));
   if (used) parts.load = load;
   return load;
@@ -69,19 +69,20 @@ class MainWindowTest : public workspace_test::WorkspaceTest {
   }
   // The program's start-up on the stand-ins; false when it ended at once.
   bool start() {
-    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender,
-                                          [this](mainwindow::frmMAIN&, program::SubsystemStates&) { return fakes.parts(); });
+    window =
+        program::open_main_window(*stateOwner, *subsystemStates, *programRender,
+                                  [this](mainwindow::frmMAIN&, program::SubsystemStates&) { return fakes.parts(); });
     return window != nullptr;
   }
   // The same with the real parts that `real` puts among the stand-ins.
   using RealParts = std::function<void(mainwindow::frmMAIN&, program::SubsystemStates&, mainwindow::MainParts&)>;
   bool start_with(const RealParts& real) {
     window = program::open_main_window(*stateOwner, *subsystemStates, *programRender,
-                                          [this, real](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
-      mainwindow::MainParts parts = fakes.parts();
-      real(w, subsystems, parts);
-      return parts;
-    });
+                                       [this, real](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
+                                         mainwindow::MainParts parts = fakes.parts();
+                                         real(w, subsystems, parts);
+                                         return parts;
+                                       });
     return window != nullptr;
   }
 

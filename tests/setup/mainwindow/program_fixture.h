@@ -127,7 +127,8 @@ class ProgramTest : public MainWindowTest {
     QStringList bind = {";binding", "", "Product = Example", ""};
     for (size_t i = 0; i < addresses.size(); ++i) {
       const QString name = QStringLiteral("m%1").arg(i + 1);
-      list << "" << "Machine = " + name << "Comment = Wall " + QString::number(i + 1)
+      list << ""
+           << "Machine = " + name << "Comment = Wall " + QString::number(i + 1)
            << QStringLiteral("Group = kx_%1").arg(i + 1)
            << QStringLiteral("IP Settings = %1:%2 TCP 0").arg(QString::fromStdString(addresses[i])).arg(port);
       bind << "Machine = " + name;

@@ -27,21 +27,21 @@
 
 #include "platform/names.h"
 #include "platform/process.h"
-#include "setup/mainwindow/widgets/fields_part.h"
-#include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/forms/widgets/form_controls.h"
 #include "setup/mainwindow/widgets/control_part.h"
+#include "setup/mainwindow/widgets/devices_part.h"
+#include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/tree_part.h"
 #include "setup/pipeline/render_command.h"
 #include "setup/workspace/state.h"
 #include "tests/setup/mainwindow/operator_input.h"
-#include "tests/setup/mainwindow/program_fixture.h"
 #include "tests/setup/mainwindow/playing_machine.h"
+#include "tests/setup/mainwindow/program_fixture.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/small_disk.h"
+#include "tests/support/xvfb.h"
 #include "tools/psdwriter/psd_blocks.h"
 #include "tools/psdwriter/psd_writer.h"
-#include "tests/support/current_owner.h"
-#include "tests/support/xvfb.h"
 
 namespace {
 
@@ -111,7 +111,8 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   ASSERT_NE(port, 0);
   EXPECT_TRUE(owner().state().startup.ControlEnabled);
   EXPECT_EQ(owner().state().startup.ControlPort, port);
-  EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(mainwindow::control_part(*window)->txtCONTOL_STATE->text(),
+            workspace::MSG(workspace::msg::kControllerNotConnected));
 
   Controller c;
   ASSERT_TRUE(c.connect_to(port));
@@ -159,7 +160,8 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-controlled-load")).isEmpty());
   window->btnSETUP_Click();
   testsupport::pump_for(300);
-  EXPECT_TRUE(mainwindow::control_part(*window)->txtCONTOL_STATE->text().contains("ZEB-LOADED?")) << mainwindow::control_part(*window)->txtCONTOL_STATE->text().toStdString();
+  EXPECT_TRUE(mainwindow::control_part(*window)->txtCONTOL_STATE->text().contains("ZEB-LOADED?"))
+      << mainwindow::control_part(*window)->txtCONTOL_STATE->text().toStdString();
   // Under the control's state, the automatic import's label (set at
   // start-up, the control on).
   EXPECT_EQ(window->txtIMPORT_AUTO_STATE->text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
@@ -198,7 +200,8 @@ TEST_F(ControlledProgramTest, AFailedSaveOfTheSettingsIsAnErrorEverywhere) {
   // It ends as a failed render with its reason.
   c.send("ZEB-RENDER");
   const QString notSaved = "ZEB-RENDER ERR 27 - failed: the overlay's settings could not be saved";
-  EXPECT_TRUE(testsupport::pump_until([&] { return c.lines.contains(notSaved); }, 60000)) << c.lines.join('\n').toStdString();
+  EXPECT_TRUE(testsupport::pump_until([&] { return c.lines.contains(notSaved); }, 60000))
+      << c.lines.join('\n').toStdString();
   EXPECT_FALSE(c.lines.contains("ZEB-RENDER 0,FINISHED"));
   EXPECT_EQ(mainwindow::load_part(*window)->render_command().last_outcome(), pipeline::RenderOutcome::kNotSaved);
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/tv_descr.used"));
@@ -258,9 +261,10 @@ TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
   testsupport::SmallDisk disk(overlay, 8 << 20);
   if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
   ASSERT_EQ(QProcess::execute("cp", {"-a", aside + "/.", overlay}), 0);
-  for (const QString& name : QDir(overlay).entryList({"*.png", "*.times"}, QDir::Files)) QFile::remove(overlay + "/" + name);
-  const QStringList kept = {"fields.ini", "programme.ini", "bind.ini", "temp/temp.image", "temp/temp.markup",
-                            "temp/pellamexample-sim.end.state"};
+  for (const QString& name : QDir(overlay).entryList({"*.png", "*.times"}, QDir::Files))
+    QFile::remove(overlay + "/" + name);
+  const QStringList kept = {"fields.ini",      "programme.ini",    "bind.ini",
+                            "temp/temp.image", "temp/temp.markup", "temp/pellamexample-sim.end.state"};
   QMap<QString, QByteArray> before;
   for (const QString& name : kept) before[name] = read(overlay + "/" + name);
   ASSERT_TRUE(disk.leave_free("filler", 256 << 10));
@@ -287,13 +291,15 @@ TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
       << renderedBefore.toStdString() << " then " << renderedAfter.toStdString();
   QListWidget* list = mainwindow::load_part(*window)->lstRENDERED;
   ASSERT_GE(list->count(), 2);
-  EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed))) << list->item(0)->text().toStdString();
+  EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed)))
+      << list->item(0)->text().toStdString();
   EXPECT_TRUE(list->item(1)->text().endsWith(": Disk full")) << list->item(1)->text().toStdString();
 
   // The load renders again (the frames are gone) and fails for the same reason.
   c.send("ZEB-LOAD");
   const QString loaded = notice("ZEB-LOAD");
-  EXPECT_TRUE(loaded.startsWith("ZEB-LOAD ERR 27 - failed: the load failed: 3000 cannot write ./")) << loaded.toStdString();
+  EXPECT_TRUE(loaded.startsWith("ZEB-LOAD ERR 27 - failed: the load failed: 3000 cannot write ./"))
+      << loaded.toStdString();
   EXPECT_EQ(c.ask("ZEB-LOADED?"), "ZEB-LOADED 0,-1");
   const QString done = mainwindow::load_part(*window)->txtDONE->text();
   EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
@@ -331,7 +337,8 @@ TEST_F(ControlledProgramTest, ALoadWhosePlaybackStartIsRefusedFails) {
   EXPECT_EQ(c.ask("ZEB-BIND example-sim"), "ZEB-BIND example-sim");
   c.send("ZEB-LOAD-PLAY");
   const QString refused =
-      "ZEB-LOAD-PLAY ERR 27 - failed: the load failed: example-sim: playback not started, the machine refused the start request: ~01@ERR 003 Y 0,150,1,0";
+      "ZEB-LOAD-PLAY ERR 27 - failed: the load failed: example-sim: playback not started, the machine refused the "
+      "start request: ~01@ERR 003 Y 0,150,1,0";
   // Pellam's time of the refusal follows.
   const auto over = [&] { return !c.lines.filter(QRegularExpression("^ZEB-LOAD-PLAY (0,FINISHED|ERR 27)")).isEmpty(); };
   ASSERT_TRUE(testsupport::pump_until(over, 240000)) << c.lines.join('\n').toStdString();
@@ -357,7 +364,8 @@ TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwh
   const QString example = labels() + "Example/";
   const QString second = labels() + "Second/";
   ASSERT_TRUE(QDir().mkpath(second));
-  for (const QString& name : QDir(example).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(example + name, second + name));
+  for (const QString& name : QDir(example).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(example + name, second + name));
   mainwindow::TreePart* tree = mainwindow::tree_part(*window);
   tree->fill_tree(QString());
   const QStringList secondFiles = QDir(second).entryList(QDir::Files);
@@ -399,8 +407,9 @@ TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwh
   over = true;
   poll.stop();
   const QStringList replies = c.lines.mid(first);
-  EXPECT_EQ(replies, QStringList({"ZEB-LOAD 1,STARTED", "ERR 6 - application can not execute commands while in non-idle mode",
-                                  "ZEB-LOAD 0,FINISHED"}));
+  EXPECT_EQ(replies,
+            QStringList({"ZEB-LOAD 1,STARTED", "ERR 6 - application can not execute commands while in non-idle mode",
+                         "ZEB-LOAD 0,FINISHED"}));
   EXPECT_GE(clicks, 5);
   EXPECT_EQ(enabled, 0) << "the tree was enabled at " << enabled << " of " << clicks << " clicks";
   EXPECT_EQ(owner().state().overlay.OverlayFolder, example);
@@ -411,7 +420,8 @@ TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwh
 
   // Idle again, the tree and the controller open the other overlay.
   ASSERT_TRUE(testsupport::pump_until([&] { return tree->TreeView1->isEnabled(); }, 5000));
-  QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, tree->TreeView1->visualItemRect(item).center());
+  QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    tree->TreeView1->visualItemRect(item).center());
   EXPECT_EQ(owner().state().overlay.OverlayFolder, second);
   EXPECT_EQ(c.ask("ZEB-OVERLAY \"Example\""), "ZEB-OVERLAY \"Example\"");
   sim->stop();
@@ -546,7 +556,8 @@ TEST_F(ControlledProgramTest, AKilledKxPictorEndsTheLoadAtOnceWithItsReason) {
   EXPECT_TRUE(rendered.endsWith(",1")) << rendered.toStdString();
   QListWidget* list = mainwindow::load_part(*window)->lstRENDERED;
   ASSERT_GE(list->count(), 2);
-  EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed))) << list->item(0)->text().toStdString();
+  EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed)))
+      << list->item(0)->text().toStdString();
   EXPECT_EQ(list->item(1)->text(), unfinished);
   EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
   testsupport::pump_for(300);
@@ -640,7 +651,8 @@ TEST_F(ControlledProgramTest, ANewPortTypedInTheSettingsWindowIsTheServersOnOk) 
   ASSERT_TRUE(shown);
   EXPECT_EQ(typed, QString::number(next));
   EXPECT_EQ(owner().state().startup.ControlPort, next);
-  ASSERT_TRUE(testsupport::pump_until([&] { return part->server().listening() && part->server().port() == next; }, 5000));
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return part->server().listening() && part->server().port() == next; }, 5000));
   EXPECT_TRUE(part->chkCONTROL_ENABLE->isChecked());
   Controller c;
   ASSERT_TRUE(c.connect_to(next));

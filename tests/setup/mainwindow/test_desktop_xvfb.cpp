@@ -123,16 +123,18 @@ TEST_F(DesktopTest, ARunningSessionBusIsUsed) {
     // One of the bus's connections is the program's.
     const auto ask_bus = [&](const QStringList& call) {
       QProcess p;
-      p.start(send, QStringList{"--bus=" + address, QStringLiteral("--print-reply"),
-                                QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus")} +
-                        call);
+      p.start(send,
+              QStringList{"--bus=" + address, QStringLiteral("--print-reply"),
+                          QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus")} +
+                  call);
       p.waitForFinished(10000);
       return QString::fromLatin1(p.readAllStandardOutput());
     };
     const auto program_connected = [&] {
       const QString names = ask_bus({QStringLiteral("org.freedesktop.DBus.ListNames")});
       for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("\"(:[0-9.]+)\"")).globalMatch(names)) {
-        const QString pid = ask_bus({QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"), "string:" + m.captured(1)});
+        const QString pid =
+            ask_bus({QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"), "string:" + m.captured(1)});
         if (pid.contains(QStringLiteral("uint32 %1").arg(program.processId()))) return true;
       }
       return false;
@@ -158,7 +160,8 @@ TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds) {
   other.setWindowTitle(QStringLiteral("Another program"));
   other.setStyleSheet(QStringLiteral("background: #2b4a6f; color: white; font-size: 28px;"));
   auto* layout = new QVBoxLayout(&other);
-  layout->addWidget(new QLabel(QStringLiteral("another program's window"), &other), 0, Qt::AlignRight | Qt::AlignBottom);
+  layout->addWidget(new QLabel(QStringLiteral("another program's window"), &other), 0,
+                    Qt::AlignRight | Qt::AlignBottom);
   other.setGeometry(0, 0, 1600, 1000);
   other.show();
   other.raise();
@@ -172,7 +175,8 @@ TEST_F(DesktopTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds) {
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   const QString said = QString::fromUtf8(second.readAllStandardError());
-  EXPECT_TRUE(said.contains(QStringLiteral("ZEB-Setup runs already for this user: its window was brought to the front.")))
+  EXPECT_TRUE(
+      said.contains(QStringLiteral("ZEB-Setup runs already for this user: its window was brought to the front.")))
       << qPrintable(said);
   EXPECT_TRUE(testsupport::pump_until([&] { return display.above(window, otherWindow); }, 10000));
   testsupport::pump_for(300);

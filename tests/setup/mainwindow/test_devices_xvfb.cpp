@@ -100,7 +100,8 @@ struct Wizard {
     auto* list = get<QListWidget>(key);
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->count(), line);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(line)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->item(line)).center());
   }
 };
 
@@ -271,7 +272,8 @@ TEST_F(DeviceWindowsProgramTest, TheSettingsWindowTakesAClickAnywhereOnAnOptionO
   kxsim::Simulator sim(o);
   ASSERT_TRUE(sim.start());
   write(labels() + "machines.ini",
-        workspace_test::crlf({";machines", "", "Machine = hall01", "Comment = out01", "Group = KX-400_hall_20170305070409",
+        workspace_test::crlf({";machines", "", "Machine = hall01", "Comment = out01",
+                              "Group = KX-400_hall_20170305070409",
                               QStringLiteral("IP Settings = 127.0.0.6:%1 TCP 0").arg(sim.port())}));
   ASSERT_TRUE(open());
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.DevicePort = sim.port(); });
@@ -424,7 +426,12 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
   EXPECT_EQ(mode(), "frameSELECT");
   ASSERT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Example"));
   ASSERT_EQ(owner().state().machines.BoundMachines.count(), 2);
-  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 15000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] {
+        return mainwindow::devices_part(*window)->txtONLINE->text() ==
+               workspace::MSG(workspace::msg::kMachinesOnlineOk);
+      },
+      15000));
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->cmdPLAY->isEnabled(); }, 10000));
 
   const std::string play = "#Y 0,150,1,0";
@@ -434,15 +441,20 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
       [&] { return requests_of(*sim, "127.0.0.2", play) > 0 && requests_of(*sim, "127.0.0.3", play) > 0; }, 10000));
   // The machine takes a request just after it has recorded it.
   for (const char* a : {"127.0.0.2", "127.0.0.3"})
-    EXPECT_TRUE(testsupport::pump_until([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackPlay; }, 2000)) << a;
-  ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
+    EXPECT_TRUE(testsupport::pump_until(
+        [&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackPlay; }, 2000))
+        << a;
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
   shot(window.get(), "zeb-setup-two-machines-playing");
   ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->cmdSTOP->isEnabled(); }, 10000));
   click(mainwindow::devices_part(*window)->cmdSTOP);
   ASSERT_TRUE(testsupport::pump_until(
       [&] { return requests_of(*sim, "127.0.0.2", stop) > 0 && requests_of(*sim, "127.0.0.3", stop) > 0; }, 10000));
   for (const char* a : {"127.0.0.2", "127.0.0.3"})
-    EXPECT_TRUE(testsupport::pump_until([&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackStop; }, 2000)) << a;
+    EXPECT_TRUE(testsupport::pump_until(
+        [&] { return sim->param(a, devices::kParamPlayback, 0) == devices::kPlaybackStop; }, 2000))
+        << a;
 
   // Rendered from the window's button, then exported into the folder picked.
   click(mainwindow::load_part(*window)->cmdREBUILDLABEL);

@@ -8,8 +8,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -43,7 +43,9 @@ class DialogTest : public workspace_test::WorkspaceTest {
 };
 
 TEST_F(DialogTest, InputBoxCutsTypesUpToTheLimitAndTrims) {
-  frmINPUTBOX box(nullptr, stateOwner->state(), {QStringLiteral("Rename"), QStringLiteral("New name:"), QStringLiteral("abcdefghijklmnopqrstuvwxy"), 20});
+  frmINPUTBOX box(nullptr, stateOwner->state(),
+                  {QStringLiteral("Rename"), QStringLiteral("New name:"), QStringLiteral("abcdefghijklmnopqrstuvwxy"),
+                   20});
   EXPECT_EQ(box.windowTitle(), "Rename");
   EXPECT_EQ(box.labHEAD->text(), "New name:");
   EXPECT_EQ(box.txtINPUT->text(), "abcdefghijklmnopqrst");
@@ -151,7 +153,8 @@ TEST_F(DialogTest, InformationBoxWithoutCountDownWaitsForOk) {
 }
 
 TEST_F(DialogTest, AboutBoxShowsItsLinesAndOkHasTheAccessKeyOne) {
-  frmABOUT box(nullptr, stateOwner->state().language, {QStringLiteral("Top line"), QStringLiteral("Second line"), QStringLiteral("Paths:\r\nApp: x\r\n"), 30});
+  frmABOUT box(nullptr, stateOwner->state().language,
+               {QStringLiteral("Top line"), QStringLiteral("Second line"), QStringLiteral("Paths:\r\nApp: x\r\n"), 30});
   box.show();
   EXPECT_EQ(box.labTOP->text(), "Top line");
   EXPECT_EQ(box.labMID->text(), "Second line");
@@ -172,7 +175,8 @@ TEST_F(DialogTest, DialogCallsHandTheirResultsBack) {
     box->txtINPUT->setText(QStringLiteral(" Evening news "));
     box->cmdOK->click();
   });
-  EXPECT_EQ(show_input_box(nullptr, stateOwner->state(), {"Title", "Name:", "old", 10}), QString("Evening n"));  // cut to 10, then trimmed
+  EXPECT_EQ(show_input_box(nullptr, stateOwner->state(), {"Title", "Name:", "old", 10}),
+            QString("Evening n"));  // cut to 10, then trimmed
   testsupport::on_next_modal([](QWidget* modal) {
     auto* box = dynamic_cast<frmINPUTBOX*>(modal);
     ASSERT_NE(box, nullptr);
@@ -344,8 +348,8 @@ TEST_F(DialogTest, MessageBoxesAnswerWithTheButtonPressed) {
       shown_text = box->text();
       QTest::keyClick(box, static_cast<Qt::Key>(c.key));
     });
-    const workspace::Answer a =
-        boxes.ask(QStringLiteral("line 1\r\nline 2"), QStringLiteral("Title"), c.buttons, workspace::BoxIcon::kQuestion);
+    const workspace::Answer a = boxes.ask(QStringLiteral("line 1\r\nline 2"), QStringLiteral("Title"), c.buttons,
+                                          workspace::BoxIcon::kQuestion);
     EXPECT_EQ(a, c.answer) << static_cast<int>(c.buttons);
     EXPECT_EQ(shown_text, "line 1\nline 2");
   }

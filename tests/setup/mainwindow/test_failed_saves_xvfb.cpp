@@ -123,7 +123,8 @@ TEST_F(FailedSaveProgramTest, AMachineListThatCannotBeWrittenIsSaidAndTheCloseAs
   EXPECT_EQ(ended, 0);
 
   ASSERT_TRUE(QFile::remove(root() + "filler"));
-  on_modal("frmMACHINE_WIZARD", [&](QWidget* modal) { click(modal->findChild<QPushButton*>("cmdCLOSE")); }, shown);
+  on_modal(
+      "frmMACHINE_WIZARD", [&](QWidget* modal) { click(modal->findChild<QPushButton*>("cmdCLOSE")); }, shown);
   informed.clear();
   click(window->cmdMANAG_MACH);
   ASSERT_TRUE(shown);

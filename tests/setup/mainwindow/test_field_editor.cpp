@@ -54,20 +54,21 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     editor = std::make_unique<FieldEditor>(*stateOwner);
     folder = base + "labels/Show/";
-    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
-      w.settings.LabelsFolder = base + "labels/";
-    });
+    workspace::owner().change(workspace::Aspect::kSettings,
+                              [&](workspace::Workspace& w) { w.settings.LabelsFolder = base + "labels/"; });
     ASSERT_TRUE(write(folder + "programme.ini", "programme"));
-    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-      w.overlay.TemplateName = "Shop Front";
-    });
+    workspace::owner().change(workspace::Aspect::kOverlay,
+                              [&](workspace::Workspace& w) { w.overlay.TemplateName = "Shop Front"; });
     pipeline::init_ParseTVDB(*stateOwner);
   }
 
   // The file as save_fields_ini writes it.
   QByteArray fields_file(const std::vector<F>& fields, const QString& comment = QString()) {
-    QStringList lines{workspace::ini_header_line(workspace::owner().env(), "fields configuration"), "", "Screen = 1920 1080 60"};
-    if (!comment.isEmpty()) lines << "" << "OverlayComment = " + comment;
+    QStringList lines{workspace::ini_header_line(workspace::owner().env(), "fields configuration"), "",
+                      "Screen = 1920 1080 60"};
+    if (!comment.isEmpty())
+      lines << ""
+            << "OverlayComment = " + comment;
     return crlf(lines + fieldLines(fields), true);
   }
   // Writes the overlay's "fields.ini" and opens the overlay.
@@ -76,9 +77,8 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
     reopen();
   }
   void reopen() {
-    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-      w.overlay.OverlayFolder = folder;
-    });
+    workspace::owner().change(workspace::Aspect::kOverlay,
+                              [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
     workspace::restore_fields_ini(workspace::owner());
     editor->open_overlay();
   }
@@ -118,7 +118,8 @@ TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
        },
        {{"A", true, {"one", "two"}, 2, {}}, {"B", true, {"x", "y", "z"}, 3, "Bee"}},
        {}},
-      {"many fields over several pages", many,
+      {"many fields over several pages",
+       many,
        [](FieldEditor& e) {
          e.focus_row(3);
          e.list_click(3, 2);
@@ -127,7 +128,8 @@ TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {
          e.scroll_to(13);
          e.commit_text(e.CurrentField - e.PageStart, "thirteen", kTyped);
        },
-       manySaved, {}},
+       manySaved,
+       {}},
       {"non-ASCII options",
        {{"Farbe", true, {"rot", "grün", "café ☕"}, 1, {}}, {"Titel", false, {"Ärger", "Öl"}, 2, "Überschrift"}},
        [](FieldEditor& e) {
@@ -287,8 +289,7 @@ TEST_F(FieldEditorTest, ATypedTextReadingAsAHeldOneIsAddedAsText1) {
       {"typed as a text further down", [] {}, "Sport", kTyped, {"Sport", "News", "Sport"}, 1, true},
       {"typed as the chosen text", [] {}, "News", kTyped, {"News", "News", "Sport"}, 1, true},
       {"picked from the list", [] {}, "Sport", kList, {"News", "Sport"}, 2, true},
-      {"typed as a held one after a typed text", typedAndSaved, "Sport", kTyped, {"Sport", "News", "Sport"}, 1,
-       true},
+      {"typed as a held one after a typed text", typedAndSaved, "Sport", kTyped, {"Sport", "News", "Sport"}, 1, true},
       {"typed as the text typed before", typedAndSaved, "Weather", kTyped, {"Weather", "News", "Sport"}, 1, true},
       {"left as shown after a typed text", typedAndSaved, "Weather", kList, {"Weather", "News", "Sport"}, 1, false},
       {"a held one picked after a typed text", typedAndSaved, "Sport", kList, {"Weather", "News", "Sport"}, 3, true},
@@ -337,9 +338,8 @@ TEST_F(FieldEditorTest, LeavingABoxThatShowedNothingChosenStoresItsText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     open({{"TITLE", false, c.texts, 1, {}}});
-    workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
-      w.fields.OverlayFields[1].Selected = c.selected;
-    });
+    workspace::owner().change(workspace::Aspect::kFields,
+                              [&](workspace::Workspace& w) { w.fields.OverlayFields[1].Selected = c.selected; });
     editor->commit_text(0, c.left, c.source);
     EXPECT_EQ(texts(1), c.after);
     EXPECT_EQ(field(1).Selected, c.selectedAfter);
@@ -438,9 +438,8 @@ TEST_F(FieldEditorTest, SavingWorksOnlyOnTheOpenOverlayAndFeedsTheRender) {
   QDir().mkpath(plain);
   editor->close_overlay();
   EXPECT_FALSE(editor->save());
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.OverlayFolder = plain;
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.OverlayFolder = plain; });
   editor->open_overlay();
   EXPECT_FALSE(editor->overlay_open());
   EXPECT_FALSE(editor->save());
@@ -495,9 +494,11 @@ TEST_F(FieldEditorTest, TheButtonsOpenTheirWindowsAndMarkWhatChanged) {
   mainwindow::show_template_info(s);
   s.editAsked = true;
   mainwindow::show_template_info(s);
-  EXPECT_EQ(calls, (QStringList{workspace::MSG(workspace::msg::kEnterComment) + "|" + workspace::MSG(workspace::msg::kEnterCommentOverlay) + "||60", "render Shop Front overlay",
-                                "programme", "properties", "render Shop Front overlay", "programme", "properties", "bind",
-                                "properties", "results", "info", "info", "edit template"}));
+  EXPECT_EQ(calls,
+            (QStringList{workspace::MSG(workspace::msg::kEnterComment) + "|" +
+                             workspace::MSG(workspace::msg::kEnterCommentOverlay) + "||60",
+                         "render Shop Front overlay", "programme", "properties", "render Shop Front overlay",
+                         "programme", "properties", "bind", "properties", "results", "info", "info", "edit template"}));
 }
 
 }  // namespace

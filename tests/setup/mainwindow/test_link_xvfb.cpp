@@ -115,8 +115,11 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
     return testsupport::pump_until(
         [&] {
           const int bound = owner().state().machines.BoundMachines.count();
-          return shown().led == devices::LedColour::kGreen && mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk) &&
-                 mainwindow::devices_part(*window)->txtONLINE->toolTip() == QStringLiteral("Connected to %1 devices of %1").arg(bound);
+          return shown().led == devices::LedColour::kGreen &&
+                 mainwindow::devices_part(*window)->txtONLINE->text() ==
+                     workspace::MSG(workspace::msg::kMachinesOnlineOk) &&
+                 mainwindow::devices_part(*window)->txtONLINE->toolTip() ==
+                     QStringLiteral("Connected to %1 devices of %1").arg(bound);
         },
         ms);
   }
@@ -143,8 +146,8 @@ class DeviceLinkProgramTest : public mainwindow_test::ProgramTest {
   // Runs `action`, then waits until every machine received `request` once
   // more and the panel shows `picture`.
   void every_machine_gets(const kxsim::Simulator& sim, const std::vector<std::string>& addresses,
-                        const std::function<void()>& action, const std::string& request,
-                        devices::PlayPicture picture) {
+                          const std::function<void()>& action, const std::string& request,
+                          devices::PlayPicture picture) {
     std::map<std::string, int> before;
     for (const std::string& a : addresses) before[a] = mainwindow_test::requests_of(sim, a, request);
     action();
@@ -176,8 +179,8 @@ TEST_F(DeviceLinkProgramTest, ThreeMachinesShowTheirStateAndFollowTheButtonsAndT
       10000))
       << subsystemStates->devices.state().link.OnlineStatusText.toStdString();
   const QString stopped = status_box("zeb-setup-link-three-machines-status");
-  for (const char* line : {"m1 - Wall 1 - KX-100", "m2 - Wall 2 - KX-100", "m3 - Wall 3 - KX-100",
-                           "     on-line - stopped - program: 1"})
+  for (const char* line :
+       {"m1 - Wall 1 - KX-100", "m2 - Wall 2 - KX-100", "m3 - Wall 3 - KX-100", "     on-line - stopped - program: 1"})
     EXPECT_TRUE(stopped.contains(line)) << line << "\n" << stopped.toStdString();
   EXPECT_EQ(stopped.count("on-line - stopped"), 3) << stopped.toStdString();
 
@@ -262,8 +265,9 @@ TEST_F(DeviceLinkProgramTest, ASilentMachineGoesOfflineAfterTenUnansweredRequest
   bool everOnline = false;
   EXPECT_TRUE(testsupport::pump_until(
       [&] {
-        everOnline = everOnline || shown().led != devices::LedColour::kYellow ||
-                     mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kMachinesOffline);
+        everOnline =
+            everOnline || shown().led != devices::LedColour::kYellow ||
+            mainwindow::devices_part(*window)->txtONLINE->text() != workspace::MSG(workspace::msg::kMachinesOffline);
         return turnsSince(offlineAt) >= 2;
       },
       90000));
@@ -325,7 +329,8 @@ TEST_F(DeviceLinkProgramTest, PlaybackFromTheControllerNeedsTheOverlaysMode) {
   ASSERT_TRUE(testsupport::pump_until([&] { return shown().picture == devices::PlayPicture::kStop; }, 10000));
   EXPECT_EQ(controller.ask("ZEB-MACHINE-STATE?"), "ZEB-MACHINE-STATE 2,STOPPED");
   EXPECT_EQ(controller.ask("ZEB-MACHINE-PAUSE"), "ZEB-MACHINE-PAUSE OK");
-  EXPECT_TRUE(testsupport::pump_until([&] { return mainwindow_test::requests_of(*sim, "127.0.0.2", kPause) == 1; }, 10000));
+  EXPECT_TRUE(
+      testsupport::pump_until([&] { return mainwindow_test::requests_of(*sim, "127.0.0.2", kPause) == 1; }, 10000));
   sim->stop();
 }
 
@@ -345,7 +350,10 @@ TEST_F(DeviceLinkProgramTest, AMachineThatStopsReadsAsOfflineAndTheLightFollows)
 
   second->stop();
   ASSERT_TRUE(testsupport::pump_until(
-      [&] { return shown().led == devices::LedColour::kYellow && caption() == workspace::MSG(workspace::msg::kMachinesOffline); },
+      [&] {
+        return shown().led == devices::LedColour::kYellow &&
+               caption() == workspace::MSG(workspace::msg::kMachinesOffline);
+      },
       10000))
       << caption().toStdString();
   EXPECT_EQ(tip(), "Connected to 1 devices of 2");
@@ -383,7 +391,8 @@ TEST_F(DeviceLinkProgramTest, AMachineThatStopsReadsAsOfflineAndTheLightFollows)
 TEST_F(DeviceLinkProgramTest, AMachineKilledDuringALoadIsNotShownOnlineAfterIt) {
   const std::unique_ptr<kxsim::Simulator> first = mainwindow_test::machines({"127.0.0.2"}, "KX-100");
   ASSERT_NE(first, nullptr);
-  const std::unique_ptr<kxsim::Simulator> second = mainwindow_test::machines({"127.0.0.3"}, "KX-100", false, first->port());
+  const std::unique_ptr<kxsim::Simulator> second =
+      mainwindow_test::machines({"127.0.0.3"}, "KX-100", false, first->port());
   ASSERT_NE(second, nullptr);
   ASSERT_NO_FATAL_FAILURE(start_online(*first, {"127.0.0.2", "127.0.0.3"}));
   mainwindow::LoadPart* load = mainwindow::load_part(*window);
@@ -404,11 +413,14 @@ TEST_F(DeviceLinkProgramTest, AMachineKilledDuringALoadIsNotShownOnlineAfterIt) 
   ASSERT_EQ(owner().state().control.AppState, workspace::kAppReady);
   // From the end of the load on, the light never claims both online.
   bool green = shown().led == devices::LedColour::kGreen;
-  const QMetaObject::Connection watch = QObject::connect(&mainwindow::devices_part(*window)->online_link(),
-                                                        &devices::OnlineLink::displayChanged,
-                                                        [&] { green = green || shown().led == devices::LedColour::kGreen; });
+  const QMetaObject::Connection watch =
+      QObject::connect(&mainwindow::devices_part(*window)->online_link(), &devices::OnlineLink::displayChanged,
+                       [&] { green = green || shown().led == devices::LedColour::kGreen; });
   EXPECT_TRUE(testsupport::pump_until(
-      [&] { return shown().led == devices::LedColour::kYellow && caption() == workspace::MSG(workspace::msg::kMachinesOffline); },
+      [&] {
+        return shown().led == devices::LedColour::kYellow &&
+               caption() == workspace::MSG(workspace::msg::kMachinesOffline);
+      },
       10000))
       << caption().toStdString();
   testsupport::pump_for(1500);
@@ -492,7 +504,8 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   EXPECT_TRUE(all_online());
 
   // Loaded on both: the programme selection is offered.
-  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible(); }, 5000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return mainwindow::devices_part(*window)->frameSELECT_PROGRAM->isVisible(); }, 5000));
   ASSERT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->count(), 2);
   EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->itemText(0), "1. Example");
   EXPECT_EQ(mainwindow::devices_part(*window)->lstNEXT_PROGRAM->itemText(1), "2. Second");
@@ -511,7 +524,8 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
   };
   click(mainwindow::devices_part(*window)->cmdAPPLY_PROGRAM);
   EXPECT_TRUE(both("#Y 0,154,1,0"));
-  EXPECT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtCURR_PROGRAM->text() == "2. Second"; }, 10000))
+  EXPECT_TRUE(testsupport::pump_until(
+      [&] { return mainwindow::devices_part(*window)->txtCURR_PROGRAM->text() == "2. Second"; }, 10000))
       << mainwindow::devices_part(*window)->txtCURR_PROGRAM->text().toStdString();
   EXPECT_TRUE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isVisible());
   shot(window.get(), "zeb-setup-link-second-programme");
@@ -527,8 +541,8 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
 
   EXPECT_EQ(controller.ask("ZEB-PROGRAM 1"), "ZEB-PROGRAM 1,\"Example\"");
   EXPECT_TRUE(both("#Y 0,154,0,0"));
-  EXPECT_TRUE(testsupport::pump_until([&] { return controller.ask("ZEB-PROGRAM?") == "ZEB-PROGRAM 1,\"Example\""; },
-                                     10000));
+  EXPECT_TRUE(
+      testsupport::pump_until([&] { return controller.ask("ZEB-PROGRAM?") == "ZEB-PROGRAM 1,\"Example\""; }, 10000));
   EXPECT_FALSE(next->isVisible());  // played now: nothing is set next any more
   EXPECT_EQ(controller.ask("ZEB-PLAN-PROGRAM 2"), "ZEB-PLAN-PROGRAM 2,\"Second\"");
   EXPECT_TRUE(both("#Y 0,155,1,0"));

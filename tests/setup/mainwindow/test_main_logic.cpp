@@ -12,19 +12,19 @@
 
 #include "common/strings.h"
 #include "platform/cp1252.h"
+#include "setup/forms/dialog_logic.h"
+#include "setup/forms/reentry.h"
 #include "setup/mainwindow/bind_lists.h"
 #include "setup/mainwindow/branding.h"
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/instance_lock.h"
-#include "setup/forms/dialog_logic.h"
-#include "setup/forms/reentry.h"
 #include "setup/mainwindow/startup_logic.h"
 #include "setup/mainwindow/work_modes.h"
 #include "setup/workspace/machines_file.h"
 #include "setup/workspace/messages.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -68,7 +68,8 @@ TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
   };
   for (const Case& c : cases) {
     owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
-    for (int i = 0; i < c.machines; ++i) add_machine(QStringLiteral("m%1").arg(i), QString(), "kx", "127.0.0.1:5000 TCP 0");
+    for (int i = 0; i < c.machines; ++i)
+      add_machine(QStringLiteral("m%1").arg(i), QString(), "kx", "127.0.0.1:5000 TCP 0");
     owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = c.unattended; });
     EXPECT_EQ(initial_mode(workspace::owner().state()), c.mode) << c.unattended << " " << c.machines;
   }
@@ -99,9 +100,8 @@ TEST_F(MainLogicTest, TheTreeStaysLockedWhileARenderOrLoadRuns) {
     owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
     EXPECT_TRUE(tree_selectable(workspace::owner().state())) << state;
   }
-  owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
-    w.control.AppState = workspace::kAppBusyRenderLoad;
-  });
+  owner().change(workspace::Aspect::kAppState,
+                 [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppBusyRenderLoad; });
   EXPECT_FALSE(tree_selectable(workspace::owner().state()));
   EXPECT_FALSE(main_control_enabled(workspace::owner().state(), tree, true));
   EXPECT_TRUE(main_control_enabled(workspace::owner().state(), QStringLiteral("btnBATCH"), true));
@@ -126,7 +126,8 @@ TEST_F(MainLogicTest, ClockTextsAcrossMidnight) {
   // The locale's own separator and weekday names.
   const QLocale finnish(QLocale::Finnish, QLocale::Finland);
   const ClockTexts fi = clock_texts(QDateTime(QDate(2017, 3, 6), QTime(7, 4, 9)), finnish);
-  EXPECT_EQ(fi.time, QStringLiteral("7") + common::time_separator(finnish) + "04" + common::time_separator(finnish) + "09");
+  EXPECT_EQ(fi.time,
+            QStringLiteral("7") + common::time_separator(finnish) + "04" + common::time_separator(finnish) + "09");
   EXPECT_EQ(fi.weekday, finnish.dayName(1));
 }
 
@@ -135,23 +136,21 @@ TEST_F(MainLogicTest, BrandFilesFollowBrandAndLanguageWithFallbacks) {
   write(programFolder() + "TolseyZEBSetup-info_DE.txt", "de");
   write(programFolder() + "TolseyZEBSetup-info.txt", "general");
   write(programFolder() + "EULA.txt", "eula");
-  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-    w.startup.Tongue = QStringLiteral("DE");
-  });
+  owner().change(workspace::Aspect::kStartup,
+                 [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("DE"); });
   BrandFiles f = brand_files(workspace::owner().state());
   EXPECT_EQ(f.logo, programFolder() + "logo-T97.gif");
   EXPECT_EQ(f.infoFile, programFolder() + "TolseyZEBSetup-info_DE.txt");
   EXPECT_EQ(f.eulaFile, programFolder() + "EULA.txt");
   EXPECT_TRUE(f.urlCaption.isEmpty());
 
-  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-    w.startup.Tongue = QStringLiteral("FR");
-  });
+  owner().change(workspace::Aspect::kStartup,
+                 [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("FR"); });
   EXPECT_EQ(brand_files(workspace::owner().state()).infoFile, programFolder() + "TolseyZEBSetup-info.txt");
 
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.Brand = 1; });
   f = brand_files(workspace::owner().state());
-  EXPECT_TRUE(f.logo.isEmpty());  // no "vero-ZA97.zar"
+  EXPECT_TRUE(f.logo.isEmpty());                                  // no "vero-ZA97.zar"
   EXPECT_EQ(f.infoFile, programFolder() + "kx-labels-info.txt");  // named although missing
   EXPECT_TRUE(f.urlCaption.contains(brand_web_address(1)));
   EXPECT_NE(brand_web_address(1), brand_web_address(2));
@@ -159,7 +158,9 @@ TEST_F(MainLogicTest, BrandFilesFollowBrandAndLanguageWithFallbacks) {
 }
 
 TEST_F(MainLogicTest, DisplayTextDecodesUtf8OnlyAfterAByteOrderMark) {
-  const QByteArray text("Gr\xC3\xBC\xC3\x9F" "e");
+  const QByteArray text(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e");
   write(base + "bom.txt", "\xEF\xBB\xBF" + text);
   write(base + "plain.txt", text);
   EXPECT_EQ(read_display_text(base + "bom.txt"), QString::fromUtf8(text));
@@ -206,9 +207,8 @@ TEST_F(MainLogicTest, MachineListRunReadsShowsAndWritesBack) {
   EXPECT_FALSE(QFileInfo::exists(owner().state().settings.LabelsFolder + "machines.ini"));
 
   // "stub" in any case: the table as it stands, written to the normal list.
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.MachinesFileRun = QStringLiteral("STUB");
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.MachinesFileRun = QStringLiteral("STUB"); });
   machine_list_run(workspace::owner(), [&] { ++shown; });
   EXPECT_EQ(shown, 2);
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
@@ -232,7 +232,8 @@ TEST_F(MainLogicTest, ClosingAsksOnlyWhenSomethingIsUnsaved) {
   int asked = 0;
   workspace::Buttons buttons = workspace::Buttons::kOk;
   workspace::Answer answer = workspace::Answer::kCancel;
-  testsupport::fake_services().on_ask = [&](const QString& text, const QString& title, workspace::Buttons b, workspace::BoxIcon) {
+  testsupport::fake_services().on_ask = [&](const QString& text, const QString& title, workspace::Buttons b,
+                                            workspace::BoxIcon) {
     ++asked;
     buttons = b;
     EXPECT_EQ(text, workspace::MSG(workspace::msg::kChangedButNotSaved));
@@ -298,9 +299,12 @@ TEST_F(MainLogicTest, TheLockHolderAnswersASecondStart) {
   int wanted = 0;
   QObject::connect(&holder, &InstanceLock::show_wanted, [&] { ++wanted; });
   // The second start waits without a message loop: it runs beside ours.
-  const auto second_start = [] { return std::async(std::launch::async, [] { return InstanceLock::ask_holder_to_show(10000); }); };
+  const auto second_start = [] {
+    return std::async(std::launch::async, [] { return InstanceLock::ask_holder_to_show(10000); });
+  };
   std::future<bool> call = second_start();
-  ASSERT_TRUE(testsupport::pump_until([&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return call.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
   EXPECT_TRUE(call.get());
   EXPECT_EQ(wanted, 1);
 
@@ -313,7 +317,8 @@ TEST_F(MainLogicTest, TheLockHolderAnswersASecondStart) {
     socket.waitForDisconnected(10000);
     return socket.readAll();
   });
-  ASSERT_TRUE(testsupport::pump_until([&] { return other.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return other.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 15000));
   EXPECT_EQ(other.get(), QByteArray());
   EXPECT_EQ(wanted, 1);
 

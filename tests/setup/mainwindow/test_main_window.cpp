@@ -22,10 +22,10 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "common/strings.h"
@@ -34,10 +34,10 @@
 #include "setup/mainwindow/clock_texts.h"
 #include "setup/mainwindow/main_timers.h"
 #include "setup/mainwindow/startup_logic.h"
+#include "setup/mainwindow/widgets/control_part.h"
 #include "setup/mainwindow/widgets/devices_part.h"
 #include "setup/mainwindow/widgets/fields_part.h"
 #include "setup/mainwindow/widgets/font_workaround_part.h"
-#include "setup/mainwindow/widgets/control_part.h"
 #include "setup/mainwindow/widgets/load_part.h"
 #include "setup/mainwindow/widgets/new_overlay_part.h"
 #include "setup/mainwindow/widgets/packages_part.h"
@@ -104,12 +104,12 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
          write(base + "settings.ini", QByteArray("\x00\xFF\xFE garbage = = =\r\n[[[", 22));
          write(startup_file(), QByteArray(4000, '\xFF'));
          write(labels() + "machines.ini",
-                 QByteArray("Machine = studio\r\n\xFF\xFE\x00junk\r\nIP Settings = ::::\r\n", 47));
+               QByteArray("Machine = studio\r\n\xFF\xFE\x00junk\r\nIP Settings = ::::\r\n", 47));
        },
        QStringLiteral("/i:SETTINGS"), "frameSELECT", false, "is kept as"},
-      {"missing labels folder",
-       [] { write_startup_file(0, 0); }, QString(), "frameSETUP", false},
-      {"unattended start", [this] {
+      {"missing labels folder", [] { write_startup_file(0, 0); }, QString(), "frameSETUP", false},
+      {"unattended start",
+       [this] {
          write_startup_file(0, 0);
          write_machine_list();
        },
@@ -161,7 +161,8 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     new mainwindow::TreePart(w, w.state_owner(), *p.devices);
     add_control_part(w, subsystems, p);
-    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree, *mainwindow::load_part(w), w.dialog_busy());
+    p.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree,
+                                              *mainwindow::load_part(w), w.dialog_busy());
   }));
   mainwindow::frmMAIN& w = *window;
   EXPECT_EQ(w.windowTitle(), workspace::MSG(workspace::msg::kVersion));
@@ -177,7 +178,8 @@ TEST_F(MainWindowStartTest, StartUpFillsTextsBrandingAndSetupBoxes) {
   EXPECT_TRUE(w.chkIMPORT_AUTO_ENABLE->isHidden());  // no "/b"
   EXPECT_TRUE(mainwindow::packages_part(w)->cmdIMPORT_AUTO->isHidden());
   EXPECT_TRUE(mainwindow::control_part(w)->chkCONTROL_ENABLE->isChecked());
-  EXPECT_EQ(mainwindow::control_part(w)->txtCONTOL_STATE->text(), workspace::MSG(workspace::msg::kControllerNotConnected));
+  EXPECT_EQ(mainwindow::control_part(w)->txtCONTOL_STATE->text(),
+            workspace::MSG(workspace::msg::kControllerNotConnected));
   // The automatic import's label follows the external control's switch.
   EXPECT_EQ(w.txtIMPORT_AUTO_STATE->text(), workspace::MSG(workspace::msg::kAutomaticImportNotUsed));
   EXPECT_EQ(w.comboLANG->currentText(), "EN English");
@@ -191,10 +193,9 @@ TEST_F(MainWindowStartTest, CaptionsTooltipsAndMessagesComeFromTheLanguageFile) 
   restart(QStringLiteral("/c:1"));
   write(programFolder() + "KX-Labels_DE.lng",
         workspace_test::crlf({";language", "Language=Deutsch", "Chapter=frmMAIN", "Name=cmdLOAD",
-                              "Caption=&Overlay in die Maschine laden", "Tooltip=Rendern und laden",
-                              "Name=labSETUP", "Caption=Einstellungen && Info", "Chapter=frmINPUTBOX",
-                              "Name=cmdCANCEL", "Caption=Abbrechen", "Message=MSG(250)",
-                              "Caption=Steuerung nicht verbunden"}));
+                              "Caption=&Overlay in die Maschine laden", "Tooltip=Rendern und laden", "Name=labSETUP",
+                              "Caption=Einstellungen && Info", "Chapter=frmINPUTBOX", "Name=cmdCANCEL",
+                              "Caption=Abbrechen", "Message=MSG(250)", "Caption=Steuerung nicht verbunden"}));
   workspace::restore_settings_ini(workspace::owner());
   QDir().mkpath(owner().state().settings.RootFolder);
   owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
@@ -318,8 +319,10 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   EXPECT_EQ(devices->framePLAY->nextInFocusChain(), devices->ledONLINE);
   EXPECT_EQ(devices->txtCURR_PROGRAM->nextInFocusChain(), mainwindow::load_part(*window)->frameLOAD);
   const QObjectList overlayFrames = window->frameSELECT->children();
-  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) + 1, overlayFrames.indexOf(mainwindow::load_part(*window)->frameLOAD));
-  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) - 1, overlayFrames.indexOf(mainwindow::tree_part(*window)->framePROPERTIES));
+  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) + 1,
+            overlayFrames.indexOf(mainwindow::load_part(*window)->frameLOAD));
+  EXPECT_EQ(overlayFrames.indexOf(devices->framePLAY) - 1,
+            overlayFrames.indexOf(mainwindow::tree_part(*window)->framePROPERTIES));
   // The tree with its texts after "+" and "++" (the tree view's own widgets
   // right after it), then the field panel, the overlay panel with the
   // caption of the bound machines first, the playback panel, the load
@@ -327,10 +330,11 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   const mainwindow::TreePart* tree = mainwindow::tree_part(*window);
   const mainwindow::FieldsPart* fields = mainwindow::fields_part(*window);
   ASSERT_NE(fields, nullptr);
-  const QList<const QObject*> stacking = {window->labMYOVERLAYS, plus->cmdADD_ITEM,  plus->cmdADD_ITEM_TEMPL,
-                                          tree->TreeView1,       tree->txtLISTINFO,  tree->labANALYSING,
-                                          fields->frameITEMSET,  tree->framePROPERTIES, devices->framePLAY,
-                                          mainwindow::load_part(*window)->frameLOAD};
+  const QList<const QObject*> stacking = {window->labMYOVERLAYS,   plus->cmdADD_ITEM,
+                                          plus->cmdADD_ITEM_TEMPL, tree->TreeView1,
+                                          tree->txtLISTINFO,       tree->labANALYSING,
+                                          fields->frameITEMSET,    tree->framePROPERTIES,
+                                          devices->framePLAY,      mainwindow::load_part(*window)->frameLOAD};
   EXPECT_EQ(QList<const QObject*>(overlayFrames.begin(), overlayFrames.end()), stacking);
   const QWidget* afterTree = tree->TreeView1->nextInFocusChain();
   while (tree->TreeView1->isAncestorOf(afterTree)) afterTree = afterTree->nextInFocusChain();
@@ -350,7 +354,8 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   EXPECT_EQ(tree->mnuITEMS->parent(), window.get());
   // The field panel between the tree and the overlay panel, every row's
   // text box right after its row's box.
-  EXPECT_EQ(overlayFrames.indexOf(fields->frameITEMSET) + 1, overlayFrames.indexOf(mainwindow::tree_part(*window)->framePROPERTIES));
+  EXPECT_EQ(overlayFrames.indexOf(fields->frameITEMSET) + 1,
+            overlayFrames.indexOf(mainwindow::tree_part(*window)->framePROPERTIES));
   EXPECT_EQ(fields->cmdBIND->nextInFocusChain(), mainwindow::tree_part(*window)->framePROPERTIES);
   for (int r = 0; r + 1 < mainwindow::FieldsPart::kItemRows; ++r) {
     EXPECT_EQ(fields->cmbITEM[r]->lineEdit()->nextInFocusChain(), fields->labITEM[r + 1]) << r;
@@ -374,7 +379,8 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
       {fields->cmdBIND, fields->cmdEDIT_DESRC_ITEM, mainwindow::tree_part(*window)->framePROPERTIES},
       {mainwindow::packages_part(*window)->cmdEXPORT_IMPORT, window->cmdMANAG_MACH, window->frameSETUP_CONTROL},
       {mainwindow::packages_part(*window)->cmdIMPORT_AUTO, window->chkIMPORT_AUTO_ENABLE, window->frameSETUP_LANGUAGE},
-      {mainwindow::packages_part(*window)->cmdEXPORT_USB, mainwindow::load_part(*window)->cmdSHOW_RENDERED, mainwindow::load_part(*window)->lstRENDERED},
+      {mainwindow::packages_part(*window)->cmdEXPORT_USB, mainwindow::load_part(*window)->cmdSHOW_RENDERED,
+       mainwindow::load_part(*window)->lstRENDERED},
       {control->cmdSETUP_EXT_CONTROL, control->chkCONTROL_ENABLE, control->txtCONTOL_STATE},
       {control->txtCONTOL_STATE, control->cmdSETUP_EXT_CONTROL, window->frameSETUP_IMPORT},
   };
@@ -390,12 +396,14 @@ TEST_F(MainWindowStartTest, TheProgramPutsEveryPartOfTheWindowInPlace) {
   // the Overlays mode's, the Scheduling mode's frame next in the tab order;
   // the rendered list keeps taking the focus.
   const mainwindow::LoadPart* load = mainwindow::load_part(*window);
-  const QWidget* loadOrder[] = {load->frameLOAD,      load->cmdREBUILDLABEL, load->cmdSHOW_RENDERED,
-                                mainwindow::packages_part(*window)->cmdEXPORT_USB,
-                                load->lstRENDERED,    load->labUSED,         load->frameQUILLO,
-                                load->cmdLOAD,        load->chkPLAYAFTER,    load->chkTOFAILED,
-                                load->linePROGFRAME1, load->linePROGBAR1,    load->labPROG1,
-                                load->txtDONE,        load->cmdINFO_LOADED,  window->frameBATCH};
+  const QWidget* loadOrder[] = {load->frameLOAD,        load->cmdREBUILDLABEL,
+                                load->cmdSHOW_RENDERED, mainwindow::packages_part(*window)->cmdEXPORT_USB,
+                                load->lstRENDERED,      load->labUSED,
+                                load->frameQUILLO,      load->cmdLOAD,
+                                load->chkPLAYAFTER,     load->chkTOFAILED,
+                                load->linePROGFRAME1,   load->linePROGBAR1,
+                                load->labPROG1,         load->txtDONE,
+                                load->cmdINFO_LOADED,   window->frameBATCH};
   for (size_t i = 0; i + 1 < std::size(loadOrder); ++i) {
     SCOPED_TRACE(loadOrder[i]->objectName().toStdString());
     const QWidget* next = loadOrder[i]->nextInFocusChain();
@@ -523,9 +531,11 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
       {"control switched off",
        shared(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.ControlEnabled = false; }),
        [&] { return !controlEnable->isChecked(); }},
-      {"a failed render", shared(workspace::Aspect::kResults, [](workspace::Workspace& w) {
-         w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged"));
-       }),
+      {"a failed render",
+       shared(workspace::Aspect::kResults,
+              [](workspace::Workspace& w) {
+                w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged"));
+              }),
        [&] { return !exportUsb->isEnabled(); }},
       {"a render without errors",
        shared(workspace::Aspect::kResults, [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }),
@@ -548,12 +558,16 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
 // a controller and shows its state in txtCONTOL_STATE; cmdSETUP_EXT_CONTROL
 // opens the settings window.
 TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
-  window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
-    mainwindow::MainParts parts = fakes.parts();
-    mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
-    parts.control = new mainwindow::ControlPart(w, w.state_owner(), {*parts.tree, *parts.fields, *parts.devices, *load});
-    return parts;
-  });
+  window =
+      program::open_main_window(*stateOwner, *subsystemStates, *programRender,
+                                [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
+                                  mainwindow::MainParts parts = fakes.parts();
+                                  mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
+                                  parts.control =
+                                      new mainwindow::ControlPart(w, w.state_owner(),
+                                                                  {*parts.tree, *parts.fields, *parts.devices, *load});
+                                  return parts;
+                                });
   ASSERT_NE(window, nullptr);
   const auto& lanes = workspace::owner().state().pipeline.lanes;
   EXPECT_EQ(lanes[0].SlotCount, owner().state().settings.MaxProcesses);
@@ -574,9 +588,8 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
 
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-  owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-    w.startup.ControlPort = probe.serverPort();
-  });
+  owner().change(workspace::Aspect::kStartup,
+                 [&](workspace::Workspace& w) { w.startup.ControlPort = probe.serverPort(); });
   probe.close();
   mainwindow::ControlPart& control = *mainwindow::control_part(*window);
   control::ControlServer& server = control.server();
@@ -666,9 +679,8 @@ TEST_F(MainWindowStartTest, MachineListRunShowsTheWizardSavesAndEnds) {
   int wizard = 0;
   fakes.showMachineWizard = [&] {
     ++wizard;
-    owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
-      w.machines.KXmachs[1].Comment = QStringLiteral("renamed");
-    });
+    owner().change(workspace::Aspect::kMachines,
+                   [&](workspace::Workspace& w) { w.machines.KXmachs[1].Comment = QStringLiteral("renamed"); });
   };
   ASSERT_TRUE(start());
   QFile::remove(startup_file());
@@ -716,24 +728,27 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
   }
   // "+" and "++", main controls too, are the new-overlay part's; the
   // control's switch is the control part's.
-  static void add_mode_parts(mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+  static void add_mode_parts(mainwindow::frmMAIN& w, program::SubsystemStates& subsystems,
+                             mainwindow::MainParts& parts) {
     add_control_part(w, subsystems, parts);
-    new mainwindow::NewOverlayPart(w, w.state_owner(), subsystems.templates, *parts.tree, *parts.wizard, *parts.load, w.dialog_busy());
+    new mainwindow::NewOverlayPart(w, w.state_owner(), subsystems.templates, *parts.tree, *parts.wizard, *parts.load,
+                                   w.dialog_busy());
   }
   // The window anew with the playback panel too, the devices part's (whose
   // link is then not the stand-in's).
   void restart_with_devices() {
     ASSERT_TRUE(workspace::save_startup_ini(workspace::owner()));  // the next start is no first run
     restart();
-    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
-      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
-      // The tree and the overlay panel among the main controls; the tree
-      // the mode switch selects in is the stand-in.
-      new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
-      // The field panel's widgets (its operations stay the stand-in's).
-      new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
-      add_mode_parts(w, subsystems, parts);
-    }));
+    ASSERT_TRUE(
+        start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+          parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
+          // The tree and the overlay panel among the main controls; the tree
+          // the mode switch selects in is the stand-in.
+          new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
+          // The field panel's widgets (its operations stay the stand-in's).
+          new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
+          add_mode_parts(w, subsystems, parts);
+        }));
   }
   QColor background(QWidget* w) const { return w->palette().color(QPalette::Window); }
 
@@ -783,7 +798,8 @@ TEST_F(MainWindowModeTest, MainControlsLockTogetherAndStayLockedWhileScheduling)
     ASSERT_NE(w, nullptr) << qPrintable(name);
     EXPECT_FALSE(w->isEnabled()) << qPrintable(name);
   }
-  EXPECT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());  // the load panel stays usable for the stop question
+  EXPECT_TRUE(
+      mainwindow::load_part(*window)->cmdLOAD->isEnabled());  // the load panel stays usable for the stop question
 
   owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.SchedulingEnabled = true; });
   window->enable_main_controls(true);
@@ -804,8 +820,8 @@ TEST_F(MainWindowModeTest, ClockShowsDateWeekdayTimeAndTheCurrentProgramme) {
   window->Timer_time_Timer();
   EXPECT_EQ(window->labCURRTIME1->text(), "2017-03-05");
   EXPECT_EQ(window->labCURRTIME2->text(), QLocale::system().dayName(7));
-  EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + common::time_separator(QLocale::system()) +
-                                              "59" + common::time_separator(QLocale::system()) + "59");
+  EXPECT_EQ(window->labCURRTIME3->text(), QStringLiteral("23") + common::time_separator(QLocale::system()) + "59" +
+                                              common::time_separator(QLocale::system()) + "59");
   EXPECT_TRUE(mainwindow::devices_part(*window)->labCURR_PROGRAM->isHidden());
   now = now.addSecs(1);
   for (const char* name : {"One", "Two", "Three"}) {

@@ -96,7 +96,8 @@ TEST_F(WholeProgramTest, FirstRunEveryModeFolderInformationAndASecondStart) {
   });
   // The parts that build buttons of their own are the program's, so that
   // the modes look as the operator sees them.
-  ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& p) {
+  ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems,
+                                mainwindow::MainParts& p) {
     // The tree part's widgets; the tree the start-up fills is the stand-in.
     auto* tree = new mainwindow::TreePart(w, *stateOwner, *p.devices);
     mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, p);
@@ -160,7 +161,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   write(labels() + "machines.ini",
         workspace_test::crlf({";machines", "", "Machine = example-sim", "Comment = Simulated KX machine",
                               "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(sim->port())}));
-  write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
+  write(labels() + "Example/bind.ini",
+        workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = example-sim"}));
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
 
   window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
@@ -169,9 +171,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_EQ(mode(), "frameSELECT");  // a machine is defined
   ASSERT_TRUE(QFileInfo::exists(labels() + "Example/programme.ini"));
 
-  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.OverlayFolder = labels() + "Example/";
-  });
+  owner().change(workspace::Aspect::kOverlay,
+                 [&](workspace::Workspace& w) { w.overlay.OverlayFolder = labels() + "Example/"; });
   workspace::load_overlay(workspace::owner(), *programRender);
   ASSERT_FALSE(owner().state().overlay.TemplateFolder.isEmpty());
   ASSERT_EQ(owner().state().machines.BoundMachines.count(), 1);
@@ -179,10 +180,17 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   mainwindow::fields_part(*window)->field_panel_opened(true);
   window->show_overlay_properties();
   mainwindow::devices_part(*window)->online_link().start_online_link();
-  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
-  ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] {
+        return mainwindow::devices_part(*window)->txtONLINE->text() ==
+               workspace::MSG(workspace::msg::kMachinesOnlineOk);
+      },
+      10000));
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 10000));
   EXPECT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());
-  EXPECT_EQ(mainwindow::load_part(*window)->lstRENDERED->item(0)->text(), workspace::MSG(workspace::msg::kNotRenderedYet));
+  EXPECT_EQ(mainwindow::load_part(*window)->lstRENDERED->item(0)->text(),
+            workspace::MSG(workspace::msg::kNotRenderedYet));
   shot(QStringLiteral("zeb-setup-overlay-online"));
 
   // A picture of the running render, taken from the progress bar's turns:
@@ -243,7 +251,12 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_TRUE(mainwindow::load_part(*window)->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
   EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
-  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == workspace::MSG(workspace::msg::kMachinesOnlineOk); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] {
+        return mainwindow::devices_part(*window)->txtONLINE->text() ==
+               workspace::MSG(workspace::msg::kMachinesOnlineOk);
+      },
+      10000));
   shot(QStringLiteral("zeb-setup-overlay-loaded"));
   sim->stop();
 }
@@ -277,7 +290,8 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   click(mainwindow::fields_part(*window)->cmbITEM[1]);
   mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit()->selectAll();
   QTest::keyClicks(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), "Late news");
-  QTest::keyClick(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(), Qt::Key_Return);  // the last field: committed on leaving
+  QTest::keyClick(mainwindow::fields_part(*window)->cmbITEM[1]->lineEdit(),
+                  Qt::Key_Return);  // the last field: committed on leaving
   EXPECT_FALSE(mainwindow::fields_part(*window)->imgUPDATE_SETTINGS->isHidden());
   shot(QStringLiteral("zeb-setup-field-edited"));
 
@@ -297,7 +311,6 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   EXPECT_FALSE(platform::list_folder(folder, "*.png").isEmpty());
   shot(QStringLiteral("zeb-setup-field-saved-rendered"));
 }
-
 
 // The program put together as its entry does it (the program's services,
 // here over the test's message boxes, then the main window with every part
@@ -515,7 +528,9 @@ TEST_F(ChildProgramTest, OnAFreshHomeTheFirstRunWindowShowsBeforeTheMainWindow) 
   EXPECT_FALSE(QFileInfo::exists(workspace_root() + "001/LABELS/Example/programme.ini"));
   EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-fresh-home-first-run")).isEmpty());
   EXPECT_TRUE(testsupport::pump_until(
-      [&] { return display.find(title) == 0 && QFileInfo::exists(workspace_root() + "001/LABELS/Example/programme.ini"); },
+      [&] {
+        return display.find(title) == 0 && QFileInfo::exists(workspace_root() + "001/LABELS/Example/programme.ini");
+      },
       30000));
   EXPECT_TRUE(testsupport::pump_until(
       [&] { return screen->grabWindow(0, 0, 0, 200, 60).toImage().pixelColor(100, 30) != QColor(Qt::black); }, 30000));
@@ -555,8 +570,8 @@ TEST_F(ChildProgramTest, ZebSetupRunsOnTheDisplayAndEndsByItsMachineListRun) {
   run(conversion, {QStringLiteral("/m:stub")});
   xwindows::OtherWindows display;
   xcb_window_t wizard = 0;
-  EXPECT_TRUE(testsupport::pump_until([&] { return (wizard = display.find(QStringLiteral("Machine Wizard"))) != 0; },
-                                     30000));
+  EXPECT_TRUE(
+      testsupport::pump_until([&] { return (wizard = display.find(QStringLiteral("Machine Wizard"))) != 0; }, 30000));
   if (wizard != 0) {
     testsupport::pump_for(300);
     EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-machine-list-run")).isEmpty());

@@ -168,7 +168,8 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
     EXPECT_TRUE(QFile::exists(templ + file)) << file;
   }
   const QString overlay = labels() + "Promo/";
-  for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"}) EXPECT_TRUE(QFile::exists(overlay + file)) << file;
+  for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"})
+    EXPECT_TRUE(QFile::exists(overlay + file)) << file;
   EXPECT_EQ(read(overlay + "programme.ini"), read(templ + "programme.ini"));
   EXPECT_TRUE(read(templ + "fonts-dic.ini").contains("\r\nArialMT="));  // the type layer's font
   const QString stub = QString::fromUtf8(read(overlay + "tv_descr.ini"));
@@ -201,7 +202,8 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
   ASSERT_GE(rendered->count(), 3);
   EXPECT_TRUE(rendered->item(0)->text().startsWith("Fields that no layer of the template holds: Subtitle."))
       << qPrintable(rendered->item(0)->text());
-  EXPECT_EQ(rendered->item(1)->text(), "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
+  EXPECT_EQ(rendered->item(1)->text(),
+            "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
   EXPECT_TRUE(rendered->item(2)->text().endsWith("Images rendered:")) << qPrintable(rendered->item(2)->text());
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", overlay + "temp/");
   EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);

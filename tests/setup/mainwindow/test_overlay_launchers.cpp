@@ -48,22 +48,24 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
       calls << "select " + path;
       return true;
     };
-    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
-      mainwindow::MainParts parts = fakes.parts();
-      workspace::StateOwner& owner = w.state_owner();
-      auto* wizard =
-          new templates::WindowWizardServices(&w, owner, subsystems.pipeline, program::template_programme_editor(owner, subsystems.programmeEditor));
-      parts.wizard = wizard;
-      parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
-      // The tree part's overlay panel holds the font work-around; the tree
-      // the launchers work on is the stand-in.
-      auto* tree = new mainwindow::TreePart(w, owner, *parts.devices);
-      mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
-      new mainwindow::NewOverlayPart(w, owner, subsystems.templates, fakes, *wizard, *parts.load, w.dialog_busy());
-      parts.packages = new mainwindow::PackagesPart(w, owner, subsystems.packages, fakes, *load, w.dialog_busy());
-      new mainwindow::FontWorkaroundPart(w, *tree, owner);
-      return parts;
-    });
+    window = program::open_main_window(
+        *stateOwner, *subsystemStates, *programRender,
+        [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
+          mainwindow::MainParts parts = fakes.parts();
+          workspace::StateOwner& owner = w.state_owner();
+          auto* wizard = new templates::WindowWizardServices(
+              &w, owner, subsystems.pipeline, program::template_programme_editor(owner, subsystems.programmeEditor));
+          parts.wizard = wizard;
+          parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
+          // The tree part's overlay panel holds the font work-around; the tree
+          // the launchers work on is the stand-in.
+          auto* tree = new mainwindow::TreePart(w, owner, *parts.devices);
+          mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
+          new mainwindow::NewOverlayPart(w, owner, subsystems.templates, fakes, *wizard, *parts.load, w.dialog_busy());
+          parts.packages = new mainwindow::PackagesPart(w, owner, subsystems.packages, fakes, *load, w.dialog_busy());
+          new mainwindow::FontWorkaroundPart(w, *tree, owner);
+          return parts;
+        });
     ASSERT_TRUE(window);
     calls.clear();
     QDesktopServices::setUrlHandler("file", &opened, "open");

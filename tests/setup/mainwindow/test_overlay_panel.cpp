@@ -23,7 +23,6 @@
 
 namespace {
 
-
 using workspace::MSG;
 namespace msg = workspace::msg;
 using workspace::owner;
@@ -69,14 +68,17 @@ class OverlayPanelTest : public mainwindow_test::MainWindowTest {
     write_machine_list();
     // The USB export is the packages part's, the playback panel the
     // devices part's, the load frame the load part's.
-    ASSERT_TRUE(start_with([this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& p) {
-      auto* devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
-      p.devices = devices;
-      load = new StandInLoadPart(w, subsystems.devices, subsystems.schedule, subsystems.pipeline, *p.devices, *p.tree, *p.fields, w.dialog_busy());
-      p.load = load;
-      mainwindow::follow_earlier_parts(*load, devices, nullptr);
-      p.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree, *load, w.dialog_busy());
-    }));
+    ASSERT_TRUE(
+        start_with([this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& p) {
+          auto* devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
+          p.devices = devices;
+          load = new StandInLoadPart(w, subsystems.devices, subsystems.schedule, subsystems.pipeline, *p.devices,
+                                     *p.tree, *p.fields, w.dialog_busy());
+          p.load = load;
+          mainwindow::follow_earlier_parts(*load, devices, nullptr);
+          p.packages =
+              new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *p.tree, *load, w.dialog_busy());
+        }));
     overlay = labels() + "Shop/";
     ASSERT_TRUE(QDir().mkpath(overlay));
     owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = overlay; });
@@ -109,8 +111,8 @@ TEST_F(OverlayPanelTest, RenderButtonAsksForAnOrphanAndStartsNothingDuringARun) 
   // export window starts anything.
   mainwindow::PackagesPart& packages = *mainwindow::packages_part(*window);
   ShownWindows exports("frmEXPORT_USB");
-  for (bool pipeline::RunFlags::*flag : {&pipeline::RunFlags::load_run_active,
-                                         &pipeline::RunFlags::render_or_load_active}) {
+  for (bool pipeline::RunFlags::*flag :
+       {&pipeline::RunFlags::load_run_active, &pipeline::RunFlags::render_or_load_active}) {
     asked.clear();
     load->run_flags().stop_flag = false;
     load->run_flags().*flag = true;
@@ -163,13 +165,19 @@ TEST_F(OverlayPanelTest, RenderedListFollowsTheOverlaysLastRender) {
     QStringList tail;     // the lines after the time stamp's line
     QString first;        // the first line's message
     bool buttons;
-    QString memory;       // "" hidden
+    QString memory;  // "" hidden
   } cases[] = {
       {"never rendered", "", 0, {}, MSG(msg::kNotRenderedYet), true, ""},
       {"rendered", "done: all\r\n", 2000000, {}, MSG(msg::kImagesRendered), true, "images use 6% of memory"},
       // A failed render shows no share of memory: it measured no image.
       {"failed", "ERROR: Template damaged\r\n", 0, {"Template damaged"}, MSG(msg::kRenderingFailed), false, ""},
-      {"no bank image", "done: all\r\n", 0, {MSG(msg::kErrorPostprocessingFailed)}, MSG(msg::kRenderingFailed), false, ""},
+      {"no bank image",
+       "done: all\r\n",
+       0,
+       {MSG(msg::kErrorPostprocessingFailed)},
+       MSG(msg::kRenderingFailed),
+       false,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,16 +221,20 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
   devices::OnlineLink& link = mainwindow::devices_part(*window)->online_link();
   link.timer().setInterval(20);
   link.start_online_link();
-  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 8000));
   EXPECT_FALSE(mainwindow::devices_part(*window)->ledONLINE->isHidden());
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdINFO_ONLINE->isHidden());
   EXPECT_FALSE(load->cmdINFO_LOADED->isHidden());
   EXPECT_TRUE(load->cmdLOAD->isEnabled());
-  ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 8000));
-  EXPECT_TRUE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled() && mainwindow::devices_part(*window)->cmdSTOP->isEnabled());
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden(); }, 8000));
+  EXPECT_TRUE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled() &&
+              mainwindow::devices_part(*window)->cmdSTOP->isEnabled());
 
   mainwindow::devices_part(*window)->cmdPAUSE->click();
-  ASSERT_TRUE(testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PAUSE->isHidden(); }, 8000));
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return !mainwindow::devices_part(*window)->imgSTATE_PAUSE->isHidden(); }, 8000));
   EXPECT_EQ(sim->param("127.0.0.2", devices::kParamPlayback, 0), devices::kPlaybackPause);
   EXPECT_TRUE(mainwindow::devices_part(*window)->imgSTATE_PLAY->isHidden());
   EXPECT_FALSE(mainwindow::devices_part(*window)->cmdPAUSE->isEnabled());
@@ -236,7 +248,8 @@ TEST_F(OverlayPanelTest, PlaybackPanelShowsTheMachineAndSendsItsButtons) {
     modal->close();
   });
   mainwindow::devices_part(*window)->cmdINFO_ONLINE->onClick();
-  EXPECT_TRUE(shown.startsWith(MSG(msg::kOnlineDeviceStatus) + "|studio - Studio output - KX-200")) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(MSG(msg::kOnlineDeviceStatus) + "|studio - Studio output - KX-200"))
+      << shown.toStdString();
 
   link.stop_online_link();
   EXPECT_TRUE(mainwindow::devices_part(*window)->txtONLINE->isHidden());

@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -65,10 +65,10 @@ class PackagesProgramTest : public mainwindow_test::ProgramTest {
     const QString overlay = labels() + name + "/";
     write(overlay + "programme.ini", workspace_test::crlf({";programme", "Program=1"}));
     write(overlay + "fields.ini", workspace_test::crlf({";fields", "Field=TITLE"}));
-    write(overlay + "tv_descr.ini", workspace_test::crlf({";Product description", "[DATA]", "title = Hello",
-                                                          "TemplateTID = 201703050704090001.tid",
-                                                          "Template = automatic templates/" + name.toLower(),
-                                                          "TemplateTimeStamp = 2017-03-05 07:04:09"}));
+    write(overlay + "tv_descr.ini",
+          workspace_test::crlf(
+              {";Product description", "[DATA]", "title = Hello", "TemplateTID = 201703050704090001.tid",
+               "Template = automatic templates/" + name.toLower(), "TemplateTimeStamp = 2017-03-05 07:04:09"}));
   }
 
   // The program opened on a workspace that holds the wizard's template and
@@ -78,7 +78,8 @@ class PackagesProgramTest : public mainwindow_test::ProgramTest {
     platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
     wizard_template(name);
     bool firstRun = false;
-    on_modal("frmPREPARING", [](QWidget*) {}, firstRun);
+    on_modal(
+        "frmPREPARING", [](QWidget*) {}, firstRun);
     return open();
   }
 
@@ -139,7 +140,8 @@ TEST_F(PackagesProgramTest, AnOverlayOfTheWizardsTemplateGoesIntoANewWorkspace) 
   ASSERT_TRUE(QDir().rename(root(), base + "old workspace"));
   restart();
   bool firstRun = false;
-  on_modal("frmPREPARING", [](QWidget*) {}, firstRun);
+  on_modal(
+      "frmPREPARING", [](QWidget*) {}, firstRun);
   ASSERT_TRUE(open());
   EXPECT_TRUE(firstRun);
   ASSERT_FALSE(QFileInfo::exists(templates() + "Automatic Templates"));
@@ -163,7 +165,8 @@ TEST_F(PackagesProgramTest, AnOverlayOfTheWizardsTemplateGoesIntoANewWorkspace) 
   for (const char* file : {"promo title.psd", "programme.ini", "fields.ini"}) {
     EXPECT_EQ(read(templ + file), read(base + "old workspace/_Templates_/Automatic Templates/Promo/" + file)) << file;
   }
-  EXPECT_TRUE(QString::fromUtf8(read(labels() + "Promo/tv_descr.ini")).endsWith("\r\nTemplate = Automatic Templates/Promo\r\n"));
+  EXPECT_TRUE(QString::fromUtf8(read(labels() + "Promo/tv_descr.ini"))
+                  .endsWith("\r\nTemplate = Automatic Templates/Promo\r\n"));
   click(window->btnSELECT);
   EXPECT_TRUE(mainwindow::tree_part(*window)->select_tree_node("Promo"));
   shot(window.get(), "packages-program-5-new-workspace");
@@ -250,7 +253,8 @@ TEST_F(PackagesProgramTest, AFolderTypedIntoTheExportStepIsTheOutputFolder) {
   EXPECT_EQ(typed.toStdString(), out.toStdString());
   EXPECT_EQ(otherStep.toStdString(), out.toStdString());
   EXPECT_EQ(stateOwner->state().startup.LastExportFolder.toStdString(), (out + "/").toStdString());
-  EXPECT_EQ(exported.toStdString(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk).toStdString());
+  EXPECT_EQ(exported.toStdString(),
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk).toStdString());
   EXPECT_TRUE(QFileInfo::exists(out + "/Promo.ot.zeb"));
 }
 
@@ -314,14 +318,15 @@ TEST_F(PackagesProgramTest, AnImportOntoAFullDiskSaysSoAndNamesTheItemsLeftOut) 
   if (!disk.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
   platform::set_batch_runner_path(testsupport::bin_dir() + "/cmdrun");
   const QString package = base + "Big.t.zeb";
-  ASSERT_TRUE(packages_test::make_zip(
-      package, "z.writestr('ZEB-Setup_Exported.ini', 'Tolsey\\r\\n\\r\\nTemplate=1,Big\\r\\n"
-               "Template=2,..\\\\Elsewhere\\r\\nOverlay=3,0,machines.ini\\r\\n')\n"
-               "z.writestr('templates/1/big.psd', bytes(3 << 20))\n"
-               "z.writestr('templates/2/label.psd', 'x')\n"
-               "z.writestr('overlays/3/fields.ini', 'x')"));
+  ASSERT_TRUE(packages_test::make_zip(package,
+                                      "z.writestr('ZEB-Setup_Exported.ini', 'Tolsey\\r\\n\\r\\nTemplate=1,Big\\r\\n"
+                                      "Template=2,..\\\\Elsewhere\\r\\nOverlay=3,0,machines.ini\\r\\n')\n"
+                                      "z.writestr('templates/1/big.psd', bytes(3 << 20))\n"
+                                      "z.writestr('templates/2/label.psd', 'x')\n"
+                                      "z.writestr('overlays/3/fields.ini', 'x')"));
   bool firstRun = false;
-  on_modal("frmPREPARING", [](QWidget*) {}, firstRun);
+  on_modal(
+      "frmPREPARING", [](QWidget*) {}, firstRun);
   ASSERT_TRUE(open());
   ASSERT_TRUE(disk.leave_free("filler", 1 << 20));
   QStringList listed;
@@ -351,10 +356,12 @@ TEST_F(PackagesProgramTest, AnImportOntoAFullDiskSaysSoAndNamesTheItemsLeftOut) 
     click(w.cmdCANCEL);
   }));
   EXPECT_EQ(listed, QStringList{"(t) Big"});
-  EXPECT_EQ(leftOut, "Left out of the list:\n"
-                     "(t) ..\\Elsewhere: a part of the name begins with \".\"\n"
-                     "(o) machines.ini: the labels folder keeps a file of that name for itself");
-  EXPECT_TRUE(stopped.startsWith("Import error\r\nDisk/file read/write error\r\nThe unpacked items cannot be written into "))
+  EXPECT_EQ(leftOut,
+            "Left out of the list:\n"
+            "(t) ..\\Elsewhere: a part of the name begins with \".\"\n"
+            "(o) machines.ini: the labels folder keeps a file of that name for itself");
+  EXPECT_TRUE(
+      stopped.startsWith("Import error\r\nDisk/file read/write error\r\nThe unpacked items cannot be written into "))
       << qPrintable(stopped);
   EXPECT_TRUE(stopped.contains(": Disk full (3,072 KB needed, ")) << qPrintable(stopped);
   EXPECT_TRUE(refused.startsWith("The package cannot be written into ")) << qPrintable(refused);

@@ -14,8 +14,8 @@
 #include "common/guarded_application.h"
 #include "common/lists.h"
 #include "setup/mainwindow/widgets/fields_part.h"
-#include "setup/program/program.h"
 #include "setup/mainwindow/widgets/tree_part.h"
+#include "setup/program/program.h"
 #include "tests/setup/mainwindow/main_window_fixture.h"
 #include "tests/support/test_home.h"
 

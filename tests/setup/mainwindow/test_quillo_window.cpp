@@ -35,14 +35,18 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
   void start_with(const QString& arguments) {
     write_machine_list();
     restart(arguments);
-    window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
-      mainwindow::MainParts parts = fakes.parts();
-      // The field panel's widgets, beside which the Quillo layout sets the
-      // load frame's.
-      new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
-      new mainwindow::QuilloPart(w, subsystems.devices, fakes, *mainwindow_test::add_load_part(w, subsystems, parts));
-      return parts;
-    });
+    window =
+        program::open_main_window(*stateOwner, *subsystemStates, *programRender,
+                                  [this](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems) {
+                                    mainwindow::MainParts parts = fakes.parts();
+                                    // The field panel's widgets, beside which the Quillo layout sets the
+                                    // load frame's.
+                                    new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor,
+                                                               w.render_service());
+                                    new mainwindow::QuilloPart(w, subsystems.devices, fakes,
+                                                               *mainwindow_test::add_load_part(w, subsystems, parts));
+                                    return parts;
+                                  });
     ASSERT_NE(window, nullptr);
     part = mainwindow::quillo_part(*window);
     ASSERT_NE(part, nullptr);
@@ -50,7 +54,9 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
   }
   // Every control of the load frame that can show at once.
   void show_all_load_controls() {
-    for (QWidget* w : {static_cast<QWidget*>(mainwindow::load_part(*window)->labUSED), static_cast<QWidget*>(mainwindow::load_part(*window)->chkTOFAILED)}) w->show();
+    for (QWidget* w : {static_cast<QWidget*>(mainwindow::load_part(*window)->labUSED),
+                       static_cast<QWidget*>(mainwindow::load_part(*window)->chkTOFAILED)})
+      w->show();
     mainwindow::load_part(*window)->show_progress(true);
     mainwindow::load_part(*window)->set_progress(100);
     // The load summary at its longest: two lines.
@@ -77,13 +83,15 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
   // cmdLOAD under the frame, as high as cmdSAVEITEMS.
   const QRect frame = mainwindow::load_part(*window)->frameQUILLO->geometry();
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->y(), frame.y() + frame.height());
-  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->height(), mainwindow::fields_part(*window)->cmdSAVEITEMS->height());
+  EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->height(),
+            mainwindow::fields_part(*window)->cmdSAVEITEMS->height());
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->x(), 180 / forms::kTwipsPerPixel);
 
   // Each shown control of the load frame (and of the Quillo frame) lies
   // inside its frame, clear of the others, its caption whole.
   EXPECT_EQ(testsupport::clipped_captions(mainwindow::load_part(*window)->frameLOAD).join(" | ").toStdString(), "");
-  for (QWidget* box : {static_cast<QWidget*>(mainwindow::load_part(*window)->frameLOAD), static_cast<QWidget*>(mainwindow::load_part(*window)->frameQUILLO)}) {
+  for (QWidget* box : {static_cast<QWidget*>(mainwindow::load_part(*window)->frameLOAD),
+                       static_cast<QWidget*>(mainwindow::load_part(*window)->frameQUILLO)}) {
     QList<QWidget*> shown;
     for (QWidget* c : box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
       if (!c->isHidden() && c != mainwindow::load_part(*window)->linePROGBAR1) shown << c;
@@ -102,12 +110,14 @@ TEST_F(QuilloWindowTest, TheFrameShowsInTheQuilloModeAndNothingInTheLoadFrameOve
 
 TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun) {
   start_with(QStringLiteral("/qu"));
-  write(labels() + "Example/bind.ini", workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = studio"}));
+  write(labels() + "Example/bind.ini",
+        workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = studio"}));
   owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
     w.machines.BoundMachines.clear();
     w.machines.BoundMachines.append(1);
   });
-  subsystemStates->devices.change([](devices::DevicesState& d) { d.LastAddressed.Address = QStringLiteral("127.0.0.9"); });
+  subsystemStates->devices.change(
+      [](devices::DevicesState& d) { d.LastAddressed.Address = QStringLiteral("127.0.0.9"); });
   owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
     w.quillo.HdcpIn = QStringLiteral("#Y 0,105,1,0");  // what the first device's set-up recorded
   });
@@ -118,7 +128,8 @@ TEST_F(QuilloWindowTest, TheLightTellsHowThePressWentAndTheFrameLocksDuringARun)
     bool confirmed;
     QuilloLight light;
   };
-  const Case cases[] = {{"confirmed", true, QuilloLight::kGreen}, {"left without confirming", false, QuilloLight::kRed}};
+  const Case cases[] = {{"confirmed", true, QuilloLight::kGreen},
+                        {"left without confirming", false, QuilloLight::kRed}};
   for (const Case& c : cases) {
     QuilloLight whileOpen = QuilloLight::kGreen;
     QString address;
@@ -189,9 +200,11 @@ TEST_F(QuilloWindowTest, AHeldButtonRepeatsOnTheWindowsTimer) {
 TEST_F(QuilloWindowTest, TheGapArrowsRepeatOnTheWindowsOneAutoRepeat) {
   write_machine_list();
   restart(QString());
-  ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+  ASSERT_TRUE(MainWindowTest::start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems,
+                                            mainwindow::MainParts& parts) {
     mainwindow::LoadPart* load = mainwindow_test::add_load_part(w, subsystems, parts);
-    parts.scheduling = new mainwindow::SchedulingPart(w, w.state_owner(), subsystems.schedule, nullptr, *parts.tree, *parts.fields);
+    parts.scheduling =
+        new mainwindow::SchedulingPart(w, w.state_owner(), subsystems.schedule, nullptr, *parts.tree, *parts.fields);
     new mainwindow::QuilloPart(w, subsystems.devices, *parts.devices, *load);
   }));
   schedule::SchedulingPanel* panel = mainwindow::scheduling_panel(*window);

@@ -81,10 +81,9 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     sim = mainwindow_test::playing_machine(kMachine, "KX-200");
     if (sim == nullptr) return nullptr;
     write(labels() + "machines.ini",
-          workspace_test::crlf({";machines", "", "Machine = QUILLO1", "Comment = Next device of the batch",
-                                "Group = kx_1",
-                                "IP Settings = " + QString::fromLatin1(kMachine) + ":" + QString::number(sim->port()) +
-                                    " TCP 0"}));
+          workspace_test::crlf(
+              {";machines", "", "Machine = QUILLO1", "Comment = Next device of the batch", "Group = kx_1",
+               "IP Settings = " + QString::fromLatin1(kMachine) + ":" + QString::number(sim->port()) + " TCP 0"}));
     write(labels() + "Example/bind.ini",
           workspace_test::crlf({";binding", "", "Product = Example", "", "Machine = QUILLO1"}));
     if (!quillo.isEmpty()) write(labels() + "quillo.ini", workspace_test::crlf(quillo));
@@ -95,9 +94,8 @@ class QuilloProgramTest : public mainwindow_test::MainWindowTest {
     // The device settings window talks to the machines on the device port.
     workspace::owner().change(workspace::Aspect::kSettings,
                               [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
-    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-      w.overlay.OverlayFolder = labels() + "Example/";
-    });
+    owner().change(workspace::Aspect::kOverlay,
+                   [&](workspace::Workspace& w) { w.overlay.OverlayFolder = labels() + "Example/"; });
     workspace::load_overlay(workspace::owner(), *programRender);
     window->show_overlay_frames(true);
     mainwindow::fields_part(*window)->field_panel_opened(true);

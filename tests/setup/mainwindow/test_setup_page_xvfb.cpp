@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,9 +163,8 @@ TEST_F(SetupPageProgramTest, WithSlashBTheImportSettingsOpenKeepTheirValuesAndSh
 }
 
 TEST_F(SetupPageProgramTest, ManageMachinesNamesEachDeviceAsItsMachineListDoes) {
-  write(labels() + "machines.ini",
-        workspace_test::crlf({";machines", "", "Machine = sim95", "Comment = Studio", "Group = kx_1",
-                              "IP Settings = 127.0.0.95:5000 TCP 0"}));
+  write(labels() + "machines.ini", workspace_test::crlf({";machines", "", "Machine = sim95", "Comment = Studio",
+                                                         "Group = kx_1", "IP Settings = 127.0.0.95:5000 TCP 0"}));
   ASSERT_TRUE(open_setup(QString()));
   QStringList listed;
   bool seen = false;

@@ -28,8 +28,8 @@ class FakeTree : public mainwindow::TreeCommandsHost {
  public:
   TreeNode node;
   QStringList calls;
-  QStringList answers;   // the input box's answers, in turn
-  QStringList prompts;   // title | prompt | text | length of every input box
+  QStringList answers;  // the input box's answers, in turn
+  QStringList prompts;  // title | prompt | text | length of every input box
   QString clipboard;
   QString listInfo;
   bool enabled = true;
@@ -85,8 +85,7 @@ class FailingFiles : public common::TreeFileSystem {
                                                            : TreeFileSystem::copy_file(source, target);
   }
   int remove_file(const QString& path) override {
-    return failRemove.contains(path) ? common::kErrPermissionDenied
-                                                            : TreeFileSystem::remove_file(path);
+    return failRemove.contains(path) ? common::kErrPermissionDenied : TreeFileSystem::remove_file(path);
   }
 };
 
@@ -107,9 +106,8 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     commands = std::make_unique<TreeCommands>(*stateOwner, tree);
     labels = base + "labels/";
-    workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
-      w.settings.LabelsFolder = labels;
-    });
+    workspace::owner().change(workspace::Aspect::kSettings,
+                              [&](workspace::Workspace& w) { w.settings.LabelsFolder = labels; });
     testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons,
                                                  workspace::BoxIcon) {
       asked << title + ": " + text;
@@ -174,9 +172,8 @@ class TreeCommandsTest : public workspace_test::WorkspaceTest {
 QString name_refused() { return MSG(msg::kOperationCantDone) + ": " + MSG(msg::kCantCreateFolderName); }
 
 TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.TemplateName = "news";
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.TemplateName = "news"; });
   struct Case {
     TreeNode node;
     bool copy, paste, remove, rename, undo;
@@ -185,7 +182,7 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
   commands->copy_item();
   const Case cases[] = {
       {overlay("Promo"), true, false, true, true, false},
-      {folder("Sport"), false, true, false, true, true},   // holds overlays: no delete
+      {folder("Sport"), false, true, false, true, true},  // holds overlays: no delete
       {folder("Empty"), false, true, true, true, true},
       {folder("Notes"), false, true, true, true, true},
       {root(), false, true, false, false, true},
@@ -205,9 +202,8 @@ TEST_F(TreeCommandsTest, MenuStatesFollowTheNodeTheCopyAndTheRecycleFolder) {
     }
   }
   // Without a template, no editing; with an empty recycle folder, no undo.
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.TemplateName.clear();
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.TemplateName.clear(); });
   EXPECT_FALSE(commands->menu_state(overlay("Promo")).editTemplate);
   QDir(labels + "_recycled_").removeRecursively();
   EXPECT_FALSE(commands->menu_state(root()).undoVisible);
@@ -296,7 +292,8 @@ TEST_F(TreeCommandsTest, DeleteMovesIntoTheRecycleFolderAndUndoRestoresItsFiles)
   const auto before = snapshot(labels + "Promo");
   tree.node = overlay("Promo");
   commands->delete_item();
-  EXPECT_EQ(asked, QStringList{MSG(msg::kCrucialOperation) + ": " + mainwindow::delete_question(stateOwner->state().messages, "Promo")});
+  EXPECT_EQ(asked, QStringList{MSG(msg::kCrucialOperation) + ": " +
+                               mainwindow::delete_question(stateOwner->state().messages, "Promo")});
   EXPECT_TRUE(asked[0].contains("Promo\r\n\r\n" + MSG(msg::kDeleteOverlayAllFiles)));  // it names what goes
   EXPECT_EQ(tree.calls, QStringList{"remove:Promo"});
   EXPECT_FALSE(exists("Promo"));
@@ -456,16 +453,31 @@ TEST_F(TreeCommandsTest, ARefusedNameComesBackInTheBoxToBeCorrected) {
     const char* name;
     TreeNode node;
     void (TreeCommands::*command)();
-    QStringList typed;      // in turn
-    QStringList boxTexts;   // the box's text each time it opened
+    QStringList typed;     // in turn
+    QStringList boxTexts;  // the box's text each time it opened
     int refusals;
-    QString made;           // the folder afterwards
+    QString made;  // the folder afterwards
   } cases[] = {
-      {"rename, a character", overlay("Promo"), &TreeCommands::rename_item, {"Pro:mo", "Pro-mo"},
-       {"Promo", "Pro:mo"}, 1, "Pro-mo/programme.ini"},
-      {"rename, a taken name", overlay("Pro-mo"), &TreeCommands::rename_item, {"My Show", "My Show 2"},
-       {"Pro-mo", "My Show"}, 1, "My Show 2/programme.ini"},
-      {"rename, given up", overlay("News/Local"), &TreeCommands::rename_item, {"a*b", ""}, {"Local", "a*b"}, 1,
+      {"rename, a character",
+       overlay("Promo"),
+       &TreeCommands::rename_item,
+       {"Pro:mo", "Pro-mo"},
+       {"Promo", "Pro:mo"},
+       1,
+       "Pro-mo/programme.ini"},
+      {"rename, a taken name",
+       overlay("Pro-mo"),
+       &TreeCommands::rename_item,
+       {"My Show", "My Show 2"},
+       {"Pro-mo", "My Show"},
+       1,
+       "My Show 2/programme.ini"},
+      {"rename, given up",
+       overlay("News/Local"),
+       &TreeCommands::rename_item,
+       {"a*b", ""},
+       {"Local", "a*b"},
+       1,
        "News/Local/programme.ini"},
       {"new folder", root(), &TreeCommands::make_folder, {"Old?", "Notes", "Old"}, {"", "Old?", "Notes"}, 2, "Old"},
   };
@@ -488,9 +500,8 @@ TEST_F(TreeCommandsTest, ARefusedNameComesBackInTheBoxToBeCorrected) {
 // lets the operator keep the open overlay's unsaved settings: staying ends
 // it before anything is asked or changed.
 TEST_F(TreeCommandsTest, CommandsThatLeaveTheOpenOverlayEndWhenTheOperatorStays) {
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.TemplateName = "news";
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.TemplateName = "news"; });
   tree.node = overlay("Promo");
   commands->copy_item();  // copying leaves nothing
   EXPECT_EQ(tree.leaves, 0);
@@ -501,8 +512,10 @@ TEST_F(TreeCommandsTest, CommandsThatLeaveTheOpenOverlayEndWhenTheOperatorStays)
     TreeNode node;
     void (TreeCommands::*command)();
   } cases[] = {
-      {"paste", folder("Sport"), &TreeCommands::paste_item},      {"undo", root(), &TreeCommands::undo_delete},
-      {"rename", overlay("Promo"), &TreeCommands::rename_item},   {"new folder", overlay("Promo"), &TreeCommands::make_folder},
+      {"paste", folder("Sport"), &TreeCommands::paste_item},
+      {"undo", root(), &TreeCommands::undo_delete},
+      {"rename", overlay("Promo"), &TreeCommands::rename_item},
+      {"new folder", overlay("Promo"), &TreeCommands::make_folder},
       {"duplicate", overlay("Promo"), &TreeCommands::duplicate_item},
       {"edit template", overlay("Promo"), &TreeCommands::edit_template},
   };
@@ -583,9 +596,8 @@ TEST_F(TreeCommandsTest, ACopyOfARenderedOverlayReadsAsNeverRendered) {
   ASSERT_TRUE(write(labels + "Promo/label.0000.png", "PNG"));
   ASSERT_TRUE(write(labels + "Promo/label.times", "10 10\r\n0\r\n"));
   const auto panel = [this](const QString& rel) {
-    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-      w.overlay.OverlayFolder = labels + rel + "/";
-    });
+    workspace::owner().change(workspace::Aspect::kOverlay,
+                              [&](workspace::Workspace& w) { w.overlay.OverlayFolder = labels + rel + "/"; });
     pipeline::check_render_result(*stateOwner);
     return pipeline::rendered_panel(stateOwner->state().messages, stateOwner->state().pipeline.render);
   };
@@ -601,9 +613,10 @@ TEST_F(TreeCommandsTest, ACopyOfARenderedOverlayReadsAsNeverRendered) {
   commands->delete_item();
   tree.node = folder("News");
   commands->undo_delete();
-  EXPECT_EQ(tree.calls, (QStringList{"add-overlay:Promo", "parent:", "add-overlay:Promo(1)", "remove:Promo",
-                                     "add-overlay:Promo"}));
-  for (const QString& copy : {QStringLiteral("Empty/Promo"), QStringLiteral("Promo(1)"), QStringLiteral("News/Promo")}) {
+  EXPECT_EQ(tree.calls,
+            (QStringList{"add-overlay:Promo", "parent:", "add-overlay:Promo(1)", "remove:Promo", "add-overlay:Promo"}));
+  for (const QString& copy :
+       {QStringLiteral("Empty/Promo"), QStringLiteral("Promo(1)"), QStringLiteral("News/Promo")}) {
     SCOPED_TRACE(copy.toStdString());
     for (const QString& name : records) EXPECT_FALSE(exists(copy + "/" + name)) << qPrintable(name);
     EXPECT_TRUE(exists(copy + "/fields.ini"));
@@ -618,9 +631,8 @@ TEST_F(TreeCommandsTest, ACopyOfARenderedOverlayReadsAsNeverRendered) {
 }
 
 TEST_F(TreeCommandsTest, MenuActionsRunTheirCommands) {
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.TemplateName = "news";
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.TemplateName = "news"; });
   tree.node = overlay("Promo");
   commands->run(mainwindow::TreeCommand::kEditTemplate);
   commands->run(mainwindow::TreeCommand::kAddOverlay);
@@ -630,9 +642,8 @@ TEST_F(TreeCommandsTest, MenuActionsRunTheirCommands) {
   EXPECT_EQ(tree.calls, (QStringList{"wizard:news", "reopen:Promo", "add-overlay", "add-overlay-from-scratch"}));
   // An overlay without a template: a message and no wizard.
   tree.calls.clear();
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.TemplateName.clear();
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.TemplateName.clear(); });
   commands->run(mainwindow::TreeCommand::kEditTemplate);
   EXPECT_TRUE(tree.calls.isEmpty());
   EXPECT_EQ(asked, QStringList{MSG(msg::kCreateNewOverlay) + ": " + MSG(msg::kOverlayCreationCanceled)});

@@ -34,15 +34,16 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     for (const char* o : {"Sport/Scores", "News"}) {
       ASSERT_TRUE(write(labels() + o + "/programme.ini", "Program=Main\r\nProgramID=1\r\n"));
     }
-    ASSERT_TRUE(start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
-      auto* treePart = new mainwindow::TreePart(w, workspace::owner(), *parts.devices);
-      parts.tree = treePart;
-      auto* newOverlays = new mainwindow::NewOverlayPart(w, w.state_owner(), subsystems.templates, *parts.tree,
-                                                         *parts.wizard, *parts.load, w.dialog_busy());
-      parts.treeCommands = new mainwindow::TreeCommandsPart(w, w.state_owner(), subsystems.templates, *treePart,
-                                                            *parts.wizard, *newOverlays);
-      program::connect_tree_part(*treePart, w, *parts.treeCommands, *parts.fields);
-    }));
+    ASSERT_TRUE(
+        start_with([](mainwindow::frmMAIN& w, program::SubsystemStates& subsystems, mainwindow::MainParts& parts) {
+          auto* treePart = new mainwindow::TreePart(w, workspace::owner(), *parts.devices);
+          parts.tree = treePart;
+          auto* newOverlays = new mainwindow::NewOverlayPart(w, w.state_owner(), subsystems.templates, *parts.tree,
+                                                             *parts.wizard, *parts.load, w.dialog_busy());
+          parts.treeCommands = new mainwindow::TreeCommandsPart(w, w.state_owner(), subsystems.templates, *treePart,
+                                                                *parts.wizard, *newOverlays);
+          program::connect_tree_part(*treePart, w, *parts.treeCommands, *parts.fields);
+        }));
     tree = mainwindow::tree_part(*window)->TreeView1;
     window->show();
   }
@@ -51,8 +52,13 @@ class TreeCommandsWindowTest : public mainwindow_test::MainWindowTest {
     tree->setFocus();
     QTest::keyClick(tree, static_cast<Qt::Key>(k), m);
   }
-  QString current() const { return mainwindow::tree_part(*window)->workspace_tree().node_overlay_path(mainwindow::tree_part(*window)->workspace_tree().CurrentNode); }
-  bool in_tree(const QString& path) const { return !mainwindow::tree_part(*window)->workspace_tree().find_path(path).isEmpty(); }
+  QString current() const {
+    return mainwindow::tree_part(*window)->workspace_tree().node_overlay_path(
+        mainwindow::tree_part(*window)->workspace_tree().CurrentNode);
+  }
+  bool in_tree(const QString& path) const {
+    return !mainwindow::tree_part(*window)->workspace_tree().find_path(path).isEmpty();
+  }
   bool overlay_on_disk(const QString& path) const { return QFileInfo::exists(labels() + path + "/programme.ini"); }
 
   QTreeWidget* tree = nullptr;

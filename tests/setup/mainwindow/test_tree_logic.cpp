@@ -14,12 +14,12 @@
 
 #include "common/foldertree.h"
 #include "common/strings.h"
+#include "setup/mainwindow/main_window_state.h"
 #include "setup/mainwindow/overlay_panels.h"
 #include "setup/mainwindow/tree_menu.h"
 #include "setup/mainwindow/workspace_tree.h"
 #include "setup/templates/recycling_folder.h"
 #include "setup/templates/template_folders.h"
-#include "setup/mainwindow/main_window_state.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
@@ -138,8 +138,8 @@ TEST_F(TreeLogicTest, UnreadableFoldersAndLinksOutsideAreNeitherShownNorSwept) {
 }
 
 TEST_F(TreeLogicTest, SweepRemovesOnlyTheInnermostEmptyFoldersOneLevelAtATime) {
-  make({"Chain/Inner/", "A/B/C/", "Notes/readme.txt", "Hidden/.keep", "_recycled_/Sport/", "_recycled_/Old/programme.ini",
-        "Overlay/programme.ini", "Overlay/temp/"});
+  make({"Chain/Inner/", "A/B/C/", "Notes/readme.txt", "Hidden/.keep", "_recycled_/Sport/",
+        "_recycled_/Old/programme.ini", "Overlay/programme.ini", "Overlay/temp/"});
   EXPECT_EQ(mainwindow::sweep_empty_folders(labels), 4);  // Inner, C, _recycled_/Sport, Overlay/temp
   EXPECT_FALSE(exists("Chain/Inner"));
   EXPECT_TRUE(exists("Chain"));
@@ -160,7 +160,8 @@ TEST_F(TreeLogicTest, SweepRemovesOnlyTheInnermostEmptyFoldersOneLevelAtATime) {
 }
 
 TEST_F(TreeLogicTest, NodesArePathsFoundWithoutRegardToCase) {
-  make({"Sport/Scores/programme.ini", "Promo/programme.ini", "promo/programme.ini", "Mein Ordner/Übersicht/programme.ini"});
+  make({"Sport/Scores/programme.ini", "Promo/programme.ini", "promo/programme.ini",
+        "Mein Ordner/Übersicht/programme.ini"});
   mainwindow::WorkspaceTree tree = mainwindow::read_workspace_tree(labels, MSG(msg::kAllOverlays));
   const QString R = tree.root_key();
   EXPECT_EQ(tree.root_key_length(), QString("All Overlays/").size() + 1);
@@ -264,14 +265,20 @@ TEST_F(TreeLogicTest, ALetterTypedWithCtrlCountsAlsoWhenCtrlIsLetGoFirst) {
     std::vector<std::tuple<bool, int, bool>> keys;  // down, key, Ctrl held
     TreeCommand command;                            // of the last release
   } cases[] = {
-      {"Ctrl let go first", {{true, Qt::Key_Control, true}, {true, Qt::Key_C, true}, {false, Qt::Key_Control, true},
-                             {false, Qt::Key_C, false}}, TreeCommand::kCopy},
+      {"Ctrl let go first",
+       {{true, Qt::Key_Control, true},
+        {true, Qt::Key_C, true},
+        {false, Qt::Key_Control, true},
+        {false, Qt::Key_C, false}},
+       TreeCommand::kCopy},
       {"the letter let go first", {{true, Qt::Key_V, true}, {false, Qt::Key_V, true}}, TreeCommand::kPaste},
       {"D without Ctrl", {{true, Qt::Key_D, false}, {false, Qt::Key_D, false}}, TreeCommand::kNone},
-      {"D again without Ctrl", {{true, Qt::Key_D, true}, {false, Qt::Key_D, false}, {true, Qt::Key_D, false},
-                                {false, Qt::Key_D, false}}, TreeCommand::kNone},
-      {"Ctrl+D, then another letter", {{true, Qt::Key_D, true}, {true, Qt::Key_X, false}, {false, Qt::Key_X, false},
-                                       {false, Qt::Key_D, false}}, TreeCommand::kDuplicate},
+      {"D again without Ctrl",
+       {{true, Qt::Key_D, true}, {false, Qt::Key_D, false}, {true, Qt::Key_D, false}, {false, Qt::Key_D, false}},
+       TreeCommand::kNone},
+      {"Ctrl+D, then another letter",
+       {{true, Qt::Key_D, true}, {true, Qt::Key_X, false}, {false, Qt::Key_X, false}, {false, Qt::Key_D, false}},
+       TreeCommand::kDuplicate},
       {"a letter of no shortcut", {{true, Qt::Key_X, true}, {false, Qt::Key_X, false}}, TreeCommand::kNone},
       {"F2", {{true, Qt::Key_F2, false}, {false, Qt::Key_F2, false}}, TreeCommand::kRename},
   };
@@ -347,9 +354,8 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
 TEST_F(PanelLogicTest, TheOnlyMachineIsBoundInMemoryAndPolledInTheOverlaysModeOnly) {
   machines(1);
   const auto bind_only_machine = [] {
-    workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& ws) {
-      mainwindow::bind_only_machine(ws);
-    });
+    workspace::owner().change(workspace::Aspect::kMachines,
+                              [](workspace::Workspace& ws) { mainwindow::bind_only_machine(ws); });
   };
   const workspace::Workspace& w = workspace::owner().state();
   bind_only_machine();
@@ -362,9 +368,8 @@ TEST_F(PanelLogicTest, TheOnlyMachineIsBoundInMemoryAndPolledInTheOverlaysModeOn
   EXPECT_EQ(mainwindow::overlay_panel(w, mainwindow::kModeOverlays).bound[0].caption, "M1");
 
   machines(1);  // two machines now, none bound: nothing is chosen
-  workspace::owner().change(workspace::Aspect::kMachines, [](workspace::Workspace& ws) {
-    ws.machines.BoundMachines.clear();
-  });
+  workspace::owner().change(workspace::Aspect::kMachines,
+                            [](workspace::Workspace& ws) { ws.machines.BoundMachines.clear(); });
   bind_only_machine();
   EXPECT_TRUE(w.machines.BoundMachines.is_empty());
 }
@@ -375,9 +380,8 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
     ws.overlay.OverlayName = "Scores";
     ws.overlay.ExpectedTemplate = "Sport/Lower third";
   });
-  workspace::owner().change(workspace::Aspect::kFields, [](workspace::Workspace& ws) {
-    ws.fields.OverlayComment = "Evening scores";
-  });
+  workspace::owner().change(workspace::Aspect::kFields,
+                            [](workspace::Workspace& ws) { ws.fields.OverlayComment = "Evening scores"; });
   mainwindow::OverlayPanel p = mainwindow::overlay_panel(w, mainwindow::kModeOverlays);
   EXPECT_EQ(p.name, "Scores");
   EXPECT_EQ(p.comment, "Evening scores");
@@ -385,9 +389,8 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
   EXPECT_EQ(p.notFound, "Can't find the template.\r\nExpected is: Sport/Lower third");
   EXPECT_EQ(p.notFoundToolTip, "Expected is: Sport/Lower third");
   EXPECT_FALSE(p.templateInfo);
-  workspace::owner().change(workspace::Aspect::kOverlay, [](workspace::Workspace& ws) {
-    ws.overlay.ExpectedTemplate.clear();
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [](workspace::Workspace& ws) { ws.overlay.ExpectedTemplate.clear(); });
   p = mainwindow::overlay_panel(w, mainwindow::kModeOverlays);
   EXPECT_EQ(p.notFound, MSG(msg::kCantFindTemplate));
   EXPECT_EQ(p.notFoundToolTip, "");
@@ -451,27 +454,58 @@ TEST_F(PanelLogicTest, LoadSummary) {
   } cases[] = {
       {"nothing bound", {}, {{1, ""}}, MSG(msg::kNoZebDevicesBound), false, {}},
       {"never loaded", {1, 2}, {}, "Not loaded", false, {}},
-      {"all loaded", {1, 2, 3}, {{1, ""}, {2, ""}, {3, ""}}, "Loaded OK\r\nto 3 devices", false,
+      {"all loaded",
+       {1, 2, 3},
+       {{1, ""}, {2, ""}, {3, ""}},
+       "Loaded OK\r\nto 3 devices",
+       false,
        {"M1 - Loaded OK" + ts, "M2 - Loaded OK" + ts, "M3 - Loaded OK" + ts}},
       // One loaded, one failed, one never tried: the failed one is no loaded one.
-      {"ok, memory failure, no result", {1, 2, 3}, {{1, ""}, {2, "4"}}, "Loaded 1, failed to load to 2 devices", true,
+      {"ok, memory failure, no result",
+       {1, 2, 3},
+       {{1, ""}, {2, "4"}},
+       "Loaded 1, failed to load to 2 devices",
+       true,
        {"M1 - Loaded OK" + ts, "M2 - FAILED\r\nhardware memory failure" + ts, "M3 - Not loaded"}},
-      {"cancelled and communication errors", {1, 2, 3}, {{3, "2"}, {1, ""}, {2, "3 2"}},
-       "Loaded 1, failed to load to 2 devices", true,
+      {"cancelled and communication errors",
+       {1, 2, 3},
+       {{3, "2"}, {1, ""}, {2, "3 2"}},
+       "Loaded 1, failed to load to 2 devices",
+       true,
        {"M1 - Loaded OK" + ts, "M2 - FAILED\r\nloading cancelled" + ts, "M3 - FAILED\r\ncommunication error" + ts}},
-      {"unreadable state file", {2}, {{2, "-1"}}, "Loaded 0, failed to load to 1 devices", true,
+      {"unreadable state file",
+       {2},
+       {{2, "-1"}},
+       "Loaded 0, failed to load to 1 devices",
+       true,
        {"M2 - FAILED\r\ncommunication error" + ts}},
       {"results of other machines only", {1}, {{2, ""}}, "Not loaded", false, {"M1 - Not loaded"}},
       // Pellam's note follows the machine's line; the load still counts as good.
-      {"loaded, playback not started", {1, 2}, {{1, "", kNoStart}, {2, ""}}, "Loaded OK\r\nto 2 devices", false,
+      {"loaded, playback not started",
+       {1, 2},
+       {{1, "", kNoStart}, {2, ""}},
+       "Loaded OK\r\nto 2 devices",
+       false,
        {"M1 - Loaded OK" + ts + "\r\n" + kNoStart, "M2 - Loaded OK" + ts}},
-      {"failed with a note", {1}, {{1, "2", "first; second"}}, "Loaded 0, failed to load to 1 devices", true,
+      {"failed with a note",
+       {1},
+       {{1, "2", "first; second"}},
+       "Loaded 0, failed to load to 1 devices",
+       true,
        {"M1 - FAILED\r\ncommunication error" + ts + "\r\nfirst; second"}},
       // A machine that refused the playback start: the refusal, then its line.
-      {"playback refused", {1, 2}, {{1, "-2", kRefused}, {2, ""}}, "Loaded 1, failed to load to 1 devices", true,
+      {"playback refused",
+       {1, 2},
+       {{1, "-2", kRefused}, {2, ""}},
+       "Loaded 1, failed to load to 1 devices",
+       true,
        {"M1 - FAILED\r\nplayback start refused" + ts + "\r\n" + kRefused, "M2 - Loaded OK" + ts}},
       // The last run did not load it (an older result): the run's reason follows.
-      {"not loaded by the last run", {1}, {{1, "-3", kRunReason}}, "Loaded 0, failed to load to 1 devices", true,
+      {"not loaded by the last run",
+       {1},
+       {{1, "-3", kRunReason}},
+       "Loaded 0, failed to load to 1 devices",
+       true,
        {"M1 - FAILED\r\nNot loaded" + ts + "\r\n" + kRunReason}},
   };
   for (const Case& c : cases) {

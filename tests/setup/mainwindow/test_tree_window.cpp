@@ -48,8 +48,8 @@ void with_tree_and_panels(mainwindow::frmMAIN& w, program::SubsystemStates& subs
   with_tree(w, subsystems, parts);
   // The field panel's widgets (its operations stay the stand-in's).
   new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
-  parts.packages =
-      new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *parts.tree, *mainwindow::load_part(w), w.dialog_busy());
+  parts.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *parts.tree,
+                                                *mainwindow::load_part(w), w.dialog_busy());
 }
 using workspace::owner;
 
@@ -106,7 +106,10 @@ class TreeWindowTest : public mainwindow_test::MainWindowTest {
     click(path, Qt::RightButton);
     return states;
   }
-  QString current() const { return mainwindow::tree_part(*window)->workspace_tree().node_overlay_path(mainwindow::tree_part(*window)->workspace_tree().CurrentNode); }
+  QString current() const {
+    return mainwindow::tree_part(*window)->workspace_tree().node_overlay_path(
+        mainwindow::tree_part(*window)->workspace_tree().CurrentNode);
+  }
   QStringList topLevel() const {
     QStringList out;
     QTreeWidgetItem* root = tree->topLevelItem(0);
@@ -127,8 +130,10 @@ TEST_F(TreeWindowTest, FilledAtStartUpAndOpenedWithTheMouse) {
   EXPECT_EQ(topLevel(), QStringList({"Example", "News", "Promo Ä", "Sport"}));
   EXPECT_FALSE(QFileInfo::exists(labels() + "Empty/Inner"));
   EXPECT_TRUE(QFileInfo::exists(labels() + "Empty"));
-  EXPECT_EQ(mainwindow::tree_part(*window)->txtLISTINFO->text(), MSG(msg::kOverlaysTreeHint) + "\r\n" + MSG(msg::kEmptyFoldersRemoved) + " (1)");
-  EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().CurrentNode, mainwindow::tree_part(*window)->workspace_tree().root_key());
+  EXPECT_EQ(mainwindow::tree_part(*window)->txtLISTINFO->text(),
+            MSG(msg::kOverlaysTreeHint) + "\r\n" + MSG(msg::kEmptyFoldersRemoved) + " (1)");
+  EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().CurrentNode,
+            mainwindow::tree_part(*window)->workspace_tree().root_key());
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   EXPECT_TRUE(tree->isEnabled());
 
@@ -200,13 +205,15 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
   QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, tree->viewport()->height() - 5));
   EXPECT_EQ(current(), "News");
 
-  mainwindow::tree_part(*window)->workspace_tree().CopiedNode = mainwindow::tree_part(*window)->workspace_tree().find_path("News");
+  mainwindow::tree_part(*window)->workspace_tree().CopiedNode =
+      mainwindow::tree_part(*window)->workspace_tree().find_path("News");
   click("Sport");
   EXPECT_EQ(right_click("Sport", mainwindow::tree_part(*window)->mnuUNDO), "-++++--+-+");
   EXPECT_EQ(mainwindow::tree_part(*window)->mnuUNDO->text(), "Undo, restore Old Promo");
   EXPECT_EQ(mainwindow::tree_part(*window)->workspace_tree().UndoPath, "Old Promo");
   // A folder without overlays, as a new folder shows until the next rebuild.
-  mainwindow::tree_part(*window)->add_tree_node(mainwindow::tree_part(*window)->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
+  mainwindow::tree_part(*window)->add_tree_node(mainwindow::tree_part(*window)->workspace_tree().root_key(), "Kept",
+                                                mainwindow::kFolderNode);
   click("Kept");
   EXPECT_EQ(right_click("Kept", nullptr), "-++++--+++");
   click("");
@@ -216,26 +223,27 @@ TEST_F(TreeWindowTest, ContextMenuStatesAndItsOneDispatchPoint) {
 }
 
 TEST_F(TreeWindowTest, KeyboardOpensEachNodeReachedAndRunsEnabledShortcuts) {
-  mainwindow::tree_part(*window)->add_tree_node(mainwindow::tree_part(*window)->workspace_tree().root_key(), "Kept", mainwindow::kFolderNode);
+  mainwindow::tree_part(*window)->add_tree_node(mainwindow::tree_part(*window)->workspace_tree().root_key(), "Kept",
+                                                mainwindow::kFolderNode);
   click("");
   tree->setFocus();
-  QTest::keyClick(tree, Qt::Key_F2);       // rename is disabled on the root
-  QTest::keyClick(tree, Qt::Key_Delete);   // so is delete
+  QTest::keyClick(tree, Qt::Key_F2);      // rename is disabled on the root
+  QTest::keyClick(tree, Qt::Key_Delete);  // so is delete
   EXPECT_TRUE(commands.isEmpty());
-  QTest::keyClick(tree, Qt::Key_Down);     // Example
-  QTest::keyClick(tree, Qt::Key_Down);     // Kept
+  QTest::keyClick(tree, Qt::Key_Down);  // Example
+  QTest::keyClick(tree, Qt::Key_Down);  // Kept
   EXPECT_EQ(current(), "Kept");
-  QTest::keyClick(tree, Qt::Key_Delete);   // an empty folder can be deleted
+  QTest::keyClick(tree, Qt::Key_Delete);                  // an empty folder can be deleted
   QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);  // copy is for overlays
-  QTest::keyClick(tree, Qt::Key_Down);     // News
+  QTest::keyClick(tree, Qt::Key_Down);                    // News
   EXPECT_EQ(current(), "News");
   EXPECT_EQ(owner().state().overlay.OverlayName, "News");
   QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
   QTest::keyClick(tree, Qt::Key_D, Qt::ControlModifier);
   QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);  // paste is for folders
   QTest::keyClick(tree, Qt::Key_F2);
-  EXPECT_EQ(commands, QList<TreeCommand>({TreeCommand::kDelete, TreeCommand::kCopy, TreeCommand::kDuplicate,
-                                          TreeCommand::kRename}));
+  EXPECT_EQ(commands, QList<TreeCommand>(
+                          {TreeCommand::kDelete, TreeCommand::kCopy, TreeCommand::kDuplicate, TreeCommand::kRename}));
 }
 
 TEST_F(TreeWindowTest, OtherPartsSelectByPathAndTheScheduleKeepsTheTreeDisabled) {

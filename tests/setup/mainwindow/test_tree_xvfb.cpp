@@ -6,21 +6,21 @@
 // shows its failed render. Screenshots of the Overlays mode go to the build
 // folder's "screenshots".
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QMenu>
-#include <QApplication>
-#include <QCursor>
 #include <QWindow>
-#include <QAccessible>
 
 #include <functional>
 #include <memory>
@@ -97,11 +97,11 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
     ASSERT_TRUE(sim->start());
     const QString port = QString::number(sim->port());
     QStringList list = {";machines", ""};
-    for (const auto& [tag, ip] : std::vector<std::pair<QString, QString>>{
-             {"CAM01", "127.0.0.2:" + port + " TCP 0"},
-             {"CAM02", "127.0.0.2:" + port + " TCP 1"},
-             {"BAR01", "127.0.0.3:" + port + " TCP 0"}}) {
-      list << "Machine = " + tag << "Comment = Output " + tag << "Group = kx_1" << "IP Settings = " + ip;
+    for (const auto& [tag, ip] : std::vector<std::pair<QString, QString>>{{"CAM01", "127.0.0.2:" + port + " TCP 0"},
+                                                                          {"CAM02", "127.0.0.2:" + port + " TCP 1"},
+                                                                          {"BAR01", "127.0.0.3:" + port + " TCP 0"}}) {
+      list << "Machine = " + tag << "Comment = Output " + tag << "Group = kx_1"
+           << "IP Settings = " + ip;
     }
     ASSERT_TRUE(write(labels() + "machines.ini", workspace_test::crlf(list)));
     ASSERT_TRUE(write(labels() + "Example/bind.ini",
@@ -131,7 +131,8 @@ class TreeProgramTest : public mainwindow_test::MainWindowTest {
   }
   QStringList listed() const {
     QStringList lines;
-    for (int i = 0; i < mainwindow::load_part(*window)->lstRENDERED->count(); ++i) lines << mainwindow::load_part(*window)->lstRENDERED->item(i)->text();
+    for (int i = 0; i < mainwindow::load_part(*window)->lstRENDERED->count(); ++i)
+      lines << mainwindow::load_part(*window)->lstRENDERED->item(i)->text();
     return lines;
   }
 
@@ -172,14 +173,16 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_EQ(mainwindow::tree_part(*window)->txtBOUND[2]->text(), "BAR01");
   EXPECT_EQ(listed(), QStringList({MSG(msg::kNotRenderedYet)}));
   EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), MSG(msg::kNotLoaded));
-  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
 
   // Render, raster and load as the load button does (the raster step after
   // the render is the load part's).
   pipeline::JobLanes lanes(workspace::owner());
   WindowLoadView view(*window);
-  loads::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule, subsystemStates->pipeline, view, mainwindow::load_part(*window)->render_command(), lanes.Parallel3,
-                             pipeline::event_loop_pause());
+  loads::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule,
+                          subsystemStates->pipeline, view, mainwindow::load_part(*window)->render_command(),
+                          lanes.Parallel3, pipeline::event_loop_pause());
   asked.clear();
   ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
@@ -189,7 +192,8 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
     ASSERT_FALSE(listed().isEmpty());
     EXPECT_EQ(listed().first(), stamp + " " + MSG(msg::kImagesRendered));
     EXPECT_FALSE(mainwindow::load_part(*window)->labUSED->isHidden());
-    EXPECT_TRUE(mainwindow::load_part(*window)->labUSED->text().startsWith("images use ")) << qPrintable(mainwindow::load_part(*window)->labUSED->text());
+    EXPECT_TRUE(mainwindow::load_part(*window)->labUSED->text().startsWith("images use "))
+        << qPrintable(mainwindow::load_part(*window)->labUSED->text());
     EXPECT_TRUE(mainwindow::load_part(*window)->cmdSHOW_RENDERED->isEnabled());
     EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), "Loaded 2, failed to load to 1 devices");
     EXPECT_FALSE(mainwindow::load_part(*window)->chkTOFAILED->isHidden());
@@ -206,14 +210,16 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_TRUE(mainwindow::tree_part(*window)->framePROPERTIES->isHidden());
   click("Example");
   check_loaded();
-  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
+  ASSERT_TRUE(
+      testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->isVisible(); }, 10000));
   shot(QStringLiteral("zeb-setup-tree-overlay-loaded"));
 
   // The damaged template's overlay: its render fails, its export buttons go.
   click("Sport/Broken");
   ASSERT_EQ(owner().state().overlay.OverlayFolder, labels() + "Sport/Broken/");
   EXPECT_EQ(mainwindow::tree_part(*window)->txtTEMPLATE->text(), "Broken");
-  EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(), MSG(msg::kNoZebDevicesBound));  // no binding, several machines
+  EXPECT_EQ(mainwindow::load_part(*window)->txtDONE->text(),
+            MSG(msg::kNoZebDevicesBound));  // no binding, several machines
   asked.clear();
   QTest::mouseClick(mainwindow::load_part(*window)->cmdREBUILDLABEL, Qt::LeftButton);
   ASSERT_FALSE(listed().isEmpty());
@@ -255,7 +261,8 @@ TEST_F(TreeProgramTest, TheContextMenuActsOnTheNodeRightClicked) {
     menu->setActiveAction(mainwindow::tree_part(*window)->mnuDEL);
     testsupport::pump_for(150);
     EXPECT_FALSE(testsupport::save_screen_shot(QStringLiteral("zeb-setup-tree-right-click-menu")).isEmpty());
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(mainwindow::tree_part(*window)->mnuDEL).center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(mainwindow::tree_part(*window)->mnuDEL).center());
   });
   poll.start();
   asked.clear();
@@ -516,7 +523,8 @@ TEST_F(TreeProgramTest, TheTemplatesPreviewPictureIsNoGraphicOfTheOverlay) {
   ASSERT_TRUE(QFileInfo::exists(labels() + "Example/sample.times")) << "Framesplit made the preview's frames";
   const QStringList rendered = listed();
   EXPECT_TRUE(rendered.contains("intro.0001.png")) << qPrintable(rendered.join('|'));
-  for (const QString& line : rendered) EXPECT_FALSE(line.startsWith("sample.", Qt::CaseInsensitive)) << qPrintable(line);
+  for (const QString& line : rendered)
+    EXPECT_FALSE(line.startsWith("sample.", Qt::CaseInsensitive)) << qPrintable(line);
   shot(QStringLiteral("zeb-setup-rendered-without-preview-frames"));
 
   QStringList files;
@@ -527,7 +535,8 @@ TEST_F(TreeProgramTest, TheTemplatesPreviewPictureIsNoGraphicOfTheOverlay) {
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < list->count(); ++i) files << list->item(i)->text();
     testsupport::pump_for(150);
-    EXPECT_FALSE(testsupport::save_window_shot(editor, QStringLiteral("zeb-setup-programme-without-preview")).isEmpty());
+    EXPECT_FALSE(
+        testsupport::save_window_shot(editor, QStringLiteral("zeb-setup-programme-without-preview")).isEmpty());
     QTest::keyClick(editor, Qt::Key_Escape);
   });
   QTest::mouseClick(mainwindow::fields_part(*window)->cmdMOVEMENT, Qt::LeftButton);
@@ -785,7 +794,8 @@ TEST_F(TreeProgramTest, TheTreeTakesNoClickWhileARenderRuns) {
   const QString example = labels() + "Example/";
   const QString second = labels() + "Second/";
   ASSERT_TRUE(QDir().mkpath(second));
-  for (const QString& name : QDir(example).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(example + name, second + name));
+  for (const QString& name : QDir(example).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(example + name, second + name));
   mainwindow::tree_part(*window)->fill_tree(QString());
   click("Example");
   ASSERT_EQ(owner().state().overlay.OverlayFolder, example);

@@ -87,7 +87,8 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   // 1. The first start on a fresh workspace copies the example data in and
   // opens Setup & About, as no machine is defined yet.
   bool firstRunShown = false;
-  on_modal("frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
+  on_modal(
+      "frmPREPARING", [](QWidget*) {}, firstRunShown);  // it closes itself once the data is in
   window = program::open_main_window(*stateOwner, *subsystemStates, *programRender, program::make_main_parts);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(testsupport::pump_until([&] { return window->isVisible(); }, 10000));
@@ -139,7 +140,8 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
       [&](QWidget* modal) {
         auto* dialog = dynamic_cast<templates::frmADD_OVERLAY*>(modal);
         ASSERT_NE(dialog, nullptr);
-        const QList<QTreeWidgetItem*> items = dialog->TreeView1->findItems("Example", Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem*> items =
+            dialog->TreeView1->findItems("Example", Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(items.size(), 1);
         QTest::mouseClick(dialog->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
                           dialog->TreeView1->visualItemRect(items.front()).center());
@@ -158,7 +160,8 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   click(mainwindow::new_overlay_part(*window)->cmdADD_ITEM);
   ASSERT_TRUE(addShown);
   const QString folder = labels() + "Evening news/";
-  for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"}) EXPECT_TRUE(QFileInfo::exists(folder + file)) << file;
+  for (const char* file : {"programme.ini", "fields.ini", "tv_descr.ini"})
+    EXPECT_TRUE(QFileInfo::exists(folder + file)) << file;
   // The new overlay is the tree's current node and is open.
   EXPECT_EQ(mainwindow::tree_part(*window)->current_node_path(), "Evening news");
   EXPECT_EQ(owner().state().overlay.OverlayFolder, folder);
@@ -216,7 +219,8 @@ TEST_F(WalkthroughTest, ANewcomerMakesAnOverlayFromTheExampleFillsRendersLoadsAn
   EXPECT_EQ(asked, QStringList({MSG(msg::kLoadingImageIntoMachine)}));
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", folder + "temp/");
   EXPECT_EQ(schedule_state().tally.LoadsFinished, 1);
-  ASSERT_TRUE(testsupport::pump_until([&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return mainwindow::devices_part(*window)->txtONLINE->text() == MSG(msg::kMachinesOnlineOk); }, 10000));
   shot(window.get(), "walkthrough-10-loaded");
 
   // 8. "Scheduling": a playlist, an event in it holding the overlay (the

@@ -20,8 +20,8 @@
 #include "common/linefiles.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "setup/packages/packages_state.h"
 #include "setup/packages/archive_check.h"
+#include "setup/packages/packages_state.h"
 #include "setup/packages/worker_view.h"
 #include "setup/workspace/services.h"
 #include "setup/workspace/state.h"
@@ -119,7 +119,8 @@ class PackageTest : public workspace_test::WorkspaceTest {
                  QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello ") + name,
                  QStringLiteral("TemplateTID = 0123456789.tid"), QStringLiteral("Template = ") + templ.toLower(),
                  QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09")}));
-    if (bound) write(f + QStringLiteral("bind.ini"), lines({QStringLiteral(";bind"), QStringLiteral("machine=LOBBY01")}));
+    if (bound)
+      write(f + QStringLiteral("bind.ini"), lines({QStringLiteral(";bind"), QStringLiteral("machine=LOBBY01")}));
     write(f + QStringLiteral("label.0000.png"), "frame");
     write(f + QStringLiteral("temp/temp.image"), "bank");
   }
@@ -144,9 +145,12 @@ class PackageTest : public workspace_test::WorkspaceTest {
       if (!skip.isEmpty() && (path + QLatin1Char('/')).startsWith(skip)) continue;
       const QFileInfo info(path);
       QByteArray value;
-      if (info.isSymLink()) value = "link:" + info.symLinkTarget().toUtf8();
-      else if (info.isDir()) value = "dir";
-      else value = QCryptographicHash::hash(testsupport::read_file(path), QCryptographicHash::Sha256).toHex();
+      if (info.isSymLink())
+        value = "link:" + info.symLinkTarget().toUtf8();
+      else if (info.isDir())
+        value = "dir";
+      else
+        value = QCryptographicHash::hash(testsupport::read_file(path), QCryptographicHash::Sha256).toHex();
       out[QDir(folder).relativeFilePath(path).toStdString()] = value.toStdString();
     }
     return out;

@@ -26,7 +26,8 @@ inline bool export_node(workspace::StateOwner& owner, packages::PackagesOwner& p
   if (node == nullptr) return false;
   model.choose_node(step, path, node->marker, false);
   if (!name.isEmpty()) model.check_package_name(name);
-  owner.change(workspace::Aspect::kStartup, [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
+  owner.change(workspace::Aspect::kStartup,
+               [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
   packages.change([bindings](packages::PackagesState& p) { p.selection.IncludeBindings = bindings; });
   if (!model.prepare_export(step)) return false;
   packages::ExportWorker worker(owner, packages, view);
@@ -38,11 +39,11 @@ inline bool export_node(workspace::StateOwner& owner, packages::PackagesOwner& p
 
 // Reads the package's catalogue; `choose` may untick lines and set options.
 inline bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& package,
-                           RecordingView& view,
-                          const std::function<void(packages::ImportSession&)>& choose = nullptr,
-                          packages::CatalogueRead* read = nullptr,
-                          const packages::ArchiveLimits& limits = packages::ArchiveLimits()) {
-  owner.change(workspace::Aspect::kStartup, [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
+                           RecordingView& view, const std::function<void(packages::ImportSession&)>& choose = nullptr,
+                           packages::CatalogueRead* read = nullptr,
+                           const packages::ArchiveLimits& limits = packages::ArchiveLimits()) {
+  owner.change(workspace::Aspect::kStartup,
+               [&package](workspace::Workspace& w) { w.startup.LastImportFile = package; });
   packages::ImportSession session(owner, packages, view, limits);
   const packages::CatalogueRead r = session.read_package_catalogue();
   if (read != nullptr) *read = r;

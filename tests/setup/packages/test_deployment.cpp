@@ -40,7 +40,8 @@ TEST_F(DeploymentTest, OverwriteRecyclesTheOldFolderWithItsSubfolders) {
   make_overlay(QStringLiteral("News"), QStringLiteral("T"));
   write(labels() + QStringLiteral("_recycled_/News/old.ini"), "earlier deletion");
   QString error;
-  ASSERT_TRUE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("fields.ini")}), QStringLiteral("news"), true)}, &error))
+  ASSERT_TRUE(
+      deploy({item(source(QStringLiteral("1"), {QStringLiteral("fields.ini")}), QStringLiteral("news"), true)}, &error))
       << error.toStdString();
   EXPECT_EQ(testsupport::entries(labels() + QStringLiteral("news")), QStringList{QStringLiteral("fields.ini")});
   EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("News")));
@@ -67,19 +68,22 @@ TEST_F(DeploymentTest, FolderWithoutFilesTakesTheFilesAndKeepsItsSubfolders) {
 // takes them away again. A parent that is a file refuses the item.
 TEST_F(DeploymentTest, NestedTargetGetsTheParentFoldersItLacks) {
   QString error;
-  ASSERT_TRUE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("a.ini")}), QStringLiteral("Missing/Deeper/Inner"), false)},
+  ASSERT_TRUE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("a.ini")}),
+                           QStringLiteral("Missing/Deeper/Inner"), false)},
                      &error))
       << error.toStdString();
   EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Missing/Deeper/Inner/a.ini")));
   // The part that exists keeps its own spelling.
-  ASSERT_TRUE(deploy({item(source(QStringLiteral("2"), {QStringLiteral("b.ini")}), QStringLiteral("missing/Other/Inner"), false)},
+  ASSERT_TRUE(deploy({item(source(QStringLiteral("2"), {QStringLiteral("b.ini")}),
+                           QStringLiteral("missing/Other/Inner"), false)},
                      &error))
       << error.toStdString();
   EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Missing/Other/Inner/b.ini")));
   // An earlier item of the same import may make the parent.
-  ASSERT_TRUE(deploy({item(source(QStringLiteral("3"), {QStringLiteral("a.ini")}), QStringLiteral("Outer"), false),
-                      item(source(QStringLiteral("4"), {QStringLiteral("b.ini")}), QStringLiteral("Outer/Mid/Inner"), false)},
-                     &error))
+  ASSERT_TRUE(
+      deploy({item(source(QStringLiteral("3"), {QStringLiteral("a.ini")}), QStringLiteral("Outer"), false),
+              item(source(QStringLiteral("4"), {QStringLiteral("b.ini")}), QStringLiteral("Outer/Mid/Inner"), false)},
+             &error))
       << error.toStdString();
   EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Outer/Mid/Inner/b.ini")));
 
@@ -91,7 +95,8 @@ TEST_F(DeploymentTest, NestedTargetGetsTheParentFoldersItLacks) {
   EXPECT_EQ(fingerprint(root(), temp_folder()), before);
   EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("New")));
   write(labels() + QStringLiteral("Plain"), "a file");
-  EXPECT_FALSE(deploy({item(source(QStringLiteral("7"), {QStringLiteral("a.ini")}), QStringLiteral("Plain/Inner"), false)}, &error));
+  EXPECT_FALSE(deploy(
+      {item(source(QStringLiteral("7"), {QStringLiteral("a.ini")}), QStringLiteral("Plain/Inner"), false)}, &error));
   EXPECT_TRUE(error.contains(QLatin1String("not a plain folder"))) << error.toStdString();
   EXPECT_EQ(read(labels() + QStringLiteral("Plain")), "a file");
 }
@@ -103,10 +108,11 @@ TEST_F(DeploymentTest, FailureLeavesTheWorkspaceAsItWas) {
   const auto before = fingerprint(root(), temp_folder());
   // The third item cannot go in: the folder it would join holds files.
   QString error;
-  EXPECT_FALSE(deploy({item(source(QStringLiteral("1"), {QStringLiteral("new.ini")}), QStringLiteral("A"), true),
-                       item(source(QStringLiteral("2"), {QStringLiteral("new.ini")}), QStringLiteral("Fresh"), false),
-                       item(source(QStringLiteral("3"), {QStringLiteral("new.ini")}), QStringLiteral("Locked/C"), false)},
-                      &error));
+  EXPECT_FALSE(
+      deploy({item(source(QStringLiteral("1"), {QStringLiteral("new.ini")}), QStringLiteral("A"), true),
+              item(source(QStringLiteral("2"), {QStringLiteral("new.ini")}), QStringLiteral("Fresh"), false),
+              item(source(QStringLiteral("3"), {QStringLiteral("new.ini")}), QStringLiteral("Locked/C"), false)},
+             &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(fingerprint(root(), temp_folder()), before);
 }
@@ -164,8 +170,9 @@ TEST_F(DeploymentTest, NoStepGoesThroughALinkAndOnlyFoldersAreMovedAside) {
   // A system file under the item's name stays where it is.
   write(labels() + QStringLiteral("machines.ini"), "machines");
   QString error;
-  EXPECT_FALSE(deploy({item(source(QStringLiteral("2"), {QStringLiteral("fields.ini")}), QStringLiteral("machines.ini"), true)},
-                      &error));
+  EXPECT_FALSE(
+      deploy({item(source(QStringLiteral("2"), {QStringLiteral("fields.ini")}), QStringLiteral("machines.ini"), true)},
+             &error));
   EXPECT_TRUE(error.contains(QLatin1String("taken"))) << error.toStdString();
   EXPECT_EQ(read(labels() + QStringLiteral("machines.ini")), "machines");
   EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("_recycled_/machines.ini")));

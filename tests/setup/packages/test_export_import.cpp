@@ -44,7 +44,8 @@ class ExportImportTest : public packages_test::PackageTest {
     make_overlay(QStringLiteral("Sport/Scores"), QStringLiteral("Sub/Big One"), false);
     make_overlay(QStringLiteral("Orphan"), QStringLiteral("No Such Template"), false);
     make_event(QStringLiteral("Promo"), QStringLiteral("Morning"),
-              {QStringLiteral("News"), QStringLiteral("Sport\\Scores"), QStringLiteral("Orphan"), QStringLiteral("news")});
+               {QStringLiteral("News"), QStringLiteral("Sport\\Scores"), QStringLiteral("Orphan"),
+                QStringLiteral("news")});
     make_event(QStringLiteral("Promo"), QStringLiteral("Quiet"), {});
     workspace::scan_templates(*stateOwner);
     out = base + QStringLiteral("out/");
@@ -59,21 +60,25 @@ class ExportImportTest : public packages_test::PackageTest {
 };
 
 TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view))
+      << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   const QString package = out + QStringLiteral("Big_One.t.zeb");
   EXPECT_EQ(archive_entries(package),
-            (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"), QStringLiteral("templates/1"),
-                         QStringLiteral("templates/1/fonts-dic.ini"), QStringLiteral("templates/1/label.psd"),
-                         QStringLiteral("templates/1/programme.ini")}));
+            (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"),
+                         QStringLiteral("templates/1"), QStringLiteral("templates/1/fonts-dic.ini"),
+                         QStringLiteral("templates/1/label.psd"), QStringLiteral("templates/1/programme.ini")}));
   // The catalogue and the batch file, byte for byte.
   EXPECT_EQ(read(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")),
-            QByteArray("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at 2017-03-05 07:04:09\r\n"
-                       "\r\nTemplate=1,Sub/Big One\r\n"));
+            QByteArray(
+                "Tolsey ZEB Setup v3.0.237 exported data catalogue  - created automatically at 2017-03-05 07:04:09\r\n"
+                "\r\nTemplate=1,Sub/Big One\r\n"));
   const QString sevenZip = packages::seven_zip_batch_name(programFolder());
   EXPECT_EQ(read(temp_folder() + QStringLiteral("zip.cmd")),
-            (sevenZip + QStringLiteral(" a -tzip temp.temp * -r -x!zip.cmd\r\nIF ERRORLEVEL 1 GOTO ERR\r\nGOTO END\r\n:ERR\r\n"
-                                       "COPY zip.cmd zip.err\r\n:END\r\n"))
+            (sevenZip +
+             QStringLiteral(" a -tzip temp.temp * -r -x!zip.cmd\r\nIF ERRORLEVEL 1 GOTO ERR\r\nGOTO END\r\n:ERR\r\n"
+                            "COPY zip.cmd zip.err\r\n:END\r\n"))
                 .toLatin1());
 }
 
@@ -84,14 +89,17 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
   const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
   const QFileInfo before(graphic);
   write(out + QStringLiteral("Lower_Third.t.zeb"), "an older package");
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view))
+      << view.result.toStdString();
   EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/label.psd")), QByteArray(4096, 'L'));
   EXPECT_FALSE(QFileInfo::exists(temp_folder() + QStringLiteral("Lower_Third.t.zeb")));
   const QByteArray first = read(out + QStringLiteral("Lower_Third.t.zeb"));
   EXPECT_TRUE(first.startsWith("PK"));
   EXPECT_EQ(archive_entries(out + QStringLiteral("Lower_Third.t.zeb")).filter(QStringLiteral("label.psd")),
             QStringList{QStringLiteral("templates/1/label.psd")});
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(read(graphic), QByteArray(4096, 'L'));
   EXPECT_EQ(QFileInfo(graphic).lastModified(), before.lastModified());
   EXPECT_EQ(QFileInfo(graphic).permissions(), before.permissions());
@@ -131,18 +139,21 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     c.before();
-    const bool exported = export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view);
+    const bool exported = export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"),
+                                      out, false, view);
     EXPECT_EQ(exported, c.placed) << view.result.toStdString();
     if (c.placed) {
       EXPECT_FALSE(QFileInfo(package).isSymLink());
       EXPECT_TRUE(read(package).startsWith("PK"));
-      EXPECT_EQ(archive_entries(package).filter(QStringLiteral("label.psd")), QStringList{QStringLiteral("templates/1/label.psd")});
+      EXPECT_EQ(archive_entries(package).filter(QStringLiteral("label.psd")),
+                QStringList{QStringLiteral("templates/1/label.psd")});
       EXPECT_FALSE(QFileInfo::exists(temp_folder() + QStringLiteral("Lower_Third.t.zeb")));
     } else {
       EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
-      EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
-                                 workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) +
-                                 QStringLiteral("\r\nPath/File access error"));
+      EXPECT_EQ(view.result,
+                workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
+                    workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) +
+                    QStringLiteral("\r\nPath/File access error"));
       EXPECT_EQ(read(package + QStringLiteral("/inside")), QByteArray("kept"));
     }
     EXPECT_EQ(testsupport::entries(out), QStringList{QStringLiteral("Lower_Third.t.zeb")});
@@ -157,17 +168,20 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
 // template's files there, and the export fails naming the file.
 TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
   write(templates() + QStringLiteral("Lower Third/LABEL.psd"), "upper");
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view)) << view.result.toStdString();
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view))
+      << view.result.toStdString();
   const QString package = out + QStringLiteral("Lower_Third.t.zeb");
-  EXPECT_EQ(archive_entries(package), (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"),
-                                                   QStringLiteral("templates/1"), QStringLiteral("templates/1/LABEL.psd"),
-                                                   QStringLiteral("templates/1/fonts-dic.ini"),
-                                                   QStringLiteral("templates/1/programme.ini")}));
+  EXPECT_EQ(archive_entries(package),
+            (QStringList{QStringLiteral("ZEB-Setup_Exported.ini"), QStringLiteral("templates"),
+                         QStringLiteral("templates/1"), QStringLiteral("templates/1/LABEL.psd"),
+                         QStringLiteral("templates/1/fonts-dic.ini"), QStringLiteral("templates/1/programme.ini")}));
   EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/LABEL.psd")), QByteArray(4096, 'L'));
 
   write(temp_folder() + QStringLiteral("templates/1/Label.PSD/.kept"), "hidden");
   const QByteArray placed = read(package);
-  EXPECT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_FALSE(
+      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(testsupport::entries(temp_folder() + QStringLiteral("templates/1")),
             (QStringList{QStringLiteral("Label.PSD"), QStringLiteral("fonts-dic.ini")}));
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
@@ -179,10 +193,12 @@ TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
   ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, true, view));
   EXPECT_TRUE(archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
-  EXPECT_FALSE(archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/label.0000.png")));
+  EXPECT_FALSE(
+      archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/label.0000.png")));
   EXPECT_EQ(read(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
             "Overlay=1,1,News\r\nTemplate=1,Lower Third\r\n");
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view, QStringLiteral("NoBind")));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view,
+                          QStringLiteral("NoBind")));
   const QStringList entries = archive_entries(out + QStringLiteral("NoBind.ot.zeb"));
   EXPECT_FALSE(entries.contains(QStringLiteral("overlays/1/bind.ini")));
   EXPECT_TRUE(entries.contains(QStringLiteral("overlays/1/tv_descr.ini")));
@@ -190,14 +206,19 @@ TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
 
 TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   // No output folder: the third stage fails with the system's description.
-  ASSERT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), base + QStringLiteral("missing/"), false, view));
+  ASSERT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"),
+                           base + QStringLiteral("missing/"), false, view));
   EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
-  EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") + workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + QStringLiteral("\r\nPath not found"));
+  EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) +
+                             QStringLiteral("\r\n") +
+                             workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) +
+                             QStringLiteral("\r\nPath not found"));
   EXPECT_TRUE(view.buttons);
   // A 7z that fails: the second stage fails.
   write(programFolder() + QStringLiteral("7z"), "#!/bin/sh\nexit 2\n");
   QFile::setPermissions(programFolder() + QStringLiteral("7z"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-  ASSERT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_FALSE(
+      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
@@ -207,12 +228,15 @@ TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
 // catalogue that cannot be written (a leftover folder of its name kept by
 // its hidden file), an event file that is gone.
 TEST_F(ExportImportTest, TheFirstStageNamesWhatItCouldNotWrite) {
-  const QString head = workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
-                       workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) + QStringLiteral("\r\n");
+  const QString head =
+      workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
+      workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) + QStringLiteral("\r\n");
   write(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini/.kept"), "hidden");
-  EXPECT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_FALSE(
+      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
-  EXPECT_TRUE(view.result.startsWith(head + temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini cannot be written: ")))
+  EXPECT_TRUE(
+      view.result.startsWith(head + temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini cannot be written: ")))
       << qPrintable(view.result);
   QDir(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).removeRecursively();
 
@@ -227,13 +251,14 @@ TEST_F(ExportImportTest, TheFirstStageNamesWhatItCouldNotWrite) {
   while (worker.tick()) {
   }
   EXPECT_EQ(packageState.state().ExportState, packages::kExportFailed);
-  EXPECT_EQ(view.result, head + playlists() + QStringLiteral("Promo/Gone.KXeve cannot be copied into ") + temp_folder() +
-                             QStringLiteral("events: File not found"));
+  EXPECT_EQ(view.result, head + playlists() + QStringLiteral("Promo/Gone.KXeve cannot be copied into ") +
+                             temp_folder() + QStringLiteral("events: File not found"));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Gone.peot.zeb")));
 }
 
 TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
   const QStringList entries = archive_entries(package);
   EXPECT_TRUE(entries.contains(QStringLiteral("playlists/1/Morning.KXeve")));
@@ -252,13 +277,16 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   ASSERT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Sub")));
   ASSERT_TRUE(import_package(*stateOwner, packageState, package, view)) << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
-  EXPECT_EQ(view.progress, (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData), QStringLiteral("(p) Promo"), QStringLiteral("(o) News"),
-                                        QStringLiteral("(o) Sport/Scores"), QStringLiteral("(t) Lower Third"),
-                                        QStringLiteral("(t) Sub/Big One")}));
+  EXPECT_EQ(view.progress,
+            (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData),
+                         QStringLiteral("(p) Promo"), QStringLiteral("(o) News"), QStringLiteral("(o) Sport/Scores"),
+                         QStringLiteral("(t) Lower Third"), QStringLiteral("(t) Sub/Big One")}));
   EXPECT_EQ(read(templates() + QStringLiteral("Sub/Big One/label.psd")), QByteArray(4096, 'B'));
   EXPECT_TRUE(QFileInfo::exists(labels() + QStringLiteral("Sport/Scores/programme.ini")));
-  EXPECT_TRUE(text(labels() + QStringLiteral("News/tv_descr.ini")).endsWith(QStringLiteral("TITLE = Hello News\r\nTemplate = Lower Third\r\n")));
-  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores\r\n")));
+  EXPECT_TRUE(text(labels() + QStringLiteral("News/tv_descr.ini"))
+                  .endsWith(QStringLiteral("TITLE = Hello News\r\nTemplate = Lower Third\r\n")));
+  EXPECT_TRUE(
+      text(playlists() + QStringLiteral("Promo/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores\r\n")));
   // The unpacking batch, byte for byte: every item of a kind ticked, the
   // kind's whole folder.
   const QString z = packages::seven_zip_batch_name(programFolder());
@@ -271,14 +299,20 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
   // Every name taken, rename mode: copies under free names, references follow them.
   write(labels() + QStringLiteral("News/bind.ini"), lines({QStringLiteral("machine=BAR01")}));
   ASSERT_TRUE(import_package(*stateOwner, packageState, package, view)) << view.result.toStdString();
-  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = News(1)\r\n")));
-  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = Sport/Scores(1)\r\n")));
+  EXPECT_TRUE(
+      text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = News(1)\r\n")));
+  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve"))
+                  .contains(QStringLiteral("overlay = Sport/Scores(1)\r\n")));
   // A name that differs in case is the same overlay.
-  EXPECT_FALSE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = news\r\n")));
-  EXPECT_TRUE(text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = Orphan\r\n")));
+  EXPECT_FALSE(
+      text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = news\r\n")));
+  EXPECT_TRUE(
+      text(playlists() + QStringLiteral("Promo(1)/Morning.KXeve")).contains(QStringLiteral("overlay = Orphan\r\n")));
   EXPECT_TRUE(text(playlists() + QStringLiteral("Promo/Morning.KXeve")).contains(QStringLiteral("overlay = News\r\n")));
-  EXPECT_TRUE(text(labels() + QStringLiteral("News(1)/tv_descr.ini")).endsWith(QStringLiteral("\r\nTemplate = Lower Third(1)\r\n")));
-  EXPECT_TRUE(text(labels() + QStringLiteral("News/tv_descr.ini")).endsWith(QStringLiteral("\r\nTemplate = Lower Third\r\n")));
+  EXPECT_TRUE(text(labels() + QStringLiteral("News(1)/tv_descr.ini"))
+                  .endsWith(QStringLiteral("\r\nTemplate = Lower Third(1)\r\n")));
+  EXPECT_TRUE(
+      text(labels() + QStringLiteral("News/tv_descr.ini")).endsWith(QStringLiteral("\r\nTemplate = Lower Third\r\n")));
   EXPECT_TRUE(QFileInfo::exists(templates() + QStringLiteral("Sub/Big One(1)/programme.ini")));
   EXPECT_FALSE(QFileInfo::exists(labels() + QStringLiteral("News(1)/bind.ini")));
 
@@ -308,7 +342,8 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
       << partial.toStdString();
   for (const workspace::CatalogueItem& item : workspace::owner().state().PackageCatalogue) {
     if (item.Kind != workspace::CatalogueKind::kOverlay) continue;
-    EXPECT_EQ(QFileInfo::exists(temp_folder() + QStringLiteral("unpacked/overlays/%1").arg(item.Number)), item.Name != "News")
+    EXPECT_EQ(QFileInfo::exists(temp_folder() + QStringLiteral("unpacked/overlays/%1").arg(item.Number)),
+              item.Name != "News")
         << item.Name.toStdString();
   }
 }
@@ -319,11 +354,12 @@ TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
 // file left as it is would name the workspace's own overlays: the import is
 // refused, naming the line, and nothing changes.
 TEST_F(ExportImportTest, AnEventThatCannotTakeTheOverlaysNewNamesRefusesTheImport) {
-  const QByteArray damaged = QByteArray("\xEF\xBB\xBF") + lines({QStringLiteral(";event"), QString(),
-                                                                 QStringLiteral("from_date = 31.13.2024"),
-                                                                 QStringLiteral("overlay = News")});
+  const QByteArray damaged =
+      QByteArray("\xEF\xBB\xBF") + lines({QStringLiteral(";event"), QString(), QStringLiteral("from_date = 31.13.2024"),
+                                          QStringLiteral("overlay = News")});
   write(playlists() + QStringLiteral("Promo/Damaged.KXeve"), damaged);
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
 
   use_workspace(other_workspace());
@@ -342,15 +378,18 @@ TEST_F(ExportImportTest, AnEventThatCannotTakeTheOverlaysNewNamesRefusesTheImpor
 
 TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines) {
   write(labels() + QStringLiteral("News/tv_descr.ini"),
-        lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("TemplateTID = 0123456789.tid"),
-               QStringLiteral("Template = lower third"), QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09"),
+        lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"),
+               QStringLiteral("TemplateTID = 0123456789.tid"), QStringLiteral("Template = lower third"),
+               QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09"),
                QStringLiteral("LATE = written after the template")}));
   ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Lower Third"));  // taken: the package's lands as "Lower Third(1)"
-  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view))
+      << view.result.toStdString();
   EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
-            QStringLiteral("[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
+            QStringLiteral(
+                "[DATA]\r\nTITLE = Hello\r\nLATE = written after the template\r\nTemplate = Lower Third(1)\r\n"));
 }
 
 // Another program may write the keys without blanks around "=" or in other
@@ -362,13 +401,15 @@ TEST_F(ExportImportTest, TemplateLinesWrittenInAnotherFormAreRetargetedToo) {
   ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Lower Third"));
-  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view))
+      << view.result.toStdString();
   EXPECT_EQ(text(labels() + QStringLiteral("News/tv_descr.ini")),
             QStringLiteral("[DATA]\r\nTITLE = Hello\r\nTemplate = Lower Third(1)\r\n"));
 }
 
 TEST_F(ExportImportTest, LinesTicksAndStates) {
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Sub/Big One"));
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
@@ -386,7 +427,8 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   const packages::ItemLineState taken = s.click_line(1);
   EXPECT_TRUE(taken.optionsEnabled);
   EXPECT_TRUE(taken.rename);
-  EXPECT_EQ(taken.stateText, workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
+  EXPECT_EQ(taken.stateText,
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
   // The unticked template is neither unpacked nor deployed; the overlay
   // keeps naming the workspace's template.
   s.set_ticked(1, false);
@@ -408,7 +450,8 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   }
   EXPECT_EQ(packageState.state().ImportState, packages::kImportFinished) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Sub/Big One(1)")));
-  EXPECT_TRUE(text(labels() + QStringLiteral("Sport/Scores/tv_descr.ini")).contains(QStringLiteral("Template = sub/big one\r\n")));
+  EXPECT_TRUE(text(labels() + QStringLiteral("Sport/Scores/tv_descr.ini"))
+                  .contains(QStringLiteral("Template = sub/big one\r\n")));
   s.set_ticked(0, false);
   EXPECT_FALSE(s.next_enabled());
 }
@@ -430,7 +473,8 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   make_overlay(QStringLiteral("News"), QStringLiteral("Lower Third"));
   write(templates() + QStringLiteral("Lower Third/programme.ini"), lines({QStringLiteral(";programme")}));
   workspace::scan_templates(*stateOwner);
-  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view)) << view.result.toStdString();
+  ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view))
+      << view.result.toStdString();
   const QString overlay = labels() + QStringLiteral("News(1)/");
 
   workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
@@ -453,7 +497,8 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   pipeline::PipelineOwner pipelineState;
   pipeline::RenderCommand render(*stateOwner, pipelineState, window, raster, pause);
   ASSERT_EQ(render.run(), pipeline::RenderOutcome::kRendered) << testsupport::entries(overlay).join(' ').toStdString();
-  EXPECT_TRUE(text(overlay + QStringLiteral("tv_descr.used")).contains(QStringLiteral("\r\nTemplate = lower third(1)\r\n")))
+  EXPECT_TRUE(
+      text(overlay + QStringLiteral("tv_descr.used")).contains(QStringLiteral("\r\nTemplate = lower third(1)\r\n")))
       << text(overlay + QStringLiteral("tv_descr.used")).toStdString();
   EXPECT_TRUE(read(overlay + QStringLiteral("label.times")).startsWith("0320 0120\r\n"))
       << read(overlay + QStringLiteral("label.times")).toStdString();

@@ -23,7 +23,8 @@ QStringList entries(const common::StringList& list) {
 // "path marker" of every node but the root, in tree order.
 QStringList shape(const WizardTree& tree) {
   QStringList out;
-  for (size_t i = 1; i < tree.nodes.size(); ++i) out << tree.node_path(tree.nodes[i].key) + QLatin1Char(' ') + tree.nodes[i].marker;
+  for (size_t i = 1; i < tree.nodes.size(); ++i)
+    out << tree.node_path(tree.nodes[i].key) + QLatin1Char(' ') + tree.nodes[i].marker;
   return out;
 }
 
@@ -55,22 +56,23 @@ TEST_F(ExportSelectionTest, TreesShowWhatCanBeExported) {
   make_overlay("News", "Lower Third");
   write(labels() + "Plain/temp/temp.image", "bank");  // a temp folder without sub-folders
   write(labels() + "Plain/temp/deeper/x.txt", "x");   // shown as the parent of a folder below it
-  make_overlay("Odd/temp", "Lower Third");             // a "temp" that is an overlay
+  make_overlay("Odd/temp", "Lower Third");            // a "temp" that is an overlay
   make_overlay("_recycled_/Old", "Lower Third");
   make_event("Promo", "Morning", {"News"});
   write(playlists() + "Promo/notes.txt", "x");
-  write(playlists() + "Empty/notes.txt", "x");               // no event file: not listed
-  write(playlists() + "Deep/sub/Late.KXeve", "x");           // too deep: not listed
-  write(playlists() + "Promo/.KXeve", "x");                  // no base name
+  write(playlists() + "Empty/notes.txt", "x");      // no event file: not listed
+  write(playlists() + "Deep/sub/Late.KXeve", "x");  // too deep: not listed
+  write(playlists() + "Promo/.KXeve", "x");         // no base name
 
   const WizardTree templates_tree = packages::template_tree(stateOwner->state());
   EXPECT_EQ(templates_tree.nodes[0].text, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates));
-  EXPECT_EQ(templates_tree.nodes[0].key, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates) + '/');
+  EXPECT_EQ(templates_tree.nodes[0].key,
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates) + '/');
   QStringList t = shape(templates_tree);
   t.sort();
   EXPECT_EQ(t, (QStringList{"Lower Third t", "Lower Third/sub f", "Sport f", "Sport/Goal t", "Sport/Goal/Replay t",
-                            "Sport/Goal/Replay/sub f", "Sport/Goal/sub f", "Sport/_recycled_ f", "Sport/_recycled_/Kept t",
-                            "Sport/_recycled_/Kept/sub f"}));
+                            "Sport/Goal/Replay/sub f", "Sport/Goal/sub f", "Sport/_recycled_ f",
+                            "Sport/_recycled_/Kept t", "Sport/_recycled_/Kept/sub f"}));
 
   const WizardTree overlays = packages::overlay_tree(stateOwner->state());
   EXPECT_EQ(overlays.nodes[0].text, workspace::MSG(stateOwner->state().messages, workspace::msg::kAllOverlays));
@@ -106,14 +108,17 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   EXPECT_EQ(model.view().extension, ".ot.zeb");
   choose(model, packages::kStepOverlay, "Orphan");
   EXPECT_FALSE(model.view().exportEnabled[1]);
-  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(stateOwner->state().messages, workspace::msg::kNoTemplateFoundOverlay));
+  EXPECT_EQ(model.view().infoOverlay,
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kNoTemplateFoundOverlay));
   EXPECT_TRUE(selection().SelOverlays.is_empty());
   choose(model, packages::kStepOverlay, "Sport/Scores");
   EXPECT_EQ(model.view().nameText, "Scores");
   EXPECT_EQ(entries(selection().SelOverlays), QStringList{"Sport/Scores"});
   EXPECT_EQ(selection().SelOverlayTemplates[1], 1);
   EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Sub/Big One"});
-  EXPECT_EQ(model.view().infoOverlay, workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateUsed) + " Sub/Big One\r\n" + workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateExportedAlongOverlay));
+  EXPECT_EQ(model.view().infoOverlay,
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateUsed) + " Sub/Big One\r\n" +
+                workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateExportedAlongOverlay));
   // A folder node empties the lists while "EXPORT >" stays enabled: the
   // package then holds only its catalogue.
   choose(model, packages::kStepOverlay, "Sport");
@@ -130,7 +135,8 @@ TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
   const struct {
     const char* name;
     int message;  // 0: valid; -1: invalid without a text
-  } cases[] = {{"Good", 0}, {"  Padded  ", 0}, {"two words", 62}, {"a:b", 61}, {"a/b", 61}, {"q\"", 61}, {"", -1}, {"   ", -1}};
+  } cases[] = {{"Good", 0}, {"  Padded  ", 0}, {"two words", 62}, {"a:b", 61},
+               {"a/b", 61}, {"q\"", 61},       {"", -1},          {"   ", -1}};
   for (const auto& c : cases) {
     model.check_package_name(QString::fromUtf8(c.name));
     const packages::ExportStepsView& v = model.view();
@@ -140,15 +146,15 @@ TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
       EXPECT_TRUE(v.exportEnabled[0]) << c.name;
     } else {
       EXPECT_TRUE(v.errorVisible) << c.name;
-      EXPECT_EQ(v.errorText, c.message > 0 ? workspace::MSG(stateOwner->state().messages, c.message) : QString()) << c.name;
+      EXPECT_EQ(v.errorText, c.message > 0 ? workspace::MSG(stateOwner->state().messages, c.message) : QString())
+          << c.name;
       for (int i = 0; i < 3; ++i) EXPECT_FALSE(v.exportEnabled[i]) << c.name << " step " << i + 2;
       EXPECT_FALSE(model.prepare_export(packages::kStepTemplate)) << c.name;
     }
   }
   model.check_package_name("  Padded  ");
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-    w.startup.LastExportFolder = "/out/";
-  });
+  workspace::owner().change(workspace::Aspect::kStartup,
+                            [&](workspace::Workspace& w) { w.startup.LastExportFolder = "/out/"; });
   ASSERT_TRUE(model.prepare_export(packages::kStepTemplate));
   EXPECT_EQ(selection().PackageName, "Padded.t.zeb");
   EXPECT_EQ(selection().PackagePath, "/out/Padded.t.zeb");

@@ -36,7 +36,9 @@ class FullDiskImportTest : public packages_test::PackageTest {
   // disk can be mounted.
   bool small_disk(qint64 free, bool templatesOnly = false) {
     const QString workspace = base + QStringLiteral("small/Tolsey ZEB Setup/");
-    disk = std::make_unique<testsupport::SmallDisk>(templatesOnly ? workspace + QStringLiteral("_Templates_") : workspace, kDisk);
+    disk =
+        std::make_unique<testsupport::SmallDisk>(templatesOnly ? workspace + QStringLiteral("_Templates_") : workspace,
+                                                 kDisk);
     if (!disk->mounted()) return false;
     use_workspace(workspace);
     make_template(QStringLiteral("Kept"));
@@ -54,7 +56,7 @@ TEST_F(FullDiskImportTest, EachWriteThatDoesNotFitSaysTheDiskIsFullAndLosesNothi
     const char* body;  // Python filling the package
     qint64 free;       // bytes left on the small disk
     bool templatesOnly;
-    bool atStep6;      // refused while the package is read, else by the worker
+    bool atStep6;  // refused while the package is read, else by the worker
     const char* says;
   } cases[] = {
       {"the package itself does not fit", "z.writestr('templates/1/big.psd', os.urandom(1 << 20))", 256 << 10, false,
@@ -101,14 +103,16 @@ TEST_F(FullDiskImportTest, AnExportWhoseWorkFolderFillsUpFailsNamingTheFile) {
   testsupport::SmallDisk small(temp_folder(), 1 << 20);
   if (!small.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
   RecordingView view;
-  EXPECT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Big"), out, false, view));
+  EXPECT_FALSE(
+      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Big"), out, false, view));
   EXPECT_EQ(packageState.state().ExportState, packages::kExportFailed);
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
   EXPECT_EQ(view.status[1], packages::StatusPicture::kNone);
   const workspace::MessageTable& messages = stateOwner->state().messages;
   EXPECT_TRUE(view.result.startsWith(workspace::MSG(messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
-                                     workspace::MSG(messages, workspace::msg::kDiskFileReadWrite) + QStringLiteral("\r\n") +
-                                     templates() + QStringLiteral("Big/backdrop.psd cannot be copied into ")))
+                                     workspace::MSG(messages, workspace::msg::kDiskFileReadWrite) +
+                                     QStringLiteral("\r\n") + templates() +
+                                     QStringLiteral("Big/backdrop.psd cannot be copied into ")))
       << qPrintable(view.result);
   EXPECT_TRUE(view.result.endsWith(QStringLiteral(": Disk full"))) << qPrintable(view.result);
   EXPECT_TRUE(view.buttons);

@@ -51,9 +51,8 @@ class HostilePackageTest : public packages_test::PackageTest {
     QFile::remove(package);
     EXPECT_TRUE(make_zip(package, body));
     RecordingView view;
-    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-      w.startup.LastImportFile = package;
-    });
+    workspace::owner().change(workspace::Aspect::kStartup,
+                              [&](workspace::Workspace& w) { w.startup.LastImportFile = package; });
     packages::ImportSession session(*stateOwner, packageState, view);
     return session.read_package_catalogue().ok ? session.lines() : QStringList();
   }
@@ -77,7 +76,8 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
       {"z.writestr('templates\\\\1\\\\label.psd', 'x')", "not allowed"},
       {"z.writestr('templates/1/sub/deep.psd', 'x')", "outside"},
       {"z.writestr('elsewhere.txt', 'x')", "outside"},
-      {"z.writestr('templates/1/label.psd', 'x')\nz.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\nOverlay=1,1,Gone\\r\\n')",
+      {"z.writestr('templates/1/label.psd', 'x')\nz.writestr('ZEB-Setup_Exported.ini', "
+       "'H\\r\\n\\r\\nTemplate=1,T\\r\\nOverlay=1,1,Gone\\r\\n')",
        "does not hold"},
       // Two items for one workspace folder.
       {"z.writestr('templates/1/label.psd', 'x')\nz.writestr('templates/2/label.psd', 'y')\n"
@@ -90,7 +90,8 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
   for (const auto& c : cases) {
     QFile::remove(package);
     const QString body = QString::fromLatin1(c.body);
-    ASSERT_TRUE(make_zip(package, body.contains(QLatin1String("Exported")) ? body : QLatin1String(kCatalogue) + body)) << c.body;
+    ASSERT_TRUE(make_zip(package, body.contains(QLatin1String("Exported")) ? body : QLatin1String(kCatalogue) + body))
+        << c.body;
     const auto before = everything();
     const QString why = refusal();
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.body << " -> " << why.toStdString();
@@ -102,7 +103,8 @@ TEST_F(HostilePackageTest, EntriesThatLeaveTheirFoldersRefuseThePackage) {
 TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
   // A zip bomb: 1 KiB that declares and expands to 1 MiB, past the limit.
   limits.maxTotalBytes = 512 * 1024;
-  ASSERT_TRUE(make_zip(package, QLatin1String(kCatalogue) + QStringLiteral("z.writestr('templates/1/bomb.psd', bytes(1 << 20))")));
+  ASSERT_TRUE(make_zip(package, QLatin1String(kCatalogue) +
+                                    QStringLiteral("z.writestr('templates/1/bomb.psd', bytes(1 << 20))")));
   EXPECT_LT(QFileInfo(package).size(), 4096);
   auto before = everything();
   EXPECT_TRUE(refusal().contains(QLatin1String("more than")));
@@ -139,13 +141,16 @@ TEST_F(HostilePackageTest, ACatalogueThatListsNothingIsRefusedWithItsReason) {
   } cases[] = {
       {"z.writestr('ZEB-Setup_Exported.ini', b'Template=1,T\\r\\n' * (3 << 18))",
        "The package is refused: an entry larger than 1048576 bytes: ZEB-Setup_Exported.ini"},
-      {"import random\nrandom.seed(7)\nz.writestr('ZEB-Setup_Exported.ini', bytes(random.randrange(256) for _ in range(4096)))",
+      {"import random\nrandom.seed(7)\nz.writestr('ZEB-Setup_Exported.ini', bytes(random.randrange(256) for _ in "
+       "range(4096)))",
        "The package is refused: its catalogue ZEB-Setup_Exported.ini names no item"},
-      {"z.writestr('ZEB-Setup_Exported.ini', '')", "The package is refused: its catalogue ZEB-Setup_Exported.ini names no item"},
+      {"z.writestr('ZEB-Setup_Exported.ini', '')",
+       "The package is refused: its catalogue ZEB-Setup_Exported.ini names no item"},
   };
   for (const auto& c : cases) {
     QFile::remove(package);
-    ASSERT_TRUE(make_zip(package, QString::fromLatin1(c.body) + QStringLiteral("\nz.writestr('templates/1/label.psd', 'x')")))
+    ASSERT_TRUE(
+        make_zip(package, QString::fromLatin1(c.body) + QStringLiteral("\nz.writestr('templates/1/label.psd', 'x')")))
         << c.body;
     const auto before = everything();
     EXPECT_EQ(refusal().toStdString(), c.reason) << c.body;
@@ -154,10 +159,10 @@ TEST_F(HostilePackageTest, ACatalogueThatListsNothingIsRefusedWithItsReason) {
 }
 
 TEST_F(HostilePackageTest, CatalogueNamesThatLeaveTheWorkspaceAreNeverListed) {
-  EXPECT_EQ(listed_lines(QStringLiteral(
-                "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,..\\\\x\\r\\n"
-                "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n')\n"
-                "for n in range(1, 6): z.writestr('templates/%d/label.psd' % n, 'x')")),
+  EXPECT_EQ(listed_lines(
+                QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,..\\\\x\\r\\n"
+                               "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n')\n"
+                               "for n in range(1, 6): z.writestr('templates/%d/label.psd' % n, 'x')")),
             QStringList{QStringLiteral("(t) ok")});
   // A "/" in disguise (an overlong form) is no folder separator.
   const QStringList disguised = listed_lines(QStringLiteral(
@@ -170,17 +175,16 @@ TEST_F(HostilePackageTest, CatalogueNamesThatLeaveTheWorkspaceAreNeverListed) {
 // show: names that would leave the workspace or cannot be file names, and
 // names the workspace keeps for itself.
 TEST_F(HostilePackageTest, EveryItemLeftOutOfTheListIsNamedWithItsReason) {
-  ASSERT_TRUE(make_zip(package, QStringLiteral(
-                  "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,..\\\\x\\r\\n"
-                  "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n"
-                  "Template=6,a\\\\\\\\b\\r\\nTemplate=7,t\\x07ab\\r\\nOverlay=8,0,machines.ini\\r\\n"
-                  "Template=9,_recycled_/old\\r\\nPlaylist=10,\\r\\n')\n"
-                  "for n in range(1, 10): z.writestr('templates/%d/label.psd' % n, 'x')\n"
-                  "z.writestr('overlays/8/fields.ini', 'x')")));
+  ASSERT_TRUE(make_zip(
+      package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,..\\\\x\\r\\n"
+                              "Template=2,\\\\abs\\r\\nTemplate=3,c:x\\r\\nTemplate=4,a?b\\r\\nTemplate=5,ok\\r\\n"
+                              "Template=6,a\\\\\\\\b\\r\\nTemplate=7,t\\x07ab\\r\\nOverlay=8,0,machines.ini\\r\\n"
+                              "Template=9,_recycled_/old\\r\\nPlaylist=10,\\r\\n')\n"
+                              "for n in range(1, 10): z.writestr('templates/%d/label.psd' % n, 'x')\n"
+                              "z.writestr('overlays/8/fields.ini', 'x')")));
   RecordingView view;
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-    w.startup.LastImportFile = package;
-  });
+  workspace::owner().change(workspace::Aspect::kStartup,
+                            [&](workspace::Workspace& w) { w.startup.LastImportFile = package; });
   packages::ImportSession session(*stateOwner, packageState, view);
   const packages::CatalogueRead read = session.read_package_catalogue();
   ASSERT_TRUE(read.ok) << read.reason.toStdString();
@@ -191,7 +195,8 @@ TEST_F(HostilePackageTest, EveryItemLeftOutOfTheListIsNamedWithItsReason) {
                          QStringLiteral("(t) c:x: the name holds \":\""),
                          QStringLiteral("(t) a?b: the name holds \"?\", which a file name cannot hold"),
                          QStringLiteral("(t) a\\\\b: a part of the name is empty"),
-                         QStringLiteral("(t) t?ab: the name holds the control character U+0007, which a file name cannot hold"),
+                         QStringLiteral(
+                             "(t) t?ab: the name holds the control character U+0007, which a file name cannot hold"),
                          QStringLiteral("(o) machines.ini: the labels folder keeps a file of that name for itself"),
                          QStringLiteral("(t) _recycled_/old: the workspace keeps \"_recycled_\" for what it recycles"),
                          QStringLiteral("(p) : the name is empty")}));
@@ -214,14 +219,14 @@ TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     QFile::remove(package);
-    ASSERT_TRUE(make_zip(package, QLatin1String(kCatalogue) +
-                                     QStringLiteral("z.writestr('templates/1/label.psd', 'x')\n"
-                                                    "zi = zipfile.ZipInfo('templates/1/passwd')\n"
-                                                    "zi.create_system = %1\n"
-                                                    "zi.external_attr = (%2) << 16\n"
-                                                    "z.writestr(zi, '/etc/passwd')")
-                                         .arg(c.host)
-                                         .arg(QLatin1String(c.mode))));
+    ASSERT_TRUE(
+        make_zip(package, QLatin1String(kCatalogue) + QStringLiteral("z.writestr('templates/1/label.psd', 'x')\n"
+                                                                     "zi = zipfile.ZipInfo('templates/1/passwd')\n"
+                                                                     "zi.create_system = %1\n"
+                                                                     "zi.external_attr = (%2) << 16\n"
+                                                                     "z.writestr(zi, '/etc/passwd')")
+                                                          .arg(c.host)
+                                                          .arg(QLatin1String(c.mode))));
     const auto before = everything();
     RecordingView view;
     packages::CatalogueRead read;
@@ -229,7 +234,8 @@ TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.reason.contains(QLatin1String("a link: templates/1/passwd"))) << read.reason.toStdString();
     // Nothing of it was unpacked: the temp folder holds the package copy only.
-    EXPECT_EQ(testsupport::entries(temp_folder()).size(), 1) << testsupport::entries(temp_folder()).join(' ').toStdString();
+    EXPECT_EQ(testsupport::entries(temp_folder()).size(), 1)
+        << testsupport::entries(temp_folder()).join(' ').toStdString();
     EXPECT_EQ(everything(), before);
   }
 }
@@ -238,13 +244,17 @@ TEST_F(HostilePackageTest, LinkModeBitsRefuseThePackageWhateverItsHostSystem) {
 // with its host and attributes, a zip64 directory too; a file whose
 // directory is damaged or lies outside it does not read.
 TEST_F(HostilePackageTest, TheZipDirectoryIsReadWithinItsBounds) {
-  ASSERT_TRUE(make_zip(package, QStringLiteral(
-                                   "zi = zipfile.ZipInfo('a'); zi.create_system = 0; zi.external_attr = 0x20; z.writestr(zi, 'x')\n"
-                                   "zi = zipfile.ZipInfo('b'); zi.create_system = 3; zi.external_attr = (stat.S_IFREG | 0o644) << 16; z.writestr(zi, 'x')\n"
-                                   "zi = zipfile.ZipInfo('c/'); zi.create_system = 3; zi.external_attr = (stat.S_IFDIR | 0o755) << 16 | 0x10; z.writestr(zi, '')\n"
-                                   "zi = zipfile.ZipInfo('d'); zi.create_system = 0; zi.external_attr = (stat.S_IFLNK | 0o777) << 16; z.writestr(zi, 'a')\n"
-                                   "zi = zipfile.ZipInfo('e'); zi.create_system = 0; zi.external_attr = 0x400; z.writestr(zi, 'a')\n"
-                                   "z.comment = b'PK\\x05\\x06 a comment that looks like an end record'")));
+  ASSERT_TRUE(make_zip(
+      package,
+      QStringLiteral("zi = zipfile.ZipInfo('a'); zi.create_system = 0; zi.external_attr = 0x20; z.writestr(zi, 'x')\n"
+                     "zi = zipfile.ZipInfo('b'); zi.create_system = 3; zi.external_attr = (stat.S_IFREG | 0o644) << "
+                     "16; z.writestr(zi, 'x')\n"
+                     "zi = zipfile.ZipInfo('c/'); zi.create_system = 3; zi.external_attr = (stat.S_IFDIR | 0o755) << "
+                     "16 | 0x10; z.writestr(zi, '')\n"
+                     "zi = zipfile.ZipInfo('d'); zi.create_system = 0; zi.external_attr = (stat.S_IFLNK | 0o777) << "
+                     "16; z.writestr(zi, 'a')\n"
+                     "zi = zipfile.ZipInfo('e'); zi.create_system = 0; zi.external_attr = 0x400; z.writestr(zi, 'a')\n"
+                     "z.comment = b'PK\\x05\\x06 a comment that looks like an end record'")));
   const packages::ZipDirectory dir = packages::read_zip_directory(package, 1 << 20, 100);
   ASSERT_TRUE(dir.ok);
   ASSERT_EQ(dir.entries.size(), 5u);
@@ -303,13 +313,13 @@ TEST_F(HostilePackageTest, TheZipDirectoryIsReadWithinItsBounds) {
 TEST_F(HostilePackageTest, NamesOfTheWorkspacesOwnFilesAndHiddenNamesAreNeverListed) {
   write(labels() + QStringLiteral("machines.ini"), "machines");
   write(labels() + QStringLiteral("bind.ini"), "bind");
-  EXPECT_EQ(listed_lines(QStringLiteral(
-                "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nOverlay=1,0,machines.ini\\r\\n"
-                "Overlay=2,0,Bind.INI\\r\\nOverlay=3,0,.zeb-import/1\\r\\nOverlay=4,0,_recycled_\\r\\n"
-                "Template=5,_Recycled_/x\\r\\nTemplate=6,.hidden\\r\\nTemplate=7,a/.b\\r\\n"
-                "Overlay=8,0,machines.ini.d\\r\\nTemplate=9,bind.ini\\r\\n')\n"
-                "for n in (1, 2, 3, 4, 8): z.writestr('overlays/%d/fields.ini' % n, 'x')\n"
-                "for n in (5, 6, 7, 9): z.writestr('templates/%d/label.psd' % n, 'x')")),
+  EXPECT_EQ(listed_lines(
+                QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nOverlay=1,0,machines.ini\\r\\n"
+                               "Overlay=2,0,Bind.INI\\r\\nOverlay=3,0,.zeb-import/1\\r\\nOverlay=4,0,_recycled_\\r\\n"
+                               "Template=5,_Recycled_/x\\r\\nTemplate=6,.hidden\\r\\nTemplate=7,a/.b\\r\\n"
+                               "Overlay=8,0,machines.ini.d\\r\\nTemplate=9,bind.ini\\r\\n')\n"
+                               "for n in (1, 2, 3, 4, 8): z.writestr('overlays/%d/fields.ini' % n, 'x')\n"
+                               "for n in (5, 6, 7, 9): z.writestr('templates/%d/label.psd' % n, 'x')")),
             (QStringList{QStringLiteral("(o) machines.ini.d"), QStringLiteral("(t) bind.ini")}));
   EXPECT_EQ(read(labels() + QStringLiteral("machines.ini")), "machines");
   EXPECT_EQ(read(labels() + QStringLiteral("bind.ini")), "bind");
@@ -335,16 +345,19 @@ TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
     s.set_rename(0, false);
   };
   EXPECT_FALSE(import_package(*stateOwner, packageState, exported, view, overwrite));
-  EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << view.result.toStdString();
+  EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError)))
+      << view.result.toStdString();
   EXPECT_FALSE(QFileInfo(temp_folder()).isSymLink());
   EXPECT_EQ(fingerprint(canary), canaryBefore);
   EXPECT_EQ(read(templates() + QStringLiteral("T/label.psd")), "PSD-DATA");
 
   ASSERT_TRUE(QFile::link(canaryLink, templates() + QStringLiteral("L")));
-  ASSERT_TRUE(make_zip(package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,L/sub\\r\\n')\n"
-                                              "z.writestr('templates/1/label.psd', 'x')")));
+  ASSERT_TRUE(
+      make_zip(package, QStringLiteral("z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,L/sub\\r\\n')\n"
+                                       "z.writestr('templates/1/label.psd', 'x')")));
   EXPECT_FALSE(import_package(*stateOwner, packageState, package, view));
-  EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << view.result.toStdString();
+  EXPECT_TRUE(view.result.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError)))
+      << view.result.toStdString();
   EXPECT_EQ(fingerprint(canary), canaryBefore);
 }
 
@@ -354,7 +367,8 @@ TEST_F(HostilePackageTest, NamesInsideTheItemsAreCheckedToo) {
     const char* reason;
   } cases[] = {
       {"z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nPlaylist=1,P\\r\\n')\n"
-       "z.writestr('playlists/1/E.KXeve', '\\ufeffdescription = x\\r\\noverlay = ..\\\\..\\\\..\\\\canary\\r\\n'.encode('utf-8'))",
+       "z.writestr('playlists/1/E.KXeve', '\\ufeffdescription = x\\r\\noverlay = "
+       "..\\\\..\\\\..\\\\canary\\r\\n'.encode('utf-8'))",
        "names an overlay"},
       {"z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nOverlay=1,0,O\\r\\n')\n"
        "z.writestr('overlays/1/tv_descr.ini', '[DATA]\\r\\nTemplate = ../../../canary\\r\\n')",
@@ -366,7 +380,8 @@ TEST_F(HostilePackageTest, NamesInsideTheItemsAreCheckedToo) {
     const auto before = everything();
     const QString why = refusal();
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.body << " -> " << why.toStdString();
-    EXPECT_TRUE(why.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError))) << why.toStdString();
+    EXPECT_TRUE(why.startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kImportError)))
+        << why.toStdString();
     EXPECT_EQ(everything(), before) << c.body;
   }
 }
@@ -382,7 +397,8 @@ TEST_F(HostilePackageTest, LinksLeftInTheTempFolderAreNotFollowed) {
   // A link in a template folder is not packed.
   ASSERT_TRUE(QFile::link(canary + QStringLiteral("secret.psd"), templates() + QStringLiteral("T/leak.psd")));
   ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
-  EXPECT_FALSE(packages_test::archive_entries(base + QStringLiteral("T.t.zeb")).contains(QStringLiteral("templates/1/leak.psd")));
+  EXPECT_FALSE(packages_test::archive_entries(base + QStringLiteral("T.t.zeb"))
+                   .contains(QStringLiteral("templates/1/leak.psd")));
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ TEST_F(ImportAutoTest, BrowseAndThePasswordNeverShownBack) {
   // Kept as the start-up settings keep it: only in the private store beside
   // the start-up file, readable by the user alone.
   ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
-  EXPECT_TRUE(read(workspace::startup_ini_path(stateOwner->state().settings)).contains(workspace::kFtpPasswordStoredElsewhere));
+  EXPECT_TRUE(
+      read(workspace::startup_ini_path(stateOwner->state().settings)).contains(workspace::kFtpPasswordStoredElsewhere));
   const QString store = workspace::ftp_password_store_path(workspace::startup_ini_path(stateOwner->state().settings));
   EXPECT_EQ(QFile::permissions(store) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
   QDirIterator it(workspace::owner().state().settings.RootFolder, QDir::Files | QDir::Hidden,

@@ -27,11 +27,10 @@ TEST(ItemNames, ValidNamesBecomePathsOthersNever) {
     const char* name;
     bool valid;
   } cases[] = {
-      {"News", true},          {"Sport\\Scores", true}, {"Sport/Scores", true}, {"My, list", true},
-      {"", false},             {"\\abs", false},        {"/abs", false},        {"c:x", false},
-      {"..\\x", false},        {"a\\..\\b", false},     {"a\\.\\b", false},     {"a\\\\b", false},
-      {"a?b", false},          {"a*b", false},          {"a\"b", false},        {"tab\there", false},
-      {"trailing\\", false},   {"{x}", false},
+      {"News", true},       {"Sport\\Scores", true}, {"Sport/Scores", true}, {"My, list", true}, {"", false},
+      {"\\abs", false},     {"/abs", false},         {"c:x", false},         {"..\\x", false},   {"a\\..\\b", false},
+      {"a\\.\\b", false},   {"a\\\\b", false},       {"a?b", false},         {"a*b", false},     {"a\"b", false},
+      {"tab\there", false}, {"trailing\\", false},   {"{x}", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(packages::valid_item_name(QString::fromUtf8(c.name)), c.valid) << c.name;
@@ -68,7 +67,8 @@ class CatalogueFileTest : public PackageTest {
 TEST_F(CatalogueFileTest, KindsOfPackageGiveTheirLines) {
   packages::ExportSelection templ;
   templ.SelTemplates.append(QStringLiteral("Lower Third"));
-  EXPECT_EQ(packages::catalogue_text(stateOwner->env(), templ).toLatin1(), QByteArray(header()) + "Template=1,Lower Third\r\n");
+  EXPECT_EQ(packages::catalogue_text(stateOwner->env(), templ).toLatin1(),
+            QByteArray(header()) + "Template=1,Lower Third\r\n");
 
   packages::ExportSelection overlay;
   overlay.SelOverlays.append(QStringLiteral("Sport/Scores"));
@@ -190,7 +190,8 @@ QByteArray listing(const QStringList& blocks, const char* type = "zip") {
   return out;
 }
 
-QString entry(const QString& path, bool folder = false, qint64 size = 3, const QString& attributes = QStringLiteral(" -rw-r--r--")) {
+QString entry(const QString& path, bool folder = false, qint64 size = 3,
+              const QString& attributes = QStringLiteral(" -rw-r--r--")) {
   return QStringLiteral("Path = %1\nFolder = %2\nSize = %3\nPacked Size = 2\nAttributes = %4\nEncrypted = -")
       .arg(path, folder ? QStringLiteral("+") : QStringLiteral("-"))
       .arg(size)
@@ -241,11 +242,13 @@ TEST(Listing, HostileEntriesRefuseThePackage) {
        "absolute"},
       {entry(QStringLiteral("templates/1/big.psd"), false, (qint64(4) << 30) + 1), "larger"},
       {entry(QStringLiteral("templates/1/x.psd")) + QStringLiteral("\nSymbolic Link = /etc/passwd"), "link"},
-      {entry(QStringLiteral("templates/1/x.psd")).replace(QStringLiteral("Encrypted = -"), QStringLiteral("Encrypted = +")),
+      {entry(QStringLiteral("templates/1/x.psd"))
+           .replace(QStringLiteral("Encrypted = -"), QStringLiteral("Encrypted = +")),
        "encrypted"},
   };
   for (const auto& c : cases) {
-    const packages::ArchiveListing l = packages::parse_listing(listing({entry(QStringLiteral("ZEB-Setup_Exported.ini")), c.block}), 0);
+    const packages::ArchiveListing l =
+        packages::parse_listing(listing({entry(QStringLiteral("ZEB-Setup_Exported.ini")), c.block}), 0);
     const QString why = listing_refusal(l, packages::ArchiveLimits());
     EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << c.block.toStdString() << " -> " << why.toStdString();
   }
@@ -265,7 +268,8 @@ TEST(Listing, WholeArchiveFaults) {
 
   packages::ArchiveLimits small;
   small.maxTotalBytes = 1000;
-  const QStringList big{entry(QStringLiteral("templates/1/a.psd"), false, 600), entry(QStringLiteral("templates/1/b.psd"), false, 600)};
+  const QStringList big{entry(QStringLiteral("templates/1/a.psd"), false, 600),
+                        entry(QStringLiteral("templates/1/b.psd"), false, 600)};
   EXPECT_TRUE(listing_refusal(packages::parse_listing(listing(big), 0), small).contains(QLatin1String("more than")));
   small = packages::ArchiveLimits();
   small.maxEntries = 1;

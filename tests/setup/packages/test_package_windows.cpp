@@ -81,9 +81,8 @@ class PackageWindowTest : public packages_test::PackageTest {
     workspace::scan_templates(*stateOwner);
     out = base + "out/";
     QDir().mkpath(out);
-    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-      w.startup.LastExportFolder = out;
-    });
+    workspace::owner().change(workspace::Aspect::kStartup,
+                              [&](workspace::Workspace& w) { w.startup.LastExportFolder = out; });
     answer_questions(workspace::Answer::kOk);
   }
 
@@ -104,7 +103,7 @@ class PackageWindowTest : public packages_test::PackageTest {
 TEST_F(PackageWindowTest, ExportWizardWalk) {
   auto w = open_wizard();
   EXPECT_EQ(w->windowTitle(), "Export and Import Wizard");
-  const char* const frames[] = {"frameSELECT_ACTION", "frameSELECT_TEMPL", "frameSELECT_OVL", "frameSELECT_EVPL",
+  const char* const frames[] = {"frameSELECT_ACTION", "frameSELECT_TEMPL",  "frameSELECT_OVL", "frameSELECT_EVPL",
                                 "frameEXPORT",        "frameSELECT_IMPORT", "frameIMPORT"};
   for (int step = 1; step <= 7; ++step) EXPECT_EQ(w->step_frame(step)->objectName(), frames[step - 1]);
   EXPECT_EQ(w->shown_frame(), w->step_frame(1));
@@ -133,7 +132,8 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_EQ(w->txtEXPORT_NAME[2]->text(), "Goal_Flash");  // the three steps show the same
   EXPECT_TRUE(w->cmdNEXT_SELECT[0]->isEnabled());
   type(w->txtEXPORT_NAME[0], " x");
-  EXPECT_EQ(w->labEXPORT_NAME_ERROR[0]->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSpacesNotAllowed));
+  EXPECT_EQ(w->labEXPORT_NAME_ERROR[0]->text(),
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kSpacesNotAllowed));
   EXPECT_TRUE(w->labEXPORT_NAME_ERROR[0]->isVisibleTo(w.get()));
   EXPECT_FALSE(w->cmdNEXT_SELECT[0]->isEnabled());
   shot(w.get(), "package_wizard_2_template_bad_name");
@@ -162,10 +162,12 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->selE_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
   ASSERT_EQ(w->shown_frame(), w->step_frame(3));
-  EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0), workspace::MSG(stateOwner->state().messages, workspace::msg::kAllOverlays));
+  EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0),
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kAllOverlays));
   w->TreeView_OVL->setCurrentItem(child(w->TreeView_OVL->topLevelItem(0), "News"));
   EXPECT_EQ(w->txtEXPORT_NAME[1]->text(), "News");
-  EXPECT_TRUE(w->labINFO_OVL->text().startsWith(workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateUsed) + " Lower Third"));
+  EXPECT_TRUE(w->labINFO_OVL->text().startsWith(
+      workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateUsed) + " Lower Third"));
   w->chkINCLUDE_BINDINGS_OVL->click();
   EXPECT_TRUE(w->chkINCLUDE_BINDINGS_PL->isChecked());
   shot(w.get(), "package_wizard_3_overlay");
@@ -221,7 +223,8 @@ TEST_F(PackageWindowTest, EveryStepKeepsTheWizardsSize) {
 
 TEST_F(PackageWindowTest, ImportWizardWalk) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepPlaylist, "Promo", out, true, exportView));
+  ASSERT_TRUE(
+      packages_test::export_node(*stateOwner, packageState, packages::kStepPlaylist, "Promo", out, true, exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   QDir().mkpath(labels() + "Sport");
   QDir().mkpath(templates() + "Sport");
@@ -245,7 +248,8 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
     shown << w->lstSELECT_IMPORT->item(i)->text();
     EXPECT_EQ(w->lstSELECT_IMPORT->item(i)->checkState(), Qt::Checked);
   }
-  EXPECT_EQ(shown, (QStringList{"(p) Promo", "(o) News", "(o) Sport/Scores", "(t) Lower Third", "(t) Sport/Goal Flash"}));
+  EXPECT_EQ(shown,
+            (QStringList{"(p) Promo", "(o) News", "(o) Sport/Scores", "(t) Lower Third", "(t) Sport/Goal Flash"}));
   EXPECT_FALSE(w->frameIMPORT_OPTION->isVisibleTo(w.get()));
   EXPECT_FALSE(w->labIMPORT_SELECT_NOTHING->isVisibleTo(w.get()));
   EXPECT_TRUE(w->cmdNEXT_SELECT_IMPORT->isEnabled());
@@ -253,7 +257,8 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   // The existing template: both options, rename on; choose overwrite.
   w->lstSELECT_IMPORT->setCurrentRow(3);
   ASSERT_TRUE(w->frameIMPORT_OPTION->isVisibleTo(w.get()));
-  EXPECT_EQ(w->labIMPORT_OPTION->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
+  EXPECT_EQ(w->labIMPORT_OPTION->text(),
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
   EXPECT_TRUE(w->selIMPORT_RENAME->isChecked());
   EXPECT_TRUE(w->selIMPORT_OVERWRITE->isEnabled());
   w->selIMPORT_OVERWRITE->click();
@@ -274,8 +279,9 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   ASSERT_EQ(w->shown_frame(), w->step_frame(7));
   ASSERT_TRUE(run_until([&] { return !w->timer_IMPORT->isActive(); }));
   EXPECT_EQ(w->labIMPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
-  EXPECT_EQ(w->txtIMPORT2->toPlainText(), workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData) +
-                                              "\n(p) Promo\n(o) News\n(o) Sport/Scores\n(t) Lower Third\n(t) Sport/Goal Flash");
+  EXPECT_EQ(w->txtIMPORT2->toPlainText(),
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kPreparingData) +
+                "\n(p) Promo\n(o) News\n(o) Sport/Scores\n(t) Lower Third\n(t) Sport/Goal Flash");
   EXPECT_TRUE(QFile::exists(playlists() + "Promo/Morning.KXeve"));
   EXPECT_TRUE(QFile::exists(templates() + "_recycled_/Lower Third/programme.ini"));
   // The deployment's progress, at its end.
@@ -286,11 +292,11 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->wizard().import_started());
 
   // Back to step 6 with a package that is refused: the reason is shown.
-  ASSERT_TRUE(make_zip(out + "bad.zeb", "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\n')\n"
-                                       "z.writestr('templates/1/../../x.psd', 'x')"));
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
-    ws.startup.LastImportFile = out + "bad.zeb";
-  });
+  ASSERT_TRUE(make_zip(out + "bad.zeb",
+                       "z.writestr('ZEB-Setup_Exported.ini', 'H\\r\\n\\r\\nTemplate=1,T\\r\\n')\n"
+                       "z.writestr('templates/1/../../x.psd', 'x')"));
+  workspace::owner().change(workspace::Aspect::kStartup,
+                            [&](workspace::Workspace& ws) { ws.startup.LastImportFile = out + "bad.zeb"; });
   w->cmdBACK_IMPORT->click();
   ASSERT_EQ(w->shown_frame(), w->step_frame(6));
   EXPECT_TRUE(w->labIMPORT_SELECT_NOTHING->isVisibleTo(w.get()));
@@ -333,9 +339,8 @@ TEST_F(PackageWindowTest, UsbExportDialog) {
       w.machines.BoundMachines.append(w.machines.KXmachs.upper_bound());
     }
   });
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.OverlayFolder = labels() + "News/";
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.OverlayFolder = labels() + "News/"; });
   write(labels() + "News/temp/temp.markup", "MARKUP");
   const QString usb = base + "media/USB STICK/";
   QDir().mkpath(usb);

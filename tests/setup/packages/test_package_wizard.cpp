@@ -111,7 +111,8 @@ TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
   wizard->cmdSELECT_IMPORT_FILE_Click();
   // A name without its folder is no place: the picker opens in the
   // documents folder (here none is set: the workspace).
-  EXPECT_EQ(picked.last(), workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport) + "|*.zeb|*.zeb|" + root())
+  EXPECT_EQ(picked.last(),
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kSelectFileImport) + "|*.zeb|*.zeb|" + root())
       << qPrintable(picked.last());
   EXPECT_EQ(workspace::owner().state().startup.LastImportFile, out + "x.zeb");
   fileAnswer.clear();
@@ -215,13 +216,17 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
   wizard->cmdEXPORT_Click();
   run_export();
   EXPECT_EQ(view.exportView.status[2], packages::StatusPicture::kBad);
-  EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + "\r\n" + workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + "\r\nPath not found");
+  EXPECT_EQ(view.exportView.result,
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + "\r\n" +
+                workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) +
+                "\r\nPath not found");
   EXPECT_FALSE(QFile::exists("News.ot.zeb"));
 }
 
 TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(
+      packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   make_template("Lower Third");
   workspace::scan_templates(*stateOwner);
@@ -239,7 +244,8 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   EXPECT_EQ(wizard->import_view().currentLine, 1);
   EXPECT_TRUE(wizard->import_view().option.optionsEnabled);
   EXPECT_TRUE(wizard->import_view().option.rename);
-  EXPECT_EQ(wizard->import_view().option.stateText, workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
+  EXPECT_EQ(wizard->import_view().option.stateText,
+            workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateAlreadyExistsWorkspace));
   wizard->option_clicked(false);
   EXPECT_EQ(workspace::owner().state().PackageCatalogue[2].RenameOnConflict, 0);
   // Unticking a line hides its options; unticking both disables "NEXT >".
@@ -255,7 +261,8 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   EXPECT_EQ(wizard->step(), packages::kStepImportRun);
   EXPECT_TRUE(wizard->import_started());
   run_import();
-  EXPECT_EQ(view.importView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk)) << view.importView.result.toStdString();
+  EXPECT_EQ(view.importView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk))
+      << view.importView.result.toStdString();
   EXPECT_TRUE(QFile::exists(labels() + "News/programme.ini"));
   EXPECT_FALSE(QFile::exists(labels() + "News/bind.ini"));  // bindings ignored
   EXPECT_TRUE(QFile::exists(templates() + "_recycled_/Lower Third/programme.ini"));
@@ -274,8 +281,10 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
 // import goes on only while it does: once it has ended it says how.
 TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeedsAnOverlay) {
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepTemplate, "Lower Third", out, false, exportView));
+  ASSERT_TRUE(
+      packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepTemplate, "Lower Third", out, false,
+                                         exportView));
   const QStringList packages = QDir(out).entryList({"*.zeb"}, QDir::Files);
   ASSERT_EQ(packages.size(), 2) << qPrintable(packages.join(' '));
   const QString overlayPackage = out + "News.ot.zeb";
@@ -325,10 +334,12 @@ TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeeds
 // and the deployment's progress moves up to its end.
 TEST_F(PackageWizardTest, TheImportShowsItsProgressAndRefusesWhatComesMeanwhile) {
   for (const char* name : {"Sport", "Weather", "Traffic"}) make_overlay(name, "Lower Third");
-  write(playlists() + "Day/Morning.KXeve", QByteArray("\xEF\xBB\xBF;event\r\n\r\noverlay = News\r\noverlay = Sport\r\noverlay = Weather\r\n"
-                                                  "overlay = Traffic\r\n"));
+  write(playlists() + "Day/Morning.KXeve",
+        QByteArray("\xEF\xBB\xBF;event\r\n\r\noverlay = News\r\noverlay = Sport\r\noverlay = Weather\r\n"
+                   "overlay = Traffic\r\n"));
   RecordingView exportView;
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepPlaylist, "Day", out, false, exportView));
+  ASSERT_TRUE(
+      packages_test::export_node(*stateOwner, packageState, packages::kStepPlaylist, "Day", out, false, exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   wizard->Form_Load();
   wizard->choose_action(WizardAction::kImport);

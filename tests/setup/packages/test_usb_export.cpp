@@ -38,9 +38,8 @@ class UsbExportTest : public packages_test::PackageTest {
     PackageTest::SetUp();
     workspace::load_default_MSG(*stateOwner);
     overlay = labels() + "News/";
-    workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-      w.overlay.OverlayFolder = overlay;
-    });
+    workspace::owner().change(workspace::Aspect::kOverlay,
+                              [&](workspace::Workspace& w) { w.overlay.OverlayFolder = overlay; });
     write(overlay + "temp/temp.image", "IMAGE");
     write(overlay + "temp/temp.markup", "MARKUP");
     write(overlay + "temp/temp.ppcat", "PPCAT");
@@ -78,12 +77,10 @@ TEST_F(UsbExportTest, NamesTellTheDeviceAndOutput) {
     const char* settings;
     const char* base;
   } cases[] = {
-      {"192.168.1.12:5000 TCP 3", "012-03"},
-      {"10.0.0.7:5000 TCP 2", "007-02"},
-      {"10.0.0.7 TCP 20", "007-15"},    // channels above 15 give 15
+      {"192.168.1.12:5000 TCP 3", "012-03"}, {"10.0.0.7:5000 TCP 2", "007-02"},
+      {"10.0.0.7 TCP 20", "007-15"},        // channels above 15 give 15
       {"10.0.0.300:5000 TCP 1", "044-01"},  // the last byte is its number and 255
-      {"10.0.0.1:5000 TCP -4", "001-00"},
-      {"", "000-00"},
+      {"10.0.0.1:5000 TCP -4", "001-00"},    {"", "000-00"},
   };
   for (const auto& c : cases) bind({QString::fromLatin1(c.settings)});
   for (int i = 1; i <= 6; ++i) {
@@ -114,10 +111,13 @@ TEST_F(UsbExportTest, EveryBoundOutputGetsItsFiles) {
   // One programme: no catalogue listed or copied; the old one at the target
   // goes, after the question that covers the output's files.
   programmes(1);
-  EXPECT_EQ(packages::usb_file_list(stateOwner->state()), "im012-03.image, mk012-03.markup\r\nim012-02.image, mk012-02.markup\r\n");
+  EXPECT_EQ(packages::usb_file_list(stateOwner->state()),
+            "im012-03.image, mk012-03.markup\r\nim012-02.image, mk012-02.markup\r\n");
   write(overlay + "temp/temp.image", "NEW");
   EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kDone);
-  EXPECT_EQ(questions, (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles), workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles)}));
+  EXPECT_EQ(questions,
+            (QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles),
+                         workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles)}));
   EXPECT_EQ(read(usb + "im012-03.image"), "NEW");
   EXPECT_FALSE(QFile::exists(usb + "pp012-03.ppcat"));
   EXPECT_FALSE(QFile::exists(usb + "pp012-02.ppcat"));
@@ -136,7 +136,8 @@ TEST_F(UsbExportTest, CancelMissingFilesAndNoFolder) {
   write(usb + "mk001-00.markup", "OLD");
   answer_questions(workspace::Answer::kCancel);
   EXPECT_EQ(packages::export_usb_files(*stateOwner).outcome, packages::UsbExportResult::kCancelled);
-  EXPECT_EQ(questions, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles)});
+  EXPECT_EQ(questions,
+            QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kFolderAlreadyComprisesFiles)});
   EXPECT_EQ(read(usb + "mk001-00.markup"), "OLD");
   EXPECT_FALSE(QFile::exists(usb + "im001-00.image"));
   QFile::remove(usb + "mk001-00.markup");
@@ -174,7 +175,8 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   {
     packages::UsbExportDialog dialog(*stateOwner, view, services);
     dialog.Form_Load();
-    EXPECT_EQ(questions, QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportFilesNo)});
+    EXPECT_EQ(questions,
+              QStringList{workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportFilesNo)});
     EXPECT_TRUE(view.closing);
   }
   questions.clear();
@@ -222,7 +224,8 @@ TEST_F(UsbExportTest, DialogStatesAndPicker) {
   dialog.cmdEXPORT_Click();
   EXPECT_EQ(view.picture, packages::UsbPicture::kBad);
   ASSERT_EQ(questions.size(), 2);  // the overwrite question, then the failure
-  EXPECT_EQ(questions[1], workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) + "\r\n" + usb + "im009-01.image");
+  EXPECT_EQ(questions[1], workspace::MSG(stateOwner->state().messages, workspace::msg::kCannotExportErrorWriting) +
+                              "\r\n" + usb + "im009-01.image");
 }
 
 // The box shows the stored folder as it stands when the dialog opens, and a

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i <= stages; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
     if (mode == "slow" && state.abort_requested()) {
-      state.stage("end", pictor ? "ERROR: 4000 Render cancelled by pictor.abort.request" : "ERROR:03 loading cancelled");
+      state.stage("end",
+                  pictor ? "ERROR: 4000 Render cancelled by pictor.abort.request" : "ERROR:03 loading cancelled");
       return 0;
     }
     state.stage(std::to_string(i * 100 / (stages + 1)), "FILE: step " + std::to_string(i));
@@ -114,8 +115,10 @@ int main(int argc, char** argv) {
   if (mode == "killed") ::kill(::getpid(), SIGKILL);
   if (pictor && mode != "error" && mode != "lost") write_file("fake.times", "0010 0010\r\n0\r\n");
   if (pictor && (mode == "ok" || mode == "slow" || mode == "fontframes")) write_file("fake.0000.png", "PNG");
-  if (mode == "error") state.stage("end", pictor ? "ERROR: 2001 Psd open error fake.psd" : "ERROR:02 communication error");
-  if (mode == "font" || mode == "fontframes") state.stage("end", "ERROR: 3000 unable to read font: UnableToReadFont `bad.ttf' (fake)");
+  if (mode == "error")
+    state.stage("end", pictor ? "ERROR: 2001 Psd open error fake.psd" : "ERROR:02 communication error");
+  if (mode == "font" || mode == "fontframes")
+    state.stage("end", "ERROR: 3000 unable to read font: UnableToReadFont `bad.ttf' (fake)");
   state.stage("end", pictor ? "END" : "done: loaded");
   return 0;
 }

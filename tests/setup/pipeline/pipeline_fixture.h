@@ -131,8 +131,8 @@ class PipelineTest : public workspace_test::WorkspaceTest {
       w.overlay.TemplateName = QStringLiteral("Shop Front");
       w.overlay.TemplateFolder = templ;
     });
-    testsupport::fake_services().on_ask = [this](const QString& text, const QString& title,
-                                                 workspace::Buttons buttons, workspace::BoxIcon) {
+    testsupport::fake_services().on_ask = [this](const QString& text, const QString& title, workspace::Buttons buttons,
+                                                 workspace::BoxIcon) {
       asked.push_back({text, title, buttons});
       return answer;
     };
@@ -170,7 +170,8 @@ class PipelineTest : public workspace_test::WorkspaceTest {
     ASSERT_TRUE(write((where.isEmpty() ? folder : where) + name + QStringLiteral(".outcome"), mode));
   }
   QStringList calls(const QString& where) const {
-    return QString::fromUtf8(testsupport::read_file(where + QStringLiteral("fake.log"))).split('\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(testsupport::read_file(where + QStringLiteral("fake.log")))
+        .split('\n', Qt::SkipEmptyParts);
   }
 
   void file(const QString& path, const QDateTime& time, const QByteArray& bytes = "x") {

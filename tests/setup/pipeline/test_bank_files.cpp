@@ -60,9 +60,8 @@ class BankFilesTest : public pipeline_test::PipelineTest {
       p.Program = "P" + QString::number(id);
       p.ProgramID = id++;
       for (const ProgrammeEntry& e : entries) p.Entries.append(e);
-      owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
-        w.programmes.Programmes.append(p);
-      });
+      owner().change(workspace::Aspect::kProgrammes,
+                     [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
     }
   }
   void bank_files(const QByteArray& bank, qint64 imageSize = 2000) {
@@ -96,17 +95,20 @@ TEST_F(BankFilesTest, RasterBatchAndListFollowTheProgrammes) {
   ASSERT_TRUE(write(folder + "side.0000.png", "p"));
   ProgrammeEntry moved = entry("side.times", 100, 10, 10);
   moved.MoveFromPrevious = true;
-  programmes({{entry("seq.times", 100, 5, 5), entry("<blank>", -1), entry("SEQ.times", 100),
-               entry("gone.times", 0), entry("logo.times", 50, -10, 0), moved}});
+  programmes({{entry("seq.times", 100, 5, 5), entry("<blank>", -1), entry("SEQ.times", 100), entry("gone.times", 0),
+               entry("logo.times", 50, -10, 0), moved}});
   ASSERT_EQ(pipeline::write_raster_cmd(*stateOwner, pipelineState, screen(1920, 25)), 15);
   EXPECT_EQ(read(folder + "temp/raster.cmd"),
-            "Del /q raster.*.state\r\nEcho Raster start>raster.0.state\r\n" + bin + "/PNG-to-KX.exe /i raster.ini "
-                       "/o temp.image /s temp.bank\r\nIf errorlevel 255 Goto stopped\r\nDel /q raster.*.state\r\n"
-                       "Echo Raster end>raster.end.state\r\nGoto done\r\n:stopped\r\nDel /q raster.*.state\r\n"
-                       "Echo ERROR:255 PNG-to-KX ended before it finished>raster.end.state\r\n:done\r\n");
-  QByteArray ini = "\xEF\xBB\xBF;Folder = " + folder.toUtf8() + "\r\n;Programmes total = 1\r\n;Programme = 6,P1\r\n;Looking = " +
-                   folder.toUtf8() + "seq.????.png\r\n";
-  for (int n = 0; n < 13; ++n) ini += "File= ..\\seq." + QByteArray::number(n).rightJustified(4, '0') + ".png\r\nRLE=1\r\n";
+            "Del /q raster.*.state\r\nEcho Raster start>raster.0.state\r\n" + bin +
+                "/PNG-to-KX.exe /i raster.ini "
+                "/o temp.image /s temp.bank\r\nIf errorlevel 255 Goto stopped\r\nDel /q raster.*.state\r\n"
+                "Echo Raster end>raster.end.state\r\nGoto done\r\n:stopped\r\nDel /q raster.*.state\r\n"
+                "Echo ERROR:255 PNG-to-KX ended before it finished>raster.end.state\r\n:done\r\n");
+  QByteArray ini = "\xEF\xBB\xBF;Folder = " + folder.toUtf8() +
+                   "\r\n;Programmes total = 1\r\n;Programme = 6,P1\r\n;Looking = " + folder.toUtf8() +
+                   "seq.????.png\r\n";
+  for (int n = 0; n < 13; ++n)
+    ini += "File= ..\\seq." + QByteArray::number(n).rightJustified(4, '0') + ".png\r\nRLE=1\r\n";
   ini += ";Skipped = <blank>  width = -1\r\n;Cached = SEQ.times\r\n;Skipped = gone.times  width = 0\r\n;Looking = " +
          folder.toUtf8() + "logo.????.png\r\nFile= ..\\logo.0000.png\r\nRLE=0\r\n;Looking = " + folder.toUtf8() +
          "side.????.png\r\nFile= ..\\side.0000.png\r\nRLE=0\r\n;Total files = 15\r\n";
@@ -118,18 +120,18 @@ TEST_F(BankFilesTest, RleFollowsThePreviewWidthAndMoves) {
   moveFromLast.MoveFromPrevious = true;
   programmes({{moveFromLast, entry("a.times", 100, 1800, 0), entry("c.times", 100, 1821, 5)}});
   EXPECT_TRUE(pipeline::rle_allowed(stateOwner->state(), "a.times", screen(1920, 30)));
-  EXPECT_FALSE(pipeline::rle_allowed(stateOwner->state(), "c.times", screen(1920, 30)));      // 1821 + 100 > 1920
-  EXPECT_FALSE(pipeline::rle_allowed(stateOwner->state(), "b.times", screen(1920, 30)));      // moves from the last entry at 1821
-  EXPECT_TRUE(pipeline::rle_allowed(stateOwner->state(), "a.times", screen(3840, 30)));       // preview 1920
-  EXPECT_FALSE(pipeline::rle_allowed(stateOwner->state(), "a.times", screen(1800, 30)));      // preview 1800
+  EXPECT_FALSE(pipeline::rle_allowed(stateOwner->state(), "c.times", screen(1920, 30)));  // 1821 + 100 > 1920
+  EXPECT_FALSE(
+      pipeline::rle_allowed(stateOwner->state(), "b.times", screen(1920, 30)));  // moves from the last entry at 1821
+  EXPECT_TRUE(pipeline::rle_allowed(stateOwner->state(), "a.times", screen(3840, 30)));   // preview 1920
+  EXPECT_FALSE(pipeline::rle_allowed(stateOwner->state(), "a.times", screen(1800, 30)));  // preview 1800
 }
 
 TEST_F(BankFilesTest, TheRasterFolderMustLieInTheLabelsFolder) {
   ASSERT_TRUE(QDir().mkpath(owner().state().settings.RootFolder + "outside/temp"));
   ASSERT_TRUE(write(owner().state().settings.RootFolder + "outside/temp/keep", "k"));
-  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.OverlayFolder = w.settings.RootFolder + "outside/";
-  });
+  owner().change(workspace::Aspect::kOverlay,
+                 [&](workspace::Workspace& w) { w.overlay.OverlayFolder = w.settings.RootFolder + "outside/"; });
   EXPECT_EQ(pipeline::write_raster_cmd(*stateOwner, pipelineState, screen(1920, 30)), -1);
   EXPECT_TRUE(QFile::exists(owner().state().settings.RootFolder + "outside/temp/keep"));
   owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = ""; });
@@ -155,7 +157,9 @@ TEST_F(BankFilesTest, TheRasterStepNeverEmptiesOrWritesThroughALinkedTempFolder)
 }
 
 TEST_F(BankFilesTest, TheBankMapTakesNumberAndLowerCaseName) {
-  bank_files("\xEF\xBB\xBF" "0 ..\\Seq.0000.PNG\r\n1 ..\\seq.0001.png\r\nlonely\r\n99999 dir/Über.png\r\n");
+  bank_files(
+      "\xEF\xBB\xBF"
+      "0 ..\\Seq.0000.PNG\r\n1 ..\\seq.0001.png\r\nlonely\r\n99999 dir/Über.png\r\n");
   pipeline::read_bank_map(pipelineState, folder);
   EXPECT_EQ(pipeline::lookup_pair(bank_map(), "seq.0000.png"), 0);
   EXPECT_EQ(pipeline::lookup_pair(bank_map(), "seq.0001.png"), 1);
@@ -210,7 +214,10 @@ TEST_F(BankFilesTest, MarkupRecords) {
   } cases[] = {
       {"still at 25", {still}, 25, hex("050064200319 0000")},
       {"x -1, half transparent (127.4999...)", {negative}, 25, hex("0500FF1F0001 007F")},
-      {"60 fps holds 40 and 100 ms as 1 and 3", {entry("anim.times", 10)}, 60, hex("0600000000010000 0700000000030000")},
+      {"60 fps holds 40 and 100 ms as 1 and 3",
+       {entry("anim.times", 10)},
+       60,
+       hex("0600000000010000 0700000000030000")},
       {"blank is the first bank frame, transparent", {blank}, 30, hex("00000000000100FF")},
   };
   for (const Case& c : cases) {
@@ -282,9 +289,8 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
 }
 
 TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kInteractive;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kInteractive; });
   programmes({{entry("a.png", 10)}});
   struct Case {
     const char* name;
@@ -294,10 +300,23 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
   } cases[] = {
       {"no bank index", [&] { bank_files(""); }, MarkupOutcome::kIncomplete, " (temp\\temp.bank)"},
       {"empty image", [&] { bank_files("0 a.png\r\n", 0); }, MarkupOutcome::kIncomplete, " (temp\\temp.image)"},
-      {"no programme", [&] { bank_files("0 a.png\r\n"); programmes({}); }, MarkupOutcome::kIncomplete, " (programme.ini)"},
-      {"not found", [&] { bank_files("0 a.png\r\n"); programmes({{entry("a.png", 10), entry("b.times", 0)}}); },
+      {"no programme",
+       [&] {
+         bank_files("0 a.png\r\n");
+         programmes({});
+       },
+       MarkupOutcome::kIncomplete, " (programme.ini)"},
+      {"not found",
+       [&] {
+         bank_files("0 a.png\r\n");
+         programmes({{entry("a.png", 10), entry("b.times", 0)}});
+       },
        MarkupOutcome::kIncomplete, " (<not found>)"},
-      {"too big", [&] { bank_files("0 a.png\r\n", 33292288); programmes({{entry("a.png", 10)}}); },
+      {"too big",
+       [&] {
+         bank_files("0 a.png\r\n", 33292288);
+         programmes({{entry("a.png", 10)}});
+       },
        MarkupOutcome::kOverflow, ""},
   };
   for (const Case& c : cases) {
@@ -309,13 +328,14 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
     ASSERT_EQ(asked.size(), 1u) << c.name;
     const int text = c.outcome == MarkupOutcome::kOverflow ? 18 : 60;
     EXPECT_EQ(asked[0].text, workspace::MSG(text) + c.text) << c.name;
-    EXPECT_EQ(asked[0].title, workspace::MSG(c.outcome == MarkupOutcome::kOverflow ? workspace::msg::kErrorOverflow : workspace::msg::kCantLoadImage)) << c.name;
+    EXPECT_EQ(asked[0].title, workspace::MSG(c.outcome == MarkupOutcome::kOverflow ? workspace::msg::kErrorOverflow
+                                                                                   : workspace::msg::kCantLoadImage))
+        << c.name;
   }
   // Unattended: the same refusal, no box.
   asked.clear();
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   bank_files("");
   EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, screen(1920, 30)), MarkupOutcome::kIncomplete);
   EXPECT_TRUE(asked.empty());
@@ -327,7 +347,8 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   bank_files("0 ..\\a.png\r\n");
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(write(folder + "temp/temp.ppcat", "old"));
-  ASSERT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, pipeline::overlay_screen(folder)), MarkupOutcome::kBuilt);
+  ASSERT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, pipeline::overlay_screen(folder)),
+            MarkupOutcome::kBuilt);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.ppcat"));  // one programme
   EXPECT_EQ(read(folder + "temp/programme.used"), read(folder + "programme.ini"));
   EXPECT_EQ(read(folder + "temp/screen.used"), QByteArray("1920 1080 25"));
@@ -340,16 +361,16 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
   // is refused as not ready instead of going on without it.
   programmes({{entry("a.png", 10)}, {entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/temp.ppcat"));
-  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, pipeline::overlay_screen(folder)), MarkupOutcome::kNotWritten);
+  EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, pipeline::overlay_screen(folder)),
+            MarkupOutcome::kNotWritten);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }
 
 // A file of the markup that cannot be written leaves no markup behind: the
 // loads look for it and would send the old one.
 TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kInteractive;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kInteractive; });
   bank_files("0 a.png\r\n");
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/screen.used"));  // a folder where the file goes
@@ -357,7 +378,8 @@ TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
   EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, screen(1920, 30)), MarkupOutcome::kNotWritten);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_TRUE(asked[0].text.startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite))) << qPrintable(asked[0].text);
+  EXPECT_TRUE(asked[0].text.startsWith(workspace::MSG(workspace::msg::kDiskFileReadWrite)))
+      << qPrintable(asked[0].text);
   EXPECT_TRUE(asked[0].text.endsWith("temp/screen.used")) << qPrintable(asked[0].text);
   EXPECT_EQ(asked[0].title, workspace::MSG(workspace::msg::kOperationCantDone));
 }
@@ -376,23 +398,24 @@ TEST_F(BankFilesTest, LoadBatchLines) {
   } cases[] = {
       {"127.0.0.2:5000 TCP 0", true, true,
        bin + "/Pellam.exe /x:.\\ /a /e /i:127.0.0.2:5000 TCP /m:CAM01 /f:temp.image /b:0 /f:temp.markup /b:127 "
-       "/f:temp.ppcat /b:1024"},
+             "/f:temp.ppcat /b:1024"},
       {"127.0.0.2:5000 TCP 3", true, true,
        bin + "/Pellam.exe /x:.\\ /a /e /i:127.0.0.2:5000 TCP /k:3 /m:CAM01 /f:temp.image /b:0 /f:temp.markup /b:127 "
-       "/f:temp.ppcat /b:1027"},
+             "/f:temp.ppcat /b:1027"},
       {"127.0.0.2 UDP 20", true, true,
        bin + "/Pellam.exe /x:.\\ /a /e /i:127.0.0.2 UDP /k:15 /m:CAM01 /f:temp.image /b:0 /f:temp.markup /b:127 "
-       "/f:temp.ppcat /b:1039"},
+             "/f:temp.ppcat /b:1039"},
       {"127.0.0.2:5000 TCP 0", false, false,
        bin + "/Pellam.exe /x:.\\ /a /e /i:127.0.0.2:5000 TCP /m:CAM01 /s /f:temp.image /b:0 /f:temp.markup /b:127"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pipeline::load_cmd_line(stateOwner->env(), "CAM01", c.ip, c.play, c.catalogue), QString::fromUtf8(c.line)) << c.ip;
+    EXPECT_EQ(pipeline::load_cmd_line(stateOwner->env(), "CAM01", c.ip, c.play, c.catalogue), QString::fromUtf8(c.line))
+        << c.ip;
   }
   ASSERT_TRUE(pipeline::write_load_cmd(stateOwner->env(), folder, "CAM01", "127.0.0.2:5000 TCP 1", true));
   EXPECT_EQ(read(folder + "temp/loadCAM01.cmd"),
             (bin + "/Pellam.exe /x:.\\ /a /e /i:127.0.0.2:5000 TCP /k:1 /m:CAM01 /f:temp.image /b:0 "
-                       "/f:temp.markup /b:127\r\n"));
+                   "/f:temp.markup /b:127\r\n"));
   EXPECT_EQ(read(folder + "temp/machineCAM01.used"), QByteArray("Machine = CAM01 127.0.0.2:5000 TCP 1\r\n"));
 }
 

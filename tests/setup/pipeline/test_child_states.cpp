@@ -74,7 +74,8 @@ TEST_F(ChildStatesTest, ACrashWithoutAnEndStateAndAHangTimeOut) {
     start("KX-Pictor", {"/c", "pictor.bin"}, folder);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(pipeline::wait_state_end(pipelineState, folder + "Pictor", 1, 0, 40, hooks_), pipeline::kWaitTimedOut) << mode;
+    EXPECT_EQ(pipeline::wait_state_end(pipelineState, folder + "Pictor", 1, 0, 40, hooks_), pipeline::kWaitTimedOut)
+        << mode;
     // Six turns of 200 ms.
     EXPECT_GE(clock.elapsed(), 6 * pipeline::kWaitTurnMs) << mode;
     EXPECT_TRUE(QFile::exists(folder + "pictor.start.state")) << mode;
@@ -106,7 +107,8 @@ TEST_F(ChildStatesTest, AWaitEndsOnceTheBatchHasEnded) {
     qint64 group = 0;
     ASSERT_TRUE(pipeline::start_batch(folder, "run.cmd", group));
     ASSERT_GT(group, 1);
-    EXPECT_EQ(pipeline::wait_state_end(pipelineState, folder + "Pictor", 300, 0, 40, hooks_, group), c.result) << c.mode;
+    EXPECT_EQ(pipeline::wait_state_end(pipelineState, folder + "Pictor", 300, 0, 40, hooks_, group), c.result)
+        << c.mode;
     testsupport::pump_until([&] { return !platform::detached_group_alive(group); }, 10000);
   }
   // The drain follows the batch the same way.
@@ -125,7 +127,8 @@ TEST_F(ChildStatesTest, PellamStopsAtTheAbortRequestWrittenUnderItsLowerCaseTag)
   hooks_.on_progress = [this](int32_t p) {
     if (p > 0) hooks_.stop = true;  // the operator confirms the stop question
   };
-  EXPECT_EQ(pipeline::wait_state_end(pipelineState, temp + "pellamCAM01", 60, 0, 100, hooks_), pipeline::kWaitEndedWithErrors);
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, temp + "pellamCAM01", 60, 0, 100, hooks_),
+            pipeline::kWaitEndedWithErrors);
   EXPECT_EQ(errors(), QStringList({"03 loading cancelled"}));
   EXPECT_TRUE(QFile::exists(temp + "pellamcam01.abort.request"));
   EXPECT_TRUE(QFile::exists(temp + "pellamcam01.end.state"));

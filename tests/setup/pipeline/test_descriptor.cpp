@@ -177,9 +177,8 @@ TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
 }
 
 TEST_F(DescriptorTest, AFailedWriteKeepsTheDescriptorText) {
-  owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.DescriptorText = common::DescriptorText("old");
-  });
+  owner().change(workspace::Aspect::kOverlay,
+                 [&](workspace::Workspace& w) { w.overlay.DescriptorText = common::DescriptorText("old"); });
   EXPECT_FALSE(pipeline::save_tv_descr(*stateOwner, folder + "missing/tv_descr.ini", 1, "Shop Front", ""));
   EXPECT_EQ(owner().state().overlay.DescriptorText.bytes(), "old");
 }

@@ -52,38 +52,48 @@ TEST_F(FreshnessTest, BankFilesAgainstFramesAndProgramme) {
   };
   const Case cases[] = {
       {"frames, no bank image", [this] { file(folder + "a.0000.png", kT0); }, pipeline::kBankImageOutdated},
-      {"a times file newer than the image", [this] {
+      {"a times file newer than the image",
+       [this] {
          file(folder + "temp/temp.image", kT0);
          file(folder + "a.times", kT0.addSecs(1));
-       }, pipeline::kBankImageOutdated},
-      {"everything current", [this] {
+       },
+       pipeline::kBankImageOutdated},
+      {"everything current",
+       [this] {
          file(folder + "a.0000.png", kT0);
          file(folder + "programme.ini", kT0);
          file(folder + "temp/temp.image", kT0.addSecs(5));
          file(folder + "temp/programme.used", kT0.addSecs(5));
          file(folder + "temp/temp.markup", kT0.addSecs(5));
-       }, pipeline::kBankFilesCurrent},
-      {"programme saved after the markup", [this] {
+       },
+       pipeline::kBankFilesCurrent},
+      {"programme saved after the markup",
+       [this] {
          file(folder + "a.0000.png", kT0);
          file(folder + "temp/temp.image", kT0.addSecs(5));
          file(folder + "temp/programme.used", kT0.addSecs(5));
          file(folder + "temp/temp.markup", kT0.addSecs(5));
          file(folder + "programme.ini", kT0.addSecs(9));
-       }, pipeline::kMarkupOutdated},
-      {"no markup", [this] {
+       },
+       pipeline::kMarkupOutdated},
+      {"no markup",
+       [this] {
          file(folder + "programme.ini", kT0);
          file(folder + "temp/temp.image", kT0.addSecs(5));
          file(folder + "temp/programme.used", kT0.addSecs(5));
-       }, pipeline::kMarkupOutdated},
+       },
+       pipeline::kMarkupOutdated},
       // The markup holds the hold times of one frame rate: a new screen
       // line in "fields.ini" makes it outdated (no line: 1920 x 1080 at 60).
       {"markup made for another frame rate", [this] { markup_for("1920 1080 25"); }, pipeline::kMarkupOutdated},
       {"markup made for this screen", [this] { markup_for("1920 1080 60"); }, pipeline::kBankFilesCurrent},
-      {"no programme.used", [this] {
+      {"no programme.used",
+       [this] {
          file(folder + "programme.ini", kT0);
          file(folder + "temp/temp.image", kT0.addSecs(5));
          file(folder + "temp/TEMP.MARKUP", kT0.addSecs(5));
-       }, pipeline::kMarkupOutdated},
+       },
+       pipeline::kMarkupOutdated},
   };
   for (const Case& c : cases) {
     QDir(folder).removeRecursively();
@@ -126,23 +136,97 @@ TEST_F(FreshnessTest, OutcomesOfTheLastRender) {
   const QString stamp = "2019-06-01 12:00:00 ";
   const QStringList images = {"label.0000.png", "label.0001.png"};
   const Case cases[] = {
-      {"rendered", "t END\r\n", true, 16646144, {}, {}, 50, QStringList({stamp + "Images rendered:"}) + images, true, true},
-      {"font only, frames complete", ("t ERROR: " + font + "\r\n").toUtf8(), true, 1033, {}, {font}, 0,
-       QStringList({stamp + "Rendered with errors:"}) + images + QStringList({font}), true, true},
-      {"font only, frames missing", ("t ERROR: " + font + "\r\n").toUtf8(), false, 1033, {font}, {}, 0,
-       {stamp + "Rendering failed:", font}, false, false},
-      {"another error", ("t ERROR: " + font + "\r\nt ERROR: 2001 Psd open error\r\n").toUtf8(), true, 1033,
-       {"2001 Psd open error"}, {font}, 0, {stamp + "Rendering failed:", "2001 Psd open error", font}, false, false},
-      {"no bank image", "t END\r\n", true, -1, {"Error: Post-processing failed"}, {}, 0,
-       {stamp + "Rendering failed:", "Error: Post-processing failed"}, false, false},
-      {"a bank image of its header alone", "t END\r\n", true, pipeline::kEmptyBankImageSize, {"Error: Post-processing failed"},
-       {}, 0, {stamp + "Rendering failed:", "Error: Post-processing failed"}, false, false},
-      {"exactly the limit", "t END\r\n", true, pipeline::kBankImageLimit, {"Error: Overflow"}, {}, 100,
-       {stamp + "Rendering failed:", "Error: Overflow"}, false, true},
-      {"one byte below", "t END\r\n", true, pipeline::kBankImageLimit - 1, {}, {}, 100,
-       QStringList({stamp + "Images rendered:"}) + images, true, true},
-      {"raster step stopped", "t END\r\n", true, 414000000, {"Render cancelled"}, {}, 0,
-       {stamp + "Rendering failed:", "Render cancelled"}, false, false, true},
+      {"rendered",
+       "t END\r\n",
+       true,
+       16646144,
+       {},
+       {},
+       50,
+       QStringList({stamp + "Images rendered:"}) + images,
+       true,
+       true},
+      {"font only, frames complete",
+       ("t ERROR: " + font + "\r\n").toUtf8(),
+       true,
+       1033,
+       {},
+       {font},
+       0,
+       QStringList({stamp + "Rendered with errors:"}) + images + QStringList({font}),
+       true,
+       true},
+      {"font only, frames missing",
+       ("t ERROR: " + font + "\r\n").toUtf8(),
+       false,
+       1033,
+       {font},
+       {},
+       0,
+       {stamp + "Rendering failed:", font},
+       false,
+       false},
+      {"another error",
+       ("t ERROR: " + font + "\r\nt ERROR: 2001 Psd open error\r\n").toUtf8(),
+       true,
+       1033,
+       {"2001 Psd open error"},
+       {font},
+       0,
+       {stamp + "Rendering failed:", "2001 Psd open error", font},
+       false,
+       false},
+      {"no bank image",
+       "t END\r\n",
+       true,
+       -1,
+       {"Error: Post-processing failed"},
+       {},
+       0,
+       {stamp + "Rendering failed:", "Error: Post-processing failed"},
+       false,
+       false},
+      {"a bank image of its header alone",
+       "t END\r\n",
+       true,
+       pipeline::kEmptyBankImageSize,
+       {"Error: Post-processing failed"},
+       {},
+       0,
+       {stamp + "Rendering failed:", "Error: Post-processing failed"},
+       false,
+       false},
+      {"exactly the limit",
+       "t END\r\n",
+       true,
+       pipeline::kBankImageLimit,
+       {"Error: Overflow"},
+       {},
+       100,
+       {stamp + "Rendering failed:", "Error: Overflow"},
+       false,
+       true},
+      {"one byte below",
+       "t END\r\n",
+       true,
+       pipeline::kBankImageLimit - 1,
+       {},
+       {},
+       100,
+       QStringList({stamp + "Images rendered:"}) + images,
+       true,
+       true},
+      {"raster step stopped",
+       "t END\r\n",
+       true,
+       414000000,
+       {"Render cancelled"},
+       {},
+       0,
+       {stamp + "Rendering failed:", "Render cancelled"},
+       false,
+       false,
+       true},
   };
   for (const Case& c : cases) {
     QDir(folder).removeRecursively();
@@ -195,7 +279,8 @@ TEST_F(FreshnessTest, AGoodRenderSaysWhichFieldsTheTemplateCannotShow) {
   EXPECT_TRUE(result().RenderErrors.is_empty());
   EXPECT_TRUE(result().RenderWarnings.is_empty());
   const pipeline::RenderedPanel panel = pipeline::rendered_panel(workspace::owner().state().messages, result());
-  EXPECT_EQ(panel.lines, warnings + QStringList({"2019-06-01 12:00:00 Images rendered:", "label.0000.png", "label.0001.png"}));
+  EXPECT_EQ(panel.lines,
+            warnings + QStringList({"2019-06-01 12:00:00 Images rendered:", "label.0000.png", "label.0001.png"}));
   EXPECT_TRUE(panel.exportEnabled);
 
   file(folder + "pictor1.end.state", kT0, "t ERROR: 2001 Psd open error\r\n");

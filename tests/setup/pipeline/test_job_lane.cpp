@@ -40,7 +40,8 @@ class JobLaneTest : public pipeline_test::PipelineTest {
     lane.lane_add_task(base + name, "job.cmd", "pellamcam", key, name);
   }
   void stage(const QString& name, const QString& stage, const QByteArray& text = "2026-01-01 10:00:00 x\r\n") {
-    for (const QString& f : QDir(base + name).entryList({"pellamcam.*.state"}, QDir::Files)) QFile::remove(base + name + "/" + f);
+    for (const QString& f : QDir(base + name).entryList({"pellamcam.*.state"}, QDir::Files))
+      QFile::remove(base + name + "/" + f);
     ASSERT_TRUE(write(base + name + "/pellamcam." + stage + ".state", text));
   }
   const LaneTask& task(const JobLaneRunner& lane, int n) { return lane.state().TaskQueue[n]; }
@@ -106,7 +107,8 @@ TEST_F(JobLaneTest, BudgetsTimeOutsAndProgress) {
 }
 
 TEST_F(JobLaneTest, OverallProgressRoundsHalvesToEven) {
-  for (const auto& c : std::vector<std::pair<std::vector<int>, int>>{{{100, 100, 50, 0}, 62}, {{100, 100, 54, 0}, 64}}) {
+  for (const auto& c :
+       std::vector<std::pair<std::vector<int>, int>>{{{100, 100, 50, 0}, 62}, {{100, 100, 54, 0}, 64}}) {
     lane1->lane_init();
     lane1->set_slot_count(4);
     for (int n = 0; n < 4; ++n) add(*lane1, QString::number(n));
@@ -271,7 +273,7 @@ bool process_runs(qint64 pid) {
 
 TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   use_fake_programs({"Pellam"});
-  JobLaneRunner lane{*stateOwner, 3};  // the batch runner starts the batches
+  JobLaneRunner lane{*stateOwner, 3};   // the batch runner starts the batches
   lane.set_tick_interval(3600 * 1000);  // the test gives the ticks
   lane.set_slot_count(2);
   lane.set_task_budget(2);

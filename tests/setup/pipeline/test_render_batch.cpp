@@ -22,16 +22,28 @@ class RenderBatchTest : public pipeline_test::PipelineTest {
     const QString t = common::ShortPath(templ).chopped(1);
     QStringList l{"Del /q pictor.*.state", "Del /q pictor1.*.state"};
     if (copyProgramme) l << "Copy /y " + t + "/programme.ini " + common::ShortPath(folder);
-    l << p + "/KX-Pictor.exe /c pictor.bin" << "if exist pictor.end.state  goto yespictor"
-      << " echo ERROR:0 >pictor.end.state" << ":yespictor" << ":Del /q pictor.bin"
+    l << p + "/KX-Pictor.exe /c pictor.bin"
+      << "if exist pictor.end.state  goto yespictor"
+      << " echo ERROR:0 >pictor.end.state"
+      << ":yespictor"
+      << ":Del /q pictor.bin"
       << "Copy /y pictor.end.state pictor1.0.state";
     if (framesplit) l << p + "/Framesplit.exe /i " + t + "/*.gif /o .";
-    l << "Del /q pictor1.*.state" << "Copy /y pictor.end.state pictor1.30.state" << "Copy /y " + t + "/*.png ."
-      << "Copy /y " + t + "/*.times ." << "Del /q pictor1.*.state" << "Copy /y pictor.end.state pictor1.35.state";
+    l << "Del /q pictor1.*.state"
+      << "Copy /y pictor.end.state pictor1.30.state"
+      << "Copy /y " + t + "/*.png ."
+      << "Copy /y " + t + "/*.times ."
+      << "Del /q pictor1.*.state"
+      << "Copy /y pictor.end.state pictor1.35.state";
     if (pngquant) l << p + "/pngquant.exe 255 *.png --ext .png -v -f";
-    l << "Del /q pictor1.*.state" << "Copy /y pictor.end.state pictor1.end.state"
-      << "if exist tv_descr.iniS  goto tvinis" << "Copy /y tv_descr.ini tv_descr.used" << "goto end" << ":tvinis"
-      << "Copy /y tv_descr.iniS tv_descr.used" << ":end";
+    l << "Del /q pictor1.*.state"
+      << "Copy /y pictor.end.state pictor1.end.state"
+      << "if exist tv_descr.iniS  goto tvinis"
+      << "Copy /y tv_descr.ini tv_descr.used"
+      << "goto end"
+      << ":tvinis"
+      << "Copy /y tv_descr.iniS tv_descr.used"
+      << ":end";
     return (l.join("\r\n") + "\r\n").toLatin1();
   }
 };
@@ -61,9 +73,8 @@ TEST_F(RenderBatchTest, BatchesOfATableOfTemplatesAndOverlays) {
     if (c.overlayHasProgramme) {
       ASSERT_TRUE(write(folder + "programme.ini", "own"));
     }
-    owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
-      w.settings.EnchQuality = c.enchquality;
-    });
+    owner().change(workspace::Aspect::kSettings,
+                   [&](workspace::Workspace& w) { w.settings.EnchQuality = c.enchquality; });
     ASSERT_TRUE(pipeline::write_pictor_cmd(stateOwner->state(), templ, folder)) << c.name;
     EXPECT_EQ(read(folder + "pictor.cmd"), expected(!c.overlayHasProgramme, c.framesplit, c.enchquality)) << c.name;
   }
@@ -81,8 +92,8 @@ TEST_F(RenderBatchTest, TheCommandFileDecodesToTheOptions) {
   EXPECT_FALSE(bin.endsWith('\n'));
   const auto plain = entangle::unscramble_bytes(bin.toStdString());
   ASSERT_TRUE(plain.has_value());
-  const QString expected = "/a /m /f:. /t:" + common::ShortPath(owner().state().settings.TemplatesFolder) + " /o:" +
-                           common::ShortPath(owner().state().settings.RootFolder);
+  const QString expected = "/a /m /f:. /t:" + common::ShortPath(owner().state().settings.TemplatesFolder) +
+                           " /o:" + common::ShortPath(owner().state().settings.RootFolder);
   EXPECT_EQ(QString::fromStdString(*plain), expected);
   EXPECT_FALSE(expected.contains("Tolsey ZEB"));
   EXPECT_EQ(QString::fromLatin1(

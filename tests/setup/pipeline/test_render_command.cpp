@@ -6,9 +6,9 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <QThread>
 #include <algorithm>
 #include <memory>
-#include <QThread>
 
 #include "setup/pipeline/descriptor.h"
 #include "setup/pipeline/render_command.h"
@@ -54,9 +54,8 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
 };
 
 TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) {
-  owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
-    w.control.AppState = workspace::kAppUserActive;
-  });
+  owner().change(workspace::Aspect::kAppState,
+                 [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppUserActive; });
   std::vector<int32_t> appStates;
   const QMetaObject::Connection listener =
       QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, [&](workspace::Aspect a) {
@@ -129,9 +128,8 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
 }
 
 TEST_F(RenderCommandTest, FailuresOfTheChildren) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   command->set_wait_seconds(20);  // none of them may take it
   struct Case {
     const char* mode;
@@ -160,15 +158,15 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
 // once its state copies fail: the render ends with the batch, as failed,
 // with its reason, long before the wait's time-out.
 TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   command->set_wait_seconds(20);
   // The batch runner's stand-in: KX-Pictor's end state, its first copy,
   // then nothing more.
   const QString runner = programFolder() + "full-disk-batch";
-  ASSERT_TRUE(write(runner, "#!/bin/sh\nsleep 1\nprintf 'x END\\r\\n' >pictor.end.state\n"
-                            "cp pictor.end.state pictor1.0.state\n"));
+  ASSERT_TRUE(write(runner,
+                    "#!/bin/sh\nsleep 1\nprintf 'x END\\r\\n' >pictor.end.state\n"
+                    "cp pictor.end.state pictor1.0.state\n"));
   ASSERT_TRUE(QFile::setPermissions(runner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   platform::set_batch_runner_path(runner);
   EXPECT_EQ(command->run(), RenderOutcome::kBatchEnded);
@@ -185,9 +183,8 @@ TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
 // the results and the controller, and the raster step runs only after a
 // render that wrote every frame.
 TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   struct Case {
     const char* mode;
     bool rasterFails;
@@ -226,9 +223,8 @@ TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason
 }
 
 TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissing) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   const QString font = "3000 unable to read font: UnableToReadFont `bad.ttf' (fake)";
   struct Case {
     const char* mode;
@@ -247,14 +243,14 @@ TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissi
     EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
     const auto& warnings = workspace::owner().state().pipeline.render.RenderWarnings;
     EXPECT_EQ(QStringList(warnings.begin(), warnings.end()),
-              c.outcome == RenderOutcome::kRendered ? QStringList({font}) : QStringList()) << c.mode;
+              c.outcome == RenderOutcome::kRendered ? QStringList({font}) : QStringList())
+        << c.mode;
   }
 }
 
 TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   outcome("KX-Pictor", "slow 200 30");
   view.onProgress = [this](int32_t p) {
     if (p > 0) view.flags.stop_flag = true;  // the operator confirms the stop question
@@ -270,9 +266,8 @@ TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
 }
 
 TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   outcome("KX-Pictor", "ok 1 1");
   // The bank files of an earlier render.
   ASSERT_TRUE(write(folder + "temp/temp.image", QByteArray(4096, 'i')));
@@ -291,9 +286,8 @@ TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
 }
 
 TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   outcome("KX-Pictor", "hang 4");
   command->set_wait_seconds(1);
   EXPECT_EQ(command->run(), RenderOutcome::kTimedOut);
@@ -302,9 +296,8 @@ TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
 }
 
 TEST_F(RenderCommandTest, ACallWhileItRunsStartsNothing) {
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   outcome("KX-Pictor", "ok 1 1");
   RenderOutcome nested = RenderOutcome::kRendered;
   view.onSave = [&] {

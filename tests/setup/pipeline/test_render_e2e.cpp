@@ -40,7 +40,8 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);
     ASSERT_TRUE(QFile::exists(owner().state().settings.RootFolder + "fonts-dic.ini"));
 
-    ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=label.times\r\nFile=anim.times\r\nFile=logo.times\r\n"));
+    ASSERT_TRUE(
+        write(templ + "programme.ini", "Program=Main\r\nFile=label.times\r\nFile=anim.times\r\nFile=logo.times\r\n"));
     write_psd("label.psd", pipeline_test::label_template());
     ASSERT_TRUE(write(templ + "anim.gif", pipeline_test::gif_animation({10, 20})));
     ASSERT_TRUE(write(templ + "sample.gif", pipeline_test::gif_animation({10})));
@@ -121,9 +122,9 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
   const pipeline::RenderedPanel p = panel();
   // Under its heading the frames of each graphic, the graphics by name; the
   // frames of the template's preview picture are none of them.
-  EXPECT_EQ(p.lines, QStringList({common::TimeStamp(r.RenderTime) + " Images rendered:", "anim.0000.png", "anim.0001.png",
-                                  "label.0000.png", "label.0001.png", "label.0002.png", "logo.0000.png",
-                                  "logo.0001.png"}));
+  EXPECT_EQ(p.lines,
+            QStringList({common::TimeStamp(r.RenderTime) + " Images rendered:", "anim.0000.png", "anim.0001.png",
+                         "label.0000.png", "label.0001.png", "label.0002.png", "logo.0000.png", "logo.0001.png"}));
   EXPECT_TRUE(p.memoryVisible);
   EXPECT_EQ(p.memoryText, "images use 6% of memory");
   EXPECT_TRUE(p.exportEnabled);
@@ -144,9 +145,8 @@ TEST_F(RenderEndToEnd, ChangesOfAFieldTheTemplateOrAFrameTimeRenderAgain) {
   ASSERT_EQ(command->run(), RenderOutcome::kRendered);
   ASSERT_EQ(render_step(), workspace::kRenderNotNeeded);
 
-  owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
-    w.fields.OverlayFields[1].Texts[1] = "Late news";
-  });
+  owner().change(workspace::Aspect::kFields,
+                 [&](workspace::Workspace& w) { w.fields.OverlayFields[1].Texts[1] = "Late news"; });
   EXPECT_EQ(render_step(), workspace::kRenderDescriptorChanged);
   EXPECT_EQ(command->last_outcome(), RenderOutcome::kRendered);
   EXPECT_TRUE(read(folder + "tv_descr.used").contains("title = Late news"));
@@ -182,8 +182,8 @@ TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
   EXPECT_FALSE(QFile::exists(folder + "wide.0399.png")) << "KX-Pictor stopped before its last frame";
   const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
   EXPECT_EQ(list(r.RenderErrors), QStringList({"4000 Render cancelled by pictor.abort.request"}));
-  EXPECT_EQ(panel().lines,
-            QStringList({common::TimeStamp(r.RenderTime) + " Rendering failed:", "4000 Render cancelled by pictor.abort.request"}));
+  EXPECT_EQ(panel().lines, QStringList({common::TimeStamp(r.RenderTime) + " Rendering failed:",
+                                        "4000 Render cancelled by pictor.abort.request"}));
   EXPECT_FALSE(panel().exportEnabled);
   EXPECT_TRUE(testsupport::entries(folder).filter("abort").isEmpty());
   // Nothing of the stopped render is taken for current.

@@ -35,9 +35,9 @@ TEST_F(StateWaitTest, StagesMoveTheBarInItsRange) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"pictor.start.state", 0, 40, 0},  {"pictor.50.state", 0, 40, 20},   {"pictor.50.state", 40, 80, 60},
-      {"pictor.100.state", 40, 80, 80},  {"pictor.150.state", 0, 40, 40},  {"pictor.-5.state", 0, 40, 0},
-      {"pictor..state", 0, 40, 0},       {"pictor.7x.state", 0, 100, 7},   {"Pictor.033.State", 0, 40, 13},
+      {"pictor.start.state", 0, 40, 0}, {"pictor.50.state", 0, 40, 20},  {"pictor.50.state", 40, 80, 60},
+      {"pictor.100.state", 40, 80, 80}, {"pictor.150.state", 0, 40, 40}, {"pictor.-5.state", 0, 40, 0},
+      {"pictor..state", 0, 40, 0},      {"pictor.7x.state", 0, 100, 7},  {"Pictor.033.State", 0, 40, 13},
   };
   for (const Case& c : cases) {
     hooks_.bar.clear();
@@ -69,8 +69,10 @@ TEST_F(StateWaitTest, EndStateLinesDecideTheResultAndFillTheStateLines) {
   const Case cases[] = {
       {"a END\r\n", pipeline::kWaitEnded, {}, {}},
       {"ERROR:0\r\n", pipeline::kWaitEndedWithErrors, {"0"}, {}},
-      {"t ERROR:04 KX machine flash memory error\r\nt done: 12 frames \r\n", pipeline::kWaitEndedWithErrors,
-       {"04 KX machine flash memory error"}, {"12 frames"}},
+      {"t ERROR:04 KX machine flash memory error\r\nt done: 12 frames \r\n",
+       pipeline::kWaitEndedWithErrors,
+       {"04 KX machine flash memory error"},
+       {"12 frames"}},
       {"t ERROR: 1000 x done: y\r\n", pipeline::kWaitEndedWithErrors, {"1000 x done: y"}, {}},
   };
   for (const Case& c : cases) {
@@ -129,8 +131,8 @@ TEST_F(StateWaitTest, AStopBeforeTheWaitReturnsAtOnceAndWritesNothing) {
 TEST_F(StateWaitTest, AStopDuringTheWaitWritesTheAbortRequestAtEveryTurn) {
   stage("pictor.10.state");
   hooks_.script = {{2, [this] { hooks_.stop = true; }},
-            {3, [this] { QFile::remove(folder + "pictor.abort.request"); }},
-            {5, [this] { stage("pictor.end.state", "x ERROR: 4000 Render cancelled\r\n"); }}};
+                   {3, [this] { QFile::remove(folder + "pictor.abort.request"); }},
+                   {5, [this] { stage("pictor.end.state", "x ERROR: 4000 Render cancelled\r\n"); }}};
   EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 300, 0, 40, hooks_), pipeline::kWaitEndedWithErrors);
   EXPECT_EQ(hooks_.turns, 5) << "a stop does not end the wait";
   // Written under the name the child looks for, again after it was removed.

@@ -12,12 +12,13 @@ namespace {
 class TemplateFontsTest : public pipeline_test::PipelineTest {};
 
 TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
-  const QByteArray used = "\xEF\xBB\xBF;fonts-dic.ini created automatically\r\n"
-                          "ArialMT = C:/Windows/Fonts/ArialBD.TTF\r\n"
-                          "Liberation = LiberationSans.ttf\r\n"
-                          "; a comment = x\r\n"
-                          " = no name\r\n"
-                          "Grüße=/usr/share/fonts/truetype/Grüße.otf\r\n";
+  const QByteArray used =
+      "\xEF\xBB\xBF;fonts-dic.ini created automatically\r\n"
+      "ArialMT = C:/Windows/Fonts/ArialBD.TTF\r\n"
+      "Liberation = LiberationSans.ttf\r\n"
+      "; a comment = x\r\n"
+      " = no name\r\n"
+      "Grüße=/usr/share/fonts/truetype/Grüße.otf\r\n";
   ASSERT_TRUE(write(templ + "fonts-dic.used", used));
   pipeline::restore_template_fonts(pipelineState, templ + "FONTS-DIC.USED");
   const auto& fonts = pipelineState.state().TemplateFonts;
@@ -29,8 +30,8 @@ TEST_F(TemplateFontsTest, ReadAndWrittenBack) {
   EXPECT_EQ(fonts[3].FontName, "Grüße");
   EXPECT_EQ(fonts[3].FontFile, "grüße.otf");
 
-  ASSERT_TRUE(pipeline::save_template_fonts(stateOwner->env(), templ + "fonts-dic.ini",
-                                            pipelineState.state().TemplateFonts));
+  ASSERT_TRUE(
+      pipeline::save_template_fonts(stateOwner->env(), templ + "fonts-dic.ini", pipelineState.state().TemplateFonts));
   const QByteArray saved = read(templ + "fonts-dic.ini");
   ASSERT_TRUE(saved.startsWith("\xEF\xBB\xBF;"));
   EXPECT_TRUE(saved.contains("fonts used in this template"));
@@ -57,9 +58,8 @@ TEST_F(TemplateFontsTest, TypereadyRunsInTheGivenFolderWithItsOwnPathAlone) {
 }
 
 TEST_F(TemplateFontsTest, TheWorkaroundNeedsATemplateFolder) {
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.TemplateFolder.clear();
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.TemplateFolder.clear(); });
   EXPECT_FALSE(pipeline::open_template_folder(workspace::owner().state().overlay.TemplateFolder));
 }
 

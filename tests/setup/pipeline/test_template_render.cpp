@@ -137,7 +137,8 @@ TEST_F(TemplateRenderTest, APreviewWhoseDescriptorCannotBeWrittenStillTimesTheGr
   ASSERT_FALSE(r.unwritten.isEmpty());
   EXPECT_EQ(r.unwritten.first(), scratch + "tv_descr.ini");
   EXPECT_EQ(read(templ + "logo.times"), QByteArray("4 3\r\n0\r\n"));
-  EXPECT_TRUE(QString::fromLatin1(read(base + "KX-Labels_debug.log")).contains("Cannot write " + scratch + "tv_descr.ini"));
+  EXPECT_TRUE(
+      QString::fromLatin1(read(base + "KX-Labels_debug.log")).contains("Cannot write " + scratch + "tv_descr.ini"));
 }
 
 TEST(PngSize, HeaderOnly) {

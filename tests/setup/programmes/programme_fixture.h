@@ -40,9 +40,12 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
     ASSERT_TRUE(write(folder + "card.0000.png", testsupport::png_of_size(300, 150)));
     stateOwner->change(workspace::Aspect::kSettings, [](workspace::Workspace& state) {
       workspace::VideoModes& v = state.video;
-      for (const auto& [text, w, h] : std::vector<std::tuple<QString, int, int>>{
-               {"1920x1080 (1080p, FullHD)", 1920, 1080}, {"3840x2160 (4K)", 3840, 2160},
-               {"4096x2160 (DCI)", 4096, 2160}, {"1280x1024 (SXGA)", 1280, 1024}, {"bad line", 0, 0}}) {
+      for (const auto& [text, w, h] :
+           std::vector<std::tuple<QString, int, int>>{{"1920x1080 (1080p, FullHD)", 1920, 1080},
+                                                      {"3840x2160 (4K)", 3840, 2160},
+                                                      {"4096x2160 (DCI)", 4096, 2160},
+                                                      {"1280x1024 (SXGA)", 1280, 1024},
+                                                      {"bad line", 0, 0}}) {
         workspace::TvResolution r;
         r.Text = text;
         r.Width = w;
@@ -96,10 +99,17 @@ class ProgrammeTest : public workspace_test::WorkspaceTest {
   };
   static QStringList entry(const E& e) {
     const auto sw = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
-    return {"", "File=" + e.file, "Delay=" + QString::number(e.delay), "Transparency=" + QString::number(e.transparency),
-            "MoveFromPrevious=" + sw(e.move), "MoveFromPreviousDur=" + QString::number(e.moveDur),
-            "NoAnimationMove=" + sw(e.noAnimMove), "Repeat=" + QString::number(e.repeat),
-            "NoAnimation=" + sw(e.noAnim), "X=" + QString::number(e.x), "Y=" + QString::number(e.y)};
+    return {"",
+            "File=" + e.file,
+            "Delay=" + QString::number(e.delay),
+            "Transparency=" + QString::number(e.transparency),
+            "MoveFromPrevious=" + sw(e.move),
+            "MoveFromPreviousDur=" + QString::number(e.moveDur),
+            "NoAnimationMove=" + sw(e.noAnimMove),
+            "Repeat=" + QString::number(e.repeat),
+            "NoAnimation=" + sw(e.noAnim),
+            "X=" + QString::number(e.x),
+            "Y=" + QString::number(e.y)};
   }
 
   // The message table of the test's owner.

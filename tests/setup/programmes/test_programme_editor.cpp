@@ -49,8 +49,9 @@ class EditorTest : public ProgrammeTest {
   const ProgrammeEditor& editor() const { return *made; }
 };
 
-const QStringList kTwoEntries = {"Program=Main", "ProgramID=4", "ProgramRepeat=0", "File=logo.times", "Delay=1000",
-                                 "X=20",         "Y=30",        "File=card.times",  "Delay=500", "Transparency=40"};
+const QStringList kTwoEntries = {
+    "Program=Main", "ProgramID=4", "ProgramRepeat=0", "File=logo.times", "Delay=1000",
+    "X=20",         "Y=30",        "File=card.times", "Delay=500",       "Transparency=40"};
 
 TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
   struct Case {
@@ -61,8 +62,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
     QString pass;  // txtPROG_DURATION of the edited programme
   };
   const std::vector<Case> cases = {
-      {"one programme, a delay and a position typed",
-       kTwoEntries,
+      {"one programme, a delay and a position typed", kTwoEntries,
        [](EditorTest& t) {
          t.type(&EditorForm::delayText, "2.5", &ProgrammeEditor::txtDELAY_Validate);
          t.type(&EditorForm::leftText, "-5", &ProgrammeEditor::txtLEFT_Validate);
@@ -93,8 +93,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
            entry(E{"card.times", 500, 40}) + head("Late", 9, 3) + entry(E{"card.times", 250}) + head("End", 5, 0) +
            entry(E{"<blank>", 100}),
        "0:00:00.25"},
-      {"blanks and movements",
-       kTwoEntries,
+      {"blanks and movements", kTwoEntries,
        [](EditorTest& t) {
          t.editor().cmdINSBLANK_Click();  // after the first
          EXPECT_EQ(t.f().entryIndex, 1);
@@ -115,8 +114,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
            entry(E{"<blank>", 750, 100}) +  // selected: no animation flags
            entry(E{"card.times", 500, 40, true, 1100}),
        "0:00:13.95"},  // 3.4 + 3 x 2.4 + 1.0 + 0.75 + 1.1 + 0.5
-      {"every value at its limits",
-       kTwoEntries,
+      {"every value at its limits", kTwoEntries,
        [](EditorTest& t) {
          t.type(&EditorForm::delayText, "99999", &ProgrammeEditor::txtDELAY_Validate);
          t.type(&EditorForm::transpText, "150", &ProgrammeEditor::txtTRANSP_Validate);
@@ -135,8 +133,7 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
          t.editor().chkLIMIT_PROGRAM_Click(true);
          t.type(&EditorForm::repeatProgramText, "300", &ProgrammeEditor::txtREPEAT_PROGRAM_Validate);
        },
-       head("Main", 4, 255) +
-           entry(E{"logo.times", 2000000, 100, true, 32767, true, 32767, false, 1921, -101}) +
+       head("Main", 4, 255) + entry(E{"logo.times", 2000000, 100, true, 32767, true, 32767, false, 1921, -101}) +
            entry(E{"card.times", 0, 0, true, 10}),
        ""},
   };
@@ -164,8 +161,8 @@ TEST_F(EditorTest, OperationsGiveTheExpectedFiles) {
 
 TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
   programme_file({"Program=Main", "ProgramID=4", "File=card.times", "Repeat=3", "NoAnimation=-1", "File=logo.times",
-                 "File=gone.times", "Repeat=3", "NoAnimation=-1", "File=logo.times", "MoveFromPrevious=-1",
-                 "MoveFromPreviousDur=1234"});
+                  "File=gone.times", "Repeat=3", "NoAnimation=-1", "File=logo.times", "MoveFromPrevious=-1",
+                  "MoveFromPreviousDur=1234"});
   open();
   // A still picture read with a count and a flag: selecting it stores one
   // play and no flag, and the marker shows it.
@@ -209,9 +206,8 @@ TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
   editor().chkNOANIM_Click(false);
   EXPECT_FALSE(f().dirty);
   // The id alone is not a change.
-  owner().change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) {
-    w.programmes.Programmes[1].ProgramID = 77;
-  });
+  owner().change(workspace::Aspect::kProgrammes,
+                 [&](workspace::Workspace& w) { w.programmes.Programmes[1].ProgramID = 77; });
   editor().lstPROGR_Click(0);
   EXPECT_FALSE(f().dirty);
   // Replace gives the missing entry a frame set; its count and flag stay.
@@ -226,8 +222,8 @@ TEST_F(EditorTest, BrowsingChangesNothingAndTheMarkerFollowsTheTable) {
 // A switch of the file is on whenever it is not 0, as the render plays it:
 // an entry written with 2 shows its movement on.
 TEST_F(EditorTest, ASwitchReadAsAnyNumberButZeroShowsOn) {
-  programme_file({"Program=Main", "File=logo.times", "MoveFromPrevious=2", "MoveFromPreviousDur=1500",
-                 "NoAnimation=1"});
+  programme_file(
+      {"Program=Main", "File=logo.times", "MoveFromPrevious=2", "MoveFromPreviousDur=1500", "NoAnimation=1"});
   open();
   EXPECT_TRUE(f().moveOn);
   EXPECT_TRUE(f().noAnimOn);
@@ -270,8 +266,8 @@ TEST_F(EditorTest, ValueBoxesKeepTheirRanges) {
   // Programme repetitions.
   editor().chkLIMIT_PROGRAM_Click(true);
   EXPECT_EQ(f().repeatProgramText, "1");
-  for (const auto& [typed, stored] : std::vector<std::pair<QString, int>>{
-           {"300", 255}, {"0", 1}, {"-5", 1}, {"2.5", 2}, {"3.5", 4}, {"many", 4}}) {
+  for (const auto& [typed, stored] :
+       std::vector<std::pair<QString, int>>{{"300", 255}, {"0", 1}, {"-5", 1}, {"2.5", 2}, {"3.5", 4}, {"many", 4}}) {
     type(&EditorForm::repeatProgramText, typed, &ProgrammeEditor::txtREPEAT_PROGRAM_Validate);
     EXPECT_EQ(programme(1).ProgramRepeat, stored) << qPrintable(typed);
   }
@@ -388,7 +384,8 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
   EXPECT_FALSE(editor().may_close());
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_TRUE(editor().may_close());
-  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet), workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet),
+                                workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(programme(1).Entries.count(), 1);
   EXPECT_EQ(file(), before);
   asked.clear();

@@ -1,7 +1,6 @@
 // Durations, chains, summaries, the management of programmes and the
 // scaling of the screen layout, without the editor's form.
 
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -92,7 +91,8 @@ TEST(ProgrammeDurations, EntriesAddMovesAnimationsAndDelays) {
          p.Entries.append(s);
        },
        700, "0:00:00.70"},
-      {"no animation at position", [](Programme& p) {
+      {"no animation at position",
+       [](Programme& p) {
          ProgrammeEntry a = animated(1000);
          a.NoAnimation = true;
          a.Delay = 999;
@@ -182,11 +182,13 @@ TEST(ProgrammeTexts, LinesAndSummariesOfEntries) {
   a.Repeat = 3;
   EXPECT_EQ(entry_file_name(messages, a), "Logo");
   EXPECT_EQ(entry_summary(messages, a).text, "alpha=20  delay=1.50\r\nx,y=10,20  repeat=3");
-  EXPECT_EQ(entry_summary(messages, a).delayLabel, workspace::MSG(messages, workspace::msg::kDelayAfterPlaybackSeconds));
+  EXPECT_EQ(entry_summary(messages, a).delayLabel,
+            workspace::MSG(messages, workspace::msg::kDelayAfterPlaybackSeconds));
   a.MoveFromPrevious = true;
   a.MoveFromPreviousDur = 2500;
   a.NoAnimation = true;
-  EXPECT_EQ(entry_summary(messages, a).text, "alpha=20  delay=1.50  movefrom=2.50\r\nx,y=10,20  repeat=3  no_animation!");
+  EXPECT_EQ(entry_summary(messages, a).text,
+            "alpha=20  delay=1.50  movefrom=2.50\r\nx,y=10,20  repeat=3  no_animation!");
   ProgrammeEntry b = blank();
   b.Delay = 250;
   EXPECT_EQ(entry_file_name(messages, b), "<blank>");
@@ -234,8 +236,8 @@ TEST(ScreenLayout, DraggingAndTypingFollowTheScale) {
     DesignSize design;
     QPoint position;
   };
-  for (const Case& c : {Case{{1920, 1080}, {960, 540}}, Case{{2048, 1080}, {1024, 540}},
-                        Case{{1280, 1024}, {640, 512}}, Case{{720, 576}, {-100, 575}}}) {
+  for (const Case& c : {Case{{1920, 1080}, {960, 540}}, Case{{2048, 1080}, {1024, 540}}, Case{{1280, 1024}, {640, 512}},
+                        Case{{720, 576}, {-100, 575}}}) {
     const QRect box = screen_box(c.design);
     // The rectangle put where the position lies, then dropped: the same position.
     const QRect r = image_rect(box, c.design, c.position.x(), c.position.y(), 200, 100);
@@ -369,7 +371,8 @@ TEST_F(ManageTest, DuplicateOrderRenameAndDelete) {
   dialog().cmdDELETE_Click();
   EXPECT_EQ(names().first(), "P2");
   EXPECT_EQ(dialog().selected(), -1);
-  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kDeleteProgram), workspace::MSG(messages(), workspace::msg::kDeleteProgram)}));
+  EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kDeleteProgram),
+                                workspace::MSG(messages(), workspace::msg::kDeleteProgram)}));
 
   // Cancel gives back the table of the opening, entries included.
   dialog().cmdCANCEL_Click();

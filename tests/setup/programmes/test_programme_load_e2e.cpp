@@ -30,10 +30,11 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
     use_real_programs();
     pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);
-    ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\n"
-                                               "X=20\r\nY=30\r\n"));
+    ASSERT_TRUE(write(templ + "programme.ini",
+                      "Program=Main\r\nProgramID=1\r\nFile=label.times\r\nDelay=1000\r\n"
+                      "X=20\r\nY=30\r\n"));
     ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(120, 48, 3),
-                                        QFile::encodeName(templ + "label.psd").toStdString()));
+                                          QFile::encodeName(templ + "label.psd").toStdString()));
     workspace::scan_templates(*stateOwner);
     workspace::OverlayField title;
     title.Field = "TITLE";
@@ -73,13 +74,14 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
   std::unique_ptr<kxsim::Simulator> sim;
   std::unique_ptr<pipeline::JobLanes> lanes_;
   pipeline::JobLanes& lanes() { return *lanes_; }
-  devices::DevicesOwner deviceState;  // the device last addressed
+  devices::DevicesOwner deviceState;      // the device last addressed
   schedule::ScheduleOwner scheduleState;  // the tally of the loads
 };
 
 TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   pipeline::RenderCommand render(*stateOwner, pipelineState, view, rasterStep, turnPause);
-  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3, turnPause);
+  loads::LoadCommand load(*stateOwner, deviceState, scheduleState, pipelineState, view, render, lanes().Parallel3,
+                          turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   const QByteArray before = markup();
@@ -89,7 +91,8 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
 
   // The editor on the overlay, as the main window opens it.
   programmes::ProgrammeEditorOwner editorState;
-  editorState.change([](programmes::ProgrammeEditorState& e) { e.ProgrammeEditorMode = programmes::kEditOverlayProgramme; });
+  editorState.change(
+      [](programmes::ProgrammeEditorState& e) { e.ProgrammeEditorMode = programmes::kEditOverlayProgramme; });
   programmes::ProgrammeEditor editor(*stateOwner, editorState);
   editor.load();
   ASSERT_EQ(editor.form().entryLines, QStringList({"label"}));
@@ -101,9 +104,8 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   ASSERT_FALSE(editor.form().dirty);
   EXPECT_TRUE(pipeline::markup_outdated(folder));
 
-  owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kAutomatic;
-  });
+  owner().change(workspace::Aspect::kOptions,
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
   ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   const QByteArray after = markup();
   EXPECT_NE(after, before);

@@ -66,7 +66,7 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 9));
   // The last entry's frames are gone: it reads "<not found>" and its file.
   programme_file({"Program=Main", "ProgramRepeat=3", "File=logo.times", "MoveFromPrevious=1", "File=card.times",
-                 "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
+                  "File=logo.times", "Repeat=4", "NoAnimation=1", "File=lower third.times"});
   workspace::restore_programme_ini(*stateOwner, folder);
   programmes::frmPROGRAMME w(nullptr, *stateOwner, editorState);
   w.show();
@@ -94,7 +94,8 @@ TEST_F(ProgrammeWindows, EveryCaptionShowsWholeInEachStateOfTheEditor) {
   auto* screens = testsupport::control<QComboBox>(&w, "listRESOLUTION");
   for (int i = 0; i < screens->count(); ++i) {
     screens->setCurrentIndex(i);
-    EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "") << qPrintable(screens->currentText());
+    EXPECT_EQ(testsupport::clipped_captions(&w, {"labPREVIEWIMAGE"}).join(" | ").toStdString(), "")
+        << qPrintable(screens->currentText());
   }
 
   programmes::frmMANAGE_PROGRAMS dialog(nullptr, *stateOwner);
@@ -151,8 +152,8 @@ TEST_F(ProgrammeWindows, BoxesStoreWhatWasTypedAndThePreviewTextsGoWithThePictur
   // A full box refuses another character; with its text selected, typing
   // replaces it.
   w.lstPROGR->setCurrentRow(0);
-  for (const auto& [box, most] : std::vector<std::pair<QLineEdit*, int>>{
-           {w.txtDELAY, 8}, {w.txtTRANSP, 3}, {w.txtLEFT, 5}, {w.txtTOP, 5}}) {
+  for (const auto& [box, most] :
+       std::vector<std::pair<QLineEdit*, int>>{{w.txtDELAY, 8}, {w.txtTRANSP, 3}, {w.txtLEFT, 5}, {w.txtTOP, 5}}) {
     box->clear();
     QTest::keyClicks(box, "1234567890");
     EXPECT_EQ(box->text(), QString("1234567890").left(most)) << qPrintable(box->objectName());

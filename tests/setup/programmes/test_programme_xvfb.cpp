@@ -128,8 +128,10 @@ TEST_F(ProgrammeWindowTest, MovesTheExampleOverlaysEntryAndSavesIt) {
   });
   mainwindow::fields_part(*window)->show_programme_editor();
   ASSERT_TRUE(edited);
-  EXPECT_TRUE(asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kRebuildingOverlayImagesTemplate)));
-  EXPECT_FALSE(asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kProgrammeNotSavedYet)));  // saved: no question
+  EXPECT_TRUE(
+      asked.contains(workspace::MSG(stateOwner->state().messages, workspace::msg::kRebuildingOverlayImagesTemplate)));
+  EXPECT_FALSE(asked.contains(
+      workspace::MSG(stateOwner->state().messages, workspace::msg::kProgrammeNotSavedYet)));  // saved: no question
   const workspace::ProgrammesFile saved = workspace::read_programme_ini(example);
   ASSERT_EQ(saved.Programmes.count(), 3);
   EXPECT_EQ(saved.Programmes[1].Entries[1].X, 700);

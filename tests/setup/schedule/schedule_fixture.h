@@ -7,9 +7,9 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <ctime>
 #include <ostream>
 #include <string>
-#include <ctime>
 #include <utility>
 
 #include "setup/schedule/schedule_state.h"

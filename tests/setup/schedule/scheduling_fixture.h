@@ -76,7 +76,7 @@ class FakeHost : public schedule::SchedulingHost {
     return a;
   }
 
-  std::deque<QString> answers;  // of the input boxes, in turn
+  std::deque<QString> answers;        // of the input boxes, in turn
   std::function<void()> whileAsking;  // runs while an input box is open
   QStringList inputs;
   QDate picked;
@@ -141,7 +141,7 @@ class FakeChain : public schedule::JobChain {
   std::vector<Job> jobs;
   std::vector<std::pair<int, int>> queued;
   std::set<std::pair<QString, QString>> failing;  // overlay, machine
-  QStringList loaded;                            // "overlay>machine" of every load
+  QStringList loaded;                             // "overlay>machine" of every load
   bool cancelled = false;
   int plans = 0;
   int holdUntil = 0;  // the lanes stay busy for this many planning steps

@@ -48,7 +48,8 @@ TEST_F(EventListTest, EventsAreListedByNameAndSavedToTheirOwnFile) {
 TEST_F(EventListTest, ANewEventShowsTheDefaults) {
   host.answers = {"Morning"};
   event_list().cmdADD_EV_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "||40");
+  EXPECT_EQ(host.inputs.last(),
+            MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "||40");
   EXPECT_EQ(read(event_path("Promo", "Morning")), ";KX-Labels event stub\r\n");
   EXPECT_EQ(model().lstEVENTS.selected_line(), "Morning");
   EXPECT_FALSE(model().chkSCHEDULE_EV.checked);
@@ -63,11 +64,11 @@ TEST_F(EventListTest, ANewEventShowsTheDefaults) {
   EXPECT_FALSE(model().chkDATE_FROM.checked);
   const schedule::SchedulingModel& m = model();
   const std::pair<const char*, const schedule::ControlState*> offs[] = {
-      {"txtDATE_FROM", &m.txtDATE_FROM},     {"cmdDATE_FROM", &m.cmdDATE_FROM},
-      {"txtTIME_FROM", &m.txtTIME_FROM},     {"chkDATE_FROM_ENABLE", &m.chkDATE_FROM_ENABLE},
-      {"txtDATE_TILL", &m.txtDATE_TILL},     {"cmdDATE_TILL", &m.cmdDATE_TILL},
-      {"txtTIME_TILL", &m.txtTIME_TILL},     {"chkDATE_TILL_ENABLE", &m.chkDATE_TILL_ENABLE},
-      {"txtGAPS", &m.txtGAPS},               {"cmdGAP_UP", &m.cmdGAP_UP},
+      {"txtDATE_FROM", &m.txtDATE_FROM}, {"cmdDATE_FROM", &m.cmdDATE_FROM},
+      {"txtTIME_FROM", &m.txtTIME_FROM}, {"chkDATE_FROM_ENABLE", &m.chkDATE_FROM_ENABLE},
+      {"txtDATE_TILL", &m.txtDATE_TILL}, {"cmdDATE_TILL", &m.cmdDATE_TILL},
+      {"txtTIME_TILL", &m.txtTIME_TILL}, {"chkDATE_TILL_ENABLE", &m.chkDATE_TILL_ENABLE},
+      {"txtGAPS", &m.txtGAPS},           {"cmdGAP_UP", &m.cmdGAP_UP},
       {"cmdGAP_DN", &m.cmdGAP_DN}};
   for (const auto& off : offs) EXPECT_FALSE(off.second->enabled) << off.first;
   EXPECT_TRUE(model().selONCE.checked);
@@ -88,7 +89,8 @@ TEST_F(EventListTest, NamesOfNewEvents) {
     boxes.clear();
     host.answers = {row.typed};
     event_list().cmdADD_EV_Click();
-    EXPECT_EQ(boxes.join(';'), row.message == 0 ? QString() : MSG(workspace::msg::kOperationCantDone) + "|" + MSG(row.message));
+    EXPECT_EQ(boxes.join(';'),
+              row.message == 0 ? QString() : MSG(workspace::msg::kOperationCantDone) + "|" + MSG(row.message));
   }
   EXPECT_EQ(files(), QStringList{"Show.KXeve"});
   EXPECT_EQ(read(event_path("Promo", "Show")), show);
@@ -102,13 +104,15 @@ TEST_F(EventListTest, RenamingDuplicatingAndDeletingEventFiles) {
 
   host.answers = {"Show(1)"};
   event_list().cmdDUP_EV_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "|Show(1)");
+  EXPECT_EQ(host.inputs.last(),
+            MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "|Show(1)");
   EXPECT_EQ(model().lstEVENTS.selected_line(), "Show(1)");
   EXPECT_EQ(current().Overlays.count(), 1);
   event_list().pick_event(0);
   host.answers = {"Show(2)"};
   event_list().cmdDUP_EV_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "|Show(2)");
+  EXPECT_EQ(host.inputs.last(),
+            MSG(workspace::msg::kCreatingEvent) + "|" + MSG(workspace::msg::kEnterNameNewEvent) + "|Show(2)");
 
   event_list().pick_event(0);
   host.answers = {"Late show"};
@@ -130,7 +134,7 @@ TEST_F(EventListTest, RenamingDuplicatingAndDeletingEventFiles) {
 TEST_F(EventListTest, EditsStayWithTheirEventAndFileButtonsKeepThem) {
   write(event_path("Promo", "Other"), crlf({"description = two"}));
   playlist_panel().list_playlists("Promo");
-  event_list().pick_event(1);  // Show
+  event_list().pick_event(1);             // Show
   event_list().txtGAPS_Validate("0:01");  // the values it has: no change
   event_list().txtTIME_FROM_Validate(current().FromTime);
   EXPECT_FALSE(model().imgUPDATE_EV.visible);
@@ -229,7 +233,8 @@ TEST_F(EventListTest, TheOperatorIsToldWhichFilesHadBadLines) {
   write(event_path("Promo", "Broken"), crlf({"from_date = soon", "overlay = A", "overlay = B"}));
   playlist_panel().list_playlists("Promo");
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_EQ(boxes[0], MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite) + "\r\n\r\n" + event_path("Promo", "Broken") + " (1)");
+  EXPECT_EQ(boxes[0], MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite) +
+                          "\r\n\r\n" + event_path("Promo", "Broken") + " (1)");
   EXPECT_EQ(table()[1].Overlays.count(), 2);
 
   boxes.clear();
@@ -237,7 +242,8 @@ TEST_F(EventListTest, TheOperatorIsToldWhichFilesHadBadLines) {
   playlist_panel().list_playlists("Promo");
   EXPECT_TRUE(boxes.isEmpty());
   ASSERT_FALSE(log_texts().isEmpty());
-  EXPECT_EQ(log_texts().last(), MSG(workspace::msg::kDiskFileReadWrite) + ": " + event_path("Promo", "Broken") + " (1)");
+  EXPECT_EQ(log_texts().last(),
+            MSG(workspace::msg::kDiskFileReadWrite) + ": " + event_path("Promo", "Broken") + " (1)");
 }
 
 }  // namespace

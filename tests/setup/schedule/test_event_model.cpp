@@ -117,7 +117,8 @@ TEST_F(EventModelTest, ConflictsMarkSharedMachinesAndMissingOverlays) {
     w.overlay.OverlayFolder = "/kept/";
     w.overlay.OverlayName = "kept";
   });
-  workspace::owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.BoundMachines.append(2); });
+  workspace::owner().change(workspace::Aspect::kMachines,
+                            [&](workspace::Workspace& w) { w.machines.BoundMachines.append(2); });
   schedule::check_event_conflicts(workspace::owner().state(), scheduleState);
   EXPECT_EQ(marks(event(1)), "X:-1:3 Y:-1:1+3 News\\Z:0:4 Gone:-1: ../Outside:-1: :-1:");
   EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, "/kept/");

@@ -32,7 +32,8 @@ TEST_F(EventOverlaysTest, SharedMachinesAreMarkedAndWarned) {
   model().lstOVERLAYS_EV.selected = 1;
   replies = {Answer::kCancel};
   overlays().cmdDEL_OVERLAY_EV_Click();
-  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kRemovingOverlay) + "|" + MSG(workspace::msg::kRemoveOverlayEventList) + "\r\n\r\nB");
+  EXPECT_EQ(boxes.join(';'),
+            MSG(workspace::msg::kRemovingOverlay) + "|" + MSG(workspace::msg::kRemoveOverlayEventList) + "\r\n\r\nB");
   EXPECT_EQ(lines().size(), 3);
   replies = {Answer::kOk};
   overlays().cmdDEL_OVERLAY_EV_Click();

@@ -140,7 +140,8 @@ TEST_F(EventPlayerTest, AnOverlayWhoseSettingsCannotBeSavedIsAFailedRender) {
   EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "done, errors: 1"}));
   EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 1, errors 1\r\nPrepared 1, errors 0\r\nLoaded 1, errors 0");
   player().cmdINFO_EVENT_Click();
-  EXPECT_TRUE(host.infos.last().contains("Render error (" + MSG(workspace::msg::kDiskFileReadWrite) + "), overlay: A\r\n"))
+  EXPECT_TRUE(
+      host.infos.last().contains("Render error (" + MSG(workspace::msg::kDiskFileReadWrite) + "), overlay: A\r\n"))
       << host.infos.last().toStdString();
 }
 
@@ -170,11 +171,12 @@ TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
   const QString file = owner().state().settings.RootFolder + "KX-Labels_events.log";
   const QString stamp = common::TimeStamp(now) + " ";
   EXPECT_EQ(QString::fromLatin1(read(file)),
-            stamp + "Manual: Show\r\n" + stamp + "done, errors: 1\r\n"
-            "    Rendering stage:\r\n    Render OK, overlay: A\r\n    Render OK, overlay: B\r\n"
-            "    Preparing stage:\r\n    Prepare OK, overlay: A\r\n    Prepare OK, overlay: B\r\n"
-            "    Loading stage:\r\n    Loading error, device: M2, overlay: B\r\n"
-            "    Loading OK, device: M1, overlay: A\r\n");
+            stamp + "Manual: Show\r\n" + stamp +
+                "done, errors: 1\r\n"
+                "    Rendering stage:\r\n    Render OK, overlay: A\r\n    Render OK, overlay: B\r\n"
+                "    Preparing stage:\r\n    Prepare OK, overlay: A\r\n    Prepare OK, overlay: B\r\n"
+                "    Loading stage:\r\n    Loading error, device: M2, overlay: B\r\n"
+                "    Loading OK, device: M1, overlay: A\r\n");
 
   ASSERT_TRUE(write(file, QByteArray(static_cast<int>(workspace::kEventsLogBytes) + 1, 'x')));
   player().log_event_line("next");
@@ -238,9 +240,11 @@ TEST(EventTally, ProgressAndSummaries) {
   t.LoadErrors = 1;
   t.LoadErrorLines = "Loading error (communication error), device: M1, overlay: A\r\n";
   // Two machines loaded, one failed: "Loaded 2", never the three tried.
-  EXPECT_EQ(schedule::tally_summary(owner.state().messages, t), "Rendered 3, errors 0\r\nPrepared 3, errors 0\r\nLoaded 2, errors 1");
+  EXPECT_EQ(schedule::tally_summary(owner.state().messages, t),
+            "Rendered 3, errors 0\r\nPrepared 3, errors 0\r\nLoaded 2, errors 1");
   t.RenderErrors = 1, t.RasterErrors = 2;
-  EXPECT_EQ(schedule::tally_summary(owner.state().messages, t), "Rendered 2, errors 1\r\nPrepared 1, errors 2\r\nLoaded 2, errors 1");
+  EXPECT_EQ(schedule::tally_summary(owner.state().messages, t),
+            "Rendered 2, errors 1\r\nPrepared 1, errors 2\r\nLoaded 2, errors 1");
   EXPECT_EQ(schedule::tally_details(owner.state().messages, t),
             "Rendering stage: (none)\r\n\r\nPreparing stage: (none)\r\n\r\nLoading stage:\r\n"
             "Loading error (communication error), device: M1, overlay: A\r\n\r\n\r\n");

@@ -72,9 +72,8 @@ void check(const std::vector<Row>& rows) {
     const QDateTime next = schedule::next_start(row.event, row.now, row.schedulingStart);
     EXPECT_EQ(next.isValid(), row.expected.isValid()) << next.toString(Qt::ISODate).toStdString();
     if (next.isValid() && row.expected.isValid()) {
-      EXPECT_EQ(next.toUTC(), row.expected.toUTC())
-          << next.toString(Qt::ISODateWithMs).toStdString() << " expected "
-          << row.expected.toString(Qt::ISODateWithMs).toStdString();
+      EXPECT_EQ(next.toUTC(), row.expected.toUTC()) << next.toString(Qt::ISODateWithMs).toStdString() << " expected "
+                                                    << row.expected.toString(Qt::ISODateWithMs).toStdString();
     }
   }
 }
@@ -106,16 +105,16 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
       {"loop: the next run", loop("08:00:00", 15), monday, at(2024, 5, 6, 10, 7, 3), at(2024, 5, 6, 10, 15)},
       {"loop: 3 s late stays", loop("08:00:00", 15), monday, at(2024, 5, 6, 10, 15, 3), at(2024, 5, 6, 10, 15)},
       {"loop: 6 s late moves on", loop("08:00:00", 15), monday, at(2024, 5, 6, 10, 15, 6), at(2024, 5, 6, 10, 30)},
-      {"loop: switched on before the from time", loop("08:00:00", 15), at(2024, 5, 6, 7, 0),
-       at(2024, 5, 6, 7, 50), at(2024, 5, 6, 8, 0)},
+      {"loop: switched on before the from time", loop("08:00:00", 15), at(2024, 5, 6, 7, 0), at(2024, 5, 6, 7, 50),
+       at(2024, 5, 6, 8, 0)},
       {"loop: yesterday's series goes on", loop("08:00:00", 7), at(2024, 5, 5, 7, 0), at(2024, 5, 6, 7, 50),
        at(2024, 5, 6, 7, 55)},
       {"loop: each day starts again at the from time", loop("08:00:00", 15), at(2024, 5, 5, 7, 0),
        at(2024, 5, 6, 7, 50), at(2024, 5, 6, 8, 0)},
       {"loop until 18:00", loop_until("08:00:00", "18:00:00", 60), at(2024, 5, 5, 7, 0), at(2024, 5, 6, 17, 30),
        at(2024, 5, 6, 18, 0)},
-      {"loop until: the series goes on after midnight", loop_until("08:00:00", "18:00:00", 60),
-       at(2024, 5, 5, 7, 0), at(2024, 5, 6, 18, 30), at(2024, 5, 7, 0, 0)},
+      {"loop until: the series goes on after midnight", loop_until("08:00:00", "18:00:00", 60), at(2024, 5, 5, 7, 0),
+       at(2024, 5, 6, 18, 30), at(2024, 5, 7, 0, 0)},
       {"loop until a moment that has passed", tillPast, monday, at(2024, 5, 6, 10, 0), none},
       {"loop from a date ten days ahead", fromAhead, monday, at(2024, 5, 6, 10, 0), none},
       {"not enabled", disabled, monday, at(2024, 5, 6, 10, 0), none},
@@ -132,10 +131,10 @@ TEST_F(NextStartsTest, EachKindOfSchedule) {
       {"once at a moment, 1 s late", once_at("2024-05-06", "12:00:00"), monday, at(2024, 5, 6, 12, 0, 1), none},
       {"once at a moment on a day not ticked", only_on(once_at("2024-05-06", "12:00:00"), {2}), monday,
        at(2024, 5, 6, 11, 0), none},
-      {"once without a from time, just switched on", withoutFrom, at(2024, 5, 6, 10, 0, 0),
-       at(2024, 5, 6, 10, 0, 2), at(2024, 5, 6, 10, 0, 2)},
-      {"once without a from time, switched on earlier", withoutFrom, at(2024, 5, 6, 10, 0, 0),
-       at(2024, 5, 6, 10, 0, 6), none},
+      {"once without a from time, just switched on", withoutFrom, at(2024, 5, 6, 10, 0, 0), at(2024, 5, 6, 10, 0, 2),
+       at(2024, 5, 6, 10, 0, 2)},
+      {"once without a from time, switched on earlier", withoutFrom, at(2024, 5, 6, 10, 0, 0), at(2024, 5, 6, 10, 0, 6),
+       none},
       {"once without a from time, today not ticked", only_on(withoutFrom, {2}), at(2024, 5, 6, 10, 0, 0),
        at(2024, 5, 6, 10, 0, 1), none},
       {"started 30 s ago", guarded, monday, at(2024, 5, 6, 10, 0, 30), none},
@@ -149,15 +148,16 @@ TEST_F(NextStartsTest, MonthAndYearEndsAndLeapDays) {
   check({
       {"once a day onto a leap day", only_on(once_a_day("23:30:00"), {3, 4}), at(2024, 2, 1, 0, 0),
        at(2024, 2, 28, 23, 40), at(2024, 2, 29, 23, 30)},
-      {"a loop from a leap day into March", loop("23:00:00", 60), at(2024, 2, 28, 12, 0),
-       at(2024, 2, 29, 23, 30), at(2024, 3, 1, 0, 0)},
+      {"a loop from a leap day into March", loop("23:00:00", 60), at(2024, 2, 28, 12, 0), at(2024, 2, 29, 23, 30),
+       at(2024, 3, 1, 0, 0)},
       {"a loop into the new year", loop("00:00:00", 15), at(2024, 12, 30, 12, 0), at(2024, 12, 31, 23, 50),
        at(2025, 1, 1, 0, 0)},
       {"once at the last second of the year", once_at("2024-12-31", "23:59:59"), at(2024, 12, 1, 0, 0),
        at(2024, 12, 31, 23, 59, 58), at(2024, 12, 31, 23, 59, 59)},
       {"once a day at the end of a 30-day month", only_on(once_a_day("08:00:00"), {1, 2}), at(2024, 4, 1, 0, 0),
        at(2024, 4, 30, 9, 0), at(2024, 5, 6, 8, 0)},
-      {"loop until a date in the next year", [] {
+      {"loop until a date in the next year",
+       [] {
          ScheduleEvent e = loop_until("08:00:00", "09:00:00", 30);
          e.TillDateEnabled = 1;
          e.TillDate = "2025-01-01";
@@ -183,12 +183,12 @@ TEST_F(NextStartsTest, ChangesOfDaylightSavingTime) {
        utc(2024, 10, 27, 0, 29, 58), utc(2024, 10, 27, 0, 30)},
       {"the repeated hour, second showing: not again", once_a_day("02:30:00"), at(2024, 10, 26, 12, 0),
        utc(2024, 10, 27, 1, 30, 2), at(2024, 10, 28, 2, 30)},
-      {"a series in the first showing", loop("00:00:00", 15), at(2024, 10, 26, 12, 0),
-       utc(2024, 10, 27, 0, 7), utc(2024, 10, 27, 0, 15)},
+      {"a series in the first showing", loop("00:00:00", 15), at(2024, 10, 26, 12, 0), utc(2024, 10, 27, 0, 7),
+       utc(2024, 10, 27, 0, 15)},
       {"a series in the second showing waits for the hour after", loop("00:00:00", 15), at(2024, 10, 26, 12, 0),
        utc(2024, 10, 27, 1, 7), utc(2024, 10, 27, 2, 0)},
-      {"a series after the repeated hour", loop("00:00:00", 15), at(2024, 10, 26, 12, 0),
-       utc(2024, 10, 27, 2, 1), utc(2024, 10, 27, 2, 15)},
+      {"a series after the repeated hour", loop("00:00:00", 15), at(2024, 10, 26, 12, 0), utc(2024, 10, 27, 2, 1),
+       utc(2024, 10, 27, 2, 15)},
   });
 }
 

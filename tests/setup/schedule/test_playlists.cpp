@@ -46,15 +46,16 @@ TEST_F(PlaylistsTest, AddingPlaylists) {
   const QString refused61 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kCharactersNotAllowed);
   const QString refused64 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kNameUnique);
   const QString failed42 = MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite);
-  for (const Row& row : std::vector<Row>{{"a name that holds events", "Promo", refused64, "Promo"},
-                                         {"in other case", "PROMO", refused64, "Promo"},
-                                         {"an empty folder of that name cannot be made", "Empty", failed42, "Empty"},
-                                         {"nor in other case", "EMPTY", failed42, "Empty"},
-                                         {"characters not allowed", "a:b", refused61, "Empty"},
-                                         {"a hidden name", ".x", refused61, "Empty"},
-                                         {"the parent", "..", refused61, "Empty"},
-                                         {"cancelled", "", "", "Empty"},
-                                         {"a new name", QString::fromUtf8("Frühling 2"), "", QString::fromUtf8("Frühling 2")}}) {
+  for (const Row& row :
+       std::vector<Row>{{"a name that holds events", "Promo", refused64, "Promo"},
+                        {"in other case", "PROMO", refused64, "Promo"},
+                        {"an empty folder of that name cannot be made", "Empty", failed42, "Empty"},
+                        {"nor in other case", "EMPTY", failed42, "Empty"},
+                        {"characters not allowed", "a:b", refused61, "Empty"},
+                        {"a hidden name", ".x", refused61, "Empty"},
+                        {"the parent", "..", refused61, "Empty"},
+                        {"cancelled", "", "", "Empty"},
+                        {"a new name", QString::fromUtf8("Frühling 2"), "", QString::fromUtf8("Frühling 2")}}) {
     SCOPED_TRACE(row.what);
     boxes.clear();
     host.answers = {row.typed};
@@ -62,7 +63,8 @@ TEST_F(PlaylistsTest, AddingPlaylists) {
     EXPECT_EQ(boxes.join(';'), row.box);
     EXPECT_EQ(selected(), row.selectedAfter);
   }
-  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "||40");
+  EXPECT_EQ(host.inputs.last(),
+            MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "||40");
   EXPECT_EQ(testsupport::entries(playlists()), (QStringList{"Empty", QString::fromUtf8("Frühling 2"), "Promo"}));
 }
 
@@ -82,7 +84,8 @@ TEST_F(PlaylistsTest, RenamingMovesTheEventsAlong) {
   EXPECT_EQ(boxes.last(), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kCharactersNotAllowed));
   host.answers = {"Spring"};
   playlist_panel().cmdREN_PL_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kRenaming) + "|" + MSG(workspace::msg::kRenamePlaylist) + "|Promo|40");
+  EXPECT_EQ(host.inputs.last(),
+            MSG(workspace::msg::kRenaming) + "|" + MSG(workspace::msg::kRenamePlaylist) + "|Promo|40");
   EXPECT_EQ(listed(), (QStringList{"Full", "Spring"}));
   EXPECT_EQ(selected(), "Spring");
   EXPECT_TRUE(QFileInfo::exists(event_path("Spring", "Show")));
@@ -97,7 +100,8 @@ TEST_F(PlaylistsTest, DuplicatingCopiesEveryFileAndFolder) {
   playlist_panel().list_playlists("Promo");
   host.answers = {"Promo(2)"};
   playlist_panel().cmdDUP_PL_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "|Promo(2)");
+  EXPECT_EQ(host.inputs.last(),
+            MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "|Promo(2)");
   EXPECT_EQ(selected(), "Promo(2)");
   EXPECT_EQ(read(event_path("Promo(2)", "Show")), read(event_path("Promo", "Show")));
   EXPECT_EQ(read(playlists() + "Promo(2)/sub/notes.txt"), "n");
@@ -108,7 +112,8 @@ TEST_F(PlaylistsTest, DuplicatingCopiesEveryFileAndFolder) {
   playlist_panel().list_playlists("Bare");
   host.answers = {"Bare"};
   playlist_panel().cmdDUP_PL_Click();
-  EXPECT_EQ(host.inputs.last(), MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "|Bare");
+  EXPECT_EQ(host.inputs.last(),
+            MSG(workspace::msg::kCreatingPlaylist) + "|" + MSG(workspace::msg::kEnterNameNewPlaylist) + "|Bare");
   EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kOperationCantDone) + "|" + MSG(workspace::msg::kDiskFileReadWrite));
   EXPECT_EQ(selected(), "Bare");
   host.answers = {"Bare(1)"};
@@ -138,7 +143,8 @@ TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
   playlist("Promo", {{"Show", {}}});
   playlist_panel().list_playlists("Promo");
   playlist_panel().tick_scheduling(true);
-  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
+  EXPECT_EQ(boxes.join(';'),
+            MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
   EXPECT_EQ(owner().state().control.AppState, kAppReady);
@@ -159,7 +165,8 @@ TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
   playlist("Empty");
   playlist_panel().list_playlists("Empty");
   playlist_panel().tick_scheduling(true);
-  EXPECT_EQ(boxes.join(';'), MSG(workspace::msg::kNothingPlannedNext) + "|" + MSG(workspace::msg::kUseScheduledExecutionDefine));
+  EXPECT_EQ(boxes.join(';'),
+            MSG(workspace::msg::kNothingPlannedNext) + "|" + MSG(workspace::msg::kUseScheduledExecutionDefine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
   EXPECT_EQ(owner().state().control.AppState, kAppReady);
@@ -182,10 +189,12 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   EXPECT_FALSE(table()[1].LastStart.isValid());
   EXPECT_FALSE(model().frameEVENT.visible);
   EXPECT_FALSE(model().lstPLAYLISTS.enabled);
-  for (const schedule::ControlState* button : {&model().cmdADD_PL, &model().cmdDUP_PL, &model().cmdDEL_PL, &model().cmdREN_PL}) {
+  for (const schedule::ControlState* button :
+       {&model().cmdADD_PL, &model().cmdDUP_PL, &model().cmdDEL_PL, &model().cmdREN_PL}) {
     EXPECT_FALSE(button->visible);
   }
-  for (const schedule::ControlState* note : {&model().labNOTE_SCHEDULED1, &model().labNOTE_SCHEDULED2, &model().imgSCHEDULED}) {
+  for (const schedule::ControlState* note :
+       {&model().labNOTE_SCHEDULED1, &model().labNOTE_SCHEDULED2, &model().imgSCHEDULED}) {
     EXPECT_TRUE(note->visible);
   }
   EXPECT_FALSE(host.mainControls.back());
@@ -197,7 +206,8 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   EXPECT_TRUE(model().frameEVENT.visible);
   EXPECT_TRUE(model().lstPLAYLISTS.enabled);
   EXPECT_TRUE(model().cmdADD_PL.visible);
-  for (const schedule::ControlState* note : {&model().labNOTE_SCHEDULED1, &model().labNOTE_SCHEDULED2, &model().imgSCHEDULED}) {
+  for (const schedule::ControlState* note :
+       {&model().labNOTE_SCHEDULED1, &model().labNOTE_SCHEDULED2, &model().imgSCHEDULED}) {
     EXPECT_FALSE(note->visible);
   }
   EXPECT_FALSE(model().txtNEXT_EV.visible);

@@ -73,7 +73,8 @@ TEST_F(ScheduleEvaluatorTest, TheLedBlinksAndEveryFourthTickEvaluates) {
 }
 
 TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
-  schedule_on({{"Other", event_lines({"B"}, once_at("18:00:00"))}, {"Show", event_lines({"A"}, loop15())}}, monday(6, 0));
+  schedule_on({{"Other", event_lines({"B"}, once_at("18:00:00"))}, {"Show", event_lines({"A"}, loop15())}},
+              monday(6, 0));
   evaluate_at(monday(10, 15, 3));
   EXPECT_EQ(log_texts(), QStringList{"Auto: Show"});
   EXPECT_EQ(schedule_state().CurrentEvent, 2);
@@ -100,7 +101,8 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
 // starts at the next evaluation that finds its line while it is still due.
 TEST_F(ScheduleEvaluatorTest, ADueEventStartsFromItsOwnLineOrWaitsForIt) {
   // "Show .KXeve" is listed before "Show.KXeve".
-  schedule_on({{"Show ", event_lines({"B"}, once_at("18:00:00"))}, {"Show", event_lines({"A"}, loop15())}}, monday(6, 0));
+  schedule_on({{"Show ", event_lines({"B"}, once_at("18:00:00"))}, {"Show", event_lines({"A"}, loop15())}},
+              monday(6, 0));
   ASSERT_EQ(model().lstEVENTS.lines, (QStringList{"Show", "Show"}));
   ASSERT_EQ(table()[2].Overlays[1].Name, "A");
   evaluate_at(monday(10, 15, 1));
@@ -218,11 +220,11 @@ TEST_F(ScheduleEvaluatorTest, ARetryAheadOfTheNextEventIsTheNextStartAndOutlives
 
 TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed) {
   schedule_on({{"Early", event_lines({"A"}, once_at("10:00:00"))},
-              {"Missed", event_lines({"B"}, once_at("10:00:30"))},
-              {"Same", event_lines({"B"}, once_at("10:00:00"))},
-              {"Soon", event_lines({"B"}, once_a_day("10:01:38"))},
-              {"Late", event_lines({"B"}, once_at("10:01:38"))}},
-             monday(6, 0));
+               {"Missed", event_lines({"B"}, once_at("10:00:30"))},
+               {"Same", event_lines({"B"}, once_at("10:00:00"))},
+               {"Soon", event_lines({"B"}, once_a_day("10:01:38"))},
+               {"Late", event_lines({"B"}, once_at("10:01:38"))}},
+              monday(6, 0));
   chain.holdUntil = 100;
   evaluate_at(monday(10, 0, 0));
   ASSERT_EQ(log_texts(), QStringList{"Auto: Early"});
@@ -236,8 +238,8 @@ TEST_F(ScheduleEvaluatorTest, EventsDueDuringARunStartAfterItOrAreLoggedAsMissed
   // Once a day is still due 3 s late; once at a moment only in its own second.
   const QString missed = ": missed (not started in time)";
   EXPECT_EQ(log_texts(), (QStringList{"Auto: Early", "done, no errors", "Auto: Late 2024-05-06 10:01:38" + missed,
-                                     "Auto: Missed 2024-05-06 10:00:30" + missed, "Auto: Same 2024-05-06 10:00:00" + missed,
-                                     "Auto: Soon"}));
+                                      "Auto: Missed 2024-05-06 10:00:30" + missed,
+                                      "Auto: Same 2024-05-06 10:00:00" + missed, "Auto: Soon"}));
 }
 
 TEST_F(ScheduleEvaluatorTest, ARetryThatFellDueDuringARunStartsWhenItEnds) {

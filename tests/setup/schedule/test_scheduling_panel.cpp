@@ -23,10 +23,10 @@
 #include <memory>
 #include <vector>
 
+#include "setup/forms/widgets/auto_repeat.h"
 #include "setup/schedule/widgets/scheduling_controls.h"
 #include "setup/schedule/widgets/scheduling_frames.h"
 #include "setup/schedule/widgets/scheduling_panel.h"
-#include "setup/forms/widgets/auto_repeat.h"
 #include "tests/setup/schedule/scheduling_fixture.h"
 #include "tests/support/current_owner.h"
 
@@ -48,10 +48,24 @@ QString model_name(const QWidget* control) {
 bool named(const QWidget* w) { return !w->objectName().isEmpty() && !w->objectName().startsWith("qt_"); }
 
 // The controls that enable_playlist_controls switches.
-const char* const kPlaylistEditingControls[] = {
-    "chkGLOBAL_SCHEDULE_PL", "lstPLAYLISTS", "cmdADD_PL",         "cmdDUP_PL",         "cmdDEL_PL",        "cmdREN_PL",
-    "lstEVENTS",             "cmdADD_EV",    "cmdDUP_EV",         "cmdDEL_EV",         "cmdREN_EV",        "cmdEDIT_DESCR_EV",
-    "cmdADD_OVERLAY_EV",     "cmdDEL_OVERLAY_EV", "frameSCHEDULE_PL", "chkSCHEDULE_EV", "cmdSAVE_EV", "lstOVERLAYS_EV"};
+const char* const kPlaylistEditingControls[] = {"chkGLOBAL_SCHEDULE_PL",
+                                                "lstPLAYLISTS",
+                                                "cmdADD_PL",
+                                                "cmdDUP_PL",
+                                                "cmdDEL_PL",
+                                                "cmdREN_PL",
+                                                "lstEVENTS",
+                                                "cmdADD_EV",
+                                                "cmdDUP_EV",
+                                                "cmdDEL_EV",
+                                                "cmdREN_EV",
+                                                "cmdEDIT_DESCR_EV",
+                                                "cmdADD_OVERLAY_EV",
+                                                "cmdDEL_OVERLAY_EV",
+                                                "frameSCHEDULE_PL",
+                                                "chkSCHEDULE_EV",
+                                                "cmdSAVE_EV",
+                                                "lstOVERLAYS_EV"};
 
 class SchedulingPanelTest : public SchedulingTest {
  protected:
@@ -122,30 +136,63 @@ struct Placed {
 };
 
 const Placed kControls[] = {
-    {"labPLAYLISTS", ""},        {"lstPLAYLISTS", ""},          {"cmdADD_PL", ""},
-    {"cmdDEL_PL", ""},           {"cmdREN_PL", ""},             {"cmdDUP_PL", ""},
-    {"chkGLOBAL_SCHEDULE_PL", ""}, {"labNOTE_SCHEDULED1", ""},  {"labNOTE_SCHEDULED2", ""},
-    {"imgSCHEDULED", ""},        {"ledEXECUTE", ""},            {"txtNEXT_EV", ""},
-    {"cmdEVENT_PLAY", ""},       {"txtSTATE_EV", ""},           {"linePROG2", ""},
-    {"labPROG2", ""},            {"lstEVENT_LOG", ""},          {"cmdINFO_EVENT", ""},
-    {"cmdCLEAR_EVENT_LOG", ""},  {"frameEVENT", ""},            {"labEVENTS", "frameEVENT"},
-    {"lstEVENTS", "frameEVENT"}, {"cmdADD_EV", "frameEVENT"},   {"cmdDEL_EV", "frameEVENT"},
-    {"cmdREN_EV", "frameEVENT"}, {"cmdDUP_EV", "frameEVENT"},   {"frameEVENT_PROP", "frameEVENT"},
-    {"labEVENT", "frameEVENT_PROP"},         {"labCOMMENT_EV", "frameEVENT_PROP"},
-    {"txtCOMMENT_EV", "frameEVENT_PROP"},    {"cmdEDIT_DESCR_EV", "frameEVENT_PROP"},
-    {"imgUPDATE_EV", "frameEVENT_PROP"},     {"labSCHEDULE_EV", "frameEVENT_PROP"},
-    {"chkSCHEDULE_EV", "frameEVENT_PROP"},   {"frameSCHEDULE_PL", "frameEVENT_PROP"},
-    {"labOVERLAYS_EV", "frameEVENT_PROP"},   {"lstOVERLAYS_EV", "frameEVENT_PROP"},
-    {"cmdADD_OVERLAY_EV", "frameEVENT_PROP"}, {"cmdDEL_OVERLAY_EV", "frameEVENT_PROP"},
-    {"labWARN_CONFLICT", "frameEVENT_PROP"}, {"txtEVENT_PROP", "frameEVENT_PROP"},
-    {"cmdSAVE_EV", "frameEVENT_PROP"},       {"chkDATE_FROM", "frameSCHEDULE_PL"},
-    {"chkDATE_FROM_ENABLE", "frameSCHEDULE_PL"}, {"txtDATE_FROM", "frameSCHEDULE_PL"},
-    {"cmdDATE_FROM", "frameSCHEDULE_PL"},    {"txtTIME_FROM", "frameSCHEDULE_PL"},
-    {"selONCE", "frameSCHEDULE_PL"},         {"selLOOP", "frameSCHEDULE_PL"},
-    {"selLOOP_TILL", "frameSCHEDULE_PL"},    {"chkDATE_TILL_ENABLE", "frameSCHEDULE_PL"},
-    {"txtDATE_TILL", "frameSCHEDULE_PL"},    {"cmdDATE_TILL", "frameSCHEDULE_PL"},
-    {"txtTIME_TILL", "frameSCHEDULE_PL"},    {"labGAPS", "frameSCHEDULE_PL"},
-    {"txtGAPS", "frameSCHEDULE_PL"},         {"cmdGAP_UP", "frameSCHEDULE_PL"},
+    {"labPLAYLISTS", ""},
+    {"lstPLAYLISTS", ""},
+    {"cmdADD_PL", ""},
+    {"cmdDEL_PL", ""},
+    {"cmdREN_PL", ""},
+    {"cmdDUP_PL", ""},
+    {"chkGLOBAL_SCHEDULE_PL", ""},
+    {"labNOTE_SCHEDULED1", ""},
+    {"labNOTE_SCHEDULED2", ""},
+    {"imgSCHEDULED", ""},
+    {"ledEXECUTE", ""},
+    {"txtNEXT_EV", ""},
+    {"cmdEVENT_PLAY", ""},
+    {"txtSTATE_EV", ""},
+    {"linePROG2", ""},
+    {"labPROG2", ""},
+    {"lstEVENT_LOG", ""},
+    {"cmdINFO_EVENT", ""},
+    {"cmdCLEAR_EVENT_LOG", ""},
+    {"frameEVENT", ""},
+    {"labEVENTS", "frameEVENT"},
+    {"lstEVENTS", "frameEVENT"},
+    {"cmdADD_EV", "frameEVENT"},
+    {"cmdDEL_EV", "frameEVENT"},
+    {"cmdREN_EV", "frameEVENT"},
+    {"cmdDUP_EV", "frameEVENT"},
+    {"frameEVENT_PROP", "frameEVENT"},
+    {"labEVENT", "frameEVENT_PROP"},
+    {"labCOMMENT_EV", "frameEVENT_PROP"},
+    {"txtCOMMENT_EV", "frameEVENT_PROP"},
+    {"cmdEDIT_DESCR_EV", "frameEVENT_PROP"},
+    {"imgUPDATE_EV", "frameEVENT_PROP"},
+    {"labSCHEDULE_EV", "frameEVENT_PROP"},
+    {"chkSCHEDULE_EV", "frameEVENT_PROP"},
+    {"frameSCHEDULE_PL", "frameEVENT_PROP"},
+    {"labOVERLAYS_EV", "frameEVENT_PROP"},
+    {"lstOVERLAYS_EV", "frameEVENT_PROP"},
+    {"cmdADD_OVERLAY_EV", "frameEVENT_PROP"},
+    {"cmdDEL_OVERLAY_EV", "frameEVENT_PROP"},
+    {"labWARN_CONFLICT", "frameEVENT_PROP"},
+    {"txtEVENT_PROP", "frameEVENT_PROP"},
+    {"cmdSAVE_EV", "frameEVENT_PROP"},
+    {"chkDATE_FROM", "frameSCHEDULE_PL"},
+    {"chkDATE_FROM_ENABLE", "frameSCHEDULE_PL"},
+    {"txtDATE_FROM", "frameSCHEDULE_PL"},
+    {"cmdDATE_FROM", "frameSCHEDULE_PL"},
+    {"txtTIME_FROM", "frameSCHEDULE_PL"},
+    {"selONCE", "frameSCHEDULE_PL"},
+    {"selLOOP", "frameSCHEDULE_PL"},
+    {"selLOOP_TILL", "frameSCHEDULE_PL"},
+    {"chkDATE_TILL_ENABLE", "frameSCHEDULE_PL"},
+    {"txtDATE_TILL", "frameSCHEDULE_PL"},
+    {"cmdDATE_TILL", "frameSCHEDULE_PL"},
+    {"txtTIME_TILL", "frameSCHEDULE_PL"},
+    {"labGAPS", "frameSCHEDULE_PL"},
+    {"txtGAPS", "frameSCHEDULE_PL"},
+    {"cmdGAP_UP", "frameSCHEDULE_PL"},
     {"cmdGAP_DN", "frameSCHEDULE_PL"},
 };
 
@@ -403,7 +450,8 @@ TEST_F(SchedulingPanelTest, ARefusedClickPutsTheControlBackAsTheModelHasIt) {
   promo();
   machines({});
   click("chkGLOBAL_SCHEDULE_PL");
-  EXPECT_EQ(boxes.value(0), MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
+  EXPECT_EQ(boxes.value(0),
+            MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
   EXPECT_FALSE(ticked("chkGLOBAL_SCHEDULE_PL"));
   EXPECT_EQ(host.setupModeShown, 1);
 
@@ -524,7 +572,8 @@ TEST_F(SchedulingPanelTest, FiringAnEventLocksTheEditorAndLogsItsRun) {
   chain.holdUntil = 0;
   run_to_end();
   EXPECT_EQ(text("cmdEVENT_PLAY"), "Ereignis starten");
-  EXPECT_TRUE(items_of(find<QListWidget>("lstEVENT_LOG")).last().endsWith(MSG(workspace::msg::kEventStoppedDeliberately)));
+  EXPECT_TRUE(
+      items_of(find<QListWidget>("lstEVENT_LOG")).last().endsWith(MSG(workspace::msg::kEventStoppedDeliberately)));
 }
 
 TEST_F(SchedulingPanelTest, TheNextStartNamesTheDayByTheCaptionOfItsBox) {
@@ -538,7 +587,8 @@ TEST_F(SchedulingPanelTest, TheNextStartNamesTheDayByTheCaptionOfItsBox) {
   panel->evaluator().evaluate(now);
   // The fixed clock stands on a Sunday morning.
   ASSERT_EQ(now.date().dayOfWeek(), 7);
-  EXPECT_EQ(text("txtNEXT_EV"), MSG(workspace::msg::kPlanned) + " So " + now.date().toString("yyyy-MM-dd") + " 09:00:00\r\nMorning");
+  EXPECT_EQ(text("txtNEXT_EV"),
+            MSG(workspace::msg::kPlanned) + " So " + now.date().toString("yyyy-MM-dd") + " 09:00:00\r\nMorning");
 }
 
 // Alone, the panel's gap arrows repeat on a repeat of its own; given
@@ -589,11 +639,11 @@ TEST_F(SchedulingPanelTest, Screenshot) {
   overlayFolder("News/Lower third", {"M1"});
   overlayFolder("News/Clock", {"M1"});
   host.tree = {"News/Lower third", "News/Clock"};
-  playlist("Weekdays", {{"Morning news", event_lines({"News/Lower third", "News/Clock"},
-                                                   {"description = Lower third and clock for the 7 o'clock news",
-                                                    "enabled = 1", "from_enabled = 1", "from_time = 06:55:00",
-                                                    "till_mode = 2", "till_time = 09:00:00", "gaps = 30",
-                                                    "do_weekday = 6,0", "do_weekday = 7,0"})}});
+  playlist("Weekdays", {{"Morning news",
+                         event_lines({"News/Lower third", "News/Clock"},
+                                     {"description = Lower third and clock for the 7 o'clock news", "enabled = 1",
+                                      "from_enabled = 1", "from_time = 06:55:00", "till_mode = 2",
+                                      "till_time = 09:00:00", "gaps = 30", "do_weekday = 6,0", "do_weekday = 7,0"})}});
   playlist_panel().list_playlists("Weekdays");
   click("cmdEVENT_PLAY");
   run_to_end();

@@ -111,8 +111,8 @@ class SchedulingProgramTest : public mainwindow_test::MainWindowTest {
   // to `sim`, at noon.
   void noon_event_on(const kxsim::Simulator& sim) {
     write(root() + "001/PLAYLISTS/Auto/Noon.KXeve",
-          workspace_test::crlf({";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00",
-                                "overlay = Example"}));
+          workspace_test::crlf(
+              {";event", "", "enabled = 1", "from_enabled = 1", "from_time = 12:00:00", "overlay = Example"}));
     bind_example_to(sim);
   }
 
@@ -259,8 +259,8 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(panel->frameEVENT->isHidden());
   EXPECT_TRUE(panel->labNOTE_SCHEDULED1->isVisible());
   EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
-  ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); },
-                                     10000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); }, 10000));
   EXPECT_TRUE(log->txtNEXT_EV->text().startsWith(MSG(msg::kPlanned))) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(log->txtNEXT_EV->text().endsWith(" 09:00:00\r\nNews")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_FALSE(running());
@@ -307,7 +307,8 @@ TEST_F(SchedulingProgramTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileS
 
   now = retry.NextStart.addSecs(1);
   ASSERT_TRUE(testsupport::pump_until([&] { return log_texts().size() == 3; }, 10000));
-  EXPECT_EQ(log_texts().last(), MSG(msg::kRetry) + " " + common::TimeStamp(retry.NextStart) + ": missed (scheduling off)");
+  EXPECT_EQ(log_texts().last(),
+            MSG(msg::kRetry) + " " + common::TimeStamp(retry.NextStart) + ": missed (scheduling off)");
   EXPECT_EQ(schedule_state().ScheduleEvents[0].Enabled, 0);
   testsupport::pump_for(1500);
   EXPECT_EQ(log_texts().size(), 3);
@@ -327,7 +328,8 @@ TEST_F(SchedulingProgramTest, TheRetryOfAnEventFiredByHandIsLoggedAsMissedWhileS
 TEST_F(SchedulingProgramTest, TheGapArrowsStepTheGapShownAndTheSavedEventHoldsIt) {
   ASSERT_NO_FATAL_FAILURE(start_program());
   const QString file = owner().state().settings.PlaylistsFolder + "A loop/Loop.KXeve";
-  write(file, workspace_test::crlf({"description = Every half hour", "enabled = 1", "till_mode = 1", "gaps = 30"}, true));
+  write(file,
+        workspace_test::crlf({"description = Every half hour", "enabled = 1", "till_mode = 1", "gaps = 30"}, true));
   click(window->labBATCH);
   ASSERT_EQ(mode(), "frameBATCH");
   ASSERT_EQ(panel->frameEVENT->lstEVENTS->currentText(), "Loop");
@@ -387,7 +389,8 @@ TEST_F(SchedulingProgramTest, TheFirstRunsExamplePlaylistHoldsTheExampleEventOfT
       << qPrintable(prop->txtCOMMENT_EV->text());
   EXPECT_FALSE(prop->chkSCHEDULE_EV->isChecked());
   ASSERT_EQ(prop->lstOVERLAYS_EV->count(), 1);
-  EXPECT_TRUE(prop->lstOVERLAYS_EV->item(0)->text().endsWith("Example")) << qPrintable(prop->lstOVERLAYS_EV->item(0)->text());
+  EXPECT_TRUE(prop->lstOVERLAYS_EV->item(0)->text().endsWith("Example"))
+      << qPrintable(prop->lstOVERLAYS_EV->item(0)->text());
   EXPECT_FALSE(prop->lstOVERLAYS_EV->item(0)->text().contains(MSG(msg::kNotFound)));
   EXPECT_TRUE(prop->frameSCHEDULE_PL->isHidden());
   EXPECT_TRUE(prop->imgUPDATE_EV->isHidden());  // read as it was written: nothing to save
@@ -504,9 +507,9 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
 
   // "Example" on both machines, its copy "Example 2" on the silent one.
   write(labels() + "machines.ini",
-        workspace_test::crlf({";machines", "", "Machine = sim-a", "Comment = First simulated machine",
-                              "Group = kx_1", QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(port), "",
-                              "Machine = sim-b", "Comment = Second simulated machine", "Group = kx_1",
+        workspace_test::crlf({";machines", "", "Machine = sim-a", "Comment = First simulated machine", "Group = kx_1",
+                              QStringLiteral("IP Settings = 127.0.0.2:%1 TCP 0").arg(port), "", "Machine = sim-b",
+                              "Comment = Second simulated machine", "Group = kx_1",
                               QStringLiteral("IP Settings = 127.0.0.3:%1 TCP 0").arg(port)}));
   const QString example = testsupport::bin_dir() + "/_DATA/001/LABELS/Example/";
   for (const QString& name : QDir(example).entryList(QDir::Files)) {
@@ -548,8 +551,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   const schedule::JobChainTally& t = schedule_state().tally;
   EXPECT_EQ(t.RendersFinished, 2);
   EXPECT_EQ(t.RastersFinished, 2);
-  EXPECT_EQ(t.RenderErrors + t.RasterErrors, 0)
-      << t.RenderErrorLines.toStdString() << t.RasterErrorLines.toStdString();
+  EXPECT_EQ(t.RenderErrors + t.RasterErrors, 0) << t.RenderErrorLines.toStdString() << t.RasterErrorLines.toStdString();
   EXPECT_EQ(t.LoadsFinished, 3);
   EXPECT_EQ(t.LoadErrors, 2);
   EXPECT_EQ(t.LoadOkLines, "Loading OK, device: sim-a, overlay: Example\r\n");

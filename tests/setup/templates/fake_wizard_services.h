@@ -28,7 +28,8 @@ class FakeWizardServices : public templates::WizardServices {
       [](const QString&, const QString&, const QString&) { return QString(); };
   std::function<void(const QString& file)> shellOpen = [](const QString&) {};
   std::function<void(const QString& text)> setClipboard = [](const QString&) {};
-  using Render = std::function<pipeline::TemplateRenderRun(const QString& root, const QString& name, const QString& target)>;
+  using Render =
+      std::function<pipeline::TemplateRenderRun(const QString& root, const QString& name, const QString& target)>;
   Render renderTemplatePreview = [](const QString& root, const QString& name, const QString& target) {
     return pipeline::render_template_preview(workspace::owner(), root, name, target);
   };
@@ -73,7 +74,8 @@ class FakeWizardServices : public templates::WizardServices {
                                                       const QString& target) override {
     return renderTemplatePreview(root, name, target);
   }
-  pipeline::TemplateRenderRun render_template(const QString& root, const QString& name, const QString& target) override {
+  pipeline::TemplateRenderRun render_template(const QString& root, const QString& name,
+                                              const QString& target) override {
     return renderTemplate(root, name, target);
   }
   void refresh_system_fonts(const QString& folder) override { refreshSystemFonts(folder); }
@@ -82,7 +84,7 @@ class FakeWizardServices : public templates::WizardServices {
     return saveTemplateFonts(path, fonts);
   }
   std::optional<templates::FpsDurationResult> ask_fps_duration(int frameCount,
-                                                              const common::LongList& frameTimes) override {
+                                                               const common::LongList& frameTimes) override {
     return askFpsDuration(frameCount, frameTimes);
   }
   // The dialog's graphics are the wizard's own; the choice is scripted.

@@ -26,7 +26,7 @@ namespace templates_test {
 // template folder; so is "keys.used" when a graphic has an entry of token
 // lines (none for a graphic without tokens).
 struct FakeAnalysis {
-  QMap<QString, QByteArray> times;  // graphic file name (lower case) -> times file
+  QMap<QString, QByteArray> times;      // graphic file name (lower case) -> times file
   QMap<QString, QByteArray> fontsUsed;  // graphic file name (lower case) -> its font lines
   QMap<QString, QByteArray> keysUsed;   // graphic file name (lower case) -> its token lines
   int runs = 0;

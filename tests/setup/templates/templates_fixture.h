@@ -85,7 +85,8 @@ class WizardTest : public workspace_test::WorkspaceTest {
   // A template folder holding "programme.ini" and the given files.
   void make_template(const QString& rel, const QMap<QString, QByteArray>& files = {}) {
     ASSERT_TRUE(write(templatesFolder + rel + "/programme.ini", crlf({";programme of " + rel})));
-    for (auto it = files.begin(); it != files.end(); ++it) ASSERT_TRUE(write(templatesFolder + rel + "/" + it.key(), it.value()));
+    for (auto it = files.begin(); it != files.end(); ++it)
+      ASSERT_TRUE(write(templatesFolder + rel + "/" + it.key(), it.value()));
   }
   void makeFolder(const QString& rel) { ASSERT_TRUE(QDir().mkpath(templatesFolder + rel)); }
 

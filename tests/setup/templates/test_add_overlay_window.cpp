@@ -27,9 +27,11 @@ QTreeWidgetItem* item_named(QTreeWidget* tree, const QString& text) {
 }
 
 TEST_F(WizardTest, TheAddOverlayWindowShowsTheTemplateAndCreatesTheFolder) {
-  make_template("Sport", QMap<QString, QByteArray>{{"readme.txt", QByteArray("\xEF\xBB\xBF" "Scores of the day")},
-                         {"sample.gif", templates_test::flat_png(200, 100)},
-                         {"fields.ini", templates_test::crlf({"Screen = 1280 720 50", "Field = title"})}});
+  make_template("Sport", QMap<QString, QByteArray>{{"readme.txt", QByteArray("\xEF\xBB\xBF"
+                                                                             "Scores of the day")},
+                                                   {"sample.gif", templates_test::flat_png(200, 100)},
+                                                   {"fields.ini",
+                                                    templates_test::crlf({"Screen = 1280 720 50", "Field = title"})}});
   const QString labels = platform::with_trailing_separator(workspace::owner().state().settings.LabelsFolder);
   QDir().mkpath(labels + "Studio");
   int wizards = 0;

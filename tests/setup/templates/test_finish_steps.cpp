@@ -29,7 +29,8 @@ QStringList lines_after_header(const workspace::Environment& env, const QByteArr
   const QString header = lines.takeFirst();
   const QString expected = workspace::ini_header_line(env, purpose);
   // The header ends with the time it was written; compare up to it.
-  if (header.left(expected.size() - 19) != expected.left(expected.size() - 19)) return {QStringLiteral("<header>") + header};
+  if (header.left(expected.size() - 19) != expected.left(expected.size() - 19))
+    return {QStringLiteral("<header>") + header};
   return lines;
 }
 
@@ -165,8 +166,9 @@ TEST_F(StepsTest, TheFieldsStepSaysWhichFieldsNoLayerHoldsAndWhichTokensNoFieldD
   TemplateWizard& w = edit_with_graphics(true);
   w.graphics().cmdNEXT_EDIT1_Click();
   ASSERT_EQ(w.step(), kStepFields);
-  const QString noLayer = "Fields that no layer of the template holds: %1. Their values never reach the frames. In the "
-                          "PSD file a type layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}.";
+  const QString noLayer =
+      "Fields that no layer of the template holds: %1. Their values never reach the frames. In the "
+      "PSD file a type layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}.";
   const QString noField = "Used by the template's layers but defined by no field: %1. Those layers get no value.";
   EXPECT_EQ(fields().check, QStringList{noField.arg("{TITLE}, {LIVE}")});
   typed = {"Price"};
@@ -217,7 +219,7 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
   EXPECT_FALSE(QFile::exists(templateFolder() + "fields.ini"));
   w.graphics().cmdNEXT_EDIT1_Click();
   EXPECT_EQ(fields().fields, QStringList({"title"}));  // the edits are kept
-  w.fields().cmdPSD_FIELDS_DELETE_Click();                      // no field selected: nothing
+  w.fields().cmdPSD_FIELDS_DELETE_Click();             // no field selected: nothing
   EXPECT_TRUE(boxes.empty());
   w.fields().lstPSD_FIELDS_Click(1);
   answers = {Answer::kOk};
@@ -261,8 +263,10 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   };
   w.programme().cmdNEXT_EDIT11_Click();
   w.finish().cmdBACK_EDIT12_Click();
-  EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(), "file = logo.times");
-  wizard = std::make_unique<TemplateWizard>(view, *stateOwner, wizardState, services);  // a fresh wizard, opened on the template again
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub").first(),
+            "file = logo.times");
+  wizard = std::make_unique<TemplateWizard>(view, *stateOwner, wizardState,
+                                            services);  // a fresh wizard, opened on the template again
   wizard->Form_Load(QRect(10, 20, 400, 200), QSize(320, 180));
   wizard->tree_step().TreeView1_NodeClick("All Templates/Sport/");
   wizard->tree_step().mnuEDITTEMPL_Click();
@@ -298,10 +302,10 @@ TEST_F(StepsTest, TheSamplePictureKeepsThePicturesTransparency) {
   services.selectImage = [&] { return std::optional<ImageSelection>(next); };
   TemplateWizard& w = edit_with_graphics(false);
   to_finish(w);
-  next.ImportFile = source("half.png", templates_test::png_picture(
-                                           200, 100,
-                                           [](int x, int) { return x < 100 ? QColor(0, 0, 0, 0) : QColor(30, 160, 40); },
-                                           true));
+  next.ImportFile =
+      source("half.png",
+             templates_test::png_picture(
+                 200, 100, [](int x, int) { return x < 100 ? QColor(0, 0, 0, 0) : QColor(30, 160, 40); }, true));
   w.finish().cmdSELECT_IMAGE_Click();
   const QImage sample(templateFolder() + "sample.gif");
   ASSERT_EQ(sample.size(), QSize(400, 200));
@@ -352,9 +356,17 @@ TEST_F(StepsTest, TheChosenPictureReplacesTheSampleAndAnUnknownFileRemovesIt) {
 // A template finished without the programme editor renders: one with
 // graphics and no programme entry gets the programme step's one-entry stub.
 TEST_F(StepsTest, TheFinishLeavesAProgrammeThatPlaysTheFirstGraphic) {
-  const QStringList stub = {"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
-                            "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
-                            "y = 0", ""};
+  const QStringList stub = {"file = logo.times",
+                            "delay = 0",
+                            "Transparency = 0",
+                            "MoveFromPrevious = 0",
+                            "MoveFromPreviousDur = 0",
+                            "noAnimationMove = 0",
+                            "repeat = 0",
+                            "noAnimation = 0",
+                            "x = 0",
+                            "y = 0",
+                            ""};
   const QByteArray edited = "[programme 1]\r\nfile = logo.times\r\ndelay = 40\r\n";
   const struct {
     const char* name;
@@ -400,7 +412,8 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Tor für Zürich").toUtf8());
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "programme.ini"), "playback program stub").first(),
             "file = logo.times");
-  EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "fields.ini"), "fields configuration"), QStringList({"", "Screen = 1920 1080 50", ""}));
+  EXPECT_EQ(lines_after_header(stateOwner->env(), read(t + "fields.ini"), "fields configuration"),
+            QStringList({"", "Screen = 1920 1080 50", ""}));
 
   // Shown again on the next entry; a readme without byte-order mark is ANSI.
   w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
@@ -408,7 +421,9 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   w.resolution().cmdNEXT_EDIT0_Click();
   to_finish(w);
   EXPECT_EQ(w.finish().shown().description, QString::fromUtf8("Tor für Zürich"));
-  write(t + "readme.txt", "Caf\xE9" "");
+  write(t + "readme.txt",
+        "Caf\xE9"
+        "");
   w.finish().cmdBACK_EDIT12_Click();
   w.programme().cmdNEXT_EDIT11_Click();
   EXPECT_EQ(w.finish().shown().description, QString::fromUtf8("Café"));
@@ -417,14 +432,20 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
 TEST_F(StepsTest, TheLanguagesOwnReadmeIsShownAndWrittenWithReadmeTxt) {
   TemplateWizard& w = edit_with_graphics(false);
   const QString t = templateFolder();
-  write(t + "readme_EN.txt", "\xEF\xBB\xBF" "English text");
-  write(t + "readme.txt", "\xEF\xBB\xBF" "old");
+  write(t + "readme_EN.txt",
+        "\xEF\xBB\xBF"
+        "English text");
+  write(t + "readme.txt",
+        "\xEF\xBB\xBF"
+        "old");
   to_finish(w);
   EXPECT_EQ(w.finish().shown().description, "English text");
   w.finish().txtDESCRIPTION_Change("New text");
   w.finish().cmdNEXT_EDIT12_Click();
-  EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
-  EXPECT_EQ(read(t + "readme_EN.txt"), QByteArray("\xEF\xBB\xBF" "New text"));
+  EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF"
+                                               "New text"));
+  EXPECT_EQ(read(t + "readme_EN.txt"), QByteArray("\xEF\xBB\xBF"
+                                                  "New text"));
 }
 
 TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTheRest) {
@@ -434,12 +455,14 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
   w.finish().txtDESCRIPTION_Change("text");
   w.finish().cmdNEXT_EDIT12_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
-                           "and/or re-install the font.");
+  EXPECT_EQ(boxes[0].text,
+            "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
+            "and/or re-install the font.");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kOperationCantDone));
   EXPECT_EQ(w.step(), kStepFinish);
   EXPECT_FALSE(w.finish().shown().adding);
-  EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF" "text"));
+  EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF"
+                                                              "text"));
   EXPECT_TRUE(QFile::exists(templateFolder() + "fields.ini"));
 }
 

@@ -29,7 +29,7 @@ TEST(FrameTimes, TypedTimesAreReadAsSecondsAndHeldToTheirLimits) {
     const char* typed;
     int ms;
   };
-  const Case cases[] = {{"1,5", 1500}, {"1.5", 1500}, {"", 10},       {"abc", 10},   {"0.004", 10},
+  const Case cases[] = {{"1,5", 1500}, {"1.5", 1500},  {"", 10},       {"abc", 10},       {"0.004", 10},
                         {"40", 32767}, {"0.0125", 12}, {"0.0135", 14}, {" 2.25 s", 2250}, {"-3", 10}};
   for (const Case& c : cases) EXPECT_EQ(read_frame_time(c.typed), c.ms) << c.typed;
   EXPECT_EQ(frame_time_text(1234), "1.23");
@@ -78,9 +78,8 @@ TEST(FrameTimes, TheDialogResultBecomesOneTimePerFrame) {
 class FpsTest : public GraphicsTest {
  protected:
   FpsDuration& open(int frames, int rate, int each) {
-    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-      w.startup.ScreenFps = rate;
-    });
+    workspace::owner().change(workspace::Aspect::kStartup,
+                              [&](workspace::Workspace& w) { w.startup.ScreenFps = rate; });
     common::LongList frameTimes;
     for (int i = 0; i < frames; ++i) frameTimes.append(each);
     dialog = FpsDuration(*stateOwner, frames, frameTimes);
@@ -122,13 +121,11 @@ TEST_F(FpsTest, TypedValuesAreReadWithinTheLimits) {
     int result;
   };
   const Case cases[] = {
-      {"d", "1:30", "1:30.00", "1.111", 90000},
-      {"d", "0:05.5", "0:05.50", "18.182", 5500},
+      {"d", "1:30", "1:30.00", "1.111", 90000}, {"d", "0:05.5", "0:05.50", "18.182", 5500},
       {"d", "2", "2:00.00", "0.833", 120000},    // no ":": minutes
       {"d", "0:01", "0:04.00", "25.000", 4000},  // below the minimum
       {"f", "30", "0:04.00", "25.000", 0},       // above the maximum
-      {"f", "29.97", "0:04.00", "25.000", 0},
-      {"f", "12.5", "0:08.00", "12.500", 0},
+      {"f", "29.97", "0:04.00", "25.000", 0},   {"f", "12.5", "0:08.00", "12.500", 0},
       {"f", "10,5", "0:10.00", "10.000", 0},  // "," is no decimal point here
   };
   for (const Case& c : cases) {
@@ -215,7 +212,8 @@ class FrameTimesStepTest : public GraphicsTest {
   // A sequence of `count` frames of w x h picked from the sources folder.
   TemplateWizard& add_sequence(int count, int w = 16, int h = 8) {
     TemplateWizard& wiz = editTemplate();
-    for (int i = 0; i < count; ++i) source(QStringLiteral("Run.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(w, h));
+    for (int i = 0; i < count; ++i)
+      source(QStringLiteral("Run.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(w, h));
     wiz.graphics().cmdGRAPHIC_ADD_Click();
     wiz.add_graphic().optFORMAT_Click(templates::kAddPngSequence);
     chosen.push_back(sources + "Run.0000.png");
@@ -227,7 +225,8 @@ class FrameTimesStepTest : public GraphicsTest {
 TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   TemplateWizard& w = add_sequence(3, 640, 480);
   ASSERT_EQ(w.step(), kStepFrameTimes);
-  EXPECT_EQ(w.frame_times().shown().lines, (QStringList{"0.10 - Run.0000.png", "0.10 - Run.0001.png", "0.10 - Run.0002.png"}));
+  EXPECT_EQ(w.frame_times().shown().lines,
+            (QStringList{"0.10 - Run.0000.png", "0.10 - Run.0001.png", "0.10 - Run.0002.png"}));
   EXPECT_EQ(w.frame_times().shown().allTime, "0.30");
   EXPECT_FALSE(w.frame_times().shown().timeEnabled);
   w.frame_times().frame_time_up();  // nothing selected
@@ -255,7 +254,8 @@ TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_TRUE(w.tree_needs_refresh() == false);  // the tree was refilled on the way
   EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("640 480\r\n100\r\n100\r\n1234\r\n"));
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFile::exists(templateFolder() + QStringLiteral("run.%1.png").arg(i, 4, 10, QLatin1Char('0'))));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(QFile::exists(templateFolder() + QStringLiteral("run.%1.png").arg(i, 4, 10, QLatin1Char('0'))));
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
   EXPECT_EQ(state().TemplateGraphics[1].Kind, templates::kGraphicPngSequence);
   EXPECT_EQ(state().TemplateGraphics[1].Frames, 3);
@@ -354,10 +354,10 @@ TEST_F(FrameTimesStepTest, TimesFilesForRatesAndDurationsAreByteForByte) {
     QByteArray file;
   };
   const Case cases[] = {
-      {1000, "", "16 8\r\n333\r\n333\r\n333\r\n"},  {0, "30.000", "16 8\r\n33\r\n33\r\n33\r\n"},
-      {0, "25.000", "16 8\r\n40\r\n40\r\n40\r\n"},  {0, "0.500", "16 8\r\n2000\r\n2000\r\n2000\r\n"},
+      {1000, "", "16 8\r\n333\r\n333\r\n333\r\n"},         {0, "30.000", "16 8\r\n33\r\n33\r\n33\r\n"},
+      {0, "25.000", "16 8\r\n40\r\n40\r\n40\r\n"},         {0, "0.500", "16 8\r\n2000\r\n2000\r\n2000\r\n"},
       {150000, "", "16 8\r\n50000\r\n50000\r\n50000\r\n"},  // not held to 32767 here
-      {0, "0.000", "16 8\r\n100\r\n100\r\n100\r\n"},  // a rate of 0 changes nothing
+      {0, "0.000", "16 8\r\n100\r\n100\r\n100\r\n"},        // a rate of 0 changes nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());

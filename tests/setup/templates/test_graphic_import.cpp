@@ -42,17 +42,15 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   EXPECT_EQ(w.add_graphic().shown().format, templates::kAddPsd);
   // Nothing remembered yet, or a folder that is gone: the documents folder.
   for (const QString& last : {QString(), sources + "gone/"}) {
-    workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
-      ws.startup.LastFolderTemplates = last;
-    });
+    workspace::owner().change(workspace::Aspect::kStartup,
+                              [&](workspace::Workspace& ws) { ws.startup.LastFolderTemplates = last; });
     w.add_graphic().cmdNEXT_EDIT2_Click();
     ASSERT_FALSE(dialogs.empty());
     EXPECT_EQ(dialogs.back().start.toStdString(),
               (workspace::owner().state().settings.DocumentsFolder + "/").toStdString());
   }
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
-    ws.startup.LastFolderTemplates = sources;
-  });
+  workspace::owner().change(workspace::Aspect::kStartup,
+                            [&](workspace::Workspace& ws) { ws.startup.LastFolderTemplates = sources; });
   struct Case {
     int code;
     int title;
@@ -161,7 +159,8 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   EXPECT_EQ(state().FrameTimes[1], 100);
   EXPECT_EQ(state().FrameTimes[2], 100);
   EXPECT_EQ(state().TotalFrameTime, 200);
-  EXPECT_EQ(w.chosen_text(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 2 frames.");
+  EXPECT_EQ(w.chosen_text(1).properties,
+            MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 2 frames.");
 
   // Only the first frame: one frame of delay 0; frames in upper case are found.
   const QString lone = source("lone.0000.PNG", png);
@@ -173,7 +172,8 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   EXPECT_EQ(single.count, 1);
   EXPECT_EQ(single.times[1], 0);
   EXPECT_EQ(single.total, 0);
-  EXPECT_EQ(import_information(stateOwner->state().messages, templates::kAddPngSequence, 1, 16, 8, 0), MSG(messages(), msg::kPngFileStatic) + "  -  16 x 8");
+  EXPECT_EQ(import_information(stateOwner->state().messages, templates::kAddPngSequence, 1, 16, 8, 0),
+            MSG(messages(), msg::kPngFileStatic) + "  -  16 x 8");
 
   // A name without a frame number: a sequence of that one frame.
   import(w, templates::kAddPngSequence, source("still.png", png));
@@ -210,8 +210,8 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   ASSERT_EQ(w.step(), kStepNameFonts);
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(QFile(scratch() + "/Label.psd").size(), 9);
-  EXPECT_EQ(w.chosen_text(0).properties,
-            MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 1.20 sec.");
+  EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) +
+                                             "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 1.20 sec.");
   const NameFontsStep& n = w.name_fonts().shown();
   EXPECT_EQ(n.name, "label");
   EXPECT_EQ(n.extension, ".psd");
@@ -326,7 +326,8 @@ TEST_F(ImportTest, PsdFontsAreCopiedIntoTheTemplateAndItsDictionaryWritten) {
   write(t + "own.otf", "brought along");
   write(t + "fonts-dic.ini", "\xEF\xBB\xBF;old\r\nOwnFont=own.otf\r\n");
   const QString win = QString(fonts).replace('/', '\\');
-  const QByteArray found = ("Sys=" + win + "Sys.ttf\r\nType1=" + win + "Type1.pfb\r\nSame=" + win + "same.ttf\r\n").toUtf8();
+  const QByteArray found =
+      ("Sys=" + win + "Sys.ttf\r\nType1=" + win + "Type1.pfb\r\nSame=" + win + "same.ttf\r\n").toUtf8();
   analysis.fontsUsed["title.psd"] = found;
   analysis.times["title.psd"] = "100 50\r\n0\r\n";
   import(w, templates::kAddPsd, source("title.psd", "psd"));
@@ -366,8 +367,9 @@ TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
   ASSERT_EQ(w.step(), kStepNameFonts);
   w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
-                           "and/or re-install the font.");
+  EXPECT_EQ(boxes[0].text,
+            "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
+            "and/or re-install the font.");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kFileOverwrite));
   EXPECT_EQ(w.step(), kStepGraphics);
   EXPECT_TRUE(QFile::exists(t + "title.psd"));
@@ -404,9 +406,8 @@ TEST_F(ImportTest, ImageSelectionStartsEmptyAndReturnsOneChoice) {
   ImageSelectionDialog imp(*stateOwner, services, state().TemplateGraphics);
   imp.Form_Load();
   imp.lstGRAPHIC_Click(1);
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
-    ws.startup.LastFolderTemplates.clear();
-  });
+  workspace::owner().change(workspace::Aspect::kStartup,
+                            [&](workspace::Workspace& ws) { ws.startup.LastFolderTemplates.clear(); });
   imp.cmdIMPORT_Click();  // cancelled: stays open
   EXPECT_EQ(dialogs.back().start.toStdString(),
             (workspace::owner().state().settings.DocumentsFolder + "/").toStdString());

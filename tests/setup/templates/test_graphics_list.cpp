@@ -101,12 +101,14 @@ TEST_F(GraphicsListTest, ClickShowsKindSizeAndForAnAnimationFramesAndSeconds) {
   make_every_kind();
   TemplateWizard& w = editTemplate();
   w.graphics().lstGRAPHIC_Click(4);  // the animated GIF
-  EXPECT_EQ(w.graphics().shown().info, MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
+  EXPECT_EQ(w.graphics().shown().info,
+            MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 30 frames.  Total time 3.00 sec.");
   w.graphics().lstGRAPHIC_Click(7);  // a plain PNG without a times file
   EXPECT_EQ(w.graphics().shown().info, MSG(messages(), msg::kPngFileStatic) + " - ");
   w.graphics().lstGRAPHIC_Click(8);  // a plain PNG with its times file
   EXPECT_EQ(w.graphics().shown().info, MSG(messages(), msg::kPngFileStatic) + " - ");
-  EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]), MSG(messages(), msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
+  EXPECT_EQ(graphic_tooltip(state().TemplateGraphics[1]),
+            MSG(messages(), msg::kPhotoshopDocumentAnimated) + " - 1920 x 1080");
   EXPECT_EQ(format_image_size(0, 0), QString());
   EXPECT_EQ(format_image_size(0, 5), "0 x 5");
 }
@@ -128,7 +130,9 @@ TEST_F(GraphicsListTest, DeleteRemovesTheGraphicsFilesAndNothingElse) {
   w.graphics().lstGRAPHIC_Click(6);
   w.graphics().cmdGRAPHIC_DEL_Click();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kDeleteGraphicFileTemplate) + "\r\n\r\nwalk.0000.png\r\n" + MSG(messages(), msg::kPngFilesAnimatedSequence) + "\r\n\r\n" + MSG(messages(), msg::kAreYouSure));
+  EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kDeleteGraphicFileTemplate) + "\r\n\r\nwalk.0000.png\r\n" +
+                               MSG(messages(), msg::kPngFilesAnimatedSequence) + "\r\n\r\n" +
+                               MSG(messages(), msg::kAreYouSure));
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kCrucialOperation));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOkCancel);
   EXPECT_EQ(snapshot(t), before);
@@ -170,7 +174,8 @@ TEST_F(GraphicsListTest, EditOpensTheFileOrTheSequenceFrameTimes) {
   EXPECT_FALSE(w.adding_sequence());
   EXPECT_EQ(state().FrameCount, 30);
   EXPECT_EQ(state().FrameNames[30], "walk.0029.png");
-  EXPECT_EQ(w.chosen_text(1).properties, MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
+  EXPECT_EQ(w.chosen_text(1).properties,
+            MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
   w.frame_times().cmdBACK_EDIT4_Click();
   EXPECT_EQ(w.step(), kStepGraphics);
 }
@@ -199,7 +204,8 @@ TEST_F(GraphicsListTest, FontLinesMarkMissingPathAndTemplateFonts) {
   EXPECT_EQ(name_step_font_lines(fonts, missing),
             (QStringList{"** None", "      Gone", "      System", "      Own", "      Elsewhere"}));
   EXPECT_TRUE(missing);
-  EXPECT_EQ(graphics_font_lines(stateOwner->state().messages, TemplateFontList(), t), QStringList{MSG(messages(), msg::kNoFontsUse)});
+  EXPECT_EQ(graphics_font_lines(stateOwner->state().messages, TemplateFontList(), t),
+            QStringList{MSG(messages(), msg::kNoFontsUse)});
 }
 
 // A graphic kept as a link is listed, opened and deleted like a file: the

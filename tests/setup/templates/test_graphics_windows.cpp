@@ -12,8 +12,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QToolButton>
 
@@ -79,10 +79,9 @@ TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
   ASSERT_EQ(w.lstFONTS->count(), 1);
   EXPECT_EQ(w.lstFONTS->item(0)->text(), "***\tArialMT");
   // The lists' frame holds the step's three texts and no others.
-  const std::pair<const char*, const char*> texts[] = {
-      {"labGRAPHIC", "Template comprises the graphic files:"},
-      {"labFONTS", "Template uses the fonts:"},
-      {"labFONTS_LEGEND", "Legend:"}};
+  const std::pair<const char*, const char*> texts[] = {{"labGRAPHIC", "Template comprises the graphic files:"},
+                                                       {"labFONTS", "Template uses the fonts:"},
+                                                       {"labFONTS_LEGEND", "Legend:"}};
   for (const auto& t : texts) {
     const QLabel* label = w.frameGRAPHIC->findChild<QLabel*>(QString::fromLatin1(t.first));
     ASSERT_NE(label, nullptr) << t.first;
@@ -91,7 +90,8 @@ TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
   EXPECT_EQ(w.frameGRAPHIC->findChildren<QLabel*>().size(), 3);
   w.lstGRAPHIC->setCurrentRow(1);
   emit w.lstGRAPHIC->itemClicked(w.lstGRAPHIC->item(1));
-  EXPECT_EQ(w.txtGRAPHICINFO->text(), MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 2 frames.  Total time 0.20 sec.");
+  EXPECT_EQ(w.txtGRAPHICINFO->text(),
+            MSG(messages(), msg::kGifFileAnimated) + " - 320 x 240 - Animation, 2 frames.  Total time 0.20 sec.");
   shoot(w, "wizard-graphics-list");
 }
 
@@ -252,7 +252,8 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
 
 TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   make_template("Sport");
-  for (int i = 0; i < 5; ++i) source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(64, 32));
+  for (int i = 0; i < 5; ++i)
+    source(QStringLiteral("spin.%1.png").arg(i, 4, 10, QLatin1Char('0')), templates_test::flat_png(64, 32));
   frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   services.askFpsDuration = [this, &w](int frames, const common::LongList& times) {  // the window's own dialog
     return templates::open_fps_duration(&w, *stateOwner, frames, times);
@@ -350,9 +351,8 @@ TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
   EXPECT_EQ(workspace::owner().state().fields.OverlayFields[1].Comment, "Score");
   // A stored name of any length is shown whole, and an edit keeps it whole.
   const QString longName = QString(100, 'n');
-  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& ws) {
-    ws.fields.OverlayFields[1].Comment = longName;
-  });
+  workspace::owner().change(workspace::Aspect::kFields,
+                            [&](workspace::Workspace& ws) { ws.fields.OverlayFields[1].Comment = longName; });
   w.wizard().fields().lstPSD_FIELDS_Click(1);
   EXPECT_EQ(w.txtPSD_FIELD_USERNAME->text(), longName);
   emit w.txtPSD_FIELD_USERNAME->textEdited(w.txtPSD_FIELD_USERNAME->text() + "!");
@@ -370,7 +370,8 @@ TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
   shoot(w, "wizard-finish");
   w.findChild<QPushButton*>("cmdNEXT_EDIT12")->click();
   EXPECT_EQ(current(w), w.step_frame(kStepTemplates));
-  EXPECT_EQ(read(templatesFolder + "Sport/readme.txt"), QByteArray("\xEF\xBB\xBF" "Scores"));
+  EXPECT_EQ(read(templatesFolder + "Sport/readme.txt"), QByteArray("\xEF\xBB\xBF"
+                                                                   "Scores"));
 }
 
 }  // namespace

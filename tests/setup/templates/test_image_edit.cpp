@@ -15,8 +15,8 @@
 namespace {
 
 using namespace templates;
-using templates_test::GraphicsTest;
 using templates::ImageEditSettings;
+using templates_test::GraphicsTest;
 using workspace::MSG;
 namespace msg = workspace::msg;
 
@@ -25,14 +25,16 @@ QColor marked(int x, int y) { return QColor(20 + 60 * x, 30 + 80 * y, 90); }
 
 QColor pixel_at(const Bitmap& b, int x, int y) {
   RGBQUAD c;
-  EXPECT_TRUE(FreeImage_GetPixelColor(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &c));
+  EXPECT_TRUE(
+      FreeImage_GetPixelColor(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &c));
   return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue, b.bits_per_pixel() == 32 ? c.rgbReserved : 255);
 }
 
 // The colour of a palette picture's pixel (rows from the top).
 QColor palette_colour(const Bitmap& b, int x, int y) {
   BYTE index = 0;
-  EXPECT_TRUE(FreeImage_GetPixelIndex(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &index));
+  EXPECT_TRUE(
+      FreeImage_GetPixelIndex(b.get(), static_cast<unsigned>(x), static_cast<unsigned>(b.height() - 1 - y), &index));
   const RGBQUAD c = FreeImage_GetPalette(b.get())[index];
   return QColor(c.rgbRed, c.rgbGreen, c.rgbBlue);
 }
@@ -108,9 +110,8 @@ TEST_F(ImageEditTest, CropsAtTheEdgesAndOutsideThePicture) {
     QPoint first;  // the source pixel at the result's top-left
   };
   const Case cases[] = {
-      {0, 0, 4, 3, true, {0, 0}}, {3, 2, 1, 1, true, {3, 2}}, {1, 1, 3, 2, true, {1, 1}},
-      {0, 0, 5, 3, false, {}},    {3, 0, 2, 1, false, {}},    {0, 2, 1, 2, false, {}},
-      {-1, 0, 2, 2, false, {}},
+      {0, 0, 4, 3, true, {0, 0}}, {3, 2, 1, 1, true, {3, 2}}, {1, 1, 3, 2, true, {1, 1}}, {0, 0, 5, 3, false, {}},
+      {3, 0, 2, 1, false, {}},    {0, 2, 1, 2, false, {}},    {-1, 0, 2, 2, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.left).arg(c.top).arg(c.width).arg(c.height).toStdString());
@@ -143,10 +144,10 @@ TEST_F(ImageEditTest, TheColourKeyClearsTheMatchingPixelsOfAJpegOnly) {
   };
   const Case cases[] = {
       {jpg, 0, 25, QColor(0, 0, 0), 255, 255, false},
-      {jpg, 1, 25, QColor(0, 0, 0), 0, 255, true},       // the key never picked: black within 25
-      {jpg, 1, 5, QColor(0, 0, 0), 255, 255, true},      // too far from black
+      {jpg, 1, 25, QColor(0, 0, 0), 0, 255, true},   // the key never picked: black within 25
+      {jpg, 1, 5, QColor(0, 0, 0), 255, 255, true},  // too far from black
       {jpg, 1, 30, QColor(200, 40, 40), 255, 0, true},
-      {png, 1, 25, QColor(0, 0, 0), 255, 255, false},    // never for a PNG
+      {png, 1, 25, QColor(0, 0, 0), 255, 255, false},  // never for a PNG
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 use %2 fuzz %3").arg(c.file).arg(c.use).arg(c.fuzz).toStdString());
@@ -254,8 +255,8 @@ TEST(ImageEdit, TheStartingPercentageFitsTheCropIntoTheDesignSize) {
   struct Case {
     int w, h, percent, maximum;
   };
-  const Case cases[] = {{3000, 1000, 64, 128}, {960, 540, 100, 400}, {1920, 1080, 100, 200},
-                        {0, 0, 100, 32000},    {2000, 2160, 50, 100}};
+  const Case cases[] = {
+      {3000, 1000, 64, 128}, {960, 540, 100, 400}, {1920, 1080, 100, 200}, {0, 0, 100, 32000}, {2000, 2160, 50, 100}};
   for (const Case& c : cases) {
     ImageEditSettings e;
     e.CropWidth = c.w;
@@ -329,7 +330,7 @@ TEST_F(CropTest, DragsChangeTheCropAtTheRelease) {
       {CropHandle::kRight, 1000, true, {10, 20, 390, 50}},   // held at the picture's edge
       {CropHandle::kBottom, 500, true, {10, 20, 100, 280}},  // below the picture
       {CropHandle::kTop, -40, true, {10, 0, 100, 70}},
-      {CropHandle::kLeft, 30, false, {10, 20, 100, 50}},     // another button: no move
+      {CropHandle::kLeft, 30, false, {10, 20, 100, 50}},  // another button: no move
   };
   for (const Case& c : cases) {
     SetUp();
@@ -375,7 +376,8 @@ TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
   EXPECT_FALSE(w.progress().visible);
   EXPECT_TRUE(w.image_edit().crop_frame().visible());
   EXPECT_TRUE(QFile::exists(workspace::owner().state().settings.TempFolder + "Logo.gif"));
-  EXPECT_EQ(w.image_edit().shown().preview.height(), w.image_edit().edit_preview_area().height());  // relatively taller: full height
+  EXPECT_EQ(w.image_edit().shown().preview.height(),
+            w.image_edit().edit_preview_area().height());  // relatively taller: full height
   EXPECT_TRUE(w.image_edit().edit_preview_area().contains(w.image_edit().shown().preview));
   w.image_edit().cmdNEXT_EDIT5_Click();
   ASSERT_EQ(w.step(), kStepResize);
@@ -383,8 +385,9 @@ TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
   EXPECT_EQ(w.resize().shown().factor, "100%");
   w.resize().scrollRESIZE_Change(50);
   EXPECT_EQ(w.resize().shown().factor, "50%");
-  EXPECT_EQ(w.resize().shown().current,
-            "Current screen resolution 1920 x 1080\r\nCurrent graphics size 301 x 201\r\nResized graphics will be 150 x 100");
+  EXPECT_EQ(
+      w.resize().shown().current,
+      "Current screen resolution 1920 x 1080\r\nCurrent graphics size 301 x 201\r\nResized graphics will be 150 x 100");
   w.resize().cmdNEXT_EDIT6_Click();
   ASSERT_EQ(w.step(), kStepGraphics);
   const QString t = templateFolder();
@@ -408,8 +411,9 @@ TEST_F(EditStepsTest, TheResizeDrawingAndTextsFollowThePercentage) {
   w.image_edit().cmdNEXT_EDIT5_Click();
   EXPECT_EQ(w.resize().shown().maximum, 720);
   w.resize().scrollRESIZE_Change(200);
-  EXPECT_EQ(w.resize().shown().current,
-            "Current screen resolution 1920 x 1080\r\nCurrent graphics size 400 x 300\r\nResized graphics will be 800 x 600");
+  EXPECT_EQ(
+      w.resize().shown().current,
+      "Current screen resolution 1920 x 1080\r\nCurrent graphics size 400 x 300\r\nResized graphics will be 800 x 600");
   EXPECT_EQ(w.resize().shown().imageText, "200%");
   w.resize().scrollRESIZE_Change(400);
   EXPECT_EQ(w.resize().shown().imageText, QString());
@@ -459,9 +463,11 @@ TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
 
 TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsToTheImport) {
   const auto quarters = [](int x, int y) {
-    return y < 16 ? (x < 16 ? QColor(250, 250, 250) : QColor(200, 40, 40)) : (x < 16 ? QColor(40, 200, 40) : QColor(40, 40, 200));
+    return y < 16 ? (x < 16 ? QColor(250, 250, 250) : QColor(200, 40, 40))
+                  : (x < 16 ? QColor(40, 200, 40) : QColor(40, 40, 200));
   };
-  TemplateWizard& w = import_still(source("quad.jpg", templates_test::jpg_picture(32, 32, quarters)), templates::kAddJpg);
+  TemplateWizard& w =
+      import_still(source("quad.jpg", templates_test::jpg_picture(32, 32, quarters)), templates::kAddJpg);
   ASSERT_EQ(w.step(), kStepImageEdit);
   EXPECT_TRUE(w.image_edit().shown().keyGroupVisible);
   w.image_edit().cmdEDIT_IMG_ROT_Click();  // the bottom-left quarter is now at the top left
@@ -543,7 +549,8 @@ TEST_F(ImageEditTest, ThePreviewAndTheSaveReportEachStage) {
     std::vector<int> saveStages;
     bool keyed = false;
     e.ResizePercent = 50;
-    EXPECT_TRUE(make_template_picture(file, e, [&](int pc) { saveStages.push_back(pc); }, keyed));
+    EXPECT_TRUE(make_template_picture(
+        file, e, [&](int pc) { saveStages.push_back(pc); }, keyed));
     EXPECT_EQ(saveStages, (std::vector<int>{10, 20, 30, 40, 80, 95}));
     EXPECT_EQ(keyed, c.key);
   }

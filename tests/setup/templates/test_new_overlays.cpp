@@ -63,7 +63,9 @@ TEST_F(NewOverlayTest, TheDialogTreeHoldsTemplatesOnlyAndAClickShowsTheTemplateA
   make_full_template("News/Evening", "", "[p]\r\n");
   make_full_template("_recycled_/Old", "", "[p]\r\n");
   makeFolder("Empty");
-  ASSERT_TRUE(write(templatesFolder + "Sport/readme.txt", "\xEF\xBB\xBF" "Scores"));
+  ASSERT_TRUE(write(templatesFolder + "Sport/readme.txt",
+                    "\xEF\xBB\xBF"
+                    "Scores"));
   ASSERT_TRUE(write(labels + "Sport/fields.ini", "taken"));
   QDir().mkpath(labels + "Sport(1)");  // an empty folder is free
 
@@ -89,12 +91,13 @@ TEST_F(NewOverlayTest, TheDialogTreeHoldsTemplatesOnlyAndAClickShowsTheTemplateA
            .split("\r\n\r\n", Qt::SkipEmptyParts)) {
     logged << entry.mid(20);  // after "YYYY-MM-DD HH:MM:SS "
   }
-  EXPECT_EQ(logged, QStringList({"node path Sport", "show_template_preview ", "-- show_picture_preview ",
-                                 "-- -- LoadPicture", "-- restore_fields_ini, FolderSelected = " + templatesFolder + "Sport/",
-                                 "-- Read_File_All_Body " + templatesFolder + "Sport/readme.txt",
-                                 "Generate_Unigue_Name "}));
+  EXPECT_EQ(logged,
+            QStringList({"node path Sport", "show_template_preview ", "-- show_picture_preview ", "-- -- LoadPicture",
+                         "-- restore_fields_ini, FolderSelected = " + templatesFolder + "Sport/",
+                         "-- Read_File_All_Body " + templatesFolder + "Sport/readme.txt", "Generate_Unigue_Name "}));
   EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Sport");
-  EXPECT_EQ(d.preview().properties, MSG(messages(), msg::kOptimalScreen) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
+  EXPECT_EQ(d.preview().properties,
+            MSG(messages(), msg::kOptimalScreen) + " 1280 x 720 /50\r\nHas 2 user-editable texts and/or settings");
   EXPECT_EQ(d.preview().description, "Scores");
   d.TreeView1_NodeClick("All Templates/News/");
   EXPECT_FALSE(d.ok_enabled());
@@ -119,8 +122,8 @@ TEST_F(NewOverlayTest, CreateChecksTheNameBeforeMakingTheFolder) {
   struct Case {
     QString name;
     std::vector<Answer> answers;
-    int title;        // of the last box, 0: none
-    QString made;     // the folder made, "" none
+    int title;     // of the last box, 0: none
+    QString made;  // the folder made, "" none
   };
   const Case cases[] = {
       {"   ", {}, 179, ""},
@@ -170,7 +173,9 @@ TEST_F(NewOverlayTest, TheMessagesOfCreateNameWhatWasRefused) {
   d.txtNAME_Change("Plain");
   d.cmdOK_Click();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(boxes[1].text.startsWith(MSG(messages(), msg::kCantCreateOverlayNameErratic) + "\r\n" + labels + "Plain\r\n")) << boxes[1].text.toStdString();
+  EXPECT_TRUE(
+      boxes[1].text.startsWith(MSG(messages(), msg::kCantCreateOverlayNameErratic) + "\r\n" + labels + "Plain\r\n"))
+      << boxes[1].text.toStdString();
   d.txtNAME_Change("");
   d.cmdOK_Click();
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kCantCreateOverlaySupply));
@@ -195,12 +200,10 @@ TEST_F(NewOverlayTest, CancelAndTheWizardLeaveTheOpenOverlayAsItWas) {
     w.overlay.OverlayName = "Show";
     w.overlay.OverlayFolder = labels + "Show/";
   });
-  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
-    w.fields.OverlayComment = "open overlay";
-  });
-  workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
-    w.startup.ScreenWidth = 1024;
-  });
+  workspace::owner().change(workspace::Aspect::kFields,
+                            [&](workspace::Workspace& w) { w.fields.OverlayComment = "open overlay"; });
+  workspace::owner().change(workspace::Aspect::kStartup,
+                            [&](workspace::Workspace& w) { w.startup.ScreenWidth = 1024; });
   AddOverlayDialog& d = open_dialog("");
   d.TreeView1_NodeClick("All Templates/Sport/");
   EXPECT_EQ(workspace::owner().state().startup.ScreenWidth, 1280);
@@ -226,9 +229,10 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
     QStringList fieldLines;
   };
   const Case cases[] = {
-      {"Plain", "", "[p]\r\nfile = a.times\r\n",
-       {"", "Screen = 1920 1080 60", "", "OverlayComment = my show", ""}},
-      {"Lists", kFieldsOfSport, "[1]\r\nfile = a.times\r\n[2]\r\nfile = b.times\r\n",
+      {"Plain", "", "[p]\r\nfile = a.times\r\n", {"", "Screen = 1920 1080 60", "", "OverlayComment = my show", ""}},
+      {"Lists",
+       kFieldsOfSport,
+       "[1]\r\nfile = a.times\r\n[2]\r\nfile = b.times\r\n",
        {"", "Screen = 1280 720 50", "", "OverlayComment = my show", "", "List = team", "Comment = Team", "Selected = 2",
         "Text = home", "TextComment = Home", "Text = away", "", "Field = title", "Selected = 0", ""}},
   };
@@ -251,7 +255,8 @@ TEST_F(NewOverlayTest, TheStartingFilesOfANewOverlayFollowTheTemplate) {
     EXPECT_FALSE(read(folder + "tv_descr.ini").startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
   }
-  for (const char* bad : {"", ".", "..", "a/b"}) EXPECT_TRUE(write_overlay_stubs(*stateOwner, "", bad, "x").isEmpty()) << bad;
+  for (const char* bad : {"", ".", "..", "a/b"})
+    EXPECT_TRUE(write_overlay_stubs(*stateOwner, "", bad, "x").isEmpty()) << bad;
   EXPECT_TRUE(write_overlay_stubs(*stateOwner, "..", "outside", "x").isEmpty());
   EXPECT_FALSE(QDir(labels + "../outside").exists());
 }
@@ -322,7 +327,8 @@ TEST_F(NewOverlayTest, PlusPlusNamesTheOverlayRunsTheWizardAndMakesBothOrNeither
     EXPECT_EQ(boxes[0].text, MSG(messages(), msg::kCantCreateFolderName));
   }
   EXPECT_EQ(wizards, 0);
-  EXPECT_EQ(asked.back().prompt, MSG(messages(), msg::kEnterNameNewOverlayCreated) + "\r\n" + MSG(messages(), msg::kAllOverlays));
+  EXPECT_EQ(asked.back().prompt,
+            MSG(messages(), msg::kEnterNameNewOverlayCreated) + "\r\n" + MSG(messages(), msg::kAllOverlays));
   EXPECT_EQ(asked.back().title, MSG(messages(), msg::kCreateNewOverlay));
   EXPECT_EQ(asked.back().maxLength, 60);
   answer = "  ";

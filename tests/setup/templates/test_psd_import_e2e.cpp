@@ -28,7 +28,8 @@ class PsdImportEndToEnd : public templates_test::WizardTest {
   void SetUp() override {
     WizardTest::SetUp();
     ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
-                      templates_test::crlf({"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
+                      templates_test::crlf(
+                          {"resolution = 1920x1080 Full HD *", "pixels = 1920 1080", "framerate = 50", "fps = 50"})));
     workspace::restore_tv_resolutions_ini(*stateOwner);
     // The build's own programs from here on.
     workspace::owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
@@ -80,15 +81,17 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   TemplateWizard& w = editTemplate();
   const QString t = workspace::owner().state().overlay.TemplateFolder;
   ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(320, 120, 3),
-                                      QFile::encodeName(sources + "Label.psd").toStdString()));
+                                        QFile::encodeName(sources + "Label.psd").toStdString()));
   import(w, templates::kAddPsd, sources + "Label.psd");
   ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(state().TimesFileName, "Label.times");
-  EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) + "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
+  EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) +
+                                             "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
   EXPECT_EQ(w.name_fonts().shown().name, "label");
   EXPECT_TRUE(w.name_fonts().shown().fontsVisible);
   // The type layer's font, found through the system font dictionary.
-  EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"      ArialMT"}) << qPrintable(w.name_fonts().shown().fontLines.join('|'));
+  EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"      ArialMT"})
+      << qPrintable(w.name_fonts().shown().fontLines.join('|'));
   EXPECT_FALSE(w.name_fonts().shown().missing);
   w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
@@ -104,14 +107,16 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   ASSERT_TRUE(write(sources + "Ticker.gif", pipeline_test::gif_animation({20, 30, 50})));
   import(w, templates::kAddGif, sources + "Ticker.gif");
   ASSERT_EQ(w.step(), kStepNameFonts);
-  EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
+  EXPECT_EQ(w.chosen_text(0).properties,
+            MSG(messages(), msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
   EXPECT_FALSE(w.name_fonts().shown().fontsVisible);
   w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics);
 
   ASSERT_EQ(state().TemplateGraphics.count(), 2);
   QStringList kinds;
-  for (const templates::TemplateGraphic& g : state().TemplateGraphics) kinds << g.FileName + ":" + QString::number(g.Kind);
+  for (const templates::TemplateGraphic& g : state().TemplateGraphics)
+    kinds << g.FileName + ":" + QString::number(g.Kind);
   kinds.sort();
   EXPECT_EQ(kinds, QStringList({"label.psd:" + QString::number(templates::kGraphicPsdAnimated),
                                 "ticker.gif:" + QString::number(templates::kGraphicGifAnimated)}));
@@ -152,7 +157,8 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsOnceTheFontIsInstalledForTh
   w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_TRUE(QFile::exists(t + "lower third.psd"));
-  EXPECT_TRUE(read(t + "fonts-dic.ini").endsWith("\r\nKxLookAgain-Regular=KxLookAgain.ttf\r\n")) << read(t + "fonts-dic.ini").constData();
+  EXPECT_TRUE(read(t + "fonts-dic.ini").endsWith("\r\nKxLookAgain-Regular=KxLookAgain.ttf\r\n"))
+      << read(t + "fonts-dic.ini").constData();
   EXPECT_EQ(read(t + "KxLookAgain.ttf"), font);
   QDir(platform::user_font_folder() + "/kx-tests").removeRecursively();
 }
@@ -209,7 +215,8 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsWithTheFontFileGivenForIt) 
   EXPECT_FALSE(w.name_fonts().shown().missing);
   w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
-  EXPECT_TRUE(read(t + "fonts-dic.ini").endsWith("\r\nKxGiven-Bold=Given Bold.ttf\r\n")) << read(t + "fonts-dic.ini").constData();
+  EXPECT_TRUE(read(t + "fonts-dic.ini").endsWith("\r\nKxGiven-Bold=Given Bold.ttf\r\n"))
+      << read(t + "fonts-dic.ini").constData();
   EXPECT_EQ(read(t + "Given Bold.ttf"), read(given));
   // The template's own analysis finds it there.
   EXPECT_EQ(w.graphics().shown().fontLines, QStringList{"++\tKxGiven-Bold"});

@@ -15,15 +15,32 @@ class ResolutionTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini",
-                      crlf({"resolution = 1920x1080 Full HD", "pixels = 1920 1080", "resolution = 1280x720 HD *",
-                            "pixels = 1280 720", "resolution = 1920x1080 again", "pixels = 1920 1080",
-                            "resolution = 3840x2160 UHD", "pixels = 3840 2160", "resolution = 1280x1024 SXGA",
-                            "pixels = 1280 1024", "resolution = 2560x1080 wide", "pixels = 2560 1080",
-                            "resolution = 1366x768 laptop", "pixels = 1366 768", "resolution = 1920x1200 WUXGA",
-                            "pixels = 1920 1200", "resolution = Studio monitor", "pixels = 1024 768",
-                            "framerate = 50", "fps = 50", "framerate = 60 *", "fps = 60", "framerate = 59.94",
-                            "fps = 59", "framerate = 23.976", "fps = 24"})));
+    ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini", crlf({"resolution = 1920x1080 Full HD",
+                                                                    "pixels = 1920 1080",
+                                                                    "resolution = 1280x720 HD *",
+                                                                    "pixels = 1280 720",
+                                                                    "resolution = 1920x1080 again",
+                                                                    "pixels = 1920 1080",
+                                                                    "resolution = 3840x2160 UHD",
+                                                                    "pixels = 3840 2160",
+                                                                    "resolution = 1280x1024 SXGA",
+                                                                    "pixels = 1280 1024",
+                                                                    "resolution = 2560x1080 wide",
+                                                                    "pixels = 2560 1080",
+                                                                    "resolution = 1366x768 laptop",
+                                                                    "pixels = 1366 768",
+                                                                    "resolution = 1920x1200 WUXGA",
+                                                                    "pixels = 1920 1200",
+                                                                    "resolution = Studio monitor",
+                                                                    "pixels = 1024 768",
+                                                                    "framerate = 50",
+                                                                    "fps = 50",
+                                                                    "framerate = 60 *",
+                                                                    "fps = 60",
+                                                                    "framerate = 59.94",
+                                                                    "fps = 59",
+                                                                    "framerate = 23.976",
+                                                                    "fps = 24"})));
     workspace::restore_tv_resolutions_ini(*stateOwner);
     make_template("T");
   }
@@ -46,10 +63,10 @@ TEST_F(ResolutionTest, TheTemplatesScreenIsPreselected) {
     int rate;
   };
   const Case cases[] = {
-      {"1920 1080 50", 2, 0},   // the later of two equal entries
+      {"1920 1080 50", 2, 0},  // the later of two equal entries
       {"1366 768 24", 6, 3},
-      {"800 600 30", 1, 1},     // no entry: the defaults marked "*"
-      {"", 2, 1},               // no fields.ini: 1920 x 1080 at 60
+      {"800 600 30", 1, 1},  // no entry: the defaults marked "*"
+      {"", 2, 1},            // no fields.ini: 1920 x 1080 at 60
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen.toStdString());
@@ -73,11 +90,11 @@ TEST_F(ResolutionTest, NextStoresTheScreenItsDesignSizeAndTheOutline) {
   };
   const Case cases[] = {
       {3, 1, 3840, 2160, 1920, 1080, 60, QSize(320, 180)},
-      {4, 0, 1280, 1024, 1280, 1024, 50, QSize(225, 180)},   // W' 1350
-      {5, 2, 2560, 1080, 1280, 540, 60, QSize(320, 135)},    // H' 810
-      {6, 3, 1366, 768, 1366, 768, 24, QSize(320, 180)},     // H' 1079: 179.83
-      {7, 1, 1920, 1200, 1920, 1200, 60, QSize(288, 180)},   // W' 1728
-      {8, 1, 1024, 768, 1024, 768, 60, QSize(240, 180)},     // no size in the name: the table's
+      {4, 0, 1280, 1024, 1280, 1024, 50, QSize(225, 180)},  // W' 1350
+      {5, 2, 2560, 1080, 1280, 540, 60, QSize(320, 135)},   // H' 810
+      {6, 3, 1366, 768, 1366, 768, 24, QSize(320, 180)},    // H' 1079: 179.83
+      {7, 1, 1920, 1200, 1920, 1200, 60, QSize(288, 180)},  // W' 1728
+      {8, 1, 1024, 768, 1024, 768, 60, QSize(240, 180)},    // no size in the name: the table's
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resolution);
@@ -127,8 +144,10 @@ TEST(PictureFit, WidePicturesFillTheWidthTallOnesTheHeight) {
 
 TEST_F(ResolutionTest, ReadmesFollowTheLanguageAndTheirByteOrderMark) {
   const QString t = templatesFolder + "T/";
-  ASSERT_TRUE(write(t + "readme.txt", "Caf\xE9 plain"));                  // ANSI
-  ASSERT_TRUE(write(t + "readme_EN.txt", "\xEF\xBB\xBF" "Caf\xC3\xA9 EN"));  // UTF-8 with BOM
+  ASSERT_TRUE(write(t + "readme.txt", "Caf\xE9 plain"));  // ANSI
+  ASSERT_TRUE(write(t + "readme_EN.txt",
+                    "\xEF\xBB\xBF"
+                    "Caf\xC3\xA9 EN"));  // UTF-8 with BOM
   EXPECT_EQ(read_template_readme(stateOwner->state(), t), QString::fromUtf8("Café EN"));
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = "DE"; });
   EXPECT_EQ(read_template_readme(stateOwner->state(), t), QString::fromUtf8("Café plain"));

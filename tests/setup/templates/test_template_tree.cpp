@@ -79,7 +79,8 @@ TEST_F(TreeTest, TheTreeShowsFoldersAndTemplatesButNotTheRecycleFolder) {
   // The removal is reported at the next refill.
   EXPECT_EQ(wizard->tree_step().list_info(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
   wizard->tree_step().fill_template_tree(QString());
-  EXPECT_EQ(wizard->tree_step().list_info(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
+  EXPECT_EQ(wizard->tree_step().list_info(),
+            workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nEmpty folders were removed (1)");
   EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "news:f", "Sport:t"}));
   wizard->tree_step().fill_template_tree(QString());
   EXPECT_EQ(wizard->tree_step().list_info(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint));
@@ -116,7 +117,8 @@ TEST_F(TreeTest, MenuEntriesFollowTheSelectedNode) {
   click(key("Sport"));
   wizard->tree_step().mnuCOPY_Click();
   EXPECT_EQ(clipboard, "Sport");
-  EXPECT_EQ(wizard->tree_step().list_info(), workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nSport");
+  EXPECT_EQ(wizard->tree_step().list_info(),
+            workspace::MSG(messages(), workspace::msg::kTemplatesTreeHint) + "\r\nSport");
   click(key("news"), 2);
   EXPECT_TRUE(wizard->tree_step().menu().paste);
   EXPECT_EQ(view.menus, 1);  // the right button shows the menu
@@ -135,8 +137,8 @@ TEST_F(TreeTest, CopyAndPasteMakeFreeNamesAndCopyOnlyTheTemplatesOwnFiles) {
   EXPECT_EQ(child_texts(key("news")), (QStringList{"Local:t", "Local(1):t"}));
   EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "Empty:f", "Local:t", "Local(1):t", "news:f", "Sport:t"}));
   EXPECT_EQ(wizard->tree_step().selected_node(), key("Local(1)"));
-  EXPECT_EQ(snapshot(templatesFolder + "Local"), (QMap<QString, QByteArray>{
-                                                     {"a.psd", "PSD"}, {"programme.ini", ";programme of news/Local\r\n"}}));
+  EXPECT_EQ(snapshot(templatesFolder + "Local"),
+            (QMap<QString, QByteArray>{{"a.psd", "PSD"}, {"programme.ini", ";programme of news/Local\r\n"}}));
   EXPECT_EQ(snapshot(templatesFolder + "news/Local(1)"), snapshot(templatesFolder + "Local"));
 }
 
@@ -288,7 +290,8 @@ TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
     EXPECT_TRUE(wizard->tree_step().tree_enabled());
   }
   EXPECT_EQ(prompts[0].prompt, workspace::MSG(messages(), workspace::msg::kChangeNameTemplate));
-  EXPECT_EQ(prompts.back().prompt, workspace::MSG(messages(), workspace::msg::kChangeNameFolder));  // a node with children
+  EXPECT_EQ(prompts.back().prompt,
+            workspace::MSG(messages(), workspace::msg::kChangeNameFolder));  // a node with children
   EXPECT_TRUE(QFile::exists(templatesFolder + "football/logo.png"));
   EXPECT_TRUE(QFile::exists(templatesFolder + "World News/Local/a.psd"));
   EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "football:t", "World News:f"}));
@@ -389,10 +392,10 @@ TEST_F(TreeTest, KeysRunTheEnabledCommandsOnTheSelectedNode) {
 }
 
 TEST_F(TreeTest, AClickedTemplateIsPreviewedAndAFolderClearsThePreview) {
-  ASSERT_TRUE(write(templatesFolder + "Sport/fields.ini",
-                    crlf({";fields", "", "Screen = 1280 720 50", "", "Field = TITLE", "Text = x", "", "List = KIND",
-                          "Text = a"},
-                         true)));
+  ASSERT_TRUE(
+      write(templatesFolder + "Sport/fields.ini", crlf({";fields", "", "Screen = 1280 720 50", "", "Field = TITLE",
+                                                        "Text = x", "", "List = KIND", "Text = a"},
+                                                       true)));
   click(key("Sport"));
   EXPECT_EQ(workspace::owner().state().overlay.TemplateFolder, templatesFolder + "Sport/");
   EXPECT_EQ(workspace::owner().state().overlay.OverlayFolder, templatesFolder + "Sport/");

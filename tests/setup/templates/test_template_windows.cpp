@@ -52,8 +52,9 @@ class WindowTest : public WizardTest {
 TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   make_template("Sport");
   frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
-  const char* const names[] = {"frameTEMPL_LIST", "frameEDIT0", "frameEDIT1", "frameEDIT2", "frameEDIT3", "frameEDIT4",
-                               "frameEDIT5", "frameEDIT6", "frameEDIT10", "frameEDIT11", "frameEDIT12"};
+  const char* const names[] = {"frameTEMPL_LIST", "frameEDIT0",  "frameEDIT1", "frameEDIT2",
+                               "frameEDIT3",      "frameEDIT4",  "frameEDIT5", "frameEDIT6",
+                               "frameEDIT10",     "frameEDIT11", "frameEDIT12"};
   for (int i = 0; i < 11; ++i) {
     QGroupBox* frame = w.step_frame(kWizardSteps[i]);
     ASSERT_NE(frame, nullptr);
@@ -116,7 +117,8 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
   templates::TemplateWizardRequest request;
   request.WizardMode = templates::kWizardNewForOverlay;
   request.TemplatePath = "Evening News";
-  const templates::TemplateWizardRequest out = open_template_wizard(request, nullptr, *stateOwner, wizardState, services);
+  const templates::TemplateWizardRequest out =
+      open_template_wizard(request, nullptr, *stateOwner, wizardState, services);
   EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
   EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppReady);
   EXPECT_TRUE(out.TemplatePath.isEmpty());
@@ -161,17 +163,18 @@ TEST_F(WindowTest, EscapeActsAsCloseWizard) {
 }
 
 TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
-  make_template("Wide", {{"sample.gif", testsupport::png_of_size(800, 100)}, {"readme.txt", "\xEF\xBB\xBF" "Gr\xC3\xBC\xC3\x9F" "e"}});
+  make_template("Wide", {{"sample.gif", testsupport::png_of_size(800, 100)},
+                         {"readme.txt",
+                          "\xEF\xBB\xBF"
+                          "Gr\xC3\xBC\xC3\x9F"
+                          "e"}});
   workspace::set_current_template(*stateOwner, "Wide");
-  workspace::owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-    w.overlay.OverlayFolder = templatesFolder + "Wide/";
-  });
-  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
-    w.fields.OverlayFields.clear();
-  });
-  workspace::owner().change(workspace::Aspect::kStartup, [](workspace::Workspace& w) {
-    workspace::set_screen_format(w.startup, 1280, 720, 50);
-  });
+  workspace::owner().change(workspace::Aspect::kOverlay,
+                            [&](workspace::Workspace& w) { w.overlay.OverlayFolder = templatesFolder + "Wide/"; });
+  workspace::owner().change(workspace::Aspect::kFields,
+                            [&](workspace::Workspace& w) { w.fields.OverlayFields.clear(); });
+  workspace::owner().change(workspace::Aspect::kStartup,
+                            [](workspace::Workspace& w) { workspace::set_screen_format(w.startup, 1280, 720, 50); });
   {
     frmTEMPL_INFO dialog(nullptr, *stateOwner);
     EXPECT_EQ(dialog.windowTitle(), "Template details");
@@ -184,9 +187,8 @@ TEST_F(WindowTest, TheInformationDialogShowsTheTemplateAndReturnsItsChoice) {
   }
   make_template("Tall", {{"sample.gif", testsupport::png_of_size(100, 450)}});
   workspace::set_current_template(*stateOwner, "Tall");
-  workspace::owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) {
-    w.fields.OverlayFields.append(workspace::OverlayField());
-  });
+  workspace::owner().change(workspace::Aspect::kFields,
+                            [&](workspace::Workspace& w) { w.fields.OverlayFields.append(workspace::OverlayField()); });
   frmTEMPL_INFO dialog(nullptr, *stateOwner);
   EXPECT_EQ(dialog.pictPREVIEWT->geometry(), QRect(175, 0, 50, 225));  // full height, centred
   EXPECT_EQ(dialog.txtTEMPLPROPERTIES->text(),
@@ -208,7 +210,8 @@ namespace {
 
 // A picture of each step so far, for a look at the layout.
 TEST_F(WindowTest, ScreenshotsOfTheSteps) {
-  make_template("Sport", {{"sample.gif", testsupport::png_of_size(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
+  make_template("Sport",
+                {{"sample.gif", testsupport::png_of_size(640, 360)}, {"readme.txt", "Sport scores, lower third."}});
   make_template("News/Evening");
   frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
   w.show();

@@ -9,11 +9,11 @@
 namespace {
 
 using namespace templates;
-using templates_test::crlf;
-using templates_test::WizardTest;
 using templates::kWizardEditTemplate;
 using templates::kWizardManage;
 using templates::kWizardNewForOverlay;
+using templates_test::crlf;
+using templates_test::WizardTest;
 
 const QByteArray kStub =
     ";Tolsey ZEB Setup v3.0.237 playback program stub  - created automatically at 2017-03-05 07:04:09\r\n";
@@ -48,33 +48,33 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   EXPECT_EQ(view.steps, std::vector<int>{kStepTemplates});
 
   w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
-  w.tree_step().mnuEDITTEMPL_Click();                              // 6
-  w.resolution().cmdNEXT_EDIT0_Click();                             // 7
-  w.graphics().cmdNEXT_EDIT1_Click();                             // no graphic: stays
+  w.tree_step().mnuEDITTEMPL_Click();    // 6
+  w.resolution().cmdNEXT_EDIT0_Click();  // 7
+  w.graphics().cmdNEXT_EDIT1_Click();    // no graphic: stays
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, workspace::MSG(messages(), workspace::msg::kAddLeastOneGraphical));
   EXPECT_EQ(boxes[0].title, workspace::MSG(messages(), workspace::msg::kTemplateContainGraphics));
   EXPECT_EQ(boxes[0].buttons, workspace::Buttons::kOk);
-  w.graphics().cmdGRAPHIC_ADD_Click();                            // 8
-  w.add_graphic().cmdBACK_EDIT2_Click();                             // 7
-  w.graphics().cmdBACK_EDIT1_Click();                             // 6
-  w.resolution().cmdNEXT_EDIT0_Click();                             // 7
+  w.graphics().cmdGRAPHIC_ADD_Click();    // 8
+  w.add_graphic().cmdBACK_EDIT2_Click();  // 7
+  w.graphics().cmdBACK_EDIT1_Click();     // 6
+  w.resolution().cmdNEXT_EDIT0_Click();   // 7
   add_graphic();
-  w.graphics().cmdNEXT_EDIT1_Click();                             // 21: no PSD
-  w.programme().cmdBACK_EDIT11_Click();                            // 7
+  w.graphics().cmdNEXT_EDIT1_Click();    // 21: no PSD
+  w.programme().cmdBACK_EDIT11_Click();  // 7
   ASSERT_TRUE(write(templatesFolder + "Sport/Title.PSD", "psd"));
-  w.graphics().cmdREFRESH_Click();                                // 7, the list now holds the PSD
-  w.graphics().cmdNEXT_EDIT1_Click();                             // 20
-  w.fields().cmdBACK_EDIT10_Click();                            // 7
-  w.graphics().cmdNEXT_EDIT1_Click();                             // 20
-  w.fields().cmdNEXT_EDIT10_Click();                            // 21
-  w.programme().cmdBACK_EDIT11_Click();                            // 20
-  w.fields().cmdNEXT_EDIT10_Click();                            // 21
-  w.programme().cmdNEXT_EDIT11_Click();                            // 22
-  w.finish().cmdBACK_EDIT12_Click();                            // 21
-  w.programme().cmdNEXT_EDIT11_Click();                            // 22
-  w.finish().cmdNEXT_EDIT12_Click();                            // done: back to 1
-  w.resolution().cmdBACK_EDIT0_Click();                             // from 1 nothing closes
+  w.graphics().cmdREFRESH_Click();       // 7, the list now holds the PSD
+  w.graphics().cmdNEXT_EDIT1_Click();    // 20
+  w.fields().cmdBACK_EDIT10_Click();     // 7
+  w.graphics().cmdNEXT_EDIT1_Click();    // 20
+  w.fields().cmdNEXT_EDIT10_Click();     // 21
+  w.programme().cmdBACK_EDIT11_Click();  // 20
+  w.fields().cmdNEXT_EDIT10_Click();     // 21
+  w.programme().cmdNEXT_EDIT11_Click();  // 22
+  w.finish().cmdBACK_EDIT12_Click();     // 21
+  w.programme().cmdNEXT_EDIT11_Click();  // 22
+  w.finish().cmdNEXT_EDIT12_Click();     // done: back to 1
+  w.resolution().cmdBACK_EDIT0_Click();  // from 1 nothing closes
   const std::vector<int> expected = {1, 6, 7, 8, 7, 6, 7, 21, 7, 7, 20, 7, 20, 21, 20, 21, 22, 21, 22, 1, 1};
   EXPECT_EQ(view.steps, expected);
   EXPECT_EQ(view.closes, 0);
@@ -204,8 +204,8 @@ TEST_F(FlowTest, NamesThatLeaveTheirFolderMakeNothingAndDeleteNothing) {
   make_template("Sport");
   ASSERT_TRUE(write(templatesFolder + "Automatic Templates/keep.txt", "k"));
   const auto before = snapshot(templatesFolder);
-  for (const QString& name : {QString(), QString("."), QString(".."), QString("a:b"), QString("x/.."),
-                              QString("../Sport")}) {
+  for (const QString& name :
+       {QString(), QString("."), QString(".."), QString("a:b"), QString("x/.."), QString("../Sport")}) {
     SCOPED_TRACE(name.toStdString());
     view = templates_test::RecordingView();
     TemplateWizard& w = start(kWizardNewForOverlay, name);
@@ -251,9 +251,9 @@ TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
     const char* name;
     int mode;
     const char* path;
-    int step;            // shown before the close
+    int step;              // shown before the close
     bool graphicInFolder;  // a graphic imported into the new template
-    const char* asked;   // the question's first words; "" none
+    const char* asked;     // the question's first words; "" none
   };
   const Case cases[] = {
       {"a new template, nothing imported", kWizardNewForOverlay, "News", kStepGraphics, false, ""},

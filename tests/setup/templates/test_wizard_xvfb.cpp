@@ -39,8 +39,8 @@
 #include "tests/setup/mainwindow/operator_input.h"
 #include "tests/setup/pipeline/e2e_template.h"
 #include "tests/setup/templates/image_fixtures.h"
-#include "tests/support/font_fixture.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/font_fixture.h"
 #include "tools/psdwriter/psd_writer.h"
 
 namespace {
@@ -222,11 +222,14 @@ QString colour_at(const QImage& image, double fx, double fy) {
   const struct {
     const char* name;
     QColor colour;
-  } known[] = {{"red", QColor(220, 30, 30)}, {"green", QColor(30, 200, 30)}, {"blue", QColor(30, 30, 220)},
+  } known[] = {{"red", QColor(220, 30, 30)},
+               {"green", QColor(30, 200, 30)},
+               {"blue", QColor(30, 30, 220)},
                {"yellow", QColor(230, 220, 30)}};
   for (const auto& k : known) {
     if (std::abs(c.red() - k.colour.red()) + std::abs(c.green() - k.colour.green()) +
-            std::abs(c.blue() - k.colour.blue()) < 60)
+            std::abs(c.blue() - k.colour.blue()) <
+        60)
       return QString::fromLatin1(k.name);
   }
   return QStringLiteral("?");
@@ -290,8 +293,10 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
     EXPECT_NEAR(right.center().x(), picture.right(), 2);
     EXPECT_NEAR(top.center().y(), picture.top(), 2);
     EXPECT_NEAR(bottom.center().y(), picture.bottom(), 2);
-    for (const QRect& h : {left, right}) EXPECT_TRUE(picture.contains(QPoint(picture.center().x(), h.center().y()))) << h.y();
-    for (const QRect& h : {top, bottom}) EXPECT_TRUE(picture.contains(QPoint(h.center().x(), picture.center().y()))) << h.x();
+    for (const QRect& h : {left, right})
+      EXPECT_TRUE(picture.contains(QPoint(picture.center().x(), h.center().y()))) << h.y();
+    for (const QRect& h : {top, bottom})
+      EXPECT_TRUE(picture.contains(QPoint(h.center().x(), picture.center().y()))) << h.x();
 
     // The right handle dragged a quarter of the way in, the bottom one too.
     drag(wizard.imgHANDLE[1], centre_of(wizard.imgHANDLE[1]),
@@ -326,7 +331,8 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
     const QString text = wizard.labEDITING6_CURRENT->text();
     // The sizes agree: the graphic as cropped, and as it will be added.
     EXPECT_TRUE(text.contains(QStringLiteral("%1 x %2").arg(crop.width()).arg(crop.height()))) << qPrintable(text);
-    EXPECT_TRUE(text.contains(QStringLiteral("%1 x %2").arg(resized.width()).arg(resized.height()))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("%1 x %2").arg(resized.width()).arg(resized.height())))
+        << qPrintable(text);
     shot(&wizard, "template-wizard-image-resize");
 
     press(&wizard, "cmdNEXT_EDIT6");
@@ -350,7 +356,8 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
 TEST_F(WizardProgramTest, APsdWhoseFontIsMissingIsAddedByTheWaysTheStepOffers) {
   const QString userFonts = platform::user_font_folder() + "/kx-wizard-tests/";
   const QByteArray sans = testsupport::font_no_computer_has("Kx Screen Sans", "KxScreenSans-Regular");
-  const QString serif = source("Screen Serif Bold.ttf", testsupport::font_no_computer_has("Kx Screen Serif", "KxScreenSerif-Bold"));
+  const QString serif =
+      source("Screen Serif Bold.ttf", testsupport::font_no_computer_has("Kx Screen Serif", "KxScreenSerif-Bold"));
   ASSERT_FALSE(sans.isEmpty());
   const QString first = psd_in_font("Lower Third.psd", u"KxScreenSans-Regular");
   const QString second = psd_in_font("Headline.psd", u"KxScreenSerif-Bold");
@@ -382,7 +389,8 @@ TEST_F(WizardProgramTest, APsdWhoseFontIsMissingIsAddedByTheWaysTheStepOffers) {
     ASSERT_FALSE(wizard.cmdNEXT_EDIT3->isEnabled());
     QListWidget* fonts = wizard.lstEDIT3_FONTS;
     ASSERT_EQ(fonts->count(), 1);
-    QTest::mouseClick(fonts->viewport(), Qt::LeftButton, Qt::NoModifier, fonts->visualItemRect(fonts->item(0)).center());
+    QTest::mouseClick(fonts->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      fonts->visualItemRect(fonts->item(0)).center());
     QString title;
     when_modal("QFileDialog", [&](QWidget* dialog) {
       auto* files = qobject_cast<QFileDialog*>(dialog);
@@ -427,7 +435,8 @@ TEST_F(WizardProgramTest, AFieldThatNoLayerHoldsIsSaidInTheFieldsStep) {
     ASSERT_EQ(w.step(), templates::kStepFields);
     QLabel* check = wizard.labPSD_FIELDS_CHECK;
     EXPECT_TRUE(check->isVisible());
-    EXPECT_EQ(check->text(), "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
+    EXPECT_EQ(check->text(),
+              "Used by the template's layers but defined by no field: {TITLE}. Those layers get no value.");
     const auto add_field = [&](const QString& name) {
       when_modal("QInputDialog", [&](QWidget* box) {  // the system's simple text-input dialog
         ASSERT_NE(box, nullptr);
@@ -437,12 +446,15 @@ TEST_F(WizardProgramTest, AFieldThatNoLayerHoldsIsSaidInTheFieldsStep) {
       press(&wizard, "cmdPSD_FIELD_ADD");
     };
     add_field("Price");
-    EXPECT_TRUE(check->text().startsWith("Fields that no layer of the template holds: Price. Their values never "
-                                         "reach the frames.")) << qPrintable(check->text());
+    EXPECT_TRUE(
+        check->text().startsWith("Fields that no layer of the template holds: Price. Their values never "
+                                 "reach the frames."))
+        << qPrintable(check->text());
     EXPECT_TRUE(check->text().contains("{TITLE}")) << qPrintable(check->text());
     shot(&wizard, "template-wizard-field-reaches-no-layer");
     add_field("Title");
-    EXPECT_TRUE(check->text().startsWith("Fields that no layer of the template holds: Price.")) << qPrintable(check->text());
+    EXPECT_TRUE(check->text().startsWith("Fields that no layer of the template holds: Price."))
+        << qPrintable(check->text());
     EXPECT_FALSE(check->text().contains("{TITLE}")) << qPrintable(check->text());
   });
 }

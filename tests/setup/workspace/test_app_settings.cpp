@@ -22,7 +22,7 @@ class AppSettingsTest : public WorkspaceTest {
   }
   void set_documents(const QString& value) {
     platform::reg_set_value(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"),
-                          {common::REG_EXPAND_SZ, value});
+                            {common::REG_EXPAND_SZ, value});
   }
   const WorkspaceSettings& s() { return stateOwner->state().settings; }
 };
@@ -71,9 +71,9 @@ TEST_F(AppSettingsTest, KeysExpansionsClampsAndRounding) {
   settingsFile({"; application settings", "folderlabels = /elsewhere", "FolderRoot=/data/work",
                 "folderlabels=%ROOT%\\lab", "foldertemp=%LABELS%\\tmp", "folderplaylists=%user%/pl",
                 "foldertemplates=%APP%/tpl", "max_processes=0", "MAX_PELLAMS=7.5", "br=1",
-                "productdescriptionfile=list.txt", "productdescriptionfile=/abs/x.txt",
-                "uniqueindexname=EAN13", "enchquality=-1", "preserverootini=1", "stopoutdated=0",
-                "retryeventgap=0:10:00", "retryeventperiod=soon", "unknown=1"});
+                "productdescriptionfile=list.txt", "productdescriptionfile=/abs/x.txt", "uniqueindexname=EAN13",
+                "enchquality=-1", "preserverootini=1", "stopoutdated=0", "retryeventgap=0:10:00",
+                "retryeventperiod=soon", "unknown=1"});
   load_settings();
   EXPECT_EQ(s().RootFolder, "/data/work/");
   EXPECT_EQ(s().RootBare, "/data/work");
@@ -102,8 +102,8 @@ TEST_F(AppSettingsTest, NumbersTakenToTheNearestWholeNumberHalvesToEven) {
     int wantProcesses;
     int wantPellams;
   };
-  for (const Case& c : {Case{"99", "6.5", 30, 6}, Case{"2.5", "64.4", 2, 64}, Case{"x", "-3", 1, 1},
-                        Case{" 1 2", "1e1", 12, 10}}) {
+  for (const Case& c :
+       {Case{"99", "6.5", 30, 6}, Case{"2.5", "64.4", 2, 64}, Case{"x", "-3", 1, 1}, Case{" 1 2", "1e1", 12, 10}}) {
     settingsFile({QString("max_processes=") + c.processes, QString("max_pellams=") + c.pellams});
     load_settings();
     EXPECT_EQ(s().MaxProcesses, c.wantProcesses) << c.processes;

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 class CatalogueTest : public workspace_test::WorkspaceTest {
  protected:
   QString file() const { return base + QStringLiteral("temp/ZEB-Setup_Exported.ini"); }
@@ -70,12 +69,13 @@ TEST_F(CatalogueTest, ReadsEveryLineForm) {
 }
 
 TEST_F(CatalogueTest, HeaderWithOrWithoutSemicolonOrNoneReadsTheSame) {
-  const QString header = QStringLiteral("Tolsey ZEB Setup v3.0.237 exported data catalogue  - created "
-                                        "automatically at 2017-03-05 07:04:09");
-  for (const QStringList& head : {QStringList{header, QString()},
-                                  QStringList{QLatin1Char(';') + header, QString()}, QStringList{}}) {
-    ASSERT_TRUE(write_ansi(head + QStringList{QStringLiteral("Overlay=1,1,Hall/Main"),
-                                             QStringLiteral("Template=1,Base")}));
+  const QString header = QStringLiteral(
+      "Tolsey ZEB Setup v3.0.237 exported data catalogue  - created "
+      "automatically at 2017-03-05 07:04:09");
+  for (const QStringList& head :
+       {QStringList{header, QString()}, QStringList{QLatin1Char(';') + header, QString()}, QStringList{}}) {
+    ASSERT_TRUE(
+        write_ansi(head + QStringList{QStringLiteral("Overlay=1,1,Hall/Main"), QStringLiteral("Template=1,Base")}));
     workspace::restore_catalogue_ini(*stateOwner, file());
     const auto& catalogue = stateOwner->state().PackageCatalogue;
     ASSERT_EQ(catalogue.count(), 2);

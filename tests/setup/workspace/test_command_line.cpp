@@ -38,26 +38,20 @@ TEST_P(CommandLineTest, FillsTheOptions) {
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLineTest,
     ::testing::Values(
-        CommandLineCase{"", false, 0, "", "", -1, false},
-        CommandLineCase{"/a", false, -1, "", "", -1, false},
+        CommandLineCase{"", false, 0, "", "", -1, false}, CommandLineCase{"/a", false, -1, "", "", -1, false},
         CommandLineCase{"/A /B", true, -1, "", "", -1, false},
         // Two-letter words beginning with a or b are not the one-letter options.
-        CommandLineCase{"/ab /bx", false, 0, "", "", -1, false},
-        CommandLineCase{"/QUxyz", false, 0, "", "", -1, true},
-        CommandLineCase{"/quillo", false, 0, "", "", -1, true},
-        CommandLineCase{"/c:1", false, 0, "", "", 1, false},
-        CommandLineCase{"/c:0", false, 0, "", "", 0, false},
-        CommandLineCase{"/c:7", false, 0, "", "", 1, false},
-        CommandLineCase{"/c:x", false, 0, "", "", 0, false},
-        CommandLineCase{"/c:0.5 /c:1", false, 0, "", "", 1, false},
+        CommandLineCase{"/ab /bx", false, 0, "", "", -1, false}, CommandLineCase{"/QUxyz", false, 0, "", "", -1, true},
+        CommandLineCase{"/quillo", false, 0, "", "", -1, true}, CommandLineCase{"/c:1", false, 0, "", "", 1, false},
+        CommandLineCase{"/c:0", false, 0, "", "", 0, false}, CommandLineCase{"/c:7", false, 0, "", "", 1, false},
+        CommandLineCase{"/c:x", false, 0, "", "", 0, false}, CommandLineCase{"/c:0.5 /c:1", false, 0, "", "", 1, false},
         // A path keeps its case and its inner separators.
         CommandLineCase{"/i:/home/Op/My.INI", false, 0, "/home/Op/My.INI", "", -1, false},
         CommandLineCase{"/I:/srv/a b/x.ini /a", false, -1, "/srv/a b/x.ini", "", -1, false},
         CommandLineCase{"/m:stub", false, 0, "", "stub", -1, false},
         CommandLineCase{"/m:", false, 0, "", "", -1, false},
         // Text before the first option is a token of its own.
-        CommandLineCase{"a /b", true, -1, "", "", -1, false},
-        CommandLineCase{"junk /b", true, 0, "", "", -1, false},
+        CommandLineCase{"a /b", true, -1, "", "", -1, false}, CommandLineCase{"junk /b", true, 0, "", "", -1, false},
         CommandLineCase{"/x /zz:1", false, 0, "", "", -1, false}));
 
 TEST(OptionTokens, AnOptionStartsOnlyAtTheStartOrAfterABlank) {

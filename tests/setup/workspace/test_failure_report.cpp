@@ -9,7 +9,6 @@
 
 namespace {
 
-
 class FailureReportTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
@@ -32,7 +31,8 @@ TEST_F(FailureReportTest, LoggedAndShownThroughTheService) {
 
 TEST_F(FailureReportTest, UnattendedRunsOnlyLogIt) {
   for (int32_t unattended : {workspace::kAutomatic, workspace::kRenderRequested, workspace::kLoadRequestFinished}) {
-    stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = unattended; });
+    stateOwner->change(workspace::Aspect::kOptions,
+                       [&](workspace::Workspace& w) { w.options.Unattended = unattended; });
     workspace::report_handler_failure(*stateOwner, "An operation failed: x");
   }
   EXPECT_TRUE(shown.isEmpty());

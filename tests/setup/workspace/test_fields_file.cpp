@@ -16,7 +16,7 @@ const QString kHeader =
     QStringLiteral(";Tolsey ZEB Setup v3.0.237 fields configuration  - created automatically at 2017-03-05 07:04:09");
 
 OverlayField make_field(const QString& key, workspace::FieldType type, int selected, const QStringList& texts,
-                       const QStringList& comments = {}, const QString& comment = {}) {
+                        const QStringList& comments = {}, const QString& comment = {}) {
   OverlayField f;
   f.Field = key;
   f.Type = type;
@@ -105,10 +105,28 @@ TEST_F(FieldsTest, TheWorkedExampleIsWrittenByteExact) {
 }
 
 TEST_F(FieldsTest, ReadingTheRecognisedKeys) {
-  load({kHeader, "", "SCREEN = 1280 720 50", "overlaycomment = Evening", "; Field = commented",
-        "Comment = before any field", "Field = TITLE", "Comment = Title line", "TextComment = before any text",
-        "Text = one", "Text = two", "TextComment = second", "Unknown = x", "Field = KIND", "Type = LIST",
-        "Text = a", "List = COLOR", "Selected = 2", "Text = red", "Text = blue", "Field = PLAIN", "Type = text"});
+  load({kHeader,
+        "",
+        "SCREEN = 1280 720 50",
+        "overlaycomment = Evening",
+        "; Field = commented",
+        "Comment = before any field",
+        "Field = TITLE",
+        "Comment = Title line",
+        "TextComment = before any text",
+        "Text = one",
+        "Text = two",
+        "TextComment = second",
+        "Unknown = x",
+        "Field = KIND",
+        "Type = LIST",
+        "Text = a",
+        "List = COLOR",
+        "Selected = 2",
+        "Text = red",
+        "Text = blue",
+        "Field = PLAIN",
+        "Type = text"});
   EXPECT_EQ(fields().OverlayComment, "Evening");
   EXPECT_EQ(owner().state().startup.ScreenWidth, 1280);
   EXPECT_EQ(owner().state().startup.ScreenHeight, 720);
@@ -206,9 +224,9 @@ TEST_F(FieldsTest, SelectedIsClampedAndATextFieldPastItsTextsUsesItsFirst) {
     int texts;
     int expected;
   } cases[] = {
-      {"List", "250", 120, 100}, {"List", "-3", 5, 0},   {"List", "3", 5, 3},     {"List", "9", 5, 9},
-      {"List", "1", 0, 1},       {"List", "0", 0, 0},    {"List", "7", 0, 7},     {"List", "2.5", 5, 2},
-      {"List", "none", 5, 0},    {"Field", "9", 5, 1},   {"Field", "5", 5, 5},    {"Field", "0", 5, 0},
+      {"List", "250", 120, 100}, {"List", "-3", 5, 0},       {"List", "3", 5, 3},  {"List", "9", 5, 9},
+      {"List", "1", 0, 1},       {"List", "0", 0, 0},        {"List", "7", 0, 7},  {"List", "2.5", 5, 2},
+      {"List", "none", 5, 0},    {"Field", "9", 5, 1},       {"Field", "5", 5, 5}, {"Field", "0", 5, 0},
       {"Field", "7", 0, 7},      {"Field", "250", 120, 100},
   };
   for (const auto& c : cases) {
@@ -230,9 +248,8 @@ TEST_F(FieldsTest, SelectedIsClampedAndATextFieldPastItsTextsUsesItsFirst) {
   }
   // A list's stored selection past its choices is written back as it was.
   load({kHeader, "", "Screen = 1920 1080 60", "", "List = K", "Selected = 9", "Text = a", "Text = b"});
-  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "List = K", "Selected = 9", "Text = a",
-                           "Text = b"},
-                          true));
+  EXPECT_EQ(saved(),
+            crlf({kHeader, "", "Screen = 1920 1080 60", "", "List = K", "Selected = 9", "Text = a", "Text = b"}, true));
 }
 
 TEST_F(FieldsTest, AFieldWithAnEmptyKeyIsReusedAndNotWritten) {
@@ -258,14 +275,30 @@ TEST_F(FieldsTest, AFieldWithAnEmptyKeyIsReusedAndNotWritten) {
 
 TEST_F(FieldsTest, ATypeLineIsSavedAsAListLine) {
   load({"Field = COLOR", "Type = list", "Selected = 1", "Text = red"});
-  EXPECT_EQ(saved(), crlf({kHeader, "", "Screen = 1920 1080 60", "", "List = COLOR", "Selected = 1", "Text = red"},
-                          true));
+  EXPECT_EQ(saved(),
+            crlf({kHeader, "", "Screen = 1920 1080 60", "", "List = COLOR", "Selected = 1", "Text = red"}, true));
 }
 
 TEST_F(FieldsTest, ReadSaveReadGivesTheSameTable) {
-  load({kHeader, "", "Screen = 3840 2160 25", "", "OverlayComment = Sport", "", "Field = TITLE",
-        "Comment = Title line", "Selected = 7", "Text = Evening news", "Text = Late", "TextComment = night",
-        "", "Field = EMPTY", "", "List = COLOR", "Selected = 2", "Text = red", "TextComment = Red background",
+  load({kHeader,
+        "",
+        "Screen = 3840 2160 25",
+        "",
+        "OverlayComment = Sport",
+        "",
+        "Field = TITLE",
+        "Comment = Title line",
+        "Selected = 7",
+        "Text = Evening news",
+        "Text = Late",
+        "TextComment = night",
+        "",
+        "Field = EMPTY",
+        "",
+        "List = COLOR",
+        "Selected = 2",
+        "Text = red",
+        "TextComment = Red background",
         "Text = blue"});
   List<OverlayField> first = table();
   ASSERT_EQ(first.upper_bound(), 3);
@@ -298,8 +331,9 @@ TEST_F(FieldsTest, ANulEndsAValueWhereverItComesFrom) {
   const QByteArray bytes = saved();
   EXPECT_FALSE(bytes.contains('\0'));
   EXPECT_TRUE(bytes.contains("Text = before\r\n"));
-  ASSERT_TRUE(write(folder + "fields.ini",
-                    QByteArray("Field = TITLE\r\nText = one\0two\r\nField = NOTE\r\nComment = Note\0s\r\nText = x\r\n", 73)));
+  ASSERT_TRUE(
+      write(folder + "fields.ini",
+            QByteArray("Field = TITLE\r\nText = one\0two\r\nField = NOTE\r\nComment = Note\0s\r\nText = x\r\n", 73)));
   restore_fields_ini(*stateOwner);
   ASSERT_EQ(table().upper_bound(), 2);
   EXPECT_EQ(table()[1].Texts[1], "one");

@@ -46,9 +46,7 @@ class FirstRunTest : public workspace_test::WorkspaceTest {
     WorkspaceTest::SetUp();
     load_settings();
     workspace::load_default_MSG(*stateOwner);
-    testsupport::fake_services().on_inform = [this](const QString& text, const QString&) {
-      informed.append(text);
-    };
+    testsupport::fake_services().on_inform = [this](const QString& text, const QString&) { informed.append(text); };
   }
 
   QString data() const { return programFolder() + "_DATA/"; }
@@ -101,8 +99,7 @@ TEST_F(FirstRunTest, DecisionAndWindowStateByWorkspace) {
       {"template sub-folder", {"_Templates_/Mine/programme.ini"}, FirstRunDecision::kAsk},
       {"nested template", {"_Templates_/Sports/Score/programme.ini"}, FirstRunDecision::kAsk},
       {"own overlay only", {"_Templates_/", "001/LABELS/Mine/tv_descr.ini"}, FirstRunDecision::kCopyAtOnce},
-      {"overlay the copy would replace", {"_Templates_/", "001/LABELS/Example/tv_descr.ini"},
-       FirstRunDecision::kAsk},
+      {"overlay the copy would replace", {"_Templates_/", "001/LABELS/Example/tv_descr.ini"}, FirstRunDecision::kAsk},
       {"same name in other case", {"001/labels/EXAMPLE/TV_DESCR.INI"}, FirstRunDecision::kAsk},
   };
   writeData();
@@ -124,7 +121,7 @@ TEST_F(FirstRunTest, DecisionAndWindowStateByWorkspace) {
 TEST_F(FirstRunTest, KeepLeavesTheWorkspaceUntouched) {
   writeData();
   make_workspace({"_Templates_/Example/example.psd", "_Templates_/Mine/programme.ini",
-                 "001/LABELS/Example/tv_descr.ini", "001/PLAYLISTS/"});
+                  "001/LABELS/Example/tv_descr.ini", "001/PLAYLISTS/"});
   const auto before = listing(root());
   for (const bool byEscape : {false, true}) {
     SCOPED_TRACE(byEscape ? "escape" : "keep button");
@@ -146,7 +143,7 @@ TEST_F(FirstRunTest, KeepLeavesTheWorkspaceUntouched) {
 TEST_F(FirstRunTest, RefreshReplacesSameNameFilesAndKeepsTheOthers) {
   writeData();
   make_workspace({"_Templates_/Example/example.psd", "_Templates_/Mine/programme.ini",
-                 "001/LABELS/Example/tv_descr.ini", "001/LABELS/Example/fields.ini", "KX-Labels_startup.old"});
+                  "001/LABELS/Example/tv_descr.ini", "001/LABELS/Example/fields.ini", "KX-Labels_startup.old"});
   frmPREPARING dlg(*stateOwner);
   ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kQuestion);
   const int result = run_window(dlg, [&dlg] { control<QPushButton>(dlg, "cmdUPDATE")->click(); });
@@ -233,7 +230,8 @@ TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
     QDir(root()).removeRecursively();
     // A folder where the installation has a file: that file cannot be copied.
     make_workspace({"001/LABELS/Example/tv_descr.ini/"});
-    stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = unattended; });
+    stateOwner->change(workspace::Aspect::kOptions,
+                       [&](workspace::Workspace& w) { w.options.Unattended = unattended; });
     frmPREPARING dlg(*stateOwner);
     ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kArmed);
     EXPECT_EQ(run_window(dlg), QDialog::Accepted);
@@ -328,9 +326,9 @@ TEST_F(FirstRunTest, BrandPictureByBrand) {
     bool shown;
   };
   const Case cases[] = {
-      {1, "vero-ZA97.zar", testsupport::png_of_size(4, 3), true},   // the format comes from the content
+      {1, "vero-ZA97.zar", testsupport::png_of_size(4, 3), true},  // the format comes from the content
       {2, "logo-T97.gif", testsupport::png_of_size(4, 3), true},
-      {1, "logo-T97.gif", testsupport::png_of_size(4, 3), false},   // brand 1 does not use the GIF
+      {1, "logo-T97.gif", testsupport::png_of_size(4, 3), false},  // brand 1 does not use the GIF
       {2, "vero-ZA97.zar", testsupport::png_of_size(4, 3), false},
       {2, "LOGO-T97.GIF", testsupport::png_of_size(4, 3), true},
       {2, "logo-T97.gif", "not a picture", false},
@@ -361,8 +359,9 @@ TEST_F(FirstRunTest, BuiltDataHoldsExampleTemplateOverlayAndPlaylist) {
     EXPECT_TRUE(fields.startsWith(bom + ";Tolsey ZEB Setup v3.0.237 fields configuration  - created"));
     EXPECT_TRUE(fields.contains("\r\n\r\nScreen = 1920 1080 60\r\n"));
     EXPECT_TRUE(fields.contains("\r\n\r\nList = BADGE\r\n"));
-    EXPECT_TRUE(fields.contains("\r\n\r\nField = TITLE\r\nComment = Title line\r\nSelected = 1\r\n"
-                                "Text = Evening news\r\nText = Morning\r\n"));
+    EXPECT_TRUE(
+        fields.contains("\r\n\r\nField = TITLE\r\nComment = Title line\r\nSelected = 1\r\n"
+                        "Text = Evening news\r\nText = Morning\r\n"));
   }
   EXPECT_EQ(read(built + "001/LABELS/Example/tv_descr.ini"),
             ";Product description for Tavrin - this file was generated automatically\r\n"

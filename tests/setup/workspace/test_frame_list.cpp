@@ -8,7 +8,6 @@
 
 namespace {
 
-
 class FrameListTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
@@ -28,7 +27,8 @@ class FrameListTest : public workspace_test::WorkspaceTest {
       e.frames.FrameNames.append("old.png");
       p.Entries.append(e);
     }
-    stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
+    stateOwner->change(workspace::Aspect::kProgrammes,
+                       [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
   }
   const workspace::FrameData& entry(int programme, int index) {
     return stateOwner->state().programmes.Programmes[programme].Entries[index].frames;
@@ -111,7 +111,7 @@ TEST_F(FrameListTest, TheTemplatesPreviewPictureIsNoGraphic) {
   const Case cases[] = {
       {{"intro.gif", "sample.gif"}, {"intro.times"}},
       {{"intro.gif", "SAMPLE.GIF"}, {"intro.times"}},
-      {{"intro.gif"}, {"intro.times", "sample.times"}},                  // no preview picture
+      {{"intro.gif"}, {"intro.times", "sample.times"}},                              // no preview picture
       {{"intro.gif", "sample.gif", "Sample.psd"}, {"intro.times", "sample.times"}},  // a graphic named so
       {{"intro.gif", "sample.gif", "sample.0000.png"}, {"intro.times", "sample.times"}},
   };
@@ -140,7 +140,8 @@ TEST_F(FrameListTest, RebuiltByEveryCall) {
 }
 
 TEST_F(FrameListTest, MissingFolderGivesEmptyListAndZeros) {
-  stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = base + "Labels/Gone/"; });
+  stateOwner->change(workspace::Aspect::kOverlay,
+                     [&](workspace::Workspace& w) { w.overlay.OverlayFolder = base + "Labels/Gone/"; });
   programme({"a.times"});
   workspace::Populate_Programme_from_Times(*stateOwner);
   EXPECT_TRUE(stateOwner->state().FrameSets.is_empty());

@@ -17,8 +17,8 @@
 #include "setup/workspace/state.h"
 #include "setup/workspace/widgets/language_widgets.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ TEST_F(LanguageWidgetsTest, WindowTakesTextsFromTheLanguageFile) {
               QStringLiteral("Tag=ok"), QStringLiteral("Name=txtA"), QStringLiteral("Caption=no caption"),
               QStringLiteral("Tooltip=Eingabe")},
              true));
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("DE"); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("DE"); });
   workspace::apply_language(*stateOwner, &dialog);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pr\u00fcfung"));
   EXPECT_EQ(label->text(), QStringLiteral("Eins\r\nZwei"));

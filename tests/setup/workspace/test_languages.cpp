@@ -10,8 +10,8 @@
 #include "setup/workspace/state.h"
 #include "tests/setup/workspace/message_list.h"
 #include "tests/setup/workspace/workspace_fixture.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 
 namespace {
 
@@ -121,7 +121,8 @@ TEST_F(LanguagesTest, ListOffersFilesWithALanguageLine) {
             (QStringList{QStringLiteral("DE Deutsch"), QStringLiteral("IT Italiano")}));
 
   // Not offered, but read when Tongue names it.
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("FR"); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("FR"); });
   FakeWindow w(QStringLiteral("frmMAIN"), QStringLiteral("Main"));
   language(QStringLiteral("KX-Labels_FR.lng"),
            {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("Chapter=frmMAIN"),
@@ -154,7 +155,8 @@ TEST_F(LanguagesTest, ComboSelectionAndChoice) {
     int selected;
   };
   for (const Case& c : {Case{"EN", 1}, Case{"DE", 0}, Case{"de", -1}, Case{"ZZ", 4}, Case{"PT", -1}}) {
-    stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = QString::fromLatin1(c.tongue); });
+    stateOwner->change(workspace::Aspect::kStartup,
+                       [&](workspace::Workspace& w) { w.startup.Tongue = QString::fromLatin1(c.tongue); });
     EXPECT_EQ(workspace::language_combo_selection(stateOwner->state()), c.selected) << c.tongue;
   }
   for (const auto& [entry, tongue] :
@@ -240,10 +242,10 @@ TEST_F(LanguagesTest, TranslatesFirstMatchingEntryExactly) {
   };
   for (const Case& c : cases) {
     load_german(QStringList{QStringLiteral("Chapter=frmOTHER"), QStringLiteral("Name=cmdOK"),
-                           QStringLiteral("Caption=other window"), QStringLiteral("Chapter=frmTEST")} +
-               c.lines +
-               QStringList{QStringLiteral("Chapter=FRMTEST"), QStringLiteral("Name=cmdOK"),
-                           QStringLiteral("Caption=wrong chapter")});
+                            QStringLiteral("Caption=other window"), QStringLiteral("Chapter=frmTEST")} +
+                c.lines +
+                QStringList{QStringLiteral("Chapter=FRMTEST"), QStringLiteral("Name=cmdOK"),
+                            QStringLiteral("Caption=wrong chapter")});
     FakeWindow w(QStringLiteral("frmTEST"), QStringLiteral("Window"));
     for (int i = 1; i <= 3; ++i)
       w.add(QStringLiteral("cmdX"), ControlKind::kCommandButton, i).caption_ = QStringLiteral("x");
@@ -257,7 +259,7 @@ TEST_F(LanguagesTest, TranslatesFirstMatchingEntryExactly) {
 
 TEST_F(LanguagesTest, CaptionBreaksLinesTooltipAndTagStayLiteral) {
   load_german({QStringLiteral("Chapter=frmTEST"), QStringLiteral("Tag=wt"), QStringLiteral("Name=lblA"),
-              QStringLiteral("Caption=Eins|Zwei"), QStringLiteral("Tooltip=a|b"), QStringLiteral("Tag=c|d")});
+               QStringLiteral("Caption=Eins|Zwei"), QStringLiteral("Tooltip=a|b"), QStringLiteral("Tag=c|d")});
   FakeWindow w(QStringLiteral("frmTEST"));
   FakeControl& label = w.add(QStringLiteral("lblA"), ControlKind::kLabel);
   workspace::translate_form(stateOwner->state().language, w);
@@ -337,7 +339,8 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
   for (auto it = listed.begin(); it != listed.end(); ++it) {
     if (it.key() > 400 || it.value().isEmpty()) continue;
     if (it.key() == 31)
-      expected << QStringLiteral("Message=MSG(30)") << QStringLiteral("Caption=") + workspace::about_message_default(stateOwner->state().settings);
+      expected << QStringLiteral("Message=MSG(30)")
+               << QStringLiteral("Caption=") + workspace::about_message_default(stateOwner->state().settings);
     expected << QStringLiteral("Message=MSG(%1)").arg(it.key()) << QStringLiteral("Caption=") + it.value();
   }
   // The program's own messages follow the listed ones.
@@ -352,7 +355,7 @@ TEST_F(LanguagesTest, TemplateOfAWindow) {
 
 TEST_F(LanguagesTest, TemplateOfAnotherLanguageHoldsEnglishMessages) {
   load_german({QStringLiteral("Chapter=frmTEST"), QStringLiteral("Caption=Pr\u00fcfung"),
-              QStringLiteral("Message=MSG(5)"), QStringLiteral("Caption=F\u00fcnf")});
+               QStringLiteral("Message=MSG(5)"), QStringLiteral("Caption=F\u00fcnf")});
   workspace::load_default_MSG(*stateOwner);
   FakeWindow w(QStringLiteral("frmTEST"), QStringLiteral("Test"));
   workspace::translate_form(stateOwner->state().language, w);

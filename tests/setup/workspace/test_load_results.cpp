@@ -80,15 +80,15 @@ class LoadResultsTest : public workspace_test::WorkspaceTest {
 };
 
 TEST_F(LoadResultsTest, OneEntryPerKnownStateFile) {
-  add_machine("hall-a");   // 1
-  add_machine("Foyer");    // 2
-  add_machine("HALL-A");   // 3: same name, the first one counts
-  add_machine("Bar");      // 4: no state file
+  add_machine("hall-a");  // 1
+  add_machine("Foyer");   // 2
+  add_machine("HALL-A");  // 3: same name, the first one counts
+  add_machine("Bar");     // 4: no state file
   const QDateTime t1(QDate(2017, 3, 4), QTime(10, 0, 0));
   const QDateTime t2(QDate(2017, 3, 4), QTime(11, 30, 0));
   state("pellamHall-A.end.state", workspace_test::crlf({";Pellam state mark", "done: bank 1"}), t1);
   state("PELLAMfoyer.END.STATE", workspace_test::crlf({"ERROR:02 communication error"}), t2);
-  state("pellamghost.end.state", workspace_test::crlf({"done: x"}), t1);  // no such machine
+  state("pellamghost.end.state", workspace_test::crlf({"done: x"}), t1);            // no such machine
   state("pellamBar.2.state", workspace_test::crlf({"ERROR:01 socket error"}), t1);  // not final
   owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) { w.results.ResultSummary = "old"; });
 
@@ -187,7 +187,8 @@ TEST_F(LoadResultsTest, ARefusedPlaybackStartIsAFailedLoad) {
   const QDateTime t(QDate(2017, 3, 4), QTime(10, 0, 0));
   const QString refused = "playback not started, the machine refused the start request: \"ERR 4\" 2017-03-04 10:00:05";
   state("pellamstage.end.state",
-        workspace_test::crlf({";Pellam state mark", "loaded OK 2017-03-04 10:00:00", "done: " + refused, "finished"}), t);
+        workspace_test::crlf({";Pellam state mark", "loaded OK 2017-03-04 10:00:00", "done: " + refused, "finished"}),
+        t);
   workspace::restore_pellam_results(*stateOwner);
   const workspace::LoadResults& r = owner().state().results;
   ASSERT_EQ(r.ResultErrors.upper_bound(), 1);

@@ -93,8 +93,7 @@ TEST_F(MachinesFileTest, ReadsRecords) {
   restore_machines_ini(*stateOwner);
   EXPECT_EQ(dump(machs()), (QStringList{"Hall01|Hall, left|10.1.1.1:5000 TCP 0|KXPRO_20170305070409|kxpro|2",
                                         "Hall02||10.1.1.1:5000 TCP 1|Kx200|kx200|0",
-                                        "Bare||192.168.1.100:5000 TCP 0|||0",
-                                        "Bar Ü||192.168.1.100:5000 TCP 0|||0"}));
+                                        "Bare||192.168.1.100:5000 TCP 0|||0", "Bar Ü||192.168.1.100:5000 TCP 0|||0"}));
   EXPECT_EQ(machs()[0].Machine, "");  // lines before the first Machine line change nothing
   EXPECT_EQ(machs()[0].Sync_Group, 0);
   for (const KXmach& m : machs()) {
@@ -109,7 +108,8 @@ TEST_F(MachinesFileTest, ReadsRecords) {
 
 TEST_F(MachinesFileTest, RoundTripKeepsTheTable) {
   // ANSI file: "\xC4" is "Ä" in Windows-1252.
-  write(machinesFile(), QByteArray("Machine=\xC4" "01\r\n") +
+  write(machinesFile(), QByteArray("Machine=\xC4"
+                                   "01\r\n") +
                             crlf({"Comment=c", "IP Settings=1.1.1.1:5000 TCP 0", "Group=KX_1", "Sync_Group=7",
                                   "Machine=B01", "Group=plain"}));
   restore_machines_ini(*stateOwner);
@@ -170,14 +170,14 @@ TEST_F(BindFileTest, WritesBindings) {
   });
   ASSERT_TRUE(save_bind_ini(stateOwner->state()));
   EXPECT_EQ(read(bind_file()),
-            crlf({ini_header_line(stateOwner->env(), "bindings between overlays and Tavrin Machines"), "", "Product = Shop/Window", "",
-                  "Machine = B01", "Machine = c01"},
+            crlf({ini_header_line(stateOwner->env(), "bindings between overlays and Tavrin Machines"), "",
+                  "Product = Shop/Window", "", "Machine = B01", "Machine = c01"},
                  true));
 }
 
 TEST_F(BindFileTest, ReadsBindings) {
   write(bind_file(), crlf({";header", "", "Product = Shop/Window", "", "Machine = B01", "Machine=B01", "MACHINE = A01",
-                          "Machine = C01", "Machine = gone", "Product = A01", "Machine = c01"}));
+                           "Machine = C01", "Machine = gone", "Product = A01", "Machine = c01"}));
   owner().change(Aspect::kMachines, [&](Workspace& w) { w.machines.BoundMachines.append(3); });
   restore_bind_ini(*stateOwner);
   EXPECT_EQ(bound(), (QStringList{"2", "1", "4"}));
@@ -242,8 +242,8 @@ TEST_F(BindFileTest, AFailedSaveOfEitherFileSaysSoAndKeepsTheFileSavedBefore) {
 // A read of one workspace file whose handling waits (the event loop runs)
 // meets a handler that reads the machine list: both reads are whole.
 TEST_F(MachinesFileTest, AHandlerReadsTheMachineListDuringAnotherRead) {
-  ASSERT_TRUE(write(machinesFile(), crlf({"Machine=Front01", "IP Settings=10.0.0.5:5000 TCP 0", "Machine=Back",
-                                          "Group=KX100_1"})));
+  ASSERT_TRUE(write(machinesFile(),
+                    crlf({"Machine=Front01", "IP Settings=10.0.0.5:5000 TCP 0", "Machine=Back", "Group=KX100_1"})));
   const QString other = owner().state().settings.LabelsFolder + "o1/fields.ini";
   ASSERT_TRUE(write(other, crlf({"Field=NAME", "Text=caf\u00E9", "Field=CITY", "Text=Z\u00FCrich"}, true)));
   int handlerRuns = 0;
@@ -258,18 +258,18 @@ TEST_F(MachinesFileTest, AHandlerReadsTheMachineListDuringAnotherRead) {
   }));
   EXPECT_EQ(handlerRuns, 1);
   EXPECT_EQ(read, QStringList({"field=NAME", "text=caf\u00E9", "field=CITY", "text=Z\u00FCrich"}));
-  EXPECT_EQ(dump(machs()), QStringList({"Front01||10.0.0.5:5000 TCP 0|||0",
-                                        "Back||192.168.1.100:5000 TCP 0|KX100_1|kx100|0"}));
+  EXPECT_EQ(dump(machs()),
+            QStringList({"Front01||10.0.0.5:5000 TCP 0|||0", "Back||192.168.1.100:5000 TCP 0|KX100_1|kx100|0"}));
 }
 
 // The workspace's key = value files trim keys of blanks only: a key with a
 // tab before or after it is another key, and no key the files define.
 TEST_F(MachinesFileTest, KeysAreTrimmedOfBlanksOnly) {
-  ASSERT_TRUE(write(machinesFile(), crlf({"  Machine = Front01 ", "\tIP Settings=10.0.0.5:5000 TCP 0", "Comment\t=lobby",
-                                          "Group =KX100_1"})));
+  ASSERT_TRUE(write(machinesFile(), crlf({"  Machine = Front01 ", "\tIP Settings=10.0.0.5:5000 TCP 0",
+                                          "Comment\t=lobby", "Group =KX100_1"})));
   QStringList keys;
-  ASSERT_TRUE(read_ini_lines(machinesFile(), common::kTextDetect,
-                             [&](const QString& key, const QString&) { keys << key; }));
+  ASSERT_TRUE(
+      read_ini_lines(machinesFile(), common::kTextDetect, [&](const QString& key, const QString&) { keys << key; }));
   EXPECT_EQ(keys, QStringList({"machine", "\tip settings", "comment\t", "group"}));
   restore_machines_ini(*stateOwner);
   // Neither the tabbed address nor the comment is read: the new machine's

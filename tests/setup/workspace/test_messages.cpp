@@ -59,8 +59,8 @@ TEST_F(MessagesTest, TheListedNumbersAreThoseOfTheTable) {
       EXPECT_FALSE(listed.contains(n)) << n;
     } else if (in(n, {{100, 111}, {128, 129}, {135, 137}, {169, 169}, {176, 176}, {253, 259}})) {
       EXPECT_TRUE(listed.contains(n) && listed.value(n).isEmpty()) << n;
-    } else if (in(n, {{226, 229}, {237, 249}, {325, 325}, {330, 330}, {334, 340}, {349, 350}, {362, 370},
-                      {375, 400}})) {
+    } else if (in(n,
+                  {{226, 229}, {237, 249}, {325, 325}, {330, 330}, {334, 340}, {349, 350}, {362, 370}, {375, 400}})) {
       EXPECT_FALSE(listed.contains(n)) << n;
     } else {
       EXPECT_FALSE(listed.value(n).isEmpty()) << n;
@@ -151,9 +151,12 @@ TEST_F(MessagesTest, OwnMessagesAreSetAndReplacedLikeTheListedOnes) {
     previous = d.number;
   }
   load_with({
-      QStringLiteral("Message=MSG(1003)"), QStringLiteral("Caption=Das Paket wird abgelehnt: %1"),
-      QStringLiteral("Message=MSG(1011)"), QStringLiteral("Caption=Zeile eins|Zeile zwei"),
-      QStringLiteral("Message=MSG(700)"), QStringLiteral("Caption=between the ranges"),
+      QStringLiteral("Message=MSG(1003)"),
+      QStringLiteral("Caption=Das Paket wird abgelehnt: %1"),
+      QStringLiteral("Message=MSG(1011)"),
+      QStringLiteral("Caption=Zeile eins|Zeile zwei"),
+      QStringLiteral("Message=MSG(700)"),
+      QStringLiteral("Caption=between the ranges"),
   });
   EXPECT_EQ(MSG(msg::kPackageRefused).arg(QStringLiteral("x")), QStringLiteral("Das Paket wird abgelehnt: x"));
   EXPECT_EQ(MSG(msg::kFirstRunFilesNotCopied), QStringLiteral("Zeile eins\r\nZeile zwei"));

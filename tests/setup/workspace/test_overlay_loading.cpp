@@ -39,7 +39,8 @@ class RenderNeededTest : public workspace_test::WorkspaceTest {
     QDir().mkpath(templ);
     QDir().mkpath(folder);
     stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateFolder = templ; });
-    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.TemplateName = "Shop/Main"; });
+    stateOwner->change(workspace::Aspect::kOverlay,
+                       [&](workspace::Workspace& w) { w.overlay.TemplateName = "Shop/Main"; });
     stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.OverlayFolder = folder; });
   }
   void file(const QString& path, const QDateTime& time, const QByteArray& bytes = "x") {
@@ -62,7 +63,8 @@ class RenderNeededTest : public workspace_test::WorkspaceTest {
     for (int i = 0; i < frames; ++i) file(folder + name + QString(".%1.png").arg(i, 4, 10, QChar('0')), kNewer);
   }
   void descriptor(const QByteArray& ini, const QByteArray& used) {
-    stateOwner->change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) { w.overlay.DescriptorText = common::DescriptorText(ini); });
+    stateOwner->change(workspace::Aspect::kOverlay,
+                       [&](workspace::Workspace& w) { w.overlay.DescriptorText = common::DescriptorText(ini); });
     file(folder + "tv_descr.used", kNewer, used);
   }
   void programme(const QStringList& files) {
@@ -72,7 +74,8 @@ class RenderNeededTest : public workspace_test::WorkspaceTest {
       e.File = f;
       p.Entries.append(e);
     }
-    stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
+    stateOwner->change(workspace::Aspect::kProgrammes,
+                       [&](workspace::Workspace& w) { w.programmes.Programmes.append(p); });
   }
 
   QString templ;
@@ -111,7 +114,8 @@ TEST_F(RenderNeededTest, EachCodeInTurn) {
     use_folders(QString("c%1/").arg(n++));
     rendered("Logo");
     descriptor(desc, desc);
-    stateOwner->change(workspace::Aspect::kProgrammes, [&](workspace::Workspace& w) { w.programmes.Programmes.clear(); });
+    stateOwner->change(workspace::Aspect::kProgrammes,
+                       [&](workspace::Workspace& w) { w.programmes.Programmes.clear(); });
     programme({"logo.times"});  // lower-cased, as stored; found as "Logo.times"
     c.change(*this);
     EXPECT_EQ(workspace::render_needed(stateOwner->state()), c.code) << c.what;
@@ -159,7 +163,9 @@ TEST_F(RenderNeededTest, BlankEntriesOnlyLeaveTheDescriptor) {
   descriptor("Template = Shop/Main\r\n", "Template = Shop/Main");  // byte for byte
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 4);
   QFile::remove(folder + "tv_descr.used");
-  stateOwner->change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) { w.overlay.DescriptorText = common::DescriptorText(); });  // no descriptor, never rendered
+  stateOwner->change(workspace::Aspect::kOverlay, [](workspace::Workspace& w) {
+    w.overlay.DescriptorText = common::DescriptorText();
+  });  // no descriptor, never rendered
   EXPECT_EQ(workspace::render_needed(stateOwner->state()), 0);
 }
 
@@ -203,7 +209,7 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   ASSERT_TRUE(write(folder + "bind.ini", crlf({"Machine=Hall"})));
   ASSERT_TRUE(write(folder + "temp/pellamhall.end.state", crlf({"ERROR:02 communication error"})));
   ASSERT_TRUE(write(labels + "machines.ini", crlf({"Machine=Foyer", "IP Settings=10.0.0.1:5000 TCP 0", "",
-                                                    "Machine=Hall", "IP Settings=10.0.0.2:5000 TCP 1"})));
+                                                   "Machine=Hall", "IP Settings=10.0.0.2:5000 TCP 1"})));
   workspace::restore_machines_ini(*stateOwner);
   workspace::scan_templates(*stateOwner);
 
@@ -251,7 +257,8 @@ TEST_F(LoadOverlayTest, FillsTheTablesInOrderAndAsksForTheTimesFiles) {
   EXPECT_EQ(stateOwner->state().overlay.TemplateName, loaded.overlay.TemplateName);
   EXPECT_EQ(stateOwner->state().programmes.Programmes[1].Entries[1].frames.FrameNames[2],
             loaded.programmes.Programmes[1].Entries[1].frames.FrameNames[2]);
-  EXPECT_EQ(stateOwner->state().fields.OverlayFields[1].Texts.upper_bound(), loaded.fields.OverlayFields[1].Texts.upper_bound());
+  EXPECT_EQ(stateOwner->state().fields.OverlayFields[1].Texts.upper_bound(),
+            loaded.fields.OverlayFields[1].Texts.upper_bound());
   EXPECT_EQ(stateOwner->state().machines.BoundMachines[1], loaded.machines.BoundMachines[1]);
   EXPECT_EQ(stateOwner->state().results.ResultTimes[1], loaded.results.ResultTimes[1]);
 }

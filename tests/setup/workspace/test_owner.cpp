@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "setup/workspace/app_settings.h"
-#include "setup/workspace/services.h"
 #include "setup/workspace/catalogue.h"
 #include "setup/workspace/command_line.h"
 #include "setup/workspace/fields_file.h"
@@ -23,12 +22,13 @@
 #include "setup/workspace/owner.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/quillo_file.h"
+#include "setup/workspace/services.h"
 #include "setup/workspace/startup_settings.h"
 #include "setup/workspace/subsystem_state.h"
 #include "setup/workspace/templates_register.h"
 #include "setup/workspace/video_modes.h"
-#include "tests/support/fake_services.h"
 #include "tests/support/current_owner.h"
+#include "tests/support/fake_services.h"
 #include "workspace_fixture.h"
 
 namespace {
@@ -60,9 +60,8 @@ class OwnerTest : public workspace_test::WorkspaceTest {
     load_settings();
     overlayFolder = settings().LabelsFolder + "Show/";
     QDir().mkpath(overlayFolder + "temp");
-    owner().change(workspace::Aspect::kOverlay, [&](workspace::Workspace& w) {
-      w.overlay.OverlayFolder = overlayFolder;
-    });
+    owner().change(workspace::Aspect::kOverlay,
+                   [&](workspace::Workspace& w) { w.overlay.OverlayFolder = overlayFolder; });
   }
   static const workspace::WorkspaceSettings& settings() { return owner().state().settings; }
   QString overlayFolder;
@@ -105,8 +104,10 @@ TEST(SubsystemStateTest, AChangeReachesAFollowerWithItsAspectAndTheNewState) {
   {
     QObject context;
     holder.follow(&context, [&](Part part) {
-      heard.push_back(QString("%1:%2/%3").arg(part == Part::kFirst ? "first" : "second")
-                          .arg(holder.state().first).arg(holder.state().second));
+      heard.push_back(QString("%1:%2/%3")
+                          .arg(part == Part::kFirst ? "first" : "second")
+                          .arg(holder.state().first)
+                          .arg(holder.state().second));
     });
     holder.change(Part::kSecond, [](Counts& c) { c.second = 2; });
     holder.change(Part::kFirst, [](Counts& c) { c.first = 1; });
@@ -124,8 +125,8 @@ TEST_F(OwnerTest, EveryRestoreAnnouncesWhatItReplaced) {
   ASSERT_TRUE(write(overlayFolder + "fields.ini", crlf({"Field=NAME", "Screen = 1280 720 50"})));
   ASSERT_TRUE(write(overlayFolder + "programme.ini", crlf({"Program=Main", "File=logo.times"})));
   ASSERT_TRUE(write(overlayFolder + "temp/pellamBack.end.state", crlf({"ERROR:02 communication error"})));
-  ASSERT_TRUE(write(programFolder() + "KX-Labels_DE.lng", crlf({";x", "Language=Deutsch", "Message=MSG(1)",
-                                                              "Caption=Eins"})));
+  ASSERT_TRUE(
+      write(programFolder() + "KX-Labels_DE.lng", crlf({";x", "Language=Deutsch", "Message=MSG(1)", "Caption=Eins"})));
   ASSERT_TRUE(write(programFolder() + "tv_resolutions.ini", crlf({"Resolution=1080p", "Pixels=1920 1080"})));
   ASSERT_TRUE(write(base + "export.ini", crlf({"Overlay=3,1,Show"})));
   ASSERT_TRUE(write(settings().TemplatesFolder + "Shop/programme.ini", crlf({"Program=Main"})));
@@ -241,14 +242,13 @@ TEST_F(OwnerTest, LoadingAnOverlayAnnouncesTheOverlayLast) {
   TestListener listener;
   listener.look = [] {
     return owner().state().fields.OverlayFields.upper_bound() > 0 ? owner().state().fields.OverlayFields[1].Field
-                                                                 : QString();
+                                                                  : QString();
   };
   workspace::load_overlay(*stateOwner, testsupport::fake_services());
   ASSERT_FALSE(listener.heard.empty());
   EXPECT_EQ(listener.heard.back(), Aspect::kOverlay);
   for (Aspect a : {Aspect::kProgrammes, Aspect::kFields, Aspect::kMachines, Aspect::kResults}) {
-    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), a), listener.heard.end())
-        << static_cast<int>(a);
+    EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), a), listener.heard.end()) << static_cast<int>(a);
   }
   EXPECT_EQ(listener.seen.back(), "NAME");
 }
@@ -264,7 +264,8 @@ TEST_F(OwnerTest, ReadersLeaveTheStateAlone) {
   ASSERT_TRUE(write(programFolder() + "KX-Labels.ini", crlf({"Max_Processes=9"})));
   TestListener listener;
 
-  const workspace::List<workspace::KXmach> machs = workspace::read_machines_ini(settings().LabelsFolder + "machines.ini", settings());
+  const workspace::List<workspace::KXmach> machs =
+      workspace::read_machines_ini(settings().LabelsFolder + "machines.ini", settings());
   ASSERT_EQ(machs.upper_bound(), 2);
   EXPECT_EQ(workspace::read_bind_ini(overlayFolder + "bind.ini", machs)[1], 2);
   const workspace::FieldsFile fields = workspace::read_fields_ini(overlayFolder);

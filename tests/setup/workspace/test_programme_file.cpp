@@ -85,14 +85,40 @@ TEST_F(ProgrammeFileTest, WritesProgrammes) {
   });
 
   ASSERT_TRUE(save_programme_ini(*stateOwner, base + "Overlay"));  // final separator added
-  EXPECT_EQ(read(folder + "programme.ini"),
-            crlf({ini_header_line(stateOwner->env(), "playback programme(s)"), "", kRule, "Program=Morning", "ProgramID=7",
-                  "ProgramRepeat=2", "", "File=logo.times", "Delay=4000", "Transparency=25", "MoveFromPrevious=-1",
-                  "MoveFromPreviousDur=500", "NoAnimationMove=-1", "Repeat=3", "NoAnimation=0", "X=-20", "Y=1080",
-                  "", "File=<blank>", "Delay=0", "Transparency=0", "MoveFromPrevious=0", "MoveFromPreviousDur=0",
-                  "NoAnimationMove=0", "Repeat=1", "NoAnimation=-1", "X=0", "Y=0", "", kRule, "Program=Empty",
-                  "ProgramID=0", "ProgramRepeat=0"},
-                 true));
+  EXPECT_EQ(read(folder + "programme.ini"), crlf({ini_header_line(stateOwner->env(), "playback programme(s)"),
+                                                  "",
+                                                  kRule,
+                                                  "Program=Morning",
+                                                  "ProgramID=7",
+                                                  "ProgramRepeat=2",
+                                                  "",
+                                                  "File=logo.times",
+                                                  "Delay=4000",
+                                                  "Transparency=25",
+                                                  "MoveFromPrevious=-1",
+                                                  "MoveFromPreviousDur=500",
+                                                  "NoAnimationMove=-1",
+                                                  "Repeat=3",
+                                                  "NoAnimation=0",
+                                                  "X=-20",
+                                                  "Y=1080",
+                                                  "",
+                                                  "File=<blank>",
+                                                  "Delay=0",
+                                                  "Transparency=0",
+                                                  "MoveFromPrevious=0",
+                                                  "MoveFromPreviousDur=0",
+                                                  "NoAnimationMove=0",
+                                                  "Repeat=1",
+                                                  "NoAnimation=-1",
+                                                  "X=0",
+                                                  "Y=0",
+                                                  "",
+                                                  kRule,
+                                                  "Program=Empty",
+                                                  "ProgramID=0",
+                                                  "ProgramRepeat=0"},
+                                                 true));
   EXPECT_EQ(dump(ps().ProgrammesSaved), dump(ps().Programmes));
 }
 
@@ -124,18 +150,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"File=a.times", "Delay=10", "Program=p2"},
                  {"P  0 0", "E a.times 10 0 0 0 1 0 0 0 0", "P p2 0 0"}},
         ReadCase{"ValuesAreClamped",
-                 {"Program=p", "ProgramID=300", "ProgramRepeat=-1", "File=a", "Transparency=150", "Repeat=0",
-                  "X=-3000", "Y=3000", "Delay=2500000", "MoveFromPreviousDur=40000", "File=b", "Delay=-5",
-                  "Repeat=99999", "MoveFromPreviousDur=-1"},
+                 {"Program=p", "ProgramID=300", "ProgramRepeat=-1", "File=a", "Transparency=150", "Repeat=0", "X=-3000",
+                  "Y=3000", "Delay=2500000", "MoveFromPreviousDur=40000", "File=b", "Delay=-5", "Repeat=99999",
+                  "MoveFromPreviousDur=-1"},
                  {"P p 255 0", "E a 2000000 100 0 32767 1 0 0 -2047 2047", "E b 0 0 0 0 32767 0 0 0 0"}},
         ReadCase{"NonNumbersLeaveTheField",
-                 {"Program=p", "ProgramID=9", "ProgramID=abc", "File=a", "Delay=abc", "Repeat=4", "Repeat=",
-                  "X=12", "X=-", "Y=7", "Y=.x", "File=b", "Delay= 1 2 ", "X=7.5", "Y=2.5", "Transparency=-.5e1",
-                  "Repeat=3abc", "File=c", "Delay=1e3", "Repeat=+7", "X=12 ", "Y=- 3"},
+                 {"Program=p",   "ProgramID=9", "ProgramID=abc", "File=a",
+                  "Delay=abc",   "Repeat=4",    "Repeat=",       "X=12",
+                  "X=-",         "Y=7",         "Y=.x",          "File=b",
+                  "Delay= 1 2 ", "X=7.5",       "Y=2.5",         "Transparency=-.5e1",
+                  "Repeat=3abc", "File=c",      "Delay=1e3",     "Repeat=+7",
+                  "X=12 ",       "Y=- 3"},
                  {"P p 9 0", "E a 0 0 0 0 4 0 0 12 7", "E b 0 0 0 0 1 0 0 8 2", "E c 1000 0 0 0 7 0 0 12 0"}},
         ReadCase{"EntryKeysBeforeTheProgrammesFirstFile",
-                 {"Program=p", "Delay=500", "X=5", "NoAnimation=1", "File=a", "Program=q", "Delay=9", "Y=3",
-                  "File=b"},
+                 {"Program=p", "Delay=500", "X=5", "NoAnimation=1", "File=a", "Program=q", "Delay=9", "Y=3", "File=b"},
                  {"P p 0 0", "E a 0 0 0 0 1 0 0 0 0", "P q 0 0", "E b 0 0 0 0 1 0 0 0 0"}},
         ReadCase{"SwitchesAndKeysInAnyCaseAndOrder",
                  {"PROGRAM = Mixed", "file = x.times", "Y=3", "NOANIMATION=1", "movefromprevious=-1",
@@ -148,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgrammeFileTest, TheEleventhUnknownKeyEndsTheReading) {
   QStringList lines{"Program=p", "File=a.times"};
   for (int i = 1; i <= 10; ++i) lines << QStringLiteral("Colour%1=red").arg(i);
-  lines << "Delay=300" << "Program=q" << "File=b.times";
+  lines << "Delay=300"
+        << "Program=q"
+        << "File=b.times";
   load(lines);
   const QStringList ten{"P p 0 0", "E a.times 300 0 0 0 1 0 0 0 0", "P q 0 0", "E b.times 0 0 0 0 1 0 0 0 0"};
   EXPECT_EQ(dump(ps().Programmes), ten);
@@ -161,12 +191,13 @@ TEST_F(ProgrammeFileTest, TheEleventhUnknownKeyEndsTheReading) {
 // A NUL (a torn write, a damaged disk) damages its line alone: the line is
 // left out, the rest read, and the first damaged line is named.
 TEST_F(ProgrammeFileTest, ALineWithANulLosesOnlyItself) {
-  write(folder + "programme.ini", QByteArrayLiteral("Program=p\r\nFile=a.ti\0mes\r\nDelay=300\r\nFile=b.times\r\nDelay=\0\r\n"
-                                             "Program=q\r\nFile=c.times\r\n"));
+  write(folder + "programme.ini",
+        QByteArrayLiteral("Program=p\r\nFile=a.ti\0mes\r\nDelay=300\r\nFile=b.times\r\nDelay=\0\r\n"
+                          "Program=q\r\nFile=c.times\r\n"));
   const ProgrammesFile read = read_programme_ini(folder);
   EXPECT_EQ(read.DamagedLine, 2);
-  EXPECT_EQ(dump(read.Programmes), (QStringList{"P p 0 0", "E b.times 0 0 0 0 1 0 0 0 0", "P q 0 0",
-                                                "E c.times 0 0 0 0 1 0 0 0 0"}));
+  EXPECT_EQ(dump(read.Programmes),
+            (QStringList{"P p 0 0", "E b.times 0 0 0 0 1 0 0 0 0", "P q 0 0", "E c.times 0 0 0 0 1 0 0 0 0"}));
   load({"Program=p", "File=a.times"});
   EXPECT_EQ(read_programme_ini(folder).DamagedLine, 0);
 }
@@ -176,13 +207,35 @@ TEST_F(ProgrammeFileTest, RoundTripWritesTheFixedOrder) {
         "NoAnimation=-1", "X=9", "Delay=1000", "", "FILE=<blank>", "Repeat=2", "Transparency=50"});
   const QStringList first = dump(ps().Programmes);
   ASSERT_TRUE(save_programme_ini(*stateOwner, folder));
-  EXPECT_EQ(read(folder + "programme.ini"),
-            crlf({ini_header_line(stateOwner->env(), "playback programme(s)"), "", kRule, "Program=Show", "ProgramID=12",
-                  "ProgramRepeat=3", "", "File=a.times", "Delay=1000", "Transparency=0", "MoveFromPrevious=0",
-                  "MoveFromPreviousDur=0", "NoAnimationMove=0", "Repeat=1", "NoAnimation=-1", "X=9", "Y=-5", "",
-                  "File=<blank>", "Delay=0", "Transparency=50", "MoveFromPrevious=0", "MoveFromPreviousDur=0",
-                  "NoAnimationMove=0", "Repeat=2", "NoAnimation=0", "X=0", "Y=0"},
-                 true));
+  EXPECT_EQ(read(folder + "programme.ini"), crlf({ini_header_line(stateOwner->env(), "playback programme(s)"),
+                                                  "",
+                                                  kRule,
+                                                  "Program=Show",
+                                                  "ProgramID=12",
+                                                  "ProgramRepeat=3",
+                                                  "",
+                                                  "File=a.times",
+                                                  "Delay=1000",
+                                                  "Transparency=0",
+                                                  "MoveFromPrevious=0",
+                                                  "MoveFromPreviousDur=0",
+                                                  "NoAnimationMove=0",
+                                                  "Repeat=1",
+                                                  "NoAnimation=-1",
+                                                  "X=9",
+                                                  "Y=-5",
+                                                  "",
+                                                  "File=<blank>",
+                                                  "Delay=0",
+                                                  "Transparency=50",
+                                                  "MoveFromPrevious=0",
+                                                  "MoveFromPreviousDur=0",
+                                                  "NoAnimationMove=0",
+                                                  "Repeat=2",
+                                                  "NoAnimation=0",
+                                                  "X=0",
+                                                  "Y=0"},
+                                                 true));
   edit_programmes([](List<Programme>& list) { list.clear(); });
   restore_programme_ini(*stateOwner, folder);
   EXPECT_EQ(dump(ps().Programmes), first);

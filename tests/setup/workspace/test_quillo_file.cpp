@@ -12,33 +12,33 @@ class QuilloFileTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
-      w.settings.LabelsFolder = base + QStringLiteral("labels/");
-    });
+    owner().change(workspace::Aspect::kSettings,
+                   [&](workspace::Workspace& w) { w.settings.LabelsFolder = base + QStringLiteral("labels/"); });
     QDir().mkpath(owner().state().settings.LabelsFolder);
   }
   QString file() const { return base + QStringLiteral("labels/quillo.ini"); }
   static QStringList header() {
-    return {QStringLiteral(";Tolsey ZEB Setup v3.0.237 quillo mode configuration  - created automatically at "
-                           "2017-03-05 07:04:09")};
+    return {
+        QStringLiteral(";Tolsey ZEB Setup v3.0.237 quillo mode configuration  - created automatically at "
+                       "2017-03-05 07:04:09")};
   }
 };
 
 TEST_F(QuilloFileTest, ReadsFieldsWithKeysInAnyCase) {
-  ASSERT_TRUE(write(file(), workspace_test::crlf({
-                                QStringLiteral("; comment"),
-                                QStringLiteral("hdcp_in=#HDCP-MOD 0,1"),
-                                QStringLiteral("HDCP_IN_REPLY=~01@HDCP-MOD 0,1"),
-                                QStringLiteral("No_Signal_Out = #X=1"),
-                                QStringLiteral("CPEDID=first"),
-                                QStringLiteral("cpedid=later wins"),
-                                QStringLiteral("EDID_MODE_reply=r"),
-                                QStringLiteral("unknown=ignored"),
-                            },
-                            true)));
-  owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
-    w.quillo.OutputStacking = QStringLiteral("stale");
-  });
+  ASSERT_TRUE(write(file(), workspace_test::crlf(
+                                {
+                                    QStringLiteral("; comment"),
+                                    QStringLiteral("hdcp_in=#HDCP-MOD 0,1"),
+                                    QStringLiteral("HDCP_IN_REPLY=~01@HDCP-MOD 0,1"),
+                                    QStringLiteral("No_Signal_Out = #X=1"),
+                                    QStringLiteral("CPEDID=first"),
+                                    QStringLiteral("cpedid=later wins"),
+                                    QStringLiteral("EDID_MODE_reply=r"),
+                                    QStringLiteral("unknown=ignored"),
+                                },
+                                true)));
+  owner().change(workspace::Aspect::kQuillo,
+                 [&](workspace::Workspace& w) { w.quillo.OutputStacking = QStringLiteral("stale"); });
   workspace::restore_quillo_ini(*stateOwner);
   const workspace::QuilloSettings& q = owner().state().quillo;
   EXPECT_EQ(q.HdcpIn, QStringLiteral("#HDCP-MOD 0,1"));
@@ -118,9 +118,8 @@ TEST_F(QuilloFileTest, TheFileIsFoundWithoutRegardToCase) {
   ASSERT_TRUE(write(spelt, workspace_test::crlf({QStringLiteral("HDCP_IN=#HDCP-MOD 0,1")}, true)));
   workspace::restore_quillo_ini(*stateOwner);
   EXPECT_EQ(owner().state().quillo.HdcpIn, QStringLiteral("#HDCP-MOD 0,1"));
-  owner().change(workspace::Aspect::kQuillo, [&](workspace::Workspace& w) {
-    w.quillo.HdcpIn = QStringLiteral("#HDCP-MOD 0,0");
-  });
+  owner().change(workspace::Aspect::kQuillo,
+                 [&](workspace::Workspace& w) { w.quillo.HdcpIn = QStringLiteral("#HDCP-MOD 0,0"); });
   ASSERT_TRUE(workspace::save_quillo_ini(stateOwner->state()));
   EXPECT_EQ(QDir(base + QStringLiteral("labels")).entryList(QDir::Files), QStringList{QStringLiteral("Quillo.INI")});
   EXPECT_TRUE(read(spelt).contains("HDCP_IN=#HDCP-MOD 0,0\r\n"));
@@ -137,9 +136,8 @@ TEST_F(QuilloFileTest, MissingFileOrFolderLeavesEverythingEmpty) {
 
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.LabelsFolder.clear(); });
   EXPECT_FALSE(workspace::save_quillo_ini(stateOwner->state()));
-  owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
-    w.settings.LabelsFolder = base + QStringLiteral("missing/");
-  });
+  owner().change(workspace::Aspect::kSettings,
+                 [&](workspace::Workspace& w) { w.settings.LabelsFolder = base + QStringLiteral("missing/"); });
   EXPECT_FALSE(workspace::save_quillo_ini(stateOwner->state()));
 }
 

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "common/entangle.h"
-#include "setup/workspace/messages.h"
 #include "setup/workspace/ini_io.h"
+#include "setup/workspace/messages.h"
 #include "setup/workspace/startup_settings.h"
 #include "tests/setup/workspace/workspace_fixture.h"
 #include "tests/support/fake_services.h"
@@ -18,9 +18,9 @@ namespace {
 using workspace::StartupSettings;
 using workspace_test::crlf;
 
-const QString kHeader =
-    QStringLiteral(";Tolsey ZEB Setup v3.0.237 startup configuration file  - created automatically at "
-                   "2017-03-05 07:04:09");
+const QString kHeader = QStringLiteral(
+    ";Tolsey ZEB Setup v3.0.237 startup configuration file  - created automatically at "
+    "2017-03-05 07:04:09");
 
 // The lines a save of the default settings writes.
 QStringList default_lines() {
@@ -184,17 +184,15 @@ TEST_F(StartupSettingsTest, ReadsByLinePosition) {
   QString astral25;
   for (int i = 0; i < 25; ++i) astral25 += QString::fromUcs4(U"\U0001F600");
   const QString split = QString(19, QLatin1Char('s')) + QString::fromUcs4(U"\U0001D11E") + QStringLiteral("tail");
-  const QStringList upToScreen{QStringLiteral("Tongue=EN"), QStringLiteral("MainX=0"),
-                               QStringLiteral("MainY=0"), QStringLiteral("NotUsed=0")};
-  const auto screen = [&](const QString& value) {
-    return upToScreen + QStringList{QStringLiteral("Screen=") + value};
-  };
+  const QStringList upToScreen{QStringLiteral("Tongue=EN"), QStringLiteral("MainX=0"), QStringLiteral("MainY=0"),
+                               QStringLiteral("NotUsed=0")};
+  const auto screen = [&](const QString& value) { return upToScreen + QStringList{QStringLiteral("Screen=") + value}; };
   // Lines 2 to 12 of a file whose line 8 and 13 are given.
   const auto typeAndPort = [&](const QString& type, const QString& port) {
     return screen(QStringLiteral("1920 1080 30")) +
            QStringList{QStringLiteral("LastFolderTemplates="), QStringLiteral("LastFileTypeToAdd=") + type,
-                       QStringLiteral("PlayAfterLoad=-1"), QStringLiteral("SchedulingEnabled=-1"),
-                       QStringLiteral("LastPlaylist=p"), QStringLiteral("ControlEnabled=0"),
+                       QStringLiteral("PlayAfterLoad=-1"),     QStringLiteral("SchedulingEnabled=-1"),
+                       QStringLiteral("LastPlaylist=p"),       QStringLiteral("ControlEnabled=0"),
                        QStringLiteral("ControlPort=") + port};
   };
   const QStringList defaults = default_lines().mid(1);
@@ -308,8 +306,7 @@ TEST_F(StartupSettingsTest, ReadsByLinePosition) {
        }},
       {"the blank before '=' on line 16 is read", withLine(16, QStringLiteral("LastExportFolder = /x/y")),
        [](const StartupSettings& s) { EXPECT_EQ(s.LastExportFolder, QStringLiteral("/x/y/")); }},
-      {"an invalid scrambled password reads empty",
-       withLine(27, QStringLiteral("ImportAutoFtpPassword=plain")),
+      {"an invalid scrambled password reads empty", withLine(27, QStringLiteral("ImportAutoFtpPassword=plain")),
        [](const StartupSettings& s) { EXPECT_EQ(s.ImportAutoFtpPassword, QString()); }},
   };
   for (const ReadCase& c : cases) {
@@ -338,7 +335,8 @@ TEST_F(StartupSettingsTest, MissingOrEmptyFileMeansFirstRun) {
     if (c.bytes != nullptr) {
       ASSERT_TRUE(write(file(), QByteArray(c.bytes)));
     }
-    stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("XX"); });
+    stateOwner->change(workspace::Aspect::kStartup,
+                       [&](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("XX"); });
     workspace::restore_startup_ini(*stateOwner);
     EXPECT_EQ(stateOwner->state().startup.StartupFileMissing, c.missing);
     EXPECT_EQ(stateOwner->state().startup.Tongue, QStringLiteral("EN"));
@@ -361,8 +359,7 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
     bool expected;
   };
   const Case cases[] = {
-      {nullptr, 0, false}, {nullptr, 1, true}, {"-1", 0, false},
-      {"0", 1, true},      {"-1", -1, true},   {"0", -1, false},
+      {nullptr, 0, false}, {nullptr, 1, true}, {"-1", 0, false}, {"0", 1, true}, {"-1", -1, true}, {"0", -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stored ? c.stored : "missing") + " / " + std::to_string(c.override));
@@ -372,7 +369,8 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
       lines[11] = QStringLiteral("ControlEnabled=") + QLatin1String(c.stored);
       ASSERT_TRUE(write(file(), crlf(lines, true)));
     }
-    stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.ControlEnabledOverride = c.override; });
+    stateOwner->change(workspace::Aspect::kOptions,
+                       [&](workspace::Workspace& w) { w.options.ControlEnabledOverride = c.override; });
     workspace::restore_startup_ini(*stateOwner);
     EXPECT_EQ(stateOwner->state().startup.ControlEnabled, c.expected);
 
@@ -382,7 +380,8 @@ TEST_F(StartupSettingsTest, CommandLineOverrideWinsAndIsSaved) {
 }
 
 TEST_F(StartupSettingsTest, ControlChangedDuringTheRunIsSaved) {
-  stateOwner->change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.ControlEnabledOverride = 0; });
+  stateOwner->change(workspace::Aspect::kOptions,
+                     [&](workspace::Workspace& w) { w.options.ControlEnabledOverride = 0; });
   workspace::restore_startup_ini(*stateOwner);
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlEnabled = true; });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
@@ -391,7 +390,8 @@ TEST_F(StartupSettingsTest, ControlChangedDuringTheRunIsSaved) {
 
 TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOnly) {
   const QString password = QStringLiteral("Geheim-123");
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = password; });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = password; });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
 
   const QByteArray bytes = read(file());
@@ -402,16 +402,17 @@ TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOn
 
   ASSERT_EQ(store(), root() + QStringLiteral("KX-Labels_startup.ftp-password"));
   EXPECT_EQ(read(store()), password.toUtf8());
-  EXPECT_EQ(QFile::permissions(store()) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                            QFile::WriteUser),
+  EXPECT_EQ(QFile::permissions(store()) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
             QFile::Permissions());
 
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
   workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, password);
 
   // Clearing the password removes the stored one.
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_FALSE(QFileInfo::exists(store()));
   EXPECT_EQ(read(file()), crlf(default_lines(), true));
@@ -423,7 +424,8 @@ TEST_F(StartupSettingsTest, PasswordLivesBesideTheStartupFileReadableByTheUserOn
 // its end): the password ends at the first NUL, as the file's text does.
 TEST_F(StartupSettingsTest, ATornPasswordStoreEndsAtItsFirstNul) {
   const QString password = QStringLiteral("Geheim-123");
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = password; });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = password; });
   ASSERT_TRUE(workspace::save_startup_ini(*stateOwner));
   const struct {
     QByteArray store;
@@ -468,13 +470,15 @@ TEST_F(StartupSettingsTest, AFailedSaveSaysSoAndKeepsTheFileSavedBefore) {
   // A folder where the new file would be made: the write cannot happen.
   const QFileInfo target(file());
   ASSERT_TRUE(QDir().mkpath(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part")));
-  stateOwner->change(workspace::Aspect::kStartup, [](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("DE"); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [](workspace::Workspace& w) { w.startup.Tongue = QStringLiteral("DE"); });
   EXPECT_FALSE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(read(file()), before);
 }
 
 TEST_F(StartupSettingsTest, LineBreakInAValueShiftsNothing) {
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.LastPlaylist = QStringLiteral("a\r\nControlPort=1"); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.LastPlaylist = QStringLiteral("a\r\nControlPort=1"); });
   stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ControlPort = 6000; });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   EXPECT_EQ(saved_lines().size(), 29);
@@ -495,8 +499,8 @@ TEST_F(StartupSettingsTest, NoRootFolderReadsDefaultsAndWritesNothing) {
 }
 
 TEST_F(StartupSettingsTest, FileNameIsFoundWithoutRegardToCase) {
-  ASSERT_TRUE(write(root() + QStringLiteral("kx-labels_STARTUP.ini"),
-                    crlf({kHeader, QStringLiteral("Tongue=NL")}, true)));
+  ASSERT_TRUE(
+      write(root() + QStringLiteral("kx-labels_STARTUP.ini"), crlf({kHeader, QStringLiteral("Tongue=NL")}, true)));
   workspace::restore_startup_ini(*stateOwner);
   EXPECT_FALSE(stateOwner->state().startup.StartupFileMissing);
   EXPECT_EQ(stateOwner->state().startup.Tongue, QStringLiteral("NL"));
@@ -506,12 +510,14 @@ TEST_F(StartupSettingsTest, FileNameIsFoundWithoutRegardToCase) {
 
 // The workspace moved to another folder (or machine) takes its password with it.
 TEST_F(StartupSettingsTest, PasswordMovesWithTheWorkspace) {
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("moving-pw"); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("moving-pw"); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   const QString moved = base + QStringLiteral("Elsewhere/");
   ASSERT_TRUE(QDir().rename(root(), moved));
   stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.RootFolder = moved; });
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword.clear(); });
   workspace::restore_startup_ini(*stateOwner);
   EXPECT_EQ(stateOwner->state().startup.ImportAutoFtpPassword, QStringLiteral("moving-pw"));
 }
@@ -521,13 +527,15 @@ TEST_F(StartupSettingsTest, AFailedPasswordWriteKeepsTheOldOneAndSaysSo) {
   workspace::load_default_MSG(*stateOwner);  // the texts told
   QStringList shown;
   testsupport::fake_services().on_inform = [&](const QString& text, const QString&) { shown << text; };
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("old-pw"); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("old-pw"); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   ASSERT_TRUE(shown.isEmpty());
   // A folder where the new file would be made: the write cannot happen.
   const QFileInfo target(store());
   ASSERT_TRUE(QDir().mkpath(target.path() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part")));
-  stateOwner->change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("new-pw"); });
+  stateOwner->change(workspace::Aspect::kStartup,
+                     [&](workspace::Workspace& w) { w.startup.ImportAutoFtpPassword = QStringLiteral("new-pw"); });
   EXPECT_TRUE(workspace::save_startup_ini(*stateOwner));
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("could not be saved"))) << shown[0].toStdString();
@@ -615,7 +623,8 @@ TEST_F(StartupSettingsTest, AFileThatDoesNotReadAsSettingsGivesItsValuesToNothin
   }
   // Lines of garbage with a '=' in each, as a disk's damaged block may hold.
   QByteArray lines;
-  for (int i = 0; i < 40; ++i) lines += random.mid(i * 50, 40).replace('=', 'x') + "=" + random.mid(i * 50 + 40, 8) + "\r\n";
+  for (int i = 0; i < 40; ++i)
+    lines += random.mid(i * 50, 40).replace('=', 'x') + "=" + random.mid(i * 50 + 40, 8) + "\r\n";
   QStringList controls = default_lines();
   controls[1] = QStringLiteral("Tongue=CN\x01\x02");
   controls[13] = QStringLiteral("ControlPort=1\x1b[2J");

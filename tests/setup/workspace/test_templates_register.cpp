@@ -33,7 +33,7 @@ class TemplatesTest : public WorkspaceTest {
 
   // A template folder with its programme file and the given id files.
   void make_template(const QString& rel, const QStringList& ids = {},
-                    const QString& programme = QStringLiteral("programme.ini")) {
+                     const QString& programme = QStringLiteral("programme.ini")) {
     ASSERT_TRUE(write(templates + rel + "/" + programme, crlf({";programme"})));
     for (const QString& id : ids) ASSERT_TRUE(write(templates + rel + "/" + id, crlf({"id"})));
   }
@@ -167,7 +167,8 @@ TEST_F(TemplatesTest, AnUnsetOrMissingTemplatesFolderGivesAnEmptyList) {
   make_template("A");
   scan_templates(*stateOwner);
   for (const QString& folder : {QString(), base + "missing/"}) {
-    stateOwner->change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.TemplatesFolder = folder; });
+    stateOwner->change(workspace::Aspect::kSettings,
+                       [&](workspace::Workspace& w) { w.settings.TemplatesFolder = folder; });
     scan_templates(*stateOwner);
     EXPECT_TRUE(list().is_empty());
   }

@@ -19,9 +19,9 @@ class VideoModesTest : public WorkspaceTest {
 };
 
 TEST_F(VideoModesTest, EntriesDefaultsAndClamps) {
-  load({";video modes", "resolution = Full HD *", "pixels = 1920 1080", "Resolution=4K",
-        "PIXELS=3840   2160", "resolution=tiny", "pixels=320 200", "framerate=25 fps", "fps=25",
-        "realfps=25.000", "framerate=no rate", "framerate=too fast", "fps=120"});
+  load({";video modes", "resolution = Full HD *", "pixels = 1920 1080", "Resolution=4K", "PIXELS=3840   2160",
+        "resolution=tiny", "pixels=320 200", "framerate=25 fps", "fps=25", "realfps=25.000", "framerate=no rate",
+        "framerate=too fast", "fps=120"});
   const VideoModes& v = video();
   ASSERT_EQ(v.TvResolutions.upper_bound(), 3);
   EXPECT_EQ(v.TvResolutions[1].Text, "Full HD *");
@@ -39,8 +39,7 @@ TEST_F(VideoModesTest, EntriesDefaultsAndClamps) {
 }
 
 TEST_F(VideoModesTest, TheLastMarkWinsAndLinesBeforeAnEntryTouchOnlyElementZero) {
-  load({"pixels=800 600", "fps=30", "resolution=a*", "resolution=b", "resolution=c*", "framerate=x",
-        "framerate=y*"});
+  load({"pixels=800 600", "fps=30", "resolution=a*", "resolution=b", "resolution=c*", "framerate=x", "framerate=y*"});
   EXPECT_EQ(video().DefaultTvResolution, 3);
   EXPECT_EQ(video().DefaultTvFrameRate, 2);
   EXPECT_EQ(video().TvResolutions[1].Width, 0);

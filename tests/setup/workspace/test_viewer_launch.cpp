@@ -49,9 +49,8 @@ class ViewerLaunchTest : public workspace_test::WorkspaceTest {
     platform::set_registry_file(base + QStringLiteral("config/tolsey-zeb/registry.ini"));
 
     // A program folder with a blank, holding the built viewer.
-    owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) {
-      w.env.programFolder = base + QStringLiteral("Program Files/ZEB/");
-    });
+    owner().change(workspace::Aspect::kSettings,
+                   [&](workspace::Workspace& w) { w.env.programFolder = base + QStringLiteral("Program Files/ZEB/"); });
     QDir().mkpath(stateOwner->state().env.programFolder + QStringLiteral("ImageGlass"));
     ASSERT_TRUE(QFile::link(testsupport::bin_dir() + QStringLiteral("/ImageGlass/ImageGlass"),
                             workspace::viewer_program(stateOwner->env())));
@@ -196,14 +195,14 @@ TEST_F(ViewerLaunchTest, TimersKeepTickingUntilTheViewerEnds) {
 
 TEST_F(ViewerLaunchTest, ViewerHonoursTheStoredPreferences) {
   platform::reg_create_key(platform::kHkeyCurrentUser, workspace::kViewerSettingsKey);
-  for (const auto& [name, value] : {std::pair{"IsShowToolBar", "False"}, std::pair{"IsWindowAlwaysOnTop", "True"},
-                                    std::pair{"IsPressESCToQuit", "false"},
-                                    std::pair{"IsShowCheckedBackground", "False"},
-                                    std::pair{"WindowsState", "Maximized"}}) {
+  for (const auto& [name, value] :
+       {std::pair{"IsShowToolBar", "False"}, std::pair{"IsWindowAlwaysOnTop", "True"},
+        std::pair{"IsPressESCToQuit", "false"}, std::pair{"IsShowCheckedBackground", "False"},
+        std::pair{"WindowsState", "Maximized"}}) {
     workspace::set_viewer_setting(workspace::kViewerSettingsKey, QLatin1String(name), QLatin1String(value));
   }
-  const testsupport::RunResult run = testsupport::run_program(
-      QStringLiteral("ImageGlass/ImageGlass"), {frames + QStringLiteral("frame 0002.png")}, frames);
+  const testsupport::RunResult run = testsupport::run_program(QStringLiteral("ImageGlass/ImageGlass"),
+                                                              {frames + QStringLiteral("frame 0002.png")}, frames);
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   const auto r = record();

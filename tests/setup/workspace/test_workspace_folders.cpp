@@ -45,8 +45,7 @@ TEST_F(WorkspaceFoldersTest, ANewWorkspaceGetsEveryFolder) {
 
 TEST_F(WorkspaceFoldersTest, StrayFilesOfTheLabelsFolderGoUnlessPreserved) {
   prepare_workspace_folders(*stateOwner);
-  EXPECT_EQ(testsupport::entries(labels),
-            (QStringList{"Machines.INI", "Shop", "TV_signature.old", "bind.ini"}));
+  EXPECT_EQ(testsupport::entries(labels), (QStringList{"Machines.INI", "Shop", "TV_signature.old", "bind.ini"}));
   EXPECT_EQ(read(labels + "Shop/Overlay 1/fields.ini"), "y");
 
   write(labels + "stray.txt", "x");

@@ -19,9 +19,9 @@
 #include "setup/workspace/app_settings.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
+#include "tests/support/current_owner.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/test_support.h"
-#include "tests/support/current_owner.h"
 
 namespace workspace_test {
 
@@ -45,7 +45,7 @@ class WorkspaceTest : public ::testing::Test {
     platform::set_registry_file(base + QStringLiteral("registry.ini"));
     platform::reg_create_key(common::HKEY_CURRENT_USER, kShellFolders);
     platform::reg_set_value(common::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Personal"),
-                          {common::REG_EXPAND_SZ, documents()});
+                            {common::REG_EXPAND_SZ, documents()});
     env.now = [this] { return now; };
     env.programFolder = programFolder();
     env.dataFolder = env.programFolder;

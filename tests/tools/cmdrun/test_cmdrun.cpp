@@ -26,10 +26,13 @@ TEST_F(BatchTest, LabelsAndGoto) {
 TEST_F(BatchTest, IfExist) {
   put("pictor.END.State", "END\r\n");
   put("frames/a.PNG", "x");
-  struct Case { const char* line; bool jumps; };
-  for (const Case& c : {Case{"if exist pictor.end.state  goto yes", true}, Case{"if exist tv_descr.iniS goto yes", false},
-                        Case{"IF EXIST frames\\*.png GOTO yes", true}, Case{"if exist frames goto yes", true},
-                        Case{"if exist frames/*.gif goto yes", false}}) {
+  struct Case {
+    const char* line;
+    bool jumps;
+  };
+  for (const Case& c : {Case{"if exist pictor.end.state  goto yes", true},
+                        Case{"if exist tv_descr.iniS goto yes", false}, Case{"IF EXIST frames\\*.png GOTO yes", true},
+                        Case{"if exist frames goto yes", true}, Case{"if exist frames/*.gif goto yes", false}}) {
     QFile::remove(work + "fell.txt");
     EXPECT_EQ(run({c.line, "echo fell>fell.txt", ":yes"}), 0) << c.line;
     EXPECT_EQ(has("fell.txt"), !c.jumps) << c.line;
@@ -39,7 +42,11 @@ TEST_F(BatchTest, IfExist) {
 
 TEST_F(BatchTest, ErrorLevelOfPrograms) {
   add_program(work, "tool");
-  struct Case { const char* exitCode; const char* test; bool jumps; };
+  struct Case {
+    const char* exitCode;
+    const char* test;
+    bool jumps;
+  };
   for (const Case& c : {Case{"3", "IF ERRORLEVEL 1 GOTO ERR", true}, Case{"3", "if errorlevel 3 goto err", true},
                         Case{"3", "IF ERRORLEVEL 4 GOTO ERR", false}, Case{"0", "IF ERRORLEVEL 1 GOTO ERR", false}}) {
     put("tool.exitcode", c.exitCode);
@@ -57,7 +64,8 @@ TEST_F(BatchTest, DelWithWildcards) {
   }
   QDir().mkpath(work + "pictor.dir.state");
   EXPECT_EQ(run({"Del /q pictor.*.state"}), 0);
-  EXPECT_EQ(testsupport::entries(work), QStringList({".pictor.x.state", "other.txt", "pictor.dir.state", "pictor1.0.state"}));
+  EXPECT_EQ(testsupport::entries(work),
+            QStringList({".pictor.x.state", "other.txt", "pictor.dir.state", "pictor1.0.state"}));
   EXPECT_TRUE(errors.isEmpty());
 
   // A name that finds nothing is no error, and the batch goes on.
@@ -136,14 +144,30 @@ TEST_F(BatchTest, EchoToAFile) {
 TEST_F(BatchTest, RefusedLinesAreNotRun) {
   add_program(work, "tool");
   const QStringList refused = {
-      "del victim.txt & tool",     "tool | del victim.txt",        "tool %victim%",
-      "echo x>victim.txt | tool",  "echo a>>victim.txt",           "tool >victim.txt",
-      "start tool",                "set victim=1",                 "@del victim.txt",
-      "del /s victim.txt",         "if exist victim.txt del victim.txt", "if not exist x goto y",
-      "copy victim.txt+victim.txt x.txt", "rem tool",              "call tool",
-      "type victim.txt",           "echo off",                     "tool ^& del victim.txt",
-      "tool < victim.txt",         "other.cmd",                    "copy /b victim.txt y.txt",
-      "for %%f in (*) do del %%f", "del victim.txt&&tool",         "(del victim.txt)",
+      "del victim.txt & tool",
+      "tool | del victim.txt",
+      "tool %victim%",
+      "echo x>victim.txt | tool",
+      "echo a>>victim.txt",
+      "tool >victim.txt",
+      "start tool",
+      "set victim=1",
+      "@del victim.txt",
+      "del /s victim.txt",
+      "if exist victim.txt del victim.txt",
+      "if not exist x goto y",
+      "copy victim.txt+victim.txt x.txt",
+      "rem tool",
+      "call tool",
+      "type victim.txt",
+      "echo off",
+      "tool ^& del victim.txt",
+      "tool < victim.txt",
+      "other.cmd",
+      "copy /b victim.txt y.txt",
+      "for %%f in (*) do del %%f",
+      "del victim.txt&&tool",
+      "(del victim.txt)",
   };
   put("victim.txt", "keep");
   put("other.cmd", "del victim.txt\r\n");
@@ -171,11 +195,12 @@ TEST_F(BatchTest, ProgramLines) {
   put("c.gif", "c");
   const QString prog = "\"" + bin;
   EXPECT_EQ(run({prog + "KX-Pictor.exe\" /c pictor.bin", prog + "pngquant.exe\" 255 *.png --ext .png -v -f",
-                 prog + "7z.exe\" a -tzip temp.temp *.* -r -x!zip.cmd", prog + "7z\" x pkg.zeb . playlists\\*.* -y -r"}),
+                 prog + "7z.exe\" a -tzip temp.temp *.* -r -x!zip.cmd",
+                 prog + "7z\" x pkg.zeb . playlists\\*.* -y -r"}),
             0);
-  EXPECT_EQ(log(), QStringList({"KX-Pictor\t/c\tpictor.bin", "pngquant\t255\ta.png\tB.PNG\t--ext\t.png\t-v\t-f",
-                                "7z\ta\t-tzip\ttemp.temp\t*.*\t-r\t-x!zip.cmd",
-                                "7z\tx\tpkg.zeb\t.\tplaylists\\*.*\t-y\t-r"}));
+  EXPECT_EQ(log(),
+            QStringList({"KX-Pictor\t/c\tpictor.bin", "pngquant\t255\ta.png\tB.PNG\t--ext\t.png\t-v\t-f",
+                         "7z\ta\t-tzip\ttemp.temp\t*.*\t-r\t-x!zip.cmd", "7z\tx\tpkg.zeb\t.\tplaylists\\*.*\t-y\t-r"}));
   EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
   EXPECT_EQ(run({work + "missing.exe /x"}), kNotRecognized);
@@ -284,8 +309,8 @@ TEST_F(BatchBoundsTest, WhatTheSystemsBatchesDoStaysAllowed) {
   // path) and its sub-folders, the programs of the program folder.
   put("outside/frame.png", "png");
   errors.clear();
-  EXPECT_EQ(run({"copy /y " + outside + "frame.png .", "copy /y ../outside/frame.png " + batch,
-                 "copy a.txt sub/", "copy a.txt " + work + "overlay/../overlay/sub/c.txt", "echo x>sub/d.txt",
+  EXPECT_EQ(run({"copy /y " + outside + "frame.png .", "copy /y ../outside/frame.png " + batch, "copy a.txt sub/",
+                 "copy a.txt " + work + "overlay/../overlay/sub/c.txt", "echo x>sub/d.txt",
                  "if exist out\\victim.txt goto next", "echo no>no.txt", ":next", "del sub\\b.txt", "del out",
                  programs + "KX-Pictor /c pictor.bin", programs + "tools/Framesplit /o .",
                  programs + "7z x pkg.zeb -ounpacked sub/*.* -y -r", programs + "7z a -tzip temp.temp * -r"},

@@ -8,9 +8,9 @@
 namespace {
 
 struct PictorBatch {
-  QString program;   // the program folder
-  QString templ;     // the template folder
-  QString overlay;   // the overlay folder
+  QString program;  // the program folder
+  QString templ;    // the template folder
+  QString overlay;  // the overlay folder
   bool copyProgramme = true;
   bool framesplit = true;
   bool enchquality = true;

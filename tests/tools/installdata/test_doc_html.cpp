@@ -51,16 +51,18 @@ TEST(DocumentationHtml, HeadingAnchorsAreThoseLinksName) {
       {"Text layers and fonts", "text-layers-and-fonts"},
       {"psd_inspect (2)", "psd_inspect-2"},
   };
-  for (const auto& c : cases) EXPECT_EQ(heading_anchor(QString::fromUtf8(c.heading)), QString::fromUtf8(c.anchor)) << c.heading;
+  for (const auto& c : cases)
+    EXPECT_EQ(heading_anchor(QString::fromUtf8(c.heading)), QString::fromUtf8(c.anchor)) << c.heading;
 }
 
 TEST(DocumentationHtml, LinksLeadToInstalledPagesOrLoseTheirTarget) {
-  const QString html = documentation_html(QStringLiteral(
-      "# The guide\n\n"
-      "## The workspace\n\n"
-      "See [below](#the-workspace), [the programs](programs.md), [KX-Pictor](programs.md#kx-pictor),\n"
-      "[the conventions](conventions.md#tests), [the README](../README.md) and [the site](https://zeb-setup.example.org/).\n\n"
-      "![The main window](screenshots/main.png)\n"),
+  const QString html = documentation_html(
+      QStringLiteral("# The guide\n\n"
+                     "## The workspace\n\n"
+                     "See [below](#the-workspace), [the programs](programs.md), [KX-Pictor](programs.md#kx-pictor),\n"
+                     "[the conventions](conventions.md#tests), [the README](../README.md) and [the "
+                     "site](https://zeb-setup.example.org/).\n\n"
+                     "![The main window](screenshots/main.png)\n"),
       kInstalledPages);
   EXPECT_TRUE(html.contains(QStringLiteral("<title>The guide</title>")));
   EXPECT_EQ(anchors(html), (QSet<QString>{"the-guide", "the-workspace"}));

@@ -109,8 +109,8 @@ TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
     EXPECT_TRUE(QRegularExpression("(^|\\s)" + QRegularExpression::escape(word) + "(\\s|$)").match(doc).hasMatch())
         << word.toStdString();
   }
-  const char* requests[] = {"", "MODEL?", "PROT-VER?", "FACTORY", "RESET", "NO-SUCH-WORD", "ZEB-RENDER",
-                            "ZEB-OVERLAY?", "CANT"};
+  const char* requests[] = {"",           "MODEL?",       "PROT-VER?", "FACTORY", "RESET", "NO-SUCH-WORD",
+                            "ZEB-RENDER", "ZEB-OVERLAY?", "CANT"};
   for (const char* request : requests) {
     const control::CommandOutcome outcome =
         control::handle_control_request(control::parse_control_request(request), workspace::owner(), host);
@@ -119,9 +119,10 @@ TEST_F(HelpTextTest, ExternalControlDocumentNamesEveryRequestAndReply) {
     EXPECT_TRUE(doc.contains(reply)) << request << " -> " << reply.toStdString();
   }
   const workspace::StartupSettings defaults;
-  for (const QString& fact : {QString::number(defaults.ControlPort), defaults.ControlAllowed,
-                              workspace::MSG(workspace::msg::kControllerNotConnected), QStringLiteral("/c:1"), QStringLiteral("~01@"),
-                              QStringLiteral("\\22"), QStringLiteral("Refused a controller at")}) {
+  for (const QString& fact :
+       {QString::number(defaults.ControlPort), defaults.ControlAllowed,
+        workspace::MSG(workspace::msg::kControllerNotConnected), QStringLiteral("/c:1"), QStringLiteral("~01@"),
+        QStringLiteral("\\22"), QStringLiteral("Refused a controller at")}) {
     EXPECT_TRUE(doc.contains(fact)) << fact.toStdString();
   }
 }
