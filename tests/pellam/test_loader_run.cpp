@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pellam/loader.h"
+#include "pellam/socket_errors.h"
 #include "pellam/socket_module.h"
 #include "tests/pellam/loopback.h"
 #include "tests/pellam/pellam_test_helpers.h"
@@ -51,6 +52,8 @@ int count(const std::vector<std::string>& lines, const std::string& prefix) {
 
 struct LoadRun : pellamtest::RunSetting {
   std::unique_ptr<Loader> loader;
+  QString link = "127.0.0.1:%1 TCP";  // "/i:"; %1 stands for the simulator's port
+  int simPort = 1;
   qint64 elapsedMs = 0;
   int secondMs = 1000;
   LoaderView* view = nullptr;
@@ -64,14 +67,14 @@ struct LoadRun : pellamtest::RunSetting {
   // Starts the simulator (unless `listen` is off) and runs the loader once;
   // `beforeRun` comes between the loader's start-up and its run.
   void go(const QString& options, bool listen = true, const std::function<void()>& beforeRun = {}) {
-    int port = 1;
     if (listen) {
       sim = std::make_unique<kxsim::Simulator>(simOptions);
       ASSERT_TRUE(sim->start());
-      port = sim->port();
+      simPort = sim->port();
     }
     loader = std::make_unique<Loader>(boxes, view, LoaderTiming{secondMs});
-    loader->start_up(QStringLiteral("/x:%1 /i:127.0.0.1:%2 TCP ").arg(folder).arg(port) + options);
+    const QString address = QString(link).replace("%1", QString::number(simPort));
+    loader->start_up("/x:" + folder + " /i:" + address + " " + options);
     if (beforeRun) beforeRun();
     QElapsedTimer t;
     t.start();
@@ -308,6 +311,48 @@ TEST(LoaderRun, AbortRequestEndsTheTransfer) {
   EXPECT_EQ(lines.filter("ERROR:"), QStringList({"ERROR:03 loading cancelled"}));
   EXPECT_LT(count(r.sim->transcript(), "PKT "), 100);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(r.simOptions.faults.abortFile)));
+}
+
+// The link's address is the first word of "/i:": the host before its ":",
+// the port text after it, which the socket reads as a number (rounded) from
+// 1 to 65535. A port that is missing, no number or out of range is refused
+// at once with the socket's error in the box; the others connect.
+TEST(LoaderRun, TheLinkAddressIsAHostAndAPortText) {
+  const QString unsupported = QString::number(kErrUnsupportedType) + " - " + kTextUnsupportedType;
+  const QString badArgument = QString::number(kErrBadArgument) + " - " + kTextBadArgument;
+  struct Case {
+    QString link;     // "/i:"; %1 stands for the simulator's port
+    QString refusal;  // the box after "IP link failure - "; "" when the link comes up
+  };
+  const Case cases[] = {
+      {"127.0.0.1:%1 TCP", ""},
+      {"127.0.0.1:0%1 TCP", ""},
+      {"127.0.0.1:%1.0 TCP", ""},
+      {"127.0.0.1 TCP", "127.0.0.1: TCP - " + unsupported},
+      {"127.0.0.1: TCP", "127.0.0.1: TCP - " + unsupported},
+      {"127.0.0.1:X TCP", "127.0.0.1:X TCP - " + unsupported},
+      {"127.0.0.1:%1X TCP", "127.0.0.1:%1X TCP - " + unsupported},
+      {"127.0.0.1:0 TCP", "127.0.0.1:0 TCP - " + badArgument},
+      {"127.0.0.1:-1 TCP", "127.0.0.1:-1 TCP - " + badArgument},
+      {"127.0.0.1:65536 TCP", "127.0.0.1:65536 TCP - " + badArgument},
+      {"127.0.0.1:X UDP", "127.0.0.1:X UDP - " + unsupported},
+  };
+  for (const Case& c : cases) {
+    LoadRun r;
+    r.link = c.link;
+    r.secondMs = c.refusal.isEmpty() ? 1000 : kSecondMs;
+    r.file("a.bin", pattern(10));
+    r.go("/a /f:a.bin /b:0");
+    const QString port = QString::number(r.simPort);
+    const QString refusal = QString(c.refusal).replace("%1", port);
+    EXPECT_EQ(r.sim->connections(), refusal.isEmpty() ? 1 : 0) << c.link.toStdString();
+    const QString box = "Communication failure|IP link failure - " + refusal + "\n";
+    EXPECT_EQ(r.boxes.shown.contains("IP link failure"), !refusal.isEmpty()) << r.boxes.shown.toStdString();
+    if (!refusal.isEmpty()) {
+      EXPECT_TRUE(r.boxes.shown.contains(box)) << r.boxes.shown.toStdString();
+    }
+    EXPECT_EQ(r.state().contains("loaded OK"), refusal.isEmpty()) << c.link.toStdString();
+  }
 }
 
 TEST(LoaderRun, NoListenerIsACommunicationError) {
