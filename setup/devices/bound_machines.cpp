@@ -41,8 +41,8 @@ workspace::KXmach* bound_machine(workspace::MachinesState& machines, int positio
   return index != 0 ? &machines.KXmachs[index] : nullptr;
 }
 
-void queue_play(workspace::StateOwner& owner, int32_t commonPlayState) {
-  const bool paused = commonPlayState == devices::kPaused;
+void queue_play(workspace::StateOwner& owner, workspace::PlayStateCode commonPlayState) {
+  const bool paused = commonPlayState == workspace::PlayStateCode::kPaused;
   queue_for_all(owner, paused ? workspace::PendingActionCode::kResume : workspace::PendingActionCode::kPlay, 0);
 }
 

@@ -26,7 +26,7 @@ workspace::KXmach* bound_machine(workspace::MachinesState& machines, int positio
 // Play (cmdPLAY): resume on every bound machine when their common state
 // (`commonPlayState`, the device link's online_play_state) is paused, else
 // play from the start.
-void queue_play(workspace::StateOwner& owner, int32_t commonPlayState);
+void queue_play(workspace::StateOwner& owner, workspace::PlayStateCode commonPlayState);
 void queue_pause(workspace::StateOwner& owner);
 void queue_stop(workspace::StateOwner& owner);
 // A programme (counted from 0; -1 when none is chosen) now or after the

@@ -14,7 +14,7 @@ QString request(const char* word, const QString& argument) {
 
 }  // namespace
 
-QString identity_query(const QString& word) { return QLatin1Char(kRequestStart) + word + QLatin1Char(kQueryMark); }
+QString identity_query(const QString& word) { return QLatin1Char(kRequestStart) + query_word(word); }
 
 QString monitor_type_query(int output) { return request(kMonitorTypeWord, QString::number(output)); }
 

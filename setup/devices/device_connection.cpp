@@ -62,7 +62,7 @@ bool DeviceConnection::open(const QString& host, int port) {
 }
 
 bool DeviceConnection::connect_to(const QString& host, int port, int tries) {
-  status_ = kLinkOk;
+  status_ = LinkStatusCode::kOk;
   lastReply_.clear();
   if (!aborted_ && open(host, port)) {
     const int budget = (tries < 0 ? 0 : tries) * kConnectPollMs;
@@ -73,7 +73,7 @@ bool DeviceConnection::connect_to(const QString& host, int port, int tries) {
     }
   }
   close();
-  status_ = kLinkNoConnection;
+  status_ = LinkStatusCode::kNoConnection;
   return false;
 }
 
@@ -140,13 +140,13 @@ bool DeviceConnection::wait_for_line(int seconds, const std::function<bool(const
     pump_until([this] { return has_line(); }, 2);
   }
   --waitDepth_;
-  if (!accepted) status_ = kLinkNoReply;
+  if (!accepted) status_ = LinkStatusCode::kNoReply;
   QCoreApplication::processEvents();
   return accepted;
 }
 
 QString DeviceConnection::query(const QString& command, const QString& prefix, int seconds) {
-  status_ = kLinkOk;
+  status_ = LinkStatusCode::kOk;
   send_command(command);
   if (!wait_reply(seconds, prefix)) return QString();
   return after_prefix(lastReply_, prefix);

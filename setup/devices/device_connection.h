@@ -31,10 +31,10 @@ using WaitClock = std::function<qint64()>;
 WaitClock steady_wait_clock();
 
 // The outcome of the last connect or wait (DeviceConnection::status()).
-enum LinkStatusCode : int32_t {
-  kLinkOk = 0,
-  kLinkNoConnection = 1,
-  kLinkNoReply = 2,
+enum class LinkStatusCode : int32_t {
+  kOk = 0,
+  kNoConnection = 1,
+  kNoReply = 2,
 };
 
 // The time between two connection state tests.
@@ -72,7 +72,8 @@ class DeviceConnection : public QObject {
   bool open(const QString& host, int port);
   // open, then tests the state at most tries + 1 times, 50 ms apart, the
   // message loop running between them. Ends as soon as the connection is up,
-  // or as soon as it has failed for good (refused). Status 0 or 1.
+  // or as soon as it has failed for good (refused). Status kOk or
+  // kNoConnection.
   bool connect_to(const QString& host, int port, int tries);
 
   bool is_connected() const;
@@ -93,19 +94,19 @@ class DeviceConnection : public QObject {
   // are dropped. The deadline is counted in whole seconds of the clock, so a
   // wait of n seconds ends between n and n + 1 seconds after it began. On
   // success last_reply() holds the line trimmed and the status is left as it
-  // was; otherwise the status becomes kLinkNoReply. A wait also ends at once
+  // was; otherwise the status becomes kNoReply. A wait also ends at once
   // when it was aborted; a connection lost meanwhile waits its time.
   bool wait_reply(int seconds, const QString& prefix);
   // The same with a test of its own: the first line `accept` takes ends the
   // wait (trimmed into last_reply()); the lines before it are dropped.
   bool wait_for_line(int seconds, const std::function<bool(const QString& line)>& accept);
-  // Status 0, the command with CR LF, a wait for `prefix`: the text of the
-  // reply after the prefix, "" when none came (status kLinkNoReply).
+  // Status kOk, the command with CR LF, a wait for `prefix`: the text of the
+  // reply after the prefix, "" when none came (status kNoReply).
   QString query(const QString& command, const QString& prefix, int seconds = 2);
 
   const QString& last_reply() const { return lastReply_; }
-  int32_t status() const { return status_; }
-  void set_status(int32_t status) { status_ = status; }
+  LinkStatusCode status() const { return status_; }
+  void set_status(LinkStatusCode status) { status_ = status; }
   ReplyRule rule() const { return rule_; }
   // A complete reply line is there to be taken.
   bool has_line() const;
@@ -146,7 +147,7 @@ class DeviceConnection : public QObject {
   QTimer lineTimer_;
   WaitClock clock_;
   QString lastReply_;
-  int32_t status_ = kLinkOk;
+  LinkStatusCode status_ = LinkStatusCode::kOk;
   bool opened_ = false;
   bool aborted_ = false;
   int waitDepth_ = 0;

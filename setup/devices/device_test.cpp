@@ -66,13 +66,13 @@ void DeviceTest::show_test_step() {
   for (ControlState* hidden : {&f.cmdCONFIGURE, &f.imageSHOW_CONN_OK, &f.imageSHOW_CONN_BAD, &f.imageSHOW_OK,
                                &f.imageSHOW_BAD, &f.lineTEST, &f.labMODE, &f.labSETTINGS})
     hidden->visible = false;
-  f.cmdNEXT6.visible = state_.test_origin != kFromMachineList;
+  f.cmdNEXT6.visible = state_.test_origin != TestOrigin::kMachineList;
   f.labDEFAULT.visible = f.txtIPSELECTED.text == default_device_address(owner_.state().settings);
 }
 
 bool DeviceTest::ask(const QString& command, const QString& prefix, QString& value) {
   value = state_.link->query(command, prefix, kQuerySeconds);
-  return state_.link->status() == kLinkOk;
+  return state_.link->status() == LinkStatusCode::kOk;
 }
 
 void DeviceTest::cmdTEST_Click() {
@@ -97,15 +97,15 @@ void DeviceTest::cmdTEST_Click() {
     f.imageSHOW_CONN_BAD.visible = true;
   } else {
     query_machine_info(r);
-    const bool lost = link.status() != kLinkOk;
+    const bool lost = link.status() != LinkStatusCode::kOk;
     bool connectionOk = true;
     bool configure = true;
-    if (lost && state_.query_outcome == kQueryComplete) {
+    if (lost && state_.query_outcome == QueryOutcome::kComplete) {
       f.txtIPTESTED.text = MSG(table, msg::kConnectionSuddenlyLost);
       connectionOk = configure = false;
-    } else if (lost && state_.query_outcome == kQuerySettingUnread) {
+    } else if (lost && state_.query_outcome == QueryOutcome::kSettingUnread) {
       f.txtIPTESTED.text = MSG(table, msg::kFirmwareMismatch);
-    } else if (!lost && state_.query_outcome == kQueryUnknownModel) {
+    } else if (!lost && state_.query_outcome == QueryOutcome::kUnknownModel) {
       f.txtIPTESTED.text = MSG(table, msg::kUnknownDevice);
       connectionOk = configure = false;
     } else {
@@ -125,7 +125,7 @@ void DeviceTest::cmdTEST_Click() {
 void DeviceTest::query_machine_info(devices::DeviceReadout& r) {
   const workspace::MessageTable& table = owner_.state().messages;
   WizardForm& f = state_.form;
-  state_.query_outcome = kQueryComplete;
+  state_.query_outcome = QueryOutcome::kComplete;
   QString value;
   if (!ask(query_of(kModelWord), answer_of(kModelWord), value)) return;
   f.txtREAD0.text = value;
@@ -135,7 +135,7 @@ void DeviceTest::query_machine_info(devices::DeviceReadout& r) {
   f.imageSHOW_OK.visible = type == state_.selected_type;
   f.imageSHOW_BAD.visible = type != state_.selected_type;
   if (type == 0) {
-    state_.query_outcome = kQueryUnknownModel;
+    state_.query_outcome = QueryOutcome::kUnknownModel;
     return;
   }
   r.TypeIndex = type;
@@ -178,7 +178,7 @@ void DeviceTest::query_machine_info(devices::DeviceReadout& r) {
   t += read_output_modes(machine_type(devices_.state().KXmachTypes, type)->noutputs, note, r);
   f.txtREAD3.text = t + kCrLf + (note ? MSG(table, msg::kConsiderFirmwareUpgrade) : QString());
   f.txtREAD3.visible = true;
-  state_.query_outcome = note ? kQuerySettingUnread : kQueryComplete;
+  state_.query_outcome = note ? QueryOutcome::kSettingUnread : QueryOutcome::kComplete;
 }
 
 QString DeviceTest::read_input_mode(bool& note, bool& stop) {
@@ -323,9 +323,9 @@ void DeviceTest::cmdNEXT6_Click() {
 }
 
 void DeviceTest::cmdBACK6_Click() {
-  if (state_.test_origin == kFromKnownAddress) {
+  if (state_.test_origin == TestOrigin::kKnownAddress) {
     state_.steps->show_wizard_step(kStepMethod);
-  } else if (state_.test_origin == kFromManualPath) {
+  } else if (state_.test_origin == TestOrigin::kManualPath) {
     state_.steps->show_wizard_step(kStepDefaultAddress);
   } else {
     state_.steps->show_wizard_step(kStepMachines);

@@ -43,30 +43,23 @@ struct DeviceReadout {
   int32_t NoSignalMode = -1;     // 0-10
 };
 
-// online_link_state.
-enum LinkStateCode : int32_t {
-  kLinkStopped = 0,
-  kLinkStartCycle = 1,
-  kLinkNextMachine = 2,
-  kLinkServe = 3,
-  kLinkReadReplies = 4,
-};
-
-// KXmach::PlayState and online_play_state.
-enum PlayStateCode : int32_t {
-  kPlayNotReported = 0,
-  kPlaying = 1,
-  kStopped = 2,
-  kPaused = 3,
+// online_link_state: the step the device link takes next.
+enum class LinkStateCode : int32_t {
+  kStopped = 0,
+  kStartCycle = 1,
+  kNextMachine = 2,
+  kServe = 3,
+  kReadReplies = 4,
 };
 
 // The main window's device link as the rest of the program reads it.
 struct DeviceLinkState {
-  int32_t online_link_state = kLinkStopped;
-  bool online_reply_seen = false;                // a reply was recognised since the last (re)start
-  int32_t online_play_state = kPlayNotReported;  // common to all bound machines, else 0
-  int32_t online_program = 0;                    // common programme counted from 1, else 0
-  QString OnlineStatusText;                      // one block per bound machine, CR LF line ends
+  LinkStateCode online_link_state = LinkStateCode::kStopped;
+  bool online_reply_seen = false;  // a reply was recognised since the last (re)start
+  // Common to all bound machines, else kNotReported.
+  workspace::PlayStateCode online_play_state = workspace::PlayStateCode::kNotReported;
+  int32_t online_program = 0;  // common programme counted from 1, else 0
+  QString OnlineStatusText;    // one block per bound machine, CR LF line ends
 };
 
 struct DevicesState {

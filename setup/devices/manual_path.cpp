@@ -147,7 +147,7 @@ void ManualPath::cmdNEXT0_Click() {
     state_.steps->show_wizard_step(kStepDefaultAddress);
     return;
   }
-  state_.test_origin = kFromKnownAddress;
+  state_.test_origin = TestOrigin::kKnownAddress;
   f.txtRESULTIP.text = f.txtSTEP0_IP.text;
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
   state_.steps->show_wizard_step(kStepTest);
@@ -159,7 +159,7 @@ void ManualPath::cmdNEXT2_Click() {
     state_.steps->show_wizard_step(kStepDipAddress);
     return;
   }
-  state_.test_origin = kFromManualPath;
+  state_.test_origin = TestOrigin::kManualPath;
   state_.steps->show_wizard_step(kStepTest);
 }
 
@@ -214,7 +214,7 @@ void ManualPath::show_switches(int32_t value) {
 void ManualPath::cmdNEXT3_Click() {
   WizardForm& f = state_.form;
   if (!f.chkWANTCHANGEIPHIGH.checked) {
-    state_.test_origin = kFromManualPath;
+    state_.test_origin = TestOrigin::kManualPath;
     state_.steps->show_wizard_step(kStepTest);
     return;
   }
@@ -271,7 +271,7 @@ void ManualPath::cmdNEXT5_Click() {
     // Not reached, or no answer to the probe: the operator goes back and
     // resets the device. A connection that answered nothing stays open
     // until the next connect.
-    if (link.status() == kLinkNoConnection) link.close();
+    if (link.status() == LinkStatusCode::kNoConnection) link.close();
     f.labSETUPBAD.visible = true;
     state_.view->show_form();
     return;
@@ -281,7 +281,7 @@ void ManualPath::cmdNEXT5_Click() {
   link.wait_reply(kSetAddressSeconds, QString());
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
   link.close();
-  state_.test_origin = kFromManualPath;
+  state_.test_origin = TestOrigin::kManualPath;
   state_.steps->show_wizard_step(kStepTest);
 }
 

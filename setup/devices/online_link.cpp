@@ -13,6 +13,7 @@ namespace devices {
 namespace {
 
 using workspace::KXmach;
+using workspace::PlayStateCode;
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kModelReply = identity_prefix(QLatin1String(kModelWord));
@@ -47,19 +48,20 @@ QString bound219(const workspace::MessageTable& table, int online, int bound) {
       .replace(QLatin1Char('$'), QString::number(bound));
 }
 
-QString play_word(const workspace::MessageTable& table, int32_t state) {
+QString play_word(const workspace::MessageTable& table, PlayStateCode state) {
   switch (state) {
-    case devices::kStopped: return workspace::MSG(table, workspace::msg::kStopped);
-    case devices::kPlaying: return workspace::MSG(table, workspace::msg::kPlaying);
-    case devices::kPaused: return workspace::MSG(table, workspace::msg::kPaused);
+    case PlayStateCode::kStopped: return workspace::MSG(table, workspace::msg::kStopped);
+    case PlayStateCode::kPlaying: return workspace::MSG(table, workspace::msg::kPlaying);
+    case PlayStateCode::kPaused: return workspace::MSG(table, workspace::msg::kPaused);
     default: return QString();
   }
 }
 
-int32_t play_state_of(int32_t value) {
-  if (value == 1 || value == 2) return devices::kPlaying;
-  if (value == 3) return devices::kPaused;
-  return devices::kStopped;
+// The playback register's value as a state: it reads 1 or 2 while playing.
+PlayStateCode play_state_of(int32_t value) {
+  if (value == 1 || value == 2) return PlayStateCode::kPlaying;
+  if (value == 3) return PlayStateCode::kPaused;
+  return PlayStateCode::kStopped;
 }
 
 // The status block of one machine.
@@ -99,7 +101,7 @@ bool OnlineLink::quillo_mode() const { return owner_.state().options.QuilloMode;
 
 KXmach* OnlineLink::machine_at(int position) { return bound_machine(work_.machines, position); }
 
-void OnlineLink::set_link_state(int32_t state) {
+void OnlineLink::set_link_state(LinkStateCode state) {
   devices_.change([state](DevicesState& d) { d.link.online_link_state = state; });
 }
 
@@ -115,13 +117,13 @@ void OnlineLink::start_online_link() {
   owner_.change(workspace::Aspect::kMachineStates, [](workspace::Workspace& w) {
     for (KXmach& m : w.machines.KXmachs) m.Online = 0;
   });
-  set_link_state(kLinkStartCycle);
+  set_link_state(LinkStateCode::kStartCycle);
   timer_.start();
 }
 
 void OnlineLink::stop_online_link() {
   link_.close();
-  set_link_state(devices::kLinkStopped);
+  set_link_state(LinkStateCode::kStopped);
   step(true);
   timer_.stop();
 }
@@ -133,10 +135,10 @@ void OnlineLink::step(bool fromTimer) {
   const DeviceLinkState& linkBefore = devices_.state().link;
   work_ = StepWork{linkBefore, before.machines, false, {}};
   switch (work_.link.online_link_state) {
-    case devices::kLinkStartCycle: start_cycle(); break;
-    case devices::kLinkNextMachine: next_machine(); break;
-    case devices::kLinkServe: serve_machine(fromTimer); break;
-    case devices::kLinkReadReplies: read_replies(fromTimer); break;
+    case LinkStateCode::kStartCycle: start_cycle(); break;
+    case LinkStateCode::kNextMachine: next_machine(); break;
+    case LinkStateCode::kServe: serve_machine(fromTimer); break;
+    case LinkStateCode::kReadReplies: read_replies(fromTimer); break;
     default: show_stopped(); break;
   }
   put_back(before);
@@ -172,7 +174,7 @@ void OnlineLink::forget_binding() {
 }
 
 void OnlineLink::show_stopped() {
-  work_.link.online_link_state = devices::kLinkStopped;
+  work_.link.online_link_state = LinkStateCode::kStopped;
   work_.link.online_reply_seen = false;
   LinkDisplay d;
   d.toolTip = bound218(owner_.state().messages, bound_count(work_.machines));
@@ -183,7 +185,7 @@ void OnlineLink::show_stopped() {
 void OnlineLink::start_cycle() {
   devices::DeviceLinkState& s = work_.link;
   s.online_reply_seen = false;
-  s.online_play_state = devices::kPlayNotReported;
+  s.online_play_state = PlayStateCode::kNotReported;
   LinkDisplay d = display_;
   d.caption = workspace::MSG(owner_.state().messages, workspace::msg::kMachinesOffline);
   d.led = LedColour::kGray;
@@ -198,13 +200,13 @@ void OnlineLink::start_cycle() {
       KXmach* m = machine_at(i);
       if (m == nullptr) continue;
       m->Model.clear();
-      m->PlayState = devices::kPlayNotReported;
+      m->PlayState = PlayStateCode::kNotReported;
       m->CurrentProgramme = 1;
       m->PendingAction = workspace::PendingActionCode::kNone;
     }
     d.infoButtonsShown = true;
     online_cursor = 0;
-    s.online_link_state = devices::kLinkNextMachine;
+    s.online_link_state = LinkStateCode::kNextMachine;
   }
   set_display(d);
 }
@@ -236,20 +238,20 @@ void OnlineLink::next_machine() {
       LinkDisplay d = display_;
       d.toolTip = workspace::MSG(owner_.state().messages, workspace::msg::kNetworkErrorCheckSettings);
       set_display(d);
-      work_.link.online_link_state = devices::kLinkStartCycle;
+      work_.link.online_link_state = LinkStateCode::kStartCycle;
       return;
     }
     online_last_address = a.Address;
   }
   online_wait_ticks = kPatienceSteps;
-  work_.link.online_link_state = devices::kLinkServe;
+  work_.link.online_link_state = LinkStateCode::kServe;
 }
 
 void OnlineLink::serve_machine(bool fromTimer) {
   summarize();
   KXmach* m = machine_at(online_cursor);
   if (m == nullptr) {
-    work_.link.online_link_state = devices::kLinkNextMachine;
+    work_.link.online_link_state = LinkStateCode::kNextMachine;
     return;
   }
   if (!link_.is_connected()) {
@@ -258,14 +260,14 @@ void OnlineLink::serve_machine(bool fromTimer) {
     machine_offline();
     online_last_address.clear();
     link_.close();
-    work_.link.online_link_state = devices::kLinkNextMachine;
+    work_.link.online_link_state = LinkStateCode::kNextMachine;
     return;
   }
   // A connection alone does not make the machine online: a silent one
   // would show online for the whole of its turn. It counts once it answers.
   if (evaluate_lines()) work_.link.online_reply_seen = true;  // late replies of this turn
   if (!fromTimer) return;                                     // an arrival neither counts down nor sends
-  if (send_pending_or_query()) work_.link.online_link_state = devices::kLinkReadReplies;
+  if (send_pending_or_query()) work_.link.online_link_state = LinkStateCode::kReadReplies;
 }
 
 bool OnlineLink::send_pending_or_query() {
@@ -295,17 +297,17 @@ bool OnlineLink::send_pending_or_query() {
 void OnlineLink::read_replies(bool fromTimer) {
   if (evaluate_lines()) {
     work_.link.online_reply_seen = true;
-    work_.link.online_link_state = online_query_countdown < 1 ? devices::kLinkNextMachine : devices::kLinkServe;
+    work_.link.online_link_state = online_query_countdown < 1 ? LinkStateCode::kNextMachine : LinkStateCode::kServe;
     return;
   }
   if (!fromTimer) return;  // a piece of a reply, or a line not asked for: wait for the tick
   --online_wait_ticks;
   if (online_wait_ticks < 1) {
     machine_offline();
-    work_.link.online_link_state = devices::kLinkNextMachine;
+    work_.link.online_link_state = LinkStateCode::kNextMachine;
     return;
   }
-  work_.link.online_link_state = devices::kLinkServe;
+  work_.link.online_link_state = LinkStateCode::kServe;
 }
 
 bool OnlineLink::evaluate_lines() {
@@ -363,7 +365,7 @@ void OnlineLink::summarize() {
   const bool hasProgrammes = owner_.state().programmes.Programmes.count() >= 1;
   s.OnlineStatusText.clear();
   const KXmach* first = machine_at(1);
-  const int32_t firstPlay = first != nullptr ? first->PlayState : devices::kPlayNotReported;
+  const PlayStateCode firstPlay = first != nullptr ? first->PlayState : PlayStateCode::kNotReported;
   s.online_play_state = firstPlay;
   const int32_t startProgram = first != nullptr && hasProgrammes ? first->CurrentProgramme : 0;
   s.online_program = startProgram;
@@ -374,10 +376,10 @@ void OnlineLink::summarize() {
     const bool isOnline = m != nullptr && m->Online == 1;
     if (isOnline) {
       ++online;
-      if (m->PlayState != firstPlay) s.online_play_state = devices::kPlayNotReported;
+      if (m->PlayState != firstPlay) s.online_play_state = PlayStateCode::kNotReported;
       if (m->CurrentProgramme != startProgram) s.online_program = 0;
     } else {
-      s.online_play_state = devices::kPlayNotReported;
+      s.online_play_state = PlayStateCode::kNotReported;
       s.online_program = 0;
       if (!tried(i)) ++untried;
     }
@@ -406,16 +408,16 @@ void OnlineLink::show_summary(int online, int bound, int untried) {
     d.toolTip = bound218(owner_.state().messages, bound);
   }
   switch (work_.link.online_play_state) {
-    case devices::kPlaying:
+    case PlayStateCode::kPlaying:
       d.picture = PlayPicture::kPlay;
       d.playEnabled = d.stopEnabled = d.pauseEnabled = true;
       break;
-    case devices::kStopped:
+    case PlayStateCode::kStopped:
       d.picture = PlayPicture::kStop;
       d.playEnabled = true;
       d.stopEnabled = d.pauseEnabled = false;
       break;
-    case devices::kPaused:
+    case PlayStateCode::kPaused:
       d.picture = PlayPicture::kPause;
       d.playEnabled = d.stopEnabled = true;
       d.pauseEnabled = false;

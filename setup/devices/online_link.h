@@ -114,7 +114,7 @@ class OnlineLink : public QObject {
   void mark_tried(int position);
   bool tried(int position) const;
   void set_display(const LinkDisplay& d);
-  void set_link_state(int32_t state);
+  void set_link_state(LinkStateCode state);
   // The bound machine `position` of the step's copy; nullptr when none.
   workspace::KXmach* machine_at(int position);
   bool quillo_mode() const;

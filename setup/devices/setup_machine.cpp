@@ -367,7 +367,7 @@ void SetupMachine::cmdOK_Click() { emit closeNow(); }
 
 bool SetupMachine::request_close() {
   // A replay broken off before its end has not configured the device.
-  if (replaying() && state_.setup_replay_step < kReplayDone) {
+  if (replaying() && state_.setup_replay_step < ReplayStep::kDone) {
     timer1_->stop();
     state_.setupConfirmed = false;
   }

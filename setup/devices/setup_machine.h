@@ -37,24 +37,25 @@ struct QuilloSettings;
 
 namespace devices {
 
-// setup_error.
-enum SetupErrorCode : int32_t {
-  kSetupOk = 0,
-  kSetupNoConnection = 1,
-  kSetupNoReply = 2,  // no reply in time, or a refusal
+// setup_error: how the last command went; the log's error line shows its
+// number.
+enum class SetupErrorCode : int32_t {
+  kOk = 0,
+  kNoConnection = 1,
+  kNoReply = 2,  // no reply in time, or a refusal
 };
 
 // setup_replay_step: what the next tick of a replay sends.
-enum ReplayStep : int32_t {
-  kReplayConnect = 0,
-  kReplayHdcp = 1,
-  kReplayCopyEdid = 2,
-  kReplayEdidType = 3,
-  kReplayStacking = 4,
-  kReplayNoSignal = 5,
-  kReplayOutputModes = 6,
-  kReplayDone = 7,
-  kReplayFailed = 101,
+enum class ReplayStep : int32_t {
+  kConnect = 0,
+  kHdcp = 1,
+  kCopyEdid = 2,
+  kEdidType = 3,
+  kStacking = 4,
+  kNoSignal = 5,
+  kOutputModes = 6,
+  kDone = 7,
+  kFailed = 101,
 };
 
 inline constexpr int kSetupTickMs = 300;        // Timer1
@@ -67,13 +68,13 @@ inline constexpr int kEdidCopied = 255;
 struct SetupState {
   bool setup_suppress = false;   // code sets the controls: their handlers send nothing
   bool setup_keep_open = false;  // a run of commands shares one connection
-  int32_t setup_error = kSetupOk;
+  SetupErrorCode setup_error = SetupErrorCode::kOk;
   bool setup_failed = false;
   QString setup_last_reply;
   QString setup_error_caption;  // labERROR's caption as loaded
   QString setup_last_command;
   QString setup_last_prefix;
-  int32_t setup_replay_step = kReplayConnect;
+  ReplayStep setup_replay_step = ReplayStep::kConnect;
   int32_t setup_replay_output = 0;
   // The window's answer: confirmed from its opening on and after a replay
   // that succeeded; not after a replay that failed or was broken off.

@@ -47,16 +47,17 @@ void SetupMachine::record_output_mode(int n) const {
 }
 
 bool SetupMachine::connect_setup_link() {
-  state_.setup_error = kSetupOk;
+  state_.setup_error = SetupErrorCode::kOk;
   if (!state_.setup_keep_open) {
     link_.close();
     link_.clear_abort();
     if (closing_ || !link_.connect_to(readout().Address, owner_.state().settings.DevicePort, kDeviceTries)) {
-      state_.setup_error = kSetupNoConnection;
+      state_.setup_error = SetupErrorCode::kNoConnection;
     }
   }
-  if (state_.setup_error == kSetupOk && !link_.is_connected()) state_.setup_error = kSetupNoConnection;
-  return state_.setup_error == kSetupOk;
+  if (state_.setup_error == SetupErrorCode::kOk && !link_.is_connected())
+    state_.setup_error = SetupErrorCode::kNoConnection;
+  return state_.setup_error == SetupErrorCode::kOk;
 }
 
 void SetupMachine::enable_setup_frames(bool enable) {
@@ -95,7 +96,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
 
   QString result;
   bool ok = connect_setup_link() && link_.send_command(command);
-  if (!ok && state_.setup_error == kSetupOk) state_.setup_error = kSetupNoConnection;
+  if (!ok && state_.setup_error == SetupErrorCode::kOk) state_.setup_error = SetupErrorCode::kNoConnection;
   if (ok) {
     // The first reply after the command decides: it must begin with the
     // prefix (any reply does for an empty one), whatever follows it.
@@ -105,7 +106,7 @@ QString SetupMachine::send_setting_logged(const QString& command, const QString&
       return true;
     }) && matched;
     state_.setup_last_reply = link_.last_reply();
-    if (!ok) state_.setup_error = kSetupNoReply;
+    if (!ok) state_.setup_error = SetupErrorCode::kNoReply;
   } else {
     state_.setup_last_reply.clear();
   }
@@ -129,52 +130,59 @@ void SetupMachine::log_reply(bool ok) {
   if (log.count() == 0) return;
   QString& line = log.lines.last();
   line += ok ? QStringLiteral("   reply: ") + state_.setup_last_reply
-             : QStringLiteral("   ") + workspace::MSG(owner_.state().messages, {workspace::msg::kPortErrorLine,
-                                                                                {QString::number(state_.setup_error)}});
+             : QStringLiteral("   ") + workspace::MSG(owner_.state().messages,
+                                                      {workspace::msg::kPortErrorLine,
+                                                       {QString::number(static_cast<int32_t>(state_.setup_error))}});
 }
 
 // ---- Replay ----
 
 bool SetupMachine::replay_send(const QString& command, const QString& prefix) {
   if (!command.isEmpty()) send_setting_logged(command, prefix);
-  return state_.setup_error == kSetupOk;
+  return state_.setup_error == SetupErrorCode::kOk;
 }
 
 void SetupMachine::replay_step() {
   // Nothing of the replay changes the recording it sends.
   const workspace::QuilloSettings& q = owner_.state().quillo;
-  int32_t& step = state_.setup_replay_step;
+  ReplayStep& step = state_.setup_replay_step;
   switch (step) {
-    case kReplayConnect:
+    case ReplayStep::kConnect:
       state_.setup_replay_output = 0;
       enable_setup_frames(false);
       show_device_values();
       state_.setup_keep_open = false;
       connect_setup_link();
       state_.setup_keep_open = true;
-      step = kReplayHdcp;
+      step = ReplayStep::kHdcp;
       return;
-    case kReplayHdcp: step = replay_send(q.HdcpIn, q.HdcpInReply) ? kReplayCopyEdid : kReplayFailed; return;
-    case kReplayCopyEdid: step = replay_send(q.CpEdid, q.CpEdidReply) ? kReplayEdidType : kReplayFailed; return;
-    case kReplayEdidType: step = replay_send(q.EdidMode, q.EdidModeReply) ? kReplayStacking : kReplayFailed; return;
-    case kReplayStacking:
-      step = replay_send(q.OutputStacking, q.OutputStackingReply) ? kReplayNoSignal : kReplayFailed;
+    case ReplayStep::kHdcp:
+      step = replay_send(q.HdcpIn, q.HdcpInReply) ? ReplayStep::kCopyEdid : ReplayStep::kFailed;
       return;
-    case kReplayNoSignal:
-      step = replay_send(q.NoSignalOut, q.NoSignalOutReply) ? kReplayOutputModes : kReplayFailed;
+    case ReplayStep::kCopyEdid:
+      step = replay_send(q.CpEdid, q.CpEdidReply) ? ReplayStep::kEdidType : ReplayStep::kFailed;
       return;
-    case kReplayOutputModes: {
+    case ReplayStep::kEdidType:
+      step = replay_send(q.EdidMode, q.EdidModeReply) ? ReplayStep::kStacking : ReplayStep::kFailed;
+      return;
+    case ReplayStep::kStacking:
+      step = replay_send(q.OutputStacking, q.OutputStackingReply) ? ReplayStep::kNoSignal : ReplayStep::kFailed;
+      return;
+    case ReplayStep::kNoSignal:
+      step = replay_send(q.NoSignalOut, q.NoSignalOutReply) ? ReplayStep::kOutputModes : ReplayStep::kFailed;
+      return;
+    case ReplayStep::kOutputModes: {
       const int n = ++state_.setup_replay_output;
       if (n > q.DviModes.count()) {
-        step = kReplayDone;
+        step = ReplayStep::kDone;
         return;
       }
       if (q.DviModes[n].isEmpty()) return;
       const QString reply = n <= q.DviModeReplies.count() ? q.DviModeReplies[n] : QString();
-      if (!replay_send(q.DviModes[n], reply.isEmpty() ? kAnyReply : reply)) step = kReplayFailed;
+      if (!replay_send(q.DviModes[n], reply.isEmpty() ? kAnyReply : reply)) step = ReplayStep::kFailed;
       return;
     }
-    case kReplayFailed: end_replay(false); return;
+    case ReplayStep::kFailed: end_replay(false); return;
     default: end_replay(true); return;
   }
 }

@@ -32,17 +32,17 @@ enum WizardStep : int32_t {
 };
 
 // test_origin: how the test page was reached.
-enum TestOrigin : int32_t {
-  kFromManualPath = 0,  // default address, DIP or address change
-  kFromKnownAddress = 1,
-  kFromMachineList = 255,
+enum class TestOrigin : int32_t {
+  kManualPath = 0,  // default address, DIP or address change
+  kKnownAddress = 1,
+  kMachineList = 255,
 };
 
 // query_outcome of the device test.
-enum QueryOutcome : int32_t {
-  kQueryComplete = 0,
-  kQuerySettingUnread = -1,
-  kQueryUnknownModel = 1,
+enum class QueryOutcome : int32_t {
+  kComplete = 0,
+  kSettingUnread = -1,
+  kUnknownModel = 1,
 };
 
 // One device of the machine list: its outputs grouped back together.
@@ -86,8 +86,8 @@ struct WizardState {
   int32_t current_step = 0;
   int32_t selected_position = 0;
   int32_t selected_type = 0;
-  int32_t test_origin = kFromManualPath;
-  int32_t query_outcome = kQueryComplete;
+  TestOrigin test_origin = TestOrigin::kManualPath;
+  QueryOutcome query_outcome = QueryOutcome::kComplete;
   AddressParts address_parts{};
   common::List<DeviceEntry> device_list;
   common::List<FoundDevice> found_list;

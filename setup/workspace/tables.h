@@ -226,6 +226,15 @@ enum class PendingActionCode : int32_t {
   kPlayNow = 6,   // ActionProgramme at once
 };
 
+// KXmach::PlayState, as a machine's playback register reads, and the
+// device link's state common to all bound machines.
+enum class PlayStateCode : int32_t {
+  kNotReported = 0,
+  kPlaying = 1,
+  kStopped = 2,
+  kPaused = 3,
+};
+
 // One output of a machine.
 struct KXmach {
   QString Machine;
@@ -237,7 +246,7 @@ struct KXmach {
   // Live link state (device link only).
   int32_t Online = 0;
   QString Model;
-  int32_t PlayState = 0;
+  PlayStateCode PlayState = PlayStateCode::kNotReported;
   int32_t CurrentProgramme = 0;
   PendingActionCode PendingAction = PendingActionCode::kNone;
   int32_t ActionProgramme = 0;

@@ -210,7 +210,7 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
   const std::pair<int32_t, const char*> states[] = {
       {1, "3,PLAYING"}, {2, "2,STOPPED"}, {3, "4,PAUSED"}, {0, "0,UNKNOWN"}};
   for (const auto& s : states) {
-    link.online_play_state = s.first;
+    link.online_play_state = static_cast<workspace::PlayStateCode>(s.first);  // the machine's number
     EXPECT_EQ(reply("ZEB-MACHINE-STATE?"), QStringLiteral("ZEB-MACHINE-STATE ") + s.second);
   }
 
@@ -225,7 +225,7 @@ TEST_F(ControlCommandsTest, MachinesAndProgrammes) {
   EXPECT_EQ(pending(), "2 0 2");
   EXPECT_EQ(reply("ZEB-MACHINE-PAUSE"), "ZEB-MACHINE-PAUSE OK");
   EXPECT_EQ(pending(), "3 0 3");
-  link.online_play_state = devices::kPaused;
+  link.online_play_state = workspace::PlayStateCode::kPaused;
   EXPECT_EQ(reply("ZEB-MACHINE-PLAY"), "ZEB-MACHINE-PLAY OK");
   EXPECT_EQ(pending(), "4 0 4");
 

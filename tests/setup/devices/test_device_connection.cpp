@@ -36,7 +36,7 @@ class DeviceConnectionTest : public DevicesTest {
 TEST_F(DeviceConnectionTest, ACommandAndItsReply) {
   connected();
   EXPECT_EQ(link.query(identity_query("MODEL"), "~01@MODEL "), "KX-200");
-  EXPECT_EQ(link.status(), kLinkOk);
+  EXPECT_EQ(link.status(), LinkStatusCode::kOk);
   EXPECT_EQ(link.last_reply(), "~01@MODEL KX-200");
   EXPECT_EQ(link.query(read_register(kParamOutputMode, 1), read_reply_prefix(kParamOutputMode)), "2,1");
   ASSERT_EQ(sim->requests("127.0.0.2").size(), 2u);
@@ -60,7 +60,7 @@ TEST_F(DeviceConnectionTest, RepliesThatComeOddlyAreStillTaken) {
     SCOPED_TRACE(c.first);
     connected(c.second);
     EXPECT_EQ(link.query(identity_query("NAME"), "~01@NAME "), "KX-DEVICE");
-    EXPECT_EQ(link.status(), kLinkOk);
+    EXPECT_EQ(link.status(), LinkStatusCode::kOk);
     sim->stop();
     sim.reset();
   }
@@ -84,7 +84,7 @@ TEST_F(DeviceConnectionTest, LinesOfAnotherPrefixOrCaseAreDropped) {
   connected(f);
   link.set_clock(devices_test::fast_clock(10));
   EXPECT_EQ(link.query(identity_query("NAME"), "~01@NAME "), "");
-  EXPECT_EQ(link.status(), kLinkNoReply);
+  EXPECT_EQ(link.status(), LinkStatusCode::kNoReply);
   // Any line is taken with an empty prefix.
   link.send_command(identity_query("NAME"));
   ASSERT_TRUE(link.wait_reply(1, ""));
@@ -97,7 +97,7 @@ TEST_F(DeviceConnectionTest, AReplyLateBeyondTheWaitDoesNotAnswerTheNextRequest)
   connected(f);
   link.set_clock(devices_test::fast_clock(4));  // 2 s of waiting (to 3 s) pass in 0.5 s (to 0.75 s)
   EXPECT_EQ(link.query(read_register(kParamOutputMode, 0), read_reply_prefix(kParamOutputMode)), "");
-  EXPECT_EQ(link.status(), kLinkNoReply);
+  EXPECT_EQ(link.status(), LinkStatusCode::kNoReply);
   ASSERT_TRUE(devices_test::pump_until([&] { return link.has_line(); }));  // the late one
   EXPECT_EQ(link.query(read_register(kParamOutputMode, 1), read_reply_prefix(kParamOutputMode)), "2,1");
 }
@@ -115,7 +115,7 @@ TEST_F(DeviceConnectionTest, TheWizardsLinesEndAtCrOrBar) {
   f.lfOnly = true;
   sim->set_faults("127.0.0.2", f);
   EXPECT_EQ(wizard.query(identity_query("MODEL"), "~01@MODEL "), "");  // LF alone ends no line
-  EXPECT_EQ(wizard.status(), kLinkNoReply);
+  EXPECT_EQ(wizard.status(), LinkStatusCode::kNoReply);
   EXPECT_EQ(wizard.wizard_lines().line_buffer(), "~01@MODEL KX-200\n");
 }
 
@@ -134,9 +134,9 @@ TEST_F(DeviceConnectionTest, AWaitEndsInTheSecondAfterItsDeadline) {
   for (const Case& c : cases) {
     auto clockMs = std::make_shared<qint64>(c.start);
     link.set_clock([clockMs] { return *clockMs += 10; });
-    link.set_status(kLinkOk);
+    link.set_status(LinkStatusCode::kOk);
     EXPECT_FALSE(link.wait_reply(c.seconds, "~01@MODEL"));
-    EXPECT_EQ(link.status(), kLinkNoReply);
+    EXPECT_EQ(link.status(), LinkStatusCode::kNoReply);
     EXPECT_GE(*clockMs, c.until) << c.seconds << " " << c.start;
     EXPECT_LT(*clockMs, c.until + 50) << c.seconds << " " << c.start;
   }
@@ -150,10 +150,10 @@ TEST_F(DeviceConnectionTest, NoReplyWithinTheWait) {
   for (const int seconds : {0, 1}) {
     QElapsedTimer t;
     t.start();
-    link.set_status(kLinkOk);
+    link.set_status(LinkStatusCode::kOk);
     link.send_command(identity_query("MODEL"));
     EXPECT_FALSE(link.wait_reply(seconds, "~01@MODEL"));
-    EXPECT_EQ(link.status(), kLinkNoReply);
+    EXPECT_EQ(link.status(), LinkStatusCode::kNoReply);
     EXPECT_GE(t.elapsed(), (seconds <= 0 ? 2000 : 1000) / 10 - 5) << seconds;
   }
 }
@@ -163,7 +163,7 @@ TEST_F(DeviceConnectionTest, RefusedConnectionsAndUnusableAddresses) {
   QElapsedTimer t;
   t.start();
   EXPECT_FALSE(link.connect_to("127.0.0.3", port(), 100));  // nothing listens there
-  EXPECT_EQ(link.status(), kLinkNoConnection);
+  EXPECT_EQ(link.status(), LinkStatusCode::kNoConnection);
   EXPECT_LT(t.elapsed(), 2000);  // refused at once, not after 100 tries
   for (const char* host : {"", "bad host", "1.2.3.4:5", "host;rm"}) {
     EXPECT_FALSE(link.open(host, port())) << host;
@@ -185,7 +185,7 @@ TEST_F(DeviceConnectionTest, AConnectionLostMidRunGivesNoReplyAtTheDeadline) {
   QElapsedTimer t;
   t.start();
   EXPECT_EQ(link.query(identity_query("MODEL"), "~01@MODEL"), "");
-  EXPECT_EQ(link.status(), kLinkNoReply);
+  EXPECT_EQ(link.status(), LinkStatusCode::kNoReply);
   EXPECT_GE(t.elapsed(), 200);  // the wait's 2 s on a clock ten times as fast
   EXPECT_FALSE(link.is_connected());
 }

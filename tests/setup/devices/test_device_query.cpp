@@ -31,7 +31,7 @@ class DeviceQueryTest : public WizardTest {
   // Tests the device at the address for the selected type.
   void run_test(const QString& address, int selectedType) {
     state().selected_type = selectedType;
-    state().test_origin = kFromKnownAddress;
+    state().test_origin = TestOrigin::kKnownAddress;
     form().txtIPSELECTED.text = address;
     wizard->show_wizard_step(kStepTest);
     wizard->handle([&] { wizard->test().cmdTEST_Click(); });
@@ -260,7 +260,7 @@ TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
     EXPECT_EQ(form().txtFROMIP.text, "127.0.0.250");
     change();
     EXPECT_EQ(state().current_step, kStepTest);
-    EXPECT_EQ(state().test_origin, kFromManualPath);
+    EXPECT_EQ(state().test_origin, TestOrigin::kManualPath);
     EXPECT_EQ(form().txtIPSELECTED.text, "127.0.1.250");
     EXPECT_FALSE(form().labSETUPBAD.visible);
     EXPECT_FALSE(wizard->link().is_connected());

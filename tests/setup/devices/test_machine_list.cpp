@@ -176,7 +176,7 @@ TEST_F(MachineListTest, TestingTheSelectedDeviceAndBack) {
   EXPECT_FALSE(form().frameMACHINES.visible);
   EXPECT_EQ(form().txtTYPESELECTED.text, "KX-400 four");
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.6");
-  EXPECT_EQ(state().test_origin, kFromMachineList);
+  EXPECT_EQ(state().test_origin, TestOrigin::kMachineList);
   EXPECT_FALSE(form().cmdNEXT6.visible);
   wizard->test().cmdBACK6_Click();
   EXPECT_EQ(state().current_step, kStepMachines);

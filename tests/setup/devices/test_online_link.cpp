@@ -95,7 +95,7 @@ TEST_F(OnlineLinkTest, OnlineAndPlaybackStateOfEveryBoundMachine) {
         return all_online_and_reported() && state().online_program == 2 && state().OnlineStatusText.contains("KX-100");
       },
       8000));
-  EXPECT_EQ(state().online_play_state, devices::kPlaying);
+  EXPECT_EQ(state().online_play_state, workspace::PlayStateCode::kPlaying);
   EXPECT_TRUE(state().online_reply_seen);
   EXPECT_EQ(state().OnlineStatusText.toStdString(),
             "HALL01 - left - KX-200\r\n     on-line - playing - program: 2\r\n"
@@ -152,7 +152,7 @@ TEST_F(OnlineLinkTest, ASilentMachineGoesOfflineAfterTenMissesAndComesBack) {
   EXPECT_EQ(mach(3).Online, 0);
   EXPECT_EQ(shown().caption, "Machine(s) offline");  // its turn ended without an answer
   EXPECT_EQ(shown().toolTip, "Connected to 2 devices of 3");
-  EXPECT_EQ(state().online_play_state, devices::kPlayNotReported);
+  EXPECT_EQ(state().online_play_state, workspace::PlayStateCode::kNotReported);
   EXPECT_EQ(state().online_program, 0);
   EXPECT_TRUE(state().OnlineStatusText.endsWith("BAR01 - \r\n     off-line\r\n"))
       << state().OnlineStatusText.toStdString();
@@ -172,18 +172,18 @@ TEST_F(OnlineLinkTest, PendingActionsReachEveryMachineAtItsTurn) {
   EXPECT_EQ(received(kHall, "#Y 0,150,3,0"), 1);
   EXPECT_EQ(received(kHall, "#Y 0,150,3,1"), 1);
   EXPECT_EQ(received(kBar, "#Y 0,150,3,0"), 1);
-  ASSERT_TRUE(pump_until([&] { return state().online_play_state == devices::kPaused; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::PlayStateCode::kPaused; }));
   EXPECT_EQ(shown().picture, PlayPicture::kPause);
   EXPECT_TRUE(shown().playEnabled && shown().stopEnabled && !shown().pauseEnabled);
 
   queue_play(*stateOwner, state().online_play_state);  // paused: resume
   ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackResume));
   EXPECT_EQ(received(kBar, "#Y 0,150,2,0"), 1);
-  ASSERT_TRUE(pump_until([&] { return state().online_play_state == devices::kPlaying; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::PlayStateCode::kPlaying; }));
 
   queue_stop(*stateOwner);
   ASSERT_TRUE(machines_have(kParamPlayback, kPlaybackStop));
-  ASSERT_TRUE(pump_until([&] { return state().online_play_state == devices::kStopped; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_play_state == workspace::PlayStateCode::kStopped; }));
   EXPECT_EQ(shown().picture, PlayPicture::kStop);
   EXPECT_TRUE(shown().playEnabled && !shown().stopEnabled && !shown().pauseEnabled);
 
@@ -225,7 +225,7 @@ TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   ASSERT_TRUE(pump_until([&] { return all_online_and_reported(); }, 8000));
   queue_play(*stateOwner, state().online_play_state);  // queued, then the load stops the link before it is sent
   link->stop_online_link();
-  EXPECT_EQ(state().online_link_state, devices::kLinkStopped);
+  EXPECT_EQ(state().online_link_state, devices::LinkStateCode::kStopped);
   EXPECT_FALSE(state().online_reply_seen);
   EXPECT_FALSE(shown().onlineShown);
   EXPECT_FALSE(shown().playEnabled || shown().stopEnabled || shown().pauseEnabled || shown().loadEnabled);
@@ -241,7 +241,7 @@ TEST_F(OnlineLinkTest, TheLinkStopsForALoadAndResumesAfterIt) {
   link->start_online_link();
   // The restart clears the action: it is never sent, and the status text
   // is the machines' blocks alone.
-  ASSERT_TRUE(pump_until([&] { return state().online_link_state != devices::kLinkStartCycle; }));
+  ASSERT_TRUE(pump_until([&] { return state().online_link_state != devices::LinkStateCode::kStartCycle; }));
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(mach(i).PendingAction, workspace::PendingActionCode::kNone);
   ASSERT_TRUE(pump_until([&] { return all_online_and_reported() && state().online_reply_seen; }, 8000));
   EXPECT_EQ(received(kHall, "#Y 0,150,1,0"), 0);
@@ -349,7 +349,7 @@ TEST_F(OnlineLinkTest, RepliesThatComeLateOrOddlyAreTaken) {
     link->start_online_link();
     EXPECT_TRUE(pump_until(
         [&] {
-          return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == devices::kPaused &&
+          return mach(1).Model == "KX-400 rev.2" && mach(1).PlayState == workspace::PlayStateCode::kPaused &&
                  mach(1).CurrentProgramme == 3;
         },
         10000));
@@ -377,8 +377,8 @@ TEST_F(OnlineLinkTest, AReplyCutBetweenItsEchoAndItsValueIsReadWhole) {
   link->start_online_link();
   ASSERT_TRUE(pump_until(
       [&] {
-        return mach(1).Model == "KX-400" && mach(1).PlayState == devices::kPaused && mach(1).CurrentProgramme == 3 &&
-               shown().picture == PlayPicture::kPause;
+        return mach(1).Model == "KX-400" && mach(1).PlayState == workspace::PlayStateCode::kPaused &&
+               mach(1).CurrentProgramme == 3 && shown().picture == PlayPicture::kPause;
       },
       10000));
   EXPECT_FALSE(pictures.contains(PlayPicture::kStop));
@@ -407,7 +407,8 @@ TEST_F(OnlineLinkTest, AProgrammeValueThatCountsNoProgrammeReadsAsNone) {
     link->start_online_link();
     ASSERT_TRUE(pump_until(
         [&] {
-          return mach(1).Online == 1 && mach(1).Model == "KX-400" && mach(1).PlayState == devices::kPaused &&
+          return mach(1).Online == 1 && mach(1).Model == "KX-400" &&
+                 mach(1).PlayState == workspace::PlayStateCode::kPaused &&
                  state().OnlineStatusText.contains("KX-400\r\n     on-line - paused");
         },
         10000));
@@ -429,7 +430,7 @@ TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
   EXPECT_FALSE(shown().loadEnabled);
   workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.QuilloMode = true; });
   link->start_online_link();  // the Quillo mode never runs the link
-  EXPECT_EQ(state().online_link_state, devices::kLinkStopped);
+  EXPECT_EQ(state().online_link_state, devices::LinkStateCode::kStopped);
   EXPECT_FALSE(link->timer().isActive());
   EXPECT_TRUE(shown().loadEnabled);
 
@@ -439,7 +440,7 @@ TEST_F(OnlineLinkTest, StoppedAndIdleDisplays) {
                             [&](workspace::Workspace& w) { w.machines.BoundMachines.clear(); });
   link->start_online_link();
   pump_for(100);
-  EXPECT_EQ(state().online_link_state, devices::kLinkStartCycle);
+  EXPECT_EQ(state().online_link_state, devices::LinkStateCode::kStartCycle);
   EXPECT_TRUE(shown().onlineShown);
   EXPECT_EQ(shown().caption, "Machine(s) offline");
   EXPECT_EQ(sim->connections(), 0);

@@ -156,7 +156,7 @@ TEST_F(ProgrammeSelectionTest, TheControllersRequestsAreChecked) {
 TEST_F(ProgrammeSelectionTest, PlaybackButtonsQueueForEveryBoundMachine) {
   queue_play(*stateOwner, deviceState.state().link.online_play_state);
   EXPECT_EQ(pending(), "1/0 1/0");
-  deviceState.change([](devices::DevicesState& d) { d.link.online_play_state = devices::kPaused; });
+  deviceState.change([](devices::DevicesState& d) { d.link.online_play_state = workspace::PlayStateCode::kPaused; });
   queue_play(*stateOwner, deviceState.state().link.online_play_state);
   EXPECT_EQ(pending(), "4/0 4/0");
   queue_pause(*stateOwner);

@@ -126,7 +126,7 @@ TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
   EXPECT_TRUE(form().cmdNEXT0.enabled);
   manual().cmdNEXT0_Click();
   expect_page(kStepTest);
-  EXPECT_EQ(state().test_origin, kFromKnownAddress);
+  EXPECT_EQ(state().test_origin, TestOrigin::kKnownAddress);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.7");
   EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.7");
   EXPECT_TRUE(form().cmdNEXT6.visible);
@@ -146,7 +146,7 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   expect_page(kStepDefaultAddress);
   manual().cmdNEXT2_Click();  // no change wanted: test the default address
   expect_page(kStepTest);
-  EXPECT_EQ(state().test_origin, kFromManualPath);
+  EXPECT_EQ(state().test_origin, TestOrigin::kManualPath);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
   EXPECT_TRUE(form().labDEFAULT.visible);
   wizard->test().cmdBACK6_Click();

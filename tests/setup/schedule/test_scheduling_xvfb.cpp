@@ -462,7 +462,7 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartLeavesTheMachinesAloneUntilTheEve
   bool linkStill = true;
   const auto watching = [&](auto done) {
     return [&, done] {
-      const bool stopped = subsystemStates->devices.state().link.online_link_state == devices::kLinkStopped;
+      const bool stopped = subsystemStates->devices.state().link.online_link_state == devices::LinkStateCode::kStopped;
       linkStill = linkStill && stopped && !link.timer().isActive();
       return done();
     };

@@ -99,7 +99,7 @@ TEST_F(MachinesFileTest, ReadsRecords) {
   for (const KXmach& m : machs()) {
     EXPECT_EQ(m.Online, 0);
     EXPECT_EQ(m.Model, "");
-    EXPECT_EQ(m.PlayState, 0);
+    EXPECT_EQ(m.PlayState, workspace::PlayStateCode::kNotReported);
     EXPECT_EQ(m.CurrentProgramme, 0);
     EXPECT_EQ(m.PendingAction, workspace::PendingActionCode::kNone);
     EXPECT_EQ(m.ActionProgramme, 0);
