@@ -28,6 +28,8 @@ QByteArray probe_request() {
   return bytes;
 }
 
+QString query_word(const QString& word) { return word + QLatin1Char(kQueryMark); }
+
 QString read_register(int parameter) { return register_request(kRegisterRead, parameter); }
 
 QString read_register(int parameter, int index) { return read_register(parameter) + QLatin1Char(',') + number(index); }

@@ -15,6 +15,10 @@ QByteArray frame(const QString& request);
 // The liveness probe framed: "# ", CR LF and a NUL byte.
 QByteArray probe_request();
 
+// An identity or network query's word: the word and kQueryMark ("MODEL?");
+// a request puts kRequestStart before it.
+QString query_word(const QString& word);
+
 // Register reads: "#Y 1," + parameter, then "," + index where given.
 QString read_register(int parameter);
 QString read_register(int parameter, int index);

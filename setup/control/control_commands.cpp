@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "common/kx_requests.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
 #include "platform/names.h"
@@ -152,9 +153,9 @@ QString machine_state(const devices::DeviceLinkState& link) {
     state = QStringLiteral("255,OFFLINE OR NOT BOUND");
   } else {
     switch (link.online_play_state) {
-      case devices::kPlaying: state = QStringLiteral("3,PLAYING"); break;
-      case devices::kStopped: state = QStringLiteral("2,STOPPED"); break;
-      case devices::kPaused: state = QStringLiteral("4,PAUSED"); break;
+      case workspace::PlayStateCode::kPlaying: state = QStringLiteral("3,PLAYING"); break;
+      case workspace::PlayStateCode::kStopped: state = QStringLiteral("2,STOPPED"); break;
+      case workspace::PlayStateCode::kPaused: state = QStringLiteral("4,PAUSED"); break;
       default: state = QStringLiteral("0,UNKNOWN"); break;
     }
   }
@@ -293,6 +294,13 @@ using Handler = std::function<CommandOutcome(const ControlRequest&, Command&)>;
 
 CommandOutcome reply(const QString& text) { return {text, 0}; }
 
+// The server answers the identity queries as a machine does: the query's
+// word ("MODEL?") and the reply's ("MODEL " + the value) are the machines'.
+QString identity_word(const char* word) { return kxproto::query_word(QLatin1String(word)); }
+QString identity_answer(const char* word, const QString& value) {
+  return QLatin1String(word) + QLatin1Char(' ') + value;
+}
+
 // The requests that act only on a selected overlay.
 bool needs_overlay(const QString& word) {
   static const QStringList kWords = {QStringLiteral("ZEB-OVERLAY?"),       QStringLiteral("ZEB-BIND?"),
@@ -316,18 +324,21 @@ const QHash<QString, Handler>& handlers() {
        [](auto&, auto&) {
          return CommandOutcome{help_text(), 0, ReplyLines::kHelpText};
        }},
-      {QStringLiteral("MODEL?"),
+      {identity_word(kxproto::kModelWord),
        [](auto&, auto&) {
-         return reply(QStringLiteral("MODEL ") + common::Quoted(QStringLiteral("Tolsey ZEB Setup Application")));
+         return reply(
+             identity_answer(kxproto::kModelWord, common::Quoted(QStringLiteral("Tolsey ZEB Setup Application"))));
        }},
       {QStringLiteral("PROT-VER?"), [](auto&, auto&) { return reply(QStringLiteral("PROT-VER 3000:02.10")); }},
       {QStringLiteral("RESET"), [](auto&, auto&) { return reply(QStringLiteral("RESET OK")); }},
-      {QStringLiteral("SN?"),
-       [](auto&, Command& c) { return reply(QStringLiteral("SN ") + quoted_utf8(c.state().startup.ControlSN)); }},
-      {QStringLiteral("VERSION?"),
+      {identity_word(kxproto::kSerialWord),
+       [](auto&, Command& c) {
+         return reply(identity_answer(kxproto::kSerialWord, quoted_utf8(c.state().startup.ControlSN)));
+       }},
+      {identity_word(kxproto::kVersionWord),
        [](auto&, Command& c) {
          const workspace::AppVersion& v = c.state().env.version;
-         return reply(QStringLiteral("VERSION ") + n(v.major) + QLatin1Char('.') + n(v.revision));
+         return reply(identity_answer(kxproto::kVersionWord, n(v.major) + QLatin1Char('.') + n(v.revision)));
        }},
       {QStringLiteral("ZEB-APP-STATE?"), [](auto&, Command& c) { return reply(app_state(c)); }},
       {QStringLiteral("ZEB-OVERLAY?"),
@@ -366,7 +377,7 @@ const QHash<QString, Handler>& handlers() {
        [](const ControlRequest& r, Command& c) { return reply(playback(r, c, devices::queue_stop)); }},
       {QStringLiteral("ZEB-MACHINE-PLAY"),
        [](const ControlRequest& r, Command& c) {
-         const int32_t common = c.host.device_link().online_play_state;
+         const workspace::PlayStateCode common = c.host.device_link().online_play_state;
          return reply(playback(r, c, [common](workspace::StateOwner& o) { devices::queue_play(o, common); }));
        }},
       {QStringLiteral("ZEB-MACHINE-PAUSE"),

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "common/kx_requests.h"
 #include "common/linefiles.h"
 #include "common/strings.h"
 
@@ -94,7 +95,7 @@ QByteArray reply_line(const QString& replyText, ReplyLines lines) {
   } else {
     text = one_reply_line(replyText);
   }
-  return QByteArrayLiteral("~01@") + text + QByteArrayLiteral("\r\n");
+  return QByteArray(kxproto::kReplyStart) + text + QByteArray(kxproto::kLineEnd);
 }
 
 bool is_query(const QString& word) {
@@ -102,11 +103,11 @@ bool is_query(const QString& word) {
                                          QStringLiteral("BUILD-DATE?"),
                                          QStringLiteral("FACTORY"),
                                          QStringLiteral("HELP"),
-                                         QStringLiteral("MODEL?"),
+                                         kxproto::query_word(QLatin1String(kxproto::kModelWord)),
                                          QStringLiteral("PROT-VER?"),
                                          QStringLiteral("RESET"),
-                                         QStringLiteral("SN?"),
-                                         QStringLiteral("VERSION?"),
+                                         kxproto::query_word(QLatin1String(kxproto::kSerialWord)),
+                                         kxproto::query_word(QLatin1String(kxproto::kVersionWord)),
                                          QStringLiteral("ZEB-APP-STATE?"),
                                          QStringLiteral("ZEB-OVERLAY?"),
                                          QStringLiteral("ZEB-BIND?"),
