@@ -17,10 +17,10 @@ IpSettings from_words(const QString& hostPort, const QString& protocol, const QS
   s.channel = round_long(leading_number(rest));
   const int colon = hostPort.indexOf(QLatin1Char(':'));
   s.host = trim_blanks(colon < 0 ? hostPort : hostPort.left(colon));
-  const QString port = colon < 0 ? QString() : trim_blanks(hostPort.mid(colon + 1));
+  s.portText = colon < 0 ? QString() : trim_blanks(hostPort.mid(colon + 1));
   bool number = false;
-  const int value = port.toInt(&number);
-  s.port = port.isEmpty() ? defaultPort : (number ? value : 0);
+  const int value = s.portText.toInt(&number);
+  s.port = s.portText.isEmpty() ? defaultPort : (number ? value : 0);
   return s;
 }
 

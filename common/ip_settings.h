@@ -13,8 +13,9 @@ namespace common {
 struct IpSettings {
   QString hostPort;     // the first word as written ("10.0.0.7:5000")
   QString host;         // its part before ":", trimmed
-  int32_t port = 0;     // its part after ":", trimmed, as a number: the default port when
-                        // there is none, 0 when it is no whole number
+  QString portText;     // its part after ":", trimmed ("" when there is none)
+  int32_t port = 0;     // portText as a number: the default port when there is none, 0 when
+                        // it is no whole number
   QString protocol;     // the second word as written ("TCP", "UDP")
   QString rest;         // what follows it: the channel and anything after
   int32_t channel = 0;  // the rest's leading number, made whole; 0 when there is none

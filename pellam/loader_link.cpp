@@ -42,9 +42,8 @@ void Loader::ConnectLink() {
   rs_.LastLine.clear();
   rs_.ReceiveBuffer.clear();
   ignoring_failure([&] { socket_->CloseSck(); });
-  QString port = options_.LinkAddress;
-  QString host;
-  common::TakeToken(port, host, QStringLiteral(":"));
+  const QString& host = options_.LinkHost;
+  const QString& port = options_.LinkPort;
   int number = 0;
   QString description;
   bool raised = false;

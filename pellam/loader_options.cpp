@@ -118,6 +118,8 @@ void derive_file_settings(LoaderOptions& o) {
 void derive_link_settings(LoaderOptions& o) {
   const common::IpSettings link = common::read_ip_settings(o.LinkSettings, kxproto::kDevicePort);
   o.LinkAddress = link.hostPort;
+  o.LinkHost = link.host;
+  o.LinkPort = link.portText;
   o.UseTcp = link.protocol.toLower() != QLatin1String("udp");
 }
 

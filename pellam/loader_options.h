@@ -39,7 +39,9 @@ struct LoaderOptions {
   // Derived at start-up.
   QString StatePrefix;
   QString AbortRequestPath;
-  QString LinkAddress;
+  QString LinkAddress;  // host ":" port, as written
+  QString LinkHost;     // its part before ":"
+  QString LinkPort;     // its part after ":", as the socket reads a port
   bool UseTcp = true;
 };
 
@@ -48,7 +50,7 @@ LoaderOptions ParseCommandLine(const QString& commandLine);
 
 // Derived settings 1 to 3: Folder, StatePrefix, AbortRequestPath.
 void derive_file_settings(LoaderOptions& options);
-// Derived setting 4: LinkAddress and UseTcp.
+// Derived setting 4: LinkAddress (with its host and port) and UseTcp.
 void derive_link_settings(LoaderOptions& options);
 
 // The message table's slots that hold a text.

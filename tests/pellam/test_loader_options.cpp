@@ -106,6 +106,8 @@ TEST(LoaderOptions, DerivedSettings) {
   EXPECT_EQ(o.StatePrefix, "pellamstage1");
   EXPECT_EQ(o.AbortRequestPath, "/data/x/pellamstage1.abort.request");
   EXPECT_EQ(o.LinkAddress, "10.0.0.5:5001");
+  EXPECT_EQ(o.LinkHost, "10.0.0.5");
+  EXPECT_EQ(o.LinkPort, "5001");
   EXPECT_TRUE(o.UseTcp);
 
   o = ParseCommandLine("/i:127.0.0.1:5000 udp");
