@@ -10,6 +10,7 @@
 #include "common/descriptor_file.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "common/times_file.h"
 #include "platform/files.h"
@@ -81,7 +82,7 @@ bool forget_render(const QString& overlayFolder) {
   if (overlayFolder.isEmpty() || platform::resolve_case(overlayFolder).isEmpty()) return true;
   bool all = true;
   for (const QString& pattern :
-       {kPictorStatePrefix + QStringLiteral(".*.state"), kRenderStatePrefix + QStringLiteral(".*.state"),
+       {common::state_pattern(kPictorStatePrefix), common::state_pattern(kRenderStatePrefix),
         QString(common::kDescriptorUsedFile)}) {
     all = delete_all(overlayFolder, pattern) && all;
   }
