@@ -144,7 +144,8 @@ class PhaseWatch {
 
   void look_at_folder() {
     const double now = static_cast<double>(timer_.nsecsElapsed()) / 1e6;
-    const QStringList names = platform::list_folder(temp_, common::state_pattern(common::pellam_state_prefix(QStringLiteral("*"))));
+    const QStringList names =
+        platform::list_folder(temp_, common::state_pattern(common::pellam_state_prefix(QStringLiteral("*"))));
     for (const auto& [i, prefix] : prefixes_) {
       Phases& p = run_.phases[i];
       for (const QString& name : names) {

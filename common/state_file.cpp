@@ -18,9 +18,7 @@ QString listed(const QString& folder) { return folder.isEmpty() ? QStringLiteral
 
 StateFile::StateFile(const QString& folder, const QString& prefix) : folder_(folder), prefix_(prefix) {}
 
-QString StateFile::path_of(const QString& stage) const {
-  return folder_ + state_name(prefix_, stage);
-}
+QString StateFile::path_of(const QString& stage) const { return folder_ + state_name(prefix_, stage); }
 
 QString StateFile::path() const { return stage_.isEmpty() ? QString() : path_of(stage_); }
 

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
                                                         .add("TITLE", "Evening news")
                                                         .text()
                                                         .bytes()) &&
-      write_file(overlay + workspace::kPictorOptionsFile, QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString())));
+      write_file(overlay + workspace::kPictorOptionsFile,
+                 QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString())));
   if (!ok) {
     std::cerr << "make-example-overlay: cannot write the example files\n";
     return 1;

@@ -81,9 +81,8 @@ bool forget_render(const QString& overlayFolder) {
   // A missing folder holds no record (and never stands for the working folder).
   if (overlayFolder.isEmpty() || platform::resolve_case(overlayFolder).isEmpty()) return true;
   bool all = true;
-  for (const QString& pattern :
-       {common::state_pattern(kPictorStatePrefix), common::state_pattern(kRenderStatePrefix),
-        QString(common::kDescriptorUsedFile)}) {
+  for (const QString& pattern : {common::state_pattern(kPictorStatePrefix), common::state_pattern(kRenderStatePrefix),
+                                 QString(common::kDescriptorUsedFile)}) {
     all = delete_all(overlayFolder, pattern) && all;
   }
   return all;

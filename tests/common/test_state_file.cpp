@@ -123,5 +123,6 @@ TEST_F(StateFileTest, NamesAndPatternsOfThePrefixes) {
       {common::state_pattern(common::pellam_state_prefix("CAM01")), {"pellamcam01.050.state"}},
       {common::end_state_name(common::pellam_state_prefix("*")), {"pellamcam011.end.state"}},
   };
-  for (const auto& p : patterns) EXPECT_EQ(platform::list_folder(folder, p.pattern), p.found) << p.pattern.toStdString();
+  for (const auto& p : patterns)
+    EXPECT_EQ(platform::list_folder(folder, p.pattern), p.found) << p.pattern.toStdString();
 }
