@@ -48,10 +48,10 @@ class BenchHost : public control::ControlHost {
   void run_render() override {
     active_ = true;
     workspace::owner().change(workspace::Aspect::kAppState,
-                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppBusyRenderLoad; });
+                              [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kBusyRenderLoad; });
     if (duringRender) duringRender();
     workspace::owner().change(workspace::Aspect::kAppState,
-                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
+                              [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kReady; });
     active_ = false;
   }
   void run_load() override {}

@@ -368,8 +368,8 @@ void ImportSession::set_rename(int line, bool rename) {
 }
 
 bool ImportSession::running() const {
-  const int32_t s = packages_.state().ImportState;
-  return s == packages::kImportUnpacking || s == packages::kImportDeploying;
+  const ImportStateCode s = packages_.state().ImportState;
+  return s == packages::ImportStateCode::kUnpacking || s == packages::ImportStateCode::kDeploying;
 }
 
 void ImportSession::start_import() {
@@ -381,7 +381,7 @@ void ImportSession::start_import() {
   view_.enable_buttons(false);
   packages_.change([](PackagesState& p) {
     p.ImportStarted = true;
-    p.ImportState = kImportUnpacking;
+    p.ImportState = ImportStateCode::kUnpacking;
   });
 }
 
@@ -390,10 +390,10 @@ bool ImportSession::tick() {
   busy_ = true;
   set_job_running(true);
   bool goOn = true;
-  int32_t next = packages_.state().ImportState;
+  ImportStateCode next = packages_.state().ImportState;
   switch (next) {
-    case packages::kImportUnpacking: next = unpack() ? packages::kImportDeploying : packages::kImportFailed; break;
-    case packages::kImportDeploying: next = deploy() ? packages::kImportFinished : packages::kImportFailed; break;
+    case packages::ImportStateCode::kUnpacking: next = unpack() ? packages::ImportStateCode::kDeploying : packages::ImportStateCode::kFailed; break;
+    case packages::ImportStateCode::kDeploying: next = deploy() ? packages::ImportStateCode::kFinished : packages::ImportStateCode::kFailed; break;
     default:
       view_.enable_buttons(true);
       goOn = false;
@@ -404,9 +404,9 @@ bool ImportSession::tick() {
     p.JobRunning = false;
   });
   // The heading no longer says the import goes on once it has ended.
-  if (goOn && (next == packages::kImportFinished || next == packages::kImportFailed)) {
+  if (goOn && (next == packages::ImportStateCode::kFinished || next == packages::ImportStateCode::kFailed)) {
     view_.show_heading(workspace::MSG(owner_.state().messages,
-                                      next == packages::kImportFinished ? msg::kImportFinished : msg::kImportFailed));
+                                      next == packages::ImportStateCode::kFinished ? msg::kImportFinished : msg::kImportFailed));
   }
   busy_ = false;
   return goOn;

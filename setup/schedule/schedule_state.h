@@ -24,9 +24,9 @@ enum TillModeCode : int32_t {
 };
 
 // EventOverlay::State.
-enum OverlayStateCode : int32_t {
-  kOverlayUsable = 0,
-  kOverlayMarked = -1,  // missing, or sharing a machine with another overlay
+enum class OverlayStateCode : int32_t {
+  kUsable = 0,
+  kMarked = -1,  // missing, or sharing a machine with another overlay
 };
 
 // Flag values the event files and the editor store.
@@ -38,7 +38,7 @@ inline constexpr int32_t kFlagClear = 0;
 struct EventOverlay {
   QString Name;               // folder path relative to the labels folder
   common::LongList Machines;  // indexes into KXmachs
-  int32_t State = kOverlayUsable;
+  OverlayStateCode State = OverlayStateCode::kUsable;
 };
 
 // One event. Dates are "YYYY-MM-DD", times "HH:MM:SS" (24-hour clock).
