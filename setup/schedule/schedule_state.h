@@ -16,8 +16,9 @@
 
 namespace schedule {
 
-// When an event fires (ScheduleEvent::TillMode).
-enum TillModeCode : int32_t {
+// When an event fires (ScheduleEvent::TillMode; the event files store the
+// number).
+enum class TillModeCode : int32_t {
   kOnce = 0,
   kLoop = 1,
   kLoopUntil = 2,
@@ -50,7 +51,7 @@ struct ScheduleEvent {
   QString FromDate;
   int32_t FromDateEnabled = 0;
   QString FromTime;
-  int32_t TillMode = kOnce;
+  TillModeCode TillMode = TillModeCode::kOnce;
   QString TillDate;
   int32_t TillDateEnabled = 0;
   QString TillTime;

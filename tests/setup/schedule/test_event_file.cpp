@@ -31,7 +31,7 @@ QString fields(const ScheduleEvent& e) {
                   e.FromDate,
                   QString::number(e.FromDateEnabled),
                   e.FromTime,
-                  QString::number(e.TillMode),
+                  QString::number(static_cast<int32_t>(e.TillMode)),
                   e.TillDate,
                   QString::number(e.TillDateEnabled),
                   e.TillTime,
@@ -61,7 +61,7 @@ TEST_F(EventFileTest, WritesTheLinesOfAnEventInTheirOrder) {
   e.FromDate = "2024-05-06";
   e.FromDateEnabled = 0;
   e.FromTime = "08:00:00";
-  e.TillMode = kLoopUntil;
+  e.TillMode = TillModeCode::kLoopUntil;
   e.TillDate = "2024-12-31";
   e.TillDateEnabled = 1;
   e.TillTime = "18:00:00";
@@ -107,16 +107,16 @@ TEST_F(EventFileTest, EventsReadBackAsWrittenByteForByte) {
         e.Weekdays = {0, 1, 0, -1, 0, 1, 0, -1};
       },
       [](ScheduleEvent& e) {
-        e.Enabled = -1, e.FromEnabled = 1, e.FromTime = "00:00:00", e.TillMode = kLoop, e.Gaps = 1;
+        e.Enabled = -1, e.FromEnabled = 1, e.FromTime = "00:00:00", e.TillMode = TillModeCode::kLoop, e.Gaps = 1;
         e.Weekdays = {0, 1, 1, 1, 1, 1, 0, 0};
       },
       [](ScheduleEvent& e) {
-        e.Enabled = 1, e.TillMode = kLoopUntil, e.TillDateEnabled = 1, e.TillDate = "2025-01-01",
+        e.Enabled = 1, e.TillMode = TillModeCode::kLoopUntil, e.TillDateEnabled = 1, e.TillDate = "2025-01-01",
         e.TillTime = "00:00:00", e.Gaps = 99999;
         e.Weekdays = {0, 0, 0, 0, 0, 0, 0, 1};
       },
       [](ScheduleEvent& e) {
-        e.FromEnabled = -1, e.FromDateEnabled = -1, e.FromDate = "2024-02-29", e.TillMode = kLoopUntil,
+        e.FromEnabled = -1, e.FromDateEnabled = -1, e.FromDate = "2024-02-29", e.TillMode = TillModeCode::kLoopUntil,
         e.TillDate = "2023-02-28", e.TillTime = "18:00:00", e.Gaps = 59999;
         e.Weekdays = {0, 0, 0, 0, 0, 0, 0, 0};
       },
