@@ -134,7 +134,7 @@ int place_package(const QString& from, const QString& to) {
 
 bool ExportWorker::running() const {
   const ExportStateCode s = packages_.state().ExportState;
-  return s >= packages::ExportStateCode::kPreparing && s <= packages::ExportStateCode::kWriting;
+  return s >= ExportStateCode::kPreparing && s <= ExportStateCode::kWriting;
 }
 
 void ExportWorker::set_state(ExportStateCode state) {
@@ -153,7 +153,7 @@ void ExportWorker::start() {
   view_.show_file(QString());
   view_.show_folder(QString());
   view_.enable_buttons(false);
-  set_state(packages::ExportStateCode::kPreparing);
+  set_state(ExportStateCode::kPreparing);
 }
 
 bool ExportWorker::tick() {
@@ -162,12 +162,12 @@ bool ExportWorker::tick() {
   set_job_running(true);
   bool goOn = true;
   switch (packages_.state().ExportState) {
-    case packages::ExportStateCode::kPreparing:
-      set_state(prepare_data() ? packages::ExportStateCode::kPacking : packages::ExportStateCode::kFailed);
+    case ExportStateCode::kPreparing:
+      set_state(prepare_data() ? ExportStateCode::kPacking : ExportStateCode::kFailed);
       break;
-    case packages::ExportStateCode::kPacking: set_state(pack_data() ? packages::ExportStateCode::kWriting : packages::ExportStateCode::kFailed); break;
-    case packages::ExportStateCode::kWriting:
-      set_state(write_package() ? packages::ExportStateCode::kFinished : packages::ExportStateCode::kFailed);
+    case ExportStateCode::kPacking: set_state(pack_data() ? ExportStateCode::kWriting : ExportStateCode::kFailed); break;
+    case ExportStateCode::kWriting:
+      set_state(write_package() ? ExportStateCode::kFinished : ExportStateCode::kFailed);
       break;
     default:
       view_.enable_buttons(true);

@@ -369,7 +369,7 @@ void ImportSession::set_rename(int line, bool rename) {
 
 bool ImportSession::running() const {
   const ImportStateCode s = packages_.state().ImportState;
-  return s == packages::ImportStateCode::kUnpacking || s == packages::ImportStateCode::kDeploying;
+  return s == ImportStateCode::kUnpacking || s == ImportStateCode::kDeploying;
 }
 
 void ImportSession::start_import() {
@@ -392,8 +392,8 @@ bool ImportSession::tick() {
   bool goOn = true;
   ImportStateCode next = packages_.state().ImportState;
   switch (next) {
-    case packages::ImportStateCode::kUnpacking: next = unpack() ? packages::ImportStateCode::kDeploying : packages::ImportStateCode::kFailed; break;
-    case packages::ImportStateCode::kDeploying: next = deploy() ? packages::ImportStateCode::kFinished : packages::ImportStateCode::kFailed; break;
+    case ImportStateCode::kUnpacking: next = unpack() ? ImportStateCode::kDeploying : ImportStateCode::kFailed; break;
+    case ImportStateCode::kDeploying: next = deploy() ? ImportStateCode::kFinished : ImportStateCode::kFailed; break;
     default:
       view_.enable_buttons(true);
       goOn = false;
@@ -404,9 +404,9 @@ bool ImportSession::tick() {
     p.JobRunning = false;
   });
   // The heading no longer says the import goes on once it has ended.
-  if (goOn && (next == packages::ImportStateCode::kFinished || next == packages::ImportStateCode::kFailed)) {
+  if (goOn && (next == ImportStateCode::kFinished || next == ImportStateCode::kFailed)) {
     view_.show_heading(workspace::MSG(owner_.state().messages,
-                                      next == packages::ImportStateCode::kFinished ? msg::kImportFinished : msg::kImportFailed));
+                                      next == ImportStateCode::kFinished ? msg::kImportFinished : msg::kImportFailed));
   }
   busy_ = false;
   return goOn;
