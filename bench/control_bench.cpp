@@ -47,8 +47,9 @@ class BenchHost : public control::ControlHost {
   const devices::DeviceLinkState& device_link() override { return link_; }
   void run_render() override {
     active_ = true;
-    workspace::owner().change(workspace::Aspect::kAppState,
-                              [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kBusyRenderLoad; });
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::AppStateCode::kBusyRenderLoad;
+    });
     if (duringRender) duringRender();
     workspace::owner().change(workspace::Aspect::kAppState,
                               [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kReady; });

@@ -22,7 +22,8 @@ bool main_controls_enabled(const workspace::Workspace& w, bool enable) {
 }
 
 bool tree_selectable(const workspace::Workspace& w) {
-  return !w.startup.SchedulingEnabled && !w.EventRunning && w.control.AppState != workspace::AppStateCode::kBusyRenderLoad;
+  return !w.startup.SchedulingEnabled && !w.EventRunning &&
+         w.control.AppState != workspace::AppStateCode::kBusyRenderLoad;
 }
 
 bool main_control_enabled(const workspace::Workspace& w, const QString& name, bool enable) {

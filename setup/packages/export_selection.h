@@ -35,9 +35,7 @@ enum class WizardStep : int32_t {
 inline bool export_step(WizardStep step) { return step >= WizardStep::kTemplate && step <= WizardStep::kPlaylist; }
 
 // The element of an export step in the arrays of the three (0 to 2).
-inline int export_index(WizardStep step) {
-  return static_cast<int>(step) - static_cast<int>(WizardStep::kTemplate);
-}
+inline int export_index(WizardStep step) { return static_cast<int>(step) - static_cast<int>(WizardStep::kTemplate); }
 
 struct WizardNode {
   QString key;        // parent's key + component + "/"; the root's is its caption + "/"

@@ -165,7 +165,9 @@ bool ExportWorker::tick() {
     case ExportStateCode::kPreparing:
       set_state(prepare_data() ? ExportStateCode::kPacking : ExportStateCode::kFailed);
       break;
-    case ExportStateCode::kPacking: set_state(pack_data() ? ExportStateCode::kWriting : ExportStateCode::kFailed); break;
+    case ExportStateCode::kPacking:
+      set_state(pack_data() ? ExportStateCode::kWriting : ExportStateCode::kFailed);
+      break;
     case ExportStateCode::kWriting:
       set_state(write_package() ? ExportStateCode::kFinished : ExportStateCode::kFailed);
       break;

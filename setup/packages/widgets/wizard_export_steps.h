@@ -13,6 +13,8 @@
 
 #include <array>
 
+#include "setup/packages/export_selection.h"
+
 namespace packages {
 
 class PackageWizard;

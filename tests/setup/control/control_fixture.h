@@ -74,8 +74,9 @@ class FakeHost : public control::ControlHost {
   void run(const QString& what) {
     calls << what;
     active = true;
-    workspace::owner().change(workspace::Aspect::kAppState,
-                              [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kBusyRenderLoad; });
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::AppStateCode::kBusyRenderLoad;
+    });
     if (duringRun) duringRun();
     workspace::owner().change(workspace::Aspect::kAppState,
                               [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kReady; });

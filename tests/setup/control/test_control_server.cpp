@@ -130,8 +130,9 @@ TEST_F(ControlServerTest, OneRequestAStepInOrder) {
 TEST_F(ControlServerTest, CommandsWaitWhileBusyQueriesDoNot) {
   open("News");
   Client c(port());
-  for (const workspace::AppStateCode state : {workspace::AppStateCode::kUserActive, workspace::AppStateCode::kBusyRenderLoad,
-                                              workspace::AppStateCode::kBusyScheduling}) {
+  for (const workspace::AppStateCode state :
+       {workspace::AppStateCode::kUserActive, workspace::AppStateCode::kBusyRenderLoad,
+        workspace::AppStateCode::kBusyScheduling}) {
     owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
     c.received.clear();
     c.send("ZEB-MACHINE-STOP\rcant\rzeb-app-state?\rZEB-OVERLAY?\r");

@@ -459,8 +459,8 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
 
   ASSERT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());
   click(mainwindow::load_part(*window)->cmdLOAD);
-  ASSERT_TRUE(
-      testsupport::pump_until([&] { return owner().state().control.AppState == workspace::AppStateCode::kReady; }, 240000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return owner().state().control.AppState == workspace::AppStateCode::kReady; }, 240000));
   for (const std::string& a : two) {
     const auto banks = sim->banks(a);
     EXPECT_EQ(banks.count("bank0.ch0"), 1u) << a;

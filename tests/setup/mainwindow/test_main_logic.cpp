@@ -96,7 +96,8 @@ TEST_F(MainLogicTest, TheTreeStaysLockedWhileARenderOrLoadRuns) {
   const QString tree = QStringLiteral("TreeView1");
   EXPECT_TRUE(tree_selectable(workspace::owner().state()));
   EXPECT_TRUE(main_control_enabled(workspace::owner().state(), tree, true));
-  for (const workspace::AppStateCode state : {workspace::AppStateCode::kUserActive, workspace::AppStateCode::kBusyScheduling}) {
+  for (const workspace::AppStateCode state :
+       {workspace::AppStateCode::kUserActive, workspace::AppStateCode::kBusyScheduling}) {
     owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
     EXPECT_TRUE(tree_selectable(workspace::owner().state())) << static_cast<int32_t>(state);
   }

@@ -339,7 +339,8 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
     workspace::load_default_MSG(workspace::owner());
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
-    const mainwindow::OverlayPanel p = mainwindow::overlay_panel(workspace::owner().state(), mainwindow::WorkMode::kOverlays);
+    const mainwindow::OverlayPanel p =
+        mainwindow::overlay_panel(workspace::owner().state(), mainwindow::WorkMode::kOverlays);
     for (int i = 0; i < 8; ++i) {
       EXPECT_EQ(p.bound[i].visible, i < c.shownNames) << i;
       EXPECT_EQ(p.bound[i].caption, i < c.shownNames ? QString("M%1").arg(i + 1) : QString()) << i;

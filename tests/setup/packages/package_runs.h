@@ -14,14 +14,15 @@ namespace packages_test {
 
 // Chooses one node of an export step's tree (by its path) and exports to
 // `folder`; true when the worker reports "Exported ok".
-inline bool export_node(workspace::StateOwner& owner, packages::PackagesOwner& packages, packages::WizardStep step, const QString& path,
-                        const QString& folder, bool bindings, RecordingView& view, const QString& name = QString()) {
+inline bool export_node(workspace::StateOwner& owner, packages::PackagesOwner& packages, packages::WizardStep step,
+                        const QString& path, const QString& folder, bool bindings, RecordingView& view,
+                        const QString& name = QString()) {
   packages::ExportSelectionModel model(owner, packages);
   model.enter_step(step);
   const workspace::Workspace& state = owner.state();
   const packages::WizardTree tree = step == packages::WizardStep::kTemplate  ? packages::template_tree(state)
                                     : step == packages::WizardStep::kOverlay ? packages::overlay_tree(state)
-                                                                     : packages::playlist_tree(state);
+                                                                             : packages::playlist_tree(state);
   const packages::WizardNode* node = tree.find(tree.nodes[0].key + path + QLatin1Char('/'));
   if (node == nullptr) return false;
   model.choose_node(step, path, node->marker, false);

@@ -40,7 +40,7 @@ class ExportSelectionTest : public packages_test::PackageTest {
   void choose(packages::ExportSelectionModel& model, packages::WizardStep step, const QString& path) {
     const WizardTree tree = step == packages::WizardStep::kTemplate  ? packages::template_tree(stateOwner->state())
                             : step == packages::WizardStep::kOverlay ? packages::overlay_tree(stateOwner->state())
-                                                             : packages::playlist_tree(stateOwner->state());
+                                                                     : packages::playlist_tree(stateOwner->state());
     const packages::WizardNode* node = tree.find(path.isEmpty() ? tree.nodes[0].key : tree.nodes[0].key + path + '/');
     ASSERT_NE(node, nullptr) << path.toStdString();
     model.choose_node(step, path, node->marker, path.isEmpty());

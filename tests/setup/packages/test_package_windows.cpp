@@ -225,8 +225,8 @@ TEST_F(PackageWindowTest, EveryStepKeepsTheWizardsSize) {
 
 TEST_F(PackageWindowTest, ImportWizardWalk) {
   RecordingView exportView;
-  ASSERT_TRUE(
-      packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kPlaylist, "Promo", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kPlaylist, "Promo", out, true,
+                                         exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   QDir().mkpath(labels() + "Sport");
   QDir().mkpath(templates() + "Sport");

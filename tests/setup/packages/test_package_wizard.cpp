@@ -85,9 +85,10 @@ TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
   wizard->back();  // step 1's "< BACK" does nothing
   EXPECT_EQ(wizard->step(), packages::WizardStep::kAction);
 
-  const std::pair<WizardAction, packages::WizardStep> exports[] = {{WizardAction::kExportTemplate, packages::WizardStep::kTemplate},
-                                                  {WizardAction::kExportOverlay, packages::WizardStep::kOverlay},
-                                                  {WizardAction::kExportPlaylist, packages::WizardStep::kPlaylist}};
+  const std::pair<WizardAction, packages::WizardStep> exports[] = {
+      {WizardAction::kExportTemplate, packages::WizardStep::kTemplate},
+      {WizardAction::kExportOverlay, packages::WizardStep::kOverlay},
+      {WizardAction::kExportPlaylist, packages::WizardStep::kPlaylist}};
   for (const auto& [action, step] : exports) {
     wizard->choose_action(action);
     EXPECT_TRUE(wizard->action_next_enabled());
@@ -225,8 +226,8 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
 
 TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   RecordingView exportView;
-  ASSERT_TRUE(
-      packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, "News", out, true,
+                                         exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   make_template("Lower Third");
   workspace::scan_templates(*stateOwner);
@@ -281,10 +282,10 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
 // import goes on only while it does: once it has ended it says how.
 TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeedsAnOverlay) {
   RecordingView exportView;
-  ASSERT_TRUE(
-      packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, "News", out, true, exportView));
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, "Lower Third", out, false,
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, "News", out, true,
                                          exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, "Lower Third", out,
+                                         false, exportView));
   const QStringList packages = QDir(out).entryList({"*.zeb"}, QDir::Files);
   ASSERT_EQ(packages.size(), 2) << qPrintable(packages.join(' '));
   const QString overlayPackage = out + "News.ot.zeb";
@@ -338,8 +339,8 @@ TEST_F(PackageWizardTest, TheImportShowsItsProgressAndRefusesWhatComesMeanwhile)
         QByteArray("\xEF\xBB\xBF;event\r\n\r\noverlay = News\r\noverlay = Sport\r\noverlay = Weather\r\n"
                    "overlay = Traffic\r\n"));
   RecordingView exportView;
-  ASSERT_TRUE(
-      packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kPlaylist, "Day", out, false, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kPlaylist, "Day", out, false,
+                                         exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   wizard->Form_Load();
   wizard->choose_action(WizardAction::kImport);

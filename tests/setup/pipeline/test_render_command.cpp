@@ -83,7 +83,8 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
   EXPECT_EQ(view.renderButton, std::vector<bool>({false, true}));
   EXPECT_EQ(view.progressVisible, std::vector<bool>({true, false}));
   EXPECT_EQ(view.panelRefreshes, 1);
-  EXPECT_EQ(appStates, std::vector<workspace::AppStateCode>({workspace::AppStateCode::kBusyRenderLoad, workspace::AppStateCode::kUserActive}));
+  EXPECT_EQ(appStates, std::vector<workspace::AppStateCode>(
+                           {workspace::AppStateCode::kBusyRenderLoad, workspace::AppStateCode::kUserActive}));
   // The bar climbs to 80 % with the two waits and drops to 0 when hidden.
   ASSERT_GE(view.progress.size(), 3u);
   EXPECT_EQ(view.progress.front(), 0);

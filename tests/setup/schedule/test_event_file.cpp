@@ -67,8 +67,8 @@ TEST_F(EventFileTest, WritesTheLinesOfAnEventInTheirOrder) {
   e.TillTime = "18:00:00";
   e.Gaps = 15;
   e.Weekdays = {0, 1, 1, -1, 0, 1, 0, 0};
-  e.Overlays.append({"News/Lower third", {}, 0});
-  e.Overlays.append({"Weather", {}, 0});
+  e.Overlays.append({"News/Lower third", {}, schedule::OverlayStateCode::kUsable});
+  e.Overlays.append({"Weather", {}, schedule::OverlayStateCode::kUsable});
   QDir().mkpath(playlists() + "Promo");
   ASSERT_TRUE(save(e, path()));
   EXPECT_EQ(read(path()), crlf({kHeader,
@@ -123,7 +123,9 @@ TEST_F(EventFileTest, EventsReadBackAsWrittenByteForByte) {
       [](ScheduleEvent& e) {
         e.Description = QString::fromUtf8("Grüße – 日本 ☃");
         for (int i = 1; i <= 150; ++i) {
-          e.Overlays.append({QString::fromUtf8("Überblick/Tafel %1 é").arg(i, 3, 10, QLatin1Char('0')), {}, 0});
+          e.Overlays.append({QString::fromUtf8("Überblick/Tafel %1 é").arg(i, 3, 10, QLatin1Char('0')),
+                             {},
+                             schedule::OverlayStateCode::kUsable});
         }
       },
   };
@@ -234,7 +236,7 @@ TEST_F(EventFileTest, MissingFileGivesTheDefaultsAndRestoreKeepsTheRunTimes) {
     schedule::init_event_table(s);
     s.ScheduleEvents.push_back(make_event("Old"));
     s.ScheduleEvents[1].LastStart = last;
-    s.ScheduleEvents[1].Overlays.append({"A", {}, 0});
+    s.ScheduleEvents[1].Overlays.append({"A", {}, schedule::OverlayStateCode::kUsable});
   });
   const EventFileRead r =
       schedule::restore_event_file(scheduleState, workspace::owner().state().env.now(), path("Gone"), 1);
