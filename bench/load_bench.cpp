@@ -204,12 +204,13 @@ Run load_into(workspace::StateOwner& owner, const pipeline::PipelineOwner& pipel
   // A load is taken when the lane announces its state with the task ended.
   QObject taker;
   const QMetaObject::Connection takes = pipelineState.follow(&taker, [&](pipeline::PipelineAspect aspect) {
-        if (aspect != pipeline::PipelineAspect::kLanes) return;
-        const common::List<pipeline::LaneTask>& queue = lane.state().TaskQueue;
-        for (int i = 1; i <= queue.count(); ++i) {
-          if (queue[i].Status == pipeline::LaneTaskStatus::kEnded && taken.count(i) == 0) taken[i] = QDateTime::currentDateTime();
-        }
-      });
+    if (aspect != pipeline::PipelineAspect::kLanes) return;
+    const common::List<pipeline::LaneTask>& queue = lane.state().TaskQueue;
+    for (int i = 1; i <= queue.count(); ++i) {
+      if (queue[i].Status == pipeline::LaneTaskStatus::kEnded && taken.count(i) == 0)
+        taken[i] = QDateTime::currentDateTime();
+    }
+  });
   command.queue_loads(false);
   if (phases) phases->take_prefixes();
   std::map<int, QString> prefixes;

@@ -30,8 +30,8 @@ namespace loads {
 
 namespace {
 
-using schedule::JobChainTally;
 using pipeline::LaneTask;
+using schedule::JobChainTally;
 using workspace::MSG;
 // One result line of the tally.
 const auto kLine = schedule::tally_line;
@@ -107,7 +107,8 @@ void delete_machine_states(const workspace::Workspace& w, const pipeline::JobLan
   if (w.settings.LabelsFolder.isEmpty()) return;
   QStringList busy;
   for (const LaneTask& t : lane.TaskQueue) {
-    if (t.Status != pipeline::LaneTaskStatus::kEnded && !t.Folder.isEmpty()) busy << platform::with_trailing_separator(t.Folder);
+    if (t.Status != pipeline::LaneTaskStatus::kEnded && !t.Folder.isEmpty())
+      busy << platform::with_trailing_separator(t.Folder);
   }
   common::FolderTree tree;
   tree.TreeMask = QStringLiteral("pellam") + tag + QStringLiteral(".*.state");

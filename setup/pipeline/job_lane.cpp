@@ -329,7 +329,8 @@ void JobLaneRunner::monitor(bool tick) {
       if (t.Status != LaneTaskStatus::kEnded) ++active;
       sum += t.Progress;
     }
-    if (number_ == 3 && l.CancelState == LaneCancelState::kCancelRequested) l.CancelState = LaneCancelState::kAbortsWritten;
+    if (number_ == 3 && l.CancelState == LaneCancelState::kCancelRequested)
+      l.CancelState = LaneCancelState::kAbortsWritten;
     if (active > 0) {
       l.ActiveTasks = active;
       l.OverallProgress = common::ClampLong(0, 100, common::round_long(static_cast<double>(sum) / n));

@@ -335,8 +335,8 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
     for (const pipeline::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
-      if (!killed && t.Status == pipeline::LaneTaskStatus::kRunning && t.BatchFile == "loadBAR01.cmd" && t.Progress > 0 &&
-          t.ChildGroup > 1) {
+      if (!killed && t.Status == pipeline::LaneTaskStatus::kRunning && t.BatchFile == "loadBAR01.cmd" &&
+          t.Progress > 0 && t.ChildGroup > 1) {
         killed = ::kill(-static_cast<pid_t>(t.ChildGroup), SIGKILL) == 0;
       }
     }

@@ -746,7 +746,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
           // the mode switch selects in is the stand-in.
           new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
           // The field panel's widgets (its operations stay the stand-in's).
-          new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, subsystems.pipeline, w.render_service());
+          new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, subsystems.pipeline,
+                                     w.render_service());
           add_mode_parts(w, subsystems, parts);
         }));
   }

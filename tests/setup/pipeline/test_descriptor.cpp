@@ -144,9 +144,9 @@ TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
 }
 
 TEST_F(DescriptorTest, ATemplateWithoutSourcesHasTheNoFileDate) {
-  EXPECT_EQ(pipeline::save_tv_descr_ini(stateOwner->state(), pipelineState.state().products, 1, "Shop Front", "")
-                .right(41),
-            QByteArray("TemplateTimeStamp = 1917-01-01 00:00:00\r\n"));
+  EXPECT_EQ(
+      pipeline::save_tv_descr_ini(stateOwner->state(), pipelineState.state().products, 1, "Shop Front", "").right(41),
+      QByteArray("TemplateTimeStamp = 1917-01-01 00:00:00\r\n"));
 }
 
 TEST_F(DescriptorTest, TheSettingsSaveWritesFieldsAndDescriptor) {
@@ -180,8 +180,8 @@ TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
 TEST_F(DescriptorTest, AFailedWriteKeepsTheDescriptorText) {
   owner().change(workspace::Aspect::kOverlay,
                  [&](workspace::Workspace& w) { w.overlay.DescriptorText = common::DescriptorText("old"); });
-  EXPECT_FALSE(pipeline::save_tv_descr(*stateOwner, pipelineState.state().products, folder + "missing/tv_descr.ini",
-                                       1, "Shop Front", ""));
+  EXPECT_FALSE(pipeline::save_tv_descr(*stateOwner, pipelineState.state().products, folder + "missing/tv_descr.ini", 1,
+                                       "Shop Front", ""));
   EXPECT_EQ(owner().state().overlay.DescriptorText.bytes(), "old");
 }
 

@@ -273,8 +273,8 @@ bool process_runs(qint64 pid) {
 
 TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   use_fake_programs({"Pellam"});
-  JobLaneRunner lane{pipelineState, 3};   // the batch runner starts the batches
-  lane.set_tick_interval(3600 * 1000);  // the test gives the ticks
+  JobLaneRunner lane{pipelineState, 3};  // the batch runner starts the batches
+  lane.set_tick_interval(3600 * 1000);   // the test gives the ticks
   lane.set_slot_count(2);
   lane.set_task_budget(2);
   lane.lane_init();
