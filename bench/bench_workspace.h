@@ -90,6 +90,10 @@ class WatchedPause : public pipeline::TurnPause {
     pipeline::pause_with_events(ms);
     if (look) look();
   }
+  void pause_watching(int32_t ms, const pipeline::TurnWatch& watch) override {
+    pipeline::pause_with_events(ms, watch);
+    if (look) look();
+  }
   std::function<void()> look;
 };
 

@@ -40,11 +40,16 @@ void await_descriptor_copy(const QString& folder, WaitHooks& hooks) {
     const QString path = platform::resolve_case(folder + name);
     return path.isEmpty() ? QByteArray() : common::ReadFileText(path);
   };
-  for (int turn = 0; turn < kTurns; ++turn) {
+  const auto copied = [&bytesOf] {
     QByteArray source = bytesOf(common::kDescriptorSavedFile);
     if (source.isEmpty()) source = bytesOf(common::kDescriptorFile);
-    if (source.isEmpty() || bytesOf(common::kDescriptorUsedFile) == source) return;
-    hooks.pause(kWaitTurnMs);
+    return source.isEmpty() || bytesOf(common::kDescriptorUsedFile) == source;
+  };
+  // The copy's file is watched as well: "Copy /y" may write into it.
+  const TurnWatch watch{{folder, folder + common::kDescriptorUsedFile}, copied};
+  for (int turn = 0; turn < kTurns; ++turn) {
+    if (copied()) return;
+    hooks.pause(kWaitTurnMs, watch);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QThread>
 #include <QTimer>
 
@@ -39,6 +40,12 @@ struct Range {
 
 bool end_stage(const QString& name) { return state_stage(name).toLower() == QLatin1String("end"); }
 
+// A turn of the wait ends once the prefix's end state is there: the child
+// writes it in the prefix's folder.
+TurnWatch end_watch(const QString& prefix) {
+  return TurnWatch{{platform::parent_folder(prefix)}, [prefix] { return end_stage(current_state_file(prefix)); }};
+}
+
 // The turns of a wait, the stop shortcut left to the caller.
 int32_t follow(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, const Range& range, WaitHooks& hooks,
                qint64 childGroup) {
@@ -67,7 +74,7 @@ int32_t follow(PipelineOwner& pipeline, const QString& prefix, int32_t timeout, 
     // Written again at every turn while the stop holds: one that could not
     // be written is tried again at the next.
     if (hooks.stop_requested()) (void)write_abort_request(prefix);
-    hooks.pause(kWaitTurnMs);
+    hooks.pause(kWaitTurnMs, end_watch(prefix));
   }
   if (range.moves) hooks.set_progress(range.to);
   const QString codes = restore_state_log(pipeline, platform::join_path(platform::parent_folder(prefix), endFile));
@@ -86,11 +93,34 @@ void pause_with_events(int32_t ms) {
   loop.exec();
 }
 
+void pause_with_events(int32_t ms, const TurnWatch& watch) {
+  if (QCoreApplication::instance() == nullptr) {
+    pause_with_events(ms);
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  QFileSystemWatcher watcher;
+  const auto look = [&loop, &watch] {
+    if (watch.reached()) loop.quit();
+  };
+  QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, look);
+  QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, &loop, look);
+  for (const QString& path : watch.paths) {
+    const QString found = platform::resolve_case(path);
+    if (!found.isEmpty()) watcher.addPath(found);
+  }
+  // What came before the watcher was set up is not announced.
+  if (watch.reached()) return;
+  loop.exec();
+}
+
 namespace {
 
 class EventLoopPause final : public TurnPause {
  public:
   void pause(int32_t ms) override { pause_with_events(ms); }
+  void pause_watching(int32_t ms, const TurnWatch& watch) override { pause_with_events(ms, watch); }
 };
 
 }  // namespace

@@ -7,8 +7,10 @@
 // "/overlay/temp/pellamcam01"); names are matched without regard to case.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 #include "common/state_log.h"
 #include "setup/pipeline/pipeline_state.h"
@@ -27,6 +29,14 @@ enum WaitResult : int32_t {
 // Milliseconds between two turns of a wait.
 inline constexpr int32_t kWaitTurnMs = 200;
 
+// What ends a turn's pause early: a change of one of `paths` (folders: a
+// file created, renamed or removed in them; files: their contents) after
+// which `reached()` holds. The turn's whole length is waited otherwise.
+struct TurnWatch {
+  QStringList paths;
+  std::function<bool()> reached;
+};
+
 // What a wait needs of its caller. The commands give theirs
 // (ViewWaitHooks, view_wait_hooks.h); tests give a fake.
 class WaitHooks {
@@ -36,13 +46,17 @@ class WaitHooks {
   virtual bool stop_requested() const = 0;
   // Moves the progress bar (set_progress).
   virtual void set_progress(int32_t percent) = 0;
-  // Waits the given milliseconds while the message loop runs.
-  virtual void pause(int32_t ms) = 0;
+  // Waits the given milliseconds while the message loop runs, or less once
+  // `watch` sees what the wait is waiting for.
+  virtual void pause(int32_t ms, const TurnWatch& watch) = 0;
 };
 
 // Runs the message loop for `ms` milliseconds (a plain sleep without an
 // application object).
 void pause_with_events(int32_t ms);
+// The same pause, ended early by `watch` (without an application object:
+// the whole length, as nothing can be watched).
+void pause_with_events(int32_t ms, const TurnWatch& watch);
 
 // How the render and load commands pass the time between two turns of
 // their waits.
@@ -50,10 +64,12 @@ class TurnPause {
  public:
   virtual ~TurnPause() = default;
   virtual void pause(int32_t ms) = 0;
+  // A turn of a wait for a file: ended early by `watch`.
+  virtual void pause_watching(int32_t ms, const TurnWatch& watch) = 0;
 };
 
-// The program's pause: the message loop runs for the turn's length
-// (pause_with_events). One for the whole run; it keeps no state.
+// The program's pause: the message loop runs for the turn's length, or
+// until the watch sees what a wait waits for (pause_with_events). One for the whole run; it keeps no state.
 TurnPause& event_loop_pause();
 
 // The stage of a state-file name: the text between its first and second dot.

@@ -8,6 +8,6 @@ bool ViewWaitHooks::stop_requested() const { return view_.run_flags().stop_flag;
 
 void ViewWaitHooks::set_progress(int32_t percent) { pipeline::set_progress(view_, percent); }
 
-void ViewWaitHooks::pause(int32_t ms) { pause_.pause(ms); }
+void ViewWaitHooks::pause(int32_t ms, const TurnWatch& watch) { pause_.pause_watching(ms, watch); }
 
 }  // namespace pipeline

@@ -15,7 +15,7 @@ class ViewWaitHooks : public WaitHooks {
 
   bool stop_requested() const override;
   void set_progress(int32_t percent) override;
-  void pause(int32_t ms) override;
+  void pause(int32_t ms, const TurnWatch& watch) override;
 
  private:
   PipelineView& view_;

@@ -103,6 +103,13 @@ class FakePause : public pipeline::TurnPause {
       pipeline::pause_with_events(ms);
     }
   }
+  void pause_watching(int32_t ms, const pipeline::TurnWatch& watch) override {
+    if (onPause) {
+      onPause(ms);
+    } else {
+      pipeline::pause_with_events(ms, watch);
+    }
+  }
 
   std::function<void(int32_t ms)> onPause;
 };

@@ -1,8 +1,14 @@
 // Following a child through its state files: stages and the bar, the end
 // state's lines, time-outs counted in turns, stop requests and abort requests.
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <vector>
 
 #include "setup/pipeline/state_wait.h"
 #include "tests/setup/pipeline/fake_wait_hooks.h"
@@ -98,6 +104,21 @@ TEST_F(StateWaitTest, TimeOutsAreCountedInTurns) {
   EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 1, 0, 40, hooks_), pipeline::kWaitEnded);
 }
 
+// A turn's pause is told what ends it early: the prefix's end state, in the
+// prefix's folder. A stage does not end it.
+TEST_F(StateWaitTest, EachTurnIsWatchedForTheEndStateInThePrefixsFolder) {
+  stage("pictor.010.state");
+  hooks_.script[2] = [this] { stage("pictor.050.state"); };
+  hooks_.script[3] = [this] { ASSERT_TRUE(write(folder + "pictor.end.state", "x END\r\n")); };
+  EXPECT_EQ(pipeline::wait_state_end(pipelineState, prefix(), 300, 0, 40, hooks_), pipeline::kWaitEnded);
+  EXPECT_EQ(hooks_.reached, (std::vector<bool>{false, false, true}));
+  ASSERT_EQ(hooks_.watched.size(), 3u);
+  for (const QStringList& paths : hooks_.watched) {
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_EQ(QDir::cleanPath(paths.first()), QDir::cleanPath(folder));
+  }
+}
+
 // A child killed mid-run leaves its last stage ("pictor.045.state", which
 // comes first in name order) beside the end state its batch writes for it:
 // the end state ends the wait at once.
@@ -160,6 +181,61 @@ TEST_F(StateWaitTest, AbortRequestsKeepAnExistingSpellingAndAreRemovedInAnyCase)
   EXPECT_EQ(read(folder + "temp/PellamCam01.Abort.Request"), ("ZEB Setup: " + tag + " to abort\r\n").toUtf8());
   EXPECT_TRUE(pipeline::remove_abort_request(tag));
   EXPECT_TRUE(testsupport::entries(folder + "temp").isEmpty());
+}
+
+// The pause of a turn under a real message loop: a change in a watched
+// folder or file after which the watch's condition holds ends it; other
+// changes do not. (Only bounds that hold on a busy machine are checked: a
+// pause that ends early takes far less than its minute.)
+TEST(TurnWatchTest, APauseEndsOnceItsWatchSeesWhatItWaitsForAndNotBefore) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + "/";
+  const auto put = [&folder](const QString& name, const QByteArray& bytes) {
+    QFile f(folder + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  const auto holds = [&folder](const QString& name, const QByteArray& bytes) {
+    return [&folder, name, bytes] {
+      QFile f(folder + name);
+      return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+    };
+  };
+  put("used", "old");
+  struct Case {
+    const char* what;
+    QStringList paths;
+    QString name;  // written 20 ms into the pause ("": nothing)
+    QByteArray bytes;
+    QString awaited;  // the file whose bytes end the pause
+    QByteArray awaitedBytes;
+    int ms;
+    bool endsEarly;
+  };
+  const std::vector<Case> cases = {
+      {"a file created in the folder", {folder}, "x.end.state", "end", "x.end.state", "end", 60000, true},
+      {"an existing file written in place", {folder + "used"}, "used", "new", "used", "new", 60000, true},
+      {"what was there before the pause", {folder}, "", "", "used", "new", 60000, true},
+      {"another file", {folder}, "other", "x", "x.end.state", "never", 300, false},
+      {"a folder that does not exist", {folder + "missing/"}, "", "", "x.end.state", "never", 300, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.name.isEmpty()) QTimer::singleShot(20, [&] { put(c.name, c.bytes); });
+    QElapsedTimer clock;
+    clock.start();
+    pipeline::pause_with_events(c.ms, pipeline::TurnWatch{c.paths, holds(c.awaited, c.awaitedBytes)});
+    const qint64 took = clock.elapsed();
+    if (c.endsEarly) {
+      EXPECT_LT(took, 30000);
+    } else {
+      EXPECT_GE(took, c.ms - 30);
+    }
+    QCoreApplication::processEvents();
+    QFile::remove(folder + "x.end.state");
+    QFile::remove(folder + "other");
+  }
 }
 
 TEST(StateStage, NamesAndPercentages) {
