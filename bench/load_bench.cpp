@@ -38,6 +38,7 @@
 #include "bench/bench_rounds.h"
 #include "bench/bench_workspace.h"
 #include "common/processes.h"
+#include "common/state_file.h"
 #include "platform/names.h"
 #include "setup/loads/job_chain.h"
 #include "setup/loads/load_command.h"
@@ -143,19 +144,22 @@ class PhaseWatch {
 
   void look_at_folder() {
     const double now = static_cast<double>(timer_.nsecsElapsed()) / 1e6;
-    const QStringList names = platform::list_folder(temp_, QStringLiteral("pellam*.state"));
+    const QStringList names =
+        platform::list_folder(temp_, common::state_pattern(common::pellam_state_prefix(QStringLiteral("*"))));
     for (const auto& [i, prefix] : prefixes_) {
       Phases& p = run_.phases[i];
       for (const QString& name : names) {
         if (!name.startsWith(prefix + QLatin1Char('.'), Qt::CaseInsensitive)) continue;
         const QString stage = pipeline::state_stage(name);
-        if (stage == QLatin1String("start")) first_time(p.up, now);
-        const bool progress = stage != QLatin1String("start") && stage != QLatin1String("end");
+        const bool start = stage == QLatin1String(common::kStartStage);
+        const bool end = stage == QLatin1String(common::kFinalStage);
+        if (start) first_time(p.up, now);
+        const bool progress = !start && !end;
         // A short stage may be gone before the folder is read: the first
         // stage seen of the transfer counts.
         if (progress && stage != QLatin1String("100")) first_time(p.sending, now);
         if (stage == QLatin1String("100")) first_time(p.sent, now);
-        if (stage == QLatin1String("end")) first_time(p.ended, now);
+        if (end) first_time(p.ended, now);
       }
     }
   }
@@ -224,7 +228,7 @@ Run load_into(workspace::StateOwner& owner, const pipeline::PipelineOwner& pipel
   const Cpu after = cpu_now();
   run.cpu = {after.own - before.own, after.children - before.children};
   for (const auto& [i, prefix] : prefixes) {
-    const QStringList ends = platform::list_folder(temp, prefix + QStringLiteral(".end.state"));
+    const QStringList ends = platform::list_folder(temp, common::end_state_name(prefix));
     if (ends.isEmpty()) {
       ++run.failed;
       continue;

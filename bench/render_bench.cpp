@@ -31,6 +31,7 @@
 #include "pictor/png_encoder.h"
 #include "pictor/raster.h"
 #include "platform/work_pool.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "tools/psdwriter/psd_blocks.h"
 
 namespace {
@@ -60,7 +61,7 @@ double render_once(const QString& overlay) {
   timer.start();
   QProcess pictor;
   pictor.setWorkingDirectory(overlay);
-  pictor.start(QCoreApplication::applicationDirPath() + "/KX-Pictor", {"/c", "pictor.bin"});
+  pictor.start(QCoreApplication::applicationDirPath() + "/KX-Pictor", {"/c", workspace::kPictorOptionsFile});
   if (!pictor.waitForFinished(600000) || pictor.exitCode() != 0 || !QFile::exists(overlay + "/bench.0029.png"))
     return -1;
   return static_cast<double>(timer.elapsed());
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
       !write_file(overlay + "/tv_descr.ini",
                   "[DATA]\r\nTemplate = bench\r\nTITLE = Evening news\r\nNAME = Ada Lovelace\r\n"
                   "ROLE = Analyst\r\nPRICE = 12.50\r\n") ||
-      !write_file(overlay + "/pictor.bin",
+      !write_file(overlay + "/" + workspace::kPictorOptionsFile,
                   QByteArray::fromStdString(entangle::scramble_bytes("/a /f:. /t:" + templates.toStdString() + "/")))) {
     std::cerr << "cannot write the benchmark's files\n";
     return 1;

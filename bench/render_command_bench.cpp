@@ -38,6 +38,7 @@
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/messages.h"
 #include "setup/workspace/overlay_loading.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "setup/workspace/programme_file.h"
 #include "setup/workspace/state.h"
 #include "setup/workspace/templates_register.h"
@@ -78,7 +79,8 @@ double run_pictor_alone(const QString& folder) {
   pictor.setWorkingDirectory(folder);
   pictor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   pictor.setStandardOutputFile(QProcess::nullDevice());
-  pictor.start(workspace::owner().state().env.programFolder + QStringLiteral("KX-Pictor"), {"/c", "pictor.bin"});
+  pictor.start(workspace::owner().state().env.programFolder + QStringLiteral("KX-Pictor"),
+               {"/c", workspace::kPictorOptionsFile});
   if (!pictor.waitForFinished(600000) || !QFile::exists(folder + QStringLiteral("bench.0024.png"))) return -1;
   return static_cast<double>(timer.elapsed());
 }

@@ -18,9 +18,7 @@ QString listed(const QString& folder) { return folder.isEmpty() ? QStringLiteral
 
 StateFile::StateFile(const QString& folder, const QString& prefix) : folder_(folder), prefix_(prefix) {}
 
-QString StateFile::path_of(const QString& stage) const {
-  return folder_ + prefix_ + QLatin1Char('.') + stage + QStringLiteral(".state");
-}
+QString StateFile::path_of(const QString& stage) const { return folder_ + state_name(prefix_, stage); }
 
 QString StateFile::path() const { return stage_.isEmpty() ? QString() : path_of(stage_); }
 
@@ -32,7 +30,7 @@ void StateFile::remove_matching(const QString& pattern) const {
 
 bool StateFile::start(const QString& stage, const QByteArray& firstBytes) {
   stage_.clear();
-  remove_matching(prefix_ + QStringLiteral(".*.state"));
+  remove_matching(state_pattern(prefix_));
   if (platform::write_file_replacing(path_of(stage), firstBytes) != platform::kFileOk) return false;
   stage_ = stage;
   return true;

@@ -19,6 +19,25 @@
 
 namespace common {
 
+// The names of the state files: PREFIX + "." + STAGE + ".state", the
+// stages a run begins and ends with, and the prefixes of the programs'
+// runs (KX-Pictor's; Pellam's, followed by the tag of the machine it loads).
+inline const QString kStateSuffix = QStringLiteral(".state");
+inline constexpr char kStartStage[] = "start";
+inline constexpr char kFinalStage[] = "end";
+inline const QString kPictorStatePrefix = QStringLiteral("pictor");
+inline const QString kPellamStatePrefix = QStringLiteral("pellam");
+
+inline QString pellam_state_prefix(const QString& tag) { return kPellamStatePrefix + tag; }
+inline QString state_name(const QString& prefix, const QString& stage) {
+  return prefix + QLatin1Char('.') + stage + kStateSuffix;
+}
+// PREFIX + ".*.state": every state file of the prefix (matched as
+// platform/names.h matches, and as the batches' "Del /q" lines take it).
+inline QString state_pattern(const QString& prefix) { return state_name(prefix, QStringLiteral("*")); }
+// PREFIX + ".end.state": the run's last state file.
+inline QString end_state_name(const QString& prefix) { return state_name(prefix, QLatin1String(kFinalStage)); }
+
 // The start of a state line that reports an error: the prefix, the error's
 // code and its text ("ERROR:04 ..."). Readers find it anywhere in a line.
 inline constexpr char kErrorLinePrefix[] = "ERROR:";
@@ -33,8 +52,6 @@ inline QString abort_request_name(const QString& prefix) { return prefix + kAbor
 
 class StateFile {
  public:
-  static constexpr const char* kFinalStage = "end";
-
   // `folder` ends with "/" or is empty (the working folder).
   StateFile(const QString& folder, const QString& prefix);
 

@@ -4,6 +4,7 @@
 
 #include "pellam/loader.h"
 
+#include "common/state_file.h"
 #include "pellam/socket_module.h"
 #include "pellam/socket_unit.h"
 #include "platform/names.h"
@@ -56,7 +57,7 @@ Loader::Loader(MessageBoxes& boxes, LoaderView* view, LoaderTiming timing)
   poll_ = std::make_unique<QTimer>();
   poll_->setInterval(10);
   QObject::connect(poll_.get(), &QTimer::timeout, [this] { poll(); });
-  files_ = std::make_unique<StateFiles>(QString(), QStringLiteral("pellam"), false);
+  files_ = std::make_unique<StateFiles>(QString(), common::kPellamStatePrefix, false);
 }
 
 Loader::~Loader() {
@@ -179,7 +180,7 @@ void Loader::finish() {
   if (finished_) return;
   finished_ = true;
   poll_->stop();
-  files_->WriteState(QStringLiteral("end"), QStringLiteral("finished"));
+  files_->WriteState(QLatin1String(common::kFinalStage), QStringLiteral("finished"));
 }
 
 void Loader::ResetCounters() {

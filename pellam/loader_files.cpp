@@ -1,5 +1,6 @@
 #include "pellam/loader_files.h"
 
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
@@ -71,9 +72,9 @@ void StateFiles::WriteStartState(const QString& commandLine) {
   file_ = common::StateFile(folder_, prefix_);
   wanted_.clear();
   if (!common::trim_blanks(commandLine).isEmpty())
-    WriteState(QStringLiteral("start"), QStringLiteral("launched ok, command_line: ") + commandLine);
+    WriteState(QLatin1String(common::kStartStage), QStringLiteral("launched ok, command_line: ") + commandLine);
   else
-    WriteState(QStringLiteral("start"), QStringLiteral("launched ok, no command_line"));
+    WriteState(QLatin1String(common::kStartStage), QStringLiteral("launched ok, no command_line"));
 }
 
 void StateFiles::WriteLog(const QString& message) {

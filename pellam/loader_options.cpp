@@ -111,7 +111,7 @@ void derive_file_settings(LoaderOptions& o) {
     if (!found.isEmpty()) o.Folder = found.endsWith(QLatin1Char('/')) ? found : found + QLatin1Char('/');
   }
   // The tag reaches file names: separators and wildcard characters never do.
-  o.StatePrefix = QStringLiteral("pellam") + common::SafeFileName(o.Machine);
+  o.StatePrefix = common::pellam_state_prefix(common::SafeFileName(o.Machine));
   o.AbortRequestPath = o.Folder + common::abort_request_name(o.StatePrefix);
 }
 

@@ -93,7 +93,7 @@ std::unique_ptr<Psd::Document> load_template(const std::string& loadPath, bool a
 
 // The name of the request that asks a running generator to stop, beside
 // its state file in the working folder.
-const QString kAbortRequest = common::abort_request_name(QStringLiteral("pictor"));
+const QString kAbortRequest = common::abort_request_name(common::kPictorStatePrefix);
 
 class Run {
  public:
@@ -156,7 +156,7 @@ int Run::start_and_render() {
   // Frames are made on threads of their own; the library's own threads
   // would only compete with them.
   if (threads_ > 1) Magick::ResourceLimits::thread(1);
-  log_.open("", "pictor");
+  log_.open("", common::kPictorStatePrefix.toStdString());
   log_.writeLine("START: " + programPath_);
   const int rc = read_descriptor();
   if (rc != 0) return rc;

@@ -24,7 +24,7 @@ void StatelogFile::finish() {
 }
 
 std::string StatelogFile::stage_name(int stage) const {
-  if (stage == LOG_END) return common::StateFile::kFinalStage;
+  if (stage == LOG_END) return common::kFinalStage;
   std::string number = std::to_string(stage);
   if (stage <= 99) number = "0" + number;
   if (stage <= 9) number = "0" + number;
@@ -33,10 +33,10 @@ std::string StatelogFile::stage_name(int stage) const {
 
 void StatelogFile::open(const std::string& folder, const std::string& prefix) {
   file_ = std::make_unique<common::StateFile>(fs_name(folder), fs_name(prefix));
-  const bool started = file_->start(QStringLiteral("start"));
+  const bool started = file_->start(QLatin1String(common::kStartStage));
   // A start file that cannot be made keeps its name: the next line that
   // can be written makes it, and the log goes on from there.
-  path_ = QFile::encodeName(file_->path_of(QStringLiteral("start"))).toStdString();
+  path_ = QFile::encodeName(file_->path_of(QLatin1String(common::kStartStage))).toStdString();
   if (started) status_ = static_cast<std::uint16_t>(LOG_START);
 }
 
@@ -56,7 +56,7 @@ void StatelogFile::writeLine(const std::string& text) {
   const std::string line = timestamp_now() + text + "\r\n";
   const QByteArray bytes(line.data(), static_cast<int>(line.size()));
   if (file_->stage().isEmpty()) {
-    (void)file_->remake(QStringLiteral("start"), bytes);
+    (void)file_->remake(QLatin1String(common::kStartStage), bytes);
     return;
   }
   (void)file_->append(bytes);

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/shortpath.h"
+#include "setup/workspace/overlay_work_folder.h"
 #include "tools/psdwriter/example_template.h"
 #include "tools/psdwriter/psd_writer.h"
 
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
                                                         .add("TITLE", "Evening news")
                                                         .text()
                                                         .bytes()) &&
-      write_file(overlay + "pictor.bin", QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString())));
+      write_file(overlay + workspace::kPictorOptionsFile,
+                 QByteArray::fromStdString(entangle::scramble_bytes(options.toStdString())));
   if (!ok) {
     std::cerr << "make-example-overlay: cannot write the example files\n";
     return 1;

@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include "common/foldertree.h"
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "platform/links.h"
 #include "platform/names.h"
@@ -111,7 +112,7 @@ void delete_machine_states(const workspace::Workspace& w, const pipeline::JobLan
       busy << platform::with_trailing_separator(t.Folder);
   }
   common::FolderTree tree;
-  tree.TreeMask = QStringLiteral("pellam") + tag + QStringLiteral(".*.state");
+  tree.TreeMask = common::state_pattern(common::pellam_state_prefix(tag));
   tree.scan(w.settings.LabelsFolder, false, false);
   for (const QString& file : tree.TreeFiles) {
     const QString folder = platform::with_trailing_separator(platform::parent_folder(file));
@@ -175,9 +176,9 @@ LoadJobQueued queue_load_job(workspace::StateOwner& owner, devices::DevicesOwner
     return {pipeline::with_free_space(owner.state().messages, MSG(owner.state().messages, msg::kLoadBatchNotWritten),
                                       temp)};
   }
-  delete_in_folder(temp, QStringLiteral("pellam") + a.Tag + QStringLiteral(".*.state"));
+  delete_in_folder(temp, common::state_pattern(common::pellam_state_prefix(a.Tag)));
   delete_machine_states(owner.state(), lane3.state(), a.Tag);
-  lane3.lane_add_task(temp, workspace::load_cmd_name(a.Tag), QStringLiteral("pellam") + a.Tag, a.Address, QString());
+  lane3.lane_add_task(temp, workspace::load_cmd_name(a.Tag), common::pellam_state_prefix(a.Tag), a.Address, QString());
   count(schedule, [](JobChainTally& t) { ++t.LoadsQueued; });
   return {};
 }

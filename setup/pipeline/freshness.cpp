@@ -10,6 +10,7 @@
 #include "common/descriptor_file.h"
 #include "common/linefiles.h"
 #include "common/pathnames.h"
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "common/times_file.h"
 #include "platform/files.h"
@@ -80,9 +81,8 @@ bool forget_render(const QString& overlayFolder) {
   // A missing folder holds no record (and never stands for the working folder).
   if (overlayFolder.isEmpty() || platform::resolve_case(overlayFolder).isEmpty()) return true;
   bool all = true;
-  for (const QString& pattern :
-       {kPictorStatePrefix + QStringLiteral(".*.state"), kRenderStatePrefix + QStringLiteral(".*.state"),
-        QString(common::kDescriptorUsedFile)}) {
+  for (const QString& pattern : {common::state_pattern(kPictorStatePrefix), common::state_pattern(kRenderStatePrefix),
+                                 QString(common::kDescriptorUsedFile)}) {
     all = delete_all(overlayFolder, pattern) && all;
   }
   return all;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/state_file.h"
 #include "common/state_log.h"
 #include "common/strings.h"
 #include "platform/files.h"
@@ -30,7 +31,7 @@ QString prefix_path(const LaneTask& t) { return platform::with_trailing_separato
 // at once with an earlier run's result.
 void remove_stale_states(const LaneTask& t) {
   const QString folder = platform::with_trailing_separator(t.Folder);
-  for (const QString& name : platform::list_folder(folder, t.StatePrefix + QStringLiteral(".*.state"))) {
+  for (const QString& name : platform::list_folder(folder, common::state_pattern(t.StatePrefix))) {
     QFile::remove(folder + name);
   }
 }

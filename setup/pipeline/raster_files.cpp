@@ -7,6 +7,7 @@
 
 #include "common/foldertree.h"
 #include "common/linefiles.h"
+#include "common/state_file.h"
 #include "common/strings.h"
 #include "common/times_file.h"
 #include "platform/files.h"
@@ -106,16 +107,16 @@ bool recreate_temp_folder(const workspace::WorkspaceSettings& settings, const QS
 
 QStringList raster_cmd_lines(const workspace::Environment& env) {
   const QString stopped = QString::number(kRasterChildStoppedCode);
-  return {QStringLiteral("Del /q raster.*.state"),
-          QStringLiteral("Echo Raster start>raster.0.state"),
+  return {delete_states_line(kRasterStatePrefix),
+          QStringLiteral("Echo Raster start>") + common::state_name(kRasterStatePrefix, QStringLiteral("0")),
           program_path(env, QStringLiteral("PNG-to-KX.exe")) + QStringLiteral(" /i ") + workspace::kRasterListFile +
               QStringLiteral(" /o ") + workspace::kBankImageFile + QStringLiteral(" /s ") + workspace::kBankIndexFile,
           QStringLiteral("If errorlevel ") + stopped + QStringLiteral(" Goto stopped"),
-          QStringLiteral("Del /q raster.*.state"),
+          delete_states_line(kRasterStatePrefix),
           QStringLiteral("Echo Raster end>") + kRasterEndStateName,
           QStringLiteral("Goto done"),
           QStringLiteral(":stopped"),
-          QStringLiteral("Del /q raster.*.state"),
+          delete_states_line(kRasterStatePrefix),
           QStringLiteral("Echo ERROR:") + stopped + QStringLiteral(" PNG-to-KX ended before it finished>") +
               kRasterEndStateName,
           QStringLiteral(":done")};

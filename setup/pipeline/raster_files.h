@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "common/state_file.h"
 #include "setup/pipeline/overlay_screen.h"
 #include "setup/pipeline/pipeline_state.h"
 #include "setup/workspace/owner.h"
@@ -19,7 +20,7 @@ namespace pipeline {
 // The state files of the raster batch in the overlay's "temp" folder
 // (workspace::kRasterCmdName) and their final stage's file.
 inline const QString kRasterStatePrefix = QStringLiteral("raster");
-inline const QString kRasterEndStateName = QStringLiteral("raster.end.state");
+inline const QString kRasterEndStateName = common::end_state_name(kRasterStatePrefix);
 // The error code of the raster batch's end state when PNG-to-KX did not
 // end by itself: a program stopped by a signal (killed, or crashed) leaves
 // the batch runner 255 as its exit code. PNG-to-KX's own failures leave no

@@ -27,7 +27,7 @@ QString short_folder(const QString& folder) {
 // state file, copied as the batch's state file of the stage.
 QString publish_stage(const QString& stage) {
   return QStringLiteral("Copy /y ") + kPictorEndStateName + QLatin1Char(' ') +
-         common::StateFile(QString(), kRenderStatePrefix).path_of(stage);
+         common::state_name(kRenderStatePrefix, stage);
 }
 
 bool holds_framesplit_input(const QString& templateFolder) {
@@ -42,6 +42,8 @@ bool holds_framesplit_input(const QString& templateFolder) {
 QString program_path(const workspace::Environment& env, const QString& name) {
   return short_folder(env.programFolder) + QLatin1Char('/') + name;
 }
+
+QString delete_states_line(const QString& prefix) { return QStringLiteral("Del /q ") + common::state_pattern(prefix); }
 
 QByteArray pictor_options(const workspace::WorkspaceSettings& s, bool analysis, const QString& templateRoot) {
   const QString head = QLatin1String(analysis ? "/n /a /m /f:. /t:" : "/a /m /f:. /t:") +
@@ -68,7 +70,7 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
                              const QString& overlayFolder) {
   const QString tpl = short_folder(templateFolder);
   const bool enchquality = w.settings.EnchQuality;
-  QStringList lines{QStringLiteral("Del /q pictor.*.state"), QStringLiteral("Del /q pictor1.*.state")};
+  QStringList lines{delete_states_line(kPictorStatePrefix), delete_states_line(kRenderStatePrefix)};
   if (platform::list_folder(overlayFolder, workspace::kProgrammeFileName).isEmpty()) {
     lines << QStringLiteral("Copy /y ") + tpl + QLatin1Char('/') + workspace::kProgrammeFileName + QLatin1Char(' ') +
                  common::ShortPath(platform::with_trailing_separator(overlayFolder));
@@ -83,14 +85,14 @@ QStringList pictor_cmd_lines(const workspace::Workspace& w, const QString& templ
     lines << program_path(w.env, QStringLiteral("Framesplit.exe")) + QStringLiteral(" /i ") + tpl +
                  QStringLiteral("/*.gif /o .");
   }
-  lines << QStringLiteral("Del /q pictor1.*.state") << publish_stage(QStringLiteral("30"))
+  lines << delete_states_line(kRenderStatePrefix) << publish_stage(QStringLiteral("30"))
         << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.png .")
-        << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.times .") << QStringLiteral("Del /q pictor1.*.state")
+        << QStringLiteral("Copy /y ") + tpl + QStringLiteral("/*.times .") << delete_states_line(kRenderStatePrefix)
         << publish_stage(QStringLiteral("35"));
   if (enchquality) {
     lines << program_path(w.env, QStringLiteral("pngquant.exe")) + QStringLiteral(" 255 *.png --ext .png -v -f");
   }
-  lines << QStringLiteral("Del /q pictor1.*.state") << publish_stage(QLatin1String(common::StateFile::kFinalStage))
+  lines << delete_states_line(kRenderStatePrefix) << publish_stage(QLatin1String(common::kFinalStage))
         << QStringLiteral("if exist ") + common::kDescriptorSavedFile + QStringLiteral("  goto tvinis")
         << QStringLiteral("Copy /y ") + common::kDescriptorFile + QLatin1Char(' ') + common::kDescriptorUsedFile
         << QStringLiteral("goto end") << QStringLiteral(":tvinis")

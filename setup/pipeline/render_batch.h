@@ -11,19 +11,24 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/state_file.h"
 #include "setup/workspace/state.h"
 
 namespace pipeline {
 
 // The state files of a render: KX-Pictor's own and the batch's, which
 // publishes each stage of the whole render; their final stages' files.
-inline const QString kPictorStatePrefix = QStringLiteral("pictor");
+using common::kPictorStatePrefix;
 inline const QString kRenderStatePrefix = QStringLiteral("pictor1");
-inline const QString kPictorEndStateName = QStringLiteral("pictor.end.state");
-inline const QString kRenderEndStateName = QStringLiteral("pictor1.end.state");
+inline const QString kPictorEndStateName = common::end_state_name(kPictorStatePrefix);
+inline const QString kRenderEndStateName = common::end_state_name(kRenderStatePrefix);
 
 // The short form of the program folder + "/" + name, for batch lines.
 QString program_path(const workspace::Environment& env, const QString& name);
+
+// The batch line "Del /q PREFIX.*.state", which removes every state file
+// of the prefix in the batch's folder.
+QString delete_states_line(const QString& prefix);
 
 // The option text of "pictor.bin": ("/n " when `analysis`) + "/a /m /f:. /t:"
 // + the short templates root + " /o:" + the short workspace root, in UTF-8.

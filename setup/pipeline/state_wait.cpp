@@ -20,8 +20,6 @@ namespace pipeline {
 
 namespace {
 
-const QString kStateSuffix = QStringLiteral(".state");
-
 // The bar position of a stage inside from..to, or -1 when the range is
 // empty (the bar is not moved).
 int32_t bar_position(int32_t percent, int32_t from, int32_t to) {
@@ -38,7 +36,7 @@ struct Range {
   int32_t to = 0;
 };
 
-bool end_stage(const QString& name) { return state_stage(name).toLower() == QLatin1String("end"); }
+bool end_stage(const QString& name) { return state_stage(name).toLower() == QLatin1String(common::kFinalStage); }
 
 // A turn of the wait ends once the prefix's end state is there: the child
 // writes it in the prefix's folder.
@@ -137,7 +135,7 @@ int32_t stage_percent(const QString& stage) {
 }
 
 QString current_state_file(const QString& prefix) {
-  const QStringList names = platform::list_matching(prefix + QStringLiteral(".*") + kStateSuffix);
+  const QStringList names = platform::list_matching(common::state_pattern(prefix));
   for (const QString& name : names) {
     if (end_stage(name)) return name;
   }

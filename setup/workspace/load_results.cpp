@@ -7,6 +7,7 @@
 
 #include "common/ip_settings.h"
 #include "common/load_error_codes.h"
+#include "common/state_file.h"
 #include "common/state_log.h"
 #include "common/strings.h"
 #include "platform/names.h"
@@ -18,8 +19,8 @@
 namespace workspace {
 namespace {
 
-const QString kStatePrefix = QStringLiteral("pellam");
-const QString kEndSuffix = QStringLiteral(".end.state");
+// What follows the machine's tag in the name of its end state.
+const QString kEndSuffix = common::end_state_name(QString());
 
 }  // namespace
 
@@ -44,10 +45,12 @@ LoadResults read_pellam_results(const QString& overlayFolder, const List<KXmach>
 
   const QString folder = overlay_work_folder(overlayFolder);
   const QStringList names =
-      platform::list_folder(folder, kStatePrefix + QLatin1Char('*') + kEndSuffix, platform::EntryKind::kAny);
+      platform::list_folder(folder, common::end_state_name(common::pellam_state_prefix(QStringLiteral("*"))),
+                            platform::EntryKind::kAny);
+  const QString& prefix = common::kPellamStatePrefix;
   for (const QString& name : names) {
-    if (name.size() < kStatePrefix.size() + kEndSuffix.size()) continue;
-    const QString tag = name.mid(kStatePrefix.size(), name.size() - kStatePrefix.size() - kEndSuffix.size()).toLower();
+    if (name.size() < prefix.size() + kEndSuffix.size()) continue;
+    const QString tag = name.mid(prefix.size(), name.size() - prefix.size() - kEndSuffix.size()).toLower();
     int machine = 0;
     for (int i = 1; i <= machs.upper_bound(); ++i) {
       if (machs[i].Machine.toLower() == tag) {

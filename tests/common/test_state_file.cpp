@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/state_file.h"
+#include "platform/names.h"
 #include "tests/support/test_support.h"
 
 using common::StateFile;
@@ -91,4 +92,37 @@ TEST_F(StateFileTest, AMissingFolderChangesNothing) {
   EXPECT_FALSE(file.move_to("end"));
   EXPECT_FALSE(file.append("x"));
   EXPECT_TRUE(entries(folder).isEmpty());
+}
+
+// The names the programs, their batches and ZEB-Setup's readers share, and
+// a prefix's pattern, which never takes the files of a longer prefix
+// ("pictor" beside the render batch's "pictor1", one machine's tag beside
+// another's).
+TEST_F(StateFileTest, NamesAndPatternsOfThePrefixes) {
+  const struct {
+    QString name;
+    const char* expected;
+  } names[] = {
+      {common::state_name(common::kPictorStatePrefix, "050"), "pictor.050.state"},
+      {common::end_state_name(common::pellam_state_prefix("cam01")), "pellamcam01.end.state"},
+      {common::state_pattern("raster"), "raster.*.state"},
+      {common::abort_request_name(common::kPictorStatePrefix), "pictor.abort.request"},
+      {StateFile("dir/", "job").path_of(common::kStartStage), "dir/job.start.state"},
+  };
+  for (const auto& n : names) EXPECT_EQ(n.name, n.expected);
+
+  for (const char* name : {"pictor.start.state", "PICTOR.END.STATE", "pictor1.0.state", "pellamcam01.050.state",
+                           "pellamcam011.end.state", "pellamcam01.log"}) {
+    ASSERT_TRUE(write_file(folder + name, "x"));
+  }
+  const struct {
+    QString pattern;
+    QStringList found;
+  } patterns[] = {
+      {common::state_pattern(common::kPictorStatePrefix), {"PICTOR.END.STATE", "pictor.start.state"}},
+      {common::state_pattern(common::pellam_state_prefix("CAM01")), {"pellamcam01.050.state"}},
+      {common::end_state_name(common::pellam_state_prefix("*")), {"pellamcam011.end.state"}},
+  };
+  for (const auto& p : patterns)
+    EXPECT_EQ(platform::list_folder(folder, p.pattern), p.found) << p.pattern.toStdString();
 }
