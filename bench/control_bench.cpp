@@ -47,11 +47,12 @@ class BenchHost : public control::ControlHost {
   const devices::DeviceLinkState& device_link() override { return link_; }
   void run_render() override {
     active_ = true;
-    workspace::owner().change(workspace::Aspect::kAppState,
-                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppBusyRenderLoad; });
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::AppStateCode::kBusyRenderLoad;
+    });
     if (duringRender) duringRender();
     workspace::owner().change(workspace::Aspect::kAppState,
-                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
+                              [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kReady; });
     active_ = false;
   }
   void run_load() override {}

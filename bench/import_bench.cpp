@@ -94,7 +94,7 @@ bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packa
   while (session.tick()) {
   }
   t.deploy = clock.elapsed();
-  if (packages.state().ImportState != packages::kImportFinished) {
+  if (packages.state().ImportState != packages::ImportStateCode::kFinished) {
     std::fprintf(stderr, "import: %s\n", qPrintable(view.result));
     return false;
   }

@@ -91,17 +91,17 @@ bool make_workspace(const workspace::StateOwner& owner) {
 
 bool export_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& folder) {
   packages::ExportSelectionModel model(owner, packages);
-  model.enter_step(packages::kStepPlaylist);
-  model.choose_node(packages::kStepPlaylist, "Everything", 'f', false);
+  model.enter_step(packages::WizardStep::kPlaylist);
+  model.choose_node(packages::WizardStep::kPlaylist, "Everything", 'f', false);
   owner.change(workspace::Aspect::kStartup,
                [&folder](workspace::Workspace& w) { w.startup.LastExportFolder = folder; });
-  if (!model.prepare_export(packages::kStepPlaylist)) return false;
+  if (!model.prepare_export(packages::WizardStep::kPlaylist)) return false;
   bench::QuietWorkerView view;
   packages::ExportWorker worker(owner, packages, view);
   worker.start();
   while (worker.tick()) {
   }
-  return packages.state().ExportState == packages::kExportFinished;
+  return packages.state().ExportState == packages::ExportStateCode::kFinished;
 }
 
 bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packages, const QString& package) {
@@ -113,7 +113,7 @@ bool import_package(workspace::StateOwner& owner, packages::PackagesOwner& packa
   session.start_import();
   while (session.tick()) {
   }
-  if (packages.state().ImportState != packages::kImportFinished) {
+  if (packages.state().ImportState != packages::ImportStateCode::kFinished) {
     std::fprintf(stderr, "import: %s\n", qPrintable(view.result));
     return false;
   }

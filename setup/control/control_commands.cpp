@@ -97,18 +97,18 @@ QString build_date() {
 }
 
 QString app_state(const Command& c) {
-  const int32_t state = c.state().control.AppState;
+  const workspace::AppStateCode state = c.state().control.AppState;
   QString text;
   switch (state) {
-    case workspace::kAppReady: text = QStringLiteral("READY"); break;
-    case workspace::kAppUserActive: text = QStringLiteral("USER IS ACTIVE"); break;
-    case workspace::kAppBusyRenderLoad:
+    case workspace::AppStateCode::kReady: text = QStringLiteral("READY"); break;
+    case workspace::AppStateCode::kUserActive: text = QStringLiteral("USER IS ACTIVE"); break;
+    case workspace::AppStateCode::kBusyRenderLoad:
       text = n(c.host.progress_percent()) + QStringLiteral("%,BUSY RENDER-LOAD");
       break;
-    case workspace::kAppBusyScheduling: text = QStringLiteral("BUSY SCHEDULING"); break;
+    case workspace::AppStateCode::kBusyScheduling: text = QStringLiteral("BUSY SCHEDULING"); break;
     default: break;
   }
-  return QStringLiteral("ZEB-APP-STATE ") + n(state) + QLatin1Char(',') + text;
+  return QStringLiteral("ZEB-APP-STATE ") + n(static_cast<int32_t>(state)) + QLatin1Char(',') + text;
 }
 
 QString bound_names(const workspace::MachinesState& machines) {

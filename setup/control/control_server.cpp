@@ -166,7 +166,7 @@ void ControlServer::serve_one_request() {
   });
   if (!taken) return;
   ControlRequest parsed = parse_control_request(request);
-  if (!is_query(parsed.Word) && owner_.state().control.AppState != workspace::kAppReady)
+  if (!is_query(parsed.Word) && owner_.state().control.AppState != workspace::AppStateCode::kReady)
     parsed.Word = QStringLiteral("CANT");
   const CommandOutcome outcome = handle_control_request(parsed, owner_, host_);
   if (outcome.Start != 0) accept_start(outcome.Start);
@@ -178,7 +178,7 @@ void ControlServer::serve_one_request() {
 void ControlServer::accept_start(int32_t start) {
   edit([&](Workspace& w) {
     w.options.Unattended = start;
-    w.control.AppState = workspace::kAppBusyRenderLoad;
+    w.control.AppState = workspace::AppStateCode::kBusyRenderLoad;
   });
   go_->start();
 }
@@ -198,8 +198,8 @@ void ControlServer::go_step() {
   }
   edit([&](Workspace& w) {
     w.options.Unattended = render ? workspace::kRenderRequestFinished : workspace::kLoadRequestFinished;
-    if (w.control.AppState == workspace::kAppBusyRenderLoad && !host_.run_active()) {
-      w.control.AppState = workspace::kAppReady;
+    if (w.control.AppState == workspace::AppStateCode::kBusyRenderLoad && !host_.run_active()) {
+      w.control.AppState = workspace::AppStateCode::kReady;
     }
   });
 }

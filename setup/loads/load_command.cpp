@@ -132,7 +132,7 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
   if (inRun_ || render_.running()) return LoadOutcome::kBusy;
   if (!confirmed()) return LoadOutcome::kNotConfirmed;
   pipeline::RunningGuard running(inRun_);
-  pipeline::set_app_state(owner_, workspace::kAppBusyRenderLoad);
+  pipeline::set_app_state(owner_, workspace::AppStateCode::kBusyRenderLoad);
   flags.load_run_active = true;
   // The controls are off from the start of the run to its end, the render
   // and the device link's stop included.
@@ -260,7 +260,7 @@ void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
   owner_.announce(workspace::Aspect::kResults);
   view_.show_overlay_panels();
   view_.show_current_node();
-  pipeline::set_app_state(owner_, workspace::kAppReady);
+  pipeline::set_app_state(owner_, workspace::AppStateCode::kReady);
   owner_.change(workspace::Aspect::kAppState,
                 [keptUnattended](workspace::Workspace& w) { w.options.Unattended = keptUnattended; });
 }

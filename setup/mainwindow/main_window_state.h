@@ -11,14 +11,14 @@
 namespace mainwindow {
 
 // The main window's work modes (there is no mode 2).
-enum WorkMode : int32_t {
-  kModeOverlays = 1,
-  kModeScheduling = 3,
-  kModeSetup = 4,
+enum class WorkMode : int32_t {
+  kOverlays = 1,
+  kScheduling = 3,
+  kSetup = 4,
 };
 
 struct MainWindowState {
-  int32_t Mode = kModeOverlays;
+  WorkMode Mode = WorkMode::kOverlays;
   // The open overlay's bindings changed; the clock refreshes the current
   // event's overlays in the Scheduling mode and clears it.
   bool BindingsChanged = false;

@@ -72,13 +72,13 @@ void bind_only_machine(workspace::Workspace& w) {
   if (w.machines.BoundMachines.is_empty() && w.machines.KXmachs.count() == 1) w.machines.BoundMachines.append(1);
 }
 
-OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode) {
+OverlayPanel overlay_panel(const workspace::Workspace& w, WorkMode mode) {
   OverlayPanel p;
   p.name = w.overlay.OverlayName;
   p.comment = w.fields.OverlayComment;
   fill_template(w.messages, w.overlay, p);
   fill_bound(w, p);
-  p.runLink = !w.machines.BoundMachines.is_empty() && mode == kModeOverlays;
+  p.runLink = !w.machines.BoundMachines.is_empty() && mode == WorkMode::kOverlays;
   p.templateInfo = !w.overlay.TemplateFolder.isEmpty();
   if (p.templateInfo)
     p.samplePicture = platform::existing_file(w.overlay.TemplateFolder + QStringLiteral("sample.gif"));

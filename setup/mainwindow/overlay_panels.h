@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include "setup/mainwindow/main_window_state.h"
 #include "setup/workspace/state.h"
 
 namespace mainwindow {
@@ -39,7 +40,7 @@ struct OverlayPanel {
 void bind_only_machine(workspace::Workspace& w);
 
 // The panel for the current overlay in the work mode `mode`.
-OverlayPanel overlay_panel(const workspace::Workspace& w, int32_t mode);
+OverlayPanel overlay_panel(const workspace::Workspace& w, WorkMode mode);
 
 // Where a picture of this size lies in the preview area: a picture
 // relatively wider than the area takes its width and left edge, any other

@@ -5,16 +5,16 @@
 namespace mainwindow {
 
 const ModeControls kModeControls[3] = {
-    {kModeOverlays, "frameSELECT", "btnSELECT", "labSELECT", "Overlays",
+    {WorkMode::kOverlays, "frameSELECT", "btnSELECT", "labSELECT", "Overlays",
      "Select an Overlay. Manage its settings to prepare the final image. Load to Machine."},
-    {kModeScheduling, "frameBATCH", "btnBATCH", "labBATCH", "Scheduling", "Schedule loading to Machines."},
-    {kModeSetup, "frameSETUP", "btnSETUP", "labSETUP", "Setup && About", "Application and Machines Settings."},
+    {WorkMode::kScheduling, "frameBATCH", "btnBATCH", "labBATCH", "Scheduling", "Schedule loading to Machines."},
+    {WorkMode::kSetup, "frameSETUP", "btnSETUP", "labSETUP", "Setup && About", "Application and Machines Settings."},
 };
 
 WorkMode initial_mode(const workspace::Workspace& w) {
-  if (w.options.Unattended != workspace::kInteractive) return kModeScheduling;
-  if (w.machines.KXmachs.count() >= 1) return kModeOverlays;
-  return kModeSetup;
+  if (w.options.Unattended != workspace::kInteractive) return WorkMode::kScheduling;
+  if (w.machines.KXmachs.count() >= 1) return WorkMode::kOverlays;
+  return WorkMode::kSetup;
 }
 
 bool main_controls_enabled(const workspace::Workspace& w, bool enable) {
@@ -22,7 +22,8 @@ bool main_controls_enabled(const workspace::Workspace& w, bool enable) {
 }
 
 bool tree_selectable(const workspace::Workspace& w) {
-  return !w.startup.SchedulingEnabled && !w.EventRunning && w.control.AppState != workspace::kAppBusyRenderLoad;
+  return !w.startup.SchedulingEnabled && !w.EventRunning &&
+         w.control.AppState != workspace::AppStateCode::kBusyRenderLoad;
 }
 
 bool main_control_enabled(const workspace::Workspace& w, const QString& name, bool enable) {

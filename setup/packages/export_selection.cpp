@@ -138,23 +138,23 @@ void ExportSelectionModel::set_selection(const packages::ExportSelection& select
   packages_.change([&selection](PackagesState& p) { p.selection = selection; });
 }
 
-void ExportSelectionModel::enter_step(int step) {
-  if (step == kStepTemplate) view_.extension = package_extension(PackageKind::kTemplate);
-  if (step == kStepOverlay) view_.extension = package_extension(PackageKind::kOverlay);
-  if (step == kStepPlaylist) view_.extension.clear();
-  if (step >= kStepTemplate && step <= kStepPlaylist) view_.exportEnabled[step - kStepTemplate] = false;
-  if (step == kStepOverlay) view_.infoOverlay.clear();
-  if (step == kStepPlaylist) view_.infoPlaylist.clear();
+void ExportSelectionModel::enter_step(WizardStep step) {
+  if (step == WizardStep::kTemplate) view_.extension = package_extension(PackageKind::kTemplate);
+  if (step == WizardStep::kOverlay) view_.extension = package_extension(PackageKind::kOverlay);
+  if (step == WizardStep::kPlaylist) view_.extension.clear();
+  if (export_step(step)) view_.exportEnabled[export_index(step)] = false;
+  if (step == WizardStep::kOverlay) view_.infoOverlay.clear();
+  if (step == WizardStep::kPlaylist) view_.infoPlaylist.clear();
 }
 
-void ExportSelectionModel::choose_node(int step, const QString& path, QChar marker, bool isRoot) {
+void ExportSelectionModel::choose_node(WizardStep step, const QString& path, QChar marker, bool isRoot) {
   packages::ExportSelection s = selection();
   const bool item = marker == QLatin1Char('t') && !isRoot;
-  if (step == kStepTemplate) {
+  if (step == WizardStep::kTemplate) {
     if (item) check_package_name(proposed_name(path));
     s.SelTemplates.clear();
     if (item) s.SelTemplates.append(path);
-  } else if (step == kStepOverlay) {
+  } else if (step == WizardStep::kOverlay) {
     s.SelOverlays.clear();
     s.SelOverlayTemplates.clear();
     s.SelTemplates.clear();
@@ -167,7 +167,7 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
         s.SelTemplates.append(template_.name);
       }
     }
-  } else if (step == kStepPlaylist) {
+  } else if (step == WizardStep::kPlaylist) {
     if (item || isRoot) {
       view_.extension.clear();
       check_package_name(QString());
@@ -188,7 +188,7 @@ void ExportSelectionModel::choose_node(int step, const QString& path, QChar mark
     }
   }
   set_selection(s);
-  if (step == kStepPlaylist) collect_event_items();
+  if (step == WizardStep::kPlaylist) collect_event_items();
   show_selection_info();
 }
 
@@ -270,15 +270,15 @@ void ExportSelectionModel::show_selection_info() {
   }
 }
 
-bool ExportSelectionModel::prepare_export(int step) {
+bool ExportSelectionModel::prepare_export(WizardStep step) {
   if (!nameValid_) return false;
   packages::ExportSelection s = selection();
-  if (step == kStepTemplate) {
+  if (step == WizardStep::kTemplate) {
     s.SelPlaylists.clear();
     s.SelEvents.clear();
     s.SelOverlays.clear();
     s.SelOverlayTemplates.clear();
-  } else if (step == kStepOverlay) {
+  } else if (step == WizardStep::kOverlay) {
     s.SelPlaylists.clear();
     s.SelEvents.clear();
   }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 #include "setup/packages/packages_state.h"
@@ -17,10 +18,24 @@ struct Workspace;
 
 namespace packages {
 
-// The export steps of the wizard.
-inline constexpr int kStepTemplate = 2;
-inline constexpr int kStepOverlay = 3;
-inline constexpr int kStepPlaylist = 4;
+// The steps of the export and import wizard, by the numbers of their
+// frames; kNone before the first is shown.
+enum class WizardStep : int32_t {
+  kNone = 0,
+  kAction = 1,
+  kTemplate = 2,  // the three export steps
+  kOverlay = 3,
+  kPlaylist = 4,
+  kExportRun = 5,
+  kSelectImport = 6,
+  kImportRun = 7,
+};
+
+// Whether `step` is one of the three export steps.
+inline bool export_step(WizardStep step) { return step >= WizardStep::kTemplate && step <= WizardStep::kPlaylist; }
+
+// The element of an export step in the arrays of the three (0 to 2).
+inline int export_index(WizardStep step) { return static_cast<int>(step) - static_cast<int>(WizardStep::kTemplate); }
 
 struct WizardNode {
   QString key;        // parent's key + component + "/"; the root's is its caption + "/"
@@ -74,11 +89,11 @@ class ExportSelectionModel {
 
   // Entering a step: the extension of the step ("" for playlists until one
   // is chosen), EXPORT disabled, the info label cleared.
-  void enter_step(int step);
+  void enter_step(WizardStep step);
 
   // A node of the step's tree was chosen (`path` = node_path, empty for the
   // root).
-  void choose_node(int step, const QString& path, QChar marker, bool isRoot);
+  void choose_node(WizardStep step, const QString& path, QChar marker, bool isRoot);
 
   // The name check; the name boxes show the name as passed.
   void check_package_name(const QString& name);
@@ -92,7 +107,7 @@ class ExportSelectionModel {
 
   // "EXPORT >" on a step: the lists the step does not export are emptied,
   // PackageName and PackagePath set. False when the name is not valid.
-  bool prepare_export(int step);
+  bool prepare_export(WizardStep step);
 
  private:
   const packages::ExportSelection& selection() const;

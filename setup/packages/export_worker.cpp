@@ -133,11 +133,11 @@ int place_package(const QString& from, const QString& to) {
 }  // namespace
 
 bool ExportWorker::running() const {
-  const int32_t s = packages_.state().ExportState;
-  return s >= packages::kExportPreparing && s <= packages::kExportWriting;
+  const ExportStateCode s = packages_.state().ExportState;
+  return s >= ExportStateCode::kPreparing && s <= ExportStateCode::kWriting;
 }
 
-void ExportWorker::set_state(int32_t state) {
+void ExportWorker::set_state(ExportStateCode state) {
   packages_.change([state](PackagesState& p) { p.ExportState = state; });
 }
 
@@ -153,7 +153,7 @@ void ExportWorker::start() {
   view_.show_file(QString());
   view_.show_folder(QString());
   view_.enable_buttons(false);
-  set_state(packages::kExportPreparing);
+  set_state(ExportStateCode::kPreparing);
 }
 
 bool ExportWorker::tick() {
@@ -162,12 +162,14 @@ bool ExportWorker::tick() {
   set_job_running(true);
   bool goOn = true;
   switch (packages_.state().ExportState) {
-    case packages::kExportPreparing:
-      set_state(prepare_data() ? packages::kExportPacking : packages::kExportFailed);
+    case ExportStateCode::kPreparing:
+      set_state(prepare_data() ? ExportStateCode::kPacking : ExportStateCode::kFailed);
       break;
-    case packages::kExportPacking: set_state(pack_data() ? packages::kExportWriting : packages::kExportFailed); break;
-    case packages::kExportWriting:
-      set_state(write_package() ? packages::kExportFinished : packages::kExportFailed);
+    case ExportStateCode::kPacking:
+      set_state(pack_data() ? ExportStateCode::kWriting : ExportStateCode::kFailed);
+      break;
+    case ExportStateCode::kWriting:
+      set_state(write_package() ? ExportStateCode::kFinished : ExportStateCode::kFailed);
       break;
     default:
       view_.enable_buttons(true);

@@ -33,7 +33,8 @@ class ExportWorker {
       : owner_(owner), packages_(packages), view_(view) {}
 
   // Starts a run: first row in progress, the others cleared, texts emptied,
-  // buttons locked, ExportState 1. The first stage runs at the next tick.
+  // buttons locked, ExportState kPreparing. The first stage runs at the next
+  // tick.
   void start();
 
   // Runs the stage that ExportState names; a tick while a stage runs does
@@ -46,7 +47,7 @@ class ExportWorker {
   bool prepare_data();
   bool pack_data();
   [[nodiscard]] bool write_package();
-  void set_state(int32_t state);
+  void set_state(ExportStateCode state);
   void set_job_running(bool running);
 
   workspace::StateOwner& owner_;

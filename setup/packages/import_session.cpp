@@ -368,8 +368,8 @@ void ImportSession::set_rename(int line, bool rename) {
 }
 
 bool ImportSession::running() const {
-  const int32_t s = packages_.state().ImportState;
-  return s == packages::kImportUnpacking || s == packages::kImportDeploying;
+  const ImportStateCode s = packages_.state().ImportState;
+  return s == ImportStateCode::kUnpacking || s == ImportStateCode::kDeploying;
 }
 
 void ImportSession::start_import() {
@@ -381,7 +381,7 @@ void ImportSession::start_import() {
   view_.enable_buttons(false);
   packages_.change([](PackagesState& p) {
     p.ImportStarted = true;
-    p.ImportState = kImportUnpacking;
+    p.ImportState = ImportStateCode::kUnpacking;
   });
 }
 
@@ -390,10 +390,10 @@ bool ImportSession::tick() {
   busy_ = true;
   set_job_running(true);
   bool goOn = true;
-  int32_t next = packages_.state().ImportState;
+  ImportStateCode next = packages_.state().ImportState;
   switch (next) {
-    case packages::kImportUnpacking: next = unpack() ? packages::kImportDeploying : packages::kImportFailed; break;
-    case packages::kImportDeploying: next = deploy() ? packages::kImportFinished : packages::kImportFailed; break;
+    case ImportStateCode::kUnpacking: next = unpack() ? ImportStateCode::kDeploying : ImportStateCode::kFailed; break;
+    case ImportStateCode::kDeploying: next = deploy() ? ImportStateCode::kFinished : ImportStateCode::kFailed; break;
     default:
       view_.enable_buttons(true);
       goOn = false;
@@ -404,9 +404,9 @@ bool ImportSession::tick() {
     p.JobRunning = false;
   });
   // The heading no longer says the import goes on once it has ended.
-  if (goOn && (next == packages::kImportFinished || next == packages::kImportFailed)) {
+  if (goOn && (next == ImportStateCode::kFinished || next == ImportStateCode::kFailed)) {
     view_.show_heading(workspace::MSG(owner_.state().messages,
-                                      next == packages::kImportFinished ? msg::kImportFinished : msg::kImportFailed));
+                                      next == ImportStateCode::kFinished ? msg::kImportFinished : msg::kImportFailed));
   }
   busy_ = false;
   return goOn;

@@ -86,7 +86,7 @@ class ImportSession {
   void set_ignore_bindings(bool ignore) { ignoreBindings_ = ignore; }
 
   // "NEXT >": the worker's first row in progress, texts emptied, buttons
-  // locked, ImportStarted, ImportState 1.
+  // locked, ImportStarted, ImportState kUnpacking.
   void start_import();
 
   // One stage per tick; a tick while a stage runs does nothing. False once

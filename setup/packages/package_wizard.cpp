@@ -17,8 +17,6 @@ using workspace::Aspect;
 
 constexpr int kMinimumPackagePath = 4;
 
-bool export_step(int step) { return step >= kStepTemplate && step <= kStepPlaylist; }
-
 // The output folder as it is kept: trimmed, with a final separator; an empty
 // text stays empty (no folder chosen).
 QString folder_value(const QString& text) {
@@ -44,7 +42,7 @@ void PackageWizard::Form_Load() {
   updating_ = false;
   closed_ = false;
   packages_.change([](PackagesState& p) { p = PackagesState(); });
-  show_step(kStepAction);
+  show_step(WizardStep::kAction);
 }
 
 // ---- Step 1 ----
@@ -107,9 +105,9 @@ void PackageWizard::fill_tree() {
   set_export_folder(export_folder());
   selection_.enter_step(step_);
   const workspace::Workspace& state = owner_.state();
-  if (step_ == kStepTemplate) tree_ = template_tree(state);
-  if (step_ == kStepOverlay) tree_ = overlay_tree(state);
-  if (step_ == kStepPlaylist) tree_ = playlist_tree(state);
+  if (step_ == WizardStep::kTemplate) tree_ = template_tree(state);
+  if (step_ == WizardStep::kOverlay) tree_ = overlay_tree(state);
+  if (step_ == WizardStep::kPlaylist) tree_ = playlist_tree(state);
   view_.refresh(WizardPart::kTree);
   view_.refresh(WizardPart::kExportFields);
 }
@@ -165,7 +163,7 @@ void PackageWizard::set_include_bindings(bool on) {
 }
 
 void PackageWizard::cmdEXPORT_Click() {
-  if (!export_step(step_) || worker_running() || !export_view().exportEnabled[step_ - kStepTemplate]) return;
+  if (!export_step(step_) || worker_running() || !export_view().exportEnabled[export_index(step_)]) return;
   if (!selection_.prepare_export(step_)) return;
   const QString path = packages_.state().selection.PackagePath;
   if (!platform::resolve_case(path).isEmpty()) {
@@ -179,7 +177,7 @@ void PackageWizard::cmdEXPORT_Click() {
   returnStep_ = step_;
   export_.start();
   view_.run_timer(WorkerTimer::kExport, true);
-  show_step(kStepExportRun);
+  show_step(WizardStep::kExportRun);
 }
 
 void PackageWizard::export_tick() {
@@ -202,14 +200,14 @@ void PackageWizard::read_catalogue() {
 }
 
 void PackageWizard::line_clicked(int line) {
-  if (updating_ || step_ != kStepSelectImport || line < 0 || line >= import_.lines().size()) return;
+  if (updating_ || step_ != WizardStep::kSelectImport || line < 0 || line >= import_.lines().size()) return;
   importView_.currentLine = line;
   importView_.option = import_.click_line(line);
   view_.refresh(WizardPart::kImportOption);
 }
 
 void PackageWizard::line_ticked(int line, bool ticked) {
-  if (updating_ || step_ != kStepSelectImport) return;
+  if (updating_ || step_ != WizardStep::kSelectImport) return;
   import_.set_ticked(line, ticked);
   line_clicked(line);
 }
@@ -226,14 +224,14 @@ void PackageWizard::set_ignore_bindings(bool on) {
 }
 
 bool PackageWizard::import_next_enabled() const {
-  return step_ == kStepSelectImport && !importView_.nothingFound && import_.next_enabled();
+  return step_ == WizardStep::kSelectImport && !importView_.nothingFound && import_.next_enabled();
 }
 
 void PackageWizard::cmdNEXT_SELECT_IMPORT_Click() {
   if (!import_next_enabled() || worker_running()) return;
   import_.start_import();
   view_.run_timer(WorkerTimer::kImport, true);
-  show_step(kStepImportRun);
+  show_step(WizardStep::kImportRun);
 }
 
 void PackageWizard::import_tick() {
@@ -243,38 +241,38 @@ void PackageWizard::import_tick() {
 
 // ---- Moving between steps ----
 
-void PackageWizard::show_step(int step) {
+void PackageWizard::show_step(WizardStep step) {
   step_ = step;
   view_.show_step(step);
   if (export_step(step)) fill_tree();
-  if (step == kStepSelectImport) read_catalogue();
-  if (step == kStepAction) view_.refresh(WizardPart::kAction);
+  if (step == WizardStep::kSelectImport) read_catalogue();
+  if (step == WizardStep::kAction) view_.refresh(WizardPart::kAction);
 }
 
 void PackageWizard::next() {
-  if (step_ != kStepAction || !action_next_enabled()) return;
+  if (step_ != WizardStep::kAction || !action_next_enabled()) return;
   switch (action_) {
-    case WizardAction::kExportTemplate: show_step(kStepTemplate); break;
-    case WizardAction::kExportOverlay: show_step(kStepOverlay); break;
-    case WizardAction::kExportPlaylist: show_step(kStepPlaylist); break;
-    case WizardAction::kImport: show_step(kStepSelectImport); break;
+    case WizardAction::kExportTemplate: show_step(WizardStep::kTemplate); break;
+    case WizardAction::kExportOverlay: show_step(WizardStep::kOverlay); break;
+    case WizardAction::kExportPlaylist: show_step(WizardStep::kPlaylist); break;
+    case WizardAction::kImport: show_step(WizardStep::kSelectImport); break;
     case WizardAction::kNone: break;
   }
 }
 
 void PackageWizard::back() {
   if (worker_running()) return;
-  if (export_step(step_) || step_ == kStepSelectImport)
-    show_step(kStepAction);
-  else if (step_ == kStepExportRun)
+  if (export_step(step_) || step_ == WizardStep::kSelectImport)
+    show_step(WizardStep::kAction);
+  else if (step_ == WizardStep::kExportRun)
     show_step(returnStep_);
-  else if (step_ == kStepImportRun)
-    show_step(kStepSelectImport);
+  else if (step_ == WizardStep::kImportRun)
+    show_step(WizardStep::kSelectImport);
 }
 
 void PackageWizard::done() {
   if (worker_running()) return;
-  if (step_ == kStepExportRun || step_ == kStepImportRun) show_step(kStepAction);
+  if (step_ == WizardStep::kExportRun || step_ == WizardStep::kImportRun) show_step(WizardStep::kAction);
 }
 
 bool PackageWizard::worker_running() const { return export_.running() || import_.running(); }

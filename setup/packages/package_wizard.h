@@ -21,12 +21,6 @@ class StateOwner;
 
 namespace packages {
 
-// The other steps of the wizard (the export steps are in export_selection.h).
-inline constexpr int kStepAction = 1;
-inline constexpr int kStepExportRun = 5;
-inline constexpr int kStepSelectImport = 6;
-inline constexpr int kStepImportRun = 7;
-
 // The workers' timers run one stage per tick.
 inline constexpr int kWorkerInterval = 1000;
 
@@ -46,7 +40,7 @@ enum class WorkerTimer { kExport, kImport };
 class PackageWizardView {
  public:
   virtual ~PackageWizardView() = default;
-  virtual void show_step(int step) = 0;
+  virtual void show_step(WizardStep step) = 0;
   virtual void refresh(WizardPart part) = 0;
   // The status rows of steps 5 and 7.
   virtual WorkerView& export_rows() = 0;
@@ -79,8 +73,8 @@ class PackageWizard {
 
   // Form_Load: nothing selected, no import started, step 1.
   void Form_Load();
-  int step() const { return step_; }
-  int return_step() const { return returnStep_; }
+  WizardStep step() const { return step_; }
+  WizardStep return_step() const { return returnStep_; }
 
   // Step 1.
   void choose_action(WizardAction action);
@@ -146,7 +140,7 @@ class PackageWizard {
   bool import_started() const;
 
  private:
-  void show_step(int step);
+  void show_step(WizardStep step);
   // The folder kept and shown in the three boxes as kept.
   void set_export_folder(const QString& text);
   void fill_tree();
@@ -163,8 +157,8 @@ class PackageWizard {
   QString folderText_;
   ImportListView importView_;
   WizardAction action_ = WizardAction::kNone;
-  int step_ = 0;
-  int returnStep_ = kStepTemplate;
+  WizardStep step_ = WizardStep::kNone;
+  WizardStep returnStep_ = WizardStep::kTemplate;
   bool updating_ = false;
   bool ignoreBindings_ = false;
   bool closed_ = false;

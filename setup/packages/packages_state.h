@@ -27,28 +27,28 @@ struct ExportSelection {
 };
 
 // ExportState of the export worker.
-enum ExportStateCode : int32_t {
-  kExportIdle = 0,
-  kExportPreparing = 1,
-  kExportPacking = 2,
-  kExportWriting = 3,
-  kExportFinished = 4,
-  kExportFailed = 1000,
+enum class ExportStateCode : int32_t {
+  kIdle = 0,
+  kPreparing = 1,
+  kPacking = 2,
+  kWriting = 3,
+  kFinished = 4,
+  kFailed = 1000,
 };
 
 // ImportState of the import worker.
-enum ImportStateCode : int32_t {
-  kImportIdle = 0,
-  kImportUnpacking = 1,
-  kImportDeploying = 2,
-  kImportFinished = 3,
-  kImportFailed = 1000,
+enum class ImportStateCode : int32_t {
+  kIdle = 0,
+  kUnpacking = 1,
+  kDeploying = 2,
+  kFinished = 3,
+  kFailed = 1000,
 };
 
 struct PackagesState {
   ExportSelection selection;
-  int32_t ExportState = kExportIdle;
-  int32_t ImportState = kImportIdle;
+  ExportStateCode ExportState = ExportStateCode::kIdle;
+  ImportStateCode ImportState = ImportStateCode::kIdle;
   // An import was started while the wizard is open (the wizard's result).
   bool ImportStarted = false;
   // An export or import stage is running: the workspace folders and the temp

@@ -177,7 +177,7 @@ bool RenderCommand::confirmed() {
 void RenderCommand::begin() {
   view_.hide_memory_use();
   savedAppState_ = owner_.state().control.AppState;
-  set_app_state(owner_, workspace::kAppBusyRenderLoad);
+  set_app_state(owner_, workspace::AppStateCode::kBusyRenderLoad);
   view_.enable_main_controls(false);
   view_.enable_render_button(false);
   RunFlags& flags = view_.run_flags();

@@ -84,7 +84,7 @@ class RenderCommand {
   TurnPause& pause_;
   int32_t waitSeconds_ = kRenderWaitSeconds;
   bool running_ = false;
-  int32_t savedAppState_ = 0;
+  workspace::AppStateCode savedAppState_ = workspace::AppStateCode::kReady;
   RenderOutcome last_ = RenderOutcome::kRendered;
 };
 

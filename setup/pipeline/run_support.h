@@ -12,8 +12,8 @@ namespace pipeline {
 // No unattended run: questions and messages may be shown.
 inline bool interactive_run(const workspace::Workspace& w) { return w.options.Unattended == workspace::kInteractive; }
 
-// The app state the external controller reads (kAppReady, kAppBusyRenderLoad ...).
-inline void set_app_state(workspace::StateOwner& owner, int32_t state) {
+// The app state the external controller reads (ready, busy rendering or loading ...).
+inline void set_app_state(workspace::StateOwner& owner, workspace::AppStateCode state) {
   owner.change(workspace::Aspect::kAppState, [state](workspace::Workspace& w) { w.control.AppState = state; });
 }
 

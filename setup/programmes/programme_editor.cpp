@@ -52,7 +52,7 @@ void ProgrammeEditor::change(const std::function<void(Programme&)>& edit) {
 // Load.
 
 void ProgrammeEditor::load() {
-  const bool overlayMode = editor_.state().ProgrammeEditorMode != kEditTemplateProgramme;
+  const bool overlayMode = editor_.state().ProgrammeEditorMode != ProgrammeEditorModeCode::kTemplateProgramme;
   form_.restoreShown = overlayMode;
   form_.screenListsEnabled = overlayMode;
   fill_screen_lists();

@@ -11,15 +11,16 @@
 
 namespace programmes {
 
-enum ProgrammeEditorModeCode : int32_t {
-  kEditOverlayProgramme = 1,   // from the main window, on the current overlay
-  kEditTemplateProgramme = 2,  // from the template wizard, on its working folder
+// How the editor was opened.
+enum class ProgrammeEditorModeCode : int32_t {
+  kOverlayProgramme = 1,   // from the main window, on the current overlay
+  kTemplateProgramme = 2,  // from the template wizard, on its working folder
 };
 
 struct ProgrammeEditorState {
   // 1-based; kept between openings, back to 1 when another overlay opens.
   int32_t EditedProgramme = 1;
-  int32_t ProgrammeEditorMode = kEditOverlayProgramme;
+  ProgrammeEditorModeCode ProgrammeEditorMode = ProgrammeEditorModeCode::kOverlayProgramme;
   // The frame set previewed last (bounds an entry's position).
   int32_t CurrentImageWidth = 0;
   int32_t CurrentImageHeight = 0;

@@ -24,10 +24,10 @@ bool shares_machine(const EventOverlay& a, const EventOverlay& b) {
 // to case); marked when its folder is missing.
 void read_bindings(const workspace::Workspace& ws, EventOverlay& o) {
   o.Machines.clear();
-  o.State = schedule::kOverlayUsable;
+  o.State = schedule::OverlayStateCode::kUsable;
   const QString folder = event_overlay_folder(ws, o.Name);
   if (folder.isEmpty() || !platform::is_file(folder + workspace::kProgrammeFileName)) {
-    o.State = schedule::kOverlayMarked;
+    o.State = schedule::OverlayStateCode::kMarked;
     return;
   }
   const QString bindings = platform::resolve_case(folder + workspace::kBindFileName);
@@ -53,10 +53,10 @@ void check_event_conflicts(const workspace::Workspace& ws, ScheduleOwner& schedu
   common::List<EventOverlay> overlays = e->Overlays;
   for (EventOverlay& o : overlays) read_bindings(ws, o);
   for (int i = 1; i <= overlays.upper_bound(); ++i) {
-    if (overlays[i].State != schedule::kOverlayUsable) continue;
+    if (overlays[i].State != schedule::OverlayStateCode::kUsable) continue;
     for (int j = 1; j <= overlays.upper_bound(); ++j) {
       if (j != i && shares_machine(overlays[i], overlays[j])) {
-        overlays[i].State = schedule::kOverlayMarked;
+        overlays[i].State = schedule::OverlayStateCode::kMarked;
         break;
       }
     }

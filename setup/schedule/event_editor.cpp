@@ -21,16 +21,16 @@ void valid_time(QString& field, const QDateTime& now) {
 
 void show_till_mode(const ScheduleEvent& e, ScheduleDisplay& d) {
   switch (e.TillMode) {
-    case schedule::kOnce:
-    case schedule::kLoop:
-      d.option = e.TillMode;
+    case schedule::TillModeCode::kOnce:
+    case schedule::TillModeCode::kLoop:
+      d.option = static_cast<int>(e.TillMode);
       d.tillDateBoxEnabled = false;
       d.tillDateEnabled = false;
       d.tillTimeEnabled = false;
-      d.gapsEnabled = e.TillMode == schedule::kLoop;
+      d.gapsEnabled = e.TillMode == schedule::TillModeCode::kLoop;
       break;
-    case schedule::kLoopUntil:
-      d.option = e.TillMode;
+    case schedule::TillModeCode::kLoopUntil:
+      d.option = static_cast<int>(e.TillMode);
       d.tillDateBoxEnabled = true;
       d.tillDateBoxTicked = ticks(e.TillDateEnabled);
       d.tillDateEnabled = e.TillDateEnabled != 0;

@@ -44,6 +44,17 @@ bool take_clamped(const QString& value, int32_t low, int32_t high, int32_t& fiel
   return true;
 }
 
+// "till_mode": its number, limited to kOnce .. kLoopUntil.
+bool take_till_mode(const QString& value, schedule::TillModeCode& field) {
+  int32_t n = 0;
+  if (!take_clamped(value, static_cast<int32_t>(schedule::TillModeCode::kOnce),
+                    static_cast<int32_t>(schedule::TillModeCode::kLoopUntil), n)) {
+    return false;
+  }
+  field = static_cast<schedule::TillModeCode>(n);
+  return true;
+}
+
 bool take_date(const QString& value, QString& field) {
   const QDate d = read_date(value);
   if (!d.isValid()) return false;
@@ -83,7 +94,7 @@ bool apply_line(ScheduleEvent& e, const QString& key, const QString& value) {
   if (key == QLatin1String("from_time")) return take_time(value, e.FromTime);
   if (key == QLatin1String("till_date")) return take_date(value, e.TillDate);
   if (key == QLatin1String("till_date_enabled")) return take_number(value, e.TillDateEnabled);
-  if (key == QLatin1String("till_mode")) return take_clamped(value, schedule::kOnce, schedule::kLoopUntil, e.TillMode);
+  if (key == QLatin1String("till_mode")) return take_till_mode(value, e.TillMode);
   if (key == QLatin1String("till_time")) return take_time(value, e.TillTime);
   if (key == QLatin1String("do_weekday")) return take_weekday(value, e);
   if (key == QLatin1String("gaps")) return take_clamped(value, 1, kGapsFileMax, e.Gaps);
@@ -184,7 +195,7 @@ QStringList event_file_lines(const workspace::Environment& env, const ScheduleEv
   lines << QStringLiteral("from_time = ") + workspace::one_line_value(e.FromTime);
   lines << QStringLiteral("till_date = ") + workspace::one_line_value(e.TillDate);
   lines << QStringLiteral("till_date_enabled = ") + flag_text(e.TillDateEnabled);
-  lines << QStringLiteral("till_mode = ") + flag_text(e.TillMode);
+  lines << QStringLiteral("till_mode = ") + flag_text(static_cast<int32_t>(e.TillMode));
   lines << QStringLiteral("till_time = ") + workspace::one_line_value(e.TillTime);
   for (size_t d = 1; d <= 7; ++d) {
     lines << QStringLiteral("do_weekday = ") + QString::number(d) + QLatin1Char(',') + flag_text(e.Weekdays[d]);

@@ -211,9 +211,9 @@ void EventList::show_schedule(const ScheduleEvent& e) {
   m.txtTIME_TILL.text = d.tillTime;
   m.txtGAPS.text = d.gaps;
   if (d.option < 0) return;
-  m.selONCE.checked = d.option == schedule::kOnce;
-  m.selLOOP.checked = d.option == schedule::kLoop;
-  m.selLOOP_TILL.checked = d.option == schedule::kLoopUntil;
+  m.selONCE.checked = d.option == static_cast<int>(schedule::TillModeCode::kOnce);
+  m.selLOOP.checked = d.option == static_cast<int>(schedule::TillModeCode::kLoop);
+  m.selLOOP_TILL.checked = d.option == static_cast<int>(schedule::TillModeCode::kLoopUntil);
   m.chkDATE_TILL_ENABLE.enabled = d.tillDateBoxEnabled;
   if (d.tillDateBoxEnabled) m.chkDATE_TILL_ENABLE.checked = d.tillDateBoxTicked;
   for (ControlState* c : {&m.txtDATE_TILL, &m.cmdDATE_TILL}) c->enabled = d.tillDateEnabled;
@@ -389,17 +389,17 @@ void EventList::chkDAY_Click(int index, bool ticked) {
 
 void EventList::selONCE_Click() {
   Scheduling::Change change(scheduling_);
-  store(field(&ScheduleEvent::TillMode), schedule::kOnce);
+  store(field(&ScheduleEvent::TillMode), schedule::TillModeCode::kOnce);
 }
 
 void EventList::selLOOP_Click() {
   Scheduling::Change change(scheduling_);
-  store(field(&ScheduleEvent::TillMode), schedule::kLoop);
+  store(field(&ScheduleEvent::TillMode), schedule::TillModeCode::kLoop);
 }
 
 void EventList::selLOOP_TILL_Click() {
   Scheduling::Change change(scheduling_);
-  store(field(&ScheduleEvent::TillMode), schedule::kLoopUntil);
+  store(field(&ScheduleEvent::TillMode), schedule::TillModeCode::kLoopUntil);
 }
 
 void EventList::txtDATE_FROM_Validate(const QString& text) {

@@ -25,9 +25,9 @@ QString missing_line(const workspace::MessageTable& table, int i, int n, const Q
 }  // namespace
 
 QString overlay_line(const workspace::MessageTable& table, int i, int n, const EventOverlay& o) {
-  if (o.State != schedule::kOverlayUsable && o.Machines.is_empty()) return missing_line(table, i, n, o.Name);
+  if (o.State != schedule::OverlayStateCode::kUsable && o.Machines.is_empty()) return missing_line(table, i, n, o.Name);
   return number(i, n) + QStringLiteral(". ") +
-         (o.State != schedule::kOverlayUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
+         (o.State != schedule::OverlayStateCode::kUsable ? QStringLiteral("** ") : QStringLiteral("    ")) + o.Name;
 }
 
 void EventOverlaysPanel::show_event_overlays() {

@@ -58,7 +58,7 @@ void EventPlayer::cmdEVENT_PLAY_Click() {
   scheduling_.playlists().enable_playlist_controls(false);
   scheduling_.set_event_running(true);
   manualRun_ = true;
-  scheduling_.set_app_state(workspace::kAppBusyRenderLoad);
+  scheduling_.set_app_state(workspace::AppStateCode::kBusyRenderLoad);
   run_event();
 }
 
@@ -142,7 +142,7 @@ void EventPlayer::end_manual_run() {
   if (scheduling) scheduling_.playlists().lock_playlist_panel(true);
   scheduling_.model().cmdEVENT_PLAY.text = playCaption_;
   if (stoppedByUser_) log_event_line(MSG(scheduling_.messages(), msg::kEventStoppedDeliberately));
-  scheduling_.set_app_state(scheduling ? workspace::kAppBusyScheduling : workspace::kAppReady);
+  scheduling_.set_app_state(scheduling ? workspace::AppStateCode::kBusyScheduling : workspace::AppStateCode::kReady);
 }
 
 void EventPlayer::log_event_line(const QString& text, const QString& details) {

@@ -102,7 +102,7 @@ bool series_of(const ScheduleEvent& e, const QDateTime& schedulingStart, Series&
 
 // The limit of the runs on the day of the candidate moment c.
 bool limit_of(const ScheduleEvent& e, const Series& s, WallSeconds c, WallSeconds now, WallSeconds& limit) {
-  if (e.TillMode == schedule::kLoop) {
+  if (e.TillMode == schedule::TillModeCode::kLoop) {
     limit = now + kLoopLimit;
     return true;
   }
@@ -161,11 +161,11 @@ QDateTime next_start(const ScheduleEvent& e, const QDateTime& now, const QDateTi
     const qint64 since = e.LastStart.secsTo(now);
     if (since >= 0 && since <= kRerunGuardSeconds) return QDateTime();
   }
-  if (e.TillMode == schedule::kLoopUntil && e.TillDateEnabled != 0) {
+  if (e.TillMode == schedule::TillModeCode::kLoopUntil && e.TillDateEnabled != 0) {
     WallSeconds till = 0;
     if (!wall_of(e.TillDate, e.TillTime, till) || from_wall(till) < now) return QDateTime();
   }
-  if (e.TillMode == schedule::kOnce) {
+  if (e.TillMode == schedule::TillModeCode::kOnce) {
     if (e.FromEnabled == 0) return once_without_from(e, now, schedulingStart);
     if (e.FromDateEnabled != 0) return once_at_date(e, now);
     return once_a_day(e, now);

@@ -153,14 +153,14 @@ void PlaylistPanel::chkGLOBAL_SCHEDULE_PL_Click() {
 // The switch-on steps; false when scheduled execution could not start (the
 // switch-off steps follow then, unless the machine management took over).
 bool PlaylistPanel::switch_on() {
-  scheduling_.set_app_state(workspace::kAppBusyScheduling);
+  scheduling_.set_app_state(workspace::AppStateCode::kBusyScheduling);
   if (scheduling_.state().machines.KXmachs.is_empty()) {
     if (!scheduling_.unattended())
       scheduling_.inform(MSG(scheduling_.messages(), msg::kDefineLeastOneMachine),
                          MSG(scheduling_.messages(), msg::kGoingMachinesManagement));
     scheduling_.model().chkGLOBAL_SCHEDULE_PL.checked = false;
     set_scheduling_enabled(false);
-    scheduling_.set_app_state(workspace::kAppReady);
+    scheduling_.set_app_state(workspace::AppStateCode::kReady);
     scheduling_.host().show_setup_mode();
     if (!scheduling_.unattended()) scheduling_.host().manage_machines();
     return true;
@@ -194,7 +194,7 @@ bool PlaylistPanel::switch_on() {
 }
 
 void PlaylistPanel::switch_off() {
-  scheduling_.set_app_state(workspace::kAppReady);
+  scheduling_.set_app_state(workspace::AppStateCode::kReady);
   list_playlists(QString());
   lock_playlist_panel(false);
   scheduling_.evaluator().set_active(false);

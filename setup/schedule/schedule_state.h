@@ -16,17 +16,18 @@
 
 namespace schedule {
 
-// When an event fires (ScheduleEvent::TillMode).
-enum TillModeCode : int32_t {
+// When an event fires (ScheduleEvent::TillMode; the event files store the
+// number).
+enum class TillModeCode : int32_t {
   kOnce = 0,
   kLoop = 1,
   kLoopUntil = 2,
 };
 
 // EventOverlay::State.
-enum OverlayStateCode : int32_t {
-  kOverlayUsable = 0,
-  kOverlayMarked = -1,  // missing, or sharing a machine with another overlay
+enum class OverlayStateCode : int32_t {
+  kUsable = 0,
+  kMarked = -1,  // missing, or sharing a machine with another overlay
 };
 
 // Flag values the event files and the editor store.
@@ -38,7 +39,7 @@ inline constexpr int32_t kFlagClear = 0;
 struct EventOverlay {
   QString Name;               // folder path relative to the labels folder
   common::LongList Machines;  // indexes into KXmachs
-  int32_t State = kOverlayUsable;
+  OverlayStateCode State = OverlayStateCode::kUsable;
 };
 
 // One event. Dates are "YYYY-MM-DD", times "HH:MM:SS" (24-hour clock).
@@ -50,7 +51,7 @@ struct ScheduleEvent {
   QString FromDate;
   int32_t FromDateEnabled = 0;
   QString FromTime;
-  int32_t TillMode = kOnce;
+  TillModeCode TillMode = TillModeCode::kOnce;
   QString TillDate;
   int32_t TillDateEnabled = 0;
   QString TillTime;

@@ -94,7 +94,7 @@ void Scheduling::set_event_running(bool on) {
   owner_.change(workspace::Aspect::kAppState, [on](workspace::Workspace& w) { w.EventRunning = on; });
 }
 
-void Scheduling::set_app_state(int32_t state) {
+void Scheduling::set_app_state(workspace::AppStateCode state) {
   owner_.change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
 }
 

@@ -99,7 +99,7 @@ class Scheduling : public QObject {
                         workspace::BoxIcon icon = workspace::BoxIcon::kQuestion);
   bool unattended() const;
   // The app state of the external control, announced.
-  void set_app_state(int32_t state);
+  void set_app_state(workspace::AppStateCode state);
 
   // Marks a handler's run: the outermost one announces the change at its end.
   class Change {

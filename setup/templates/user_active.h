@@ -12,10 +12,10 @@ namespace templates {
 
 class UserActiveScope {
  public:
-  // Sets the app state of `owner` to kAppUserActive when it is kAppReady.
+  // Sets the app state of `owner` to kUserActive when it is kReady.
   explicit UserActiveScope(workspace::StateOwner& owner);
-  // Puts kAppReady back when this scope raised the state and it is still
-  // kAppUserActive.
+  // Puts kReady back when this scope raised the state and it is still
+  // kUserActive.
   ~UserActiveScope();
   UserActiveScope(const UserActiveScope&) = delete;
   UserActiveScope& operator=(const UserActiveScope&) = delete;

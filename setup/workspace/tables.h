@@ -43,19 +43,19 @@ enum UnattendedCode : int32_t {
   kLoadRequestFinished = 12,
 };
 
-// The app state: anything but kAppReady keeps the external controller's
-// commands out.
-enum AppStateCode : int32_t {
-  kAppReady = 0,
-  kAppUserActive = 1,
-  kAppBusyRenderLoad = 2,
-  kAppBusyScheduling = 3,
+// The app state: anything but kReady keeps the external controller's
+// commands out. The controller reads the number ("ZEB-APP-STATE 2,...").
+enum class AppStateCode : int32_t {
+  kReady = 0,
+  kUserActive = 1,
+  kBusyRenderLoad = 2,
+  kBusyScheduling = 3,
 };
 
 // The external control's share of the program-wide state (the unattended
 // state is CommandLineOptions::Unattended).
 struct ExternalControlState {
-  int32_t AppState = kAppReady;
+  AppStateCode AppState = AppStateCode::kReady;
   QString PeerAddress;
   int32_t DataArrivals = 0;  // data-arrival events since the listener opened
   QString LastCommand;       // as received

@@ -35,7 +35,7 @@ bool event_seeds() {
       schedule::event_defaults(QStringLiteral("Morning"), QDateTime(QDate(2026, 3, 14), QTime(7, 30, 0)));
   e.Description = QString::fromUtf8(u8"News at half past – every day");
   e.Enabled = 1;
-  e.TillMode = schedule::kLoopUntil;
+  e.TillMode = schedule::TillModeCode::kLoopUntil;
   e.Gaps = 15;
   for (const char* name : {"News\\Headline", "Sport\\Scores"}) {
     schedule::EventOverlay o;

@@ -40,7 +40,7 @@ void open_overlay_folder(frmMAIN& window, DeviceOps& devices, const QString& fol
   window.show_overlay_frames(true);
   devices.fill_programme_list();
   window.show_overlay_properties();
-  if (window.main_state().state().Mode == kModeOverlays) devices.start_online_link();
+  if (window.main_state().state().Mode == WorkMode::kOverlays) devices.start_online_link();
 }
 
 // What the commands ask of the window, carried out by its own handlers.

@@ -55,7 +55,8 @@ void FieldsPart::fields_edited() {
 }
 
 void FieldsPart::show_programme_editor() {
-  programmes::show_programme_editor(&window_, owner_, programmeEditor_, programmes::kEditOverlayProgramme);
+  programmes::show_programme_editor(&window_, owner_, programmeEditor_,
+                                    programmes::ProgrammeEditorModeCode::kOverlayProgramme);
 }
 
 bool FieldsPart::overlay_open() { return editor_->overlay_open(); }

@@ -116,24 +116,24 @@ void frmMAIN::connect_timer_ticks() {
 
 // ---- Work modes ----
 
-void frmMAIN::set_mode(int32_t mode) {
-  if (main_.state().Mode == kModeScheduling && !parts_.scheduling->leave_scheduling()) return;
+void frmMAIN::set_mode(WorkMode mode) {
+  if (main_.state().Mode == WorkMode::kScheduling && !parts_.scheduling->leave_scheduling()) return;
   // The frame and the buttons follow the window state's kWorkMode (show_mode).
   main_.change(MainWindowAspect::kWorkMode, [mode](MainWindowState& m) { m.Mode = mode; });
 
   switch (mode) {
-    case kModeOverlays:
+    case WorkMode::kOverlays:
       parts_.tree->select_current_node();
       // The tree part's tree (a window without one has none).
       if (QWidget* tree = findChild<QWidget*>(QStringLiteral("TreeView1"))) tree->setFocus();
       if (parts_.tree->current_node_is_overlay()) parts_.devices->start_online_link();
       break;
-    case kModeScheduling:
+    case WorkMode::kScheduling:
       main_.change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = false; });
       parts_.scheduling->schedule_switch_click();
       parts_.devices->stop_online_link();
       break;
-    case kModeSetup: parts_.devices->stop_online_link(); break;
+    case WorkMode::kSetup: parts_.devices->stop_online_link(); break;
     default: break;
   }
   // Every switch while an overlay is open saves its settings.
@@ -141,14 +141,14 @@ void frmMAIN::set_mode(int32_t mode) {
     workspace::report_unwritten_files(owner_, parts_.fields->unwritten_files());
 }
 
-void frmMAIN::show_mode(int32_t mode) {
+void frmMAIN::show_mode(WorkMode mode) {
   QWidget* frames[3] = {frameSELECT, frameBATCH, frameSETUP};
   for (int i = 0; i < 3; ++i)
     if (kModeControls[i].mode == mode) stackMODES->setCurrentWidget(frames[i]);
   set_mode_pictures(mode);
 }
 
-void frmMAIN::set_mode_pictures(int32_t mode) {
+void frmMAIN::set_mode_pictures(WorkMode mode) {
   ClickLabel* buttons[3] = {btnSELECT, btnBATCH, btnSETUP};
   for (ClickLabel* b : buttons) set_background(b, kModeNormalRgb);
   for (int i = 0; i < 3; ++i) {
@@ -158,9 +158,9 @@ void frmMAIN::set_mode_pictures(int32_t mode) {
   }
 }
 
-void frmMAIN::btnSELECT_Click() { set_mode(kModeOverlays); }
-void frmMAIN::btnBATCH_Click() { set_mode(kModeScheduling); }
-void frmMAIN::btnSETUP_Click() { set_mode(kModeSetup); }
+void frmMAIN::btnSELECT_Click() { set_mode(WorkMode::kOverlays); }
+void frmMAIN::btnBATCH_Click() { set_mode(WorkMode::kScheduling); }
+void frmMAIN::btnSETUP_Click() { set_mode(WorkMode::kSetup); }
 
 void frmMAIN::enable_main_controls(bool enable) {
   for (const QString& name : main_control_names()) {
@@ -192,7 +192,7 @@ void frmMAIN::Timer_time_Timer() {
   if (labCURRTIME2->text() != texts.weekday) labCURRTIME2->setText(texts.weekday);
   labCURRTIME3->setText(texts.time);
 
-  if (main_.state().Mode == kModeScheduling && main_.state().BindingsChanged) {
+  if (main_.state().Mode == WorkMode::kScheduling && main_.state().BindingsChanged) {
     parts_.scheduling->show_event_overlays();
     main_.change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = false; });
   }

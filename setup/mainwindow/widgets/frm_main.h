@@ -88,7 +88,7 @@ class frmMAIN : public QWidget {
   void bring_to_front();
 
   // Work modes.
-  void set_mode(int32_t mode);
+  void set_mode(WorkMode mode);
   void btnSELECT_Click();
   void btnBATCH_Click();
   void btnSETUP_Click();
@@ -204,8 +204,8 @@ class frmMAIN : public QWidget {
 
   // The mode's frame and the mode buttons' pictures (what the work mode
   // shows; it follows the window state's kWorkMode).
-  void show_mode(int32_t mode);
-  void set_mode_pictures(int32_t mode);
+  void show_mode(WorkMode mode);
+  void set_mode_pictures(WorkMode mode);
   void machine_list_tick();
 
   workspace::StateOwner& owner_;

@@ -215,7 +215,7 @@ void frmMAIN::startup_control_boxes() {
   owner_.change(workspace::Aspect::kAppState, [](workspace::Workspace& s) {
     s.control.PeerAddress.clear();
     s.control.DataArrivals = 0;
-    s.control.AppState = workspace::kAppReady;
+    s.control.AppState = workspace::AppStateCode::kReady;
   });
   chkIMPORT_AUTO_ENABLE->setChecked(w.startup.ImportAutoEnabled);
   txtIMPORT_AUTO_STATE->setText(import_auto_state_text(owner_.state()));
@@ -224,7 +224,7 @@ void frmMAIN::startup_control_boxes() {
 void frmMAIN::startup_initial_mode() {
   const WorkMode mode = initial_mode(owner_.state());
   set_mode(mode);
-  if (mode == kModeScheduling) {
+  if (mode == WorkMode::kScheduling) {
     parts_.scheduling->set_schedule_switch(true);
     parts_.scheduling->schedule_switch_click();
   }

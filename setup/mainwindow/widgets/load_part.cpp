@@ -122,7 +122,7 @@ class LoadPart::MainLoadView : public loads::LoadView, public pipeline::RasterSt
   void stop_device_link() override { devices_.stop_online_link(); }
   void start_device_link() override { devices_.start_online_link(); }
   bool to_failed_only() override { return p_.chkTOFAILED->isChecked(); }
-  bool overlays_mode_shown() override { return p_.window_.main_state().state().Mode == kModeOverlays; }
+  bool overlays_mode_shown() override { return p_.window_.main_state().state().Mode == WorkMode::kOverlays; }
   void show_current_node() override { tree_.show_current_node(); }
   bool settings_unsaved() override {
     fields_.commit_field_edit();

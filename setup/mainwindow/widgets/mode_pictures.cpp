@@ -84,9 +84,9 @@ QPixmap mode_picture(WorkMode mode, int size) {
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   switch (mode) {
-    case kModeOverlays: draw_screen(p, size); break;
-    case kModeScheduling: draw_calendar(p, size); break;
-    case kModeSetup: draw_gear(p, size); break;
+    case WorkMode::kOverlays: draw_screen(p, size); break;
+    case WorkMode::kScheduling: draw_calendar(p, size); break;
+    case WorkMode::kSetup: draw_gear(p, size); break;
   }
   return pixmap;
 }

@@ -274,7 +274,7 @@ void TreePart::enable_tree(bool enable) { TreeView1->setEnabled(enable && tree_e
 // to its end, whoever started it; at the end the tree is as the rule has it.
 // An open step under way sets the tree itself when it ends.
 void TreePart::follow_app_state() {
-  const bool running = owner_.state().control.AppState == workspace::kAppBusyRenderLoad;
+  const bool running = owner_.state().control.AppState == workspace::AppStateCode::kBusyRenderLoad;
   if (running == runLocked_) return;
   runLocked_ = running;
   if (running) {

@@ -23,18 +23,18 @@ using forms::make_label;
 namespace {
 
 struct FrameDesign {
-  int step;
+  WizardStep step;
   const char* name;
   const char* title;
 };
 constexpr FrameDesign kFrames[] = {
-    {kStepAction, "frameSELECT_ACTION", "Please select an action to do"},
-    {kStepTemplate, "frameSELECT_TEMPL", "Export a Template"},
-    {kStepOverlay, "frameSELECT_OVL", "Export an Overlay"},
-    {kStepPlaylist, "frameSELECT_EVPL", "Export a Playlist (with Events, Overlays, and Templates)"},
-    {kStepExportRun, "frameEXPORT", "Export progress"},
-    {kStepSelectImport, "frameSELECT_IMPORT", "Import file"},
-    {kStepImportRun, "frameIMPORT", "Import progress"},
+    {WizardStep::kAction, "frameSELECT_ACTION", "Please select an action to do"},
+    {WizardStep::kTemplate, "frameSELECT_TEMPL", "Export a Template"},
+    {WizardStep::kOverlay, "frameSELECT_OVL", "Export an Overlay"},
+    {WizardStep::kPlaylist, "frameSELECT_EVPL", "Export a Playlist (with Events, Overlays, and Templates)"},
+    {WizardStep::kExportRun, "frameEXPORT", "Export progress"},
+    {WizardStep::kSelectImport, "frameSELECT_IMPORT", "Import file"},
+    {WizardStep::kImportRun, "frameIMPORT", "Import progress"},
 };
 
 QLabel* hidden_picture(QWidget* parent, const char* name, StatusPicture picture) {
@@ -72,13 +72,13 @@ frmEXPORT_IMPORT_WIZARD::frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::Sta
   for (const FrameDesign& f : kFrames) add_frame(f.step, f.name, QString::fromLatin1(f.title));
   cmdCANCEL =
       make_button(this, "cmdCANCEL", QStringLiteral("Close Wizard"), QStringLiteral("Done with Export and/or Import."));
-  action_ = std::make_unique<ActionStep>(*this, step_frame(kStepAction));
-  for (int step : {kStepTemplate, kStepOverlay, kStepPlaylist}) {
-    export_[static_cast<size_t>(step - kStepTemplate)] = std::make_unique<ExportStep>(*this, step, step_frame(step));
+  action_ = std::make_unique<ActionStep>(*this, step_frame(WizardStep::kAction));
+  for (const WizardStep step : {WizardStep::kTemplate, WizardStep::kOverlay, WizardStep::kPlaylist}) {
+    export_[static_cast<size_t>(export_index(step))] = std::make_unique<ExportStep>(*this, step, step_frame(step));
   }
-  exportRun_ = std::make_unique<ExportRunStep>(*this, step_frame(kStepExportRun), pictures, cmdCANCEL);
-  selectImport_ = std::make_unique<SelectImportStep>(*this, step_frame(kStepSelectImport));
-  importRun_ = std::make_unique<ImportRunStep>(*this, step_frame(kStepImportRun), pictures, cmdCANCEL);
+  exportRun_ = std::make_unique<ExportRunStep>(*this, step_frame(WizardStep::kExportRun), pictures, cmdCANCEL);
+  selectImport_ = std::make_unique<SelectImportStep>(*this, step_frame(WizardStep::kSelectImport));
+  importRun_ = std::make_unique<ImportRunStep>(*this, step_frame(WizardStep::kImportRun), pictures, cmdCANCEL);
 
   imgBRAND = new QLabel(this);
   imgBRAND->setObjectName(QStringLiteral("imgBRAND"));
@@ -120,12 +120,14 @@ frmEXPORT_IMPORT_WIZARD::~frmEXPORT_IMPORT_WIZARD() {
   timer_IMPORT->stop();
 }
 
-void frmEXPORT_IMPORT_WIZARD::add_frame(int step, const char* name, const QString& title) {
-  QGroupBox* frame = steps_->add_step(step, name);
+void frmEXPORT_IMPORT_WIZARD::add_frame(WizardStep step, const char* name, const QString& title) {
+  // The frames and their titles go by the step's number.
+  const int number = static_cast<int>(step);
+  QGroupBox* frame = steps_->add_step(number, name);
   // The step's title heads its frame.
   auto* column = new QVBoxLayout(frame);
   QLabel* label = make_label(frame, "labSTEP_TITLE", title);
-  label->setProperty("index", step);
+  label->setProperty("index", number);
   QFont big = label->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.25);
@@ -133,18 +135,18 @@ void frmEXPORT_IMPORT_WIZARD::add_frame(int step, const char* name, const QStrin
   column->addWidget(label);
 }
 
-QGroupBox* frmEXPORT_IMPORT_WIZARD::step_frame(int step) const { return steps_->frame(step); }
+QGroupBox* frmEXPORT_IMPORT_WIZARD::step_frame(WizardStep step) const { return steps_->frame(static_cast<int>(step)); }
 
 QGroupBox* frmEXPORT_IMPORT_WIZARD::shown_frame() const { return steps_->shown_frame(); }
 
-void frmEXPORT_IMPORT_WIZARD::show_step(int step) { steps_->show_step(step); }
+void frmEXPORT_IMPORT_WIZARD::show_step(WizardStep step) { steps_->show_step(static_cast<int>(step)); }
 
 void frmEXPORT_IMPORT_WIZARD::refresh(WizardPart part) {
   switch (part) {
     case WizardPart::kAction: action_->refresh(); break;
     case WizardPart::kTree: {
       // The tree of the step shown.
-      const int shown = wizard_->step() - kStepTemplate;
+      const int shown = export_index(wizard_->step());
       if (shown >= 0 && shown < static_cast<int>(export_.size())) export_[static_cast<size_t>(shown)]->refresh_tree();
       break;
     }

@@ -53,12 +53,12 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
   ~frmEXPORT_IMPORT_WIZARD() override;
 
   PackageWizard& wizard() { return *wizard_; }
-  // The frame of a step (nullptr for a number that is no step).
-  QGroupBox* step_frame(int step) const;
+  // The frame of a step (nullptr for kNone).
+  QGroupBox* step_frame(WizardStep step) const;
   QGroupBox* shown_frame() const;
 
   // PackageWizardView.
-  void show_step(int step) override;
+  void show_step(WizardStep step) override;
   void refresh(WizardPart part) override;
   WorkerView& export_rows() override;
   WorkerView& import_rows() override;
@@ -71,7 +71,7 @@ class frmEXPORT_IMPORT_WIZARD : public QDialog,
  private:
   frmEXPORT_IMPORT_WIZARD(QWidget* parent, workspace::StateOwner& owner, PackagesOwner& packages,
                           PackageServices* given);
-  void add_frame(int step, const char* name, const QString& title);
+  void add_frame(WizardStep step, const char* name, const QString& title);
 
   WindowPackageServices ownServices_;
   forms::StepPages* steps_ = nullptr;

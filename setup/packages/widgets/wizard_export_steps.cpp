@@ -44,8 +44,8 @@ void show_text(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame)
-    : controls_(controls), i_(step - kStepTemplate), frame_(frame) {
+ExportStep::ExportStep(ExportStepsControls& controls, WizardStep step, QGroupBox* frame)
+    : controls_(controls), i_(export_index(step)), frame_(frame) {
   const int i = i_;
   const ExportStepDesign& d = kExportSteps[i];
   QVBoxLayout* column = frame_column(frame, "labSELECT_HEADING", QString::fromLatin1(d.heading));
@@ -56,9 +56,9 @@ ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame
   tree_->setHeaderHidden(true);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->setMinimumWidth(320);
-  if (step == kStepTemplate) controls_.TreeView_TEMPL = tree_;
-  if (step == kStepOverlay) controls_.TreeView_OVL = tree_;
-  if (step == kStepPlaylist) controls_.TreeView_EVPL = tree_;
+  if (step == WizardStep::kTemplate) controls_.TreeView_TEMPL = tree_;
+  if (step == WizardStep::kOverlay) controls_.TreeView_OVL = tree_;
+  if (step == WizardStep::kPlaylist) controls_.TreeView_EVPL = tree_;
 
   QLabel* nameLabel = make_label(frame, "labEXPORT_NAME", QStringLiteral("The output file name:"), i);
   controls_.txtEXPORT_NAME[i] = named(new QLineEdit(frame), "txtEXPORT_NAME", i);
@@ -86,12 +86,12 @@ ExportStep::ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame
   dirRow->addWidget(controls_.cmdEXPORT_DIR[i]);
   right->addLayout(dirRow);
   right->addSpacing(10);
-  if (step == kStepOverlay || step == kStepPlaylist) {
-    info_ = make_label(frame, step == kStepOverlay ? "labINFO_OVL" : "labINFO_EVPL");
+  if (step == WizardStep::kOverlay || step == WizardStep::kPlaylist) {
+    info_ = make_label(frame, step == WizardStep::kOverlay ? "labINFO_OVL" : "labINFO_EVPL");
     info_->setMinimumHeight(60);
     info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bindings_ = new QCheckBox(QStringLiteral("Include bindings, if any"), frame);
-    if (step == kStepOverlay) {
+    if (step == WizardStep::kOverlay) {
       controls_.labINFO_OVL = info_;
       controls_.chkINCLUDE_BINDINGS_OVL = bindings_;
       bindings_->setObjectName(QStringLiteral("chkINCLUDE_BINDINGS_OVL"));

@@ -13,6 +13,8 @@
 
 #include <array>
 
+#include "setup/packages/export_selection.h"
+
 namespace packages {
 
 class PackageWizard;
@@ -38,9 +40,9 @@ struct ExportStepsControls {
 
 class ExportStep {
  public:
-  // Builds the controls of `step` (kStepTemplate, kStepOverlay or
-  // kStepPlaylist) into `controls`, in the step's frame.
-  ExportStep(ExportStepsControls& controls, int step, QGroupBox* frame);
+  // Builds the controls of `step` (kTemplate, kOverlay or kPlaylist) into
+  // `controls`, in the step's frame.
+  ExportStep(ExportStepsControls& controls, WizardStep step, QGroupBox* frame);
   // Hands the operator's choices to `wizard`.
   void attach(PackageWizard& wizard);
   // The tree filled anew, its root chosen.

@@ -74,11 +74,12 @@ class FakeHost : public control::ControlHost {
   void run(const QString& what) {
     calls << what;
     active = true;
-    workspace::owner().change(workspace::Aspect::kAppState,
-                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppBusyRenderLoad; });
+    workspace::owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
+      w.control.AppState = workspace::AppStateCode::kBusyRenderLoad;
+    });
     if (duringRun) duringRun();
     workspace::owner().change(workspace::Aspect::kAppState,
-                              [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppReady; });
+                              [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kReady; });
     active = false;
   }
 };

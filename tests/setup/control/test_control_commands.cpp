@@ -67,7 +67,8 @@ TEST_F(ControlCommandsTest, AppStates) {
   const char* expected[] = {"ZEB-APP-STATE 0,READY", "ZEB-APP-STATE 1,USER IS ACTIVE",
                             "ZEB-APP-STATE 2,40%,BUSY RENDER-LOAD", "ZEB-APP-STATE 3,BUSY SCHEDULING"};
   for (int state = 0; state < 4; ++state) {
-    owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
+    owner().change(workspace::Aspect::kAppState,
+                   [&](workspace::Workspace& w) { w.control.AppState = static_cast<workspace::AppStateCode>(state); });
     EXPECT_EQ(reply("ZEB-APP-STATE?"), expected[state]);
   }
 }

@@ -130,14 +130,16 @@ TEST_F(ControlServerTest, OneRequestAStepInOrder) {
 TEST_F(ControlServerTest, CommandsWaitWhileBusyQueriesDoNot) {
   open("News");
   Client c(port());
-  for (int state : {workspace::kAppUserActive, workspace::kAppBusyRenderLoad, workspace::kAppBusyScheduling}) {
+  for (const workspace::AppStateCode state :
+       {workspace::AppStateCode::kUserActive, workspace::AppStateCode::kBusyRenderLoad,
+        workspace::AppStateCode::kBusyScheduling}) {
     owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
     c.received.clear();
     c.send("ZEB-MACHINE-STOP\rcant\rzeb-app-state?\rZEB-OVERLAY?\r");
     ASSERT_TRUE(step_until(c, 4));
     const QString err6 = "ERR 6 - application can not execute commands while in non-idle mode";
     EXPECT_EQ(c.lines().mid(0, 2), (QStringList{err6, err6}));
-    EXPECT_TRUE(c.lines()[2].startsWith(QStringLiteral("ZEB-APP-STATE %1,").arg(state)));
+    EXPECT_TRUE(c.lines()[2].startsWith(QStringLiteral("ZEB-APP-STATE %1,").arg(static_cast<int32_t>(state))));
     EXPECT_EQ(c.lines()[3], "ZEB-OVERLAY \"News\"");
   }
 }

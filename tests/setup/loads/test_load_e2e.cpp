@@ -202,7 +202,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   EXPECT_EQ(t.LoadErrors, 0);
   EXPECT_EQ(view.links, QStringList({"stop", "start"}));
   EXPECT_EQ(view.caption, "&Load Overlay to Machine");
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   // The tree shows the overlay once the load has ended.
   EXPECT_EQ(view.nodeShown, 1);
 

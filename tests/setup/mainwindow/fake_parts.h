@@ -103,7 +103,7 @@ class FakeParts : public mainwindow::TreeOps,
     workspace::owner().change(workspace::Aspect::kStartup,
                               [on](workspace::Workspace& w) { w.startup.SchedulingEnabled = on; });
     workspace::owner().change(workspace::Aspect::kAppState, [on](workspace::Workspace& w) {
-      w.control.AppState = on ? workspace::kAppBusyScheduling : workspace::kAppReady;
+      w.control.AppState = on ? workspace::AppStateCode::kBusyScheduling : workspace::AppStateCode::kReady;
     });
   };
   std::function<void()> showEventOverlays = [] {};

@@ -152,7 +152,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   const QString loaded = c.ask("ZEB-LOADED?");
   EXPECT_TRUE(loaded.startsWith("ZEB-LOADED ") && loaded.endsWith(",0")) << loaded.toStdString();
   EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   // The controller's run asked the operator nothing.
   EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
 
@@ -304,7 +304,7 @@ TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
   const QString done = mainwindow::load_part(*window)->txtDONE->text();
   EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
   EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
   for (const QString& name : kept) EXPECT_EQ(read(overlay + "/" + name), before[name]) << name.toStdString();
   testsupport::pump_for(300);
@@ -387,7 +387,7 @@ TEST_F(ControlledProgramTest, ALoadStaysOnItsOverlayWhateverSelectsAnotherMeanwh
   poll.setInterval(150);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     // Clicks while the program is busy with the load (from its acceptance).
-    if (over || owner().state().control.AppState != workspace::kAppBusyRenderLoad) return;
+    if (over || owner().state().control.AppState != workspace::AppStateCode::kBusyRenderLoad) return;
     ++clicks;
     if (tree->TreeView1->isEnabled()) ++enabled;
     QTest::mouseClick(tree->TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -559,7 +559,7 @@ TEST_F(ControlledProgramTest, AKilledKxPictorEndsTheLoadAtOnceWithItsReason) {
   EXPECT_TRUE(list->item(0)->text().endsWith(workspace::MSG(workspace::msg::kRenderingFailed)))
       << list->item(0)->text().toStdString();
   EXPECT_EQ(list->item(1)->text(), unfinished);
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   testsupport::pump_for(300);
   EXPECT_FALSE(testsupport::save_window_shot(window.get(), QStringLiteral("zeb-setup-killed-renderer")).isEmpty());
   sim->stop();

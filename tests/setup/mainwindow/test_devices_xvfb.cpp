@@ -113,7 +113,7 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.DevicePort = sim->port(); });
 
   bool wizardShown = false;
-  int32_t stateWhileOpen = -1;
+  workspace::AppStateCode stateWhileOpen = workspace::AppStateCode::kReady;
   QStringList found;
   QStringList listed;
   on_modal(
@@ -147,8 +147,8 @@ TEST_F(DeviceWindowsProgramTest, TheWizardFromSetupScansAddsTheFoundMachinesAndT
       wizardShown);
   click(window->cmdMANAG_MACH);
   ASSERT_TRUE(wizardShown);
-  EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(stateWhileOpen, workspace::AppStateCode::kUserActive);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   EXPECT_EQ(found, QStringList({"127.0.0.2:  KX-100", "127.0.0.3:  KX-100"}));
   EXPECT_EQ(listed.size(), 2) << listed.join('|').toStdString();
 
@@ -513,7 +513,7 @@ TEST_F(DeviceWindowsProgramTest, TwoBoundMachinesPlayAndStopTogetherAndTheUsbExp
     EXPECT_FALSE(QFileInfo::exists(target + "pp" + output + ".ppcat")) << output;  // one programme
   }
   EXPECT_FALSE(read(temp + "temp.image").isEmpty());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   sim->stop();
 }
 

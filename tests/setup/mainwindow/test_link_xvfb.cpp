@@ -410,7 +410,7 @@ TEST_F(DeviceLinkProgramTest, AMachineKilledDuringALoadIsNotShownOnlineAfterIt) 
   click(load->cmdLOAD);
   poll.stop();
   ASSERT_TRUE(killed);
-  ASSERT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  ASSERT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   // From the end of the load on, the light never claims both online.
   bool green = shown().led == devices::LedColour::kGreen;
   const QMetaObject::Connection watch =
@@ -459,8 +459,8 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
 
   ASSERT_TRUE(mainwindow::load_part(*window)->cmdLOAD->isEnabled());
   click(mainwindow::load_part(*window)->cmdLOAD);
-  ASSERT_TRUE(
-      testsupport::pump_until([&] { return owner().state().control.AppState == workspace::kAppReady; }, 240000));
+  ASSERT_TRUE(testsupport::pump_until(
+      [&] { return owner().state().control.AppState == workspace::AppStateCode::kReady; }, 240000));
   for (const std::string& a : two) {
     const auto banks = sim->banks(a);
     EXPECT_EQ(banks.count("bank0.ch0"), 1u) << a;
@@ -557,7 +557,7 @@ TEST_F(TwoProgrammesTest, TheLinkStopsForALoadAndTheProgrammeChangesReachBothMac
       if (w.rfind("#Y 0,150,", 0) != 0) programmes.push_back(w);
     EXPECT_EQ(programmes, order) << a;
   }
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   sim->stop();
 }
 

@@ -61,10 +61,10 @@ TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
     int machines;
     mainwindow::WorkMode mode;
   } cases[] = {
-      {workspace::kInteractive, 0, mainwindow::kModeSetup},
-      {workspace::kInteractive, 1, mainwindow::kModeOverlays},
-      {workspace::kAutomatic, 0, mainwindow::kModeScheduling},
-      {workspace::kAutomatic, 2, mainwindow::kModeScheduling},
+      {workspace::kInteractive, 0, mainwindow::WorkMode::kSetup},
+      {workspace::kInteractive, 1, mainwindow::WorkMode::kOverlays},
+      {workspace::kAutomatic, 0, mainwindow::WorkMode::kScheduling},
+      {workspace::kAutomatic, 2, mainwindow::WorkMode::kScheduling},
   };
   for (const Case& c : cases) {
     owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
@@ -96,17 +96,18 @@ TEST_F(MainLogicTest, TheTreeStaysLockedWhileARenderOrLoadRuns) {
   const QString tree = QStringLiteral("TreeView1");
   EXPECT_TRUE(tree_selectable(workspace::owner().state()));
   EXPECT_TRUE(main_control_enabled(workspace::owner().state(), tree, true));
-  for (const int32_t state : {workspace::kAppUserActive, workspace::kAppBusyScheduling}) {
+  for (const workspace::AppStateCode state :
+       {workspace::AppStateCode::kUserActive, workspace::AppStateCode::kBusyScheduling}) {
     owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
-    EXPECT_TRUE(tree_selectable(workspace::owner().state())) << state;
+    EXPECT_TRUE(tree_selectable(workspace::owner().state())) << static_cast<int32_t>(state);
   }
   owner().change(workspace::Aspect::kAppState,
-                 [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppBusyRenderLoad; });
+                 [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kBusyRenderLoad; });
   EXPECT_FALSE(tree_selectable(workspace::owner().state()));
   EXPECT_FALSE(main_control_enabled(workspace::owner().state(), tree, true));
   EXPECT_TRUE(main_control_enabled(workspace::owner().state(), QStringLiteral("btnBATCH"), true));
   owner().change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) {
-    w.control.AppState = workspace::kAppReady;
+    w.control.AppState = workspace::AppStateCode::kReady;
     w.EventRunning = true;
   });
   EXPECT_FALSE(tree_selectable(workspace::owner().state()));

@@ -142,7 +142,7 @@ TEST_F(MainWindowStartTest, StartUpOnATableOfWorkspaces) {
     }
     if (c.arguments == QLatin1String("/a")) {
       EXPECT_TRUE(owner().state().startup.SchedulingEnabled);
-      EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
+      EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kBusyScheduling);
     }
     if (c.told == nullptr) {
       EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join('|'));
@@ -514,7 +514,7 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
   const auto shared = [this](workspace::Aspect aspect, std::function<void(workspace::Workspace&)> edit) {
     return [this, aspect, edit] { stateOwner->change(aspect, edit); };
   };
-  const auto own = [this](int32_t mode) {
+  const auto own = [this](mainwindow::WorkMode mode) {
     return [this, mode] {
       window->main_state().change(mainwindow::MainWindowAspect::kWorkMode,
                                   [mode](mainwindow::MainWindowState& m) { m.Mode = mode; });
@@ -540,9 +540,9 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
       {"a render without errors",
        shared(workspace::Aspect::kResults, [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }),
        [&] { return exportUsb->isEnabled(); }},
-      {"the Scheduling mode", own(mainwindow::kModeScheduling),
+      {"the Scheduling mode", own(mainwindow::WorkMode::kScheduling),
        [&] { return mode() == "frameBATCH" && highlighted(window->btnBATCH) && !highlighted(window->btnSETUP); }},
-      {"the Setup mode", own(mainwindow::kModeSetup),
+      {"the Setup mode", own(mainwindow::WorkMode::kSetup),
        [&] { return mode() == "frameSETUP" && highlighted(window->btnSETUP) && !highlighted(window->btnBATCH); }},
   };
   for (const Case& c : cases) {
@@ -782,7 +782,7 @@ TEST_F(MainWindowModeTest, ModeSwitchShowsItsFrameHighlightsItsButtonAndSaves) {
           << m.button;
     }
   }
-  EXPECT_EQ(window->main_state().state().Mode, mainwindow::kModeOverlays);
+  EXPECT_EQ(window->main_state().state().Mode, mainwindow::WorkMode::kOverlays);
   // Overlays with a folder node current: the device link stays stopped.
   overlayNode = false;
   calls.clear();
@@ -900,11 +900,11 @@ TEST_F(MainWindowModeTest, SetupSwitchesTakeTheBoxValues) {
     EXPECT_EQ(mainwindow::load_part(*window)->chkPLAYAFTER->isChecked(), on);
   }
 
-  int32_t stateDuringWizard = -1;
+  workspace::AppStateCode stateDuringWizard = workspace::AppStateCode::kReady;
   fakes.showMachineWizard = [&] { stateDuringWizard = owner().state().control.AppState; };
   window->cmdMANAG_MACH->click();
-  EXPECT_EQ(stateDuringWizard, workspace::kAppUserActive);
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(stateDuringWizard, workspace::AppStateCode::kUserActive);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   EXPECT_TRUE(QFileInfo::exists(labels() + "machines.ini"));
 }
 

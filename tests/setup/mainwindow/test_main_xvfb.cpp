@@ -250,7 +250,7 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   EXPECT_EQ(mainwindow::load_part(*window)->cmdLOAD->text(), caption);
   EXPECT_TRUE(mainwindow::load_part(*window)->labPROG1->isHidden());
   EXPECT_TRUE(window->btnSETUP->isEnabled());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   ASSERT_TRUE(testsupport::pump_until(
       [&] {
         return mainwindow::devices_part(*window)->txtONLINE->text() ==

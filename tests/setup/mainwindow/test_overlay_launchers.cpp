@@ -80,7 +80,7 @@ class LaunchersTest : public mainwindow_test::MainWindowTest {
     testsupport::on_next_modal([&](QWidget* modal) {
       if (modal == nullptr) return;
       name = modal->objectName();
-      calls << "while open: " + QString::number(owner().state().control.AppState);
+      calls << "while open: " + QString::number(static_cast<int32_t>(owner().state().control.AppState));
       modal->close();
     });
     button->click();
@@ -149,7 +149,7 @@ TEST_F(LaunchersTest, SetupLaunchersOpenThePackageWindowsAndOnlyAnImportRefillsT
   EXPECT_EQ(open_and_close(mainwindow::packages_part(*window)->cmdEXPORT_IMPORT), "frmEXPORT_IMPORT_WIZARD");
   // The external controller sees the operator at work while each is open.
   EXPECT_EQ(calls, QStringList({"while open: 1", "while open: 1"}));
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
 }
 
 // Each click opens its window once, with the operator at work for the
@@ -175,7 +175,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
     testsupport::on_next_modal([&](QWidget* modal) {
       if (modal == nullptr) return;
       name = modal->objectName();
-      calls << "while open: " + QString::number(owner().state().control.AppState);
+      calls << "while open: " + QString::number(static_cast<int32_t>(owner().state().control.AppState));
       // A second connection of the button would open it once more.
       testsupport::on_next_modal(
           [&](QWidget* more) {
@@ -192,7 +192,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
     EXPECT_EQ(name, c.window);
     EXPECT_EQ(again, 0);
     EXPECT_EQ(calls, QStringList{"while open: 1"});
-    EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+    EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   }
   EXPECT_TRUE(QFileInfo::exists(labels() + "machines.ini"));
   EXPECT_TRUE(asked.contains(workspace::MSG(workspace::msg::kCannotExportFilesNo)));
@@ -202,7 +202,7 @@ TEST_F(LaunchersTest, EachDeviceAndPackageButtonOpensItsWindowOnce) {
 // with the operator at work, and its result is the window's own answer.
 TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) {
   QString name;
-  int32_t state = -1;
+  workspace::AppStateCode state = workspace::AppStateCode::kReady;
   testsupport::on_next_modal([&](QWidget* modal) {
     if (modal == nullptr) return;
     name = modal->objectName();
@@ -213,8 +213,8 @@ TEST_F(LaunchersTest, TheDeviceSettingsWindowOpensForThePartsAndGivesItsResult) 
   EXPECT_FALSE(mainwindow::devices_part(*window)->open_setup_machine());
   subsystemStates->devices.change([](devices::DevicesState& d) { d.QuilloBatch = false; });
   EXPECT_EQ(name, "frmSETUP_MACHINE");
-  EXPECT_EQ(state, workspace::kAppUserActive);
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(state, workspace::AppStateCode::kUserActive);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
 }
 
 TEST_F(LaunchersTest, TheFontWorkAroundOpensTheTemplateFolderAndNothingWithoutOne) {

@@ -339,7 +339,8 @@ TEST_F(PanelLogicTest, BoundMachineLabels) {
     workspace::load_default_MSG(workspace::owner());
     machines(10);
     for (int i = 1; i <= c.bound; ++i) bind({i});
-    const mainwindow::OverlayPanel p = mainwindow::overlay_panel(workspace::owner().state(), mainwindow::kModeOverlays);
+    const mainwindow::OverlayPanel p =
+        mainwindow::overlay_panel(workspace::owner().state(), mainwindow::WorkMode::kOverlays);
     for (int i = 0; i < 8; ++i) {
       EXPECT_EQ(p.bound[i].visible, i < c.shownNames) << i;
       EXPECT_EQ(p.bound[i].caption, i < c.shownNames ? QString("M%1").arg(i + 1) : QString()) << i;
@@ -363,9 +364,9 @@ TEST_F(PanelLogicTest, TheOnlyMachineIsBoundInMemoryAndPolledInTheOverlaysModeOn
   EXPECT_EQ(w.machines.BoundMachines[1], 1);
   bind_only_machine();
   EXPECT_EQ(w.machines.BoundMachines.count(), 1);
-  EXPECT_TRUE(mainwindow::overlay_panel(w, mainwindow::kModeOverlays).runLink);
-  EXPECT_FALSE(mainwindow::overlay_panel(w, mainwindow::kModeScheduling).runLink);
-  EXPECT_EQ(mainwindow::overlay_panel(w, mainwindow::kModeOverlays).bound[0].caption, "M1");
+  EXPECT_TRUE(mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays).runLink);
+  EXPECT_FALSE(mainwindow::overlay_panel(w, mainwindow::WorkMode::kScheduling).runLink);
+  EXPECT_EQ(mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays).bound[0].caption, "M1");
 
   machines(1);  // two machines now, none bound: nothing is chosen
   workspace::owner().change(workspace::Aspect::kMachines,
@@ -382,7 +383,7 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
   });
   workspace::owner().change(workspace::Aspect::kFields,
                             [](workspace::Workspace& ws) { ws.fields.OverlayComment = "Evening scores"; });
-  mainwindow::OverlayPanel p = mainwindow::overlay_panel(w, mainwindow::kModeOverlays);
+  mainwindow::OverlayPanel p = mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays);
   EXPECT_EQ(p.name, "Scores");
   EXPECT_EQ(p.comment, "Evening scores");
   EXPECT_EQ(p.templateName, "");
@@ -391,7 +392,7 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
   EXPECT_FALSE(p.templateInfo);
   workspace::owner().change(workspace::Aspect::kOverlay,
                             [](workspace::Workspace& ws) { ws.overlay.ExpectedTemplate.clear(); });
-  p = mainwindow::overlay_panel(w, mainwindow::kModeOverlays);
+  p = mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays);
   EXPECT_EQ(p.notFound, MSG(msg::kCantFindTemplate));
   EXPECT_EQ(p.notFoundToolTip, "");
 
@@ -401,13 +402,13 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
     ws.overlay.TemplateFolder = templ;
   });
   ASSERT_TRUE(QDir().mkpath(templ));
-  p = mainwindow::overlay_panel(w, mainwindow::kModeOverlays);
+  p = mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays);
   EXPECT_EQ(p.templateName, "Lower third");
   EXPECT_EQ(p.notFound, "");
   EXPECT_TRUE(p.templateInfo);
   EXPECT_EQ(p.samplePicture, "");
   ASSERT_TRUE(testsupport::write_file(templ + "Sample.GIF", "GIF89a"));
-  EXPECT_EQ(mainwindow::overlay_panel(w, mainwindow::kModeOverlays).samplePicture, templ + "Sample.GIF");
+  EXPECT_EQ(mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays).samplePicture, templ + "Sample.GIF");
 
   // Two programmes and every bound machine with a result of its last load.
   machines(2);
@@ -418,12 +419,12 @@ TEST_F(PanelLogicTest, TemplateNoticeSamplePictureAndProgrammeSelection) {
     });
   };
   add_programme();
-  EXPECT_FALSE(mainwindow::overlay_panel(w, mainwindow::kModeOverlays).programmeSelection);
+  EXPECT_FALSE(mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays).programmeSelection);
   add_programme();
   result(1, "");
-  EXPECT_FALSE(mainwindow::overlay_panel(w, mainwindow::kModeOverlays).programmeSelection);
+  EXPECT_FALSE(mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays).programmeSelection);
   result(2, "4");
-  EXPECT_TRUE(mainwindow::overlay_panel(w, mainwindow::kModeOverlays).programmeSelection);
+  EXPECT_TRUE(mainwindow::overlay_panel(w, mainwindow::WorkMode::kOverlays).programmeSelection);
 }
 
 TEST_F(PanelLogicTest, PictureFitsThePreviewArea) {

@@ -14,14 +14,15 @@ namespace packages_test {
 
 // Chooses one node of an export step's tree (by its path) and exports to
 // `folder`; true when the worker reports "Exported ok".
-inline bool export_node(workspace::StateOwner& owner, packages::PackagesOwner& packages, int step, const QString& path,
-                        const QString& folder, bool bindings, RecordingView& view, const QString& name = QString()) {
+inline bool export_node(workspace::StateOwner& owner, packages::PackagesOwner& packages, packages::WizardStep step,
+                        const QString& path, const QString& folder, bool bindings, RecordingView& view,
+                        const QString& name = QString()) {
   packages::ExportSelectionModel model(owner, packages);
   model.enter_step(step);
   const workspace::Workspace& state = owner.state();
-  const packages::WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(state)
-                                    : step == packages::kStepOverlay ? packages::overlay_tree(state)
-                                                                     : packages::playlist_tree(state);
+  const packages::WizardTree tree = step == packages::WizardStep::kTemplate  ? packages::template_tree(state)
+                                    : step == packages::WizardStep::kOverlay ? packages::overlay_tree(state)
+                                                                             : packages::playlist_tree(state);
   const packages::WizardNode* node = tree.find(tree.nodes[0].key + path + QLatin1Char('/'));
   if (node == nullptr) return false;
   model.choose_node(step, path, node->marker, false);
@@ -34,7 +35,7 @@ inline bool export_node(workspace::StateOwner& owner, packages::PackagesOwner& p
   worker.start();
   while (worker.tick()) {
   }
-  return packages.state().ExportState == packages::kExportFinished;
+  return packages.state().ExportState == packages::ExportStateCode::kFinished;
 }
 
 // Reads the package's catalogue; `choose` may untick lines and set options.
@@ -52,7 +53,7 @@ inline bool import_package(workspace::StateOwner& owner, packages::PackagesOwner
   session.start_import();
   while (session.tick()) {
   }
-  return packages.state().ImportState == packages::kImportFinished;
+  return packages.state().ImportState == packages::ImportStateCode::kFinished;
 }
 
 // The entry paths of an archive as 7z lists them, sorted.

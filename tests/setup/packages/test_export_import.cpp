@@ -60,8 +60,8 @@ class ExportImportTest : public packages_test::PackageTest {
 };
 
 TEST_F(ExportImportTest, TemplatePackageHoldsTheTemplateFilesOnly) {
-  ASSERT_TRUE(
-      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Sub/Big One"), out, false, view))
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Sub/Big One"),
+                          out, false, view))
       << view.result.toStdString();
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   const QString package = out + QStringLiteral("Big_One.t.zeb");
@@ -89,8 +89,8 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
   const QString graphic = templates() + QStringLiteral("Lower Third/label.psd");
   const QFileInfo before(graphic);
   write(out + QStringLiteral("Lower_Third.t.zeb"), "an older package");
-  ASSERT_TRUE(
-      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view))
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Lower Third"),
+                          out, false, view))
       << view.result.toStdString();
   EXPECT_EQ(read(temp_folder() + QStringLiteral("templates/1/label.psd")), QByteArray(4096, 'L'));
   EXPECT_FALSE(QFileInfo::exists(temp_folder() + QStringLiteral("Lower_Third.t.zeb")));
@@ -98,8 +98,8 @@ TEST_F(ExportImportTest, ExportLeavesTheWorkspaceFilesWholeAndPlacesThePackage) 
   EXPECT_TRUE(first.startsWith("PK"));
   EXPECT_EQ(archive_entries(out + QStringLiteral("Lower_Third.t.zeb")).filter(QStringLiteral("label.psd")),
             QStringList{QStringLiteral("templates/1/label.psd")});
-  ASSERT_TRUE(
-      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Lower Third"),
+                          out, false, view));
   EXPECT_EQ(read(graphic), QByteArray(4096, 'L'));
   EXPECT_EQ(QFileInfo(graphic).lastModified(), before.lastModified());
   EXPECT_EQ(QFileInfo(graphic).permissions(), before.permissions());
@@ -139,8 +139,8 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     c.before();
-    const bool exported = export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"),
-                                      out, false, view);
+    const bool exported = export_node(*stateOwner, packageState, packages::WizardStep::kTemplate,
+                                      QStringLiteral("Lower Third"), out, false, view);
     EXPECT_EQ(exported, c.placed) << view.result.toStdString();
     if (c.placed) {
       EXPECT_FALSE(QFileInfo(package).isSymLink());
@@ -168,8 +168,8 @@ TEST_F(ExportImportTest, ThePackageTakesAFreeNameAnOlderPackageOrALinkButNeverAF
 // template's files there, and the export fails naming the file.
 TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
   write(templates() + QStringLiteral("Lower Third/LABEL.psd"), "upper");
-  ASSERT_TRUE(
-      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view))
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Lower Third"),
+                          out, false, view))
       << view.result.toStdString();
   const QString package = out + QStringLiteral("Lower_Third.t.zeb");
   EXPECT_EQ(archive_entries(package),
@@ -180,8 +180,8 @@ TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
 
   write(temp_folder() + QStringLiteral("templates/1/Label.PSD/.kept"), "hidden");
   const QByteArray placed = read(package);
-  EXPECT_FALSE(
-      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_FALSE(export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Lower Third"),
+                           out, false, view));
   EXPECT_EQ(testsupport::entries(temp_folder() + QStringLiteral("templates/1")),
             (QStringList{QStringLiteral("Label.PSD"), QStringLiteral("fonts-dic.ini")}));
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
@@ -191,14 +191,15 @@ TEST_F(ExportImportTest, FilesThatDifferOnlyInCaseTakeOneNameInThePackage) {
 }
 
 TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, true, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, QStringLiteral("News"), out, true, view));
   EXPECT_TRUE(archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/bind.ini")));
   EXPECT_FALSE(
       archive_entries(out + QStringLiteral("News.ot.zeb")).contains(QStringLiteral("overlays/1/label.0000.png")));
   EXPECT_EQ(read(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini")).split('\n').mid(2).join('\n').toStdString(),
             "Overlay=1,1,News\r\nTemplate=1,Lower Third\r\n");
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view,
-                          QStringLiteral("NoBind")));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, QStringLiteral("News"), out, false,
+                          view, QStringLiteral("NoBind")));
   const QStringList entries = archive_entries(out + QStringLiteral("NoBind.ot.zeb"));
   EXPECT_FALSE(entries.contains(QStringLiteral("overlays/1/bind.ini")));
   EXPECT_TRUE(entries.contains(QStringLiteral("overlays/1/tv_descr.ini")));
@@ -206,7 +207,7 @@ TEST_F(ExportImportTest, OverlayPackageCarriesBindingsOnlyWhenAsked) {
 
 TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   // No output folder: the third stage fails with the system's description.
-  ASSERT_FALSE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"),
+  ASSERT_FALSE(export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Lower Third"),
                            base + QStringLiteral("missing/"), false, view));
   EXPECT_EQ(view.status[2], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) +
@@ -217,8 +218,8 @@ TEST_F(ExportImportTest, FailedStagesReportTheirErrors) {
   // A 7z that fails: the second stage fails.
   write(programFolder() + QStringLiteral("7z"), "#!/bin/sh\nexit 2\n");
   QFile::setPermissions(programFolder() + QStringLiteral("7z"), QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-  ASSERT_FALSE(
-      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  ASSERT_FALSE(export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Lower Third"),
+                           out, false, view));
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(view.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Lower_Third.t.zeb")));
@@ -232,8 +233,8 @@ TEST_F(ExportImportTest, TheFirstStageNamesWhatItCouldNotWrite) {
       workspace::MSG(stateOwner->state().messages, workspace::msg::kExportError) + QStringLiteral("\r\n") +
       workspace::MSG(stateOwner->state().messages, workspace::msg::kDiskFileReadWrite) + QStringLiteral("\r\n");
   write(temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini/.kept"), "hidden");
-  EXPECT_FALSE(
-      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Lower Third"), out, false, view));
+  EXPECT_FALSE(export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Lower Third"),
+                           out, false, view));
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
   EXPECT_TRUE(
       view.result.startsWith(head + temp_folder() + QStringLiteral("ZEB-Setup_Exported.ini cannot be written: ")))
@@ -250,15 +251,15 @@ TEST_F(ExportImportTest, TheFirstStageNamesWhatItCouldNotWrite) {
   worker.start();
   while (worker.tick()) {
   }
-  EXPECT_EQ(packageState.state().ExportState, packages::kExportFailed);
+  EXPECT_EQ(packageState.state().ExportState, packages::ExportStateCode::kFailed);
   EXPECT_EQ(view.result, head + playlists() + QStringLiteral("Promo/Gone.KXeve cannot be copied into ") +
                              temp_folder() + QStringLiteral("events: File not found"));
   EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("Gone.peot.zeb")));
 }
 
 TEST_F(ExportImportTest, PlaylistRoundTripIntoFreshAndTakenWorkspaces) {
-  ASSERT_TRUE(
-      export_node(*stateOwner, packageState, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::WizardStep::kPlaylist, QStringLiteral("Promo"), out,
+                          false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
   const QStringList entries = archive_entries(package);
   EXPECT_TRUE(entries.contains(QStringLiteral("playlists/1/Morning.KXeve")));
@@ -358,8 +359,8 @@ TEST_F(ExportImportTest, AnEventThatCannotTakeTheOverlaysNewNamesRefusesTheImpor
       QByteArray("\xEF\xBB\xBF") + lines({QStringLiteral(";event"), QString(), QStringLiteral("from_date = 31.13.2024"),
                                           QStringLiteral("overlay = News")});
   write(playlists() + QStringLiteral("Promo/Damaged.KXeve"), damaged);
-  ASSERT_TRUE(
-      export_node(*stateOwner, packageState, packages::kStepPlaylist, QStringLiteral("Promo"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::WizardStep::kPlaylist, QStringLiteral("Promo"), out,
+                          false, view));
   const QString package = out + QStringLiteral("Promo.peot.zeb");
 
   use_workspace(other_workspace());
@@ -382,7 +383,8 @@ TEST_F(ExportImportTest, ARetargetedDescriptorKeepsTheLinesAfterItsTemplateLines
                QStringLiteral("TemplateTID = 0123456789.tid"), QStringLiteral("Template = lower third"),
                QStringLiteral("TemplateTimeStamp = 2017-03-05 07:04:09"),
                QStringLiteral("LATE = written after the template")}));
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, QStringLiteral("News"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Lower Third"));  // taken: the package's lands as "Lower Third(1)"
   ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view))
@@ -398,7 +400,8 @@ TEST_F(ExportImportTest, TemplateLinesWrittenInAnotherFormAreRetargetedToo) {
   write(labels() + QStringLiteral("News/tv_descr.ini"),
         lines({QStringLiteral("[DATA]"), QStringLiteral("TITLE = Hello"), QStringLiteral("templatetid=0123456789.tid"),
                QStringLiteral("TEMPLATE=lower third"), QStringLiteral("TemplateTimeStamp=2017-03-05 07:04:09")}));
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, QStringLiteral("News"), out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Lower Third"));
   ASSERT_TRUE(import_package(*stateOwner, packageState, out + QStringLiteral("News.ot.zeb"), view))
@@ -408,8 +411,8 @@ TEST_F(ExportImportTest, TemplateLinesWrittenInAnotherFormAreRetargetedToo) {
 }
 
 TEST_F(ExportImportTest, LinesTicksAndStates) {
-  ASSERT_TRUE(
-      export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("Sport/Scores"), out, false, view));
+  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, QStringLiteral("Sport/Scores"),
+                          out, false, view));
   use_workspace(other_workspace());
   make_template(QStringLiteral("Sub/Big One"));
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& w) {
@@ -441,14 +444,14 @@ TEST_F(ExportImportTest, LinesTicksAndStates) {
   s.start_import();
   while (s.tick()) {
   }
-  EXPECT_EQ(packageState.state().ImportState, packages::kImportFailed);
+  EXPECT_EQ(packageState.state().ImportState, packages::ImportStateCode::kFailed);
   EXPECT_EQ(view.status[1], packages::StatusPicture::kBad);
   EXPECT_EQ(fingerprint(other_workspace(), temp_folder()), before);
   QFile::remove(labels() + QStringLiteral("Sport"));
   s.start_import();
   while (s.tick()) {
   }
-  EXPECT_EQ(packageState.state().ImportState, packages::kImportFinished) << view.result.toStdString();
+  EXPECT_EQ(packageState.state().ImportState, packages::ImportStateCode::kFinished) << view.result.toStdString();
   EXPECT_FALSE(QFileInfo::exists(templates() + QStringLiteral("Sub/Big One(1)")));
   EXPECT_TRUE(text(labels() + QStringLiteral("Sport/Scores/tv_descr.ini"))
                   .contains(QStringLiteral("Template = sub/big one\r\n")));
@@ -466,7 +469,8 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   psdwriter::Document pixelsOnly = psdwriter::example_lower_third();
   pixelsOnly.layers.pop_back();
   ASSERT_TRUE(psdwriter::write_psd_file(pixelsOnly, QFile::encodeName(graphic).toStdString()));
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepOverlay, QStringLiteral("News"), out, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, QStringLiteral("News"), out, false, view));
 
   // Both names are taken; the workspace's own template holds no graphic.
   use_workspace(other_workspace());

@@ -37,10 +37,10 @@ class ExportSelectionTest : public packages_test::PackageTest {
   const packages::ExportSelection& selection() const { return packageState.state().selection; }
 
   // Chooses the node of `path` (the root for "") on the step.
-  void choose(packages::ExportSelectionModel& model, int step, const QString& path) {
-    const WizardTree tree = step == packages::kStepTemplate  ? packages::template_tree(stateOwner->state())
-                            : step == packages::kStepOverlay ? packages::overlay_tree(stateOwner->state())
-                                                             : packages::playlist_tree(stateOwner->state());
+  void choose(packages::ExportSelectionModel& model, packages::WizardStep step, const QString& path) {
+    const WizardTree tree = step == packages::WizardStep::kTemplate  ? packages::template_tree(stateOwner->state())
+                            : step == packages::WizardStep::kOverlay ? packages::overlay_tree(stateOwner->state())
+                                                                     : packages::playlist_tree(stateOwner->state());
     const packages::WizardNode* node = tree.find(path.isEmpty() ? tree.nodes[0].key : tree.nodes[0].key + path + '/');
     ASSERT_NE(node, nullptr) << path.toStdString();
     model.choose_node(step, path, node->marker, path.isEmpty());
@@ -93,25 +93,25 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
   workspace::scan_templates(*stateOwner);
   packages::ExportSelectionModel model(*stateOwner, packageState);
 
-  model.enter_step(packages::kStepTemplate);
+  model.enter_step(packages::WizardStep::kTemplate);
   EXPECT_EQ(model.view().extension, ".t.zeb");
-  choose(model, packages::kStepTemplate, "Sub/Big One");
+  choose(model, packages::WizardStep::kTemplate, "Sub/Big One");
   EXPECT_EQ(model.view().nameText, "Big_One");
   EXPECT_EQ(entries(selection().SelTemplates), QStringList{"Sub/Big One"});
   EXPECT_TRUE(model.view().exportEnabled[0]);
-  choose(model, packages::kStepTemplate, "Sub");
+  choose(model, packages::WizardStep::kTemplate, "Sub");
   EXPECT_TRUE(selection().SelTemplates.is_empty());
   EXPECT_FALSE(model.view().exportEnabled[0]);
   EXPECT_EQ(model.view().nameText, "Big_One");  // the name stays until an item is chosen
 
-  model.enter_step(packages::kStepOverlay);
+  model.enter_step(packages::WizardStep::kOverlay);
   EXPECT_EQ(model.view().extension, ".ot.zeb");
-  choose(model, packages::kStepOverlay, "Orphan");
+  choose(model, packages::WizardStep::kOverlay, "Orphan");
   EXPECT_FALSE(model.view().exportEnabled[1]);
   EXPECT_EQ(model.view().infoOverlay,
             workspace::MSG(stateOwner->state().messages, workspace::msg::kNoTemplateFoundOverlay));
   EXPECT_TRUE(selection().SelOverlays.is_empty());
-  choose(model, packages::kStepOverlay, "Sport/Scores");
+  choose(model, packages::WizardStep::kOverlay, "Sport/Scores");
   EXPECT_EQ(model.view().nameText, "Scores");
   EXPECT_EQ(entries(selection().SelOverlays), QStringList{"Sport/Scores"});
   EXPECT_EQ(selection().SelOverlayTemplates[1], 1);
@@ -121,7 +121,7 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
                 workspace::MSG(stateOwner->state().messages, workspace::msg::kTemplateExportedAlongOverlay));
   // A folder node empties the lists while "EXPORT >" stays enabled: the
   // package then holds only its catalogue.
-  choose(model, packages::kStepOverlay, "Sport");
+  choose(model, packages::WizardStep::kOverlay, "Sport");
   EXPECT_TRUE(selection().SelOverlays.is_empty());
   EXPECT_TRUE(selection().SelTemplates.is_empty());
   EXPECT_TRUE(model.view().exportEnabled[1]);
@@ -130,8 +130,8 @@ TEST_F(ExportSelectionTest, ChoosingTemplatesAndOverlays) {
 TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
   make_template("T");
   packages::ExportSelectionModel model(*stateOwner, packageState);
-  model.enter_step(packages::kStepTemplate);
-  choose(model, packages::kStepTemplate, "T");
+  model.enter_step(packages::WizardStep::kTemplate);
+  choose(model, packages::WizardStep::kTemplate, "T");
   const struct {
     const char* name;
     int message;  // 0: valid; -1: invalid without a text
@@ -149,13 +149,13 @@ TEST_F(ExportSelectionTest, PackageNamesAreCheckedOnAllThreeSteps) {
       EXPECT_EQ(v.errorText, c.message > 0 ? workspace::MSG(stateOwner->state().messages, c.message) : QString())
           << c.name;
       for (int i = 0; i < 3; ++i) EXPECT_FALSE(v.exportEnabled[i]) << c.name << " step " << i + 2;
-      EXPECT_FALSE(model.prepare_export(packages::kStepTemplate)) << c.name;
+      EXPECT_FALSE(model.prepare_export(packages::WizardStep::kTemplate)) << c.name;
     }
   }
   model.check_package_name("  Padded  ");
   workspace::owner().change(workspace::Aspect::kStartup,
                             [&](workspace::Workspace& w) { w.startup.LastExportFolder = "/out/"; });
-  ASSERT_TRUE(model.prepare_export(packages::kStepTemplate));
+  ASSERT_TRUE(model.prepare_export(packages::WizardStep::kTemplate));
   EXPECT_EQ(selection().PackageName, "Padded.t.zeb");
   EXPECT_EQ(selection().PackagePath, "/out/Padded.t.zeb");
 }
@@ -178,9 +178,9 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   const workspace::CurrentOverlay keptOverlay = workspace::owner().state().overlay;
 
   packages::ExportSelectionModel model(*stateOwner, packageState);
-  model.enter_step(packages::kStepPlaylist);
+  model.enter_step(packages::WizardStep::kPlaylist);
   EXPECT_EQ(model.view().extension, "");
-  choose(model, packages::kStepPlaylist, "Promo");
+  choose(model, packages::WizardStep::kPlaylist, "Promo");
   EXPECT_EQ(model.view().extension, ".peot.zeb");
   EXPECT_EQ(model.view().nameText, "Promo");
   EXPECT_EQ(entries(selection().SelPlaylists), QStringList{"Promo"});
@@ -196,7 +196,7 @@ TEST_F(ExportSelectionTest, PlaylistSummaryAndTheMainWindowsStateStays) {
   EXPECT_TRUE(model.view().exportEnabled[2]);
 
   // An event node empties the name, the extension and the selection.
-  choose(model, packages::kStepPlaylist, "Promo/Morning");
+  choose(model, packages::WizardStep::kPlaylist, "Promo/Morning");
   EXPECT_EQ(model.view().nameText, "");
   EXPECT_EQ(model.view().extension, "");
   EXPECT_TRUE(selection().SelPlaylists.is_empty());
@@ -220,8 +220,8 @@ TEST_F(ExportSelectionTest, OneFolderUnderNamesOfOtherCaseIsExportedOnce) {
   workspace::scan_templates(*stateOwner);
 
   packages::ExportSelectionModel model(*stateOwner, packageState);
-  model.enter_step(packages::kStepPlaylist);
-  choose(model, packages::kStepPlaylist, "Promo");
+  model.enter_step(packages::WizardStep::kPlaylist);
+  choose(model, packages::WizardStep::kPlaylist, "Promo");
   const QStringList overlays = entries(selection().SelOverlays);
   ASSERT_EQ(overlays.size(), 2) << overlays.join(", ").toStdString();
   EXPECT_EQ(overlays[0].compare("Sport/News", Qt::CaseInsensitive), 0);

@@ -104,8 +104,8 @@ TEST_F(FullDiskImportTest, AnExportWhoseWorkFolderFillsUpFailsNamingTheFile) {
   if (!small.mounted()) GTEST_SKIP() << "no small disk can be mounted here (not root?)";
   RecordingView view;
   EXPECT_FALSE(
-      export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("Big"), out, false, view));
-  EXPECT_EQ(packageState.state().ExportState, packages::kExportFailed);
+      export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("Big"), out, false, view));
+  EXPECT_EQ(packageState.state().ExportState, packages::ExportStateCode::kFailed);
   EXPECT_EQ(view.status[0], packages::StatusPicture::kBad);
   EXPECT_EQ(view.status[1], packages::StatusPicture::kNone);
   const workspace::MessageTable& messages = stateOwner->state().messages;

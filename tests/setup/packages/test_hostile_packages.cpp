@@ -113,7 +113,8 @@ TEST_F(HostilePackageTest, BrokenAndOversizedArchivesAreRefused) {
 
   // A real package cut short.
   RecordingView view;
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("T"), base, false, view));
   const QByteArray whole = read(base + QStringLiteral("T.t.zeb"));
   ASSERT_TRUE(write(package, whole.left(whole.size() / 2)));
   before = everything();
@@ -331,7 +332,8 @@ TEST_F(HostilePackageTest, NamesOfTheWorkspacesOwnFilesAndHiddenNamesAreNeverLis
 // write through the others; the folder the links point at stays as it was.
 TEST_F(HostilePackageTest, LinksInTheWorkspaceLeadNoStepOfTheImportOutside) {
   RecordingView view;
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("T"), base, false, view));
   const QString exported = base + QStringLiteral("T.t.zeb");
   write(canary + QStringLiteral("sub/deep.psd"), "deep");
   const auto canaryBefore = fingerprint(canary);
@@ -391,12 +393,14 @@ TEST_F(HostilePackageTest, LinksLeftInTheTempFolderAreNotFollowed) {
   // the next import empties the folder.
   ASSERT_TRUE(QFile::link(platform::without_trailing_separator(canary), temp_folder() + QStringLiteral("trap")));
   RecordingView view;
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("T"), base, false, view));
   EXPECT_EQ(read(canary + QStringLiteral("secret.psd")), QByteArray("secret"));
   EXPECT_FALSE(QFileInfo(temp_folder() + QStringLiteral("trap")).isSymLink());
   // A link in a template folder is not packed.
   ASSERT_TRUE(QFile::link(canary + QStringLiteral("secret.psd"), templates() + QStringLiteral("T/leak.psd")));
-  ASSERT_TRUE(export_node(*stateOwner, packageState, packages::kStepTemplate, QStringLiteral("T"), base, false, view));
+  ASSERT_TRUE(
+      export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, QStringLiteral("T"), base, false, view));
   EXPECT_FALSE(packages_test::archive_entries(base + QStringLiteral("T.t.zeb"))
                    .contains(QStringLiteral("templates/1/leak.psd")));
 }

@@ -105,8 +105,9 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_EQ(w->windowTitle(), "Export and Import Wizard");
   const char* const frames[] = {"frameSELECT_ACTION", "frameSELECT_TEMPL",  "frameSELECT_OVL", "frameSELECT_EVPL",
                                 "frameEXPORT",        "frameSELECT_IMPORT", "frameIMPORT"};
-  for (int step = 1; step <= 7; ++step) EXPECT_EQ(w->step_frame(step)->objectName(), frames[step - 1]);
-  EXPECT_EQ(w->shown_frame(), w->step_frame(1));
+  for (int step = 1; step <= 7; ++step)
+    EXPECT_EQ(w->step_frame(static_cast<packages::WizardStep>(step))->objectName(), frames[step - 1]);
+  EXPECT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kAction));
   EXPECT_FALSE(w->cmdNEXT_ACTION->isEnabled());
   EXPECT_FALSE(w->labSELECT_IMPORT_FILE->isVisibleTo(w.get()));
   EXPECT_FALSE(w->txtSELECT_IMPORT_FILE->isEnabled());
@@ -116,7 +117,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->selE_TEMPL->click();
   EXPECT_TRUE(w->cmdNEXT_ACTION->isEnabled());
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shown_frame(), w->step_frame(2));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kTemplate));
   QTreeWidgetItem* root = w->TreeView_TEMPL->topLevelItem(0);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->text(0), workspace::MSG(stateOwner->state().messages, workspace::msg::kAllTemplates));
@@ -143,7 +144,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_FALSE(w->labEXPORT_NAME_ERROR[0]->isVisibleTo(w.get()));
   shot(w.get(), "package_wizard_2_template");
   w->cmdNEXT_SELECT[0]->click();
-  ASSERT_EQ(w->shown_frame(), w->step_frame(5));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kExportRun));
   EXPECT_FALSE(w->cmdCANCEL->isEnabled());
   ASSERT_TRUE(run_until([&] { return !w->timerEXPORT->isActive(); }));
   EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
@@ -158,10 +159,10 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
 
   // Step 3 from step 1: the overlay, its template info, the bindings kept in step.
   w->cmdNEXT_EXPORT->click();
-  ASSERT_EQ(w->shown_frame(), w->step_frame(1));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kAction));
   w->selE_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shown_frame(), w->step_frame(3));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kOverlay));
   EXPECT_EQ(w->TreeView_OVL->topLevelItem(0)->text(0),
             workspace::MSG(stateOwner->state().messages, workspace::msg::kAllOverlays));
   w->TreeView_OVL->setCurrentItem(child(w->TreeView_OVL->topLevelItem(0), "News"));
@@ -176,7 +177,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   w->cmdBACK_SELECT[1]->click();
   w->selE_PL_EVENT_OVL_TEMPL->click();
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shown_frame(), w->step_frame(4));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kPlaylist));
   EXPECT_FALSE(w->cmdNEXT_SELECT[2]->isEnabled());
   QTreeWidgetItem* promo = child(w->TreeView_EVPL->topLevelItem(0), "Promo");
   ASSERT_NE(promo, nullptr);
@@ -195,7 +196,7 @@ TEST_F(PackageWindowTest, ExportWizardWalk) {
   EXPECT_EQ(w->labEXPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_TRUE(packages_test::archive_entries(out + "Promo.peot.zeb").contains("overlays/1/bind.ini"));
   w->cmdBACK_EXPORT->click();
-  EXPECT_EQ(w->shown_frame(), w->step_frame(4));
+  EXPECT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kPlaylist));
 
   // Escape closes the wizard; no import was started.
   w->reject();
@@ -209,22 +210,23 @@ TEST_F(PackageWindowTest, EveryStepKeepsTheWizardsSize) {
   auto w = open_wizard();
   const QSize hint = w->sizeHint();
   const QSize size = w->size();
-  const QRect place = w->step_frame(1)->geometry();
-  for (int step = 7; step >= 1; --step) {
+  const QRect place = w->step_frame(packages::WizardStep::kAction)->geometry();
+  for (int number = 7; number >= 1; --number) {
+    const auto step = static_cast<packages::WizardStep>(number);
     w->show_step(step);
     QApplication::processEvents();
     ASSERT_EQ(w->shown_frame(), w->step_frame(step));
-    EXPECT_TRUE(w->step_frame(step)->isVisible()) << step;
-    EXPECT_EQ(w->sizeHint(), hint) << step;
-    EXPECT_EQ(w->size(), size) << step;
-    EXPECT_EQ(w->step_frame(step)->geometry(), place) << step;
+    EXPECT_TRUE(w->step_frame(step)->isVisible()) << number;
+    EXPECT_EQ(w->sizeHint(), hint) << number;
+    EXPECT_EQ(w->size(), size) << number;
+    EXPECT_EQ(w->step_frame(step)->geometry(), place) << number;
   }
 }
 
 TEST_F(PackageWindowTest, ImportWizardWalk) {
   RecordingView exportView;
-  ASSERT_TRUE(
-      packages_test::export_node(*stateOwner, packageState, packages::kStepPlaylist, "Promo", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kPlaylist, "Promo", out, true,
+                                         exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   QDir().mkpath(labels() + "Sport");
   QDir().mkpath(templates() + "Sport");
@@ -241,7 +243,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->cmdNEXT_ACTION->isEnabled());
   shot(w.get(), "package_wizard_1_import");
   w->cmdNEXT_ACTION->click();
-  ASSERT_EQ(w->shown_frame(), w->step_frame(6));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kSelectImport));
   ASSERT_EQ(w->lstSELECT_IMPORT->count(), 5);
   QStringList shown;
   for (int i = 0; i < w->lstSELECT_IMPORT->count(); ++i) {
@@ -276,7 +278,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   EXPECT_TRUE(w->cmdNEXT_SELECT_IMPORT->isEnabled());
 
   w->cmdNEXT_SELECT_IMPORT->click();
-  ASSERT_EQ(w->shown_frame(), w->step_frame(7));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kImportRun));
   ASSERT_TRUE(run_until([&] { return !w->timer_IMPORT->isActive(); }));
   EXPECT_EQ(w->labIMPORT_RESULT->text(), workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk));
   EXPECT_EQ(w->txtIMPORT2->toPlainText(),
@@ -298,7 +300,7 @@ TEST_F(PackageWindowTest, ImportWizardWalk) {
   workspace::owner().change(workspace::Aspect::kStartup,
                             [&](workspace::Workspace& ws) { ws.startup.LastImportFile = out + "bad.zeb"; });
   w->cmdBACK_IMPORT->click();
-  ASSERT_EQ(w->shown_frame(), w->step_frame(6));
+  ASSERT_EQ(w->shown_frame(), w->step_frame(packages::WizardStep::kSelectImport));
   EXPECT_TRUE(w->labIMPORT_SELECT_NOTHING->isVisibleTo(w.get()));
   EXPECT_TRUE(w->labIMPORT_REFUSED->text().contains("leaving")) << w->labIMPORT_REFUSED->text().toStdString();
   EXPECT_EQ(w->lstSELECT_IMPORT->count(), 0);
@@ -312,11 +314,11 @@ TEST_F(PackageWindowTest, OpenersShowModallyAndReturn) {
   QTimer::singleShot(0, [] {
     auto* w = dynamic_cast<frmEXPORT_IMPORT_WIZARD*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppUserActive);
+    EXPECT_EQ(workspace::owner().state().control.AppState, workspace::AppStateCode::kUserActive);
     w->cmdCANCEL->click();
   });
   EXPECT_FALSE(packages::open_export_import_wizard(nullptr, *stateOwner, packageState, services));
-  EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(workspace::owner().state().control.AppState, workspace::AppStateCode::kReady);
 
   // Without a bound machine the USB dialog tells so and closes by itself.
   packages::open_export_usb(nullptr, *stateOwner, services);

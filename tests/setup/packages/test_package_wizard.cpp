@@ -20,14 +20,14 @@ using packages::WizardAction;
 using packages_test::RecordingView;
 
 struct FakeWizardView : packages::PackageWizardView {
-  std::vector<int> steps;
+  std::vector<packages::WizardStep> steps;
   int refreshes = 0;
   bool exportTimer = false;
   bool importTimer = false;
   bool closed = false;
   RecordingView exportView;
   RecordingView importView;
-  void show_step(int step) override { steps.push_back(step); }
+  void show_step(packages::WizardStep step) override { steps.push_back(step); }
   void refresh(packages::WizardPart) override { ++refreshes; }
   packages::WorkerView& export_rows() override { return exportView; }
   packages::WorkerView& import_rows() override { return importView; }
@@ -78,25 +78,26 @@ class PackageWizardTest : public packages_test::PackageTest {
 };
 
 TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
-  EXPECT_EQ(wizard->step(), packages::kStepAction);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kAction);
   EXPECT_FALSE(wizard->action_next_enabled());
   wizard->next();  // nothing chosen: nothing happens
-  EXPECT_EQ(wizard->step(), packages::kStepAction);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kAction);
   wizard->back();  // step 1's "< BACK" does nothing
-  EXPECT_EQ(wizard->step(), packages::kStepAction);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kAction);
 
-  const std::pair<WizardAction, int> exports[] = {{WizardAction::kExportTemplate, packages::kStepTemplate},
-                                                  {WizardAction::kExportOverlay, packages::kStepOverlay},
-                                                  {WizardAction::kExportPlaylist, packages::kStepPlaylist}};
+  const std::pair<WizardAction, packages::WizardStep> exports[] = {
+      {WizardAction::kExportTemplate, packages::WizardStep::kTemplate},
+      {WizardAction::kExportOverlay, packages::WizardStep::kOverlay},
+      {WizardAction::kExportPlaylist, packages::WizardStep::kPlaylist}};
   for (const auto& [action, step] : exports) {
     wizard->choose_action(action);
     EXPECT_TRUE(wizard->action_next_enabled());
     EXPECT_FALSE(wizard->import_file_shown());
     wizard->next();
     EXPECT_EQ(wizard->step(), step);
-    EXPECT_FALSE(wizard->export_view().exportEnabled[step - packages::kStepTemplate]);
+    EXPECT_FALSE(wizard->export_view().exportEnabled[packages::export_index(step)]);
     wizard->back();
-    EXPECT_EQ(wizard->step(), packages::kStepAction);
+    EXPECT_EQ(wizard->step(), packages::WizardStep::kAction);
   }
 
   // The import needs a package path of at least four characters.
@@ -122,13 +123,13 @@ TEST_F(PackageWizardTest, ActionsAndTheStepGraph) {
   // A file that is no package: nothing to tick, "NEXT >" stays off.
   write(out + "x.zeb", "no package");
   wizard->next();
-  EXPECT_EQ(wizard->step(), packages::kStepSelectImport);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kSelectImport);
   EXPECT_TRUE(wizard->import_view().nothingFound);
   EXPECT_FALSE(wizard->import_next_enabled());
   wizard->cmdNEXT_SELECT_IMPORT_Click();
-  EXPECT_EQ(wizard->step(), packages::kStepSelectImport);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kSelectImport);
   wizard->back();
-  EXPECT_EQ(wizard->step(), packages::kStepAction);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kAction);
 
   EXPECT_FALSE(wizard->import_started());
   wizard->cmdCANCEL_Click();
@@ -161,14 +162,14 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   EXPECT_EQ(wizard->export_view().nameText, "Lower_Third");
   ASSERT_TRUE(wizard->export_view().exportEnabled[0]);
   wizard->cmdEXPORT_Click();
-  EXPECT_EQ(wizard->step(), packages::kStepExportRun);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kExportRun);
   EXPECT_TRUE(view.exportTimer);
   EXPECT_FALSE(view.exportView.buttons);
   // Nothing moves and nothing closes while the run goes on.
   wizard->back();
   wizard->done();
   wizard->cmdCANCEL_Click();
-  EXPECT_EQ(wizard->step(), packages::kStepExportRun);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kExportRun);
   EXPECT_FALSE(view.closed);
   run_export();
   EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
@@ -179,8 +180,8 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
 
   // "< BACK" returns to the step the run started from, its tree filled anew.
   wizard->back();
-  EXPECT_EQ(wizard->step(), packages::kStepTemplate);
-  EXPECT_EQ(wizard->return_step(), packages::kStepTemplate);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kTemplate);
+  EXPECT_EQ(wizard->return_step(), packages::WizardStep::kTemplate);
   ASSERT_NE(wizard->tree().find(root_key() + "Lower Third/"), nullptr);
 
   // The package exists: Cancel keeps it and stays on the step.
@@ -191,7 +192,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   QString question = workspace::MSG(stateOwner->state().messages, workspace::msg::kFileAlreadyExistsOverwrite);
   question.replace('$', package);
   EXPECT_EQ(questions, QStringList{question});
-  EXPECT_EQ(wizard->step(), packages::kStepTemplate);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kTemplate);
   EXPECT_EQ(read(package), "KEEP ME, I AM OLD");
   // OK replaces it.
   answer_questions(workspace::Answer::kOk);
@@ -200,7 +201,7 @@ TEST_F(PackageWizardTest, ExportRunAskedBeforeReplacingAndBackToItsStep) {
   EXPECT_EQ(view.exportView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kExportedOk));
   EXPECT_NE(read(package), "KEEP ME, I AM OLD");
   wizard->done();
-  EXPECT_EQ(wizard->step(), packages::kStepAction);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kAction);
   EXPECT_FALSE(wizard->import_started());
 }
 
@@ -225,8 +226,8 @@ TEST_F(PackageWizardTest, ExportWithoutAnOutputFolderWritesNothingOutside) {
 
 TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   RecordingView exportView;
-  ASSERT_TRUE(
-      packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, "News", out, true,
+                                         exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   make_template("Lower Third");
   workspace::scan_templates(*stateOwner);
@@ -235,7 +236,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   wizard->choose_action(WizardAction::kImport);
   wizard->import_file_edited(out + "News.ot.zeb");
   wizard->next();
-  ASSERT_EQ(wizard->step(), packages::kStepSelectImport);
+  ASSERT_EQ(wizard->step(), packages::WizardStep::kSelectImport);
   ASSERT_FALSE(wizard->import_view().nothingFound);
   EXPECT_EQ(wizard->import_session().lines(), (QStringList{"(o) News", "(t) Lower Third"}));
   EXPECT_TRUE(wizard->import_next_enabled());
@@ -258,7 +259,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
   wizard->set_ignore_bindings(true);
 
   wizard->cmdNEXT_SELECT_IMPORT_Click();
-  EXPECT_EQ(wizard->step(), packages::kStepImportRun);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kImportRun);
   EXPECT_TRUE(wizard->import_started());
   run_import();
   EXPECT_EQ(view.importView.result, workspace::MSG(stateOwner->state().messages, workspace::msg::kImportedOk))
@@ -269,7 +270,7 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
 
   // "< BACK" reads the catalogue again; the result stays for the main window.
   wizard->back();
-  EXPECT_EQ(wizard->step(), packages::kStepSelectImport);
+  EXPECT_EQ(wizard->step(), packages::WizardStep::kSelectImport);
   EXPECT_EQ(wizard->import_session().lines().size(), 2);
   wizard->cmdCANCEL_Click();
   EXPECT_TRUE(view.closed);
@@ -281,10 +282,10 @@ TEST_F(PackageWizardTest, ImportThroughTheWizardLeavesItsResult) {
 // import goes on only while it does: once it has ended it says how.
 TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeedsAnOverlay) {
   RecordingView exportView;
-  ASSERT_TRUE(
-      packages_test::export_node(*stateOwner, packageState, packages::kStepOverlay, "News", out, true, exportView));
-  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::kStepTemplate, "Lower Third", out, false,
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kOverlay, "News", out, true,
                                          exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kTemplate, "Lower Third", out,
+                                         false, exportView));
   const QStringList packages = QDir(out).entryList({"*.zeb"}, QDir::Files);
   ASSERT_EQ(packages.size(), 2) << qPrintable(packages.join(' '));
   const QString overlayPackage = out + "News.ot.zeb";
@@ -298,7 +299,7 @@ TEST_F(PackageWizardTest, TheImportHeadingFollowsTheRunAndTheBindingsOptionNeeds
     wizard->choose_action(WizardAction::kImport);
     wizard->import_file_edited(package);
     wizard->next();
-    ASSERT_EQ(wizard->step(), packages::kStepSelectImport);
+    ASSERT_EQ(wizard->step(), packages::WizardStep::kSelectImport);
     ASSERT_FALSE(wizard->import_view().nothingFound);
   };
   const QString finished = workspace::MSG(stateOwner->state().messages, workspace::msg::kImportFinished);
@@ -338,8 +339,8 @@ TEST_F(PackageWizardTest, TheImportShowsItsProgressAndRefusesWhatComesMeanwhile)
         QByteArray("\xEF\xBB\xBF;event\r\n\r\noverlay = News\r\noverlay = Sport\r\noverlay = Weather\r\n"
                    "overlay = Traffic\r\n"));
   RecordingView exportView;
-  ASSERT_TRUE(
-      packages_test::export_node(*stateOwner, packageState, packages::kStepPlaylist, "Day", out, false, exportView));
+  ASSERT_TRUE(packages_test::export_node(*stateOwner, packageState, packages::WizardStep::kPlaylist, "Day", out, false,
+                                         exportView));
   use_workspace(base + "B/Tolsey ZEB Setup/");
   wizard->Form_Load();
   wizard->choose_action(WizardAction::kImport);
@@ -349,19 +350,19 @@ TEST_F(PackageWizardTest, TheImportShowsItsProgressAndRefusesWhatComesMeanwhile)
   const int items = static_cast<int>(wizard->import_session().lines().size());
   ASSERT_GE(items, 3);
   wizard->cmdNEXT_SELECT_IMPORT_Click();
-  ASSERT_EQ(wizard->step(), packages::kStepImportRun);
+  ASSERT_EQ(wizard->step(), packages::WizardStep::kImportRun);
 
   int pumps = 0;
   view.importView.onPump = [&] {
     ++pumps;
-    const int32_t state = packageState.state().ImportState;
+    const packages::ImportStateCode state = packageState.state().ImportState;
     wizard->import_tick();
     wizard->cmdNEXT_SELECT_IMPORT_Click();
     wizard->back();
     wizard->done();
     wizard->cmdCANCEL_Click();
     EXPECT_EQ(packageState.state().ImportState, state);
-    EXPECT_EQ(wizard->step(), packages::kStepImportRun);
+    EXPECT_EQ(wizard->step(), packages::WizardStep::kImportRun);
     EXPECT_FALSE(view.closed);
   };
   run_import();

@@ -55,8 +55,8 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
 
 TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) {
   owner().change(workspace::Aspect::kAppState,
-                 [&](workspace::Workspace& w) { w.control.AppState = workspace::kAppUserActive; });
-  std::vector<int32_t> appStates;
+                 [&](workspace::Workspace& w) { w.control.AppState = workspace::AppStateCode::kUserActive; });
+  std::vector<workspace::AppStateCode> appStates;
   const QMetaObject::Connection listener =
       QObject::connect(&workspace::owner(), &workspace::StateOwner::changed, [&](workspace::Aspect a) {
         if (a == workspace::Aspect::kAppState) appStates.push_back(owner().state().control.AppState);
@@ -83,7 +83,8 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
   EXPECT_EQ(view.renderButton, std::vector<bool>({false, true}));
   EXPECT_EQ(view.progressVisible, std::vector<bool>({true, false}));
   EXPECT_EQ(view.panelRefreshes, 1);
-  EXPECT_EQ(appStates, std::vector<int32_t>({workspace::kAppBusyRenderLoad, workspace::kAppUserActive}));
+  EXPECT_EQ(appStates, std::vector<workspace::AppStateCode>(
+                           {workspace::AppStateCode::kBusyRenderLoad, workspace::AppStateCode::kUserActive}));
   // The bar climbs to 80 % with the two waits and drops to 0 when hidden.
   ASSERT_GE(view.progress.size(), 3u);
   EXPECT_EQ(view.progress.front(), 0);

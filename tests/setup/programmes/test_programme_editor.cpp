@@ -26,7 +26,7 @@ using workspace::owner;
 
 class EditorTest : public ProgrammeTest {
  public:  // the cases' steps drive the editor
-  void open(ProgrammeEditorModeCode mode = kEditOverlayProgramme) {
+  void open(ProgrammeEditorModeCode mode = ProgrammeEditorModeCode::kOverlayProgramme) {
     editorState.change([mode](ProgrammeEditorState& e) { e.ProgrammeEditorMode = mode; });
     editor().load();
   }
@@ -429,7 +429,7 @@ TEST_F(EditorTest, OpeningClosingUndoAndRestore) {
 
   // The template's own mode: no restore, the screen lists fixed.
   made.emplace(*stateOwner, editorState);
-  open(kEditTemplateProgramme);
+  open(ProgrammeEditorModeCode::kTemplateProgramme);
   EXPECT_FALSE(f().restoreShown);
   EXPECT_FALSE(f().screenListsEnabled);
 }

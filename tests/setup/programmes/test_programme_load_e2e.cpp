@@ -91,8 +91,9 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
 
   // The editor on the overlay, as the main window opens it.
   programmes::ProgrammeEditorOwner editorState;
-  editorState.change(
-      [](programmes::ProgrammeEditorState& e) { e.ProgrammeEditorMode = programmes::kEditOverlayProgramme; });
+  editorState.change([](programmes::ProgrammeEditorState& e) {
+    e.ProgrammeEditorMode = programmes::ProgrammeEditorModeCode::kOverlayProgramme;
+  });
   programmes::ProgrammeEditor editor(*stateOwner, editorState);
   editor.load();
   ASSERT_EQ(editor.form().entryLines, QStringList({"label"}));

@@ -54,7 +54,7 @@ TEST_F(ProgrammeWindows, TheWizardOpensTheEditorOnItsFolderInTheTemplatesMode) {
   });
   services.edit_programme(folder);
   EXPECT_TRUE(shown);
-  EXPECT_EQ(editorState.state().ProgrammeEditorMode, programmes::kEditTemplateProgramme);
+  EXPECT_EQ(editorState.state().ProgrammeEditorMode, programmes::ProgrammeEditorModeCode::kTemplateProgramme);
   EXPECT_EQ(asked, QStringList({workspace::MSG(messages(), workspace::msg::kProgrammeNotSavedYet)}));
   EXPECT_EQ(workspace::read_programme_ini(folder).Programmes[1].Entries[1].Delay, 3000);
 }

@@ -92,7 +92,7 @@ class FakeHost : public schedule::SchedulingHost {
   QSet<QString> withoutTemplate;  // overlay nodes without a template
   QStringList opened;
   // The app state a controller is told while each overlay is opened.
-  QList<int32_t> appStateAtOpen;
+  QList<workspace::AppStateCode> appStateAtOpen;
   int rootSelected = 0;
   QStringList saved;
 };

@@ -67,7 +67,7 @@ TEST(EventEditorValues, TheDisplayFollowsTheTillMode) {
 
   e.FromEnabled = 1;
   e.FromDateEnabled = -1;
-  e.TillMode = kLoopUntil;
+  e.TillMode = TillModeCode::kLoopUntil;
   e.TillDateEnabled = 0;
   e.Weekdays = {0, 1, 0, 0, 0, 0, 0, 1};
   e.FromDate = "";
@@ -83,7 +83,7 @@ TEST(EventEditorValues, TheDisplayFollowsTheTillMode) {
   EXPECT_EQ(e.TillTime, "07:04:09");
   EXPECT_EQ(d.days, (std::array<bool, 8>{true, false, false, false, false, false, true, true}));
 
-  e.TillMode = kLoop;
+  e.TillMode = TillModeCode::kLoop;
   e.FromEnabled = 0;
   d = schedule::schedule_display(e, now);
   EXPECT_EQ(d.option, 1);

@@ -31,7 +31,7 @@ QString fields(const ScheduleEvent& e) {
                   e.FromDate,
                   QString::number(e.FromDateEnabled),
                   e.FromTime,
-                  QString::number(e.TillMode),
+                  QString::number(static_cast<int32_t>(e.TillMode)),
                   e.TillDate,
                   QString::number(e.TillDateEnabled),
                   e.TillTime,
@@ -61,14 +61,14 @@ TEST_F(EventFileTest, WritesTheLinesOfAnEventInTheirOrder) {
   e.FromDate = "2024-05-06";
   e.FromDateEnabled = 0;
   e.FromTime = "08:00:00";
-  e.TillMode = kLoopUntil;
+  e.TillMode = TillModeCode::kLoopUntil;
   e.TillDate = "2024-12-31";
   e.TillDateEnabled = 1;
   e.TillTime = "18:00:00";
   e.Gaps = 15;
   e.Weekdays = {0, 1, 1, -1, 0, 1, 0, 0};
-  e.Overlays.append({"News/Lower third", {}, 0});
-  e.Overlays.append({"Weather", {}, 0});
+  e.Overlays.append({"News/Lower third", {}, schedule::OverlayStateCode::kUsable});
+  e.Overlays.append({"Weather", {}, schedule::OverlayStateCode::kUsable});
   QDir().mkpath(playlists() + "Promo");
   ASSERT_TRUE(save(e, path()));
   EXPECT_EQ(read(path()), crlf({kHeader,
@@ -107,23 +107,25 @@ TEST_F(EventFileTest, EventsReadBackAsWrittenByteForByte) {
         e.Weekdays = {0, 1, 0, -1, 0, 1, 0, -1};
       },
       [](ScheduleEvent& e) {
-        e.Enabled = -1, e.FromEnabled = 1, e.FromTime = "00:00:00", e.TillMode = kLoop, e.Gaps = 1;
+        e.Enabled = -1, e.FromEnabled = 1, e.FromTime = "00:00:00", e.TillMode = TillModeCode::kLoop, e.Gaps = 1;
         e.Weekdays = {0, 1, 1, 1, 1, 1, 0, 0};
       },
       [](ScheduleEvent& e) {
-        e.Enabled = 1, e.TillMode = kLoopUntil, e.TillDateEnabled = 1, e.TillDate = "2025-01-01",
+        e.Enabled = 1, e.TillMode = TillModeCode::kLoopUntil, e.TillDateEnabled = 1, e.TillDate = "2025-01-01",
         e.TillTime = "00:00:00", e.Gaps = 99999;
         e.Weekdays = {0, 0, 0, 0, 0, 0, 0, 1};
       },
       [](ScheduleEvent& e) {
-        e.FromEnabled = -1, e.FromDateEnabled = -1, e.FromDate = "2024-02-29", e.TillMode = kLoopUntil,
+        e.FromEnabled = -1, e.FromDateEnabled = -1, e.FromDate = "2024-02-29", e.TillMode = TillModeCode::kLoopUntil,
         e.TillDate = "2023-02-28", e.TillTime = "18:00:00", e.Gaps = 59999;
         e.Weekdays = {0, 0, 0, 0, 0, 0, 0, 0};
       },
       [](ScheduleEvent& e) {
         e.Description = QString::fromUtf8("Grüße – 日本 ☃");
         for (int i = 1; i <= 150; ++i) {
-          e.Overlays.append({QString::fromUtf8("Überblick/Tafel %1 é").arg(i, 3, 10, QLatin1Char('0')), {}, 0});
+          e.Overlays.append({QString::fromUtf8("Überblick/Tafel %1 é").arg(i, 3, 10, QLatin1Char('0')),
+                             {},
+                             schedule::OverlayStateCode::kUsable});
         }
       },
   };
@@ -234,7 +236,7 @@ TEST_F(EventFileTest, MissingFileGivesTheDefaultsAndRestoreKeepsTheRunTimes) {
     schedule::init_event_table(s);
     s.ScheduleEvents.push_back(make_event("Old"));
     s.ScheduleEvents[1].LastStart = last;
-    s.ScheduleEvents[1].Overlays.append({"A", {}, 0});
+    s.ScheduleEvents[1].Overlays.append({"A", {}, schedule::OverlayStateCode::kUsable});
   });
   const EventFileRead r =
       schedule::restore_event_file(scheduleState, workspace::owner().state().env.now(), path("Gone"), 1);

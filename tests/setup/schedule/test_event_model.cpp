@@ -23,7 +23,7 @@ QString marks(const ScheduleEvent& e) {
   for (const EventOverlay& o : e.Overlays) {
     QStringList machines;
     for (int32_t m : o.Machines) machines << QString::number(m);
-    out << o.Name + ":" + QString::number(o.State) + ":" + machines.join('+');
+    out << o.Name + ":" + QString::number(static_cast<int32_t>(o.State)) + ":" + machines.join('+');
   }
   return out.join(' ');
 }
@@ -46,7 +46,7 @@ TEST_F(EventModelTest, TheTableStartsWithTheDisabledRetryEvent) {
   ScheduleState s;
   s.ScheduleEvents.resize(3);
   s.ScheduleEvents[0].Enabled = -1;
-  s.ScheduleEvents[0].Overlays.append({"A", {}, 0});
+  s.ScheduleEvents[0].Overlays.append({"A", {}, schedule::OverlayStateCode::kUsable});
   s.CurrentEvent = 2;
   schedule::init_event_table(s);
   ASSERT_EQ(s.ScheduleEvents.size(), 1u);
@@ -97,12 +97,12 @@ TEST_F(EventModelTest, OverlaysAreAddedAndRemovedInOrder) {
   EXPECT_EQ(schedule::add_event_overlay(s, "X", 7), 0);
   schedule::add_overlay_to_event(s, "A");
   EXPECT_EQ(overlay_names(e), "A,B,b,A");
-  s.ScheduleEvents[1].Overlays[3].State = -1;
+  s.ScheduleEvents[1].Overlays[3].State = schedule::OverlayStateCode::kMarked;
   schedule::remove_overlay_from_event(s, 2);
   schedule::remove_overlay_from_event(s, 0);
   schedule::remove_overlay_from_event(s, 9);
   EXPECT_EQ(overlay_names(e), "A,b,A");
-  EXPECT_EQ(e.Overlays[2].State, -1);
+  EXPECT_EQ(e.Overlays[2].State, schedule::OverlayStateCode::kMarked);
 }
 
 TEST_F(EventModelTest, ConflictsMarkSharedMachinesAndMissingOverlays) {

@@ -48,7 +48,7 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   player().cmdEVENT_PLAY_Click();
   EXPECT_EQ(model().cmdEVENT_PLAY.text, MSG(workspace::msg::kStopFiringEvent));
   EXPECT_EQ(log_texts(), QStringList{"Manual: Show"});
-  EXPECT_EQ(owner().state().control.AppState, kAppBusyRenderLoad);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kBusyRenderLoad);
   EXPECT_TRUE(owner().state().EventRunning);
   EXPECT_FALSE(host.mainControls.back());
   const std::vector<schedule::ControlState*> editing = schedule::playlist_editing_controls(model());
@@ -64,7 +64,7 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
   EXPECT_EQ(log_texts(), (QStringList{"Manual: Show", "done, no errors"}));
   EXPECT_EQ(model().txtSTATE_EV.text, "Rendered 2, errors 0\r\nPrepared 2, errors 0\r\nLoaded 2, errors 0");
   EXPECT_EQ(model().cmdEVENT_PLAY.text, "Fire this event");
-  EXPECT_EQ(owner().state().control.AppState, kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kReady);
   EXPECT_FALSE(owner().state().EventRunning);
   EXPECT_TRUE(host.mainControls.back());
   EXPECT_FALSE(host.eventRunningAtEnable.back());  // else the window stays locked
@@ -88,9 +88,9 @@ TEST_F(EventPlayerTest, AManualRunLogsItsStartAndItsEnd) {
 // middle of the run.
 TEST_F(EventPlayerTest, ControllersFindTheProgramBusyWhileTheRunOpensItsOverlays) {
   player().cmdEVENT_PLAY_Click();
-  EXPECT_EQ(host.appStateAtOpen, (QList<int32_t>{kAppBusyRenderLoad, kAppBusyRenderLoad}));
+  EXPECT_EQ(host.appStateAtOpen, (QList<AppStateCode>{AppStateCode::kBusyRenderLoad, AppStateCode::kBusyRenderLoad}));
   run_to_end();
-  EXPECT_EQ(owner().state().control.AppState, kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kReady);
 }
 
 // After the schedule ran the retry event, the current event is entry 0:
@@ -187,10 +187,10 @@ TEST_F(EventPlayerTest, TheLogLinesAndResultsAreKeptInTheEventsLogFile) {
 
 TEST_F(EventPlayerTest, AManualRunDuringScheduledExecutionLeavesItOn) {
   playlist_panel().tick_scheduling(true);
-  ASSERT_EQ(owner().state().control.AppState, kAppBusyScheduling);
+  ASSERT_EQ(owner().state().control.AppState, AppStateCode::kBusyScheduling);
   player().cmdEVENT_PLAY_Click();
   run_to_end();
-  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kBusyScheduling);
   EXPECT_FALSE(model().lstPLAYLISTS.enabled);
   EXPECT_FALSE(model().cmdADD_PL.visible);
   EXPECT_FALSE(host.mainControls.back());

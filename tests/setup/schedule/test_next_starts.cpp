@@ -28,7 +28,7 @@ ScheduleEvent enabled() {
 }
 ScheduleEvent loop(const char* from, int gaps) {
   ScheduleEvent e = enabled();
-  e.TillMode = kLoop;
+  e.TillMode = TillModeCode::kLoop;
   e.FromEnabled = 1;
   e.FromTime = from;
   e.Gaps = gaps;
@@ -36,7 +36,7 @@ ScheduleEvent loop(const char* from, int gaps) {
 }
 ScheduleEvent loop_until(const char* from, const char* till, int gaps) {
   ScheduleEvent e = loop(from, gaps);
-  e.TillMode = kLoopUntil;
+  e.TillMode = TillModeCode::kLoopUntil;
   e.TillTime = till;
   return e;
 }

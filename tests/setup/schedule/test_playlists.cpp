@@ -147,7 +147,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
             MSG(workspace::msg::kGoingMachinesManagement) + "|" + MSG(workspace::msg::kDefineLeastOneMachine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
-  EXPECT_EQ(owner().state().control.AppState, kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kReady);
   EXPECT_EQ(host.setupModeShown, 1);
   EXPECT_EQ(host.machinesManaged, 1);
 
@@ -169,7 +169,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAnEvent) {
             MSG(workspace::msg::kNothingPlannedNext) + "|" + MSG(workspace::msg::kUseScheduledExecutionDefine));
   EXPECT_FALSE(model().chkGLOBAL_SCHEDULE_PL.checked);
   EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
-  EXPECT_EQ(owner().state().control.AppState, kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kReady);
   EXPECT_FALSE(panel->evaluator().active());
 }
 
@@ -183,7 +183,7 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
   playlist_panel().tick_scheduling(true);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(owner().state().startup.SchedulingEnabled);
-  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kBusyScheduling);
   EXPECT_EQ(schedule_state().SchedulingStart, now);
   EXPECT_EQ(model().lstPLAYLISTS.selected_line(), "Promo");
   EXPECT_FALSE(table()[1].LastStart.isValid());
@@ -202,7 +202,7 @@ TEST_F(PlaylistsTest, SchedulingLocksTheViewUntilItIsSwitchedOff) {
 
   playlist_panel().tick_scheduling(false);
   EXPECT_FALSE(owner().state().startup.SchedulingEnabled);
-  EXPECT_EQ(owner().state().control.AppState, kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kReady);
   EXPECT_TRUE(model().frameEVENT.visible);
   EXPECT_TRUE(model().lstPLAYLISTS.enabled);
   EXPECT_TRUE(model().cmdADD_PL.visible);

@@ -83,7 +83,7 @@ TEST_F(ScheduleEvaluatorTest, TheDueEventStartsOnce) {
   EXPECT_EQ(table()[2].LastStart, monday(10, 15, 3));
   EXPECT_EQ(next(), "");
   EXPECT_TRUE(player().running());
-  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kBusyScheduling);
 
   evaluator().timerSCHEDULE_Timer();  // nothing is evaluated while it runs
   EXPECT_EQ(next(), "");
@@ -263,7 +263,7 @@ TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
   panel->start_unattended();
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(model().chkGLOBAL_SCHEDULE_PL.checked);
-  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kBusyScheduling);
   for (int i = 0; i < 16; ++i) {
     now = now.addMSecs(250);
     evaluator().timerSCHEDULE_Timer();
@@ -271,7 +271,7 @@ TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
   EXPECT_EQ(log_texts(), QStringList{"Auto: Show"});
   run_through();
   EXPECT_EQ(chain.loaded, QStringList{"A>M1"});
-  EXPECT_EQ(owner().state().control.AppState, kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, AppStateCode::kBusyScheduling);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(running());
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), MSG(msg::kStopFiringEvent));
   EXPECT_FALSE(window->btnSELECT->isEnabled());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyRenderLoad);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kBusyRenderLoad);
   ASSERT_TRUE(testsupport::pump_until([&] { return !running(); }, 120000));
   watch.stop();
   EXPECT_TRUE(runningShot);
@@ -196,7 +196,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
   EXPECT_TRUE(log->labPROG2->isHidden());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   EXPECT_EQ(log_texts(), QStringList({MSG(msg::kManual) + " News", MSG(msg::kDoneNoErrors)}));
   EXPECT_TRUE(log->txtSTATE_EV->text().contains("1")) << log->txtSTATE_EV->text().toStdString();
   const QByteArray eventsLog = read(root() + "KX-Labels_events.log");
@@ -232,7 +232,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_EQ(schedule_state().ScheduleEvents[0].Enabled, 0);  // a stopped load is not retried
   EXPECT_EQ(log->cmdEVENT_PLAY->text(), fireCaption);
   EXPECT_TRUE(window->btnSELECT->isEnabled());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   sim->set_faults("127.0.0.2", kxsim::Faults());
 
   // The event scheduled at nine (the test's clock stands on a Sunday
@@ -258,7 +258,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_TRUE(panel->frameEVENT->isHidden());
   EXPECT_TRUE(panel->labNOTE_SCHEDULED1->isVisible());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kBusyScheduling);
   ASSERT_TRUE(testsupport::pump_until(
       [&] { return log->txtNEXT_EV->isVisible() && !log->txtNEXT_EV->text().isEmpty(); }, 10000));
   EXPECT_TRUE(log->txtNEXT_EV->text().startsWith(MSG(msg::kPlanned))) << log->txtNEXT_EV->text().toStdString();
@@ -267,7 +267,7 @@ TEST_F(SchedulingProgramTest, AnEventFiredByHandLoadsItsOverlayAndIsStoppedOnThe
   shot(QStringLiteral("zeb-setup-scheduling-scheduled"));
   click(panel->chkGLOBAL_SCHEDULE_PL);
   EXPECT_FALSE(panel->frameEVENT->isHidden());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
 
   // Nothing unsaved: the window closes without a question.
   asked.clear();
@@ -425,7 +425,7 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   EXPECT_EQ(panel->lstPLAYLISTS->currentText(), "Auto");
   EXPECT_TRUE(panel->frameEVENT->isHidden());
   EXPECT_FALSE(window->btnSELECT->isEnabled());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kBusyScheduling);
   ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000));
   EXPECT_TRUE(log->txtNEXT_EV->text().contains(" 12:00:00")) << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
@@ -439,7 +439,7 @@ TEST_F(SchedulingProgramTest, AnUnattendedStartRunsTheFirstPlaylistOnItsSchedule
   EXPECT_EQ(log_texts(), QStringList({MSG(msg::kAuto) + " Noon", MSG(msg::kDoneNoErrors)}));
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
   EXPECT_FALSE(window->btnSELECT->isEnabled());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kBusyScheduling);
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-unattended-ran"));
   sim->stop();
@@ -640,7 +640,7 @@ TEST_F(SchedulingProgramTest, TheRetryEventLoadsWhatASilentMachineMissed) {
   ASSERT_TRUE(testsupport::pump_until([&] { return log->txtNEXT_EV->text().endsWith("Noon"); }, 10000))
       << log->txtNEXT_EV->text().toStdString();
   EXPECT_TRUE(panel->chkGLOBAL_SCHEDULE_PL->isChecked());
-  EXPECT_EQ(owner().state().control.AppState, workspace::kAppBusyScheduling);
+  EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kBusyScheduling);
   EXPECT_TRUE(asked.isEmpty()) << asked.join("|").toStdString();
   shot(QStringLiteral("zeb-setup-scheduling-retry-done"));
   sim.stop();

@@ -107,7 +107,7 @@ TEST_F(WindowTest, EveryStepKeepsTheWizardsSize) {
 }
 
 TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
-  int stateWhileOpen = -1;
+  workspace::AppStateCode stateWhileOpen = workspace::AppStateCode::kReady;
   when_modal([&](QWidget* window) {
     stateWhileOpen = workspace::owner().state().control.AppState;
     auto* wizardWindow = static_cast<frmTEMPL_WIZARD*>(window);
@@ -119,8 +119,8 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
   request.TemplatePath = "Evening News";
   const templates::TemplateWizardRequest out =
       open_template_wizard(request, nullptr, *stateOwner, wizardState, services);
-  EXPECT_EQ(stateWhileOpen, workspace::kAppUserActive);
-  EXPECT_EQ(workspace::owner().state().control.AppState, workspace::kAppReady);
+  EXPECT_EQ(stateWhileOpen, workspace::AppStateCode::kUserActive);
+  EXPECT_EQ(workspace::owner().state().control.AppState, workspace::AppStateCode::kReady);
   EXPECT_TRUE(out.TemplatePath.isEmpty());
   EXPECT_FALSE(QDir(templatesFolder + "Automatic Templates/Evening News").exists());
 
