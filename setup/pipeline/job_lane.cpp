@@ -247,7 +247,7 @@ void JobLaneRunner::time_outs(JobLane& l) {
 bool JobLaneRunner::ended_stage(const QString& stateFile) const {
   if (stateFile.isEmpty()) return false;
   const QString stage = state_stage(stateFile).toLower();
-  return stage == QLatin1String("end") || (number_ == 3 && stage == QLatin1String("error"));
+  return stage == QLatin1String(common::kFinalStage) || (number_ == 3 && stage == QLatin1String("error"));
 }
 
 bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
@@ -289,7 +289,7 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   }
   const QString stage = name.isEmpty() ? QString() : state_stage(name).toLower();
   const bool errorStage = number_ == 3 && stage == QLatin1String("error");
-  if (stage == QLatin1String("end") || errorStage) {
+  if (stage == QLatin1String(common::kFinalStage) || errorStage) {
     end_task(task, LaneTaskEnd::kEndState,
              end_result(platform::with_trailing_separator(task.Folder) + name, errorStage));
     free_slot_of(l, index);
