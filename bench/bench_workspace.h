@@ -53,10 +53,11 @@ inline std::unique_ptr<workspace::StateOwner> set_up_workspace(const QString& ba
 }
 
 // The main window as the commands see it, doing nothing but saving the
-// overlay's settings.
+// overlay's settings (the product tables into `pipelineState`).
 class QuietView : public loads::LoadView {
  public:
-  explicit QuietView(workspace::StateOwner& owner) : owner_(owner) {}
+  QuietView(workspace::StateOwner& owner, pipeline::PipelineOwner& pipelineState)
+      : owner_(owner), pipeline_(pipelineState) {}
   pipeline::RunFlags& run_flags() override { return flags; }
   void set_progress_visible(bool) override {}
   void draw_progress(int32_t) override {}
@@ -64,7 +65,7 @@ class QuietView : public loads::LoadView {
   void hide_memory_use() override {}
   void enable_main_controls(bool) override {}
   void enable_render_button(bool) override {}
-  bool save_items() override { return pipeline::save_overlay_settings(owner_).ok(); }
+  bool save_items() override { return pipeline::save_overlay_settings(owner_, pipeline_).ok(); }
   void show_overlay_panels() override {}
   QString load_caption() override { return QString(); }
   void set_load_caption(const QString&) override {}
@@ -78,6 +79,7 @@ class QuietView : public loads::LoadView {
 
  private:
   workspace::StateOwner& owner_;
+  pipeline::PipelineOwner& pipeline_;
 };
 
 // The pause between the turns of a command's waits: the message loop runs

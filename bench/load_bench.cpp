@@ -117,28 +117,28 @@ void first_time(double& at, double now) {
 // state files of the temp folder at each change of the folder.
 class PhaseWatch {
  public:
-  PhaseWatch(workspace::StateOwner& owner, const pipeline::JobLaneRunner& lane, const QString& temp, Run& run,
-             const QElapsedTimer& timer)
+  PhaseWatch(const pipeline::PipelineOwner& pipelineState, const pipeline::JobLaneRunner& lane, const QString& temp,
+             Run& run, const QElapsedTimer& timer)
       : lane_(lane), temp_(temp), run_(run), timer_(timer) {
-    QObject::connect(&owner, &workspace::StateOwner::changed, &watcher_, [this](workspace::Aspect aspect) {
-      if (aspect == workspace::Aspect::kLanes) look_at_lane();
+    pipelineState.follow(&watcher_, [this](pipeline::PipelineAspect aspect) {
+      if (aspect == pipeline::PipelineAspect::kLanes) look_at_lane();
     });
     QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, [this] { look_at_folder(); });
     watcher_.addPath(platform::without_trailing_separator(temp));
   }
 
   void take_prefixes() {
-    const common::List<workspace::LaneTask>& queue = lane_.state().TaskQueue;
+    const common::List<pipeline::LaneTask>& queue = lane_.state().TaskQueue;
     for (int i = 1; i <= queue.count(); ++i) prefixes_[i] = queue[i].StatePrefix;
   }
 
  private:
   void look_at_lane() {
-    const common::List<workspace::LaneTask>& queue = lane_.state().TaskQueue;
+    const common::List<pipeline::LaneTask>& queue = lane_.state().TaskQueue;
     const double now = static_cast<double>(timer_.nsecsElapsed()) / 1e6;
     for (int i = 1; i <= queue.count(); ++i) {
-      if (queue[i].Status == workspace::kTaskRunning) first_time(run_.phases[i].started, now);
-      if (queue[i].Status == workspace::kTaskEnded) first_time(run_.phases[i].taken, now);
+      if (queue[i].Status == pipeline::LaneTaskStatus::kRunning) first_time(run_.phases[i].started, now);
+      if (queue[i].Status == pipeline::LaneTaskStatus::kEnded) first_time(run_.phases[i].taken, now);
     }
   }
 
@@ -191,8 +191,8 @@ void print_phases(const char* which, const Run& run) {
       1000.0 * run.cpu.own / loads, 1000.0 * run.cpu.children / loads);
 }
 
-Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipeline::JobLaneRunner& lane, int machines,
-              bool withPhases) {
+Run load_into(workspace::StateOwner& owner, const pipeline::PipelineOwner& pipelineState, loads::LoadCommand& command,
+              pipeline::JobLaneRunner& lane, int machines, bool withPhases) {
   owner.change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) {
     w.machines.BoundMachines.clear();
     for (int i = 1; i <= machines; ++i) w.machines.BoundMachines.append(i);
@@ -203,17 +203,18 @@ Run load_into(workspace::StateOwner& owner, loads::LoadCommand& command, pipelin
   QElapsedTimer timer;
   timer.start();
   std::optional<PhaseWatch> phases;
-  if (withPhases) phases.emplace(owner, lane, temp, run, timer);
+  if (withPhases) phases.emplace(pipelineState, lane, temp, run, timer);
   const Cpu before = cpu_now();
   // A load is taken when the lane announces its state with the task ended.
-  const QMetaObject::Connection takes =
-      QObject::connect(&owner, &workspace::StateOwner::changed, [&](workspace::Aspect aspect) {
-        if (aspect != workspace::Aspect::kLanes) return;
-        const common::List<workspace::LaneTask>& queue = lane.state().TaskQueue;
-        for (int i = 1; i <= queue.count(); ++i) {
-          if (queue[i].Status == workspace::kTaskEnded && taken.count(i) == 0) taken[i] = QDateTime::currentDateTime();
-        }
-      });
+  QObject taker;
+  const QMetaObject::Connection takes = pipelineState.follow(&taker, [&](pipeline::PipelineAspect aspect) {
+    if (aspect != pipeline::PipelineAspect::kLanes) return;
+    const common::List<pipeline::LaneTask>& queue = lane.state().TaskQueue;
+    for (int i = 1; i <= queue.count(); ++i) {
+      if (queue[i].Status == pipeline::LaneTaskStatus::kEnded && taken.count(i) == 0)
+        taken[i] = QDateTime::currentDateTime();
+    }
+  });
   command.queue_loads(false);
   if (phases) phases->take_prefixes();
   std::map<int, QString> prefixes;
@@ -278,12 +279,12 @@ int main(int argc, char** argv) {
                               [&](workspace::Workspace& w) { w.machines.KXmachs.append(mach); });
   }
 
-  bench::QuietView view(*owner);
+  pipeline::PipelineOwner pipelineState;
+  bench::QuietView view(*owner, pipelineState);
   bench::NoRasterStep noRaster;
   bench::WatchedPause pause;
-  pipeline::PipelineOwner pipelineState;
   pipeline::RenderCommand render(*owner, pipelineState, view, noRaster, pause);
-  pipeline::JobLanes lanes(*owner);
+  pipeline::JobLanes lanes(pipelineState);
   devices::DevicesOwner deviceState;
   schedule::ScheduleOwner scheduleState;
   loads::LoadCommand command(*owner, deviceState, scheduleState, pipelineState, view, render, lanes.Parallel3, pause);
@@ -311,11 +312,11 @@ int main(int argc, char** argv) {
     Run one;
     Run eight;
     if (round % 2 == 0) {
-      one = load_into(*owner, command, lanes.Parallel3, 1, showPhases);
-      eight = load_into(*owner, command, lanes.Parallel3, kMachines, showPhases);
+      one = load_into(*owner, pipelineState, command, lanes.Parallel3, 1, showPhases);
+      eight = load_into(*owner, pipelineState, command, lanes.Parallel3, kMachines, showPhases);
     } else {
-      eight = load_into(*owner, command, lanes.Parallel3, kMachines, showPhases);
-      one = load_into(*owner, command, lanes.Parallel3, 1, showPhases);
+      eight = load_into(*owner, pipelineState, command, lanes.Parallel3, kMachines, showPhases);
+      one = load_into(*owner, pipelineState, command, lanes.Parallel3, 1, showPhases);
     }
     if (one.failed + eight.failed > 0) {
       dup2(console, STDOUT_FILENO);

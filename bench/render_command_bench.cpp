@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   const QString folder = s.LabelsFolder + QStringLiteral("bench overlay/");
   const QString alone = s.LabelsFolder + QStringLiteral("pictor alone/");
   for (const QString& f : {templ, folder, alone}) QDir().mkpath(f);
+  pipeline::PipelineOwner pipelineState;
   if (!psdwriter::write_psd_file(bench_template(),
                                  QFile::encodeName(templ + QStringLiteral("bench.psd")).toStdString()) ||
       !write_file(templ + QStringLiteral("programme.ini"), "Program=Bench\r\nFile=bench.times\r\n")) {
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     w.overlay.OverlayFolder = folder;
   });
   workspace::set_current_template(*owner, QStringLiteral("bench"));
-  if (!pipeline::save_overlay_settings(*owner).ok()) {
+  if (!pipeline::save_overlay_settings(*owner, pipelineState).ok()) {
     std::fprintf(stderr, "cannot save the benchmark's overlay settings\n");
     return 1;
   }
@@ -130,10 +131,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  bench::QuietView view(*owner);
+  bench::QuietView view(*owner, pipelineState);
   bench::NoRasterStep noRaster;
   bench::WatchedPause pause;
-  pipeline::PipelineOwner pipelineState;
   pipeline::RenderCommand command(*owner, pipelineState, view, noRaster, pause);
   // The children's console output would run into the figures.
   std::fflush(stdout);

@@ -31,8 +31,8 @@ namespace loads {
 
 namespace {
 
+using pipeline::LaneTask;
 using schedule::JobChainTally;
-using workspace::LaneTask;
 using workspace::MSG;
 // One result line of the tally.
 const auto kLine = schedule::tally_line;
@@ -44,8 +44,8 @@ const QString kStoppedRunTask = QStringLiteral("stopped");
 
 // The reason of a load task that failed: its cancel, else what its end
 // state's codes say.
-QString load_task_reason(const workspace::MessageTable& messages, const workspace::LaneResult& result) {
-  if (result.End == workspace::LaneTaskEnd::kCancelled) return MSG(messages, msg::kLoadingCancelled);
+QString load_task_reason(const workspace::MessageTable& messages, const pipeline::LaneResult& result) {
+  if (result.End == pipeline::LaneTaskEnd::kCancelled) return MSG(messages, msg::kLoadingCancelled);
   return workspace::load_failure_reason(messages, result.Codes);
 }
 
@@ -104,11 +104,12 @@ void delete_in_folder(const QString& folder, const QString& pattern) {
 // labels folder: an overlay's results show the machine as loaded only until
 // another overlay is loaded into it. The folders of the lane's loads not yet
 // ended keep theirs: a running load still follows its own.
-void delete_machine_states(const workspace::Workspace& w, const workspace::JobLane& lane, const QString& tag) {
+void delete_machine_states(const workspace::Workspace& w, const pipeline::JobLane& lane, const QString& tag) {
   if (w.settings.LabelsFolder.isEmpty()) return;
   QStringList busy;
   for (const LaneTask& t : lane.TaskQueue) {
-    if (t.Status != workspace::kTaskEnded && !t.Folder.isEmpty()) busy << platform::with_trailing_separator(t.Folder);
+    if (t.Status != pipeline::LaneTaskStatus::kEnded && !t.Folder.isEmpty())
+      busy << platform::with_trailing_separator(t.Folder);
   }
   common::FolderTree tree;
   tree.TreeMask = common::state_pattern(common::pellam_state_prefix(tag));
@@ -134,9 +135,9 @@ int machine_of_tag(const workspace::Workspace& w, const QString& tag) {
   return 0;
 }
 
-bool pending(const workspace::JobLane& l) {
+bool pending(const pipeline::JobLane& l) {
   for (const LaneTask& t : l.TaskQueue) {
-    if (t.Status != workspace::kTaskEnded || !t.Folder.isEmpty()) return true;
+    if (t.Status != pipeline::LaneTaskStatus::kEnded || !t.Folder.isEmpty()) return true;
   }
   return false;
 }
@@ -145,9 +146,9 @@ bool pending(const workspace::JobLane& l) {
 // run's; each is marked handed on (its folder and extra cleared).
 QVector<LaneTask> take_ended(pipeline::JobLaneRunner& lane) {
   QVector<LaneTask> ended;
-  lane.change([&ended](workspace::JobLane& l) {
+  lane.change([&ended](pipeline::JobLane& l) {
     for (LaneTask& task : l.TaskQueue) {
-      if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+      if (task.Folder.isEmpty() || task.Status != pipeline::LaneTaskStatus::kEnded) continue;
       if (task.Extra != kStoppedRunTask) ended.append(task);
       task.Folder.clear();
       task.Extra.clear();
@@ -230,7 +231,7 @@ void PipelineJobChain::begin_run() {
   for (int n = 1; n <= 3; ++n) {
     pipeline::JobLaneRunner& lane = lanes_.lane(n);
     lane.lane_close_cancel();
-    lane.change([](workspace::JobLane& l) {
+    lane.change([](pipeline::JobLane& l) {
       for (LaneTask& task : l.TaskQueue) {
         if (!task.Folder.isEmpty()) task.Extra = kStoppedRunTask;
       }
@@ -240,13 +241,14 @@ void PipelineJobChain::begin_run() {
 
 void PipelineJobChain::start_if_waiting(pipeline::JobLaneRunner& lane) {
   bool waiting = false;
-  for (const LaneTask& t : lane.state().TaskQueue) waiting = waiting || t.Status != workspace::kTaskEnded;
+  for (const LaneTask& t : lane.state().TaskQueue) waiting = waiting || t.Status != pipeline::LaneTaskStatus::kEnded;
   if (waiting && !lane.timer_active()) {
-    const int32_t cancel = lane.state().CancelState;
+    const pipeline::LaneCancelState cancel = lane.state().CancelState;
     lane.lane_start(false);
     if (cancelled_) {
-      lane.change([cancel](workspace::JobLane& l) {
-        l.CancelState = cancel == workspace::kLaneNotCancelled ? workspace::kLaneCancelRequested : cancel;
+      lane.change([cancel](pipeline::JobLane& l) {
+        l.CancelState =
+            cancel == pipeline::LaneCancelState::kNotCancelled ? pipeline::LaneCancelState::kCancelRequested : cancel;
       });
     }
   }

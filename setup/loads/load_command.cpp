@@ -224,7 +224,7 @@ QString LoadCommand::machines_not_loaded() const {
       const QString temp = w.overlay.OverlayFolder + workspace::kOverlayWorkFolderName;
       const QString notWritten = MSG(w.messages, msg::kLoadResultNotWritten);
       const bool ended =
-          laneEnds_.value(workspace::parse_machine_address(w, m).Tag) == workspace::LaneTaskEnd::kNoEndState;
+          laneEnds_.value(workspace::parse_machine_address(w, m).Tag) == pipeline::LaneTaskEnd::kNoEndState;
       failed << name + QStringLiteral(": ") +
                     (ended ? pipeline::ended_unfinished(w.messages, QStringLiteral("Pellam"), notWritten, temp)
                            : pipeline::with_free_space(w.messages, notWritten, temp));
@@ -360,9 +360,9 @@ int32_t LoadCommand::queue_loads(bool failedOnly) {
 void LoadCommand::count_ended() {
   int32_t finished = 0;
   int32_t errors = 0;
-  lane3_.change([&](workspace::JobLane& l) {
-    for (workspace::LaneTask& task : l.TaskQueue) {
-      if (task.Folder.isEmpty() || task.Status != workspace::kTaskEnded) continue;
+  lane3_.change([&](pipeline::JobLane& l) {
+    for (pipeline::LaneTask& task : l.TaskQueue) {
+      if (task.Folder.isEmpty() || task.Status != pipeline::LaneTaskStatus::kEnded) continue;
       ++finished;
       if (task.Result.failed()) ++errors;
       laneEnds_.insert(common::CutRight(task.BatchFile.mid(4), 4), task.Result.End);

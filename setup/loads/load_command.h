@@ -111,9 +111,9 @@ class LoadCommand {
   bool loadPhaseRan_ = false;
   QString failure_;
   QDateTime started_;
-  common::LongList meant_;                           // the machines the run is to load
-  QHash<int32_t, QString> notQueued_;                // machines whose load could not be queued, and why
-  QHash<QString, workspace::LaneTaskEnd> laneEnds_;  // per machine tag, how its load's task ended in lane 3
+  common::LongList meant_;                          // the machines the run is to load
+  QHash<int32_t, QString> notQueued_;               // machines whose load could not be queued, and why
+  QHash<QString, pipeline::LaneTaskEnd> laneEnds_;  // per machine tag, how its load's task ended in lane 3
 };
 
 }  // namespace loads

@@ -220,7 +220,7 @@ bool FieldEditor::set_description(const QString& text) {
 bool FieldEditor::save() {
   lastSave_ = pipeline::SettingsSave();
   if (!overlay_open()) return false;
-  lastSave_ = pipeline::save_overlay_settings(owner_);
+  lastSave_ = pipeline::save_overlay_settings(owner_, pipeline_);
   if (!lastSave_.ok()) {
     mark_settings_changed();
     return false;

@@ -61,8 +61,9 @@ enum class TextSource { kList, kTyped };
 
 class FieldEditor {
  public:
-  // The editor of the owner's fields; it changes them through the owner.
-  explicit FieldEditor(workspace::StateOwner& owner) : owner_(owner) {}
+  // The editor of the owner's fields; it changes them through the owner,
+  // and a save the product tables through the pipeline's holder.
+  FieldEditor(workspace::StateOwner& owner, pipeline::PipelineOwner& pipeline) : owner_(owner), pipeline_(pipeline) {}
 
   // The tree opened an overlay (its tables are loaded): the page starts at
   // field 1, the number of texts of every field is remembered as read, the
@@ -121,6 +122,7 @@ class FieldEditor {
   void store_text(int field, const QString& text);
 
   workspace::StateOwner& owner_;
+  pipeline::PipelineOwner& pipeline_;
 
   QString opened_;              // the open overlay's folder, "" none
   std::vector<int> textsRead_;  // by field number

@@ -30,7 +30,7 @@ struct KeyColumn {
 
 // Every column key but "template", sorted by key without regard to case
 // (ordinal order of the lower-cased keys, ties in column order).
-std::vector<KeyColumn> sorted_keys(const workspace::ProductFields& products) {
+std::vector<KeyColumn> sorted_keys(const ProductFields& products) {
   std::vector<KeyColumn> keys;
   const auto& table = products.ProductFieldTable;
   if (table.empty()) return keys;
@@ -54,10 +54,9 @@ QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const
   return newest;
 }
 
-QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName,
-                             const QString& tid) {
+QByteArray save_tv_descr_ini(const workspace::Workspace& w, const ProductFields& products, int32_t entry,
+                             const QString& templateName, const QString& tid) {
   common::DescriptorWriter text(kDescriptorHeader);
-  const workspace::ProductFields& products = w.pipeline.products;
   for (const KeyColumn& k : sorted_keys(products)) {
     const QString value = common::trim_blanks(workspace::one_line_value(product_value(products, entry, k.column)));
     text.add(workspace::one_line_value(k.key), value);
@@ -68,25 +67,26 @@ QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const
   return text.text().bytes();
 }
 
-bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry, const QString& templateName,
-                   const QString& tid) {
-  const common::DescriptorText text(save_tv_descr_ini(owner.state(), entry, templateName, tid));
+bool save_tv_descr(workspace::StateOwner& owner, const ProductFields& products, const QString& path, int32_t entry,
+                   const QString& templateName, const QString& tid) {
+  const common::DescriptorText text(save_tv_descr_ini(owner.state(), products, entry, templateName, tid));
   if (platform::write_file_replacing(platform::resolve_for_write(path), text.bytes()) != platform::kFileOk)
     return false;
   owner.change(workspace::Aspect::kOverlay, [&text](workspace::Workspace& w) { w.overlay.DescriptorText = text; });
   return true;
 }
 
-SettingsSave save_overlay_settings(workspace::StateOwner& owner) {
+SettingsSave save_overlay_settings(workspace::StateOwner& owner, PipelineOwner& pipeline) {
   SettingsSave result;
   const workspace::CurrentOverlay& o = owner.state().overlay;
   if (o.OverlayFolder.isEmpty()) return result;
   const QString fields = o.OverlayFolder + workspace::kFieldsFileName;
   if (!workspace::save_fields_ini(owner.state(), fields)) result.unwritten << fields;
-  prepare_product_entry(owner);
-  process_field_table(owner);
+  prepare_product_entry(pipeline, owner.state().settings);
+  process_field_table(pipeline, owner.state());
   const QString descriptor = o.OverlayFolder + common::kDescriptorFile;
-  if (!save_tv_descr(owner, descriptor, 1, o.TemplateName, o.TemplateTID)) result.unwritten << descriptor;
+  if (!save_tv_descr(owner, pipeline.state().products, descriptor, 1, o.TemplateName, o.TemplateTID))
+    result.unwritten << descriptor;
   return result;
 }
 

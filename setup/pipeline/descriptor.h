@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/workspace/owner.h"
 #include "setup/workspace/state.h"
 
@@ -23,20 +24,20 @@ extern const QString kDescriptorHeader;
 // is none.
 QDateTime newest_source_date(const workspace::WorkspaceSettings& settings, const QString& templateName);
 
-// The descriptor of product `entry`: the header, "[DATA]", key + " = " +
+// The descriptor of product `entry` of `products`: the header, "[DATA]", key + " = " +
 // value for every column key but "template" (sorted by key without regard
 // to case), "TemplateTID = " + tid when there is one, "Template = " + the
 // template name in lower case and "TemplateTimeStamp = " + the newest
 // source's time stamp. Keys and values are kept on one line each (a line
 // break becomes a blank); values are trimmed of blanks.
-QByteArray save_tv_descr_ini(const workspace::Workspace& w, int32_t entry, const QString& templateName,
-                             const QString& tid);
+QByteArray save_tv_descr_ini(const workspace::Workspace& w, const ProductFields& products, int32_t entry,
+                             const QString& templateName, const QString& tid);
 
 // Writes that text as the whole file at `path` (an old one is replaced only
 // by a complete new one) and keeps it as the overlay's DescriptorText. True
 // when it was written.
-[[nodiscard]] bool save_tv_descr(workspace::StateOwner& owner, const QString& path, int32_t entry,
-                                 const QString& templateName, const QString& tid);
+[[nodiscard]] bool save_tv_descr(workspace::StateOwner& owner, const ProductFields& products, const QString& path,
+                                 int32_t entry, const QString& templateName, const QString& tid);
 
 // What a save of the overlay's settings could not write: the paths of its
 // files, "fields.ini" before "tv_descr.ini". Each file is tried, also after
@@ -47,9 +48,9 @@ struct [[nodiscard]] SettingsSave {
 };
 
 // The data steps of saving the current overlay's settings: "fields.ini",
-// the product-field table from the fields and "tv_descr.ini" (entry 1, the
-// current template and its id), in the overlay folder. Without an overlay
-// folder nothing is written (and nothing failed).
-SettingsSave save_overlay_settings(workspace::StateOwner& owner);
+// the pipeline's product-field table from the fields and "tv_descr.ini"
+// (entry 1, the current template and its id), in the overlay folder.
+// Without an overlay folder nothing is written (and nothing failed).
+SettingsSave save_overlay_settings(workspace::StateOwner& owner, PipelineOwner& pipeline);
 
 }  // namespace pipeline

@@ -13,15 +13,10 @@
 #include "platform/process.h"
 #include "setup/pipeline/state_wait.h"
 #include "setup/workspace/load_results.h"
-#include "setup/workspace/owner.h"
-#include "setup/workspace/state.h"
 
 namespace pipeline {
 
 namespace {
-
-using workspace::JobLane;
-using workspace::LaneTask;
 
 LaneStart shell_start(const QString& folder, const QString& batch) {
   qint64 group = 0;
@@ -41,10 +36,10 @@ void remove_stale_states(const LaneTask& t) {
   }
 }
 
-void end_task(LaneTask& t, workspace::LaneTaskEnd end, const QString& codes = QString()) {
+void end_task(LaneTask& t, LaneTaskEnd end, const QString& codes = QString()) {
   t.Result = {end, codes};
   t.Progress = 100;
-  t.Status = workspace::kTaskEnded;
+  t.Status = LaneTaskStatus::kEnded;
   t.Budget = 0;
 }
 
@@ -59,8 +54,8 @@ QString end_result(const QString& path, bool errorStage) {
 
 // A queued task that a cancel ends: no result of a child, its progress kept.
 void cancel_queued(LaneTask& t) {
-  t.Status = workspace::kTaskEnded;
-  t.Result = {workspace::LaneTaskEnd::kCancelled, QString()};
+  t.Status = LaneTaskStatus::kEnded;
+  t.Result = {LaneTaskEnd::kCancelled, QString()};
 }
 
 // Written once per cancel; a request that cannot be written is not tried
@@ -71,22 +66,22 @@ void ask_to_abort(const LaneTask& t) {
 
 }  // namespace
 
-QString lane_result_text(const workspace::LaneResult& result) {
+QString lane_result_text(const LaneResult& result) {
   switch (result.End) {
-    case workspace::LaneTaskEnd::kTimedOut: return kLaneTimeout;
-    case workspace::LaneTaskEnd::kCancelled: return kLaneCancelled;
-    case workspace::LaneTaskEnd::kNotStarted: return kLaneNotStarted;
-    case workspace::LaneTaskEnd::kNoEndState: return kLaneNoEndState;
-    case workspace::LaneTaskEnd::kNotEnded:
-    case workspace::LaneTaskEnd::kEndState: break;
+    case LaneTaskEnd::kTimedOut: return kLaneTimeout;
+    case LaneTaskEnd::kCancelled: return kLaneCancelled;
+    case LaneTaskEnd::kNotStarted: return kLaneNotStarted;
+    case LaneTaskEnd::kNoEndState: return kLaneNoEndState;
+    case LaneTaskEnd::kNotEnded:
+    case LaneTaskEnd::kEndState: break;
   }
   return result.Codes;
 }
 
 QString lane_abort_request(const LaneTask& task) { return abort_request_path(prefix_path(task)); }
 
-JobLaneRunner::JobLaneRunner(workspace::StateOwner& owner, int number)
-    : owner_(owner), number_(std::clamp(number, 1, 3)), starter_(shell_start) {
+JobLaneRunner::JobLaneRunner(PipelineOwner& pipeline, int number)
+    : pipeline_(pipeline), number_(std::clamp(number, 1, 3)), starter_(shell_start) {
   ownTimer_.setInterval(kLaneTickMs);
   connect(&ownTimer_, &QTimer::timeout, this, &JobLaneRunner::tick);
   refresh_.setSingleShot(true);
@@ -104,7 +99,7 @@ void JobLaneRunner::use_timer(QTimer& timer) {
   if (running) timer_->start();
 }
 
-const JobLane& JobLaneRunner::state() const { return owner_.state().pipeline.lanes[index()]; }
+const JobLane& JobLaneRunner::state() const { return pipeline_.state().lanes[index()]; }
 
 void JobLaneRunner::set_slot_count(int32_t count) {
   change([count](JobLane& l) {
@@ -141,7 +136,7 @@ void JobLaneRunner::lane_init() {
     l.OverallProgress = 0;
     l.ActiveTasks = 0;
     l.Started = false;
-    l.CancelState = workspace::kLaneNotCancelled;
+    l.CancelState = LaneCancelState::kNotCancelled;
     l.AbortRequests = false;
   });
 }
@@ -164,7 +159,7 @@ void JobLaneRunner::lane_start(bool abortRequests) {
   change([this, abortRequests](JobLane& l) {
     // Every task of the queue until the next look counts them.
     l.ActiveTasks = l.TaskQueue.count();
-    l.CancelState = workspace::kLaneNotCancelled;
+    l.CancelState = LaneCancelState::kNotCancelled;
     l.Started = true;
     if (number_ == 3) l.AbortRequests = abortRequests;
     if (l.Slots.upper_bound() != l.SlotCount) l.Slots.resize(l.SlotCount);
@@ -176,18 +171,18 @@ void JobLaneRunner::lane_start(bool abortRequests) {
 }
 
 void JobLaneRunner::lane_cancel() {
-  change([](JobLane& l) { l.CancelState = workspace::kLaneCancelRequested; });
+  change([](JobLane& l) { l.CancelState = LaneCancelState::kCancelRequested; });
 }
 
 void JobLaneRunner::lane_close_cancel() {
   change([this](JobLane& l) {
-    if (l.CancelState == workspace::kLaneNotCancelled) return;
-    const bool aborts = number_ == 3 && l.CancelState == workspace::kLaneCancelRequested;
+    if (l.CancelState == LaneCancelState::kNotCancelled) return;
+    const bool aborts = number_ == 3 && l.CancelState == LaneCancelState::kCancelRequested;
     for (LaneTask& t : l.TaskQueue) {
-      if (t.Status == workspace::kTaskQueued) cancel_queued(t);
-      if (aborts && t.Status == workspace::kTaskRunning) ask_to_abort(t);
+      if (t.Status == LaneTaskStatus::kQueued) cancel_queued(t);
+      if (aborts && t.Status == LaneTaskStatus::kRunning) ask_to_abort(t);
     }
-    l.CancelState = workspace::kLaneNotCancelled;
+    l.CancelState = LaneCancelState::kNotCancelled;
   });
 }
 
@@ -242,7 +237,7 @@ void JobLaneRunner::time_outs(JobLane& l) {
     if (index <= 0) continue;
     LaneTask& t = l.TaskQueue[index];
     if (--t.Budget < 1) {
-      end_task(t, workspace::LaneTaskEnd::kTimedOut);
+      end_task(t, LaneTaskEnd::kTimedOut);
       end_child(t);
       l.Slots[s] = 0;
     }
@@ -252,7 +247,7 @@ void JobLaneRunner::time_outs(JobLane& l) {
 bool JobLaneRunner::ended_stage(const QString& stateFile) const {
   if (stateFile.isEmpty()) return false;
   const QString stage = state_stage(stateFile).toLower();
-  return stage == QLatin1String("end") || (number_ == 3 && stage == QLatin1String("error"));
+  return stage == QLatin1String(common::kFinalStage) || (number_ == 3 && stage == QLatin1String("error"));
 }
 
 bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
@@ -265,11 +260,11 @@ bool JobLaneRunner::start(JobLane& l, int index, LaneTask& task) {
   task.Budget = l.TaskBudget;
   const LaneStart started = starter_(task.Folder, task.BatchFile);
   if (!started.started) {
-    end_task(task, workspace::LaneTaskEnd::kNotStarted);
+    end_task(task, LaneTaskEnd::kNotStarted);
     return true;
   }
   task.ChildGroup = started.group;
-  task.Status = workspace::kTaskRunning;
+  task.Status = LaneTaskStatus::kRunning;
   l.Slots[slot] = index;
   watch(task.Folder);
   return true;
@@ -286,7 +281,7 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
     // ends the task at once, not after its budget.
     name = current_state_file(prefix);
     if (!ended_stage(name)) {
-      end_task(task, workspace::LaneTaskEnd::kNoEndState);
+      end_task(task, LaneTaskEnd::kNoEndState);
       free_slot_of(l, index);
       mayStart = true;
       return;
@@ -294,8 +289,8 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   }
   const QString stage = name.isEmpty() ? QString() : state_stage(name).toLower();
   const bool errorStage = number_ == 3 && stage == QLatin1String("error");
-  if (stage == QLatin1String("end") || errorStage) {
-    end_task(task, workspace::LaneTaskEnd::kEndState,
+  if (stage == QLatin1String(common::kFinalStage) || errorStage) {
+    end_task(task, LaneTaskEnd::kEndState,
              end_result(platform::with_trailing_separator(task.Folder) + name, errorStage));
     free_slot_of(l, index);
     mayStart = true;
@@ -305,7 +300,7 @@ void JobLaneRunner::follow(JobLane& l, LaneTask& task, int index, bool& mayStart
   if (progress > task.Progress) task.Budget = l.TaskBudget;
   task.Progress = progress;
   // Written in the one look that takes the cancel (CancelState then moves on).
-  if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) ask_to_abort(task);
+  if (number_ == 3 && l.CancelState == LaneCancelState::kCancelRequested) ask_to_abort(task);
 }
 
 void JobLaneRunner::lane_monitor() { monitor(true); }
@@ -328,14 +323,15 @@ void JobLaneRunner::monitor(bool tick) {
     const int n = l.TaskQueue.count();
     for (int i = 1; i <= n; ++i) {
       LaneTask& t = l.TaskQueue[i];
-      if (t.Status == workspace::kTaskQueued && l.CancelState != workspace::kLaneNotCancelled) cancel_queued(t);
-      const bool wasRunning = t.Status == workspace::kTaskRunning;
-      if (mayStart && t.Status == workspace::kTaskQueued && !start(l, i, t)) mayStart = false;
-      if (t.Status == workspace::kTaskRunning) follow(l, t, i, mayStart, !wasRunning);
-      if (t.Status != workspace::kTaskEnded) ++active;
+      if (t.Status == LaneTaskStatus::kQueued && l.CancelState != LaneCancelState::kNotCancelled) cancel_queued(t);
+      const bool wasRunning = t.Status == LaneTaskStatus::kRunning;
+      if (mayStart && t.Status == LaneTaskStatus::kQueued && !start(l, i, t)) mayStart = false;
+      if (t.Status == LaneTaskStatus::kRunning) follow(l, t, i, mayStart, !wasRunning);
+      if (t.Status != LaneTaskStatus::kEnded) ++active;
       sum += t.Progress;
     }
-    if (number_ == 3 && l.CancelState == workspace::kLaneCancelRequested) l.CancelState = workspace::kLaneAbortsWritten;
+    if (number_ == 3 && l.CancelState == LaneCancelState::kCancelRequested)
+      l.CancelState = LaneCancelState::kAbortsWritten;
     if (active > 0) {
       l.ActiveTasks = active;
       l.OverallProgress = common::ClampLong(0, 100, common::round_long(static_cast<double>(sum) / n));

@@ -5,8 +5,8 @@
 // ticks. A task that times out has its batch ended, and its key stays busy
 // until every process of that batch has gone, so no second child works on
 // the same machine. Lanes 1 (render), 2 (raster) and 3 (load) keep their state in
-// the workspace (pipeline.lanes) and change it through its owner, each change
-// announced as kLanes; lane 3 also ends a task on the stage "error"
+// the pipeline's own state (lanes) and change it through its holder, each
+// change announced as kLanes; lane 3 also ends a task on the stage "error"
 // and asks its running children to abort when it is cancelled. The monitor
 // runs every 500 ms while the lane has work, and skips its tick while its
 // hold says so (the planning steps of an event run). Between ticks the lane
@@ -25,13 +25,11 @@
 #include <functional>
 #include <utility>
 
-#include "setup/workspace/owner.h"
-#include "setup/workspace/pipeline_tables.h"
+#include "setup/pipeline/pipeline_state.h"
 
 namespace pipeline {
 
 inline constexpr int32_t kLaneTickMs = 500;
-using workspace::kLaneTaskBudget;
 
 // The texts of the ends other than by an end state, as the tally's lines
 // give them.
@@ -42,7 +40,7 @@ inline const QString kLaneNoEndState = QStringLiteral("ended without an end stat
 
 // A task's result as the tally's lines give it: the end state's error codes
 // (empty for none), else the text of its end.
-QString lane_result_text(const workspace::LaneResult& result);
+QString lane_result_text(const LaneResult& result);
 
 // What a starter reports: whether the batch was handed over, and the process
 // group that runs it (0 when unknown; a task that times out has its group
@@ -63,16 +61,16 @@ class JobLaneRunner : public QObject {
   Q_OBJECT
 
  public:
-  // number: 1, 2 or 3; its state is lane `number` of the owner's state.
-  JobLaneRunner(workspace::StateOwner& owner, int number);
+  // number: 1, 2 or 3; its state is lane `number` of the pipeline's state.
+  JobLaneRunner(PipelineOwner& pipeline, int number);
 
   int number() const { return number_; }
-  const workspace::JobLane& state() const;
-  // Runs `edit` on the lane's state through the owner (announced as kLanes).
+  const JobLane& state() const;
+  // Runs `edit` on the lane's state through the holder (announced as kLanes).
   template <typename Edit>
   void change(Edit&& edit) {
-    owner_.change(workspace::Aspect::kLanes,
-                  [this, &edit](workspace::Workspace& w) { std::forward<Edit>(edit)(w.pipeline.lanes[index()]); });
+    pipeline_.change(PipelineAspect::kLanes,
+                     [this, &edit](PipelineState& p) { std::forward<Edit>(edit)(p.lanes[index()]); });
   }
 
   // Empties the queue, frees the slots and stops the monitor. SlotCount
@@ -116,22 +114,22 @@ class JobLaneRunner : public QObject {
 
  private:
   size_t index() const { return static_cast<size_t>(number_ - 1); }
-  void time_outs(workspace::JobLane& l);
-  bool start(workspace::JobLane& l, int index, workspace::LaneTask& task);
-  void follow(workspace::JobLane& l, workspace::LaneTask& task, int index, bool& mayStart, bool justStarted);
+  void time_outs(JobLane& l);
+  bool start(JobLane& l, int index, LaneTask& task);
+  void follow(JobLane& l, LaneTask& task, int index, bool& mayStart, bool justStarted);
   // The name of a state file at its end (lane 3: also its error stage).
   bool ended_stage(const QString& stateFile) const;
   int32_t free_slot() const;
   bool key_running(const QString& key) const;
-  void end_child(const workspace::LaneTask& task);
+  void end_child(const LaneTask& task);
   bool key_ending(const QString& key);
-  void free_slot_of(workspace::JobLane& l, int index);
+  void free_slot_of(JobLane& l, int index);
   void set_timer(bool on);
   void monitor(bool tick);
   void watch(const QString& folder);
   bool held() const { return held_ && held_(); }
 
-  workspace::StateOwner& owner_;
+  PipelineOwner& pipeline_;
   const int number_;
   QTimer ownTimer_;
   QTimer* timer_ = &ownTimer_;
@@ -154,8 +152,8 @@ class JobLaneRunner : public QObject {
 // The three lanes of the main window (Parallel, Parallel2, Parallel3), all
 // held by `held`.
 struct JobLanes {
-  explicit JobLanes(workspace::StateOwner& owner, const LaneHold& held = {})
-      : Parallel(owner, 1), Parallel2(owner, 2), Parallel3(owner, 3) {
+  explicit JobLanes(PipelineOwner& pipeline, const LaneHold& held = {})
+      : Parallel(pipeline, 1), Parallel2(pipeline, 2), Parallel3(pipeline, 3) {
     for (JobLaneRunner* lane : {&Parallel, &Parallel2, &Parallel3}) lane->set_hold(held);
   }
   JobLaneRunner Parallel;
@@ -166,6 +164,6 @@ struct JobLanes {
 
 // The lane's task file names: Folder + prefix + ".abort.request" (the name
 // Pellam looks for).
-QString lane_abort_request(const workspace::LaneTask& task);
+QString lane_abort_request(const LaneTask& task);
 
 }  // namespace pipeline

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "common/strings.h"
-#include "setup/workspace/catalogue.h"
-#include "setup/workspace/state.h"
 
 namespace pipeline {
 
@@ -12,22 +10,21 @@ const QString kEmptyKeyMarker = QChar(1) + QStringLiteral("empty") + QChar(1);
 
 namespace {
 
-using workspace::ProductFields;
-
-// Runs `edit` on the product tables through the owner (announced as kFields).
+// Runs `edit` on the product tables, with the settings, through the
+// pipeline's holder (announced as kProducts).
 template <typename Edit>
-void change_products(workspace::StateOwner& owner, Edit&& edit) {
-  owner.change(workspace::Aspect::kFields, [&edit](workspace::Workspace& w) { edit(w.pipeline.products, w.settings); });
+void change_products(PipelineOwner& pipeline, const workspace::WorkspaceSettings& settings, Edit&& edit) {
+  pipeline.change(PipelineAspect::kProducts, [&](PipelineState& p) { edit(p.products, settings); });
 }
 
-workspace::ProductFieldEntry& entry(ProductFields& p, int n) { return p.ProductFieldTable[static_cast<size_t>(n)]; }
+ProductFieldEntry& entry(ProductFields& p, int n) { return p.ProductFieldTable[static_cast<size_t>(n)]; }
 
 int key_count(const ProductFields& p) {
   return p.ProductFieldTable.empty() ? 0 : p.ProductFieldTable[0].Cells.upper_bound();
 }
 
 // Gives the entry as many texts as entry 0 has keys (never fewer than it has).
-void widen(const ProductFields& p, workspace::ProductFieldEntry& e) {
+void widen(const ProductFields& p, ProductFieldEntry& e) {
   if (e.Cells.upper_bound() < key_count(p)) e.Cells.resize(key_count(p));
 }
 
@@ -47,7 +44,7 @@ void append_pair(ProductFields& p, const QString& key, const QString& value) {
 }
 
 void parse_keys(ProductFields& p, const workspace::WorkspaceSettings& s) {
-  if (p.ProductFieldTable.empty()) workspace::reset_field_table(p, s.UniqueIndexName);
+  if (p.ProductFieldTable.empty()) reset_field_table(p, s.UniqueIndexName);
   const int pairs = p.PairKeys.upper_bound();
   p.PairColumns.clear();
   p.PairColumns.resize(pairs);
@@ -93,7 +90,7 @@ int product_row(ProductFields& p, const QString& value) {
 void parse_values(ProductFields& p) {
   if (p.UniquePosition < 0 || p.UniquePosition > p.PairKeys.upper_bound() || p.ProductFieldTable.empty()) return;
   const int row = product_row(p, p.PairKeys[p.UniquePosition]);
-  workspace::reset_field_entry(p, row);
+  reset_field_entry(p, row);
   widen(p, entry(p, row));
   const int pairs = std::min(p.PairKeys.upper_bound(), p.PairColumns.upper_bound());
   for (int i = 1; i <= pairs; ++i) {
@@ -119,41 +116,42 @@ void parse_pair_lists(ProductFields& p, const workspace::WorkspaceSettings& s) {
 
 }  // namespace
 
-void init_ParseTVDB(workspace::StateOwner& owner) {
-  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
+void init_ParseTVDB(PipelineOwner& pipeline, const workspace::WorkspaceSettings& settings) {
+  change_products(pipeline, settings, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
     clear_pair_lists(p);
     p.PairColumns.clear();
     p.UniquePosition = -1;
-    workspace::reset_field_table(p, s.UniqueIndexName);
+    reset_field_table(p, s.UniqueIndexName);
   });
 }
 
-void clear_pairs(workspace::StateOwner& owner) {
-  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings&) { clear_pair_lists(p); });
+void clear_pairs(PipelineOwner& pipeline) {
+  pipeline.change(PipelineAspect::kProducts, [](PipelineState& p) { clear_pair_lists(p.products); });
 }
 
-void start_pairs(workspace::StateOwner& owner, const QString& firstValue) {
-  change_products(owner, [&firstValue](ProductFields& p, const workspace::WorkspaceSettings& s) {
+void start_pairs(PipelineOwner& pipeline, const workspace::WorkspaceSettings& settings, const QString& firstValue) {
+  change_products(pipeline, settings, [&firstValue](ProductFields& p, const workspace::WorkspaceSettings& s) {
     clear_pair_lists(p);
     append_pair(p, s.UniqueIndexName, firstValue);
   });
 }
 
-void add_pair(workspace::StateOwner& owner, const QString& key, const QString& value) {
-  change_products(owner, [&](ProductFields& p, const workspace::WorkspaceSettings&) { append_pair(p, key, value); });
+void add_pair(PipelineOwner& pipeline, const QString& key, const QString& value) {
+  pipeline.change(PipelineAspect::kProducts, [&](PipelineState& p) { append_pair(p.products, key, value); });
 }
 
-void parse_tvdb_text(workspace::StateOwner& owner, int32_t pass) {
-  change_products(owner, [pass](ProductFields& p, const workspace::WorkspaceSettings& s) { parse_pass(p, s, pass); });
+void parse_tvdb_text(PipelineOwner& pipeline, const workspace::WorkspaceSettings& settings, int32_t pass) {
+  change_products(pipeline, settings,
+                  [pass](ProductFields& p, const workspace::WorkspaceSettings& s) { parse_pass(p, s, pass); });
 }
 
-void parse_pairs(workspace::StateOwner& owner) {
-  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) { parse_pair_lists(p, s); });
+void parse_pairs(PipelineOwner& pipeline, const workspace::WorkspaceSettings& settings) {
+  change_products(pipeline, settings,
+                  [](ProductFields& p, const workspace::WorkspaceSettings& s) { parse_pair_lists(p, s); });
 }
 
-void process_field_table(workspace::StateOwner& owner) {
-  const workspace::Workspace& w = owner.state();
-  change_products(owner, [&w](ProductFields& p, const workspace::WorkspaceSettings& s) {
+void process_field_table(PipelineOwner& pipeline, const workspace::Workspace& w) {
+  change_products(pipeline, w.settings, [&w](ProductFields& p, const workspace::WorkspaceSettings& s) {
     clear_pair_lists(p);
     append_pair(p, s.UniqueIndexName, product_value(p, p.CurrentProductEntry, p.UniqueKeyColumn));
     for (const workspace::OverlayField& field : w.fields.OverlayFields) {
@@ -164,10 +162,10 @@ void process_field_table(workspace::StateOwner& owner) {
   });
 }
 
-void prepare_product_entry(workspace::StateOwner& owner) {
-  change_products(owner, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
-    workspace::reset_field_table(p, s.UniqueIndexName);
-    workspace::reset_field_entry(p, 1);
+void prepare_product_entry(PipelineOwner& pipeline, const workspace::WorkspaceSettings& settings) {
+  change_products(pipeline, settings, [](ProductFields& p, const workspace::WorkspaceSettings& s) {
+    reset_field_table(p, s.UniqueIndexName);
+    reset_field_entry(p, 1);
     p.CurrentProductEntry = 1;
     widen(p, entry(p, 1));
   });
@@ -177,6 +175,25 @@ QString product_value(const ProductFields& p, int n, int column) {
   if (n < 0 || static_cast<size_t>(n) >= p.ProductFieldTable.size()) return QString();
   const common::StringList& cells = p.ProductFieldTable[static_cast<size_t>(n)].Cells;
   return column >= 0 && column <= cells.upper_bound() ? cells[column] : QString();
+}
+
+void reset_field_table(ProductFields& p, const QString& uniqueIndexName) {
+  p.ProductFieldTable.assign(1, ProductFieldEntry());
+  p.CurrentProductEntry = 0;
+  reset_field_entry(p, 0);
+  p.ProductKeyCount = 1;
+  p.UniqueKeyColumn = 1;
+  p.ProductFieldTable[0].Cells[1] = uniqueIndexName;
+}
+
+void reset_field_entry(ProductFields& p, int n) {
+  if (n < 0) return;
+  auto& table = p.ProductFieldTable;
+  if (static_cast<size_t>(n) >= table.size()) table.resize(static_cast<size_t>(n) + 1);
+  ProductFieldEntry& emptied = table[static_cast<size_t>(n)];
+  emptied.Cells.clear();
+  emptied.Cells.resize(1);
+  emptied.Indexes.clear();
 }
 
 }  // namespace pipeline

@@ -46,7 +46,7 @@ void remember(common::List<BankFrame>& map, const QString& lowerName) {
 }
 
 void set_bank_map(PipelineOwner& pipeline, common::List<BankFrame> map) {
-  pipeline.change([&map](PipelineState& p) { p.BankFrameMap = std::move(map); });
+  pipeline.change(PipelineAspect::kBankFrames, [&map](PipelineState& p) { p.BankFrameMap = std::move(map); });
 }
 
 // A graphic's name as the programme gives it may name a file of the overlay

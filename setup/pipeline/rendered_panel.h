@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "setup/workspace/pipeline_tables.h"
+#include "setup/workspace/run_results.h"
 
 namespace workspace {
 struct MessageTable;

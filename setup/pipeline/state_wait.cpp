@@ -194,7 +194,7 @@ bool remove_abort_request(const QString& prefix) {
 }
 
 void take_state_lines(PipelineOwner& pipeline, const common::StateLog& log) {
-  pipeline.change([&](PipelineState& p) {
+  pipeline.change(PipelineAspect::kStateLines, [&](PipelineState& p) {
     p.stateLines.StateErrors = log.errors;
     p.stateLines.StateDoneLines = log.done;
   });

@@ -42,7 +42,7 @@ common::List<TemplateFont> read_template_fonts(const QString& path) {
 
 void restore_template_fonts(PipelineOwner& pipeline, const QString& path) {
   const common::List<TemplateFont> fonts = read_template_fonts(path);
-  pipeline.change([&](PipelineState& p) { p.TemplateFonts = fonts; });
+  pipeline.change(PipelineAspect::kTemplateFonts, [&](PipelineState& p) { p.TemplateFonts = fonts; });
 }
 
 bool save_template_fonts(const workspace::Environment& env, const QString& path,

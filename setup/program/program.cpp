@@ -77,7 +77,7 @@ MainParts make_main_parts(frmMAIN& window, SubsystemStates& states) {
   parts.devices = devices;
   auto* tree = new TreePart(window, owner, *devices);
   parts.tree = tree;
-  auto* fields = new FieldsPart(window, owner, states.programmeEditor, window.render_service());
+  auto* fields = new FieldsPart(window, owner, states.programmeEditor, states.pipeline, window.render_service());
   parts.fields = fields;
   auto* load = new LoadPart(window, states.devices, states.schedule, states.pipeline, *parts.devices, *parts.tree,
                             *parts.fields, window.dialog_busy());

@@ -8,7 +8,8 @@ namespace templates {
 
 bool save_wizard_fonts(pipeline::PipelineOwner& pipeline, const workspace::Environment& env, const QString& path,
                        const TemplateFontList& fonts) {
-  pipeline.change([&fonts](pipeline::PipelineState& p) { p.TemplateFonts = fonts; });
+  pipeline.change(pipeline::PipelineAspect::kTemplateFonts,
+                  [&fonts](pipeline::PipelineState& p) { p.TemplateFonts = fonts; });
   return pipeline::save_template_fonts(env, path, fonts);
 }
 

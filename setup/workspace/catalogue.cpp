@@ -48,23 +48,4 @@ void add_catalogue_item(StateOwner& owner, CatalogueKind kind, const QString& va
   owner.change(Aspect::kCatalogue, [&](Workspace& w) { w.PackageCatalogue.append(item); });
 }
 
-void reset_field_table(ProductFields& p, const QString& uniqueIndexName) {
-  p.ProductFieldTable.assign(1, ProductFieldEntry());
-  p.CurrentProductEntry = 0;
-  reset_field_entry(p, 0);
-  p.ProductKeyCount = 1;
-  p.UniqueKeyColumn = 1;
-  p.ProductFieldTable[0].Cells[1] = uniqueIndexName;
-}
-
-void reset_field_entry(ProductFields& p, int n) {
-  if (n < 0) return;
-  auto& table = p.ProductFieldTable;
-  if (static_cast<size_t>(n) >= table.size()) table.resize(static_cast<size_t>(n) + 1);
-  ProductFieldEntry& entry = table[static_cast<size_t>(n)];
-  entry.Cells.clear();
-  entry.Cells.resize(1);
-  entry.Indexes.clear();
-}
-
 }  // namespace workspace

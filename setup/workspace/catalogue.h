@@ -1,6 +1,5 @@
 #pragma once
-// The package catalogue "ZEB-Setup_Exported.ini" (the state's PackageCatalogue)
-// and the product-field table of the field processing (pipeline.products).
+// The package catalogue "ZEB-Setup_Exported.ini" (the state's PackageCatalogue).
 
 #include <QString>
 
@@ -10,7 +9,6 @@
 
 namespace workspace {
 
-struct ProductFields;
 class StateOwner;
 
 // The items of the file's "Playlist=", "Event=", "Overlay=" and "Template="
@@ -26,13 +24,5 @@ void restore_catalogue_ini(StateOwner& owner, const QString& path);
 CatalogueItem catalogue_item(CatalogueKind kind, const QString& value, bool withSecondNumber);
 // Appends catalogue_item(...) to the catalogue; announces kCatalogue.
 void add_catalogue_item(StateOwner& owner, CatalogueKind kind, const QString& value, bool withSecondNumber);
-
-// The table back to entry 0 alone, holding one key: the settings'
-// UniqueIndexName. A step of an edit of the product fields.
-void reset_field_table(ProductFields& products, const QString& uniqueIndexName);
-
-// Entry n emptied: Cells positions 0 and 1 empty, Indexes only position 0.
-// The table grows to hold entry n; a negative n is ignored.
-void reset_field_entry(ProductFields& products, int n);
 
 }  // namespace workspace

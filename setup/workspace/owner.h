@@ -1,7 +1,7 @@
 #pragma once
 // The one owner of ZEB-Setup's program-wide state. The data model's readers
-// and restore_/save_ routines work on the state it holds; windows, timers,
-// job lanes and the control server change it only through `change` (or a
+// and restore_/save_ routines work on the state it holds; windows, timers
+// and the control server change it only through `change` (or a
 // named operation built on it), and every change is announced with the
 // aspect it touched, so views refresh themselves without being called.
 //
@@ -34,7 +34,6 @@ enum class Aspect {
   kMachineStates,   // what the device link keeps of the machine records (online, model, playback, pending action)
   kQuillo,          // the Quillo-mode recording
   kOptions,         // the command line's options
-  kLanes,           // the job lanes and their tasks
 };
 
 class StateOwner : public QObject {

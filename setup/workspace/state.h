@@ -4,7 +4,7 @@
 // restore_/save_ operations move it to and from the workspace files.
 
 #include "setup/workspace/environment.h"
-#include "setup/workspace/pipeline_tables.h"
+#include "setup/workspace/run_results.h"
 #include "setup/workspace/tables.h"
 
 namespace workspace {
@@ -29,7 +29,7 @@ struct Workspace {
   LoadResults results;
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
-  PipelineTables pipeline;  // render and run results, product table, lanes
+  RunResults pipeline;  // the pipeline's results: the last render, the last render and load runs
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

@@ -13,13 +13,13 @@
 namespace mainwindow {
 
 FieldsPart::FieldsPart(frmMAIN& window, workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& programmeEditor,
-                       workspace::RenderService& render)
+                       pipeline::PipelineOwner& pipelineState, workspace::RenderService& render)
     : QObject(&window),
       window_(window),
       owner_(owner),
       programmeEditor_(programmeEditor),
       render_(render),
-      editor_(std::make_unique<FieldEditor>(owner)) {
+      editor_(std::make_unique<FieldEditor>(owner, pipelineState)) {
   setObjectName(QStringLiteral("FieldsPart"));
   build_itemset_frame();
   // The panel's place in stacking and tab order: after the tree, before the

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "setup/mainwindow/main_parts.h"
+#include "setup/pipeline/pipeline_state.h"
 #include "setup/programmes/programme_editor_state.h"
 
 class QComboBox;
@@ -34,7 +35,8 @@ class TreePart;
 // The window's child; builds frameITEMSET into frameSELECT (after the tree,
 // before the overlay panel, in stacking and tab order), holds its controls
 // and handles them, and handles the overlay panel's cmdTEMPL_INFO. The field
-// editor works on the state of `owner`; cmdMOVEMENT renders the template's
+// editor works on the state of `owner` and saves the product tables into the
+// pipeline's `pipelineState`; cmdMOVEMENT renders the template's
 // times files through `render` and opens the programme editor on its state
 // `programmeEditor` (all outlive the part). What its buttons need of the
 // parts made after it, it asks through its signals.
@@ -43,7 +45,7 @@ class FieldsPart : public QObject, public FieldOps {
 
  public:
   FieldsPart(frmMAIN& window, workspace::StateOwner& owner, programmes::ProgrammeEditorOwner& programmeEditor,
-             workspace::RenderService& render);
+             pipeline::PipelineOwner& pipelineState, workspace::RenderService& render);
   ~FieldsPart() override;
 
   // The editor behind the panel, made with the part's owner.

@@ -145,12 +145,13 @@ LoadPart::LoadPart(frmMAIN& window, devices::DevicesOwner& deviceState, schedule
     : QObject(&window),
       window_(window),
       owner_(window.state_owner()),
+      pipelineState_(pipelineState),
       dialogBusy_(dialogBusy),
       view_(std::make_unique<MainLoadView>(*this, devices, tree, fields)),
       render_(std::make_unique<pipeline::RenderCommand>(owner_, pipelineState, *view_, *view_,
                                                         pipeline::event_loop_pause())),
       // The lanes skip their ticks while the planning steps of an event run.
-      lanes_(owner_, [&schedule] { return schedule.state().PlanningActive; }),
+      lanes_(pipelineState, [&schedule] { return schedule.state().PlanningActive; }),
       chain_(owner_, deviceState, schedule, pipelineState, lanes_),
       command_(std::make_unique<loads::LoadCommand>(owner_, deviceState, schedule, pipelineState, *view_, *render_,
                                                     lanes_.Parallel3, pipeline::event_loop_pause())) {
@@ -242,7 +243,7 @@ void LoadPart::raster_step() { command_->prepare_raster(); }
 void LoadPart::load_click() { command_->cmdLOAD_Click(); }
 void LoadPart::lane_tick(int lane) { lanes_.lane(lane).tick(); }
 
-void LoadPart::init_field_table() { pipeline::init_ParseTVDB(owner_); }
+void LoadPart::init_field_table() { pipeline::init_ParseTVDB(pipelineState_, owner_.state().settings); }
 void LoadPart::run_typeready(const QString& rootFolder) { pipeline::run_Typeready(owner_.env(), rootFolder); }
 
 // ---- Progress bar ----

@@ -48,8 +48,8 @@ class TreePart;
 // holds its controls and handles their clicks. A load stops and starts the
 // device link through `devices` and keeps the device last addressed in the
 // device side's `deviceState`, counts its loads and runs an event's job
-// chain on the schedule's `schedule`, builds the bank files on the
-// pipeline's `pipelineState`, a run shows the overlay panel and the
+// chain on the schedule's `schedule`, builds the bank files and runs the
+// lanes on the pipeline's `pipelineState`, a run shows the overlay panel and the
 // tree's current node through `tree` and saves the overlay's settings
 // through `fields` (all outlive the part). "Show rendered" and the load
 // summary's information box hold `dialogBusy`, the window's guard of its
@@ -132,6 +132,7 @@ class LoadPart : public QObject, public LoadOps, public PipelineStartupOps {
 
   frmMAIN& window_;
   workspace::StateOwner& owner_;
+  pipeline::PipelineOwner& pipelineState_;
   bool& dialogBusy_;
   std::unique_ptr<MainLoadView> view_;
   std::unique_ptr<pipeline::RenderCommand> render_;

@@ -21,7 +21,7 @@ class JobChainTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
+    lanes_ = std::make_unique<pipeline::JobLanes>(pipelineState);
     for (int n = 1; n <= 3; ++n) {
       pipeline::JobLaneRunner& lane = lanes().lane(n);
       lane.set_starter([this, n](const QString&, const QString& batch) {
@@ -170,7 +170,7 @@ TEST_F(JobChainTest, ANewRunDoesNotInheritTheCancelOfAStoppedOne) {
   lane3.lane_monitor();
   EXPECT_EQ(started, (QStringList{"3:loadCAM01.cmd", "1:pictor.cmd"}));
   EXPECT_TRUE(QFile::exists(pipeline::lane_abort_request(lane3.state().TaskQueue[1])));
-  EXPECT_EQ(lane3.state().TaskQueue[2].Result.End, workspace::LaneTaskEnd::kCancelled);
+  EXPECT_EQ(lane3.state().TaskQueue[2].Result.End, pipeline::LaneTaskEnd::kCancelled);
 
   ASSERT_TRUE(write(stopped + "pellamcam01.end.state", "ERROR:03 loading cancelled\r\n"));
   lane3.lane_monitor();

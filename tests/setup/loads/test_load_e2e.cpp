@@ -52,7 +52,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
     PipelineTest::SetUp();
     // As in the window: the lanes skip their ticks while the planning steps
     // of an event run.
-    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner, [this] { return planning; });
+    lanes_ = std::make_unique<pipeline::JobLanes>(pipelineState, [this] { return planning; });
     use_real_programs();
     pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
@@ -87,7 +87,7 @@ class LoadEndToEnd : public pipeline_test::PipelineTest {
       w.fields.OverlayFields.clear();
       w.fields.OverlayFields.append(title);
     });
-    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner, pipelineState).ok());
     workspace::restore_programme_ini(*stateOwner, overlayFolder);
     workspace::Populate_Programme_from_Times(*stateOwner);
     workspace::Discover_Template(*stateOwner);
@@ -158,7 +158,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
                           turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.MaxPellams = 4; });
-  view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
+  view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner, pipelineState).ok(); };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, workspace::MSG(workspace::msg::kRebuildingOverlayImagesThen));
@@ -299,8 +299,8 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
     if (stopped) return;
-    for (const workspace::LaneTask& task : lanes().Parallel3.state().TaskQueue) {
-      if (task.Status == workspace::kTaskRunning && task.Progress > 0) stopped = true;
+    for (const pipeline::LaneTask& task : lanes().Parallel3.state().TaskQueue) {
+      if (task.Status == pipeline::LaneTaskStatus::kRunning && task.Progress > 0) stopped = true;
     }
     if (stopped) {
       EXPECT_EQ(load.cmdLOAD_Click(), LoadOutcome::kStopAsked);
@@ -334,9 +334,9 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   bool killed = false;
   turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
-    for (const workspace::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
-      if (!killed && t.Status == workspace::kTaskRunning && t.BatchFile == "loadBAR01.cmd" && t.Progress > 0 &&
-          t.ChildGroup > 1) {
+    for (const pipeline::LaneTask& t : lanes().Parallel3.state().TaskQueue) {
+      if (!killed && t.Status == pipeline::LaneTaskStatus::kRunning && t.BatchFile == "loadBAR01.cmd" &&
+          t.Progress > 0 && t.ChildGroup > 1) {
         killed = ::kill(-static_cast<pid_t>(t.ChildGroup), SIGKILL) == 0;
       }
     }

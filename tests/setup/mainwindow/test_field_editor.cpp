@@ -52,14 +52,14 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
  protected:
   void SetUp() override {
     WorkspaceTest::SetUp();
-    editor = std::make_unique<FieldEditor>(*stateOwner);
+    editor = std::make_unique<FieldEditor>(*stateOwner, pipelineState);
     folder = base + "labels/Show/";
     workspace::owner().change(workspace::Aspect::kSettings,
                               [&](workspace::Workspace& w) { w.settings.LabelsFolder = base + "labels/"; });
     ASSERT_TRUE(write(folder + "programme.ini", "programme"));
     workspace::owner().change(workspace::Aspect::kOverlay,
                               [&](workspace::Workspace& w) { w.overlay.TemplateName = "Shop Front"; });
-    pipeline::init_ParseTVDB(*stateOwner);
+    pipeline::init_ParseTVDB(pipelineState, stateOwner->state().settings);
   }
 
   // The file as save_fields_ini writes it.
@@ -91,7 +91,8 @@ class FieldEditorTest : public workspace_test::WorkspaceTest {
   int row_of(int n) { return n - editor->PageStart; }
 
   QString folder;
-  std::unique_ptr<FieldEditor> editor;  // made in SetUp, with the test's owner
+  pipeline::PipelineOwner pipelineState;  // the pipeline's own state
+  std::unique_ptr<FieldEditor> editor;    // made in SetUp, with the test's owner and pipeline state
 };
 
 TEST_F(FieldEditorTest, TemplatesAreEditedSavedAndReadBackByteForByte) {

@@ -569,7 +569,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
                                   return parts;
                                 });
   ASSERT_NE(window, nullptr);
-  const auto& lanes = workspace::owner().state().pipeline.lanes;
+  const auto& lanes = subsystemStates->pipeline.state().lanes;
   EXPECT_EQ(lanes[0].SlotCount, owner().state().settings.MaxProcesses);
   EXPECT_EQ(lanes[1].SlotCount, owner().state().settings.MaxProcesses);
   EXPECT_EQ(lanes[2].SlotCount, owner().state().settings.MaxPellams);
@@ -583,7 +583,7 @@ TEST_F(MainWindowStartTest, LoadAndControlPartsRunOnTheWindowsTimers) {
   EXPECT_FALSE(window->Timer_PARALLEL->isActive());
   // Its ticks come from the window's timer; the task that cannot start ends.
   ASSERT_TRUE(testsupport::pump_until([&] { return lanes[2].ActiveTasks == 0; }, 5000));
-  EXPECT_EQ(lanes[2].TaskQueue[1].Result.End, workspace::LaneTaskEnd::kNotStarted);
+  EXPECT_EQ(lanes[2].TaskQueue[1].Result.End, pipeline::LaneTaskEnd::kNotStarted);
   EXPECT_FALSE(window->Timer_PARALLEL3->isActive());
 
   QTcpServer probe;
@@ -746,7 +746,8 @@ class MainWindowModeTest : public mainwindow_test::MainWindowTest {
           // the mode switch selects in is the stand-in.
           new mainwindow::TreePart(w, w.state_owner(), *parts.devices);
           // The field panel's widgets (its operations stay the stand-in's).
-          new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
+          new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, subsystems.pipeline,
+                                     w.render_service());
           add_mode_parts(w, subsystems, parts);
         }));
   }

@@ -302,6 +302,10 @@ TEST_F(WholeProgramTest, EditsAFieldSavesAndRendersWithTheSavedValues) {
   EXPECT_TRUE(savedFields.contains("Selected = 1\r\nText = Late news\r\nText = Evening news\r\nText = Morning\r\n"));
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("badge = none\r\n"));
   EXPECT_TRUE(read(folder + "tv_descr.ini").contains("title = Late news\r\n"));
+  // The window's save built the product row in the program's pipeline state.
+  const auto& products = subsystemStates->pipeline.state().products.ProductFieldTable;
+  ASSERT_GE(products.size(), 2u);
+  EXPECT_TRUE(QStringList(products[1].Cells.begin(), products[1].Cells.end()).contains("Late news"));
 
   click(mainwindow::load_part(*window)->cmdREBUILDLABEL);
   EXPECT_EQ(mainwindow::load_part(*window)->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);

@@ -42,7 +42,7 @@ class QuilloWindowTest : public mainwindow_test::MainWindowTest {
                                     // The field panel's widgets, beside which the Quillo layout sets the
                                     // load frame's.
                                     new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor,
-                                                               w.render_service());
+                                                               subsystems.pipeline, w.render_service());
                                     new mainwindow::QuilloPart(w, subsystems.devices, fakes,
                                                                *mainwindow_test::add_load_part(w, subsystems, parts));
                                     return parts;

@@ -47,7 +47,7 @@ void with_tree_and_panels(mainwindow::frmMAIN& w, program::SubsystemStates& subs
   parts.devices = new mainwindow::DevicesPart(w, w.state_owner(), subsystems.devices, w.dialog_busy());
   with_tree(w, subsystems, parts);
   // The field panel's widgets (its operations stay the stand-in's).
-  new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, w.render_service());
+  new mainwindow::FieldsPart(w, w.state_owner(), subsystems.programmeEditor, subsystems.pipeline, w.render_service());
   parts.packages = new mainwindow::PackagesPart(w, w.state_owner(), subsystems.packages, *parts.tree,
                                                 *mainwindow::load_part(w), w.dialog_busy());
 }

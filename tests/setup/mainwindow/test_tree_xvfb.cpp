@@ -178,7 +178,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
 
   // Render, raster and load as the load button does (the raster step after
   // the render is the load part's).
-  pipeline::JobLanes lanes(workspace::owner());
+  pipeline::JobLanes lanes(subsystemStates->pipeline);
   WindowLoadView view(*window);
   loads::LoadCommand load(workspace::owner(), subsystemStates->devices, subsystemStates->schedule,
                           subsystemStates->pipeline, view, mainwindow::load_part(*window)->render_command(),

@@ -494,11 +494,11 @@ TEST_F(ExportImportTest, ImportedOverlayRendersWithItsRenamedTemplate) {
   workspace::load_overlay(*stateOwner, testsupport::fake_services());
   EXPECT_EQ(current.TemplateFolder, templates() + QStringLiteral("Lower Third(1)/"));
 
+  pipeline::PipelineOwner pipelineState;
   pipeline_test::RecorderView window;
-  window.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
+  window.onSave = [&] { return pipeline::save_overlay_settings(*stateOwner, pipelineState).ok(); };
   pipeline_test::FakeRasterStep raster;
   pipeline_test::FakePause pause;
-  pipeline::PipelineOwner pipelineState;
   pipeline::RenderCommand render(*stateOwner, pipelineState, window, raster, pause);
   ASSERT_EQ(render.run(), pipeline::RenderOutcome::kRendered) << testsupport::entries(overlay).join(' ').toStdString();
   EXPECT_TRUE(

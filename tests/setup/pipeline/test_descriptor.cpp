@@ -30,18 +30,17 @@ class DescriptorTest : public pipeline_test::PipelineTest {
     owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.append(f); });
   }
   QStringList keys() const {
-    const auto& cells = workspace::owner().state().pipeline.products.ProductFieldTable[0].Cells;
+    const auto& cells = pipelineState.state().products.ProductFieldTable[0].Cells;
     return QStringList(cells.begin(), cells.end());
   }
   QStringList values(int entry = 1) const {
-    const auto& cells =
-        workspace::owner().state().pipeline.products.ProductFieldTable[static_cast<size_t>(entry)].Cells;
+    const auto& cells = pipelineState.state().products.ProductFieldTable[static_cast<size_t>(entry)].Cells;
     return QStringList(cells.begin(), cells.end());
   }
   // The table as the settings save builds it from the fields.
   void build() {
-    pipeline::prepare_product_entry(*stateOwner);
-    pipeline::process_field_table(*stateOwner);
+    pipeline::prepare_product_entry(pipelineState, stateOwner->state().settings);
+    pipeline::process_field_table(pipelineState, stateOwner->state());
   }
   static QByteArray lines(const QStringList& body) {
     QByteArray out;
@@ -61,16 +60,16 @@ TEST_F(DescriptorTest, KeysAreTrimmedLowerCasedAndShared) {
   build();
   EXPECT_EQ(keys(), QStringList({"barcode", "title", pipeline::kEmptyKeyMarker, "price", "list"}));
   EXPECT_EQ(values(), QStringList({"", "second", "no key", "3", ""}));
-  EXPECT_EQ(workspace::owner().state().pipeline.products.ProductKeyCount, 5);
+  EXPECT_EQ(pipelineState.state().products.ProductKeyCount, 5);
 }
 
 TEST_F(DescriptorTest, TheUniqueKeyFindsItsProductRow) {
   owner().change(workspace::Aspect::kSettings, [&](workspace::Workspace& w) { w.settings.UniqueIndexName = "ean"; });
   build();
-  const auto& p = workspace::owner().state().pipeline.products;
+  const auto& p = pipelineState.state().products;
   // Products 1 and 2 exist; the pairs name product 2 by its unique value.
-  owner().change(workspace::Aspect::kFields, [](workspace::Workspace& w) {
-    workspace::ProductFields& products = w.pipeline.products;
+  pipelineState.change(pipeline::PipelineAspect::kProducts, [](pipeline::PipelineState& s) {
+    pipeline::ProductFields& products = s.products;
     products.ProductFieldTable.resize(3);
     products.ProductFieldTable[1].Cells.resize(1);
     products.ProductFieldTable[1].Cells[1] = "111";
@@ -78,10 +77,10 @@ TEST_F(DescriptorTest, TheUniqueKeyFindsItsProductRow) {
     products.ProductFieldTable[2].Cells[1] = "222";
   });
   const auto runPairs = [&](const QString& unique, const QString& value) {
-    pipeline::clear_pairs(*stateOwner);
-    pipeline::add_pair(*stateOwner, "EAN", unique);
-    pipeline::add_pair(*stateOwner, "name", value);
-    pipeline::parse_pairs(*stateOwner);
+    pipeline::clear_pairs(pipelineState);
+    pipeline::add_pair(pipelineState, "EAN", unique);
+    pipeline::add_pair(pipelineState, "name", value);
+    pipeline::parse_pairs(pipelineState, stateOwner->state().settings);
   };
   runPairs("222", "two");
   EXPECT_EQ(values(2), QStringList({"222", "two"}));
@@ -90,9 +89,9 @@ TEST_F(DescriptorTest, TheUniqueKeyFindsItsProductRow) {
   ASSERT_EQ(p.ProductFieldTable.size(), 4u);
   EXPECT_EQ(values(3), QStringList({"333", "three"}));
   // Without the unique key among the pairs no row is written.
-  pipeline::clear_pairs(*stateOwner);
-  pipeline::add_pair(*stateOwner, "name", "x");
-  pipeline::parse_pairs(*stateOwner);
+  pipeline::clear_pairs(pipelineState);
+  pipeline::add_pair(pipelineState, "name", "x");
+  pipeline::parse_pairs(pipelineState, stateOwner->state().settings);
   EXPECT_EQ(p.ProductFieldTable.size(), 4u);
 }
 
@@ -137,21 +136,23 @@ TEST_F(DescriptorTest, DescriptorsOfATableOfOverlays) {
     c.fields();
     build();
     const QString path = folder + "tv_descr.ini";
-    ASSERT_TRUE(pipeline::save_tv_descr(*stateOwner, path, 1, "Shop Front", c.tid)) << c.name;
+    ASSERT_TRUE(pipeline::save_tv_descr(*stateOwner, pipelineState.state().products, path, 1, "Shop Front", c.tid))
+        << c.name;
     EXPECT_EQ(read(path), lines(c.body)) << c.name;
     EXPECT_EQ(owner().state().overlay.DescriptorText.bytes(), read(path)) << c.name;
   }
 }
 
 TEST_F(DescriptorTest, ATemplateWithoutSourcesHasTheNoFileDate) {
-  EXPECT_EQ(pipeline::save_tv_descr_ini(stateOwner->state(), 1, "Shop Front", "").right(41),
-            QByteArray("TemplateTimeStamp = 1917-01-01 00:00:00\r\n"));
+  EXPECT_EQ(
+      pipeline::save_tv_descr_ini(stateOwner->state(), pipelineState.state().products, 1, "Shop Front", "").right(41),
+      QByteArray("TemplateTimeStamp = 1917-01-01 00:00:00\r\n"));
 }
 
 TEST_F(DescriptorTest, TheSettingsSaveWritesFieldsAndDescriptor) {
   file(templ + "label.psd", kSource);
   field("Title", {"Evening news"});
-  ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+  ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner, pipelineState).ok());
   EXPECT_EQ(read(folder + "tv_descr.ini"), lines({"barcode = ", "title = Evening news", "Template = shop front",
                                                   "TemplateTimeStamp = 2016-11-20 14:05:06"}));
   EXPECT_TRUE(read(folder + "fields.ini").contains("Field = Title"));
@@ -167,7 +168,7 @@ TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
       QDir(folder + name).removeRecursively();
     }
     ASSERT_TRUE(QDir().mkpath(folder + blocked + "/kept"));
-    const pipeline::SettingsSave save = pipeline::save_overlay_settings(*stateOwner);
+    const pipeline::SettingsSave save = pipeline::save_overlay_settings(*stateOwner, pipelineState);
     EXPECT_FALSE(save.ok()) << blocked;
     EXPECT_EQ(save.unwritten, QStringList({folder + blocked})) << blocked;
     EXPECT_TRUE(QFileInfo::exists(folder + blocked + "/kept")) << blocked;
@@ -179,8 +180,54 @@ TEST_F(DescriptorTest, TheSettingsSaveNamesEachFileItCouldNotWrite) {
 TEST_F(DescriptorTest, AFailedWriteKeepsTheDescriptorText) {
   owner().change(workspace::Aspect::kOverlay,
                  [&](workspace::Workspace& w) { w.overlay.DescriptorText = common::DescriptorText("old"); });
-  EXPECT_FALSE(pipeline::save_tv_descr(*stateOwner, folder + "missing/tv_descr.ini", 1, "Shop Front", ""));
+  EXPECT_FALSE(pipeline::save_tv_descr(*stateOwner, pipelineState.state().products, folder + "missing/tv_descr.ini", 1,
+                                       "Shop Front", ""));
   EXPECT_EQ(owner().state().overlay.DescriptorText.bytes(), "old");
+}
+
+TEST_F(DescriptorTest, ResetFieldTableLeavesOneKey) {
+  load_settings();
+  pipeline::ProductFields p;
+  p.ProductFieldTable.resize(3);
+  p.ProductFieldTable[2].Cells.append(QStringLiteral("x"));
+  p.CurrentProductEntry = 2;
+  p.ProductKeyCount = 4;
+
+  pipeline::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
+  ASSERT_EQ(p.ProductFieldTable.size(), 1u);
+  const pipeline::ProductFieldEntry& keys = p.ProductFieldTable[0];
+  ASSERT_EQ(keys.Cells.upper_bound(), 1);
+  EXPECT_TRUE(keys.Cells[0].isEmpty());
+  EXPECT_EQ(keys.Cells[1], QStringLiteral("barcode"));
+  EXPECT_EQ(keys.Indexes.upper_bound(), 0);
+  EXPECT_EQ(p.ProductKeyCount, 1);
+  EXPECT_EQ(p.CurrentProductEntry, 0);
+
+  stateOwner->change(workspace::Aspect::kSettings,
+                     [](workspace::Workspace& w) { w.settings.UniqueIndexName = QStringLiteral("ean"); });
+  pipeline::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
+  EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("ean"));
+}
+
+TEST_F(DescriptorTest, ResetFieldEntryEmptiesAndGrows) {
+  pipeline::ProductFields p;
+  pipeline::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
+  pipeline::reset_field_entry(p, 2);  // beyond the end: the table grows
+  ASSERT_EQ(p.ProductFieldTable.size(), 3u);
+  pipeline::ProductFieldEntry& e = p.ProductFieldTable[2];
+  e.Cells.append(QStringLiteral("a"));
+  e.Cells.append(QStringLiteral("b"));
+  e.Indexes.append(7);
+  e.Indexes[0] = 3;
+  pipeline::reset_field_entry(p, 2);
+  EXPECT_EQ(e.Cells.upper_bound(), 1);
+  EXPECT_TRUE(e.Cells[0].isEmpty() && e.Cells[1].isEmpty());
+  ASSERT_EQ(e.Indexes.upper_bound(), 0);
+  EXPECT_EQ(e.Indexes[0], 0);
+  EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("barcode"));  // other entries untouched
+
+  pipeline::reset_field_entry(p, -1);
+  EXPECT_EQ(p.ProductFieldTable.size(), 3u);
 }
 
 }  // namespace

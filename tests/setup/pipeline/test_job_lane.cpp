@@ -15,15 +15,15 @@
 namespace {
 
 using pipeline::JobLaneRunner;
-using workspace::LaneTask;
+using pipeline::LaneTask;
 
 class JobLaneTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
     base = folder + "lanes/";
-    lane1 = std::make_unique<JobLaneRunner>(*stateOwner, 1);
-    lane3 = std::make_unique<JobLaneRunner>(*stateOwner, 3);
+    lane1 = std::make_unique<JobLaneRunner>(pipelineState, 1);
+    lane3 = std::make_unique<JobLaneRunner>(pipelineState, 3);
     for (JobLaneRunner* l : {lane1.get(), lane3.get()}) {
       l->set_starter([this](const QString& f, const QString& b) {
         started << QDir(f).dirName() + "/" + b;
@@ -63,18 +63,18 @@ TEST_F(JobLaneTest, SlotsKeysAndSlotReuseInOneTick) {
   lane3->lane_monitor();
   // a starts, b waits for its key, c takes the second slot, d finds none.
   EXPECT_EQ(started, QStringList({"a/job.cmd", "c/job.cmd"}));
-  EXPECT_EQ(task(*lane3, 2).Status, workspace::kTaskQueued);
+  EXPECT_EQ(task(*lane3, 2).Status, pipeline::LaneTaskStatus::kQueued);
   EXPECT_EQ(lane3->state().ActiveTasks, 4);
   stage("a", "end");
   lane3->lane_monitor();
   // a ends; its slot goes to b in the same tick.
-  EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(*lane3, 1).Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, ""}));
+  EXPECT_EQ(task(*lane3, 1).Status, pipeline::LaneTaskStatus::kEnded);
+  EXPECT_EQ(task(*lane3, 1).Result, (pipeline::LaneResult{pipeline::LaneTaskEnd::kEndState, ""}));
   EXPECT_EQ(started, QStringList({"a/job.cmd", "c/job.cmd", "b/job.cmd"}));
   stage("c", "end", "2026-01-01 10:00:00 ERROR:04 memory\r\n");
   stage("b", "END");
   lane3->lane_monitor();
-  EXPECT_EQ(task(*lane3, 3).Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, "4"}));
+  EXPECT_EQ(task(*lane3, 3).Result, (pipeline::LaneResult{pipeline::LaneTaskEnd::kEndState, "4"}));
   EXPECT_EQ(started.last(), "d/job.cmd");
   stage("d", "end");
   lane3->lane_monitor();
@@ -94,15 +94,15 @@ TEST_F(JobLaneTest, BudgetsTimeOutsAndProgress) {
   stage("a", "20");
   lane1->lane_monitor();  // b: 1 left
   EXPECT_EQ(task(*lane1, 1).Progress, 20);
-  EXPECT_EQ(task(*lane1, 2).Status, workspace::kTaskRunning);
+  EXPECT_EQ(task(*lane1, 2).Status, pipeline::LaneTaskStatus::kRunning);
   lane1->lane_monitor();  // b: below 1 -> time-out on its third tick without progress
-  EXPECT_EQ(task(*lane1, 2).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(*lane1, 2).Result.End, workspace::LaneTaskEnd::kTimedOut);
-  EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
+  EXPECT_EQ(task(*lane1, 2).Status, pipeline::LaneTaskStatus::kEnded);
+  EXPECT_EQ(task(*lane1, 2).Result.End, pipeline::LaneTaskEnd::kTimedOut);
+  EXPECT_EQ(task(*lane1, 1).Status, pipeline::LaneTaskStatus::kRunning);
   // Lane 1 knows no "error" stage: progress 0.
   stage("a", "error");
   lane1->lane_monitor();
-  EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
+  EXPECT_EQ(task(*lane1, 1).Status, pipeline::LaneTaskStatus::kRunning);
   EXPECT_EQ(task(*lane1, 1).Progress, 0);
 }
 
@@ -139,8 +139,8 @@ TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
     stage("run", "30");
     lane3->lane_cancel();
     lane3->lane_monitor();
-    EXPECT_EQ(task(*lane3, 2).Status, workspace::kTaskEnded);
-    EXPECT_EQ(task(*lane3, 2).Result.End, workspace::LaneTaskEnd::kCancelled);
+    EXPECT_EQ(task(*lane3, 2).Status, pipeline::LaneTaskStatus::kEnded);
+    EXPECT_EQ(task(*lane3, 2).Result.End, pipeline::LaneTaskEnd::kCancelled);
     const QString request = base + "run/pellamcam.abort.request";
     EXPECT_EQ(read(request), QByteArray(";Abort request\r\n")) << abortRequests;
     QFile::remove(request);
@@ -148,7 +148,7 @@ TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
     EXPECT_FALSE(QFile::exists(request));
     stage("run", "end", "2026-01-01 10:00:00 ERROR:03 cancelled\r\n");
     lane3->lane_monitor();
-    EXPECT_EQ(task(*lane3, 1).Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, "3"}));
+    EXPECT_EQ(task(*lane3, 1).Result, (pipeline::LaneResult{pipeline::LaneTaskEnd::kEndState, "3"}));
     EXPECT_EQ(lane3->state().ActiveTasks, 0);
   }
   // Lane 1: queued tasks end cancelled, the running one is followed.
@@ -159,8 +159,8 @@ TEST_F(JobLaneTest, CancelEndsQueuedTasksAsCancelledAndAsksRunningLoadsOnce) {
   lane1->lane_monitor();
   lane1->lane_cancel();
   lane1->lane_monitor();
-  EXPECT_EQ(task(*lane1, 2).Result.End, workspace::LaneTaskEnd::kCancelled);
-  EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
+  EXPECT_EQ(task(*lane1, 2).Result.End, pipeline::LaneTaskEnd::kCancelled);
+  EXPECT_EQ(task(*lane1, 1).Status, pipeline::LaneTaskStatus::kRunning);
   EXPECT_FALSE(QFile::exists(base + "x/pellamcam.abort.request"));
 }
 
@@ -171,10 +171,10 @@ TEST_F(JobLaneTest, AStartRemovesStaleRequestsAndStatesAndTheErrorStageEndsLoads
   lane3->lane_start(false);  // the event player's lane
   lane3->lane_monitor();
   EXPECT_FALSE(QFile::exists(base + "a/PellamCam.abort.request"));
-  EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskRunning);  // the old end state is gone
+  EXPECT_EQ(task(*lane3, 1).Status, pipeline::LaneTaskStatus::kRunning);  // the old end state is gone
   stage("a", "ERROR", "2026-01-01 10:00:00 lost\r\n");
   lane3->lane_monitor();
-  EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(*lane3, 1).Status, pipeline::LaneTaskStatus::kEnded);
   EXPECT_TRUE(task(*lane3, 1).Result.failed());
 }
 
@@ -187,7 +187,7 @@ TEST_F(JobLaneTest, AStartRemovesEveryStaleStateFileOfThePrefix) {
   ASSERT_TRUE(write(base + "a/pellamcam1.end.state", "other\r\n"));
   lane1->lane_start();
   lane1->lane_monitor();
-  EXPECT_EQ(task(*lane1, 1).Status, workspace::kTaskRunning);
+  EXPECT_EQ(task(*lane1, 1).Status, pipeline::LaneTaskStatus::kRunning);
   EXPECT_EQ(QDir(base + "a").entryList({"*.state"}, QDir::Files), QStringList{"pellamcam1.end.state"});
 }
 
@@ -214,8 +214,8 @@ TEST_F(JobLaneTest, ABatchThatCannotStartEndsAtOnce) {
   add(*lane3, "a");
   lane3->lane_start(true);
   lane3->lane_monitor();
-  EXPECT_EQ(task(*lane3, 1).Status, workspace::kTaskEnded);
-  EXPECT_EQ(task(*lane3, 1).Result.End, workspace::LaneTaskEnd::kNotStarted);
+  EXPECT_EQ(task(*lane3, 1).Status, pipeline::LaneTaskStatus::kEnded);
+  EXPECT_EQ(task(*lane3, 1).Result.End, pipeline::LaneTaskEnd::kNotStarted);
 }
 
 TEST_F(JobLaneTest, TheTimerSkipsItsTickWhilePlanning) {
@@ -251,7 +251,7 @@ TEST_F(JobLaneTest, AnEndedChildsSlotGoesToTheNextTaskBeforeTheNextTick) {
   stage("b", "end");
   ASSERT_TRUE(testsupport::pump_until([&] { return started.size() == 3; }, 2000));
   EXPECT_EQ(started.last(), "c/job.cmd");
-  EXPECT_EQ(task(*lane3, 2).Status, workspace::kTaskEnded);
+  EXPECT_EQ(task(*lane3, 2).Status, pipeline::LaneTaskStatus::kEnded);
   pipeline::pause_with_events(50);
   EXPECT_EQ(task(*lane3, 3).Budget, 5);  // looks between ticks spend none
   stage("a", "end");
@@ -273,8 +273,8 @@ bool process_runs(qint64 pid) {
 
 TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   use_fake_programs({"Pellam"});
-  JobLaneRunner lane{*stateOwner, 3};   // the batch runner starts the batches
-  lane.set_tick_interval(3600 * 1000);  // the test gives the ticks
+  JobLaneRunner lane{pipelineState, 3};  // the batch runner starts the batches
+  lane.set_tick_interval(3600 * 1000);   // the test gives the ticks
   lane.set_slot_count(2);
   lane.set_task_budget(2);
   lane.lane_init();
@@ -293,23 +293,23 @@ TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
   ASSERT_GT(hung, 0);
   const LaneTask& next = lane.state().TaskQueue[2];
   int ticks = 1;
-  for (; ticks < 500 && next.Status == workspace::kTaskQueued; ++ticks) {
+  for (; ticks < 500 && next.Status == pipeline::LaneTaskStatus::kQueued; ++ticks) {
     EXPECT_TRUE(calls(base + "next/").isEmpty());
     lane.lane_monitor();
     pipeline::pause_with_events(10);
   }
   // The hung load timed out after its budget and was ended before the
   // machine's next load started.
-  EXPECT_EQ(lane.state().TaskQueue[1].Result.End, workspace::LaneTaskEnd::kTimedOut);
+  EXPECT_EQ(lane.state().TaskQueue[1].Result.End, pipeline::LaneTaskEnd::kTimedOut);
   EXPECT_GE(ticks, 3);
-  EXPECT_EQ(next.Status, workspace::kTaskRunning);
+  EXPECT_EQ(next.Status, pipeline::LaneTaskStatus::kRunning);
   EXPECT_FALSE(process_runs(hung));
-  lane.change([](workspace::JobLane& l) { l.TaskQueue[2].Budget = 1000; });
-  for (int i = 0; i < 500 && next.Status != workspace::kTaskEnded; ++i) {
+  lane.change([](pipeline::JobLane& l) { l.TaskQueue[2].Budget = 1000; });
+  for (int i = 0; i < 500 && next.Status != pipeline::LaneTaskStatus::kEnded; ++i) {
     lane.lane_monitor();
     pipeline::pause_with_events(10);
   }
-  EXPECT_EQ(next.Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, ""}));
+  EXPECT_EQ(next.Result, (pipeline::LaneResult{pipeline::LaneTaskEnd::kEndState, ""}));
   EXPECT_EQ(lane.state().ActiveTasks, 0);
 }
 
@@ -318,7 +318,7 @@ TEST_F(JobLaneTest, ATimedOutLoadIsEndedBeforeItsMachineIsLoadedAgain) {
 // beside it is taken as it ends.
 TEST_F(JobLaneTest, AChildGoneWithoutItsEndStateEndsItsTaskAtOnce) {
   use_fake_programs({"Pellam"});
-  JobLaneRunner lane{*stateOwner, 3};
+  JobLaneRunner lane{pipelineState, 3};
   lane.set_tick_interval(3600 * 1000);
   lane.set_slot_count(2);
   lane.set_task_budget(1000);
@@ -337,8 +337,8 @@ TEST_F(JobLaneTest, AChildGoneWithoutItsEndStateEndsItsTaskAtOnce) {
     pipeline::pause_with_events(20);
   }
   EXPECT_LT(ticks, 400);
-  EXPECT_EQ(lane.state().TaskQueue[1].Result.End, workspace::LaneTaskEnd::kNoEndState);
-  EXPECT_EQ(lane.state().TaskQueue[2].Result, (workspace::LaneResult{workspace::LaneTaskEnd::kEndState, ""}));
+  EXPECT_EQ(lane.state().TaskQueue[1].Result.End, pipeline::LaneTaskEnd::kNoEndState);
+  EXPECT_EQ(lane.state().TaskQueue[2].Result, (pipeline::LaneResult{pipeline::LaneTaskEnd::kEndState, ""}));
 }
 
 }  // namespace
@@ -346,9 +346,9 @@ TEST_F(JobLaneTest, AChildGoneWithoutItsEndStateEndsItsTaskAtOnce) {
 // The tally's lines give a task's result as they always did: the end
 // state's codes, else the name of how it ended; a failure is any of those.
 TEST(LaneResultTest, TheTallysTextAndTheFailureOfEachEnd) {
-  using End = workspace::LaneTaskEnd;
+  using End = pipeline::LaneTaskEnd;
   struct Case {
-    workspace::LaneResult result;
+    pipeline::LaneResult result;
     const char* text;
     bool failed;
   };

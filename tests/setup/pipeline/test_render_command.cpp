@@ -34,10 +34,10 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(write(templ + "programme.ini", "Program=Main\r\nFile=fake.times\r\n"));
     ASSERT_TRUE(write(templ + "fake.psd", "x"));  // KX-Pictor's fake renders "fake.*"
     workspace::scan_templates(*stateOwner);
-    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner, pipelineState).ok());
     workspace::Discover_Template(*stateOwner);
     ASSERT_EQ(owner().state().overlay.TemplateFolder, templ);
-    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
+    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner, pipelineState).ok(); };
     rasterStep.then = [this] { ++rasterSteps; };
   }
   QStringList errors() const {
@@ -63,7 +63,7 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
       });
   view.onSave = [this] {
     EXPECT_TRUE(view.flags.render_or_load_active);
-    return pipeline::save_overlay_settings(*stateOwner).ok();
+    return pipeline::save_overlay_settings(*stateOwner, pipelineState).ok();
   };
   outcome("KX-Pictor", "ok 3 30");
   EXPECT_EQ(command->run(), RenderOutcome::kRendered);
@@ -209,7 +209,7 @@ TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason
       view.flags.stop_flag = true;
       view.flags.rasterFailure = "temp.image was not written";
     };
-    view.onSave = [&] { return !c.saveFails && pipeline::save_overlay_settings(*stateOwner).ok(); };
+    view.onSave = [&] { return !c.saveFails && pipeline::save_overlay_settings(*stateOwner, pipelineState).ok(); };
     EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_EQ(view.flags.stop_flag, !c.reason.isEmpty()) << c.mode;
     EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;

@@ -55,11 +55,11 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
     title.Texts.append("Evening news");
     title.Count = 1;
     owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.append(title); });
-    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner, pipelineState).ok());
     workspace::Discover_Template(*stateOwner);
     ASSERT_EQ(owner().state().overlay.TemplateFolder, templ);
 
-    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
+    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner, pipelineState).ok(); };
     // Stands for the raster step of the bank side: a bank image in "temp".
     rasterStep.then = [this] {
       ++rasterSteps;
@@ -75,7 +75,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
   }
   // The render step of a load: save, reload, render when needed.
   int32_t render_step() {
-    EXPECT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    EXPECT_TRUE(pipeline::save_overlay_settings(*stateOwner, pipelineState).ok());
     workspace::restore_programme_ini(*stateOwner, folder);
     workspace::Populate_Programme_from_Times(*stateOwner);
     workspace::Discover_Template(*stateOwner);

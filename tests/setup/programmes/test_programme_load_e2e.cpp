@@ -27,7 +27,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
  protected:
   void SetUp() override {
     PipelineTest::SetUp();
-    lanes_ = std::make_unique<pipeline::JobLanes>(*stateOwner);
+    lanes_ = std::make_unique<pipeline::JobLanes>(pipelineState);
     use_real_programs();
     pipeline::run_Typeready(stateOwner->env(), owner().state().settings.RootFolder);
     ASSERT_TRUE(write(templ + "programme.ini",
@@ -41,7 +41,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
     title.Texts.append("News");
     title.Count = 1;
     owner().change(workspace::Aspect::kFields, [&](workspace::Workspace& w) { w.fields.OverlayFields.append(title); });
-    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner).ok());
+    ASSERT_TRUE(pipeline::save_overlay_settings(*stateOwner, pipelineState).ok());
     workspace::restore_programme_ini(*stateOwner, folder);
     workspace::Populate_Programme_from_Times(*stateOwner);
     workspace::Discover_Template(*stateOwner);
@@ -59,7 +59,7 @@ class ProgrammeLoadTest : public pipeline_test::PipelineTest {
       w.machines.KXmachs.append(mach);
       w.machines.BoundMachines.append(1);
     });
-    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner).ok(); };
+    view.onSave = [this] { return pipeline::save_overlay_settings(*stateOwner, pipelineState).ok(); };
   }
   void TearDown() override {
     if (sim) sim->stop();

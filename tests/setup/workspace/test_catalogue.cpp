@@ -100,49 +100,4 @@ TEST_F(CatalogueTest, MissingFileEmptiesTheCatalogue) {
   EXPECT_TRUE(stateOwner->state().PackageCatalogue.is_empty());
 }
 
-TEST_F(CatalogueTest, ResetFieldTableLeavesOneKey) {
-  load_settings();
-  workspace::ProductFields p;
-  p.ProductFieldTable.resize(3);
-  p.ProductFieldTable[2].Cells.append(QStringLiteral("x"));
-  p.CurrentProductEntry = 2;
-  p.ProductKeyCount = 4;
-
-  workspace::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
-  ASSERT_EQ(p.ProductFieldTable.size(), 1u);
-  const workspace::ProductFieldEntry& keys = p.ProductFieldTable[0];
-  ASSERT_EQ(keys.Cells.upper_bound(), 1);
-  EXPECT_TRUE(keys.Cells[0].isEmpty());
-  EXPECT_EQ(keys.Cells[1], QStringLiteral("barcode"));
-  EXPECT_EQ(keys.Indexes.upper_bound(), 0);
-  EXPECT_EQ(p.ProductKeyCount, 1);
-  EXPECT_EQ(p.CurrentProductEntry, 0);
-
-  stateOwner->change(workspace::Aspect::kSettings,
-                     [](workspace::Workspace& w) { w.settings.UniqueIndexName = QStringLiteral("ean"); });
-  workspace::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
-  EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("ean"));
-}
-
-TEST_F(CatalogueTest, ResetFieldEntryEmptiesAndGrows) {
-  workspace::ProductFields p;
-  workspace::reset_field_table(p, stateOwner->state().settings.UniqueIndexName);
-  workspace::reset_field_entry(p, 2);  // beyond the end: the table grows
-  ASSERT_EQ(p.ProductFieldTable.size(), 3u);
-  workspace::ProductFieldEntry& e = p.ProductFieldTable[2];
-  e.Cells.append(QStringLiteral("a"));
-  e.Cells.append(QStringLiteral("b"));
-  e.Indexes.append(7);
-  e.Indexes[0] = 3;
-  workspace::reset_field_entry(p, 2);
-  EXPECT_EQ(e.Cells.upper_bound(), 1);
-  EXPECT_TRUE(e.Cells[0].isEmpty() && e.Cells[1].isEmpty());
-  ASSERT_EQ(e.Indexes.upper_bound(), 0);
-  EXPECT_EQ(e.Indexes[0], 0);
-  EXPECT_EQ(p.ProductFieldTable[0].Cells[1], QStringLiteral("barcode"));  // other entries untouched
-
-  workspace::reset_field_entry(p, -1);
-  EXPECT_EQ(p.ProductFieldTable.size(), 3u);
-}
-
 }  // namespace
