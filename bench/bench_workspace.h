@@ -47,7 +47,7 @@ inline std::unique_ptr<workspace::StateOwner> set_up_workspace(const QString& ba
   const workspace::WorkspaceSettings& s = owner->state().settings;
   for (const QString& f : {s.TemplatesFolder, s.LabelsFolder, s.TempFolder}) QDir().mkpath(f);
   owner->change(workspace::Aspect::kOptions,
-                [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                [](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   platform::set_batch_runner_path(env.programFolder + QStringLiteral("cmdrun"));
   return owner;
 }

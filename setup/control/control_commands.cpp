@@ -122,7 +122,7 @@ QString bound_names(const workspace::MachinesState& machines) {
 }
 
 QString rendered(const Workspace& w) {
-  const workspace::RenderResult& r = w.pipeline.render;
+  const workspace::RenderResult& r = w.runs.render;
   if (r.RenderTime.isNull()) return QStringLiteral("ZEB-RENDERED 0,0");
   return QStringLiteral("ZEB-RENDERED ") + common::TimeStamp(r.RenderTime) + QLatin1Char(',') +
          n(r.RenderErrors.count());
@@ -272,7 +272,7 @@ QString bind(const ControlRequest& r, Command& c) {
 CommandOutcome load(const ControlRequest& r, Command& c) {
   c.host.set_play_after_load(r.Word == QLatin1String("ZEB-LOAD-PLAY"));
   return {r.Word + (c.host.stop_flag() ? QStringLiteral(" ERR 24") : QStringLiteral(" 1,STARTED")),
-          workspace::kLoadRequested};
+          workspace::UnattendedCode::kLoadRequested};
 }
 
 QString playback(const ControlRequest& r, Command& c, const std::function<void(workspace::StateOwner&)>& queue) {
@@ -292,7 +292,7 @@ QString programme(const ControlRequest& r, Command& c, bool next) {
 
 using Handler = std::function<CommandOutcome(const ControlRequest&, Command&)>;
 
-CommandOutcome reply(const QString& text) { return {text, 0}; }
+CommandOutcome reply(const QString& text) { return {text, workspace::UnattendedCode::kInteractive}; }
 
 // The server answers the identity queries as a machine does: the query's
 // word ("MODEL?") and the reply's ("MODEL " + the value) are the machines'.
@@ -322,7 +322,7 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("FACTORY"), [](auto&, auto&) { return reply(QStringLiteral("FACTORY OK")); }},
       {QStringLiteral("HELP"),
        [](auto&, auto&) {
-         return CommandOutcome{help_text(), 0, ReplyLines::kHelpText};
+         return CommandOutcome{help_text(), workspace::UnattendedCode::kInteractive, ReplyLines::kHelpText};
        }},
       {identity_word(kxproto::kModelWord),
        [](auto&, auto&) {
@@ -369,7 +369,7 @@ const QHash<QString, Handler>& handlers() {
       {QStringLiteral("ZEB-BIND"), [](const ControlRequest& r, Command& c) { return reply(bind(r, c)); }},
       {QStringLiteral("ZEB-RENDER"),
        [](auto&, auto&) {
-         return CommandOutcome{QStringLiteral("ZEB-RENDER 1,STARTED"), workspace::kRenderRequested};
+         return CommandOutcome{QStringLiteral("ZEB-RENDER 1,STARTED"), workspace::UnattendedCode::kRenderRequested};
        }},
       {QStringLiteral("ZEB-LOAD"), [](const ControlRequest& r, Command& c) { return load(r, c); }},
       {QStringLiteral("ZEB-LOAD-PLAY"), [](const ControlRequest& r, Command& c) { return load(r, c); }},

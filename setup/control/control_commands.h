@@ -15,10 +15,10 @@ namespace control {
 
 // What handling a request gave: the reply text and, for an accepted render
 // or load, the unattended state the deferred start is to run
-// (workspace::kRenderRequested or kLoadRequested; 0 none).
+// (UnattendedCode::kRenderRequested or kLoadRequested; kInteractive: none).
 struct CommandOutcome {
   QString Reply;
-  int32_t Start = 0;
+  workspace::UnattendedCode Start = workspace::UnattendedCode::kInteractive;
   ReplyLines Lines = ReplyLines::kOne;  // how reply_line frames it
 };
 

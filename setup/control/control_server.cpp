@@ -134,24 +134,25 @@ void ControlServer::show_status() {
 }
 
 void ControlServer::send_finished_notice() {
-  const int32_t u = owner_.state().options.Unattended;
-  if (u <= 10) return;
+  const workspace::UnattendedCode u = owner_.state().options.Unattended;
+  if (u != workspace::UnattendedCode::kRenderRequestFinished && u != workspace::UnattendedCode::kLoadRequestFinished)
+    return;
   QString text;
   QString failure;
-  if (u == workspace::kRenderRequestFinished) {
+  if (u == workspace::UnattendedCode::kRenderRequestFinished) {
     text = QStringLiteral("ZEB-RENDER");
-    failure = owner_.state().pipeline.renderFailure.Reason;
+    failure = owner_.state().runs.renderFailure.Reason;
   }
-  if (u == workspace::kLoadRequestFinished) {
+  if (u == workspace::UnattendedCode::kLoadRequestFinished) {
     text = QStringLiteral("ZEB-LOAD");
     if (owner_.state().startup.PlayAfterLoad) text += QStringLiteral("-PLAY");
-    failure = owner_.state().pipeline.loadFailure.Reason;
+    failure = owner_.state().runs.loadFailure.Reason;
   }
   // The status names the notice by its word; a run that failed ends with
   // its reason, never as finished.
   edit([&](Workspace& w) {
     w.control.LastReply = text;
-    w.options.Unattended = workspace::kInteractive;
+    w.options.Unattended = workspace::UnattendedCode::kInteractive;
   });
   text += failure.isEmpty() ? QStringLiteral(" 0,FINISHED") : QStringLiteral(" ERR 27 - failed: ") + utf8_wire(failure);
   if (connection_) connection_->write(reply_line(text));
@@ -169,13 +170,13 @@ void ControlServer::serve_one_request() {
   if (!is_query(parsed.Word) && owner_.state().control.AppState != workspace::AppStateCode::kReady)
     parsed.Word = QStringLiteral("CANT");
   const CommandOutcome outcome = handle_control_request(parsed, owner_, host_);
-  if (outcome.Start != 0) accept_start(outcome.Start);
+  if (outcome.Start != workspace::UnattendedCode::kInteractive) accept_start(outcome.Start);
   send(outcome.Reply, outcome.Lines);
 }
 
 // A render or load keeps further commands out from its acceptance on: the
 // app is busy before the deferred start runs.
-void ControlServer::accept_start(int32_t start) {
+void ControlServer::accept_start(workspace::UnattendedCode start) {
   edit([&](Workspace& w) {
     w.options.Unattended = start;
     w.control.AppState = workspace::AppStateCode::kBusyRenderLoad;
@@ -185,9 +186,11 @@ void ControlServer::accept_start(int32_t start) {
 
 void ControlServer::go_step() {
   go_->stop();  // one run per request
-  const int32_t requested = owner_.state().options.Unattended;
-  if (requested != workspace::kRenderRequested && requested != workspace::kLoadRequested) return;
-  const bool render = requested == workspace::kRenderRequested;
+  const workspace::UnattendedCode requested = owner_.state().options.Unattended;
+  if (requested != workspace::UnattendedCode::kRenderRequested &&
+      requested != workspace::UnattendedCode::kLoadRequested)
+    return;
+  const bool render = requested == workspace::UnattendedCode::kRenderRequested;
   if (!host_.run_active()) {
     host_.set_progress_percent(0);
     if (render) {
@@ -197,7 +200,8 @@ void ControlServer::go_step() {
     }
   }
   edit([&](Workspace& w) {
-    w.options.Unattended = render ? workspace::kRenderRequestFinished : workspace::kLoadRequestFinished;
+    w.options.Unattended =
+        render ? workspace::UnattendedCode::kRenderRequestFinished : workspace::UnattendedCode::kLoadRequestFinished;
     if (w.control.AppState == workspace::AppStateCode::kBusyRenderLoad && !host_.run_active()) {
       w.control.AppState = workspace::AppStateCode::kReady;
     }

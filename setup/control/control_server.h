@@ -75,7 +75,7 @@ class ControlServer : public QObject {
   void show_status();
   void send_finished_notice();
   void serve_one_request();
-  void accept_start(int32_t start);
+  void accept_start(workspace::UnattendedCode start);
   void send(const QString& replyText, ReplyLines lines);
   void set_status(const QString& text);
   // The server's changes of the control state and the unattended state.

@@ -19,15 +19,15 @@ void mark_running(StateOwner& owner, bool running) {
   owner.change(Aspect::kOptions, [running](workspace::Workspace& ws) { ws.options.QuilloBatchRunning = running; });
 }
 
-void set_unattended(StateOwner& owner, int32_t state) {
+void set_unattended(StateOwner& owner, workspace::UnattendedCode state) {
   owner.change(Aspect::kAppState, [state](workspace::Workspace& ws) { ws.options.Unattended = state; });
 }
 
 // The load with no question or message box shown; the unattended state as
 // it was afterwards.
 bool load_unattended(StateOwner& owner, QuilloBatchHost& host) {
-  const int32_t kept = owner.state().options.Unattended;
-  set_unattended(owner, workspace::kAutomatic);
+  const workspace::UnattendedCode kept = owner.state().options.Unattended;
+  set_unattended(owner, workspace::UnattendedCode::kAutomatic);
   const bool loaded = host.run_load();
   set_unattended(owner, kept);
   return loaded;

@@ -78,19 +78,19 @@ QString event_extra(int e, int o) { return QString::number(e) + QLatin1Char(' ')
 class Unattended {
  public:
   explicit Unattended(workspace::StateOwner& owner) : owner_(owner), kept_(owner.state().options.Unattended) {
-    set(workspace::kAutomatic);
+    set(workspace::UnattendedCode::kAutomatic);
   }
   ~Unattended() { set(kept_); }
   Unattended(const Unattended&) = delete;
   Unattended& operator=(const Unattended&) = delete;
 
  private:
-  void set(int32_t state) {
+  void set(workspace::UnattendedCode state) {
     owner_.change(workspace::Aspect::kAppState, [state](workspace::Workspace& w) { w.options.Unattended = state; });
   }
 
   workspace::StateOwner& owner_;
-  int32_t kept_;
+  workspace::UnattendedCode kept_;
 };
 
 // State files of a finished run; nothing is deleted through a link that

@@ -148,16 +148,16 @@ LoadOutcome LoadCommand::cmdLOAD_Click() {
     return LoadOutcome::kNotReady;
   }
   reload_programmes(owner_);
-  const int32_t keptUnattended = owner_.state().options.Unattended;
+  const workspace::UnattendedCode keptUnattended = owner_.state().options.Unattended;
   owner_.change(workspace::Aspect::kAppState,
-                [](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                [](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   flags.stop_flag = false;
   const QString keptCaption = view_.load_caption();
   view_.set_load_caption(MSG(owner_.state().messages, msg::kStopRendering));
 
   const QString folder = platform::with_trailing_separator(owner_.state().overlay.OverlayFolder);
   const bool rendered = pipeline::render_if_needed(render_) != workspace::kRenderNotNeeded;
-  if (rendered && flags.stop_flag) failure_ = owner_.state().pipeline.renderFailure.Reason;
+  if (rendered && flags.stop_flag) failure_ = owner_.state().runs.renderFailure.Reason;
   if (!rendered && pipeline::render_outdated(folder) != pipeline::kBankFilesCurrent && !flags.stop_flag) {
     view_.enable_main_controls(false);
     view_.set_step_text(MSG(owner_.state().messages, msg::kPreparingProgrammeLoading));
@@ -244,11 +244,11 @@ void LoadCommand::record(bool loadPhaseRan) {
   if (!failure_.isEmpty()) failure_ = MSG(owner_.state().messages, {msg::kLoadFailed, {failure_}});
   const QString folder = owner_.state().overlay.OverlayFolder;
   owner_.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
-    w.pipeline.loadFailure = workspace::RunFailure{folder, QDateTime::currentDateTime(), failure_, started_, meant_};
+    w.runs.loadFailure = workspace::RunFailure{folder, QDateTime::currentDateTime(), failure_, started_, meant_};
   });
 }
 
-void LoadCommand::finish(int32_t keptUnattended, const QString& keptCaption) {
+void LoadCommand::finish(workspace::UnattendedCode keptUnattended, const QString& keptCaption) {
   pipeline::show_progress(view_, false);
   view_.enable_main_controls(true);
   view_.set_load_caption(keptCaption);

@@ -90,7 +90,7 @@ class LoadCommand {
   void ask_render_stop();
   bool confirmed();
   void load_phase();
-  void finish(int32_t keptUnattended, const QString& keptCaption);
+  void finish(workspace::UnattendedCode keptUnattended, const QString& keptCaption);
   void count_ended();
   // How the run ends, kept as the overlay's loadFailure: the first step
   // that failed, with its reason, or the machines left without a good load.

@@ -12,7 +12,7 @@ const ModeControls kModeControls[3] = {
 };
 
 WorkMode initial_mode(const workspace::Workspace& w) {
-  if (w.options.Unattended != workspace::kInteractive) return WorkMode::kScheduling;
+  if (w.options.Unattended != workspace::UnattendedCode::kInteractive) return WorkMode::kScheduling;
   if (w.machines.KXmachs.count() >= 1) return WorkMode::kOverlays;
   return WorkMode::kSetup;
 }

@@ -240,7 +240,7 @@ void check_render_result(workspace::StateOwner& owner) {
   const QString folder = owner.state().overlay.OverlayFolder;
   bool endStateErrors = false;
   workspace::RenderResult r = render_result_of(owner, folder, endStateErrors);
-  const workspace::RunFailure& failed = owner.state().pipeline.renderFailure;
+  const workspace::RunFailure& failed = owner.state().runs.renderFailure;
   if (!folder.isEmpty() && !failed.Reason.isEmpty() &&
       platform::with_trailing_separator(failed.Folder) == platform::with_trailing_separator(folder)) {
     r.RenderTime = failed.Time;
@@ -258,7 +258,7 @@ void check_render_result(workspace::StateOwner& owner) {
       r.FieldWarnings.append(line);
     }
   }
-  owner.change(workspace::Aspect::kResults, [&r](workspace::Workspace& w) { w.pipeline.render = std::move(r); });
+  owner.change(workspace::Aspect::kResults, [&r](workspace::Workspace& w) { w.runs.render = std::move(r); });
 }
 
 }  // namespace pipeline

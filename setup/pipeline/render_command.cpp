@@ -159,7 +159,7 @@ QString RenderCommand::failure_text(RenderOutcome outcome) const {
 
 void RenderCommand::record(const QString& folder, const QString& failure) {
   owner_.change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
-    workspace::RunFailure& f = w.pipeline.renderFailure;
+    workspace::RunFailure& f = w.runs.renderFailure;
     f = workspace::RunFailure();
     f.Folder = folder;
     f.Time = QDateTime::currentDateTime();

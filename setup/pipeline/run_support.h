@@ -10,7 +10,9 @@
 namespace pipeline {
 
 // No unattended run: questions and messages may be shown.
-inline bool interactive_run(const workspace::Workspace& w) { return w.options.Unattended == workspace::kInteractive; }
+inline bool interactive_run(const workspace::Workspace& w) {
+  return w.options.Unattended == workspace::UnattendedCode::kInteractive;
+}
 
 // The app state the external controller reads (ready, busy rendering or loading ...).
 inline void set_app_state(workspace::StateOwner& owner, workspace::AppStateCode state) {

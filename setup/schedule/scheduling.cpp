@@ -98,7 +98,7 @@ void Scheduling::set_app_state(workspace::AppStateCode state) {
   owner_.change(workspace::Aspect::kAppState, [&](workspace::Workspace& w) { w.control.AppState = state; });
 }
 
-bool Scheduling::unattended() const { return state().options.Unattended != workspace::kInteractive; }
+bool Scheduling::unattended() const { return state().options.Unattended != workspace::UnattendedCode::kInteractive; }
 
 void Scheduling::inform(const QString& text, const QString& title) {
   if (unattended()) return;

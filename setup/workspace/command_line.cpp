@@ -15,7 +15,7 @@ CommandLineOptions read_command_line(const QString& text) {
     const QString& head = s.name;
     const QString& value = s.value;  // case kept: Linux file names are case-sensitive
     if (head == QLatin1String("a")) {
-      o.Unattended = -1;
+      o.Unattended = UnattendedCode::kAutomatic;
     } else if (head == QLatin1String("b")) {
       o.ImportAutoAllowed = true;
     } else if (head == QLatin1String("i:")) {

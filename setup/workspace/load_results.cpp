@@ -114,7 +114,7 @@ void mark_not_loaded(const RunFailure& run, const QString& folder, LoadResults& 
 void restore_pellam_results(StateOwner& owner) {
   const Workspace& ws = owner.state();
   LoadResults r = read_pellam_results(ws.overlay.OverlayFolder, ws.machines.KXmachs);
-  mark_not_loaded(ws.pipeline.loadFailure, ws.overlay.OverlayFolder, r);
+  mark_not_loaded(ws.runs.loadFailure, ws.overlay.OverlayFolder, r);
   owner.change(Aspect::kResults, [&](Workspace& w) { w.results = r; });
 }
 

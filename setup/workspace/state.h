@@ -29,7 +29,7 @@ struct Workspace {
   LoadResults results;
   QuilloSettings quillo;
   List<CatalogueItem> PackageCatalogue;
-  RunResults pipeline;  // the pipeline's results: the last render, the last render and load runs
+  RunResults runs;  // the run results: the last render, the last render and load runs
 
   bool EventRunning = false;  // the scheduler carries out an event
 };

@@ -19,28 +19,28 @@ using common::List;
 using common::LongList;
 using common::StringList;
 
-// Parsed command line of ZEB-Setup.
-struct CommandLineOptions {
-  bool ImportAutoAllowed = false;
-  // Unattended operation; also the unattended state of the external control
-  // (1, 2, 11, 12 while it carries out remote requests).
-  int32_t Unattended = 0;
-  QString SettingsFileOverride;
-  QString MachinesFileRun;              // a machine-list file, or "stub"
-  int32_t ControlEnabledOverride = -1;  // -1 none, else 0 or 1
-  bool QuilloMode = false;
-  bool QuilloBatchRunning = false;
-};
-
 // The unattended state (CommandLineOptions::Unattended): while it is not
 // kInteractive no message box of a render or load is shown.
-enum UnattendedCode : int32_t {
+enum class UnattendedCode : int32_t {
   kInteractive = 0,
   kAutomatic = -1,
   kRenderRequested = 1,
   kLoadRequested = 2,
   kRenderRequestFinished = 11,
   kLoadRequestFinished = 12,
+};
+
+// Parsed command line of ZEB-Setup.
+struct CommandLineOptions {
+  bool ImportAutoAllowed = false;
+  // Unattended operation; also the unattended state of the external control
+  // (1, 2, 11, 12 while it carries out remote requests).
+  UnattendedCode Unattended = UnattendedCode::kInteractive;
+  QString SettingsFileOverride;
+  QString MachinesFileRun;              // a machine-list file, or "stub"
+  int32_t ControlEnabledOverride = -1;  // -1 none, else 0 or 1
+  bool QuilloMode = false;
+  bool QuilloBatchRunning = false;
 };
 
 // The app state: anything but kReady keeps the external controller's

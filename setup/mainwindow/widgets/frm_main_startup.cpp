@@ -95,7 +95,7 @@ bool frmMAIN::Form_Load() {
   step([this] { workspace::parse_command_line(owner_); });
   // The image library's message waits for the operator: never in an
   // unattended start.
-  if (!imageLibraryFound && owner_.state().options.Unattended == workspace::kInteractive)
+  if (!imageLibraryFound && owner_.state().options.Unattended == workspace::UnattendedCode::kInteractive)
     owner_.services().inform(imageLibraryError, windowTitle());
   // The packages part hides its cmdIMPORT_AUTO the same way.
   if (!owner_.state().options.ImportAutoAllowed) chkIMPORT_AUTO_ENABLE->hide();
@@ -157,7 +157,7 @@ void frmMAIN::startup_private_state() {
   parts_.scheduling->init_event_table();
   main_.change(MainWindowAspect::kFlags, [](MainWindowState& m) { m.BindingsChanged = false; });
   owner_.change(workspace::Aspect::kEverything, [](workspace::Workspace& w) {
-    w.options.Unattended = workspace::kInteractive;
+    w.options.Unattended = workspace::UnattendedCode::kInteractive;
     w.overlay.OverlayFolder.clear();
   });
   parts_.devices->stop_online_link();

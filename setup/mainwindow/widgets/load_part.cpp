@@ -273,7 +273,7 @@ void LoadPart::show_run_ended() {
 
 bool LoadPart::render_result_exportable() const {
   const workspace::Workspace& w = owner_.state();
-  return pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled;
+  return pipeline::rendered_panel(w.messages, w.runs.render).exportEnabled;
 }
 
 void LoadPart::cmdLOAD_Click() {
@@ -304,8 +304,7 @@ void LoadPart::show_rendered_list() {
   lstRENDERED->clear();
   labUSED->clear();
   pipeline::check_render_result(owner_);
-  const pipeline::RenderedPanel panel =
-      pipeline::rendered_panel(owner_.state().messages, owner_.state().pipeline.render);
+  const pipeline::RenderedPanel panel = pipeline::rendered_panel(owner_.state().messages, owner_.state().runs.render);
   lstRENDERED->addItems(panel.lines);
   for (int row = 0; row < lstRENDERED->count(); ++row) {
     lstRENDERED->item(row)->setToolTip(lstRENDERED->item(row)->text());

@@ -58,7 +58,7 @@ PackagesPart::PackagesPart(frmMAIN& window, workspace::StateOwner& owner, packag
     // Never during a run (the load part locks it then and announces the
     // results once the run has ended).
     if (aspect == workspace::Aspect::kResults)
-      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.pipeline.render).exportEnabled &&
+      cmdEXPORT_USB->setEnabled(pipeline::rendered_panel(w.messages, w.runs.render).exportEnabled &&
                                 !load_.run_active());
   });
 }

@@ -146,7 +146,7 @@ void frmPREPARING::timerSTART_Timer() {
     if (isVisible()) repaint();
   });
   if (flow_.stage() != FirstRunFlow::Stage::kClosed) return;
-  if (!flow_.result().ok() && owner_.state().options.Unattended == 0) {
+  if (!flow_.result().ok() && owner_.state().options.Unattended == UnattendedCode::kInteractive) {
     owner_.services().inform(MSG(owner_.state().messages, msg::kFirstRunFilesNotCopied), windowTitle());
   }
   accept();

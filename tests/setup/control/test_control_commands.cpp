@@ -172,7 +172,7 @@ TEST_F(ControlCommandsTest, RenderedAndLoadedStates) {
   open("News");
   EXPECT_EQ(reply("ZEB-RENDERED?"), "ZEB-RENDERED 0,0");
   owner().change(workspace::Aspect::kResults, [](workspace::Workspace& w) {
-    workspace::RenderResult& r = w.pipeline.render;
+    workspace::RenderResult& r = w.runs.render;
     r.RenderTime = QDateTime(QDate(2026, 12, 1), QTime(9, 5, 7));
     r.RenderErrors.append("e1");
     r.RenderErrors.append("e2");
@@ -249,17 +249,17 @@ TEST_F(ControlCommandsTest, RenderAndLoadAreStartedLater) {
   open("News");
   const CommandOutcome render = run("zeb-render");
   EXPECT_EQ(render.Reply, "ZEB-RENDER 1,STARTED");
-  EXPECT_EQ(render.Start, workspace::kRenderRequested);
+  EXPECT_EQ(render.Start, workspace::UnattendedCode::kRenderRequested);
 
   const CommandOutcome load = run("ZEB-LOAD");
   EXPECT_EQ(load.Reply, "ZEB-LOAD 1,STARTED");
-  EXPECT_EQ(load.Start, workspace::kLoadRequested);
+  EXPECT_EQ(load.Start, workspace::UnattendedCode::kLoadRequested);
   EXPECT_FALSE(owner().state().startup.PlayAfterLoad);
 
   host.stop = true;  // the previous run was stopped: reported, started all the same
   const CommandOutcome play = run("ZEB-LOAD-PLAY");
   EXPECT_EQ(play.Reply, "ZEB-LOAD-PLAY ERR 24");
-  EXPECT_EQ(play.Start, workspace::kLoadRequested);
+  EXPECT_EQ(play.Start, workspace::UnattendedCode::kLoadRequested);
   EXPECT_TRUE(owner().state().startup.PlayAfterLoad);
   EXPECT_TRUE(host.calls.filter("render").isEmpty());  // nothing runs inside the reply
 }

@@ -161,7 +161,7 @@ TEST_F(ControlServerTest, DeferredRenderAndItsNotice) {
   EXPECT_EQ(c.lines(), (QStringList{"ZEB-RENDER 1,STARTED", err6, "ZEB-APP-STATE 2,40%,BUSY RENDER-LOAD", err6,
                                     "ZEB-RENDER 0,FINISHED", "ZEB-APP-STATE 0,READY"}));
   EXPECT_EQ(host.calls, (QStringList{"render"}));  // the save came in the gap and was refused
-  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::UnattendedCode::kInteractive);
 }
 
 TEST_F(ControlServerTest, DeferredLoadRunsOnceAndNamesItsPlay) {
@@ -216,7 +216,7 @@ TEST_F(ControlServerTest, AFailedRunEndsWithItsReason) {
   for (const Case& k : cases) {
     host.duringRun = [&] {
       owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
-        workspace::RunFailure& f = k.command == "ZEB-RENDER" ? w.pipeline.renderFailure : w.pipeline.loadFailure;
+        workspace::RunFailure& f = k.command == "ZEB-RENDER" ? w.runs.renderFailure : w.runs.loadFailure;
         f.Reason = k.reason;
       });
     };
@@ -254,8 +254,7 @@ TEST_F(ControlServerTest, EveryReplyIsOneLineWhateverTextItCarries) {
 
   Client c(port());
   host.duringRun = [&] {
-    owner().change(workspace::Aspect::kResults,
-                   [&](workspace::Workspace& w) { w.pipeline.loadFailure.Reason = forged; });
+    owner().change(workspace::Aspect::kResults, [&](workspace::Workspace& w) { w.runs.loadFailure.Reason = forged; });
   };
   c.send("ZEB-LOAD\r");
   arrive_and_step();

@@ -52,7 +52,7 @@ class QuilloBatchTest : public WizardTest {
   bool confirmed = true;
   bool loaded = true;
   bool batchWhenOpened = false;
-  int32_t unattendedDuringLoad = 0;
+  workspace::UnattendedCode unattendedDuringLoad = workspace::UnattendedCode::kInteractive;
   int loads = 0;
 };
 
@@ -167,16 +167,17 @@ TEST_F(QuilloBatchTest, TheLightAndTheLoadFollowTheOutcome) {
     confirmed = c.confirmed;
     loadTicked = c.loadTicked;
     loaded = c.loaded;
-    workspace::owner().change(workspace::Aspect::kOptions,
-                              [&](workspace::Workspace& w) { w.options.Unattended = workspace::kInteractive; });
+    workspace::owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) {
+      w.options.Unattended = workspace::UnattendedCode::kInteractive;
+    });
     EXPECT_TRUE(cmdQUILLO_Click(*stateOwner, deviceState, hooks)) << c.what;
     EXPECT_TRUE(batchWhenOpened) << c.what;
     EXPECT_EQ(lights, (std::vector<QuilloLight>{QuilloLight::kYellow, c.light})) << c.what;
     EXPECT_EQ(loads, c.loads) << c.what;
     if (c.loads > 0) {
-      EXPECT_EQ(unattendedDuringLoad, workspace::kAutomatic) << c.what;
+      EXPECT_EQ(unattendedDuringLoad, workspace::UnattendedCode::kAutomatic) << c.what;
     }
-    EXPECT_EQ(workspace::owner().state().options.Unattended, workspace::kInteractive) << c.what;
+    EXPECT_EQ(workspace::owner().state().options.Unattended, workspace::UnattendedCode::kInteractive) << c.what;
   }
 }
 

@@ -211,7 +211,7 @@ TEST_F(LoadEndToEnd, RendersRasterisesAndLoadsEveryBoundMachine) {
   const QDateTime rastered = QFileInfo(shop + "temp/temp.image").lastModified();
   const int connections = sim->connections();
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   EXPECT_EQ(QFileInfo(shop + "pictor.cmd").lastModified(), rendered);
   EXPECT_EQ(QFileInfo(shop + "temp/temp.image").lastModified(), rastered);
@@ -231,7 +231,7 @@ TEST_F(LoadEndToEnd, TheControlsStayOffFromTheStartOfALoadRunToItsEnd) {
   std::vector<bool> atLinkStop;
   view.onLinkStop = [&] { atLinkStop.push_back(view.mainControls.empty() || view.mainControls.back()); };
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_EQ(render.last_outcome(), pipeline::RenderOutcome::kRendered);
   ASSERT_GE(view.mainControls.size(), 2u);
@@ -263,7 +263,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
                           turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   const QStringList r = results();
   ASSERT_EQ(r.size(), 3);
@@ -278,7 +278,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   }
   EXPECT_TRUE(held(kSecond, "bank0.ch0").isEmpty());
   // The run failed for those machines alone, and says why.
-  const QString failed = workspace::owner().state().pipeline.loadFailure.Reason;
+  const QString failed = workspace::owner().state().runs.loadFailure.Reason;
   // In words, as the panel says it: the machine's error, not its code.
   const QString code = r.filter(QRegularExpression(".")).value(0);
   EXPECT_TRUE(failed.startsWith(
@@ -314,7 +314,7 @@ TEST_F(LoadEndToEnd, AFailingMachineFailsAloneAndAStopAbortsTheRunningLoads) {
   // Every load that ran ended with Pellam's cancel; none is reported loaded.
   for (const QString& e : results()) EXPECT_EQ(e, "3");
   EXPECT_EQ(tally().LoadErrors, 3);
-  const QString cancelled = workspace::owner().state().pipeline.loadFailure.Reason;
+  const QString cancelled = workspace::owner().state().runs.loadFailure.Reason;
   for (const char* machine : {"CAM01: ", "CAM02: ", "BAR01: "})
     EXPECT_TRUE(cancelled.contains(machine)) << cancelled.toStdString();
 }
@@ -330,7 +330,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
                           turnPause);
   rasterStep.then = [&load] { load.prepare_raster(); };
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   bool killed = false;
   turnPause.onPause = [&](int32_t ms) {
     pipeline::pause_with_events(ms);
@@ -343,7 +343,7 @@ TEST_F(LoadEndToEnd, AKilledPellamIsNamedAsSuch) {
   };
   ASSERT_EQ(load.cmdLOAD_Click(), LoadOutcome::kLoaded);
   ASSERT_TRUE(killed);
-  EXPECT_EQ(workspace::owner().state().pipeline.loadFailure.Reason,
+  EXPECT_EQ(workspace::owner().state().runs.loadFailure.Reason,
             "the load failed: BAR01: Pellam ended before it finished: it was stopped from outside or crashed");
 }
 
@@ -426,7 +426,7 @@ TEST_F(LoadEndToEnd, TheRasterStepJudgesTheBankImageBySize) {
     ASSERT_TRUE(write(shop + "pictor1.end.state", "t END\r\n"));
     pipeline::check_render_result(*stateOwner);
     const pipeline::RenderedPanel panel =
-        pipeline::rendered_panel(stateOwner->state().messages, workspace::owner().state().pipeline.render);
+        pipeline::rendered_panel(stateOwner->state().messages, workspace::owner().state().runs.render);
     ASSERT_EQ(panel.lines.size(), 2) << size;
     EXPECT_TRUE(panel.lines[0].endsWith(" Rendering failed:")) << size;
     EXPECT_EQ(panel.lines[1], "Render cancelled") << size;
@@ -454,7 +454,7 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
                                             workspace::BoxIcon) {
     if (title == workspace::MSG(workspace::msg::kRenderingNotDone)) {
       seen.push_back({text, view.panelRefreshes, !view.progressVisible.empty() && view.progressVisible.back(),
-                      workspace::owner().state().pipeline.renderFailure.Reason});
+                      workspace::owner().state().runs.renderFailure.Reason});
       return answer;
     }
     return workspace::Answer::kOk;  // the render's own question
@@ -481,12 +481,12 @@ TEST_F(LoadEndToEnd, ARasterFailureIsToldWithItsReasonOnceTheWindowShowsIt) {
   // Unattended, the failure is only recorded.
   seen.clear();
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   qputenv("PNGTOKX_FAIL", "1");
   render.run();
   qunsetenv("PNGTOKX_FAIL");
   EXPECT_TRUE(seen.empty());
-  EXPECT_TRUE(workspace::owner().state().pipeline.renderFailure.Reason.startsWith("temp.image was not written ("));
+  EXPECT_TRUE(workspace::owner().state().runs.renderFailure.Reason.startsWith("temp.image was not written ("));
 }
 
 TEST_F(LoadEndToEnd, TheJobChainOfAnEventRunsThroughTheThreeLanes) {

@@ -151,7 +151,7 @@ TEST_F(ControlledProgramTest, AControllerOpensBindsSetsRendersAndLoadsTheExample
   mainwindow_test::expect_loaded(*sim, "127.0.0.2", temp);
   const QString loaded = c.ask("ZEB-LOADED?");
   EXPECT_TRUE(loaded.startsWith("ZEB-LOADED ") && loaded.endsWith(",0")) << loaded.toStdString();
-  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::UnattendedCode::kInteractive);
   EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   // The controller's run asked the operator nothing.
   EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
@@ -303,7 +303,7 @@ TEST_F(ControlledProgramTest, ARenderAndALoadOntoAFullDiskFailWithTheirReason) {
   EXPECT_EQ(c.ask("ZEB-LOADED?"), "ZEB-LOADED 0,-1");
   const QString done = mainwindow::load_part(*window)->txtDONE->text();
   EXPECT_FALSE(done.startsWith(workspace::MSG(workspace::msg::kLoadedAll).section('|', 0, 0))) << done.toStdString();
-  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::UnattendedCode::kInteractive);
   EXPECT_EQ(owner().state().control.AppState, workspace::AppStateCode::kReady);
   EXPECT_TRUE(asked.isEmpty()) << asked.join('\n').toStdString();
   for (const QString& name : kept) EXPECT_EQ(read(overlay + "/" + name), before[name]) << name.toStdString();

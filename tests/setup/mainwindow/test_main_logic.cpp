@@ -57,21 +57,21 @@ class MainLogicTest : public workspace_test::WorkspaceTest {
 
 TEST_F(MainLogicTest, InitialModeByUnattendedStartAndMachines) {
   struct Case {
-    int unattended;
+    workspace::UnattendedCode unattended;
     int machines;
     mainwindow::WorkMode mode;
   } cases[] = {
-      {workspace::kInteractive, 0, mainwindow::WorkMode::kSetup},
-      {workspace::kInteractive, 1, mainwindow::WorkMode::kOverlays},
-      {workspace::kAutomatic, 0, mainwindow::WorkMode::kScheduling},
-      {workspace::kAutomatic, 2, mainwindow::WorkMode::kScheduling},
+      {workspace::UnattendedCode::kInteractive, 0, mainwindow::WorkMode::kSetup},
+      {workspace::UnattendedCode::kInteractive, 1, mainwindow::WorkMode::kOverlays},
+      {workspace::UnattendedCode::kAutomatic, 0, mainwindow::WorkMode::kScheduling},
+      {workspace::UnattendedCode::kAutomatic, 2, mainwindow::WorkMode::kScheduling},
   };
   for (const Case& c : cases) {
     owner().change(workspace::Aspect::kMachines, [&](workspace::Workspace& w) { w.machines.KXmachs.clear(); });
     for (int i = 0; i < c.machines; ++i)
       add_machine(QStringLiteral("m%1").arg(i), QString(), "kx", "127.0.0.1:5000 TCP 0");
     owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = c.unattended; });
-    EXPECT_EQ(initial_mode(workspace::owner().state()), c.mode) << c.unattended << " " << c.machines;
+    EXPECT_EQ(initial_mode(workspace::owner().state()), c.mode) << static_cast<int>(c.unattended) << " " << c.machines;
   }
 }
 

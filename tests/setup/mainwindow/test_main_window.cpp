@@ -533,12 +533,10 @@ TEST_F(MainWindowStartTest, AChangeThroughTheOwnerAloneReachesThePartsWidgets) {
        [&] { return !controlEnable->isChecked(); }},
       {"a failed render",
        shared(workspace::Aspect::kResults,
-              [](workspace::Workspace& w) {
-                w.pipeline.render.RenderErrors.append(QStringLiteral("Template damaged"));
-              }),
+              [](workspace::Workspace& w) { w.runs.render.RenderErrors.append(QStringLiteral("Template damaged")); }),
        [&] { return !exportUsb->isEnabled(); }},
       {"a render without errors",
-       shared(workspace::Aspect::kResults, [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.clear(); }),
+       shared(workspace::Aspect::kResults, [](workspace::Workspace& w) { w.runs.render.RenderErrors.clear(); }),
        [&] { return exportUsb->isEnabled(); }},
       {"the Scheduling mode", own(mainwindow::WorkMode::kScheduling),
        [&] { return mode() == "frameBATCH" && highlighted(window->btnBATCH) && !highlighted(window->btnSETUP); }},

@@ -225,8 +225,8 @@ TEST_F(WholeProgramTest, RendersAndLoadsTheExampleOverlayFromTheWindowWithItsMac
   // time stamp and names no failed post-processing.
   ASSERT_GT(mainwindow::load_part(*window)->lstRENDERED->count(), 0);
   EXPECT_TRUE(mainwindow::load_part(*window)->lstRENDERED->item(0)->text().startsWith(
-      common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime)));
-  EXPECT_TRUE(workspace::owner().state().pipeline.render.RenderErrors.is_empty());
+      common::TimeStamp(workspace::owner().state().runs.render.RenderTime)));
+  EXPECT_TRUE(workspace::owner().state().runs.render.RenderErrors.is_empty());
   const QString temp = labels() + "Example/temp/";
   for (const char* f : {"temp.image", "temp.bank", "temp.markup"}) EXPECT_TRUE(QFileInfo::exists(temp + f)) << f;
   EXPECT_FALSE(QFileInfo::exists(temp + "temp.ppcat"));  // one programme: no catalogue

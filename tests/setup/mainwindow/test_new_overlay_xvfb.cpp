@@ -194,7 +194,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
     EXPECT_FALSE(a.startsWith(workspace::MSG(workspace::msg::kCannotRenderDataError))) << qPrintable(a);
   }
   EXPECT_EQ(load.render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
-  EXPECT_TRUE(workspace::owner().state().pipeline.render.RenderErrors.is_empty());
+  EXPECT_TRUE(workspace::owner().state().runs.render.RenderErrors.is_empty());
   EXPECT_FALSE(platform::list_folder(overlay, "*.png").isEmpty());
   // The field of the operator's own reaches no layer, and the PSD's TITLE
   // has no field: the render says both first, and its frames are good.

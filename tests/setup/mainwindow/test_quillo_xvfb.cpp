@@ -123,7 +123,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   ASSERT_TRUE(press_alt_a(*part));
   EXPECT_EQ(part->light(), QuilloLight::kGreen);
   EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(" | "));  // not even the load's confirmation
-  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::UnattendedCode::kInteractive);
   EXPECT_FALSE(subsystemStates->devices.state().QuilloBatch);
   // The recording reached the machine, then the overlay's banks.
   const std::vector<std::string> sent = requests();
@@ -154,7 +154,7 @@ TEST_F(QuilloProgramTest, AltAConfiguresTheMachineAndLoadsTheOverlayWithoutAQues
   EXPECT_EQ(part->light(), QuilloLight::kRed);
   EXPECT_EQ(uploads(), 0);
   EXPECT_EQ(asked, QStringList({MSG(msg::kErrorConfiguringDeviceCheck)}));  // the replay's failure, nothing of a load
-  EXPECT_EQ(owner().state().options.Unattended, workspace::kInteractive);
+  EXPECT_EQ(owner().state().options.Unattended, workspace::UnattendedCode::kInteractive);
   shot(QStringLiteral("zeb-setup-quillo-refused"));
   sim->stop();
 }

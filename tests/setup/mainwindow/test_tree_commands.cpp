@@ -599,7 +599,7 @@ TEST_F(TreeCommandsTest, ACopyOfARenderedOverlayReadsAsNeverRendered) {
     workspace::owner().change(workspace::Aspect::kOverlay,
                               [&](workspace::Workspace& w) { w.overlay.OverlayFolder = labels + rel + "/"; });
     pipeline::check_render_result(*stateOwner);
-    return pipeline::rendered_panel(stateOwner->state().messages, stateOwner->state().pipeline.render);
+    return pipeline::rendered_panel(stateOwner->state().messages, stateOwner->state().runs.render);
   };
   ASSERT_EQ(panel("Promo").lines.value(0).section(' ', 2), MSG(msg::kRenderingFailed));  // its bank image is no image
 

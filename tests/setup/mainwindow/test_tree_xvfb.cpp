@@ -188,7 +188,7 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesThen)}));
 
   const auto check_loaded = [&] {
-    const QString stamp = common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime);
+    const QString stamp = common::TimeStamp(workspace::owner().state().runs.render.RenderTime);
     ASSERT_FALSE(listed().isEmpty());
     EXPECT_EQ(listed().first(), stamp + " " + MSG(msg::kImagesRendered));
     EXPECT_FALSE(mainwindow::load_part(*window)->labUSED->isHidden());
@@ -223,8 +223,8 @@ TEST_F(TreeProgramTest, OpensRendersAndLoadsAnOverlayFromTheTreeAndShowsAFailedR
   asked.clear();
   QTest::mouseClick(mainwindow::load_part(*window)->cmdREBUILDLABEL, Qt::LeftButton);
   ASSERT_FALSE(listed().isEmpty());
-  EXPECT_EQ(listed().first(), common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime) + " " +
-                                  MSG(msg::kRenderingFailed));
+  EXPECT_EQ(listed().first(),
+            common::TimeStamp(workspace::owner().state().runs.render.RenderTime) + " " + MSG(msg::kRenderingFailed));
   EXPECT_GE(listed().size(), 2);
   EXPECT_FALSE(mainwindow::load_part(*window)->cmdSHOW_RENDERED->isEnabled());
   EXPECT_FALSE(mainwindow::packages_part(*window)->cmdEXPORT_USB->isEnabled());
@@ -473,7 +473,7 @@ TEST_F(TreeProgramTest, ACopyOfARenderedOverlayReadsAsNotRenderedYet) {
   ASSERT_EQ(load->render_command().last_outcome(), pipeline::RenderOutcome::kRendered);
   const QStringList rendered = listed();
   ASSERT_EQ(rendered.value(0),
-            common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
+            common::TimeStamp(workspace::owner().state().runs.render.RenderTime) + " " + MSG(msg::kImagesRendered));
 
   const auto type_with_ctrl = [&](Qt::Key letter) {
     ASSERT_TRUE(testsupport::pump_until([&] { return tree.TreeView1->isEnabled(); }, 20000));
@@ -615,7 +615,7 @@ TEST_F(TreeProgramTest, ARenderStoppedFromTheLoadButtonEndsAsStopped) {
   qunsetenv("PNGTOKX_IMAGE_SIZE");
   ASSERT_TRUE(stopClicked);
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate), MSG(msg::kStopRendering) + "?"}));
-  const QString stamp = common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime);
+  const QString stamp = common::TimeStamp(workspace::owner().state().runs.render.RenderTime);
   EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed), "Render cancelled"}));
   EXPECT_TRUE(load->labUSED->isHidden()) << qPrintable(load->labUSED->text());
   EXPECT_FALSE(QFileInfo::exists(labels() + "Example/temp/temp.image")) << "nothing of the stopped run to load";
@@ -643,7 +643,7 @@ TEST_F(TreeProgramTest, ARenderWhosePostProcessingFailedNeverLooksFinished) {
   // The box says why, once the render has ended.
   EXPECT_EQ(asked, QStringList({MSG(msg::kRebuildingOverlayImagesTemplate),
                                 MSG(msg::kCannotRenderDataError) + "\r\n\r\ntemp.image holds no frame (1032 bytes)"}));
-  const QString stamp = common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime);
+  const QString stamp = common::TimeStamp(workspace::owner().state().runs.render.RenderTime);
   // The raster step's reason, then the post-processing error.
   EXPECT_EQ(listed(), QStringList({stamp + " " + MSG(msg::kRenderingFailed),
                                    QStringLiteral("temp.image holds no frame (1032 bytes)"),
@@ -692,11 +692,11 @@ TEST_F(TreeProgramTest, ARasterStepOnAFullDiskShowsItsReasonWithTheFailure) {
   QTest::mouseClick(load->cmdREBUILDLABEL, Qt::LeftButton);
   qunsetenv("PNGTOKX_IMAGE_SIZE");
   ASSERT_EQ(seen.size(), 1u);
-  const QString reason = workspace::owner().state().pipeline.renderFailure.Reason;
+  const QString reason = workspace::owner().state().runs.renderFailure.Reason;
   EXPECT_TRUE(reason.startsWith("temp.image was not written (") && reason.endsWith(" KB free on its disk)"))
       << qPrintable(reason);
   EXPECT_EQ(seen[0].text, MSG(msg::kCannotRenderDataError) + "\r\n\r\n" + reason);
-  const QString stamp = common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime);
+  const QString stamp = common::TimeStamp(workspace::owner().state().runs.render.RenderTime);
   const QStringList failed = {stamp + " " + MSG(msg::kRenderingFailed), reason, MSG(msg::kErrorPostprocessingFailed)};
   EXPECT_EQ(seen[0].list, failed) << qPrintable(seen[0].list.join('|'));
   EXPECT_FALSE(seen[0].barShown);
@@ -726,7 +726,7 @@ TEST_F(TreeProgramTest, ALoadRightAfterARenderAsksAboutTheLoadAloneAndLocksTheRu
   const QStringList rendered = listed();
   ASSERT_GE(rendered.size(), 2);
   EXPECT_EQ(rendered[0],
-            common::TimeStamp(workspace::owner().state().pipeline.render.RenderTime) + " " + MSG(msg::kImagesRendered));
+            common::TimeStamp(workspace::owner().state().runs.render.RenderTime) + " " + MSG(msg::kImagesRendered));
   for (int i = 1; i < rendered.size(); ++i) {
     EXPECT_TRUE(QFileInfo::exists(labels() + "Example/" + rendered[i])) << qPrintable(rendered[i]);
     EXPECT_TRUE(rendered[i].endsWith(".png")) << qPrintable(rendered[i]);

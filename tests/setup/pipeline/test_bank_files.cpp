@@ -290,7 +290,7 @@ TEST_F(BankFilesTest, CatalogueSizesAndNames) {
 
 TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kInteractive; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kInteractive; });
   programmes({{entry("a.png", 10)}});
   struct Case {
     const char* name;
@@ -335,7 +335,7 @@ TEST_F(BankFilesTest, BuildChecksWhatIsMissing) {
   // Unattended: the same refusal, no box.
   asked.clear();
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   bank_files("");
   EXPECT_EQ(pipeline::build_temp_files(*stateOwner, pipelineState, screen(1920, 30)), MarkupOutcome::kIncomplete);
   EXPECT_TRUE(asked.empty());
@@ -370,7 +370,7 @@ TEST_F(BankFilesTest, BuiltFilesAndTheirFreshness) {
 // loads look for it and would send the old one.
 TEST_F(BankFilesTest, AMarkupFileThatCannotBeWrittenLeavesNoMarkup) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kInteractive; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kInteractive; });
   bank_files("0 a.png\r\n");
   programmes({{entry("a.png", 10)}});
   ASSERT_TRUE(QDir().mkpath(folder + "temp/screen.used"));  // a folder where the file goes

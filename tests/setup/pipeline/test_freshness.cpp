@@ -26,7 +26,7 @@ class FreshnessTest : public pipeline_test::PipelineTest {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_TRUE(f.resize(size));
   }
-  const workspace::RenderResult& result() const { return workspace::owner().state().pipeline.render; }
+  const workspace::RenderResult& result() const { return workspace::owner().state().runs.render; }
   static QStringList list(const common::StringList& l) { return QStringList(l.begin(), l.end()); }
   // Bank files made after the programme, for the screen named.
   void markup_for(const QByteArray& screen) {
@@ -105,7 +105,7 @@ TEST_F(FreshnessTest, BankFilesAgainstFramesAndProgramme) {
 
 TEST_F(FreshnessTest, AnOverlayNeverRenderedLeavesTheResultEmpty) {
   workspace::owner().change(workspace::Aspect::kResults,
-                            [](workspace::Workspace& w) { w.pipeline.render.RenderErrors.append("old"); });
+                            [](workspace::Workspace& w) { w.runs.render.RenderErrors.append("old"); });
   pipeline::check_render_result(*stateOwner);
   EXPECT_TRUE(result().RenderTime.isNull());
   EXPECT_TRUE(result().RenderErrors.is_empty());

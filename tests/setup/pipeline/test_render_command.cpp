@@ -41,7 +41,7 @@ class RenderCommandTest : public pipeline_test::PipelineTest {
     rasterStep.then = [this] { ++rasterSteps; };
   }
   QStringList errors() const {
-    const auto& e = workspace::owner().state().pipeline.render.RenderErrors;
+    const auto& e = workspace::owner().state().runs.render.RenderErrors;
     return QStringList(e.begin(), e.end());
   }
   // Waits until the render batch has ended (it runs on after a time-out).
@@ -95,7 +95,7 @@ TEST_F(RenderCommandTest, ARenderAsksFollowsTheChildrenAndReloadsTheProgrammes) 
   ASSERT_EQ(owner().state().programmes.Programmes.upper_bound(), 1);
   EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].File, "fake.times");
   EXPECT_EQ(owner().state().programmes.Programmes[1].Entries[1].frames.FrameCount, 1);
-  EXPECT_FALSE(workspace::owner().state().pipeline.render.RenderTime.isNull());
+  EXPECT_FALSE(workspace::owner().state().runs.render.RenderTime.isNull());
   EXPECT_EQ(read(folder + "tv_descr.used"), read(folder + "tv_descr.ini"));
   EXPECT_EQ(owner().state().overlay.TemplateFolder, templ);
 }
@@ -116,7 +116,8 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
 
   // Unattended: no box at all, the same paths.
   asked.clear();
-  for (int32_t state : {workspace::kAutomatic, workspace::kRenderRequested}) {
+  for (workspace::UnattendedCode state :
+       {workspace::UnattendedCode::kAutomatic, workspace::UnattendedCode::kRenderRequested}) {
     owner().change(workspace::Aspect::kOptions, [&](workspace::Workspace& w) { w.options.Unattended = state; });
     view.flags.stop_flag = false;
     EXPECT_EQ(command->run(), RenderOutcome::kOrphan);
@@ -130,7 +131,7 @@ TEST_F(RenderCommandTest, QuestionsAndTheirPaths) {
 
 TEST_F(RenderCommandTest, FailuresOfTheChildren) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   command->set_wait_seconds(20);  // none of them may take it
   struct Case {
     const char* mode;
@@ -150,7 +151,7 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
     EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_TRUE(view.flags.stop_flag) << c.mode;
     EXPECT_EQ(errors(), QStringList({c.error})) << c.mode;
-    EXPECT_EQ(workspace::owner().state().pipeline.renderFailure.Reason, c.error) << c.mode;
+    EXPECT_EQ(workspace::owner().state().runs.renderFailure.Reason, c.error) << c.mode;
   }
   EXPECT_EQ(rasterSteps, 0);
 }
@@ -160,7 +161,7 @@ TEST_F(RenderCommandTest, FailuresOfTheChildren) {
 // with its reason, long before the wait's time-out.
 TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   command->set_wait_seconds(20);
   // The batch runner's stand-in: KX-Pictor's end state, its first copy,
   // then nothing more.
@@ -173,7 +174,7 @@ TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
   EXPECT_EQ(command->run(), RenderOutcome::kBatchEnded);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
-  const QString reason = workspace::owner().state().pipeline.renderFailure.Reason;
+  const QString reason = workspace::owner().state().runs.renderFailure.Reason;
   EXPECT_TRUE(reason.startsWith(MSG(msg::kRenderBatchEndedEarly) + " (")) << reason.toStdString();
   EXPECT_TRUE(reason.endsWith(" KB free on its disk)")) << reason.toStdString();
 }
@@ -185,7 +186,7 @@ TEST_F(RenderCommandTest, ABatchThatEndsWithoutItsEndStateEndsTheRender) {
 // render that wrote every frame.
 TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   struct Case {
     const char* mode;
     bool rasterFails;
@@ -213,19 +214,19 @@ TEST_F(RenderCommandTest, AFailureWithoutAnErrorLineIsAFailedRenderWithItsReason
     EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_EQ(view.flags.stop_flag, !c.reason.isEmpty()) << c.mode;
     EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
-    const workspace::RunFailure& failed = workspace::owner().state().pipeline.renderFailure;
+    const workspace::RunFailure& failed = workspace::owner().state().runs.renderFailure;
     EXPECT_TRUE(c.reason.isEmpty() ? failed.Reason.isEmpty() : failed.Reason.startsWith(c.reason))
         << c.mode << " " << c.reason.toStdString() << ": " << failed.Reason.toStdString();
     EXPECT_EQ(failed.Folder, folder);
     // The results tell the failure first (ZEB-RENDERED? counts their errors).
     EXPECT_EQ(!errors().isEmpty() && errors()[0] == failed.Reason, !c.reason.isEmpty()) << c.mode;
-    EXPECT_FALSE(workspace::owner().state().pipeline.render.RenderTime.isNull()) << c.mode;
+    EXPECT_FALSE(workspace::owner().state().runs.render.RenderTime.isNull()) << c.mode;
   }
 }
 
 TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissing) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   const QString font = "3000 unable to read font: UnableToReadFont `bad.ttf' (fake)";
   struct Case {
     const char* mode;
@@ -242,7 +243,7 @@ TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissi
     EXPECT_EQ(command->run(), c.outcome) << c.mode;
     EXPECT_EQ(view.flags.stop_flag, c.outcome != RenderOutcome::kRendered) << c.mode;
     EXPECT_EQ(rasterSteps, c.rasterSteps) << c.mode;
-    const auto& warnings = workspace::owner().state().pipeline.render.RenderWarnings;
+    const auto& warnings = workspace::owner().state().runs.render.RenderWarnings;
     EXPECT_EQ(QStringList(warnings.begin(), warnings.end()),
               c.outcome == RenderOutcome::kRendered ? QStringList({font}) : QStringList())
         << c.mode;
@@ -251,7 +252,7 @@ TEST_F(RenderCommandTest, UnreadableFontsAloneFailTheRenderOnlyWhenAFrameIsMissi
 
 TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   outcome("KX-Pictor", "slow 200 30");
   view.onProgress = [this](int32_t p) {
     if (p > 0) view.flags.stop_flag = true;  // the operator confirms the stop question
@@ -268,7 +269,7 @@ TEST_F(RenderCommandTest, AStopDuringTheRenderStopsKxPictorAndTheBatch) {
 
 TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   outcome("KX-Pictor", "ok 1 1");
   // The bank files of an earlier render.
   ASSERT_TRUE(write(folder + "temp/temp.image", QByteArray(4096, 'i')));
@@ -281,14 +282,14 @@ TEST_F(RenderCommandTest, AStopAfterKxPictorStillFailsTheRender) {
   // KX-Pictor had ended well; the render still reads as stopped, with
   // nothing left to load that stands for it.
   EXPECT_EQ(errors(), QStringList({"Render cancelled"}));
-  EXPECT_FALSE(workspace::owner().state().pipeline.render.MemoryMeasured);
+  EXPECT_FALSE(workspace::owner().state().runs.render.MemoryMeasured);
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.image"));
   EXPECT_FALSE(QFile::exists(folder + "temp/temp.markup"));
 }
 
 TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   outcome("KX-Pictor", "hang 4");
   command->set_wait_seconds(1);
   EXPECT_EQ(command->run(), RenderOutcome::kTimedOut);
@@ -298,7 +299,7 @@ TEST_F(RenderCommandTest, ATimeOutFailsTheRender) {
 
 TEST_F(RenderCommandTest, ACallWhileItRunsStartsNothing) {
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   outcome("KX-Pictor", "ok 1 1");
   RenderOutcome nested = RenderOutcome::kRendered;
   view.onSave = [&] {

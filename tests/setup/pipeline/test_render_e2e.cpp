@@ -83,7 +83,7 @@ class RenderEndToEnd : public pipeline_test::PipelineTest {
   }
   QStringList list(const common::StringList& l) const { return QStringList(l.begin(), l.end()); }
   pipeline::RenderedPanel panel() const {
-    return pipeline::rendered_panel(owner().state().messages, workspace::owner().state().pipeline.render);
+    return pipeline::rendered_panel(owner().state().messages, workspace::owner().state().runs.render);
   }
   static int colour_type(const QByteArray& png) { return png.size() > 25 ? static_cast<unsigned char>(png[25]) : -1; }
 
@@ -114,7 +114,7 @@ TEST_F(RenderEndToEnd, RendersTheOverlayAndFindsItCurrentAfterwards) {
     EXPECT_EQ(colour_type(read(folder + f)), 3) << f;
   }
   // The outcome and the panel.
-  const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
+  const workspace::RenderResult& r = workspace::owner().state().runs.render;
   EXPECT_FALSE(r.RenderTime.isNull());
   EXPECT_TRUE(r.RenderErrors.is_empty()) << list(r.RenderErrors).join('|').toStdString();
   EXPECT_TRUE(r.RenderWarnings.is_empty());
@@ -180,7 +180,7 @@ TEST_F(RenderEndToEnd, AStopRequestStopsKxPictorAndTheOutcomeSaysSo) {
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
   EXPECT_FALSE(QFile::exists(folder + "wide.0399.png")) << "KX-Pictor stopped before its last frame";
-  const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
+  const workspace::RenderResult& r = workspace::owner().state().runs.render;
   EXPECT_EQ(list(r.RenderErrors), QStringList({"4000 Render cancelled by pictor.abort.request"}));
   EXPECT_EQ(panel().lines, QStringList({common::TimeStamp(r.RenderTime) + " Rendering failed:",
                                         "4000 Render cancelled by pictor.abort.request"}));
@@ -197,7 +197,7 @@ TEST_F(RenderEndToEnd, AnUnreadableFontFailsTheRender) {
   EXPECT_EQ(command->run(), RenderOutcome::kFailed);
   EXPECT_TRUE(view.flags.stop_flag);
   EXPECT_EQ(rasterSteps, 0);
-  const workspace::RenderResult& r = workspace::owner().state().pipeline.render;
+  const workspace::RenderResult& r = workspace::owner().state().runs.render;
   ASSERT_EQ(r.RenderErrors.upper_bound(), 1) << list(r.RenderErrors).join('|').toStdString();
   EXPECT_TRUE(pipeline::is_font_error(r.RenderErrors[1])) << r.RenderErrors[1].toStdString();
   EXPECT_TRUE(r.RenderErrors[1].startsWith("3000 ")) << r.RenderErrors[1].toStdString();

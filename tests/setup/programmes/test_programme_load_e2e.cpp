@@ -106,7 +106,7 @@ TEST_F(ProgrammeLoadTest, TheNextLoadCarriesTheEditedProgramme) {
   EXPECT_TRUE(pipeline::markup_outdated(folder));
 
   owner().change(workspace::Aspect::kOptions,
-                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::kAutomatic; });
+                 [&](workspace::Workspace& w) { w.options.Unattended = workspace::UnattendedCode::kAutomatic; });
   ASSERT_EQ(load.cmdLOAD_Click(), loads::LoadOutcome::kLoaded);
   const QByteArray after = markup();
   EXPECT_NE(after, before);

@@ -238,7 +238,7 @@ TEST_F(EventListTest, TheOperatorIsToldWhichFilesHadBadLines) {
   EXPECT_EQ(table()[1].Overlays.count(), 2);
 
   boxes.clear();
-  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = kAutomatic; });
+  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = UnattendedCode::kAutomatic; });
   playlist_panel().list_playlists("Promo");
   EXPECT_TRUE(boxes.isEmpty());
   ASSERT_FALSE(log_texts().isEmpty());

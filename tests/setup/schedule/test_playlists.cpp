@@ -152,7 +152,7 @@ TEST_F(PlaylistsTest, SchedulingNeedsAMachine) {
   EXPECT_EQ(host.machinesManaged, 1);
 
   boxes.clear();
-  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = kAutomatic; });
+  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = UnattendedCode::kAutomatic; });
   panel->start_unattended();
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(host.setupModeShown, 2);

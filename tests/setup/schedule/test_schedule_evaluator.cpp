@@ -256,7 +256,7 @@ TEST_F(ScheduleEvaluatorTest, ARetryThatFellDueDuringARunStartsWhenItEnds) {
 }
 
 TEST_F(ScheduleEvaluatorTest, UnattendedStartRunsThePlaylistWithoutQuestions) {
-  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = kAutomatic; });
+  owner().change(Aspect::kOptions, [&](Workspace& w) { w.options.Unattended = UnattendedCode::kAutomatic; });
   playlist("Promo", {{"Show", event_lines({"A"}, once_at("10:00:00"))}});
   owner().change(Aspect::kStartup, [&](Workspace& w) { w.startup.LastPlaylist = "Promo"; });
   now = monday(9, 59, 58);

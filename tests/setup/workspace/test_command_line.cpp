@@ -27,7 +27,7 @@ TEST_P(CommandLineTest, FillsTheOptions) {
   parse_command_line(*stateOwner);
   const CommandLineOptions& o = stateOwner->state().options;
   EXPECT_EQ(o.ImportAutoAllowed, c.importAuto);
-  EXPECT_EQ(o.Unattended, c.unattended);
+  EXPECT_EQ(static_cast<int>(o.Unattended), c.unattended);
   EXPECT_EQ(o.SettingsFileOverride, QString::fromUtf8(c.settingsFile));
   EXPECT_EQ(o.MachinesFileRun, QString::fromUtf8(c.machinesFile));
   EXPECT_EQ(o.ControlEnabledOverride, c.control);

@@ -30,7 +30,9 @@ TEST_F(FailureReportTest, LoggedAndShownThroughTheService) {
 }
 
 TEST_F(FailureReportTest, UnattendedRunsOnlyLogIt) {
-  for (int32_t unattended : {workspace::kAutomatic, workspace::kRenderRequested, workspace::kLoadRequestFinished}) {
+  for (workspace::UnattendedCode unattended :
+       {workspace::UnattendedCode::kAutomatic, workspace::UnattendedCode::kRenderRequested,
+        workspace::UnattendedCode::kLoadRequestFinished}) {
     stateOwner->change(workspace::Aspect::kOptions,
                        [&](workspace::Workspace& w) { w.options.Unattended = unattended; });
     workspace::report_handler_failure(*stateOwner, "An operation failed: x");

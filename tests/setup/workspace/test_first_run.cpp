@@ -24,6 +24,7 @@ namespace {
 using workspace::FirstRunDecision;
 using workspace::FirstRunFlow;
 using workspace::frmPREPARING;
+using workspace::UnattendedCode;
 
 // Every entry below a folder, hidden ones included: relative path -> file
 // contents, or "<folder>" for a folder.
@@ -224,8 +225,8 @@ TEST_F(FirstRunTest, CopyRefusesUnusableTargets) {
 
 TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
   writeData();
-  for (const int unattended : {0, 1}) {
-    SCOPED_TRACE(unattended);
+  for (const UnattendedCode unattended : {UnattendedCode::kInteractive, UnattendedCode::kRenderRequested}) {
+    SCOPED_TRACE(static_cast<int>(unattended));
     informed.clear();
     QDir(root()).removeRecursively();
     // A folder where the installation has a file: that file cannot be copied.
@@ -236,7 +237,7 @@ TEST_F(FirstRunTest, FailedCopyIsReportedUnlessUnattended) {
     ASSERT_EQ(dlg.flow().stage(), FirstRunFlow::Stage::kArmed);
     EXPECT_EQ(run_window(dlg), QDialog::Accepted);
     EXPECT_GT(dlg.flow().result().failed, 0);
-    EXPECT_EQ(informed.size(), unattended == 0 ? 1 : 0);
+    EXPECT_EQ(informed.size(), unattended == UnattendedCode::kInteractive ? 1 : 0);
     EXPECT_EQ(read(root() + "_Templates_/Example/example.psd"), "PSD from the installation");
   }
 }

@@ -209,12 +209,12 @@ TEST_F(LoadResultsTest, AFailedLoadRunTakesTheOldResultsOfItsMachines) {
   state("pellama.end.state", workspace_test::crlf({"loaded OK", "finished"}), before);
   state("pellamb.end.state", workspace_test::crlf({"loaded OK", "finished"}), before);
   state("pellamc.end.state", workspace_test::crlf({"loaded OK", "finished"}), started.addSecs(5));
-  const workspace::RunFailure& run = stateOwner->state().pipeline.loadFailure;
+  const workspace::RunFailure& run = stateOwner->state().runs.loadFailure;
   stateOwner->change(workspace::Aspect::kResults, [&](workspace::Workspace& w) {
-    w.pipeline.loadFailure = workspace::RunFailure{
+    w.runs.loadFailure = workspace::RunFailure{
         folder, started.addSecs(9), "the load failed: a: no load result was written", started, {}};
-    w.pipeline.loadFailure.Machines.append(1);
-    w.pipeline.loadFailure.Machines.append(3);
+    w.runs.loadFailure.Machines.append(1);
+    w.runs.loadFailure.Machines.append(3);
   });
   workspace::restore_pellam_results(*stateOwner);
   const workspace::Workspace& w = stateOwner->state();
@@ -226,8 +226,7 @@ TEST_F(LoadResultsTest, AFailedLoadRunTakesTheOldResultsOfItsMachines) {
   EXPECT_EQ(w.results.ResultNotes[1], run.Reason);
 
   // A run that went through takes nothing.
-  stateOwner->change(workspace::Aspect::kResults,
-                     [](workspace::Workspace& ws) { ws.pipeline.loadFailure.Reason.clear(); });
+  stateOwner->change(workspace::Aspect::kResults, [](workspace::Workspace& ws) { ws.runs.loadFailure.Reason.clear(); });
   workspace::restore_pellam_results(*stateOwner);
   EXPECT_NE(workspace::machine_loaded_ok(stateOwner->state().results, 1), 0);
 }
