@@ -110,9 +110,9 @@ void DeviceNaming::cmdNEXT7_Click() {
       ws.machines.KXmachs.append(m);
     }
   });
-  state_.steps->show_wizard_step(kStepMachines);
+  state_.steps->show_wizard_step(WizardStep::kMachines);
 }
 
-void DeviceNaming::cmdBACK7_Click() { state_.steps->show_wizard_step(kStepTest); }
+void DeviceNaming::cmdBACK7_Click() { state_.steps->show_wizard_step(WizardStep::kTest); }
 
 }  // namespace devices

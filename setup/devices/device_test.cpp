@@ -319,16 +319,16 @@ void DeviceTest::cmdCONFIGURE_Click() {
 
 void DeviceTest::cmdNEXT6_Click() {
   naming_.show_logical_names();
-  state_.steps->show_wizard_step(kStepFinish);
+  state_.steps->show_wizard_step(WizardStep::kFinish);
 }
 
 void DeviceTest::cmdBACK6_Click() {
   if (state_.test_origin == TestOrigin::kKnownAddress) {
-    state_.steps->show_wizard_step(kStepMethod);
+    state_.steps->show_wizard_step(WizardStep::kMethod);
   } else if (state_.test_origin == TestOrigin::kManualPath) {
-    state_.steps->show_wizard_step(kStepDefaultAddress);
+    state_.steps->show_wizard_step(WizardStep::kDefaultAddress);
   } else {
-    state_.steps->show_wizard_step(kStepMachines);
+    state_.steps->show_wizard_step(WizardStep::kMachines);
   }
 }
 

@@ -178,7 +178,7 @@ void MachineList::cmdTEST_CONNECTION0_Click() {
   state_.form.txtTYPESELECTED.text = state_.form.txtMODEL0.text;
   state_.form.txtIPSELECTED.text = state_.form.txtIP_ADDR0.text;
   state_.test_origin = TestOrigin::kMachineList;
-  state_.steps->show_wizard_step(kStepTest);
+  state_.steps->show_wizard_step(WizardStep::kTest);
 }
 
 QString MachineList::device_display_name(int d) const {

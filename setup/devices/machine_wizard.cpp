@@ -16,35 +16,35 @@ namespace devices {
 namespace {
 
 struct Page {
-  int32_t step;
+  WizardStep step;
   const char* frame;
   ControlState WizardForm::*control;
 };
 const Page kPages[] = {
-    {kStepMachines, "frameMACHINES", &WizardForm::frameMACHINES},
-    {kStepSelectAdd, "frameSELECT_ADD", &WizardForm::frameSELECT_ADD},
-    {kStepType, "frameSELMACH", &WizardForm::frameSELMACH},
-    {kStepDipAddress, "frameSETIP", &WizardForm::frameSETIP},
-    {kStepMethod, "frameMANUAL_METHOD", &WizardForm::frameMANUAL_METHOD},
-    {kStepDefaultAddress, "frameDEFAULTIP", &WizardForm::frameDEFAULTIP},
-    {kStepHighPrepare, "frameSETIPHIGH1", &WizardForm::frameSETIPHIGH1},
-    {kStepHighPart, "frameSETIPHIGH2", &WizardForm::frameSETIPHIGH2},
-    {kStepTest, "frameTEST", &WizardForm::frameTEST},
-    {kStepFinish, "frameFINISH", &WizardForm::frameFINISH},
-    {kStepScanPrepare, "frameSCAN_PREPARE", &WizardForm::frameSCAN_PREPARE},
-    {kStepScan, "frameSCAN", &WizardForm::frameSCAN},
+    {WizardStep::kMachines, "frameMACHINES", &WizardForm::frameMACHINES},
+    {WizardStep::kSelectAdd, "frameSELECT_ADD", &WizardForm::frameSELECT_ADD},
+    {WizardStep::kType, "frameSELMACH", &WizardForm::frameSELMACH},
+    {WizardStep::kDipAddress, "frameSETIP", &WizardForm::frameSETIP},
+    {WizardStep::kMethod, "frameMANUAL_METHOD", &WizardForm::frameMANUAL_METHOD},
+    {WizardStep::kDefaultAddress, "frameDEFAULTIP", &WizardForm::frameDEFAULTIP},
+    {WizardStep::kHighPrepare, "frameSETIPHIGH1", &WizardForm::frameSETIPHIGH1},
+    {WizardStep::kHighPart, "frameSETIPHIGH2", &WizardForm::frameSETIPHIGH2},
+    {WizardStep::kTest, "frameTEST", &WizardForm::frameTEST},
+    {WizardStep::kFinish, "frameFINISH", &WizardForm::frameFINISH},
+    {WizardStep::kScanPrepare, "frameSCAN_PREPARE", &WizardForm::frameSCAN_PREPARE},
+    {WizardStep::kScan, "frameSCAN", &WizardForm::frameSCAN},
 };
 
 }  // namespace
 
-QString step_frame(int32_t step) {
+QString step_frame(WizardStep step) {
   for (const Page& p : kPages) {
     if (p.step == step) return QLatin1String(p.frame);
   }
   return QString();
 }
 
-bool page_shown(const WizardForm& form, int32_t step) {
+bool page_shown(const WizardForm& form, WizardStep step) {
   for (const Page& p : kPages) {
     if (p.step == step) return (form.*p.control).visible;
   }
@@ -87,20 +87,20 @@ void MachineWizard::load() {
   state_.form.txtAUTO.text = QStringLiteral("Scanning...");
   state_.form.cmdADD_FOUND.enabled = false;
   state_.form.cmdSTOP_SCAN.visible = false;
-  show_wizard_step(kStepMachines);
+  show_wizard_step(WizardStep::kMachines);
   emit changed();
 }
 
-void MachineWizard::show_wizard_step(int32_t step) {
+void MachineWizard::show_wizard_step(WizardStep step) {
   for (const Page& p : kPages) (state_.form.*p.control).visible = p.step == step;
   switch (step) {
-    case kStepMachines: machines_->fill_machine_list(); break;
-    case kStepDipAddress:
-    case kStepDefaultAddress: manual_->cmdSETIPDEFAULT_Click(); break;
-    case kStepTest: test_->show_test_step(); break;
-    case kStepFinish: naming_->cmdSETRECOMMENDED_Click(); break;
-    case kStepScanPrepare: range_->propose_pc_address(); break;
-    case kStepScan:
+    case WizardStep::kMachines: machines_->fill_machine_list(); break;
+    case WizardStep::kDipAddress:
+    case WizardStep::kDefaultAddress: manual_->cmdSETIPDEFAULT_Click(); break;
+    case WizardStep::kTest: test_->show_test_step(); break;
+    case WizardStep::kFinish: naming_->cmdSETRECOMMENDED_Click(); break;
+    case WizardStep::kScanPrepare: range_->propose_pc_address(); break;
+    case WizardStep::kScan:
       state_.view->show_form();
       scan_->scan_machines();
       break;
@@ -110,7 +110,7 @@ void MachineWizard::show_wizard_step(int32_t step) {
 }
 
 void MachineWizard::cmdBACK21_Click() {
-  if (!scan_->running()) show_wizard_step(kStepSelectAdd);
+  if (!scan_->running()) show_wizard_step(WizardStep::kSelectAdd);
 }
 
 bool MachineWizard::request_close() {

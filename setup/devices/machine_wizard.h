@@ -56,20 +56,20 @@ class MachineWizard : public QObject, public WizardSteps {
   // Form_Load: the catalogue, the fields of every page, step 1.
   void load();
   // Shows the page of a step and runs its entry action.
-  void show_wizard_step(int32_t step) override;
+  void show_wizard_step(WizardStep step) override;
 
   // Buttons whose only action is a page change.
-  void cmdADD_NEW_MACHINE_Click() { show_wizard_step(kStepSelectAdd); }
-  void cmdBACK_ADD_Click() { show_wizard_step(kStepMachines); }
-  void cmdBACK1_Click() { show_wizard_step(kStepSelectAdd); }
-  void cmdBACK0_Click() { show_wizard_step(kStepType); }
-  void cmdBACK2_Click() { show_wizard_step(kStepMethod); }
-  void cmdBACK3_Click() { show_wizard_step(kStepDefaultAddress); }
-  void cmdNEXT4_Click() { show_wizard_step(kStepHighPart); }
-  void cmdBACK4_Click() { show_wizard_step(kStepDipAddress); }
-  void cmdBACK5_Click() { show_wizard_step(kStepDipAddress); }
-  void cmdBACK20_Click() { show_wizard_step(kStepSelectAdd); }
-  void cmdNEXT20_Click() { show_wizard_step(kStepScan); }
+  void cmdADD_NEW_MACHINE_Click() { show_wizard_step(WizardStep::kSelectAdd); }
+  void cmdBACK_ADD_Click() { show_wizard_step(WizardStep::kMachines); }
+  void cmdBACK1_Click() { show_wizard_step(WizardStep::kSelectAdd); }
+  void cmdBACK0_Click() { show_wizard_step(WizardStep::kType); }
+  void cmdBACK2_Click() { show_wizard_step(WizardStep::kMethod); }
+  void cmdBACK3_Click() { show_wizard_step(WizardStep::kDefaultAddress); }
+  void cmdNEXT4_Click() { show_wizard_step(WizardStep::kHighPart); }
+  void cmdBACK4_Click() { show_wizard_step(WizardStep::kDipAddress); }
+  void cmdBACK5_Click() { show_wizard_step(WizardStep::kDipAddress); }
+  void cmdBACK20_Click() { show_wizard_step(WizardStep::kSelectAdd); }
+  void cmdNEXT20_Click() { show_wizard_step(WizardStep::kScan); }
   void cmdBACK21_Click();
 
   // Runs a handler of the window; announces the change when it has returned.
@@ -105,9 +105,9 @@ class MachineWizard : public QObject, public WizardSteps {
   int depth_ = 0;
 };
 
-// The frame of a step's page; "" for a number that names no page.
-QString step_frame(int32_t step);
+// The frame of a step's page; "" for a step that names no page.
+QString step_frame(WizardStep step);
 // True when the page of `step` is the one shown.
-bool page_shown(const WizardForm& form, int32_t step);
+bool page_shown(const WizardForm& form, WizardStep step);
 
 }  // namespace devices

@@ -112,7 +112,7 @@ void ManualPath::cmdNEXT1_Click() {
   f.txtIPSELECTED.text = default_device_address(owner_.state().settings);
   ip_to_parts(f.txtIPSELECTED.text, state_.address_parts);
   f.labRESULTTYPE.text = f.txtTYPESELECTED.text;
-  state_.steps->show_wizard_step(kStepMethod);
+  state_.steps->show_wizard_step(WizardStep::kMethod);
 }
 
 void ManualPath::selSTEP0_Click(int index) {
@@ -144,23 +144,23 @@ void ManualPath::cmdSTEP0_DEFAULT_Click() { txtSTEP0_IP_Change(default_device_ad
 void ManualPath::cmdNEXT0_Click() {
   WizardForm& f = state_.form;
   if (!f.selSTEP0[1].checked) {
-    state_.steps->show_wizard_step(kStepDefaultAddress);
+    state_.steps->show_wizard_step(WizardStep::kDefaultAddress);
     return;
   }
   state_.test_origin = TestOrigin::kKnownAddress;
   f.txtRESULTIP.text = f.txtSTEP0_IP.text;
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
-  state_.steps->show_wizard_step(kStepTest);
+  state_.steps->show_wizard_step(WizardStep::kTest);
 }
 
 void ManualPath::cmdNEXT2_Click() {
   cmdSETIPDEFAULT_Click();
   if (state_.form.chkWANTCHANGEIP.checked) {
-    state_.steps->show_wizard_step(kStepDipAddress);
+    state_.steps->show_wizard_step(WizardStep::kDipAddress);
     return;
   }
   state_.test_origin = TestOrigin::kManualPath;
-  state_.steps->show_wizard_step(kStepTest);
+  state_.steps->show_wizard_step(WizardStep::kTest);
 }
 
 void ManualPath::cmdSETIPDEFAULT_Click() {
@@ -215,14 +215,14 @@ void ManualPath::cmdNEXT3_Click() {
   WizardForm& f = state_.form;
   if (!f.chkWANTCHANGEIPHIGH.checked) {
     state_.test_origin = TestOrigin::kManualPath;
-    state_.steps->show_wizard_step(kStepTest);
+    state_.steps->show_wizard_step(WizardStep::kTest);
     return;
   }
   const int32_t d = state_.address_parts[3];
   f.labIP_PCSET.text =
       default_address_prefix(owner_.state().settings) + QLatin1Char('.') + QString::number(d == 1 ? 2 : 1);
   f.labIPLOWSET.text = f.labIPLOWSET2.text = QString::number(d);
-  state_.steps->show_wizard_step(kStepHighPrepare);
+  state_.steps->show_wizard_step(WizardStep::kHighPrepare);
 }
 
 bool ManualPath::check_high_address() {
@@ -282,7 +282,7 @@ void ManualPath::cmdNEXT5_Click() {
   f.txtIPSELECTED.text = f.txtRESULTIP.text;
   link.close();
   state_.test_origin = TestOrigin::kManualPath;
-  state_.steps->show_wizard_step(kStepTest);
+  state_.steps->show_wizard_step(WizardStep::kTest);
 }
 
 }  // namespace devices

@@ -226,7 +226,7 @@ void NetworkScan::add_found_devices() {
         add_device(ws, state_.found_list[index], taken);
     }
   });
-  state_.steps->show_wizard_step(kStepMachines);
+  state_.steps->show_wizard_step(WizardStep::kMachines);
 }
 
 }  // namespace devices

@@ -80,7 +80,7 @@ void ScanRangePage::check_scan_range() {
 }
 
 void ScanRangePage::cmdNEXT_ADD_Click() {
-  state_.steps->show_wizard_step(manual_chosen() ? kStepType : kStepScanPrepare);
+  state_.steps->show_wizard_step(manual_chosen() ? WizardStep::kType : WizardStep::kScanPrepare);
 }
 
 void ScanRangePage::propose_pc_address() {

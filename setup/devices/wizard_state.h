@@ -15,21 +15,26 @@
 
 namespace devices {
 
-// The wizard's pages (show_wizard_step).
-enum WizardStep : int32_t {
-  kStepMachines = 1,
-  kStepSelectAdd = 2,
-  kStepType = 3,
-  kStepDipAddress = 4,
-  kStepMethod = 5,
-  kStepDefaultAddress = 6,
-  kStepHighPrepare = 7,
-  kStepHighPart = 8,
-  kStepTest = 9,
-  kStepFinish = 10,
-  kStepScanPrepare = 20,
-  kStepScan = 21,
+// The wizard's pages (show_wizard_step); a page's heading and prompt carry
+// its number as their index.
+enum class WizardStep : int32_t {
+  kNone = 0,  // before the wizard is loaded
+  kMachines = 1,
+  kSelectAdd = 2,
+  kType = 3,
+  kDipAddress = 4,
+  kMethod = 5,
+  kDefaultAddress = 6,
+  kHighPrepare = 7,
+  kHighPart = 8,
+  kTest = 9,
+  kFinish = 10,
+  kScanPrepare = 20,
+  kScan = 21,
 };
+
+// The number of a step where it indexes the pages' headings and prompts.
+inline int32_t step_index(WizardStep step) { return static_cast<int32_t>(step); }
 
 // test_origin: how the test page was reached.
 enum class TestOrigin : int32_t {
@@ -79,11 +84,11 @@ class WizardSteps {
  public:
   virtual ~WizardSteps() = default;
   // Shows the page of a step and runs its entry action.
-  virtual void show_wizard_step(int32_t step) = 0;
+  virtual void show_wizard_step(WizardStep step) = 0;
 };
 
 struct WizardState {
-  int32_t current_step = 0;
+  WizardStep current_step = WizardStep::kNone;
   int32_t selected_position = 0;
   int32_t selected_type = 0;
   TestOrigin test_origin = TestOrigin::kManualPath;

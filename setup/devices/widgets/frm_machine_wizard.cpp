@@ -88,9 +88,9 @@ frmMACHINE_WIZARD::frmMACHINE_WIZARD(QWidget* parent, workspace::StateOwner& own
 
 frmMACHINE_WIZARD::~frmMACHINE_WIZARD() = default;
 
-QGroupBox* frmMACHINE_WIZARD::add_page(int32_t step, const char* name, const QString& title, QVBoxLayout*& body) {
+QGroupBox* frmMACHINE_WIZARD::add_page(WizardStep step, const char* name, const QString& title, QVBoxLayout*& body) {
   QGroupBox* page = make_frame(this, name, title);
-  page->setProperty("step", step);
+  page->setProperty("step", step_index(step));
   body = new QVBoxLayout(page);
   pages_->addWidget(page, 0, 0);
   return page;

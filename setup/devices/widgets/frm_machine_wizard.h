@@ -38,7 +38,7 @@ class frmMACHINE_WIZARD : public DeviceWindow, private WizardView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QGroupBox* add_page(int32_t step, const char* name, const QString& title, QVBoxLayout*& body);
+  QGroupBox* add_page(WizardStep step, const char* name, const QString& title, QVBoxLayout*& body);
   // "< BACK" and a NEXT button (the caption given) at the foot of a page.
   void add_step_buttons(QGroupBox* page, QVBoxLayout* body, const char* back, const char* next,
                         const QString& nextCaption = QStringLiteral("NEXT >"));

@@ -53,11 +53,11 @@ const QString kRestoreDefault = QStringLiteral("Restore the default (factory) se
 
 // The two headings of a page: the title in bold, the prompt below it (the
 // array labHEAD, indexed by step, and labPROMPT likewise).
-void headings(QGroupBox* page, QVBoxLayout* body, int step, const QString& title, const QString& prompt) {
+void headings(QGroupBox* page, QVBoxLayout* body, WizardStep step, const QString& title, const QString& prompt) {
   QLabel* head = make_heading(page, "labHEAD", title);
-  head->setProperty("index", step);
+  head->setProperty("index", step_index(step));
   body->addWidget(head);
-  if (!prompt.isEmpty()) body->addWidget(make_plain_label(page, "labPROMPT", prompt, step));
+  if (!prompt.isEmpty()) body->addWidget(make_plain_label(page, "labPROMPT", prompt, step_index(step)));
   body->addSpacing(6);
 }
 
@@ -104,8 +104,8 @@ QPushButton* default_button(QWidget* parent, const char* name, const QString& ti
 
 void frmMACHINE_WIZARD::build_machines_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = add_page(kStepMachines, "frameMACHINES", QString(), body);
-  headings(page, body, kStepMachines, QStringLiteral("Welcome to Machine Wizard"), QString());
+  QGroupBox* page = add_page(WizardStep::kMachines, "frameMACHINES", QString(), body);
+  headings(page, body, WizardStep::kMachines, QStringLiteral("Welcome to Machine Wizard"), QString());
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
   left->addWidget(make_plain_label(page, "labMACHINES", QStringLiteral("Machines installed:")));
@@ -159,8 +159,9 @@ void frmMACHINE_WIZARD::build_machines_page() {
 
 void frmMACHINE_WIZARD::build_method_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = add_page(kStepSelectAdd, "frameSELECT_ADD", QString(), body);
-  headings(page, body, kStepSelectAdd, QStringLiteral("Adding Machine"), QStringLiteral("Please select a method"));
+  QGroupBox* page = add_page(WizardStep::kSelectAdd, "frameSELECT_ADD", QString(), body);
+  headings(page, body, WizardStep::kSelectAdd, QStringLiteral("Adding Machine"),
+           QStringLiteral("Please select a method"));
   body->addWidget(caption_wide(
       make_option(page, "selADD", QStringLiteral("Automatic Detection and Adding of Machine(s) (static IP, or DHCP)"),
                   QStringLiteral("The application will try to find all supported Machines in your network."), 0)));
@@ -202,8 +203,8 @@ void frmMACHINE_WIZARD::build_method_page() {
 
 void frmMACHINE_WIZARD::build_type_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = add_page(kStepType, "frameSELMACH", QString(), body);
-  headings(page, body, kStepType, QStringLiteral("Welcome to Machine Add & Setup Wizard"),
+  QGroupBox* page = add_page(WizardStep::kType, "frameSELMACH", QString(), body);
+  headings(page, body, WizardStep::kType, QStringLiteral("Welcome to Machine Add & Setup Wizard"),
            QStringLiteral("Select your Machine model:"));
   auto* columns = new QHBoxLayout;
   columns->addWidget(make_list(page, "lstTYPES"), 1);
@@ -226,8 +227,8 @@ void frmMACHINE_WIZARD::build_type_page() {
 
 void frmMACHINE_WIZARD::build_manual_method_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = add_page(kStepMethod, "frameMANUAL_METHOD", QString(), body);
-  headings(page, body, kStepMethod, QStringLiteral("Machine Add & Configure"),
+  QGroupBox* page = add_page(WizardStep::kMethod, "frameMANUAL_METHOD", QString(), body);
+  headings(page, body, WizardStep::kMethod, QStringLiteral("Machine Add & Configure"),
            QStringLiteral("Select the installation method for your device"));
   body->addWidget(caption_wide(
       make_option(page, "selSTEP0", QStringLiteral("I want to configure the device from the scratch"), QString(), 0)));
@@ -249,8 +250,8 @@ void frmMACHINE_WIZARD::build_manual_method_page() {
 
 void frmMACHINE_WIZARD::build_default_address_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = add_page(kStepDefaultAddress, "frameDEFAULTIP", QString(), body);
-  headings(page, body, kStepDefaultAddress, QStringLiteral("Machine connection & default IP"),
+  QGroupBox* page = add_page(WizardStep::kDefaultAddress, "frameDEFAULTIP", QString(), body);
+  headings(page, body, WizardStep::kDefaultAddress, QStringLiteral("Machine connection & default IP"),
            QStringLiteral("Please set the default IP address at your machine:"));
   body->addWidget(make_plain_label(
       page, "labRESET",
@@ -269,8 +270,8 @@ void frmMACHINE_WIZARD::build_default_address_page() {
 
 void frmMACHINE_WIZARD::build_dip_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = add_page(kStepDipAddress, "frameSETIP", QString(), body);
-  headings(page, body, kStepDipAddress, QStringLiteral("Machine connection & default IP"),
+  QGroupBox* page = add_page(WizardStep::kDipAddress, "frameSETIP", QString(), body);
+  headings(page, body, WizardStep::kDipAddress, QStringLiteral("Machine connection & default IP"),
            QStringLiteral("Please set the lower number of IP address (1 to 254) at DIP switches:"));
   auto* entry = new QHBoxLayout;
   QLineEdit* dip = make_edit(page, "txtSETIP_DIP");
@@ -312,8 +313,8 @@ void frmMACHINE_WIZARD::build_dip_page() {
 
 void frmMACHINE_WIZARD::build_high_part_pages() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* prepare = add_page(kStepHighPrepare, "frameSETIPHIGH1", QString(), body);
-  headings(prepare, body, kStepHighPrepare, QStringLiteral("Machine IP address"),
+  QGroupBox* prepare = add_page(WizardStep::kHighPrepare, "frameSETIPHIGH1", QString(), body);
+  headings(prepare, body, WizardStep::kHighPrepare, QStringLiteral("Machine IP address"),
            QStringLiteral("Please prepare to set up the high part of IP address"));
   body->addWidget(make_plain_label(prepare, "labPREPARE",
                                    QStringLiteral("In your network card TCP/IP properties, set the following:")));
@@ -328,8 +329,8 @@ void frmMACHINE_WIZARD::build_high_part_pages() {
   body->addLayout(grid);
   add_step_buttons(prepare, body, "cmdBACK4", "cmdNEXT4");
 
-  QGroupBox* high = add_page(kStepHighPart, "frameSETIPHIGH2", QString(), body);
-  headings(high, body, kStepHighPart, QStringLiteral("Set up the high part of IP address"), QString());
+  QGroupBox* high = add_page(WizardStep::kHighPart, "frameSETIPHIGH2", QString(), body);
+  headings(high, body, WizardStep::kHighPart, QStringLiteral("Set up the high part of IP address"), QString());
   auto* entry = new QHBoxLayout;
   entry->addWidget(make_edit(high, "txtSETIPHIGH"));
   entry->addWidget(value(high, "labDOT", QStringLiteral(".")));
@@ -358,8 +359,8 @@ void frmMACHINE_WIZARD::build_high_part_pages() {
 
 void frmMACHINE_WIZARD::build_test_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = add_page(kStepTest, "frameTEST", QString(), body);
-  headings(page, body, kStepTest, QStringLiteral("Try the connection"), QString());
+  QGroupBox* page = add_page(WizardStep::kTest, "frameTEST", QString(), body);
+  headings(page, body, WizardStep::kTest, QStringLiteral("Try the connection"), QString());
   auto* grid = new QGridLayout;
   row(grid, 0, make_caption(page, "labTYPESELECTED_CAP", QStringLiteral("Selected machine type: ")),
       value(page, "txtTYPESELECTED"));
@@ -414,8 +415,8 @@ void frmMACHINE_WIZARD::build_test_page() {
 
 void frmMACHINE_WIZARD::build_finish_page() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* page = add_page(kStepFinish, "frameFINISH", QString(), body);
-  headings(page, body, kStepFinish, QStringLiteral("Machine Ready"),
+  QGroupBox* page = add_page(WizardStep::kFinish, "frameFINISH", QString(), body);
+  headings(page, body, WizardStep::kFinish, QStringLiteral("Machine Ready"),
            QStringLiteral("Finished Machine setup. Now adding the machine to the list."));
   auto* grid = new QGridLayout;
   QLineEdit* name = make_edit(page, "txtLOGICALNAME", QStringLiteral("Up to 7 characters: A-Z, 0-9 and _"));
@@ -441,8 +442,8 @@ void frmMACHINE_WIZARD::build_finish_page() {
 
 void frmMACHINE_WIZARD::build_scan_pages() {
   QVBoxLayout* body = nullptr;
-  QGroupBox* prepare = add_page(kStepScanPrepare, "frameSCAN_PREPARE", QString(), body);
-  headings(prepare, body, kStepScanPrepare, QStringLiteral("Adding Machine: automatic"),
+  QGroupBox* prepare = add_page(WizardStep::kScanPrepare, "frameSCAN_PREPARE", QString(), body);
+  headings(prepare, body, WizardStep::kScanPrepare, QStringLiteral("Adding Machine: automatic"),
            QStringLiteral("Please prepare for scanning"));
   body->addWidget(
       make_plain_label(prepare, "labSCAN_LAN", QStringLiteral("Connect your Machine(s) and your computer to LAN")));
@@ -468,8 +469,8 @@ void frmMACHINE_WIZARD::build_scan_pages() {
                                  "sure."))));
   add_step_buttons(prepare, body, "cmdBACK20", "cmdNEXT20");
 
-  QGroupBox* scan = add_page(kStepScan, "frameSCAN", QString(), body);
-  headings(scan, body, kStepScan, QStringLiteral("Adding Machine: automatic"), QString());
+  QGroupBox* scan = add_page(WizardStep::kScan, "frameSCAN", QString(), body);
+  headings(scan, body, WizardStep::kScan, QStringLiteral("Adding Machine: automatic"), QString());
   auto* status = new QHBoxLayout;
   status->addWidget(value(scan, "txtAUTO", QStringLiteral("Scanning...")), 1);
   status->addWidget(

@@ -33,7 +33,7 @@ class DeviceQueryTest : public WizardTest {
     state().selected_type = selectedType;
     state().test_origin = TestOrigin::kKnownAddress;
     form().txtIPSELECTED.text = address;
-    wizard->show_wizard_step(kStepTest);
+    wizard->show_wizard_step(WizardStep::kTest);
     wizard->handle([&] { wizard->test().cmdTEST_Click(); });
   }
   const devices::DeviceReadout& readout() { return deviceState.state().readout; }
@@ -225,7 +225,7 @@ class AddressChangeTest : public DeviceQueryTest {
   // The high-part page with the device moving from 127.0.0.250 to high.250.
   void to_high_part(const QString& high) {
     form().chkWANTCHANGEIPHIGH.checked = true;
-    wizard->show_wizard_step(kStepDipAddress);
+    wizard->show_wizard_step(WizardStep::kDipAddress);
     wizard->manual().cmdNEXT3_Click();
     wizard->cmdNEXT4_Click();
     wizard->manual().txtSETIPHIGH_Change(high);
@@ -259,7 +259,7 @@ TEST_F(AddressChangeTest, TheDeviceIsProbedAndToldItsNewAddress) {
     to_high_part("127.0.1");
     EXPECT_EQ(form().txtFROMIP.text, "127.0.0.250");
     change();
-    EXPECT_EQ(state().current_step, kStepTest);
+    EXPECT_EQ(state().current_step, WizardStep::kTest);
     EXPECT_EQ(state().test_origin, TestOrigin::kManualPath);
     EXPECT_EQ(form().txtIPSELECTED.text, "127.0.1.250");
     EXPECT_FALSE(form().labSETUPBAD.visible);
@@ -290,7 +290,7 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
     start_sim({m});
     to_high_part("127.0.1");
     change();
-    EXPECT_EQ(state().current_step, kStepHighPart);
+    EXPECT_EQ(state().current_step, WizardStep::kHighPart);
     EXPECT_TRUE(form().labSETUPBAD.visible);
     EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
     EXPECT_EQ(wizard->link().is_connected(), c.leftOpen);
@@ -302,7 +302,7 @@ TEST_F(AddressChangeTest, FailuresShowTheirMessageAndStayOnThePage) {
   start_sim({machine("127.0.0.250")});
   change();  // Cancel at the question sends nothing
   EXPECT_EQ(sim->connections(), 0);
-  EXPECT_EQ(state().current_step, kStepHighPart);
+  EXPECT_EQ(state().current_step, WizardStep::kHighPart);
 }
 
 // While the change waits on the device the page's buttons stay live: NEXT
@@ -329,7 +329,7 @@ TEST_F(AddressChangeTest, NextStaysLiveWhileTheChangeWaits) {
   EXPECT_EQ(questions.size(), 1);
   EXPECT_EQ(requests("127.0.0.250"), (std::vector<std::string>{"# ", "#NET-IP 127.0.1.250"}));
   EXPECT_EQ(sim->connections(), 1);
-  EXPECT_EQ(state().current_step, kStepTest);
+  EXPECT_EQ(state().current_step, WizardStep::kTest);
   EXPECT_TRUE(form().cmdNEXT5.enabled);
 }
 
@@ -338,7 +338,7 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   form().txtIPSELECTED.text = "127.0.0.7";
   form().txtRESULTIP.text = "127.0.0.7";
   state().selected_type = 3;  // four outputs
-  wizard->show_wizard_step(kStepFinish);
+  wizard->show_wizard_step(WizardStep::kFinish);
   EXPECT_EQ(form().txtLOGICALNAME.text, "007");
   EXPECT_EQ(form().txtLOGICALNAMERESULT.text, "00701 ... 00704");
   add_record("00701", "", "x", "g");
@@ -364,7 +364,7 @@ TEST_F(DeviceQueryTest, NamingAndAddingTheNewDevice) {
   naming.txtLOGICALNAME_Change("LOBBY");
   naming.txtCOMMENT_Change("hall");
   wizard->handle([&] { naming.cmdNEXT7_Click(); });
-  EXPECT_EQ(state().current_step, kStepMachines);
+  EXPECT_EQ(state().current_step, WizardStep::kMachines);
   const auto& table = workspace::owner().state().machines.KXmachs;
   const QString p = QString::number(workspace::owner().state().settings.DevicePort);
   for (int n = 1; n <= 4; ++n) {

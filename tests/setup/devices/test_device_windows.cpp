@@ -99,7 +99,8 @@ class WizardWindowTest : public WizardTest {
   QString page() const {
     QString shown;
     for (const int32_t s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21}) {
-      if (ui->shown(step_frame(s))) shown += (shown.isEmpty() ? "" : ",") + step_frame(s);
+      const QString frame = step_frame(static_cast<WizardStep>(s));
+      if (ui->shown(frame)) shown += (shown.isEmpty() ? "" : ",") + frame;
     }
     return shown;
   }
@@ -289,7 +290,7 @@ TEST_F(WizardWindowTest, TheHighPartPagesButtonsTakeNoClickWhileTheChangeWaits) 
   MachineWizard& w = window->wizard();
   w.handle([&] {
     w.form().chkWANTCHANGEIPHIGH.checked = true;
-    w.show_wizard_step(kStepDipAddress);
+    w.show_wizard_step(WizardStep::kDipAddress);
     w.manual().cmdNEXT3_Click();
     w.cmdNEXT4_Click();
   });

@@ -30,7 +30,7 @@ class MachineListTest : public WizardTest {
 };
 
 TEST_F(MachineListTest, OutputsAreGroupedIntoDevices) {
-  EXPECT_EQ(state().current_step, kStepMachines);
+  EXPECT_EQ(state().current_step, WizardStep::kMachines);
   EXPECT_EQ(list().lines, (QStringList{"LOBBY01 ... LOBBY02", "BAR01 ... BAR04", "AB01", "ab01", "CAM01"}));
   EXPECT_EQ(list().data, (QList<int>{1, 2, 3, 4, 5}));
   EXPECT_FALSE(form().frameSELECTED_MACHINE.visible);
@@ -62,7 +62,7 @@ TEST_F(MachineListTest, EntriesUseTheOutputsOwnNames) {
   add_record("sim95", "", "127.0.0.5:5000 TCP 0", "KX-100_sim_20170305070409");
   add_record("hall07", "left", "127.0.0.6:5000 TCP 0", "KX-200_hall_20170305070409");
   add_record("hall08", "right", "127.0.0.6:5000 TCP 1", "KX-200_hall_20170305070409");
-  wizard->show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(WizardStep::kMachines);
   EXPECT_EQ(list().lines, (QStringList{"sim95", "hall07 ... hall08"}));
   EXPECT_EQ(machines().device_display_name(1), "sim95 - KX-100 one");
   EXPECT_EQ(machines().device_display_name(2), "hall07...08 - KX-200 two");
@@ -72,7 +72,7 @@ TEST_F(MachineListTest, TheTypeOfAModelWithAnUnderscoreSurvivesARestart) {
   ASSERT_TRUE(workspace::save_machines_ini(stateOwner->state()));
   workspace::restore_machines_ini(*stateOwner);
   EXPECT_EQ(workspace::owner().state().machines.KXmachs[6].TypeKey, "cam");  // as the file format gives it
-  wizard->show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(WizardStep::kMachines);
   machines().lstMACHINES_Click(4);
   EXPECT_EQ(form().txtMODEL0.text, "Camera");
 }
@@ -101,7 +101,7 @@ TEST_F(MachineListTest, CommentsAndTheSyncGroup) {
 
 TEST_F(MachineListTest, DeletingADeviceAsksAndCompactsTheTable) {
   add_record("", "nameless", "127.0.0.99:5000 TCP 0", "X");
-  wizard->show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(WizardStep::kMachines);
   machines().lstMACHINES_Click(0);
   answers = {workspace::Answer::kOk, workspace::Answer::kCancel};
   machines().cmdMACHINE_DEL_Click();
@@ -161,7 +161,7 @@ TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
                   ""},
                  true));
   workspace::restore_machines_ini(*stateOwner);
-  wizard->show_wizard_step(kStepMachines);
+  wizard->show_wizard_step(WizardStep::kMachines);
   EXPECT_EQ(list().lines, (QStringList{"BAR01 ... BAR04", "AB01", "ab01", "CAM01"}));
   machines().lstMACHINES_Click(0);
   EXPECT_EQ(form().txtSYNC_GROUP.text, "7");
@@ -171,7 +171,7 @@ TEST_F(MachineListTest, ChangesReachMachinesIniByteForByte) {
 TEST_F(MachineListTest, TestingTheSelectedDeviceAndBack) {
   machines().lstMACHINES_Click(1);
   machines().cmdTEST_CONNECTION0_Click();
-  EXPECT_EQ(state().current_step, kStepTest);
+  EXPECT_EQ(state().current_step, WizardStep::kTest);
   EXPECT_TRUE(form().frameTEST.visible);
   EXPECT_FALSE(form().frameMACHINES.visible);
   EXPECT_EQ(form().txtTYPESELECTED.text, "KX-400 four");
@@ -179,7 +179,7 @@ TEST_F(MachineListTest, TestingTheSelectedDeviceAndBack) {
   EXPECT_EQ(state().test_origin, TestOrigin::kMachineList);
   EXPECT_FALSE(form().cmdNEXT6.visible);
   wizard->test().cmdBACK6_Click();
-  EXPECT_EQ(state().current_step, kStepMachines);
+  EXPECT_EQ(state().current_step, WizardStep::kMachines);
 }
 
 }  // namespace

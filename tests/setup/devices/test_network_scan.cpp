@@ -60,7 +60,7 @@ class NetworkScanTest : public WizardTest {
 
 TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   run_scan();
-  EXPECT_EQ(state().current_step, kStepScan);
+  EXPECT_EQ(state().current_step, WizardStep::kScan);
   EXPECT_EQ(found().lines,
             (QStringList{"127.0.0.2:  KX-400", "localhost - 127.0.0.4 (DHCP):  KX-200",
                          "<already installed> 127.0.0.7:  HALL01...02 - KX-200 two", "127.0.0.8:  KX-100"}));
@@ -89,7 +89,7 @@ TEST_F(NetworkScanTest, ListsExactlyTheRightDevicesAndAddsTheTickedOnes) {
   scan().lstFOUND_Click(3, true);
   wizard->handle([&] { scan().add_found_devices(); });
   EXPECT_FALSE(found().ticked.at(2));
-  EXPECT_EQ(state().current_step, kStepMachines);
+  EXPECT_EQ(state().current_step, WizardStep::kMachines);
   const QString p = QString::number(port());
   ASSERT_EQ(workspace::owner().state().machines.KXmachs.count(), 2 + 4 + 2 + 1);
   EXPECT_EQ(record(3), "00201|out01|127.0.0.2:" + p + " TCP 0|KX-400_002_20170305070409|KX-400");
@@ -138,7 +138,7 @@ TEST_F(NetworkScanTest, StopEndsTheScanWithoutTryingFurther) {
   EXPECT_FALSE(scan().running());
   EXPECT_TRUE(form().cmdBACK21.enabled);
   wizard->cmdBACK21_Click();
-  EXPECT_EQ(state().current_step, kStepSelectAdd);
+  EXPECT_EQ(state().current_step, WizardStep::kSelectAdd);
 }
 
 // The stop is looked at before each address: pressed while an address is

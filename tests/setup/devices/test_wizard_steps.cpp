@@ -20,10 +20,11 @@ class WizardStepsTest : public WizardTest {
     wizard->load();
   }
   // Exactly one page is visible: the step's.
-  void expect_page(int32_t step) {
-    EXPECT_EQ(state().current_step, step);
+  void expect_page(WizardStep step) {
+    EXPECT_EQ(step_index(state().current_step), step_index(step));
     for (const int32_t s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21}) {
-      EXPECT_EQ(page_shown(form(), s), s == step) << "page " << s << " at step " << step;
+      EXPECT_EQ(page_shown(form(), static_cast<WizardStep>(s)), s == step_index(step))
+          << "page " << s << " at step " << step_index(step);
     }
   }
   ManualPath& manual() { return wizard->manual(); }
@@ -36,7 +37,7 @@ class WizardStepsTest : public WizardTest {
 };
 
 TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
-  expect_page(kStepMachines);
+  expect_page(WizardStep::kMachines);
   EXPECT_EQ(form().lstTYPES.lines, (QStringList{"KX-100 one", "KX-200 two", "KX-400 four", "Camera"}));
   EXPECT_EQ(form().txtLOOKUP1.text, "127.0.0.250");
   EXPECT_EQ(form().txtLOOKUP2.text, "127.0.0.254");
@@ -60,7 +61,7 @@ TEST_F(WizardStepsTest, LoadShowsTheMachineListAndTheDefaults) {
 
 TEST_F(WizardStepsTest, TheAutomaticPathAndItsRange) {
   wizard->cmdADD_NEW_MACHINE_Click();
-  expect_page(kStepSelectAdd);
+  expect_page(WizardStep::kSelectAdd);
   EXPECT_TRUE(form().cmdNEXT_ADD.enabled);
   range().txtLOOKUP1_Change("127.0.0.255");
   EXPECT_TRUE(form().labIP1_WRONG.visible);
@@ -87,7 +88,7 @@ TEST_F(WizardStepsTest, TheAutomaticPathAndItsRange) {
   EXPECT_EQ(form().txtLOOKUP1.text, "127.0.0.250");
 
   range().cmdNEXT_ADD_Click();
-  expect_page(kStepScanPrepare);
+  expect_page(WizardStep::kScanPrepare);
   EXPECT_EQ(form().txtADD_AUTO_PC_IP.text, "127.0.0.1");
   wizard->cmdBACK20_Click();
   range().txtLOOKUP1_Change("127.0.0.1");
@@ -99,14 +100,14 @@ TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
   wizard->cmdADD_NEW_MACHINE_Click();
   range().selADD_Click(1);
   range().cmdNEXT_ADD_Click();
-  expect_page(kStepType);
+  expect_page(WizardStep::kType);
   EXPECT_FALSE(form().cmdNEXT1.enabled);
   manual().lstTYPES_Click(2);
   EXPECT_EQ(state().selected_type, 3);
   EXPECT_EQ(form().txtTYPESELECTED.text, "KX-400 four");
   EXPECT_TRUE(form().cmdNEXT1.enabled);
   manual().cmdNEXT1_Click();
-  expect_page(kStepMethod);
+  expect_page(WizardStep::kMethod);
   EXPECT_EQ(form().labRESULTTYPE.text, "KX-400 four");
   EXPECT_FALSE(form().txtSTEP0_IP.visible);
   manual().selSTEP0_Click(1);
@@ -125,36 +126,36 @@ TEST_F(WizardStepsTest, TheManualPathWithAKnownAddress) {
   manual().txtSTEP0_IP_Change("127.0.0.7");
   EXPECT_TRUE(form().cmdNEXT0.enabled);
   manual().cmdNEXT0_Click();
-  expect_page(kStepTest);
+  expect_page(WizardStep::kTest);
   EXPECT_EQ(state().test_origin, TestOrigin::kKnownAddress);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.7");
   EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.7");
   EXPECT_TRUE(form().cmdNEXT6.visible);
   EXPECT_EQ(form().txtPC_ADR2.text, "127.0.0.1");
   wizard->test().cmdBACK6_Click();
-  expect_page(kStepMethod);
+  expect_page(WizardStep::kMethod);
   wizard->cmdBACK0_Click();
-  expect_page(kStepType);
+  expect_page(WizardStep::kType);
   wizard->cmdBACK1_Click();
-  expect_page(kStepSelectAdd);
+  expect_page(WizardStep::kSelectAdd);
 }
 
 TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
-  wizard->show_wizard_step(kStepMethod);
+  wizard->show_wizard_step(WizardStep::kMethod);
   manual().selSTEP0_Click(0);
   manual().cmdNEXT0_Click();
-  expect_page(kStepDefaultAddress);
+  expect_page(WizardStep::kDefaultAddress);
   manual().cmdNEXT2_Click();  // no change wanted: test the default address
-  expect_page(kStepTest);
+  expect_page(WizardStep::kTest);
   EXPECT_EQ(state().test_origin, TestOrigin::kManualPath);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
   EXPECT_TRUE(form().labDEFAULT.visible);
   wizard->test().cmdBACK6_Click();
-  expect_page(kStepDefaultAddress);
+  expect_page(WizardStep::kDefaultAddress);
 
   form().chkWANTCHANGEIP.checked = true;
   manual().cmdNEXT2_Click();
-  expect_page(kStepDipAddress);
+  expect_page(WizardStep::kDipAddress);
   EXPECT_EQ(form().txtSETIP_DIP.text, "250");
   EXPECT_EQ(switches(), "01011111");  // 250: switches 2, 4 to 8 down
   manual().txtSETIP_DIP_Change("5");
@@ -179,21 +180,21 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   EXPECT_EQ(switches(), "00110000");
 
   manual().cmdNEXT3_Click();  // no high part wanted
-  expect_page(kStepTest);
+  expect_page(WizardStep::kTest);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.12");
   wizard->test().cmdBACK6_Click();
-  expect_page(kStepDefaultAddress);
+  expect_page(WizardStep::kDefaultAddress);
   form().chkWANTCHANGEIP.checked = true;
   manual().cmdNEXT2_Click();
   EXPECT_EQ(form().txtSETIP_DIP.text, "250");  // back to the default
   manual().txtSETIP_DIP_Change("1");
   form().chkWANTCHANGEIPHIGH.checked = true;
   manual().cmdNEXT3_Click();
-  expect_page(kStepHighPrepare);
+  expect_page(WizardStep::kHighPrepare);
   EXPECT_EQ(form().labIP_PCSET.text, "127.0.0.2");
   EXPECT_EQ(form().labIPLOWSET.text, "1");
   wizard->cmdNEXT4_Click();
-  expect_page(kStepHighPart);
+  expect_page(WizardStep::kHighPart);
   for (const char* wrong : {"127.0", "127.0.0.1", "0.0.1", "127.256.0", "a.b.c"}) {
     manual().txtSETIPHIGH_Change(wrong);
     EXPECT_TRUE(form().labERR_IP_HIGH.visible) << wrong;
@@ -206,9 +207,9 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   answers = {workspace::Answer::kCancel};
   manual().cmdNEXT5_Click();  // Cancel: nothing sent, the page stays
   EXPECT_EQ(questions.size(), 1);
-  expect_page(kStepHighPart);
+  expect_page(WizardStep::kHighPart);
   wizard->cmdBACK5_Click();  // back to the DIP page, which starts again from the defaults
-  expect_page(kStepDipAddress);
+  expect_page(WizardStep::kDipAddress);
   EXPECT_EQ(form().txtSETIP_DIP.text, "250");
   EXPECT_EQ(form().txtSETIPHIGH.text, "127.0.0");
   EXPECT_EQ(form().txtRESULTIP.text, "127.0.0.250");
@@ -217,8 +218,35 @@ TEST_F(WizardStepsTest, TheManualPathFromScratchThroughTheDipSwitches) {
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
   form().chkWANTCHANGEIPHIGH.checked = false;
   manual().cmdNEXT3_Click();
-  expect_page(kStepTest);
+  expect_page(WizardStep::kTest);
   EXPECT_EQ(form().txtIPSELECTED.text, "127.0.0.250");
+}
+
+// Each page under the number its heading and prompt are indexed by; a
+// number between them names no page.
+TEST(WizardPages, EachStepNumberNamesItsFrame) {
+  const struct {
+    int32_t number;
+    const char* frame;
+  } cases[] = {
+      {0, ""},
+      {1, "frameMACHINES"},
+      {2, "frameSELECT_ADD"},
+      {3, "frameSELMACH"},
+      {4, "frameSETIP"},
+      {5, "frameMANUAL_METHOD"},
+      {6, "frameDEFAULTIP"},
+      {7, "frameSETIPHIGH1"},
+      {8, "frameSETIPHIGH2"},
+      {9, "frameTEST"},
+      {10, "frameFINISH"},
+      {11, ""},
+      {20, "frameSCAN_PREPARE"},
+      {21, "frameSCAN"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(step_frame(static_cast<WizardStep>(c.number)), QLatin1String(c.frame)) << c.number;
+  }
 }
 
 TEST(FitPicture, KeepsTheProportionsAndCentres) {
