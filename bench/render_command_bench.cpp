@@ -34,6 +34,7 @@
 #include "setup/pipeline/freshness.h"
 #include "setup/pipeline/render_batch.h"
 #include "setup/pipeline/render_command.h"
+#include "setup/pipeline/state_wait.h"
 #include "setup/pipeline/template_fonts.h"
 #include "setup/workspace/frame_list.h"
 #include "setup/workspace/messages.h"
@@ -88,6 +89,25 @@ double run_pictor_alone(const QString& folder) {
 // The processor time of this process and of the programs it ran and waited
 // for, in milliseconds.
 double cpu_ms() { return 1000.0 * (bench::cpu_seconds(RUSAGE_SELF) + bench::cpu_seconds(RUSAGE_CHILDREN)); }
+
+// The same once the render command's batch runner has been reaped: the
+// command returns on the end state the batch writes just before it ends, so
+// the batch's processor time (and that of KX-Pictor, which it waited for) is
+// counted only a moment later. Waits, outside the timed interval, until the
+// figure has not moved for 100 ms (at most 2 s).
+double settled_cpu_ms() {
+  constexpr int kLookMs = 25;
+  constexpr int kStillLooks = 4;
+  double last = cpu_ms();
+  int still = 0;
+  for (int look = 0; look < 2000 / kLookMs && still < kStillLooks; ++look) {
+    pipeline::pause_with_events(kLookMs);
+    const double now = cpu_ms();
+    still = now == last ? still + 1 : 0;
+    last = now;
+  }
+  return last;
+}
 
 }  // namespace
 
@@ -161,7 +181,7 @@ int main(int argc, char** argv) {
     timer.start();
     const pipeline::RenderOutcome outcome = command.run();
     const double r = static_cast<double>(timer.elapsed());
-    const double rCpu = cpu_ms() - rCpuStart;
+    const double rCpu = settled_cpu_ms() - rCpuStart;
     if (round % 2 == 1) alone_run();
     if (a < 0 || outcome != pipeline::RenderOutcome::kRendered ||
         !QFile::exists(folder + QStringLiteral("bench.0024.png"))) {

@@ -120,6 +120,13 @@ void derive_link_settings(LoaderOptions& o) {
   o.LinkAddress = link.hostPort;
   o.LinkHost = link.host;
   o.LinkPort = link.portText;
+  // The link's address was always split by TakeToken, which passes over one
+  // ":" at the start: ":5000" names the host "5000" and no port.
+  if (o.LinkAddress.startsWith(QLatin1Char(':'))) {
+    QString rest = o.LinkAddress;
+    common::TakeToken(rest, o.LinkHost, QStringLiteral(":"));
+    o.LinkPort = rest;
+  }
   o.UseTcp = link.protocol.toLower() != QLatin1String("udp");
 }
 

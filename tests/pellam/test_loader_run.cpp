@@ -336,6 +336,7 @@ TEST(LoaderRun, TheLinkAddressIsAHostAndAPortText) {
       {"127.0.0.1:-1 TCP", "127.0.0.1:-1 TCP - " + badArgument},
       {"127.0.0.1:65536 TCP", "127.0.0.1:65536 TCP - " + badArgument},
       {"127.0.0.1:X UDP", "127.0.0.1:X UDP - " + unsupported},
+      {":%1 TCP", "%1: TCP - " + unsupported},  // one leading ":" is passed over: a host, no port
   };
   for (const Case& c : cases) {
     LoadRun r;
