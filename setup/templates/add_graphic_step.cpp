@@ -48,7 +48,7 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
                                       workspace::file_dialog_start(ws.settings, {ws.startup.LastFolderTemplates}));
   context_.change_templates([&chosen](templates::TemplatesState& s) { s.ChosenFile = chosen; });
   if (t.ChosenFile.isEmpty()) {
-    context_.show_step(kStepAddGraphic);
+    context_.show_step(WizardStep::kAddGraphic);
     return;
   }
   shown_.analysing = common::ShortenPath(t.ChosenFile, kShortPath);
@@ -80,14 +80,14 @@ void WizardAddGraphic::cmdNEXT_EDIT2_Click() {
                                       t.TotalFrameTime));
   shown_.hourglass = false;
   if (psdOrGif) {
-    context_.show_step(kStepNameFonts);
+    context_.show_step(WizardStep::kNameFonts);
   } else if (format.code == templates::kAddPngSequence) {
     context_.addingNewSequence = true;
     context_.view.refresh(WizardPart::kFrameTimesMode);
-    context_.show_step(kStepFrameTimes);
+    context_.show_step(WizardStep::kFrameTimes);
   } else {
     resize_.propose_name(common::GetBaseName(t.ChosenFile).toLower());
-    context_.show_step(kStepImageEdit);
+    context_.show_step(WizardStep::kImageEdit);
   }
 }
 
@@ -159,7 +159,7 @@ void WizardAddGraphic::refuse_chosen_file() {
   }
   shown_.analysing = MSG(context_.messages(), msg::kFileTooBigErratic);
   shown_.hourglass = false;
-  context_.show_step(kStepAddGraphic);
+  context_.show_step(WizardStep::kAddGraphic);
 }
 
 void WizardAddGraphic::show_chosen_file(const QString& info) {
@@ -170,11 +170,11 @@ void WizardAddGraphic::show_chosen_file(const QString& info) {
   context_.view.refresh(WizardPart::kChosenFile);
 }
 
-void WizardAddGraphic::cmdBACK_EDIT2_Click() { context_.show_step(kStepGraphics); }
+void WizardAddGraphic::cmdBACK_EDIT2_Click() { context_.show_step(WizardStep::kGraphics); }
 
 void WizardAddGraphic::restart() {
   shown_.analysing.clear();
-  context_.show_step(kStepAddGraphic);
+  context_.show_step(WizardStep::kAddGraphic);
 }
 
 }  // namespace templates

@@ -240,9 +240,9 @@ void WizardFields::cmdNEXT_EDIT10_Click() {
     return;
   }
   context_.owner.announce(workspace::Aspect::kFields);
-  context_.show_step(kStepProgramme);
+  context_.show_step(WizardStep::kProgramme);
 }
 
-void WizardFields::cmdBACK_EDIT10_Click() { context_.show_step(kStepGraphics); }
+void WizardFields::cmdBACK_EDIT10_Click() { context_.show_step(WizardStep::kGraphics); }
 
 }  // namespace templates

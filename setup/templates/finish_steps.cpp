@@ -160,7 +160,7 @@ bool WizardFinish::finish_template() {
   return !failed;
 }
 
-void WizardFinish::cmdBACK_EDIT12_Click() { context_.show_step(kStepProgramme); }
+void WizardFinish::cmdBACK_EDIT12_Click() { context_.show_step(WizardStep::kProgramme); }
 
 void WizardFinish::cmdNEXT_EDIT12_Click() {
   if (finish_template()) context_.leader.finish_with_template();

@@ -128,7 +128,7 @@ void WizardFrameTimes::save_frame_times(const QString& base) {
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes))
     workspace::report_unwritten_files(context_.owner, {times});
   context_.treeRefreshDue = true;
-  context_.show_step(kStepGraphics);
+  context_.show_step(WizardStep::kGraphics);
 }
 
 void WizardFrameTimes::cmdNEXT_EDIT4_EDIT_Click() {
@@ -179,7 +179,7 @@ void WizardFrameTimes::cmdBACK_EDIT4_Click() {
   if (context_.addingNewSequence) {
     context_.leader.restart_import();
   } else {
-    context_.show_step(kStepGraphics);
+    context_.show_step(WizardStep::kGraphics);
   }
 }
 

@@ -109,7 +109,7 @@ void WizardGraphics::cmdGRAPHIC_EDIT_Click() {
   context_.view.refresh(WizardPart::kChosenFile);
   context_.addingNewSequence = false;
   context_.view.refresh(WizardPart::kFrameTimesMode);
-  context_.show_step(kStepFrameTimes);
+  context_.show_step(WizardStep::kFrameTimes);
 }
 
 void WizardGraphics::cmdGRAPHIC_DEL_Click() {
@@ -126,7 +126,7 @@ void WizardGraphics::cmdGRAPHIC_DEL_Click() {
   enter();
 }
 
-void WizardGraphics::cmdBACK_EDIT1_Click() { context_.show_step(kStepResolution); }
+void WizardGraphics::cmdBACK_EDIT1_Click() { context_.show_step(WizardStep::kResolution); }
 
 void WizardGraphics::cmdNEXT_EDIT1_Click() {
   if (context_.wizard_state().TemplateGraphics.is_empty()) {
@@ -135,13 +135,13 @@ void WizardGraphics::cmdNEXT_EDIT1_Click() {
                                   workspace::BoxIcon::kExclamation);
     return;
   }
-  context_.show_step(context_.template_holds_psd() ? kStepFields : kStepProgramme);
+  context_.show_step(context_.template_holds_psd() ? WizardStep::kFields : WizardStep::kProgramme);
 }
 
 void WizardGraphics::cmdGRAPHIC_ADD_Click() { context_.leader.restart_import(); }
 
 void WizardGraphics::cmdREFRESH_Click() {
   context_.treeRefreshDue = true;
-  context_.show_step(kStepGraphics);
+  context_.show_step(WizardStep::kGraphics);
 }
 }  // namespace templates

@@ -146,7 +146,7 @@ void WizardImageEdit::cmdNEXT_EDIT5_Click() {
   });
   context_.eventsSuppressed = false;
   resize_.show();
-  context_.show_step(kStepResize);
+  context_.show_step(WizardStep::kResize);
 }
 
 void WizardImageEdit::cmdBACK_EDIT5_Click() { context_.leader.restart_import(); }

@@ -102,7 +102,7 @@ void WizardNameFonts::cmdNEXT_EDIT3_Click() {
     return;
   }
   if (shown_.extension == QLatin1String(".psd")) fonts_.copy_into_template();
-  context_.show_step(kStepGraphics);
+  context_.show_step(WizardStep::kGraphics);
 }
 
 void WizardNameFonts::cmdBACK_EDIT3_Click() { context_.leader.restart_import(); }

@@ -103,12 +103,12 @@ void WizardProgramme::cmdPROGRAMME_EDITOR_Click() {
 
 void WizardProgramme::cmdBACK_EDIT11_Click() {
   context_.overlay_folder_is_template();
-  context_.show_step(context_.template_holds_psd() ? kStepFields : kStepGraphics);
+  context_.show_step(context_.template_holds_psd() ? WizardStep::kFields : WizardStep::kGraphics);
 }
 
 void WizardProgramme::cmdNEXT_EDIT11_Click() {
   context_.overlay_folder_is_template();
-  context_.show_step(kStepFinish);
+  context_.show_step(WizardStep::kFinish);
 }
 
 }  // namespace templates

@@ -119,9 +119,9 @@ void WizardResize::cmdNEXT_EDIT6_Click() {
   const QString times = folder + common::CutRight(fileName, 9) + common::kTimesExtension;
   if (!write_times_file(times, t.ImageWidth, t.ImageHeight, t.FrameTimes))
     workspace::report_unwritten_files(context_.owner, {times});
-  context_.show_step(kStepGraphics);
+  context_.show_step(WizardStep::kGraphics);
 }
 
-void WizardResize::cmdBACK_EDIT6_Click() { context_.show_step(kStepImageEdit); }
+void WizardResize::cmdBACK_EDIT6_Click() { context_.show_step(WizardStep::kImageEdit); }
 
 }  // namespace templates

@@ -99,7 +99,7 @@ void WizardResolution::cmdNEXT_EDIT0_Click() {
   const workspace::StartupSettings& s = context_.owner.state().startup;
   context_.screenOutlineSize = screen_outline_size(screenBox_, s.PreviewWidth, s.PreviewHeight);
   context_.view.refresh(WizardPart::kScreenOutline);
-  context_.show_step(kStepGraphics);
+  context_.show_step(WizardStep::kGraphics);
 }
 
 void WizardResolution::cmdBACK_EDIT0_Click() { context_.leader.back_before_template(); }

@@ -230,7 +230,7 @@ void WizardTemplateTree::mnuMKTEMPL_Click() {
   context_.view.refresh(WizardPart::kTreeState);
   workspace::set_current_template(context_.owner, tree_.node_path(selectedNode_));
   context_.owner.announce(Aspect::kOverlay);
-  context_.show_step(kStepResolution);
+  context_.show_step(WizardStep::kResolution);
 }
 
 // Edits the template selected in the tree (also when it was reached with
@@ -240,7 +240,7 @@ void WizardTemplateTree::mnuEDITTEMPL_Click() {
   if (node == nullptr || node->tag != QLatin1Char('t')) return;
   workspace::set_current_template(context_.owner, tree_.node_path(node->key));
   context_.owner.announce(Aspect::kOverlay);
-  context_.show_step(kStepResolution);
+  context_.show_step(WizardStep::kResolution);
 }
 
 void WizardTemplateTree::mnuREN_Click() {

@@ -37,15 +37,15 @@ int wizard_mode(const TemplatesState& t) {
 // The steps whose work is written only by a later step or by "TEMPLATE
 // DONE": a graphic being added or edited, the fields, the programme being
 // edited, the description and preview.
-bool holds_unsaved_work(int step) {
+bool holds_unsaved_work(WizardStep step) {
   switch (step) {
-    case kStepNameFonts:
-    case kStepFrameTimes:
-    case kStepImageEdit:
-    case kStepResize:
-    case kStepFields:
-    case kStepProgramme:
-    case kStepFinish: return true;
+    case WizardStep::kNameFonts:
+    case WizardStep::kFrameTimes:
+    case WizardStep::kImageEdit:
+    case WizardStep::kResize:
+    case WizardStep::kFields:
+    case WizardStep::kProgramme:
+    case WizardStep::kFinish: return true;
     default: return false;
   }
 }
@@ -108,7 +108,7 @@ void TemplateWizard::Form_Load(const QRect& previewArea, const QSize& screenBox)
 }
 
 void TemplateWizard::start_mode1() {
-  show_wizard_step(kStepTemplates);
+  show_wizard_step(WizardStep::kTemplates);
   tree_.remove_empty_folders();
 }
 
@@ -154,10 +154,10 @@ void TemplateWizard::start_with_template() {
   }
   context_.owner.announce(Aspect::kOverlay);
   clear_template_path();
-  show_wizard_step(kStepResolution);
+  show_wizard_step(WizardStep::kResolution);
 }
 
-void TemplateWizard::show_wizard_step(int step) {
+void TemplateWizard::show_wizard_step(WizardStep step) {
   if (closed_) return;
   if (context_.treeRefreshDue) tree_.fill_template_tree(QString());
   step_ = step;
@@ -165,18 +165,18 @@ void TemplateWizard::show_wizard_step(int step) {
   enter_step(step);
 }
 
-void TemplateWizard::enter_step(int step) {
+void TemplateWizard::enter_step(WizardStep step) {
   switch (step) {
-    case kStepResolution: resolution_.enter(); break;
-    case kStepGraphics: graphics_.enter(); break;
-    case kStepAddGraphic: addGraphic_.enter(); break;
-    case kStepNameFonts: nameFonts_.enter(); break;
-    case kStepFrameTimes: frameTimes_.enter(); break;
-    case kStepImageEdit: imageEdit_.enter(); break;
-    case kStepResize: resize_.show(); break;
-    case kStepFields: fields_.enter(); break;
-    case kStepProgramme: programme_.enter(); break;
-    case kStepFinish: finish_.enter(); break;
+    case WizardStep::kResolution: resolution_.enter(); break;
+    case WizardStep::kGraphics: graphics_.enter(); break;
+    case WizardStep::kAddGraphic: addGraphic_.enter(); break;
+    case WizardStep::kNameFonts: nameFonts_.enter(); break;
+    case WizardStep::kFrameTimes: frameTimes_.enter(); break;
+    case WizardStep::kImageEdit: imageEdit_.enter(); break;
+    case WizardStep::kResize: resize_.show(); break;
+    case WizardStep::kFields: fields_.enter(); break;
+    case WizardStep::kProgramme: programme_.enter(); break;
+    case WizardStep::kFinish: finish_.enter(); break;
     default: break;
   }
 }
@@ -209,11 +209,11 @@ void TemplateWizard::finish_with_template() {
     close();
     return;
   }
-  show_wizard_step(kStepTemplates);
+  show_wizard_step(WizardStep::kTemplates);
 }
 
 QString TemplateWizard::close_question() const {
-  if (closed_ || step_ == kStepTemplates) return QString();
+  if (closed_ || step_ == WizardStep::kTemplates) return QString();
   const bool created = wizard_mode(context_.wizard_state()) == templates::kWizardNewForOverlay;
   if (created && holds_more_than_the_stub(createdTemplate_)) {
     return MSG(messages(), msg::kCloseNewTemplateQuestion).arg(context_.editedTemplateName);
@@ -248,7 +248,7 @@ void TemplateWizard::back_before_template() {
       clear_template_path();
       close();
       break;
-    default: show_wizard_step(kStepTemplates); break;
+    default: show_wizard_step(WizardStep::kTemplates); break;
   }
 }
 

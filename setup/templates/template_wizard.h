@@ -52,14 +52,14 @@ class TemplateWizard : private WizardLeader {
   // `screenBox` the window's size of the screen outline of step 12 (it
   // stands for a 1920 x 1080 screen).
   void Form_Load(const QRect& previewArea, const QSize& screenBox);
-  void show_wizard_step(int step) override;
+  void show_wizard_step(WizardStep step) override;
 
   // The state the window shows.
   const workspace::Workspace& state() const;
   const TemplatesState& wizard_state() const { return context_.wizard_state(); }
   // The message table of the state.
   const workspace::MessageTable& messages() const;
-  int step() const { return step_; }
+  WizardStep step() const { return step_; }
   bool closed() const { return closed_; }
   // True inside a wait that lets the message loop run: the window then
   // passes no input on.
@@ -132,14 +132,14 @@ class TemplateWizard : private WizardLeader {
   // The request's TemplatePath emptied: the wizard made no template.
   void clear_template_path();
   void delete_created_template();
-  void enter_step(int step);
+  void enter_step(WizardStep step);
   void back_before_template() override;
 
   WizardContext context_;
   WizardFonts fonts_;
   WizardTemplateTree tree_;
   WizardResolution resolution_;
-  int step_ = 0;
+  WizardStep step_ = WizardStep::kNone;
   bool closed_ = false;
 
   // The folder made by the start in mode 2; the only one "Close Wizard"

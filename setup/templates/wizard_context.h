@@ -40,7 +40,7 @@ class WizardLeader {
  public:
   virtual ~WizardLeader() = default;
   // Shows a step and runs its entry operation.
-  virtual void show_wizard_step(int step) = 0;
+  virtual void show_wizard_step(WizardStep step) = 0;
   // The import step with its analysis line cleared: "< BACK" of the steps
   // that follow it.
   virtual void restart_import() = 0;
@@ -68,7 +68,7 @@ class WizardContext {
   const TemplatesState& wizard_state() const { return wizardState.state(); }
   const workspace::MessageTable& messages() const;
   WizardLeader& leader;
-  void show_step(int step) { leader.show_wizard_step(step); }
+  void show_step(WizardStep step) { leader.show_wizard_step(step); }
 
   // Counts a wait that lets the message loop run.
   class Wait {

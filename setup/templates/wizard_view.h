@@ -2,23 +2,31 @@
 // The template wizard's steps, the parts of its models a window shows, and
 // the view through which the wizard tells its window what changed.
 
+#include <cstdint>
+
 namespace templates {
 
-// The steps; the numbers are the arguments of show_wizard_step.
-enum WizardStep : int {
-  kStepTemplates = 1,
-  kStepResolution = 6,
-  kStepGraphics = 7,
-  kStepAddGraphic = 8,
-  kStepNameFonts = 9,
-  kStepFrameTimes = 10,
-  kStepImageEdit = 11,
-  kStepResize = 12,
-  kStepFields = 20,
-  kStepProgramme = 21,
-  kStepFinish = 22,
+// The steps, by the numbers of their frames; kNone before the first is
+// shown.
+enum class WizardStep : int32_t {
+  kNone = 0,
+  kTemplates = 1,
+  kResolution = 6,
+  kGraphics = 7,
+  kAddGraphic = 8,
+  kNameFonts = 9,
+  kFrameTimes = 10,
+  kImageEdit = 11,
+  kResize = 12,
+  kFields = 20,
+  kProgramme = 21,
+  kFinish = 22,
 };
-inline constexpr int kWizardSteps[] = {1, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22};
+// Every step with a frame, in their order.
+inline constexpr WizardStep kWizardSteps[] = {WizardStep::kTemplates,  WizardStep::kResolution, WizardStep::kGraphics,
+                                              WizardStep::kAddGraphic, WizardStep::kNameFonts,  WizardStep::kFrameTimes,
+                                              WizardStep::kImageEdit,  WizardStep::kResize,     WizardStep::kFields,
+                                              WizardStep::kProgramme,  WizardStep::kFinish};
 
 // The parts of the models a view shows.
 enum class WizardPart {
@@ -47,7 +55,7 @@ class WizardView {
  public:
   virtual ~WizardView() = default;
   // Makes the step's frame the one shown.
-  virtual void show_step(int step) = 0;
+  virtual void show_step(WizardStep step) = 0;
   virtual void refresh(WizardPart part) = 0;
   // Shows the template menu at the pointer (its entries call the mnu handlers).
   virtual void show_template_menu() = 0;

@@ -22,22 +22,22 @@ namespace {
 
 // The frames' titles, in the order of the steps.
 struct FrameDesign {
-  int step;
+  WizardStep step;
   const char* name;
   const char* title;
 };
 constexpr FrameDesign kFrames[] = {
-    {kStepTemplates, "frameTEMPL_LIST", "Welcome to Template Wizard"},
-    {kStepResolution, "frameEDIT0", "Screen resolution of target display"},
-    {kStepGraphics, "frameEDIT1", "Adding graphic files"},
-    {kStepAddGraphic, "frameEDIT2", "Adding graphic file"},
-    {kStepNameFonts, "frameEDIT3", "Adding graphic file"},
-    {kStepFrameTimes, "frameEDIT4", "Editing PNG animation"},
-    {kStepImageEdit, "frameEDIT5", "Adding graphic file"},
-    {kStepResize, "frameEDIT6", "Adding graphic file"},
-    {kStepFields, "frameEDIT10", "Adding texts and settings"},
-    {kStepProgramme, "frameEDIT11", "Creating playback programme"},
-    {kStepFinish, "frameEDIT12", "Create template description and preview"},
+    {WizardStep::kTemplates, "frameTEMPL_LIST", "Welcome to Template Wizard"},
+    {WizardStep::kResolution, "frameEDIT0", "Screen resolution of target display"},
+    {WizardStep::kGraphics, "frameEDIT1", "Adding graphic files"},
+    {WizardStep::kAddGraphic, "frameEDIT2", "Adding graphic file"},
+    {WizardStep::kNameFonts, "frameEDIT3", "Adding graphic file"},
+    {WizardStep::kFrameTimes, "frameEDIT4", "Editing PNG animation"},
+    {WizardStep::kImageEdit, "frameEDIT5", "Adding graphic file"},
+    {WizardStep::kResize, "frameEDIT6", "Adding graphic file"},
+    {WizardStep::kFields, "frameEDIT10", "Adding texts and settings"},
+    {WizardStep::kProgramme, "frameEDIT11", "Creating playback programme"},
+    {WizardStep::kFinish, "frameEDIT12", "Create template description and preview"},
 };
 
 }  // namespace
@@ -69,7 +69,7 @@ frmTEMPL_WIZARD::~frmTEMPL_WIZARD() = default;
 
 void frmTEMPL_WIZARD::build_pages() {
   steps_ = new forms::StepPages(this);
-  for (const FrameDesign& f : kFrames) steps_->add_step(f.step, f.name, QString::fromLatin1(f.title));
+  for (const FrameDesign& f : kFrames) steps_->add_step(page_number(f.step), f.name, QString::fromLatin1(f.title));
   kit_ = std::make_unique<WizardPageKit>(this, *wizard_, *steps_);
   WizardPageKit& kit = *kit_;
   templates_ = std::make_unique<TemplatesPage>(*this, kit);
@@ -104,11 +104,11 @@ void frmTEMPL_WIZARD::build_bottom_row() {
   connect(cmdCANCEL, &QPushButton::clicked, this, [this] { kit_->handle([this] { wizard_->cmdCANCEL_Click(); }); });
 }
 
-QGroupBox* frmTEMPL_WIZARD::step_frame(int step) const { return steps_->frame(step); }
+QGroupBox* frmTEMPL_WIZARD::step_frame(WizardStep step) const { return steps_->frame(page_number(step)); }
 
 QGroupBox* frmTEMPL_WIZARD::shown_frame() const { return steps_->shown_frame(); }
 
-void frmTEMPL_WIZARD::show_step(int step) { steps_->show_step(step); }
+void frmTEMPL_WIZARD::show_step(WizardStep step) { steps_->show_step(page_number(step)); }
 
 void frmTEMPL_WIZARD::refresh(WizardPart part) {
   switch (part) {

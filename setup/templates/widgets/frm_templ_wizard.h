@@ -60,12 +60,12 @@ class frmTEMPL_WIZARD : public QDialog,
   ~frmTEMPL_WIZARD() override;
 
   TemplateWizard& wizard() { return *wizard_; }
-  // The frame of a step (nullptr for a number that is no step).
-  QGroupBox* step_frame(int step) const;
+  // The frame of a step (nullptr for kNone).
+  QGroupBox* step_frame(WizardStep step) const;
   QGroupBox* shown_frame() const;
 
   // WizardView.
-  void show_step(int step) override;
+  void show_step(WizardStep step) override;
   void refresh(WizardPart part) override;
   void show_template_menu() override;
   void close_wizard() override;

@@ -39,7 +39,7 @@ QPixmap hourglass() {
 }  // namespace
 
 AddGraphicPage::AddGraphicPage(AddGraphicPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepAddGraphic);
+  QGroupBox* frame = kit.frame(WizardStep::kAddGraphic);
   auto* column = new QVBoxLayout(frame);
   column->addWidget(
       make_label(frame, "labEDIT2_CHOOSE", QStringLiteral("You may choose one of the following file formats to add:")));

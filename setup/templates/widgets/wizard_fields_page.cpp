@@ -45,7 +45,7 @@ void fill_drop_down(QComboBox* box, const QStringList& items, int selected) {
 }  // namespace
 
 FieldsPage::FieldsPage(FieldsPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
-  frame_ = kit.frame(kStepFields);
+  frame_ = kit.frame(WizardStep::kFields);
   auto* column = new QVBoxLayout(frame_);
   column->addWidget(make_label(frame_, "labNO_PSD", QStringLiteral("No PSD files in your template yet")));
   column->addWidget(make_label(frame_, "labNO_PSD_REASON",

@@ -20,7 +20,7 @@ using forms::make_label;
 using forms::make_scaled_picture;
 
 FinishPage::FinishPage(FinishPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepFinish);
+  QGroupBox* frame = kit.frame(WizardStep::kFinish);
   auto* column = new QVBoxLayout(frame);
   auto* row = new QHBoxLayout;
   auto* left = new QVBoxLayout;

@@ -27,7 +27,7 @@ using forms::make_label;
 
 FrameTimesPage::FrameTimesPage(FrameTimesPageControls& controls, WizardChosenControls& chosen, WizardPageKit& kit)
     : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepFrameTimes);
+  QGroupBox* frame = kit.frame(WizardStep::kFrameTimes);
   auto* column = new QVBoxLayout(frame);
   column->addLayout(add_chosen_header(chosen, frame, 1, "labEDIT4_CHOOSEN"));
   controls_.lstPNG_SEQ = new QListWidget(frame);

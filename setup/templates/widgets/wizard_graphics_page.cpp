@@ -22,7 +22,7 @@ using forms::make_button;
 using forms::make_label;
 
 GraphicsPage::GraphicsPage(GraphicsPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepGraphics);
+  QGroupBox* frame = kit.frame(WizardStep::kGraphics);
   auto* column = new QVBoxLayout(frame);
   build_lists(frame);
   column->addWidget(controls_.frameGRAPHIC, 1);

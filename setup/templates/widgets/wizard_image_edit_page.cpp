@@ -58,7 +58,7 @@ QPixmap orientation_picture(int turns, templates::Mirror mirror) {
 
 ImageEditPage::ImageEditPage(ImageEditPageControls& controls, WizardChosenControls& chosen, WizardPageKit& kit)
     : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepImageEdit);
+  QGroupBox* frame = kit.frame(WizardStep::kImageEdit);
   auto* column = new QVBoxLayout(frame);
   column->addLayout(add_chosen_header(chosen, frame, 2, "labEDIT5_CHOOSEN"));
   build_preview(frame);

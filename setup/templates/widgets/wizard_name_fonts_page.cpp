@@ -23,7 +23,7 @@ using forms::make_label;
 
 NameFontsPage::NameFontsPage(NameFontsPageControls& controls, WizardChosenControls& chosen, WizardPageKit& kit)
     : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepNameFonts);
+  QGroupBox* frame = kit.frame(WizardStep::kNameFonts);
   auto* column = new QVBoxLayout(frame);
   column->addLayout(add_chosen_header(chosen, frame, 0, "labEDIT3_CHOOSEN"));
   column->addSpacing(12);

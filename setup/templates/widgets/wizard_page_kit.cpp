@@ -25,7 +25,7 @@ QByteArray numbered(const char* prefix, int index) { return QByteArray(prefix) +
 WizardPageKit::WizardPageKit(QWidget* window, TemplateWizard& wizard, forms::StepPages& steps)
     : window_(window), wizard_(wizard), steps_(steps) {}
 
-QGroupBox* WizardPageKit::frame(int step) const { return steps_.frame(step); }
+QGroupBox* WizardPageKit::frame(WizardStep step) const { return steps_.frame(page_number(step)); }
 
 void WizardPageKit::handle(const std::function<void()>& handler) const {
   if (wizard_.waiting() || wizard_.closed()) return;

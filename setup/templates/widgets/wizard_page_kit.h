@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "setup/templates/wizard_view.h"
+
 class QBoxLayout;
 class QFrame;
 class QGroupBox;
@@ -27,6 +29,9 @@ namespace templates {
 
 class TemplateWizard;
 
+// The page of a step among the window's pages: its number.
+inline int page_number(WizardStep step) { return static_cast<int>(step); }
+
 class WizardPageKit {
  public:
   WizardPageKit(QWidget* window, TemplateWizard& wizard, forms::StepPages& steps);
@@ -36,7 +41,7 @@ class WizardPageKit {
   QWidget* window() const { return window_; }
   TemplateWizard& wizard() const { return wizard_; }
   // The frame of a step.
-  QGroupBox* frame(int step) const;
+  QGroupBox* frame(WizardStep step) const;
 
   // Runs a handler unless the wizard waits or is closed.
   void handle(const std::function<void()>& handler) const;

@@ -15,7 +15,7 @@ using forms::make_button;
 using forms::make_label;
 
 ProgrammePage::ProgrammePage(ProgrammePageControls& controls, WizardPageKit& kit) {
-  QGroupBox* frame = kit.frame(kStepProgramme);
+  QGroupBox* frame = kit.frame(WizardStep::kProgramme);
   auto* column = new QVBoxLayout(frame);
   column->addWidget(make_label(frame, "labPROGRAMME",
                                QStringLiteral("Set which graphics play, for how long, where and how transparent:")));

@@ -22,7 +22,7 @@ using forms::make_button;
 using forms::make_label;
 
 ResizePage::ResizePage(ResizePageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepResize);
+  QGroupBox* frame = kit.frame(WizardStep::kResize);
   auto* column = new QVBoxLayout(frame);
   controls_.labEDITING6_CURRENT = make_label(frame, "labEDITING6_CURRENT");
   column->addWidget(controls_.labEDITING6_CURRENT);

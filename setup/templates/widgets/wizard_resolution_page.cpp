@@ -17,7 +17,7 @@ using forms::make_button;
 using forms::make_label;
 
 ResolutionPage::ResolutionPage(ResolutionPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepResolution);
+  QGroupBox* frame = kit.frame(WizardStep::kResolution);
   auto* column = new QVBoxLayout(frame);
   column->addWidget(make_label(frame, "labEDIT0_PROMPT",
                                QStringLiteral("Please select the screen resolution your template is for:")));

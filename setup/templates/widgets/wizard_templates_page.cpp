@@ -50,7 +50,7 @@ QString item_key(const QTreeWidgetItem* item) {
 }  // namespace
 
 TemplatesPage::TemplatesPage(TemplatesPageControls& controls, WizardPageKit& kit) : controls_(controls), kit_(kit) {
-  QGroupBox* frame = kit.frame(kStepTemplates);
+  QGroupBox* frame = kit.frame(WizardStep::kTemplates);
   auto* labSelect = make_label(frame, "labTEMPL_LIST", QStringLiteral("Select a template to edit:"));
   controls_.TreeView1 = new QTreeWidget(frame);
   controls_.TreeView1->setObjectName(QStringLiteral("TreeView1"));

@@ -89,12 +89,12 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
       auto* wizard = dynamic_cast<frmTEMPL_WIZARD*>(modal);
       ASSERT_NE(wizard, nullptr);
       templates::TemplateWizard& w = wizard->wizard();
-      ASSERT_EQ(w.step(), templates::kStepResolution);
+      ASSERT_EQ(w.step(), templates::WizardStep::kResolution);
       shot(wizard, "new-overlay-wizard-1-resolution");
       press(wizard, "cmdNEXT_EDIT0");
-      ASSERT_EQ(w.step(), templates::kStepGraphics);
+      ASSERT_EQ(w.step(), templates::WizardStep::kGraphics);
       press(wizard, "cmdGRAPHIC_ADD");
-      ASSERT_EQ(w.step(), templates::kStepAddGraphic);
+      ASSERT_EQ(w.step(), templates::WizardStep::kAddGraphic);
       click(wizard->optPSD);
       shot(wizard, "new-overlay-wizard-2-format");
       when_modal("QFileDialog", [&](QWidget* dialog) {
@@ -104,13 +104,13 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
         QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
       });
       press(wizard, "cmdNEXT_EDIT2");  // the file dialog, then the analysis
-      ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+      ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kNameFonts; }, 60000));
       shot(wizard, "new-overlay-wizard-3-name");
       press(wizard, "cmdNEXT_EDIT3");
-      ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 60000));
+      ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kGraphics; }, 60000));
       shot(wizard, "new-overlay-wizard-4-graphics");
       press(wizard, "cmdNEXT_EDIT1");
-      ASSERT_EQ(w.step(), templates::kStepFields);  // the PSD's field
+      ASSERT_EQ(w.step(), templates::WizardStep::kFields);  // the PSD's field
       shot(wizard, "new-overlay-wizard-5-fields");
       // A field of the operator's own, then Esc: it closes the fields'
       // drop-down, and on the wizard it does nothing; the template with its
@@ -131,7 +131,7 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
       QTest::keyClick(wizard, Qt::Key_Escape);
       testsupport::pump_for(100);
       ASSERT_TRUE(wizard->isVisible());
-      ASSERT_EQ(w.step(), templates::kStepFields);
+      ASSERT_EQ(w.step(), templates::WizardStep::kFields);
       ASSERT_FALSE(w.closed());
       shot(wizard, "new-overlay-wizard-5-fields-after-esc");
       // "Close Wizard" asks first; Cancel keeps it open.
@@ -145,10 +145,10 @@ TEST_F(NewOverlayProgramTest, PlusPlusMakesATemplateFromAPsdAndTheOverlayOfItRen
       ASSERT_FALSE(w.closed());
       EXPECT_TRUE(QFile::exists(root() + "_Templates_/Automatic Templates/Promo/promo title.psd"));
       press(wizard, "cmdNEXT_EDIT10");
-      ASSERT_EQ(w.step(), templates::kStepProgramme);
+      ASSERT_EQ(w.step(), templates::WizardStep::kProgramme);
       shot(wizard, "new-overlay-wizard-6-programme");
       press(wizard, "cmdNEXT_EDIT11");
-      ASSERT_EQ(w.step(), templates::kStepFinish);
+      ASSERT_EQ(w.step(), templates::WizardStep::kFinish);
       shot(wizard, "new-overlay-wizard-7-finish");
       press(wizard, "cmdNEXT_EDIT12");
       walked = 1;

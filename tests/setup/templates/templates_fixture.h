@@ -41,13 +41,19 @@ struct Prompt {
 
 class RecordingView : public templates::WizardView {
  public:
-  void show_step(int step) override { steps.push_back(step); }
+  void show_step(templates::WizardStep step) override { steps.push_back(step); }
   void refresh(templates::WizardPart part) override { parts.push_back(part); }
   void show_template_menu() override { ++menus; }
   void close_wizard() override { ++closes; }
-  int last() const { return steps.empty() ? 0 : steps.back(); }
+  templates::WizardStep last() const { return steps.empty() ? templates::WizardStep::kNone : steps.back(); }
+  // The numbers of the steps shown.
+  std::vector<int> numbers() const {
+    std::vector<int> n;
+    for (templates::WizardStep step : steps) n.push_back(static_cast<int>(step));
+    return n;
+  }
 
-  std::vector<int> steps;
+  std::vector<templates::WizardStep> steps;
   std::vector<templates::WizardPart> parts;
   int menus = 0;
   int closes = 0;

@@ -68,10 +68,10 @@ class StepsTest : public GraphicsTest {
   // From step 7 to the finish step.
   void to_finish(TemplateWizard& w) {
     w.graphics().cmdNEXT_EDIT1_Click();
-    if (w.step() == kStepFields) w.fields().cmdNEXT_EDIT10_Click();
-    ASSERT_EQ(w.step(), kStepProgramme);
+    if (w.step() == WizardStep::kFields) w.fields().cmdNEXT_EDIT10_Click();
+    ASSERT_EQ(w.step(), WizardStep::kProgramme);
     w.programme().cmdNEXT_EDIT11_Click();
-    ASSERT_EQ(w.step(), kStepFinish);
+    ASSERT_EQ(w.step(), WizardStep::kFinish);
   }
   static QSize gif_size(const QString& path) {
     const Bitmap b = load_image(path);
@@ -82,7 +82,7 @@ class StepsTest : public GraphicsTest {
 TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   TemplateWizard& w = edit_with_graphics(true);
   w.graphics().cmdNEXT_EDIT1_Click();
-  ASSERT_EQ(w.step(), kStepFields);
+  ASSERT_EQ(w.step(), WizardStep::kFields);
   EXPECT_TRUE(fields().setupVisible);
   EXPECT_FALSE(fields().detailVisible);
   EXPECT_TRUE(fields().fields.isEmpty());
@@ -150,7 +150,7 @@ TEST_F(StepsTest, FieldsAndOptionsAreEditedInPlaceAndWrittenOnNext) {
   w.fields().cmdPSD_OPTION_ADD_Click();
   EXPECT_FALSE(fields().optionNameVisible);
   w.fields().cmdNEXT_EDIT10_Click();
-  EXPECT_EQ(w.step(), kStepProgramme);
+  EXPECT_EQ(w.step(), WizardStep::kProgramme);
   EXPECT_EQ(table()[1].Selected, 1);
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(templateFolder() + "fields.ini"), "fields configuration"),
             QStringList({"", "Screen = 1920 1080 50", "", "Field = title", "Comment = title", "Selected = 1",
@@ -165,7 +165,7 @@ TEST_F(StepsTest, TheFieldsStepSaysWhichFieldsNoLayerHoldsAndWhichTokensNoFieldD
   analysis.keysUsed["title.psd"] = "Field=TITLE\r\nScope=Text\r\nValue=\r\nField=LIVE\r\nScope=Name\r\nValue=yes\r\n";
   TemplateWizard& w = edit_with_graphics(true);
   w.graphics().cmdNEXT_EDIT1_Click();
-  ASSERT_EQ(w.step(), kStepFields);
+  ASSERT_EQ(w.step(), WizardStep::kFields);
   const QString noLayer =
       "Fields that no layer of the template holds: %1. Their values never reach the frames. In the "
       "PSD file a type layer's text marks a field with {KEY}, a layer's name with {KEY=VALUE}.";
@@ -190,7 +190,7 @@ TEST_F(StepsTest, TheFieldsStepSaysWhichFieldsNoLayerHoldsAndWhichTokensNoFieldD
   QFile::remove(templateFolder() + "keys.used");
   w.fields().cmdBACK_EDIT10_Click();
   w.graphics().cmdNEXT_EDIT1_Click();
-  ASSERT_EQ(w.step(), kStepFields);
+  ASSERT_EQ(w.step(), WizardStep::kFields);
   EXPECT_TRUE(fields().check.isEmpty());
 }
 
@@ -199,11 +199,11 @@ TEST_F(StepsTest, TheFieldsStepSaysWhichFieldsNoLayerHoldsAndWhichTokensNoFieldD
 TEST_F(StepsTest, FieldsThatCannotBeWrittenAreSaidAndTheStepStays) {
   TemplateWizard& w = edit_with_graphics(true);
   w.graphics().cmdNEXT_EDIT1_Click();
-  ASSERT_EQ(w.step(), kStepFields);
+  ASSERT_EQ(w.step(), WizardStep::kFields);
   ASSERT_TRUE(QDir().mkpath(templateFolder() + "fields.ini"));  // a folder in the file's place
   testsupport::fake_services().informed.clear();
   w.fields().cmdNEXT_EDIT10_Click();
-  EXPECT_EQ(w.step(), kStepFields);
+  EXPECT_EQ(w.step(), WizardStep::kFields);
   const QStringList told = testsupport::fake_services().informed_texts();
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains(templateFolder() + "fields.ini")) << qPrintable(told[0]);
@@ -215,7 +215,7 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
   typed = {"title"};
   w.fields().cmdPSD_FIELD_ADD_Click();
   w.fields().cmdBACK_EDIT10_Click();
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
   EXPECT_FALSE(QFile::exists(templateFolder() + "fields.ini"));
   w.graphics().cmdNEXT_EDIT1_Click();
   EXPECT_EQ(fields().fields, QStringList({"title"}));  // the edits are kept
@@ -235,9 +235,9 @@ TEST_F(StepsTest, DeletingTheOnlyFieldLeavesAFileWithoutFieldsAndBackWritesNothi
 TEST_F(StepsTest, WithoutAPsdTheFieldsStepIsPassedBy) {
   TemplateWizard& w = edit_with_graphics(false);
   w.graphics().cmdNEXT_EDIT1_Click();
-  EXPECT_EQ(w.step(), kStepProgramme);
+  EXPECT_EQ(w.step(), WizardStep::kProgramme);
   w.programme().cmdBACK_EDIT11_Click();
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
 }
 
 TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTemplateOnlyThroughTheEditor) {
@@ -245,7 +245,7 @@ TEST_F(StepsTest, TheProgrammeStubIsWrittenInTheScratchFolderAndReachesTheTempla
   const QByteArray own = read(templateFolder() + "programme.ini");
   write(work() + "stale.times", "1 1\r\n0\r\n");
   w.graphics().cmdNEXT_EDIT1_Click();
-  ASSERT_EQ(w.step(), kStepProgramme);
+  ASSERT_EQ(w.step(), WizardStep::kProgramme);
   EXPECT_EQ(lines_after_header(stateOwner->env(), read(work() + "programme.ini"), "playback program stub"),
             QStringList({"file = logo.times", "delay = 0", "Transparency = 0", "MoveFromPrevious = 0",
                          "MoveFromPreviousDur = 0", "noAnimationMove = 0", "repeat = 0", "noAnimation = 0", "x = 0",
@@ -386,10 +386,10 @@ TEST_F(StepsTest, TheFinishLeavesAProgrammeThatPlaysTheFirstGraphic) {
     QFile::remove(t + "programme.ini");
     if (c.programme != nullptr) write(t + "programme.ini", c.programme);
     w.graphics().cmdNEXT_EDIT1_Click();
-    ASSERT_EQ(w.step(), kStepProgramme);
+    ASSERT_EQ(w.step(), WizardStep::kProgramme);
     w.programme().cmdNEXT_EDIT11_Click();
     w.finish().cmdNEXT_EDIT12_Click();
-    EXPECT_EQ(w.step(), kStepTemplates);
+    EXPECT_EQ(w.step(), WizardStep::kTemplates);
     if (c.after.isEmpty()) {
       EXPECT_EQ(read(t + "programme.ini"), QByteArray(c.programme));
     } else {
@@ -406,7 +406,7 @@ TEST_F(StepsTest, TheFinishWritesReadmeFieldsAndAOneEntryProgrammeAndReturnsToTh
   w.finish().txtDESCRIPTION_Change(QString::fromUtf8("  Tor für Zürich  "));
   w.finish().cmdNEXT_EDIT12_Click();
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(w.step(), kStepTemplates);
+  EXPECT_EQ(w.step(), WizardStep::kTemplates);
   EXPECT_FALSE(w.closed());
   const QString t = templatesFolder + "Sport/";
   EXPECT_EQ(read(t + "readme.txt"), QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Tor für Zürich").toUtf8());
@@ -459,7 +459,7 @@ TEST_F(StepsTest, AFontOutsideTheTemplateKeepsTheWizardOnTheFinishAfterWritingTh
             "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
             "and/or re-install the font.");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kOperationCantDone));
-  EXPECT_EQ(w.step(), kStepFinish);
+  EXPECT_EQ(w.step(), WizardStep::kFinish);
   EXPECT_FALSE(w.finish().shown().adding);
   EXPECT_EQ(read(templateFolder() + "readme.txt"), QByteArray("\xEF\xBB\xBF"
                                                               "text"));

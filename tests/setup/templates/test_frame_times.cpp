@@ -224,7 +224,7 @@ class FrameTimesStepTest : public GraphicsTest {
 
 TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   TemplateWizard& w = add_sequence(3, 640, 480);
-  ASSERT_EQ(w.step(), kStepFrameTimes);
+  ASSERT_EQ(w.step(), WizardStep::kFrameTimes);
   EXPECT_EQ(w.frame_times().shown().lines,
             (QStringList{"0.10 - Run.0000.png", "0.10 - Run.0001.png", "0.10 - Run.0002.png"}));
   EXPECT_EQ(w.frame_times().shown().allTime, "0.30");
@@ -241,7 +241,7 @@ TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   EXPECT_EQ(w.frame_times().shown().allTime, "1.43");
   // Back drops the edit; nothing is written.
   w.frame_times().cmdBACK_EDIT4_Click();
-  EXPECT_EQ(w.step(), kStepAddGraphic);
+  EXPECT_EQ(w.step(), WizardStep::kAddGraphic);
   EXPECT_EQ(state().FrameTimes[2], 100);
   EXPECT_TRUE(QDir(templateFolder()).entryList({"*.png", "*.times"}).isEmpty());
 
@@ -251,7 +251,7 @@ TEST_F(FrameTimesStepTest, TimesAreEditedInACopyAndWrittenWithTheFrames) {
   w.frame_times().txtPNG_SEQ_TIME_Change("1.234");
   w.frame_times().txtPNG_SEQ_TIME_Validate();
   w.frame_times().cmdNEXT_EDIT4_ADD_Click();
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
   EXPECT_TRUE(w.tree_needs_refresh() == false);  // the tree was refilled on the way
   EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("640 480\r\n100\r\n100\r\n1234\r\n"));
   for (int i = 0; i < 3; ++i)
@@ -284,12 +284,12 @@ TEST_F(FrameTimesStepTest, EditorNamedSequencesBecomeOneAnimatedGraphic) {
     w.add_graphic().optFORMAT_Click(templates::kAddPngSequence);
     chosen.push_back(sources + name(c.first));
     w.add_graphic().cmdNEXT_EDIT2_Click();
-    ASSERT_EQ(w.step(), kStepFrameTimes);
+    ASSERT_EQ(w.step(), WizardStep::kFrameTimes);
     EXPECT_EQ(state().FrameCount, 4);
     EXPECT_EQ(w.chosen_text(1).properties,
               MSG(messages(), workspace::msg::kPngFilesAnimatedSequence) + "  -  16 x 8\r\nAnimation, 4 frames.");
     w.frame_times().cmdNEXT_EDIT4_ADD_Click();
-    ASSERT_EQ(w.step(), kStepGraphics);
+    ASSERT_EQ(w.step(), WizardStep::kGraphics);
     const QString stored = QString::fromLatin1(c.base);
     EXPECT_EQ(QDir(templateFolder()).entryList({"*.png", "*.times"}, QDir::Files, QDir::Name),
               QStringList({stored + ".0000.png", stored + ".0001.png", stored + ".0002.png", stored + ".0003.png",
@@ -388,7 +388,7 @@ TEST_F(FrameTimesStepTest, AnExistingSequenceIsEditedInPlaceAndReplacedOnlyWhenC
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
   w.graphics().lstGRAPHIC_Click(1);
   w.graphics().cmdGRAPHIC_EDIT_Click();
-  ASSERT_EQ(w.step(), kStepFrameTimes);
+  ASSERT_EQ(w.step(), WizardStep::kFrameTimes);
   EXPECT_FALSE(w.adding_sequence());
   w.frame_times().lstPNG_SEQ_Click(1);
   w.frame_times().cmdEDIT_THIS_FRAME_Click();
@@ -402,11 +402,11 @@ TEST_F(FrameTimesStepTest, AnExistingSequenceIsEditedInPlaceAndReplacedOnlyWhenC
   w.graphics().cmdGRAPHIC_ADD_Click();
   chosen.push_back(sources + "Run.0000.png");
   w.add_graphic().cmdNEXT_EDIT2_Click();
-  ASSERT_EQ(w.step(), kStepFrameTimes);
+  ASSERT_EQ(w.step(), WizardStep::kFrameTimes);
   w.frame_times().cmdNEXT_EDIT4_ADD_Click();  // Cancel
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The file run.0000.png already exists. Overwrite it with new one?");
-  EXPECT_EQ(w.step(), kStepFrameTimes);
+  EXPECT_EQ(w.step(), WizardStep::kFrameTimes);
   EXPECT_EQ(read(templateFolder() + "run.times"), QByteArray("16 8\r\n500\r\n100\r\n100\r\n"));
 }
 

@@ -38,7 +38,7 @@ class ImportTest : public GraphicsTest {
 TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
   TemplateWizard& w = editTemplate();
   w.graphics().cmdGRAPHIC_ADD_Click();
-  EXPECT_EQ(w.step(), kStepAddGraphic);
+  EXPECT_EQ(w.step(), WizardStep::kAddGraphic);
   EXPECT_EQ(w.add_graphic().shown().format, templates::kAddPsd);
   // Nothing remembered yet, or a folder that is gone: the documents folder.
   for (const QString& last : {QString(), sources + "gone/"}) {
@@ -70,7 +70,7 @@ TEST_F(ImportTest, TheFormatChoiceIsRememberedAndSetsTheDialog) {
     EXPECT_EQ(dialogs.back().title, MSG(messages(), c.title));
     EXPECT_EQ(dialogs.back().filter, c.filter);
     EXPECT_EQ(dialogs.back().start, sources);
-    EXPECT_EQ(w.step(), kStepAddGraphic);
+    EXPECT_EQ(w.step(), WizardStep::kAddGraphic);
     EXPECT_EQ(workspace::owner().state().startup.LastFolderTemplates, sources);
   }
   workspace::owner().change(workspace::Aspect::kStartup, [&](workspace::Workspace& ws) {
@@ -98,7 +98,7 @@ TEST_F(ImportTest, StillPngAndJpgAreMeasuredAndGoToTheEditingStep) {
     SCOPED_TRACE(c.file.toStdString());
     wizardState.change([](templates::TemplatesState& t) { t.edit.QuarterTurns = 3; });
     import(w, c.format, c.file);
-    ASSERT_EQ(w.step(), kStepImageEdit);
+    ASSERT_EQ(w.step(), WizardStep::kImageEdit);
     const templates::ImageEditSettings& e = state().edit;
     EXPECT_EQ(e.QuarterTurns, 0);
     EXPECT_EQ(e.CropWidth, state().ImageWidth);
@@ -136,7 +136,7 @@ TEST_F(ImportTest, DamagedFilesOfEachKindAreRefusedAndLeaveNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
     import(w, c.format, c.file);
-    EXPECT_EQ(w.step(), kStepAddGraphic);
+    EXPECT_EQ(w.step(), WizardStep::kAddGraphic);
     EXPECT_EQ(w.add_graphic().shown().analysing, MSG(messages(), msg::kFileTooBigErratic));
     EXPECT_FALSE(w.add_graphic().shown().hourglass);
     EXPECT_FALSE(QFileInfo::exists(scratch()));
@@ -151,7 +151,7 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
   source(seq_frame("run", 1), png);
   source(seq_frame("run", 3), png);
   import(w, templates::kAddPngSequence, first);
-  ASSERT_EQ(w.step(), kStepFrameTimes);
+  ASSERT_EQ(w.step(), WizardStep::kFrameTimes);
   EXPECT_TRUE(w.adding_sequence());
   EXPECT_EQ(state().FrameCount, 2);
   EXPECT_EQ(state().FrameNames[1], "run.0000.png");
@@ -177,7 +177,7 @@ TEST_F(ImportTest, PngSequenceStopsAtTheFirstMissingNumber) {
 
   // A name without a frame number: a sequence of that one frame.
   import(w, templates::kAddPngSequence, source("still.png", png));
-  ASSERT_EQ(w.step(), kStepFrameTimes);
+  ASSERT_EQ(w.step(), WizardStep::kFrameTimes);
   EXPECT_EQ(state().FrameCount, 1);
   EXPECT_EQ(state().FrameNames[1], "still.png");
   EXPECT_EQ(state().FrameTimes[1], 0);
@@ -191,7 +191,7 @@ TEST_F(ImportTest, ARefusedPictureLeavesTheScratchTemplateAsItWas) {
   TemplateWizard& w = editTemplate();
   analysis.times["ticker.gif"] = "48 24\r\n100\r\n100\r\n";
   import(w, templates::kAddGif, source("ticker.gif", "gif bytes"));
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   const auto analysed = snapshot(scratch());
   ASSERT_FALSE(analysed.isEmpty());
   w.name_fonts().cmdBACK_EDIT3_Click();
@@ -207,7 +207,7 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   analysis.times["label.psd"] = "320 120\r\n100\r\n100\r\n1000\r\n";
   analysis.fontsUsed["label.psd"] = "ArialMT=\\usr\\share\\fonts\\arial.ttf\r\nMissing-Font=\r\n";
   import(w, templates::kAddPsd, source("Label.psd", "psd bytes"));
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(QFile(scratch() + "/Label.psd").size(), 9);
   EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) +
@@ -219,10 +219,10 @@ TEST_F(ImportTest, PsdIsAnalysedInTheScratchTemplateAndNamedWithItsFonts) {
   EXPECT_EQ(n.fontLines, (QStringList{"      ArialMT", "** Missing-Font"}));
   EXPECT_TRUE(n.missing);
   w.name_fonts().cmdNEXT_EDIT3_Click();  // refused while a font has no file
-  EXPECT_EQ(w.step(), kStepNameFonts);
+  EXPECT_EQ(w.step(), WizardStep::kNameFonts);
   EXPECT_FALSE(QFile::exists(templateFolder() + "label.psd"));
   w.name_fonts().cmdBACK_EDIT3_Click();
-  EXPECT_EQ(w.step(), kStepAddGraphic);
+  EXPECT_EQ(w.step(), WizardStep::kAddGraphic);
   EXPECT_TRUE(w.add_graphic().shown().analysing.isEmpty());
 }
 
@@ -230,13 +230,13 @@ TEST_F(ImportTest, GifShowsNoFontsAndJoinsTheTemplateUnderItsName) {
   TemplateWizard& w = editTemplate();
   analysis.times["ticker.gif"] = analysis.times[" top ticker .gif"] = "48 24\r\n100\r\n100\r\n";
   import(w, templates::kAddGif, source("Ticker.GIF", "gif bytes"));
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   EXPECT_FALSE(w.name_fonts().shown().fontsVisible);
   EXPECT_FALSE(w.name_fonts().shown().missing);
   EXPECT_EQ(w.name_fonts().shown().extension, ".gif");
   w.name_fonts().txtEDIT3_CHOOSEN_RENAME_Change(" Top Ticker ");
   w.name_fonts().cmdNEXT_EDIT3_Click();
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
   EXPECT_EQ(read(templateFolder() + " top ticker .gif"), QByteArray("gif bytes"));
   ASSERT_EQ(state().TemplateGraphics.count(), 1);
   EXPECT_EQ(state().TemplateGraphics[1].Kind, templates::kGraphicGifAnimated);
@@ -249,7 +249,7 @@ TEST_F(ImportTest, AGraphicThatCannotBeCopiedInIsSaid) {
   analysis.times["blocked.gif"] = "48 24\r\n0\r\n";
   ASSERT_TRUE(QDir().mkpath(templateFolder() + "blocked.gif"));  // a folder in the file's place
   import(w, templates::kAddGif, source("blocked.gif", "gif bytes"));
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   boxes.clear();
   testsupport::fake_services().informed.clear();
   answers.push_back(Answer::kOk);  // replace what is there
@@ -258,7 +258,7 @@ TEST_F(ImportTest, AGraphicThatCannotBeCopiedInIsSaid) {
   const QStringList told = testsupport::fake_services().informed_texts();
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].contains(templateFolder() + "blocked.gif")) << qPrintable(told[0]);
-  EXPECT_EQ(w.step(), kStepNameFonts);
+  EXPECT_EQ(w.step(), WizardStep::kNameFonts);
   EXPECT_TRUE(QFileInfo(templateFolder() + "blocked.gif").isDir());
 }
 
@@ -288,7 +288,7 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
     EXPECT_EQ(boxes[0].text, MSG(messages(), c.message));
     EXPECT_EQ(boxes[0].title, MSG(messages(), c.message == 143 ? msg::kCantAddGraphicFile : msg::kOperationCantDone));
     EXPECT_EQ(w.name_fonts().shown().name, c.boxAfter);
-    EXPECT_EQ(w.step(), kStepNameFonts);
+    EXPECT_EQ(w.step(), WizardStep::kNameFonts);
   }
   // An existing file: Cancel keeps it, OK replaces it (names match without regard to case).
   boxes.clear();
@@ -299,10 +299,10 @@ TEST_F(ImportTest, TheNameIsCheckedBeforeAnythingIsCopied) {
   EXPECT_EQ(boxes[0].text, "The file taken.gif already exists. Overwrite it with new one?");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kFileOverwrite));
   EXPECT_EQ(snapshot(templateFolder()), before);
-  EXPECT_EQ(w.step(), kStepNameFonts);
+  EXPECT_EQ(w.step(), WizardStep::kNameFonts);
   answers.push_back(Answer::kOk);
   w.name_fonts().cmdNEXT_EDIT3_Click();
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
   EXPECT_EQ(read(templateFolder() + "taken.gif"), QByteArray("new"));
   EXPECT_EQ(QDir(sources).entryList(QDir::Files), QStringList{"logo.gif"});
   EXPECT_FALSE(QFileInfo::exists(base + "up.gif"));
@@ -331,12 +331,12 @@ TEST_F(ImportTest, PsdFontsAreCopiedIntoTheTemplateAndItsDictionaryWritten) {
   analysis.fontsUsed["title.psd"] = found;
   analysis.times["title.psd"] = "100 50\r\n0\r\n";
   import(w, templates::kAddPsd, source("title.psd", "psd"));
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   EXPECT_FALSE(w.name_fonts().shown().missing);
   // In the template the analysis finds the font only its own dictionary mapped.
   analysis.fontsUsed["title.psd"] = found + "OwnFont=\r\n";
   w.name_fonts().cmdNEXT_EDIT3_Click();
-  ASSERT_EQ(w.step(), kStepGraphics);
+  ASSERT_EQ(w.step(), WizardStep::kGraphics);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(read(t + "Sys.ttf"), QByteArray("system font"));
   EXPECT_EQ(read(t + "Type1.pfb"), QByteArray("type one"));
@@ -364,14 +364,14 @@ TEST_F(ImportTest, AFontThatCannotBeCopiedStopsWithMessage149) {
   analysis.times["title.psd"] = "100 50\r\n0\r\n";
   analysis.fontsUsed["title.psd"] = "Gone=\\nowhere\\Gone.ttf\r\n";
   import(w, templates::kAddPsd, source("title.psd", "psd"));
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   w.name_fonts().cmdNEXT_EDIT3_Click();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text,
             "Could not copy a font file (Gone.ttf) to the template. Please re-check your graphic files, "
             "and/or re-install the font.");
   EXPECT_EQ(boxes[0].title, MSG(messages(), msg::kFileOverwrite));
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
   EXPECT_TRUE(QFile::exists(t + "title.psd"));
   EXPECT_FALSE(QFile::exists(t + "fonts-dic.ini"));
   EXPECT_TRUE(savedFonts.is_empty());

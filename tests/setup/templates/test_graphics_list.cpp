@@ -54,7 +54,7 @@ class GraphicsListTest : public GraphicsTest {
 TEST_F(GraphicsListTest, EveryKindIsListedOnceWithItsFramesAndSize) {
   make_every_kind();
   TemplateWizard& w = editTemplate();
-  ASSERT_EQ(w.step(), kStepGraphics);
+  ASSERT_EQ(w.step(), WizardStep::kGraphics);
   EXPECT_TRUE(w.graphics().shown().ready);
   const auto& g = state().TemplateGraphics;
   struct Row {
@@ -166,18 +166,18 @@ TEST_F(GraphicsListTest, EditOpensTheFileOrTheSequenceFrameTimes) {
   w.graphics().lstGRAPHIC_Click(1);
   w.graphics().cmdGRAPHIC_EDIT_Click();
   EXPECT_EQ(opened, QStringList{templateFolder() + "Intro.psd"});
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
 
   w.graphics().lstGRAPHIC_Click(6);
   w.graphics().cmdGRAPHIC_EDIT_Click();
-  EXPECT_EQ(w.step(), kStepFrameTimes);
+  EXPECT_EQ(w.step(), WizardStep::kFrameTimes);
   EXPECT_FALSE(w.adding_sequence());
   EXPECT_EQ(state().FrameCount, 30);
   EXPECT_EQ(state().FrameNames[30], "walk.0029.png");
   EXPECT_EQ(w.chosen_text(1).properties,
             MSG(messages(), msg::kPngFilesAnimatedSequence) + "  -  640 x 480\r\n" + "Animation, 30 frames.");
   w.frame_times().cmdBACK_EDIT4_Click();
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
 }
 
 TEST_F(GraphicsListTest, FontLinesMarkMissingPathAndTemplateFonts) {

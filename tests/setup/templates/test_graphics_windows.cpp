@@ -67,7 +67,7 @@ TEST_F(GraphicsWindowTest, TheGraphicsListShowsEachKindWithItsSizeAndTheFonts) {
   w.resize(900, 640);
   w.show();
   open_on(w, "Sport");
-  ASSERT_EQ(current(w), w.step_frame(kStepGraphics));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kGraphics));
   EXPECT_TRUE(w.frameGRAPHIC->isVisible());
   EXPECT_FALSE(w.labANALYSING_GRAPHIC->isVisible());
   EXPECT_TRUE(w.cmdNEXT_EDIT1->isEnabled());
@@ -102,7 +102,7 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   w.show();
   open_on(w, "Sport");
   w.cmdGRAPHIC_ADD->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepAddGraphic));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kAddGraphic));
   EXPECT_TRUE(w.optPSD->isChecked());
   EXPECT_TRUE(w.formatLabels[0]->isVisible());
   EXPECT_FALSE(w.formatLabels[4]->isVisible());
@@ -121,7 +121,7 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   analysis.fontsUsed["scores.psd"] = "ArialMT=\\usr\\fonts\\arial.ttf\r\nFancy-Bold=\r\n";
   chosen.push_back(source("Scores.psd", "psd"));
   w.cmdNEXT_EDIT2->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepNameFonts));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kNameFonts));
   EXPECT_EQ(w.txtEDIT3_CHOOSEN_RENAME->text(), "scores");
   EXPECT_EQ(w.txtEDIT3_CHOOSEN_RENAME_EXT->text(), ".psd");
   EXPECT_EQ(w.txtCHOOSEN_PROP[0]->text(), MSG(messages(), msg::kPhotoshopDocumentStatic) + "  -  640 x 360");
@@ -131,19 +131,19 @@ TEST_F(GraphicsWindowTest, TheImportStepFollowsTheFormatAndNamesThePsd) {
   EXPECT_FALSE(w.cmdNEXT_EDIT3->isEnabled());
   shoot(w, "wizard-name-fonts");
   w.cmdBACK_EDIT3->click();
-  EXPECT_EQ(current(w), w.step_frame(kStepAddGraphic));
+  EXPECT_EQ(current(w), w.step_frame(WizardStep::kAddGraphic));
 
   analysis.fontsUsed.clear();
   analysis.times["ticker.gif"] = "48 24\r\n100\r\n100\r\n";
   w.optGIF->click();
   chosen.push_back(source("ticker.gif", "gif"));
   w.cmdNEXT_EDIT2->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepNameFonts));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kNameFonts));
   EXPECT_FALSE(w.lstEDIT3_FONTS->isVisible());
   EXPECT_TRUE(w.cmdNEXT_EDIT3->isEnabled());
   w.txtEDIT3_CHOOSEN_RENAME->setText("crawl");
   w.cmdNEXT_EDIT3->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepGraphics));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kGraphics));
   ASSERT_EQ(w.lstGRAPHIC->count(), 1);
   EXPECT_EQ(w.lstGRAPHIC->item(0)->text(), "crawl");
 }
@@ -198,7 +198,7 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
   w.optJPG->click();
   chosen.push_back(source("Quarters.jpg", templates_test::jpg_picture(160, 128, quarters)));
   w.cmdNEXT_EDIT2->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepImageEdit));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kImageEdit));
   EXPECT_TRUE(w.pictPREVIEWJ->isVisible());
   EXPECT_TRUE(w.chkUSE_TRANSP->isVisible());
   EXPECT_FALSE(w.scrollTRANSP_FUZZ->isVisible());
@@ -230,7 +230,7 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
   shoot(w, "wizard-image-edit");
 
   w.cmdNEXT_EDIT5->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepResize));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kResize));
   EXPECT_EQ(w.txtEDIT6_CHOOSEN_RENAME->text(), "quarters");
   EXPECT_EQ(w.scrollRESIZE->value(), 100);
   EXPECT_TRUE(w.labEDITING6_CURRENT->text().startsWith("Current screen resolution 1920 x 1080"));
@@ -244,7 +244,7 @@ TEST_F(GraphicsWindowTest, AStillImageIsEditedCroppedAndResizedInTheWindow) {
   shoot(w, "wizard-resize");
   w.txtEDIT6_CHOOSEN_RENAME->setText("Corner");
   w.cmdNEXT_EDIT6->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepGraphics));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kGraphics));
   ASSERT_EQ(w.lstGRAPHIC->count(), 1);
   EXPECT_EQ(w.lstGRAPHIC->item(0)->text(), "corner");
   EXPECT_TRUE(QFile::exists(templateFolder() + "corner.0000.png"));
@@ -265,7 +265,7 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   w.optPNG_A->click();
   chosen.push_back(sources + "spin.0000.png");
   w.cmdNEXT_EDIT2->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepFrameTimes));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kFrameTimes));
   EXPECT_TRUE(w.cmdNEXT_EDIT4_ADD->isVisible());
   EXPECT_FALSE(w.cmdNEXT_EDIT4_EDIT->isVisible());
   ASSERT_EQ(w.lstPNG_SEQ->count(), 5);
@@ -317,7 +317,7 @@ TEST_F(GraphicsWindowTest, FrameTimesAreSetInTheListAndThroughTheRateDialog) {
   EXPECT_EQ(w.txtPNG_SEQ_ALLTIME->text(), "0.25");
   EXPECT_EQ(w.lstPNG_SEQ->item(0)->text(), "0.05 - spin.0000.png");
   w.cmdNEXT_EDIT4_ADD->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepGraphics));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kGraphics));
   EXPECT_EQ(read(templateFolder() + "spin.times"), QByteArray("64 32\r\n50\r\n50\r\n50\r\n50\r\n50\r\n"));
 }
 
@@ -335,7 +335,7 @@ TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
   w.show();
   open_on(w, "Sport");
   w.findChild<QPushButton*>("cmdNEXT_EDIT1")->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepFields));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kFields));
   EXPECT_TRUE(w.framePSD_FIELDS_SETUP->isVisible());
   EXPECT_FALSE(w.framePSD_OPTIONS->isVisible());
   w.cmdPSD_FIELD_ADD->click();
@@ -361,15 +361,15 @@ TEST_F(GraphicsWindowTest, FieldsProgrammeAndFinishAreWorkedInTheWindow) {
   emit w.txtPSD_FIELD_USERNAME->textEdited("Score");
   shoot(w, "wizard-fields");
   w.findChild<QPushButton*>("cmdNEXT_EDIT10")->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepProgramme));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kProgramme));
   shoot(w, "wizard-programme");
   w.findChild<QPushButton*>("cmdNEXT_EDIT11")->click();
-  ASSERT_EQ(current(w), w.step_frame(kStepFinish));
+  ASSERT_EQ(current(w), w.step_frame(WizardStep::kFinish));
   EXPECT_FALSE(w.labEDIT12_ADDING->isVisible());
   w.txtDESCRIPTION->setPlainText("Scores");
   shoot(w, "wizard-finish");
   w.findChild<QPushButton*>("cmdNEXT_EDIT12")->click();
-  EXPECT_EQ(current(w), w.step_frame(kStepTemplates));
+  EXPECT_EQ(current(w), w.step_frame(WizardStep::kTemplates));
   EXPECT_EQ(read(templatesFolder + "Sport/readme.txt"), QByteArray("\xEF\xBB\xBF"
                                                                    "Scores"));
 }

@@ -369,7 +369,7 @@ class EditStepsTest : public ImageEditTest {
 
 TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
   TemplateWizard& w = import_still(source("Logo.png", templates_test::flat_png(301, 201)));
-  ASSERT_EQ(w.step(), kStepImageEdit);
+  ASSERT_EQ(w.step(), WizardStep::kImageEdit);
   EXPECT_TRUE(w.image_edit().shown().nextEnabled);
   EXPECT_TRUE(w.image_edit().shown().previewVisible);
   EXPECT_FALSE(w.image_edit().shown().keyGroupVisible);
@@ -380,7 +380,7 @@ TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
             w.image_edit().edit_preview_area().height());  // relatively taller: full height
   EXPECT_TRUE(w.image_edit().edit_preview_area().contains(w.image_edit().shown().preview));
   w.image_edit().cmdNEXT_EDIT5_Click();
-  ASSERT_EQ(w.step(), kStepResize);
+  ASSERT_EQ(w.step(), WizardStep::kResize);
   EXPECT_EQ(w.resize().shown().name, "logo");
   EXPECT_EQ(w.resize().shown().factor, "100%");
   w.resize().scrollRESIZE_Change(50);
@@ -389,7 +389,7 @@ TEST_F(EditStepsTest, AnImageGoesThroughEditingAndResizeIntoTheTemplate) {
       w.resize().shown().current,
       "Current screen resolution 1920 x 1080\r\nCurrent graphics size 301 x 201\r\nResized graphics will be 150 x 100");
   w.resize().cmdNEXT_EDIT6_Click();
-  ASSERT_EQ(w.step(), kStepGraphics);
+  ASSERT_EQ(w.step(), WizardStep::kGraphics);
   const QString t = templateFolder();
   EXPECT_EQ(read(t + "logo.times"), QByteArray("150 100\r\n0\r\n"));
   const Bitmap saved = load_image(t + "logo.0000.png");
@@ -424,7 +424,7 @@ TEST_F(EditStepsTest, TheResizeDrawingAndTextsFollowThePercentage) {
   EXPECT_EQ(w.resize().shown().factor, "300%");
   EXPECT_EQ(e.ResizePercent, 200);
   w.resize().cmdBACK_EDIT6_Click();
-  EXPECT_EQ(w.step(), kStepImageEdit);
+  EXPECT_EQ(w.step(), WizardStep::kImageEdit);
   EXPECT_EQ(e.CropWidth, 400);
 }
 
@@ -447,7 +447,7 @@ TEST_F(EditStepsTest, TheNameIsCheckedBeforeAnythingIsWritten) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith(MSG(messages(), c.message).left(8)));
     EXPECT_EQ(w.resize().shown().name, c.after);
-    EXPECT_EQ(w.step(), kStepResize);
+    EXPECT_EQ(w.step(), WizardStep::kResize);
   }
   EXPECT_EQ(snapshot(templateFolder()), before);
   EXPECT_FALSE(QFileInfo::exists(base + "x.0000.png"));
@@ -468,7 +468,7 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   };
   TemplateWizard& w =
       import_still(source("quad.jpg", templates_test::jpg_picture(32, 32, quarters)), templates::kAddJpg);
-  ASSERT_EQ(w.step(), kStepImageEdit);
+  ASSERT_EQ(w.step(), WizardStep::kImageEdit);
   EXPECT_TRUE(w.image_edit().shown().keyGroupVisible);
   w.image_edit().cmdEDIT_IMG_ROT_Click();  // the bottom-left quarter is now at the top left
   const QRect p = w.image_edit().shown().preview;
@@ -487,7 +487,7 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, MSG(messages(), msg::kSorryFailedPrepareImage));
   EXPECT_EQ(boxes.back().title, MSG(messages(), msg::kCantLoadImage));
-  EXPECT_EQ(w.step(), kStepAddGraphic);
+  EXPECT_EQ(w.step(), WizardStep::kAddGraphic);
   EXPECT_FALSE(w.progress().visible);
   EXPECT_FALSE(w.suppress_events());
 
@@ -495,14 +495,14 @@ TEST_F(EditStepsTest, TheJpegKeyIsPickedFromThePreviewAndASourceGoneBadReturnsTo
   TemplateWizard& again = import_still(source("other.jpg", templates_test::flat_jpg(16, 16)), templates::kAddJpg);
   write(state().ChosenFile, "no picture now");
   again.image_edit().cmdEDIT_IMG_ROT_Click();
-  EXPECT_EQ(again.step(), kStepImageEdit);
+  EXPECT_EQ(again.step(), WizardStep::kImageEdit);
   EXPECT_FALSE(again.image_edit().shown().nextEnabled);
   EXPECT_TRUE(again.image_edit().shown().previewFile.isEmpty());
   EXPECT_TRUE(again.progress().visible);
   EXPECT_EQ(again.progress().percent, 0);
   EXPECT_TRUE(again.suppress_events());  // the step's own handlers stay quiet
   again.image_edit().cmdBACK_EDIT5_Click();
-  EXPECT_EQ(again.step(), kStepAddGraphic);
+  EXPECT_EQ(again.step(), WizardStep::kAddGraphic);
   EXPECT_FALSE(again.suppress_events());
 }
 
@@ -574,14 +574,14 @@ TEST_F(EditStepsTest, APreviewThatCannotBeWrittenStillLeadsOn) {
   ASSERT_TRUE(QDir().mkpath(workspace::owner().state().settings.TempFolder +
                             "blocked.gif"));  // a folder in the preview's place
   TemplateWizard& w = import_still(source("blocked.png", templates_test::flat_png(40, 20)));
-  EXPECT_EQ(w.step(), kStepImageEdit);
+  EXPECT_EQ(w.step(), WizardStep::kImageEdit);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(w.image_edit().shown().nextEnabled);
   EXPECT_FALSE(w.progress().visible);
   EXPECT_FALSE(w.suppress_events());
   w.image_edit().cmdNEXT_EDIT5_Click();
   w.resize().cmdNEXT_EDIT6_Click();
-  EXPECT_EQ(w.step(), kStepGraphics);
+  EXPECT_EQ(w.step(), WizardStep::kGraphics);
   const Bitmap saved = load_image(templateFolder() + "blocked.0000.png");
   ASSERT_TRUE(saved);
   EXPECT_EQ(QSize(saved.width(), saved.height()), QSize(40, 20));

@@ -83,7 +83,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
   ASSERT_TRUE(psdwriter::write_psd_file(pipeline_test::label_template(320, 120, 3),
                                         QFile::encodeName(sources + "Label.psd").toStdString()));
   import(w, templates::kAddPsd, sources + "Label.psd");
-  ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(state().TimesFileName, "Label.times");
   EXPECT_EQ(w.chosen_text(0).properties, MSG(messages(), msg::kPhotoshopDocumentAnimated) +
                                              "  -  320 x 120\r\nAnimation, 3 frames.\r\nTotal time 0.30 sec.");
@@ -94,7 +94,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
       << qPrintable(w.name_fonts().shown().fontLines.join('|'));
   EXPECT_FALSE(w.name_fonts().shown().missing);
   w.name_fonts().cmdNEXT_EDIT3_Click();
-  ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  ASSERT_EQ(w.step(), WizardStep::kGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(read(t + "label.psd"), read(sources + "Label.psd"));
   // The font file is copied beside it and named in the template's dictionary.
   const QByteArray dictionary = read(t + "fonts-dic.ini");
@@ -106,12 +106,12 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
 
   ASSERT_TRUE(write(sources + "Ticker.gif", pipeline_test::gif_animation({20, 30, 50})));
   import(w, templates::kAddGif, sources + "Ticker.gif");
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   EXPECT_EQ(w.chosen_text(0).properties,
             MSG(messages(), msg::kGifFileAnimated) + "  -  48 x 24\r\nAnimation, 3 frames.\r\nTotal time 1.00 sec.");
   EXPECT_FALSE(w.name_fonts().shown().fontsVisible);
   w.name_fonts().cmdNEXT_EDIT3_Click();
-  ASSERT_EQ(w.step(), kStepGraphics);
+  ASSERT_EQ(w.step(), WizardStep::kGraphics);
 
   ASSERT_EQ(state().TemplateGraphics.count(), 2);
   QStringList kinds;
@@ -122,7 +122,7 @@ TEST_F(PsdImportEndToEnd, APsdAndAGifAreAnalysedMeasuredAndJoinTheTemplate) {
                                 "ticker.gif:" + QString::number(templates::kGraphicGifAnimated)}));
   // With a PSD in the template its fields are set up next.
   w.graphics().cmdNEXT_EDIT1_Click();
-  ASSERT_EQ(w.step(), kStepFields);
+  ASSERT_EQ(w.step(), WizardStep::kFields);
   EXPECT_TRUE(w.fields().shown().setupVisible);
 }
 
@@ -136,12 +136,12 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsOnceTheFontIsInstalledForTh
   TemplateWizard& w = editTemplate();
   const QString t = workspace::owner().state().overlay.TemplateFolder;
   import(w, templates::kAddPsd, psd_in_font("Lower.psd", u"KxLookAgain-Regular"));
-  ASSERT_EQ(w.step(), kStepNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"** KxLookAgain-Regular"});
   EXPECT_TRUE(w.name_fonts().shown().missing);
   EXPECT_EQ(w.name_fonts().shown().wayOut, way_out("KxLookAgain-Regular"));
   w.name_fonts().cmdNEXT_EDIT3_Click();
-  EXPECT_EQ(w.step(), kStepNameFonts);
+  EXPECT_EQ(w.step(), WizardStep::kNameFonts);
   w.name_fonts().txtEDIT3_CHOOSEN_RENAME_Change("lower third");
   w.name_fonts().cmdEDIT3_FONTS_AGAIN_Click();
   EXPECT_TRUE(w.name_fonts().shown().missing) << "not installed yet";
@@ -155,7 +155,7 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsOnceTheFontIsInstalledForTh
   EXPECT_EQ(w.name_fonts().shown().wayOut, "");
   EXPECT_EQ(w.name_fonts().shown().name, "lower third");
   w.name_fonts().cmdNEXT_EDIT3_Click();
-  ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  ASSERT_EQ(w.step(), WizardStep::kGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_TRUE(QFile::exists(t + "lower third.psd"));
   EXPECT_TRUE(read(t + "fonts-dic.ini").endsWith("\r\nKxLookAgain-Regular=KxLookAgain.ttf\r\n"))
       << read(t + "fonts-dic.ini").constData();
@@ -190,7 +190,7 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsWithTheFontFileGivenForIt) 
   };
 
   import(w, templates::kAddPsd, psd);
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   give(given);
   EXPECT_FALSE(w.name_fonts().shown().missing);
   w.name_fonts().cmdBACK_EDIT3_Click();
@@ -199,7 +199,7 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsWithTheFontFileGivenForIt) 
 
   files = {psd};
   w.add_graphic().cmdNEXT_EDIT2_Click();
-  ASSERT_EQ(w.step(), kStepNameFonts);
+  ASSERT_EQ(w.step(), WizardStep::kNameFonts);
   EXPECT_TRUE(w.name_fonts().shown().missing) << "a new import starts without the file given before";
   boxes.clear();
   give(sources + "notes.ttf");
@@ -214,7 +214,7 @@ TEST_F(PsdImportEndToEnd, APsdWhoseFontIsMissingJoinsWithTheFontFileGivenForIt) 
   EXPECT_EQ(w.name_fonts().shown().fontLines, QStringList{"      KxGiven-Bold"});
   EXPECT_FALSE(w.name_fonts().shown().missing);
   w.name_fonts().cmdNEXT_EDIT3_Click();
-  ASSERT_EQ(w.step(), kStepGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
+  ASSERT_EQ(w.step(), WizardStep::kGraphics) << (boxes.empty() ? std::string() : boxes.back().text.toStdString());
   EXPECT_TRUE(read(t + "fonts-dic.ini").endsWith("\r\nKxGiven-Bold=Given Bold.ttf\r\n"))
       << read(t + "fonts-dic.ini").constData();
   EXPECT_EQ(read(t + "Given Bold.ttf"), read(given));

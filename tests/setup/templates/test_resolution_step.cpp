@@ -50,7 +50,7 @@ class ResolutionTest : public WizardTest {
   TemplateWizard& open_t() {
     services.editedProgramme = 3;
     TemplateWizard& w = start(templates::kWizardEditTemplate, "T", 1);
-    EXPECT_EQ(view.last(), kStepResolution);
+    EXPECT_EQ(view.last(), WizardStep::kResolution);
     EXPECT_EQ(services.editedProgramme, 1);
     return w;
   }
@@ -102,7 +102,7 @@ TEST_F(ResolutionTest, NextStoresTheScreenItsDesignSizeAndTheOutline) {
     w.resolution().listRESOLUTION_Click(c.resolution);
     w.resolution().listFRAMERATE_Click(c.rate);
     w.resolution().cmdNEXT_EDIT0_Click();
-    EXPECT_EQ(view.last(), kStepGraphics);
+    EXPECT_EQ(view.last(), WizardStep::kGraphics);
     const workspace::StartupSettings& s = workspace::owner().state().startup;
     EXPECT_EQ(s.ScreenWidth, c.width);
     EXPECT_EQ(s.ScreenHeight, c.height);
@@ -122,13 +122,13 @@ TEST_F(ResolutionTest, NextWithoutAChoiceStaysOnTheStep) {
   TemplateWizard& w = open_t();
   w.resolution().listRESOLUTION_Click(-1);
   w.resolution().cmdNEXT_EDIT0_Click();
-  EXPECT_EQ(view.last(), kStepResolution);
+  EXPECT_EQ(view.last(), WizardStep::kResolution);
   QFile::remove(programFolder() + "tv_resolutions.ini");
   workspace::restore_tv_resolutions_ini(*stateOwner);
   TemplateWizard& empty = open_t();
   EXPECT_EQ(empty.resolution().shown().resolution, -1);
   empty.resolution().cmdNEXT_EDIT0_Click();
-  EXPECT_EQ(view.last(), kStepResolution);
+  EXPECT_EQ(view.last(), WizardStep::kResolution);
   EXPECT_EQ(workspace::owner().state().startup.ScreenWidth, 1920);
 }
 

@@ -68,7 +68,7 @@ class TreeTest : public WizardTest {
 };
 
 TEST_F(TreeTest, TheTreeShowsFoldersAndTemplatesButNotTheRecycleFolder) {
-  EXPECT_EQ(view.steps, std::vector<int>{templates::kStepTemplates});
+  EXPECT_EQ(view.steps, std::vector<templates::WizardStep>{templates::WizardStep::kTemplates});
   // "Empty" is removed at the start, after the tree was filled.
   EXPECT_EQ(child_texts(top()), (QStringList{"Deep:f", "Empty:f", "news:f", "Sport:t"}));
   EXPECT_EQ(child_texts(key("news")), QStringList{"Local:t"});
@@ -223,7 +223,7 @@ TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
   wizard->tree_step().mnuMKTEMPL_Click();
   EXPECT_EQ(prompts.back().text, "My Template(1)");
   EXPECT_EQ(prompts.back().title, workspace::MSG(messages(), workspace::msg::kCreateNewTemplate));
-  EXPECT_EQ(view.last(), templates::kStepTemplates);
+  EXPECT_EQ(view.last(), templates::WizardStep::kTemplates);
 
   typed.push_back("..");
   wizard->tree_step().mnuMKTEMPL_Click();
@@ -237,7 +237,7 @@ TEST_F(TreeTest, CreateTemplateHereProposesAFreeNameAndOpensTheTemplate) {
             QByteArray(";Tolsey ZEB Setup v3.0.237 playback program stub  - created automatically at "
                        "2017-03-05 07:04:09\r\n"));
   EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "news/Promo");
-  EXPECT_EQ(view.last(), templates::kStepResolution);
+  EXPECT_EQ(view.last(), templates::WizardStep::kResolution);
   EXPECT_EQ(wizard->editing_name(), "news/Promo");
 }
 
@@ -259,7 +259,7 @@ TEST_F(TreeTest, AFolderOrTemplateThatCannotBeMadeIsSaidAndGetsNoNode) {
   EXPECT_EQ(boxes[1].text, workspace::MSG(messages(), workspace::msg::kCantCreateTemplateName));
   EXPECT_EQ(boxes[1].title, workspace::MSG(messages(), workspace::msg::kCreateNewTemplate));
   EXPECT_EQ(wizard->tree_step().tree().node(key("Deep/Promo")), nullptr);
-  EXPECT_EQ(view.last(), templates::kStepTemplates);
+  EXPECT_EQ(view.last(), templates::WizardStep::kTemplates);
 }
 
 TEST_F(TreeTest, RenameChecksTheNameAndRefillsTheTree) {
@@ -387,7 +387,7 @@ TEST_F(TreeTest, KeysRunTheEnabledCommandsOnTheSelectedNode) {
   // Ctrl+E edits the template selected by keyboard, not the one clicked last.
   click(key("news/Local"));
   wizard->tree_step().TreeView1_KeyUp(key("Sport"), TreeKey::kCtrlE);
-  EXPECT_EQ(view.last(), templates::kStepResolution);
+  EXPECT_EQ(view.last(), templates::WizardStep::kResolution);
   EXPECT_EQ(workspace::owner().state().overlay.TemplateName, "Sport");
 }
 

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <iterator>
+
 #include "setup/templates/widgets/frm_templ_info.h"
 #include "setup/templates/widgets/frm_templ_wizard.h"
 #include "setup/templates/widgets/open_template_wizard.h"
@@ -52,16 +54,23 @@ class WindowTest : public WizardTest {
 TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   make_template("Sport");
   frmTEMPL_WIZARD w(nullptr, *stateOwner, wizardState, services);
-  const char* const names[] = {"frameTEMPL_LIST", "frameEDIT0",  "frameEDIT1", "frameEDIT2",
-                               "frameEDIT3",      "frameEDIT4",  "frameEDIT5", "frameEDIT6",
-                               "frameEDIT10",     "frameEDIT11", "frameEDIT12"};
-  for (int i = 0; i < 11; ++i) {
+  // The steps' numbers and their frames.
+  const struct {
+    int number;
+    const char* name;
+  } frames[] = {{1, "frameTEMPL_LIST"}, {6, "frameEDIT0"},   {7, "frameEDIT1"},  {8, "frameEDIT2"},
+                {9, "frameEDIT3"},      {10, "frameEDIT4"},  {11, "frameEDIT5"}, {12, "frameEDIT6"},
+                {20, "frameEDIT10"},    {21, "frameEDIT11"}, {22, "frameEDIT12"}};
+  ASSERT_EQ(std::size(kWizardSteps), std::size(frames));
+  for (size_t i = 0; i < std::size(frames); ++i) {
+    EXPECT_EQ(static_cast<int>(kWizardSteps[i]), frames[i].number);
     QGroupBox* frame = w.step_frame(kWizardSteps[i]);
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->objectName(), names[i]);
+    EXPECT_EQ(frame->objectName(), frames[i].name);
   }
-  EXPECT_EQ(w.step_frame(1)->title(), "Welcome to Template Wizard");
-  EXPECT_EQ(current(w), w.step_frame(kStepTemplates));
+  EXPECT_EQ(w.step_frame(WizardStep::kNone), nullptr);
+  EXPECT_EQ(w.step_frame(WizardStep::kTemplates)->title(), "Welcome to Template Wizard");
+  EXPECT_EQ(current(w), w.step_frame(WizardStep::kTemplates));
   EXPECT_EQ(w.windowTitle(), "Template Wizard");
   ASSERT_EQ(w.TreeView1->topLevelItemCount(), 1);
   EXPECT_EQ(w.TreeView1->topLevelItem(0)->text(0), "All Templates");
@@ -73,16 +82,16 @@ TEST_F(WindowTest, EveryStepHasItsFrameAndManagementStartsOnTheTree) {
   // A menu command from the window: "Create template here" opens step 6.
   typed.push_back("Fresh");
   w.mnuMKTEMPL->trigger();
-  EXPECT_EQ(current(w), w.step_frame(kStepResolution));
+  EXPECT_EQ(current(w), w.step_frame(WizardStep::kResolution));
   EXPECT_EQ(w.findChild<QLineEdit*>("txtEDITING0")->text(), "Fresh");
   EXPECT_EQ(w.findChild<QLineEdit*>("txtEDITING12")->text(), "Fresh");
   EXPECT_EQ(w.listRESOLUTION->count(), 1);
   EXPECT_EQ(w.listRESOLUTION->currentRow(), 0);
   w.cmdNEXT_EDIT0->click();
-  EXPECT_EQ(current(w), w.step_frame(kStepGraphics));
+  EXPECT_EQ(current(w), w.step_frame(WizardStep::kGraphics));
   w.cmdBACK_EDIT1->click();
   w.cmdBACK_EDIT0->click();
-  EXPECT_EQ(current(w), w.step_frame(kStepTemplates));
+  EXPECT_EQ(current(w), w.step_frame(WizardStep::kTemplates));
 }
 
 // Every step takes the same room: the window's size comes from its largest
@@ -94,15 +103,16 @@ TEST_F(WindowTest, EveryStepKeepsTheWizardsSize) {
   QApplication::processEvents();
   const QSize hint = w.sizeHint();
   const QSize size = w.size();
-  const QRect place = w.step_frame(kStepTemplates)->geometry();
-  for (int step : kWizardSteps) {
+  const QRect place = w.step_frame(WizardStep::kTemplates)->geometry();
+  for (const WizardStep step : kWizardSteps) {
+    const int number = static_cast<int>(step);
     w.show_step(step);
     QApplication::processEvents();
     ASSERT_EQ(current(w), w.step_frame(step));
-    EXPECT_TRUE(w.step_frame(step)->isVisible()) << step;
-    EXPECT_EQ(w.sizeHint(), hint) << step;
-    EXPECT_EQ(w.size(), size) << step;
-    EXPECT_EQ(w.step_frame(step)->geometry(), place) << step;
+    EXPECT_TRUE(w.step_frame(step)->isVisible()) << number;
+    EXPECT_EQ(w.sizeHint(), hint) << number;
+    EXPECT_EQ(w.size(), size) << number;
+    EXPECT_EQ(w.step_frame(step)->geometry(), place) << number;
   }
 }
 
@@ -111,7 +121,7 @@ TEST_F(WindowTest, TheWizardOpensThroughOneCallWithTheUserActive) {
   when_modal([&](QWidget* window) {
     stateWhileOpen = workspace::owner().state().control.AppState;
     auto* wizardWindow = static_cast<frmTEMPL_WIZARD*>(window);
-    EXPECT_EQ(wizardWindow->wizard().step(), kStepResolution);
+    EXPECT_EQ(wizardWindow->wizard().step(), WizardStep::kResolution);
     wizardWindow->cmdCANCEL->click();
   });
   templates::TemplateWizardRequest request;
@@ -219,11 +229,12 @@ TEST_F(WindowTest, ScreenshotsOfTheSteps) {
   w.TreeView1->expandAll();
   const QString dir = testsupport::bin_dir() + "/../screenshots/";
   QDir().mkpath(dir);
-  for (const int step : {1, 6, 7, 8, 9, 10, 11, 12, 20, 21, 22}) {
-    if (step != 1) w.wizard().show_wizard_step(step);
+  for (const WizardStep step : kWizardSteps) {
+    if (step != WizardStep::kTemplates) w.wizard().show_wizard_step(step);
     QApplication::processEvents();
-    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("wizard-step-%1.png").arg(step, 2, 10, QLatin1Char('0'))));
-    if (step == 1) w.wizard().tree_step().mnuEDITTEMPL_Click();
+    const int number = static_cast<int>(step);
+    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("wizard-step-%1.png").arg(number, 2, 10, QLatin1Char('0'))));
+    if (step == WizardStep::kTemplates) w.wizard().tree_step().mnuEDITTEMPL_Click();
   }
 }
 

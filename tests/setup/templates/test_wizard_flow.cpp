@@ -45,7 +45,7 @@ class FlowTest : public WizardTest {
 TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   make_template("Sport");
   TemplateWizard& w = start(kWizardManage);
-  EXPECT_EQ(view.steps, std::vector<int>{kStepTemplates});
+  EXPECT_EQ(view.steps, std::vector<WizardStep>{WizardStep::kTemplates});
 
   w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
   w.tree_step().mnuEDITTEMPL_Click();    // 6
@@ -76,19 +76,19 @@ TEST_F(FlowTest, ManagementWalksEveryStepAndReturnsToTheTree) {
   w.finish().cmdNEXT_EDIT12_Click();     // done: back to 1
   w.resolution().cmdBACK_EDIT0_Click();  // from 1 nothing closes
   const std::vector<int> expected = {1, 6, 7, 8, 7, 6, 7, 21, 7, 7, 20, 7, 20, 21, 20, 21, 22, 21, 22, 1, 1};
-  EXPECT_EQ(view.steps, expected);
+  EXPECT_EQ(view.numbers(), expected);
   EXPECT_EQ(view.closes, 0);
 
   // The image steps and the frame-times step go back as the table says.
   view.steps.clear();
-  w.show_wizard_step(kStepNameFonts);
+  w.show_wizard_step(WizardStep::kNameFonts);
   w.name_fonts().cmdBACK_EDIT3_Click();
-  w.show_wizard_step(kStepFrameTimes);
+  w.show_wizard_step(WizardStep::kFrameTimes);
   w.frame_times().cmdBACK_EDIT4_Click();
-  w.show_wizard_step(kStepResize);
+  w.show_wizard_step(WizardStep::kResize);
   w.resize().cmdBACK_EDIT6_Click();
   w.image_edit().cmdBACK_EDIT5_Click();
-  EXPECT_EQ(view.steps, (std::vector<int>{9, 8, 10, 8, 12, 11, 8}));
+  EXPECT_EQ(view.numbers(), (std::vector<int>{9, 8, 10, 8, 12, 11, 8}));
 
   w.cmdCANCEL_Click();
   EXPECT_TRUE(w.closed());
@@ -102,7 +102,7 @@ TEST_F(FlowTest, BackOnTheResolutionStepReturnsToTheTreeInManagement) {
   w.tree_step().TreeView1_NodeClick("All Templates/Sport/");
   w.tree_step().mnuEDITTEMPL_Click();
   w.resolution().cmdBACK_EDIT0_Click();
-  EXPECT_EQ(view.steps, (std::vector<int>{1, 6, 1}));
+  EXPECT_EQ(view.numbers(), (std::vector<int>{1, 6, 1}));
   EXPECT_FALSE(w.closed());
 }
 
@@ -115,7 +115,7 @@ TEST_F(FlowTest, ARefreshRequestRefillsTheTreeWhicheverStepIsShown) {
   make_template("Later");
   EXPECT_EQ(w.tree_step().tree().node("All Templates/Later/"), nullptr);
   w.graphics().cmdREFRESH_Click();
-  EXPECT_EQ(view.last(), kStepGraphics);
+  EXPECT_EQ(view.last(), WizardStep::kGraphics);
   EXPECT_NE(w.tree_step().tree().node("All Templates/Later/"), nullptr);
   EXPECT_FALSE(w.tree_needs_refresh());
 }
@@ -136,7 +136,7 @@ TEST_F(FlowTest, ANewTemplateForAnOverlayGetsAFreeFolderBelowAutomaticTemplates)
     SCOPED_TRACE(c.name.toStdString());
     view = templates_test::RecordingView();
     TemplateWizard& w = start(kWizardNewForOverlay, c.name);
-    EXPECT_EQ(view.steps, std::vector<int>{kStepResolution});
+    EXPECT_EQ(view.steps, std::vector<WizardStep>{WizardStep::kResolution});
     EXPECT_EQ(workspace::owner().state().overlay.TemplateName, c.folder);
     EXPECT_EQ(read(templatesFolder + c.folder + "/programme.ini"), kStub);
     EXPECT_TRUE(request().TemplatePath.isEmpty());
@@ -194,7 +194,7 @@ TEST_F(FlowTest, EditingEndsWithTheTemplateFolderAfterDone) {
   w.graphics().cmdNEXT_EDIT1_Click();
   w.programme().cmdNEXT_EDIT11_Click();
   w.finish().cmdNEXT_EDIT12_Click();
-  EXPECT_EQ(view.steps, (std::vector<int>{6, 7, 21, 22}));
+  EXPECT_EQ(view.numbers(), (std::vector<int>{6, 7, 21, 22}));
   EXPECT_TRUE(w.closed());
   EXPECT_EQ(request().TemplatePath, templatesFolder + "Sport/");
   EXPECT_TRUE(w.tree_needs_refresh());
@@ -251,19 +251,20 @@ TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
     const char* name;
     int mode;
     const char* path;
-    int step;              // shown before the close
+    WizardStep step;       // shown before the close
     bool graphicInFolder;  // a graphic imported into the new template
     const char* asked;     // the question's first words; "" none
   };
   const Case cases[] = {
-      {"a new template, nothing imported", kWizardNewForOverlay, "News", kStepGraphics, false, ""},
-      {"a new template with a graphic", kWizardNewForOverlay, "News", kStepGraphics, true, "The new template"},
-      {"a new template on its fields", kWizardNewForOverlay, "News", kStepFields, false, "The new template"},
-      {"an edited template's graphics list", kWizardEditTemplate, "Sport", kStepGraphics, false, ""},
-      {"an edited template's frame times", kWizardEditTemplate, "Sport", kStepFrameTimes, false, "The template"},
-      {"an edited template's programme", kWizardEditTemplate, "Sport", kStepProgramme, false, "The template"},
-      {"an edited template's finish", kWizardEditTemplate, "Sport", kStepFinish, false, "The template"},
-      {"the tree", kWizardManage, "", kStepTemplates, false, ""},
+      {"a new template, nothing imported", kWizardNewForOverlay, "News", WizardStep::kGraphics, false, ""},
+      {"a new template with a graphic", kWizardNewForOverlay, "News", WizardStep::kGraphics, true, "The new template"},
+      {"a new template on its fields", kWizardNewForOverlay, "News", WizardStep::kFields, false, "The new template"},
+      {"an edited template's graphics list", kWizardEditTemplate, "Sport", WizardStep::kGraphics, false, ""},
+      {"an edited template's frame times", kWizardEditTemplate, "Sport", WizardStep::kFrameTimes, false,
+       "The template"},
+      {"an edited template's programme", kWizardEditTemplate, "Sport", WizardStep::kProgramme, false, "The template"},
+      {"an edited template's finish", kWizardEditTemplate, "Sport", WizardStep::kFinish, false, "The template"},
+      {"the tree", kWizardManage, "", WizardStep::kTemplates, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,7 +274,7 @@ TEST_F(FlowTest, ClosingWithWorkDoneAsksFirst) {
     if (c.graphicInFolder) {
       ASSERT_TRUE(write(fresh + "logo.png", "png"));
     }
-    if (c.step != kStepTemplates) w.show_wizard_step(c.step);
+    if (c.step != WizardStep::kTemplates) w.show_wizard_step(c.step);
     const QString question = QString::fromLatin1(c.asked);
     if (!question.isEmpty()) {
       w.cmdCANCEL_Click();  // answered Cancel

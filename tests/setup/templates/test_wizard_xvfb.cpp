@@ -95,7 +95,7 @@ class WizardProgramTest : public mainwindow_test::MainWindowTest {
         auto* wizard = dynamic_cast<frmTEMPL_WIZARD*>(modal);
         ASSERT_NE(wizard, nullptr);
         press(wizard, "cmdNEXT_EDIT0");
-        ASSERT_EQ(wizard->wizard().step(), templates::kStepGraphics);
+        ASSERT_EQ(wizard->wizard().step(), templates::WizardStep::kGraphics);
         walk(*wizard);
         walked = true;
         if (wizard->isVisible()) wizard->close();
@@ -111,7 +111,7 @@ class WizardProgramTest : public mainwindow_test::MainWindowTest {
   // frames named by an editor).
   static void add_graphic(frmTEMPL_WIZARD& wizard, QRadioButton* option, const QString& file) {
     press(&wizard, "cmdGRAPHIC_ADD");
-    ASSERT_EQ(wizard.wizard().step(), templates::kStepAddGraphic);
+    ASSERT_EQ(wizard.wizard().step(), templates::WizardStep::kAddGraphic);
     click(option);
     when_modal("QFileDialog", [file](QWidget* dialog) {
       auto* files = qobject_cast<QFileDialog*>(dialog);
@@ -142,17 +142,17 @@ TEST_F(WizardProgramTest, PngSequencesNamedByEditorsAreEachOneAnimatedGraphic) {
   in_new_template("Waves", [&](frmTEMPL_WIZARD& wizard) {
     templates::TemplateWizard& w = wizard.wizard();
     add_graphic(wizard, wizard.optPNG_A, sources + "seq_0000.png");
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepFrameTimes; }, 20000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kFrameTimes; }, 20000));
     EXPECT_EQ(wizard.lstPNG_SEQ->count(), 4);
     shot(&wizard, "template-wizard-sequence-frames");
     press(&wizard, "cmdNEXT_EDIT4_ADD");
-    ASSERT_EQ(w.step(), templates::kStepGraphics);
+    ASSERT_EQ(w.step(), templates::WizardStep::kGraphics);
     ASSERT_EQ(wizard.lstGRAPHIC->count(), 1);
 
     // Three digits from 1: not refused, and its frame rate can go down to
     // what the dialog shows.
     add_graphic(wizard, wizard.optPNG_A, sources + "wave_001.png");
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepFrameTimes; }, 20000))
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kFrameTimes; }, 20000))
         << qPrintable(wizard.txtANALYSING->text());
     EXPECT_EQ(wizard.lstPNG_SEQ->count(), 3);
     QString minimum;
@@ -166,7 +166,7 @@ TEST_F(WizardProgramTest, PngSequencesNamedByEditorsAreEachOneAnimatedGraphic) {
     press(&wizard, "cmdFPS");
     EXPECT_EQ(minimum, "0.001");
     press(&wizard, "cmdNEXT_EDIT4_ADD");
-    ASSERT_EQ(w.step(), templates::kStepGraphics);
+    ASSERT_EQ(w.step(), templates::WizardStep::kGraphics);
     ASSERT_EQ(wizard.lstGRAPHIC->count(), 2);
     EXPECT_EQ(w.wizard_state().TemplateGraphics[1].Kind, templates::kGraphicPngSequence);
     EXPECT_EQ(w.wizard_state().TemplateGraphics[1].Frames, 4);
@@ -187,7 +187,7 @@ TEST_F(WizardProgramTest, PngSequencesNamedByEditorsAreEachOneAnimatedGraphic) {
 
     // The programme editor offers only the sequence that is left.
     press(&wizard, "cmdNEXT_EDIT1");
-    ASSERT_EQ(w.step(), templates::kStepProgramme);
+    ASSERT_EQ(w.step(), templates::WizardStep::kProgramme);
     QStringList offered;
     when_modal("frmPROGRAMME", [&](QWidget* modal) {
       auto* editor = dynamic_cast<programmes::frmPROGRAMME*>(modal);
@@ -201,7 +201,7 @@ TEST_F(WizardProgramTest, PngSequencesNamedByEditorsAreEachOneAnimatedGraphic) {
     // The finish step's sample picture, made from the sequence's first
     // frame: transparent where the frame is.
     press(&wizard, "cmdNEXT_EDIT11");
-    ASSERT_EQ(w.step(), templates::kStepFinish);
+    ASSERT_EQ(w.step(), templates::WizardStep::kFinish);
     shot(&wizard, "template-wizard-finish-sample");
     const QImage sample(templ + "sample.gif");
     ASSERT_EQ(sample.size(), QSize(400, 200));
@@ -264,7 +264,7 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
   in_new_template("Photos", [&](frmTEMPL_WIZARD& wizard) {
     templates::TemplateWizard& w = wizard.wizard();
     add_graphic(wizard, wizard.optJPG, photo);
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepImageEdit; }, 20000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kImageEdit; }, 20000));
     ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
     shot(&wizard, "template-wizard-image-edit");
     const auto preview = [&] { return QImage(w.image_edit().shown().previewFile); };
@@ -314,7 +314,7 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
 
     // The resize slider follows the mouse and keeps where it was let go.
     press(&wizard, "cmdNEXT_EDIT5");
-    ASSERT_EQ(w.step(), templates::kStepResize);
+    ASSERT_EQ(w.step(), templates::WizardStep::kResize);
     QSlider* slider = wizard.scrollRESIZE;
     const int before = slider->value();
     EXPECT_EQ(before, 100);
@@ -336,7 +336,7 @@ TEST_F(WizardProgramTest, TheImageEditorTurnsMirrorsCropsAndResizesAsShown) {
     shot(&wizard, "template-wizard-image-resize");
 
     press(&wizard, "cmdNEXT_EDIT6");
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 20000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kGraphics; }, 20000));
     const QImage added(templ + "photo.0000.png");
     EXPECT_EQ(added.size(), resized);
     // As the preview showed it (green, red over yellow, blue), cropped to
@@ -365,7 +365,7 @@ TEST_F(WizardProgramTest, APsdWhoseFontIsMissingIsAddedByTheWaysTheStepOffers) {
   in_new_template("Fonts", [&](frmTEMPL_WIZARD& wizard) {
     templates::TemplateWizard& w = wizard.wizard();
     add_graphic(wizard, wizard.optPSD, first);
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kNameFonts; }, 60000));
     EXPECT_TRUE(wizard.labEDIT3_FONTS_ALERT->isVisible());
     EXPECT_TRUE(wizard.labEDIT3_FONTS_WAY_OUT->isVisible());
     EXPECT_TRUE(wizard.labEDIT3_FONTS_WAY_OUT->text().contains("KxScreenSans-Regular"));
@@ -382,10 +382,10 @@ TEST_F(WizardProgramTest, APsdWhoseFontIsMissingIsAddedByTheWaysTheStepOffers) {
     EXPECT_EQ(lines(wizard.lstEDIT3_FONTS), QStringList{"      KxScreenSans-Regular"});
     shot(&wizard, "template-wizard-font-found-again");
     press(&wizard, "cmdNEXT_EDIT3");
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 60000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kGraphics; }, 60000));
 
     add_graphic(wizard, wizard.optPSD, second);
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kNameFonts; }, 60000));
     ASSERT_FALSE(wizard.cmdNEXT_EDIT3->isEnabled());
     QListWidget* fonts = wizard.lstEDIT3_FONTS;
     ASSERT_EQ(fonts->count(), 1);
@@ -405,7 +405,7 @@ TEST_F(WizardProgramTest, APsdWhoseFontIsMissingIsAddedByTheWaysTheStepOffers) {
     EXPECT_EQ(lines(fonts), QStringList{"      KxScreenSerif-Bold"});
     shot(&wizard, "template-wizard-font-file-given");
     press(&wizard, "cmdNEXT_EDIT3");
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 60000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kGraphics; }, 60000));
     QStringList fontLines = lines(wizard.lstFONTS);
     fontLines.sort();
     EXPECT_EQ(fontLines, QStringList({"++\tKxScreenSans-Regular", "++\tKxScreenSerif-Bold"}));
@@ -428,11 +428,11 @@ TEST_F(WizardProgramTest, AFieldThatNoLayerHoldsIsSaidInTheFieldsStep) {
   in_new_template("Fielded", [&](frmTEMPL_WIZARD& wizard) {
     templates::TemplateWizard& w = wizard.wizard();
     add_graphic(wizard, wizard.optPSD, psd);
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepNameFonts; }, 60000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kNameFonts; }, 60000));
     press(&wizard, "cmdNEXT_EDIT3");
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepGraphics; }, 60000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kGraphics; }, 60000));
     press(&wizard, "cmdNEXT_EDIT1");
-    ASSERT_EQ(w.step(), templates::kStepFields);
+    ASSERT_EQ(w.step(), templates::WizardStep::kFields);
     QLabel* check = wizard.labPSD_FIELDS_CHECK;
     EXPECT_TRUE(check->isVisible());
     EXPECT_EQ(check->text(),
@@ -467,10 +467,10 @@ TEST_F(WizardProgramTest, TheResizePreviewShowsTheStillSmallGraphicsPercentageWh
   in_new_template("Logos", [&](frmTEMPL_WIZARD& wizard) {
     templates::TemplateWizard& w = wizard.wizard();
     add_graphic(wizard, wizard.optJPG, logo);
-    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::kStepImageEdit; }, 20000));
+    ASSERT_TRUE(testsupport::pump_until([&] { return w.step() == templates::WizardStep::kImageEdit; }, 20000));
     ASSERT_TRUE(testsupport::pump_until([&] { return wizard.cmdNEXT_EDIT5->isEnabled(); }, 20000));
     press(&wizard, "cmdNEXT_EDIT5");
-    ASSERT_EQ(w.step(), templates::kStepResize);
+    ASSERT_EQ(w.step(), templates::WizardStep::kResize);
     testsupport::pump_for(100);
     EXPECT_EQ(wizard.txtRESIZE_FACTOR->text(), "100%");
     QLabel* image = wizard.labPREVIEWIMAGE;
