@@ -83,7 +83,7 @@ double scan(workspace::StateOwner& owner, bool slow) {
   f.selLAN_FAST.checked = !slow;
   QElapsedTimer t;
   t.start();
-  wizard.handle([&] { wizard.show_wizard_step(devices::kStepScan); });
+  wizard.handle([&] { wizard.show_wizard_step(devices::WizardStep::kScan); });
   const double seconds = t.elapsed() / 1000.0;
   const bool found = f.lstFOUND.count() == int(kAnswering.size());
   return found && dialogs.opened == 0 ? seconds : -1;
