@@ -118,15 +118,11 @@ void derive_file_settings(LoaderOptions& o) {
 void derive_link_settings(LoaderOptions& o) {
   const common::IpSettings link = common::read_ip_settings(o.LinkSettings, kxproto::kDevicePort);
   o.LinkAddress = link.hostPort;
-  o.LinkHost = link.host;
-  o.LinkPort = link.portText;
-  // The link's address was always split by TakeToken, which passes over one
-  // ":" at the start: ":5000" names the host "5000" and no port.
-  if (o.LinkAddress.startsWith(QLatin1Char(':'))) {
-    QString rest = o.LinkAddress;
-    common::TakeToken(rest, o.LinkHost, QStringLiteral(":"));
-    o.LinkPort = rest;
-  }
+  // Host and port text as TakeToken splits the address (one ":" at its
+  // start passed over: ":5000" names the host "5000" and no port).
+  QString port = link.hostPort;
+  common::TakeToken(port, o.LinkHost, QStringLiteral(":"));
+  o.LinkPort = port;
   o.UseTcp = link.protocol.toLower() != QLatin1String("udp");
 }
 
